@@ -1,0 +1,6 @@
+#include "core/CoreServices.h"
+
+CoreServices& coreServices() {
+  static CoreServices services;
+  return services;
+}

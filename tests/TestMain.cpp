@@ -1,0 +1,29 @@
+// The test program's entry: fatal errors throw, and the data folder lives in a fresh temporary
+// folder so no test touches the user's files.
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "core/ErrorManager.h"
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "C");
+  testing::InitGoogleTest(&argc, argv);
+  ErrorManager::setHandler(&ErrorManager::throwFatalError);
+
+  std::string base = (std::filesystem::temp_directory_path() / "vellaron-tests-XXXXXX").string();
+  char* made = ::mkdtemp(base.data());
+  if (made) ::setenv("XDG_DATA_HOME", made, 1);
+  int result = RUN_ALL_TESTS();
+  if (made) {
+    std::error_code ignored;
+    std::filesystem::remove_all(made, ignored);
+  }
+  return result;
+}

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "core/TextUtils.h"
+
+namespace {
+
+struct FormatCase {
+  UString expected;
+  UString actual;
+};
+
+TEST(TextFormat, ConversionsTheEngineUses) {
+  const UString wide = u"Ab\u20AC";
+  const FormatCase cases[] = {
+      {u"a=5", formatString(u"%s=%d", u"a", 5)},
+      {u"a=5", formatString(u"%ls=%d", UString(u"a"), 5)},
+      {u"ErrorManager::error(): Forced exit.", formatString(u"%s(): %s", "ErrorManager::error", u"Forced exit.")},
+      {u"narrow \u00e9", formatString(u"narrow %hs", "\xc3\xa9")},
+      {u"+25\tline", formatString(u"+%lu\t%s", 25ul, u"line")},
+      {u"0x8876086c", formatString(u"0x%08x", static_cast<std::int32_t>(0x8876086c))},
+      {u"D3DERR (0x8876086C)", formatString(u"%s (0x%08X)", u"D3DERR", 0x8876086cu)},
+      {u"3.142", formatString(u"%.3lf", 3.14159)},
+      {u"0.12345678", formatString(u"%.8lf", 0.123456784)},
+      {u"  7|7  |007", formatString(u"%3d|%-3d|%03d", 7, 7, 7)},
+      {u"-1", formatString(u"%d", -1)},
+      {u"4294967295", formatString(u"%u", -1)},
+      {u"4294967295", formatString(u"%lu", 0xFFFFFFFFFFFFFFFFull)},
+      {u"18446744073709551615", formatString(u"%llu", 0xFFFFFFFFFFFFFFFFull)},
+      {u"-5", formatString(u"%I64d", -5ll)},
+      {u"65535", formatString(u"%hu", 0x1FFFF)},
+      {u"100%", formatString(u"%d%%", 100)},
+      {u"Ab\u20AC|  Ab|Ab", formatString(u"%s|%4.2s|%.2s", wide, wide, wide)},
+      {u"x", formatString(u"%c", u'x')},
+      {u"  1.50", formatString(u"%*.*f", 6, 2, 1.5)},
+      {u"1e+06", formatString(u"%g", 1e6)},
+      {u"no arguments", formatString(u"no arguments")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, c.actual);
+}
+
+TEST(TextFormat, FailuresGiveXXX) {
+  const UString failed = u"<XXX>";
+  EXPECT_EQ(failed, formatString(u"%d %d", 1));           // missing argument
+  EXPECT_EQ(failed, formatString(u"%d", u"text"));        // string for a number
+  EXPECT_EQ(failed, formatString(u"%s", 1.5));            // number for a string
+  EXPECT_EQ(failed, formatString(u"%f", 3));              // integer for a float
+  EXPECT_EQ(failed, formatString(u"%q", 3));              // unknown conversion
+  EXPECT_EQ(failed, formatString(u"trailing %"));         // cut-off conversion
+  UString longest(65535, u'x');
+  EXPECT_EQ(longest, formatString(u"%s", longest));
+  EXPECT_EQ(failed, formatString(u"%s!", longest));       // 65,536 code units do not fit
+  EXPECT_EQ(failed, formatString(u"%70000d", 1));
+}
+
+TEST(TextScan, ConversionsTheEngineUses) {
+  int i = 0;
+  unsigned u = 0;
+  float f = 0;
+  double d = 0;
+  UString s;
+  EXPECT_EQ(3, scanString(u" 12 0x1f 2.5", u"%d %x %f", &i, &u, &f));
+  EXPECT_EQ(12, i);
+  EXPECT_EQ(0x1fu, u);
+  EXPECT_FLOAT_EQ(2.5f, f);
+  EXPECT_EQ(2, scanString(u"name=-3.75e2", u"%[^=]=%lf", &s, &d));
+  EXPECT_EQ(u"name", s);
+  EXPECT_DOUBLE_EQ(-375.0, d);
+  EXPECT_EQ(0, scanString(u"abc", u"%d", &i));
+  EXPECT_EQ(-1, scanString(u"   ", u"%d", &i));
+  EXPECT_EQ(2, scanString(u"10,20", u"%d,%d", &i, &u));
+  EXPECT_EQ(20u, u);
+  EXPECT_EQ(1, scanString(u"word rest", u"%s", &s));
+  EXPECT_EQ(u"word", s);
+  EXPECT_EQ(0, scanString(u"7", u"%s", &i));  // wrong target type stores nothing
+}
+
+TEST(TextUtils, ParseDouble) {
+  EXPECT_EQ(0.0, parseDouble(u"letters"));
+  EXPECT_EQ(2.5, parseDouble(u" 2.5x"));
+  EXPECT_EQ(-0.125, parseDouble(u"-1.25e-1"));
+  EXPECT_EQ(0.0, parseDouble(u""));
+}
+
+TEST(TextUtils, EditsAndSplits) {
+  UString t = u"  a b \r\n";
+  trim(t);
+  EXPECT_EQ(u"a b", t);
+  t = u" \t\r\n ";
+  trim(t);
+  EXPECT_EQ(u"", t);
+
+  t = u"%s and %s";
+  replaceAll(t, u"%s", u"%ls");
+  EXPECT_EQ(u"%ls and %ls", t);
+  t = u"aaa";
+  replaceAll(t, u"a", u"aa");  // inserted text is not searched again
+  EXPECT_EQ(u"aaaaaa", t);
+
+  t = u"abc xyz1";
+  toUpperCase(t);
+  EXPECT_EQ(u"ABC XYZ1", t);
+
+  EXPECT_EQ(u"Packet", getFileName(u"src\\Packet"));
+  EXPECT_EQ(u"c", getFileName(u"a/b\\c"));
+  EXPECT_EQ(u"plain", getFileName(u"plain"));
+  EXPECT_EQ(u"", getFileName(u"dir/"));
+
+  using Lines = std::vector<UString>;
+  EXPECT_EQ((Lines{u"a", u"b"}), splitLines(u"a\r\nb\n"));
+  EXPECT_EQ((Lines{u"a", u"", u"b"}), splitLines(u"a\n\nb"));
+  EXPECT_EQ((Lines{u"x", u"tail\r"}), splitLines(u"x\ntail\r"));
+  EXPECT_EQ((Lines{u"\r"}), splitLines(u"\r\r\n"));
+  EXPECT_TRUE(splitLines(u"").empty());
+
+  EXPECT_EQ(u"ab", cutAtNul(UString(u"ab\0cd", 5)));
+  EXPECT_EQ(u"abc", cutAtNul(u"abc"));
+}
+
+}  // namespace
