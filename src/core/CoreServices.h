@@ -8,6 +8,9 @@ class ErrorManager;
 class TimeKeeper;
 class FileManager;
 class ResourceManager;
+class ObjectList;
+class FocusManager;
+class RoleInterface;
 
 struct CoreServices {
   Logger* logger = nullptr;
@@ -15,6 +18,12 @@ struct CoreServices {
   TimeKeeper* timeKeeper = nullptr;
   FileManager* fileManager = nullptr;
   ResourceManager* resourceManager = nullptr;
+  // The list of all engine objects; objects made while it is null are listed nowhere.
+  ObjectList* objectList = nullptr;
+  // Named in the events that engine objects receive.
+  FocusManager* focusManager = nullptr;
+  // The network role being ticked or rendered; null between role ticks.
+  RoleInterface* currentRole = nullptr;
 };
 
 // The table of the running engine.
