@@ -3,6 +3,8 @@
 // fills these entries as it creates its services and clears each one as it deletes it; tests fill
 // the ones they need. Nothing here owns anything.
 
+#include "core/FatalErrorHooks.h"
+
 class Logger;
 class ErrorManager;
 class TimeKeeper;
@@ -24,6 +26,8 @@ struct CoreServices {
   FocusManager* focusManager = nullptr;
   // The network role being ticked or rendered; null between role ticks.
   RoleInterface* currentRole = nullptr;
+  // Steps of the fatal sequence that later services provide.
+  FatalErrorHooks fatalErrorHooks;
 };
 
 // The table of the running engine.
