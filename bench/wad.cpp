@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kEntries = 200;
-constexpr std::size_t kEntryBytes = 512 * 1024;
+constexpr std::size_t kEntryBytes = 448 * 1024;
 
 // The archive, built once: entries of bytes drawn from 16 values, which deflate halves.
 struct Archive {
