@@ -335,7 +335,8 @@ void Packet::doBits(std::uint8_t& byte, std::int32_t n) {
 }
 
 void Packet::doBool(bool& value) {
-  std::uint8_t byte = value ? 1 : 0;
+  // Only the writer looks at the variable: a reader's may not hold a valid bool yet.
+  std::uint8_t byte = bWriting && value ? 1 : 0;
   doBit(byte, 0);
   if (!bWriting) value = byte != 0;
 }
