@@ -2,7 +2,6 @@
 
 #include <zlib.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "core/ErrorManager.h"
@@ -13,22 +12,6 @@ namespace {
 // Every string byte on the wire is XORed with this value, on every machine and in every stored
 // packet alike.
 constexpr std::uint8_t STRING_SCRAMBLE = 0x6B;
-
-// The magnitudes doFloat16 clamps to; the small one is the single nearest 3.1e-5.
-constexpr float FLOAT16_MIN = 0.000031f;
-constexpr float FLOAT16_MAX = 130000.0f;
-
-std::uint32_t floatBits(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
-float bitsFloat(std::uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
 
 }  // namespace
 
@@ -192,7 +175,7 @@ bool Packet::readVarUInt(std::uint32_t& value, int maxBytes, std::uint32_t maxVa
   return false;
 }
 
-void Packet::doUInt(std::int32_t& value) {
+void Packet::doUIntSlow(std::int32_t& value) {
   if (bWriting) {
     XAF_ASSERT(value >= 0);
     writeVarUInt(static_cast<std::uint32_t>(value));
@@ -203,13 +186,13 @@ void Packet::doUInt(std::int32_t& value) {
   }
 }
 
-void Packet::doInt(std::int32_t& value) {
+void Packet::doIntSlow(std::int32_t& value) {
   if (bWriting) {
     XAF_ASSERT(value != INT32_MIN);
     const bool negative = value < 0;
     const std::uint32_t magnitude = static_cast<std::uint32_t>(negative ? -value : value);
     const std::uint32_t rest = magnitude >> 6;
-    requireRoom(1);
+    if (cursor >= limit) requireRoom(1);
     *cursor++ = static_cast<std::uint8_t>((magnitude & 0x3F) | (negative ? 0x40 : 0) | (rest ? 0x80 : 0));
     if (rest) writeVarUInt(rest);
     return;
@@ -235,75 +218,11 @@ void Packet::doInt(std::int32_t& value) {
 
 // ---- floats ----
 
-std::uint16_t Packet::encodeFloat16(float value) {
-  // Both zeros, and NaN, are the word 0.
-  if (value == 0.0f || std::isnan(value)) return 0;
-  if (value > 0.0f) {
-    if (value < FLOAT16_MIN) value = FLOAT16_MIN;
-    else if (value > FLOAT16_MAX) value = FLOAT16_MAX;
-  } else {
-    if (value < -FLOAT16_MAX) value = -FLOAT16_MAX;
-    else if (value > -FLOAT16_MIN) value = -FLOAT16_MIN;
-  }
-  const std::uint32_t bits = floatBits(value);
-  const std::uint32_t sign = bits >> 31;
-  const std::uint32_t exponent = (((bits >> 23) & 0xFF) - 112) & 31;
-  const std::uint32_t mantissa = (bits >> 13) & 0x3FF;
-  return static_cast<std::uint16_t>(sign << 15 | exponent << 10 | mantissa);
-}
-
-float Packet::decodeFloat16(std::uint16_t word) {
-  if (word == 0) return 0.0f;
-  const std::uint32_t sign = word >> 15;
-  const std::uint32_t exponent = (word >> 10) & 31;
-  const std::uint32_t mantissa = word & 0x3FF;
-  return bitsFloat(sign << 31 | (exponent + 112) << 23 | mantissa << 13);
-}
-
-void Packet::doFloat16(float& value) {
-  if (bWriting) {
-    requireRoom(2);
-    const std::uint16_t word = encodeFloat16(value);
-    cursor[0] = static_cast<std::uint8_t>(word);
-    cursor[1] = static_cast<std::uint8_t>(word >> 8);
-    cursor += 2;
-  } else if (hasRoom(2)) {
-    value = decodeFloat16(static_cast<std::uint16_t>(cursor[0] | cursor[1] << 8));
-    cursor += 2;
-  } else {
-    value = 0.0f;
-    markMalformed();
-  }
-}
-
-void Packet::doVector3(Vector3f& value) {
-  doFloat16(value.x);
-  doFloat16(value.y);
-  doFloat16(value.z);
-}
-
-void Packet::doFloat(double& value) {
-  std::uint8_t bytes[4];
-  if (bWriting) {
-    const float single = static_cast<float>(value);
-    value = single;
-    const std::uint32_t bits = floatBits(single);
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-    doBytes(bytes, 4);
-  } else {
-    doBytes(bytes, 4);
-    value = bitsFloat(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
-  }
-}
-
 // ---- packed bits ----
 
-bool Packet::nextBit() {
-  bitMask = static_cast<std::uint8_t>(bitMask << 1);
-  ++bitIndex;
-  if (bitMask != 0) return true;
+bool Packet::takeBitByte() {
   if (bWriting) {
-    requireRoom(1);
+    if (cursor >= limit) requireRoom(1);
     *cursor = 0;
   } else if (cursor >= limit) {
     markMalformed();
@@ -315,31 +234,7 @@ bool Packet::nextBit() {
   return true;
 }
 
-void Packet::doBit(std::uint8_t& byte, std::int32_t bit) {
-  XAF_ASSERT(bit >= 0 && bit < 8);
-  const std::uint8_t mask = static_cast<std::uint8_t>(1u << bit);
-  if (!nextBit()) {
-    byte &= ~mask;
-    return;
-  }
-  if (bWriting) {
-    if (byte & mask) *bitByte |= bitMask;
-  } else {
-    byte = static_cast<std::uint8_t>((byte & ~mask) | ((*bitByte & bitMask) ? mask : 0));
-  }
-}
-
-void Packet::doBits(std::uint8_t& byte, std::int32_t n) {
-  XAF_ASSERT(n >= 0 && n <= 8);
-  for (std::int32_t bit = 0; bit < n; ++bit) doBit(byte, bit);
-}
-
-void Packet::doBool(bool& value) {
-  // Only the writer looks at the variable: a reader's may not hold a valid bool yet.
-  std::uint8_t byte = bWriting && value ? 1 : 0;
-  doBit(byte, 0);
-  if (!bWriting) value = byte != 0;
-}
+void Packet::badBitNumber(std::int32_t bit) { XAF_ASSERT(bit >= 0 && bit < 8); }
 
 // ---- addresses and text ----
 

@@ -13,6 +13,7 @@
 // when it is done and drops the packet.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "core/NetAddress.h"
@@ -135,13 +136,17 @@ class Packet {
   static float decodeFloat16(std::uint16_t word);
 
  private:
-  // Moves to the next packed bit, taking a new bit byte when the current one is used up. False
-  // when a reading packet has no byte left for it.
-  bool nextBit();
+  // The do-operations above are inline for their common case (below the class); these take the
+  // rest: varints that need more than one byte, the end of the buffer, a new bit byte.
+  void doIntSlow(std::int32_t& value);
+  void doUIntSlow(std::int32_t& value);
+  // Takes the byte at the cursor as the new bit byte. False when a reading packet has none left.
+  bool takeBitByte();
   void writeVarUInt(std::uint32_t value);
   bool readVarUInt(std::uint32_t& value, int maxBytes, std::uint32_t maxValue);
-  // Fatal unless n more bytes fit.
-  void requireRoom(std::int32_t n) const;
+  // Fatal unless n more bytes fit; called where the inline check found too little room.
+  [[gnu::cold]] void requireRoom(std::int32_t n) const;
+  [[gnu::cold]] static void badBitNumber(std::int32_t bit);
   void resetBits();
 
   std::uint32_t flags;
@@ -157,3 +162,146 @@ class Packet {
   std::uint8_t* cursor = nullptr;
   std::uint8_t* limit = nullptr;    // begin + size
 };
+
+// ---- inline definitions of the common cases ----
+
+inline void Packet::doUInt(std::int32_t& value) {
+  // One and two bytes (values below 16384) inline.
+  if (bWriting) {
+    if (static_cast<std::uint32_t>(value) < 0x4000 && limit - cursor >= 2) [[likely]] {
+      if (value < 0x80) {
+        *cursor++ = static_cast<std::uint8_t>(value);
+      } else {
+        cursor[0] = static_cast<std::uint8_t>(value | 0x80);
+        cursor[1] = static_cast<std::uint8_t>(value >> 7);
+        cursor += 2;
+      }
+      return;
+    }
+  } else if (limit - cursor >= 2 && cursor[0] < 0x80) [[likely]] {
+    value = *cursor++;
+    return;
+  } else if (limit - cursor >= 2 && cursor[1] < 0x80) {
+    value = (cursor[0] & 0x7F) | cursor[1] << 7;
+    cursor += 2;
+    return;
+  }
+  doUIntSlow(value);
+}
+
+inline void Packet::doInt(std::int32_t& value) {
+  if (bWriting) {
+    if (value > -64 && value < 64 && cursor < limit) [[likely]] {
+      *cursor++ = static_cast<std::uint8_t>(value < 0 ? (-value | 0x40) : value);
+      return;
+    }
+  } else if (cursor < limit && *cursor < 0x80) [[likely]] {
+    const std::uint8_t byte = *cursor++;
+    value = (byte & 0x40) ? -static_cast<std::int32_t>(byte & 0x3F) : byte;
+    return;
+  }
+  doIntSlow(value);
+}
+
+inline std::uint16_t Packet::encodeFloat16(float value) {
+  // The magnitudes are clamped to [0.000031, 130000]; the small end is the single nearest 3.1e-5.
+  constexpr float smallest = 0.000031f;
+  constexpr float largest = 130000.0f;
+  // Both zeros, and NaN, are the word 0.
+  if (value == 0.0f || value != value) return 0;
+  if (value > 0.0f) {
+    if (value < smallest) value = smallest;
+    else if (value > largest) value = largest;
+  } else {
+    if (value < -largest) value = -largest;
+    else if (value > -smallest) value = -smallest;
+  }
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const std::uint32_t sign = bits >> 31;
+  const std::uint32_t exponent = (((bits >> 23) & 0xFF) - 112) & 31;
+  const std::uint32_t mantissa = (bits >> 13) & 0x3FF;
+  return static_cast<std::uint16_t>(sign << 15 | exponent << 10 | mantissa);
+}
+
+inline float Packet::decodeFloat16(std::uint16_t word) {
+  if (word == 0) return 0.0f;
+  const std::uint32_t sign = word >> 15;
+  const std::uint32_t exponent = (word >> 10) & 31;
+  const std::uint32_t mantissa = word & 0x3FF;
+  const std::uint32_t bits = sign << 31 | (exponent + 112) << 23 | mantissa << 13;
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+inline void Packet::doFloat16(float& value) {
+  if (bWriting) {
+    if (limit - cursor < 2) [[unlikely]] requireRoom(2);
+    const std::uint16_t word = encodeFloat16(value);
+    cursor[0] = static_cast<std::uint8_t>(word);
+    cursor[1] = static_cast<std::uint8_t>(word >> 8);
+    cursor += 2;
+  } else if (limit - cursor >= 2) [[likely]] {
+    value = decodeFloat16(static_cast<std::uint16_t>(cursor[0] | cursor[1] << 8));
+    cursor += 2;
+  } else {
+    value = 0.0f;
+    markMalformed();
+  }
+}
+
+inline void Packet::doVector3(Vector3f& value) {
+  doFloat16(value.x);
+  doFloat16(value.y);
+  doFloat16(value.z);
+}
+
+inline void Packet::doFloat(double& value) {
+  if (bWriting) {
+    if (limit - cursor < 4) [[unlikely]] requireRoom(4);
+    const float single = static_cast<float>(value);
+    value = single;
+    std::uint32_t bits;
+    std::memcpy(&bits, &single, sizeof bits);
+    for (int i = 0; i < 4; ++i) cursor[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    cursor += 4;
+  } else if (limit - cursor >= 4) [[likely]] {
+    const std::uint32_t bits = cursor[0] | cursor[1] << 8 | cursor[2] << 16 | static_cast<std::uint32_t>(cursor[3]) << 24;
+    float single;
+    std::memcpy(&single, &bits, sizeof single);
+    value = single;
+    cursor += 4;
+  } else {
+    value = 0.0;
+    markMalformed();
+  }
+}
+
+inline void Packet::doBit(std::uint8_t& byte, std::int32_t bit) {
+  if (static_cast<std::uint32_t>(bit) >= 8) [[unlikely]] badBitNumber(bit);
+  const std::uint8_t mask = static_cast<std::uint8_t>(1u << bit);
+  bitMask = static_cast<std::uint8_t>(bitMask << 1);
+  ++bitIndex;
+  if (bitMask == 0 && !takeBitByte()) [[unlikely]] {
+    byte = static_cast<std::uint8_t>(byte & ~mask);
+    return;
+  }
+  if (bWriting) {
+    if (byte & mask) *bitByte = static_cast<std::uint8_t>(*bitByte | bitMask);
+  } else {
+    byte = static_cast<std::uint8_t>((byte & ~mask) | ((*bitByte & bitMask) ? mask : 0));
+  }
+}
+
+inline void Packet::doBits(std::uint8_t& byte, std::int32_t n) {
+  if (static_cast<std::uint32_t>(n) > 8) [[unlikely]] badBitNumber(n);
+  for (std::int32_t bit = 0; bit < n; ++bit) doBit(byte, bit);
+}
+
+inline void Packet::doBool(bool& value) {
+  // Only the writer looks at the variable: a reader's may not hold a valid bool yet.
+  std::uint8_t byte = bWriting && value ? 1 : 0;
+  doBit(byte, 0);
+  if (!bWriting) value = byte != 0;
+}
