@@ -4,8 +4,14 @@
 
 #include <cstring>
 
+#include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/ResourceManager.h"
+#include "core/RoleInterface.h"
 #include "core/TextUtils.h"
+
+// The text-literal form the assertion reports print.
+#define TT(text) u##text
 
 namespace {
 
@@ -287,4 +293,80 @@ void Packet::doUString(UString& text, std::int32_t maxLength) {
     text.clear();
     markMalformed();
   }
+}
+
+// ---- classes, objects and resources ----
+
+void Packet::doClassID(const RuntimeClass*& record) {
+  RuntimeClassManager* manager = RuntimeClassManager::getInstance();
+  if (flags & PACKET_DEBUG_LAYOUT) {
+    std::uint8_t bytes[4];
+    if (bWriting) {
+      XAF_ASSERT(record != nullptr);
+      for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(record->classID >> (8 * i));
+      doBytes(bytes, 4);
+      return;
+    }
+    doBytes(bytes, 4);
+    record = bMalformed ? nullptr
+                        : manager->findByID(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                                            static_cast<std::uint32_t>(bytes[3]) << 24);
+  } else {
+    if (bWriting) {
+      XAF_ASSERT(record != nullptr);
+      std::int32_t index = record->index;
+      XAF_ASSERT(index >= 0);
+      doUInt(index);
+      return;
+    }
+    std::int32_t index = 0;
+    doUInt(index);
+    record = bMalformed ? nullptr : manager->findByIndex(index);
+  }
+  // A class that names nothing here comes from a peer built with other classes, or from noise.
+  if (!record) markMalformed();
+}
+
+bool Packet::doPointer2(XafBase*& object) {
+  if (bWriting) {
+    std::int32_t objectUID = object ? object->objectUID : 0;
+    XAF_ASSERT(objectUID >= 0);
+    doUInt(objectUID);
+    return object != nullptr;
+  }
+  std::int32_t objectUID = 0;
+  doUInt(objectUID);
+  if (objectUID == 0 || bMalformed) {
+    object = nullptr;
+    return false;
+  }
+  RoleInterface* role = coreServices().currentRole;
+  XAF_ASSERT(role != nullptr);
+  // A UID that names no object here is the peer's error, not ours: the packet is dropped.
+  object = role->findObjectOrNull(objectUID);
+  if (!object) markMalformed();
+  return object != nullptr;
+}
+
+void Packet::doResourcePointer2(XafBase*& resource) {
+  ResourceManager* resources = coreServices().resourceManager;
+  UString s;
+  if (bWriting) {
+    if (resource) {
+      XAF_ASSERT(resources != nullptr);
+      s = resources->getName(resource);
+      XAF_ASSERT(s != TT(""));
+    }
+    doUString(s);
+    return;
+  }
+  doUString(s);
+  if (s.empty() || bMalformed) {
+    resource = nullptr;
+    return;
+  }
+  XAF_ASSERT(resources != nullptr);
+  // A name that names no resource here is the peer's error: the packet is dropped.
+  resource = resources->find(false, s);
+  if (!resource) markMalformed();
 }

@@ -7,18 +7,21 @@
 // multi-byte values are little-endian.
 //
 // Writing is the program's own business: passing the capacity, a string of BUFFERSIZE UTF-8 bytes
-// or more, and the other misuses listed below are fatal assertions. Reading takes bytes from
-// outside and is never fatal: whatever does not follow the encoding marks the packet malformed,
-// moves the cursor to the end, and yields zeros from then on. The reader checks isMalformed()
-// when it is done and drops the packet.
+// or more, an unregistered object, a resource without a name and the other misuses listed below
+// are fatal assertions. Reading takes bytes from outside and is never fatal: whatever does not
+// follow the encoding marks the packet malformed, moves the cursor to the end, and yields zeros
+// (and null pointers) from then on. That includes an object UID, class or resource name that
+// names nothing here. The reader checks isMalformed() when it is done and drops the packet.
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
 #include "core/NetAddress.h"
+#include "core/RuntimeClass.h"
 #include "core/UString.h"
 #include "core/Vector3f.h"
+#include "core/XafBase.h"
 
 class Node;
 
@@ -34,7 +37,8 @@ enum PacketFlags : std::uint32_t {
   PACKET_DEBUG_LAYOUT = 4,
 };
 
-class Packet {
+// An engine object that reports XafBase's class; it is not registered as a class of its own.
+class Packet : public XafBase {
  public:
   // A negative capacity at construction means this many bytes.
   static constexpr std::int32_t DEFAULT_CAPACITY = 0x40000;
@@ -43,9 +47,7 @@ class Packet {
 
   // A writing packet with room for capacity bytes (DEFAULT_CAPACITY when negative).
   explicit Packet(std::uint32_t flags, std::int32_t capacity = -1);
-  ~Packet();
-  Packet(const Packet&) = delete;
-  Packet& operator=(const Packet&) = delete;
+  ~Packet() override;
 
   // ---- transport header: set by the transport or the recording reader, never by replication ----
   Node* node = nullptr;     // the peer this packet came from; null for packets built locally
@@ -130,6 +132,19 @@ class Packet {
   // The UTF-8 byte count, then the scrambled UTF-8 bytes. A text read with more than maxLength
   // characters (maxLength 0 or more) is malformed; writing does not check it.
   void doUString(UString& text, std::int32_t maxLength = -1);
+  // A class as its index in the sorted class array (as its 32-bit ID with PACKET_DEBUG_LAYOUT).
+  void doClassID(const RuntimeClass*& record);
+  // An object as its objectUID, 0 for null; reading looks the UID up in the current role.
+  // Returns whether the pointer is not null.
+  virtual bool doPointer2(XafBase*& object);
+  // A resource as its registered name, the empty name for null; reading finds it by name.
+  void doResourcePointer2(XafBase*& resource);
+  // doPointer2 and doResourcePointer2 for a member of a more derived type: an object of another
+  // type read from a peer makes the packet malformed and reads as null.
+  template <typename T>
+  bool doPointer(T*& object);
+  template <typename T>
+  void doResourcePointer(T*& resource);
 
   // ---- 16-bit float words ----
   static std::uint16_t encodeFloat16(float value);
@@ -148,6 +163,9 @@ class Packet {
   [[gnu::cold]] void requireRoom(std::int32_t n) const;
   [[gnu::cold]] static void badBitNumber(std::int32_t bit);
   void resetBits();
+  // Stores a pointer read as XafBase into a T member; another type makes the packet malformed.
+  template <typename T>
+  void storeTyped(XafBase* read, T*& target);
 
   std::uint32_t flags;
   bool bWriting = true;
@@ -304,4 +322,26 @@ inline void Packet::doBool(bool& value) {
   std::uint8_t byte = bWriting && value ? 1 : 0;
   doBit(byte, 0);
   if (!bWriting) value = byte != 0;
+}
+
+template <typename T>
+void Packet::storeTyped(XafBase* read, T*& target) {
+  T* typed = dynamic_cast<T*>(read);
+  if (read && !typed) markMalformed();
+  target = typed;
+}
+
+template <typename T>
+bool Packet::doPointer(T*& object) {
+  XafBase* base = object;
+  const bool bNotNull = doPointer2(base);
+  if (!bWriting) storeTyped(base, object);
+  return bNotNull && object;
+}
+
+template <typename T>
+void Packet::doResourcePointer(T*& resource) {
+  XafBase* base = resource;
+  doResourcePointer2(base);
+  if (!bWriting) storeTyped(base, resource);
 }

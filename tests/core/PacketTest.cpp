@@ -5,10 +5,14 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <vector>
 
+#include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
+#include "core/ResourceManager.h"
+#include "core/RoleInterface.h"
 
 namespace {
 
@@ -427,6 +431,205 @@ TEST(Packet, Crc32CheckValue) {
   EXPECT_EQ(0xCBF43926u, shifted.crc32(1, 9));
   EXPECT_EQ(0u, in->crc32(3, 0));
   EXPECT_THAT(fatalText([&] { in->crc32(1, 9); }), testing::HasSubstr("Statement: start >= 0"));
+}
+
+}  // namespace
+
+// ---- object, class and resource references ----
+
+namespace {
+
+// The role that is current while a packet is read: UIDs name the objects it holds.
+class ObjectTable : public RoleInterface {
+ public:
+  void deleteEverywhere(XafBase* object) override { delete object; }
+  XafBase* findObject(std::int32_t uid) override {
+    XafBase* object = findObjectOrNull(uid);
+    if (!object) ErrorManager::error(u"Could not find object ID %d", uid);
+    return object;
+  }
+  XafBase* findObjectOrNull(std::int32_t uid) override {
+    auto found = objects.find(uid);
+    return found == objects.end() ? nullptr : found->second;
+  }
+  void add(XafBase& object, std::int32_t uid) {
+    object.objectUID = uid;
+    objects[uid] = &object;
+  }
+  std::map<std::int32_t, XafBase*> objects;
+};
+
+// A kind of object the typed pointer operations tell apart from a plain XafBase.
+class Marker : public XafBase {};
+
+class PacketReferences : public testing::Test {
+ protected:
+  void SetUp() override {
+    coreServices().currentRole = &role;
+    coreServices().resourceManager = &resources;
+    RuntimeClassManager::getInstance()->buildClassArray();
+    role.add(first, 5);
+    role.add(second, 300);
+    role.add(marker, 9);
+    resources.addResource(&texture, u"gfx/chicken.tga");
+    resources.addResource(&marker, u"marker");
+  }
+  void TearDown() override {
+    // Registered objects may be deleted once no role is current.
+    coreServices().currentRole = nullptr;
+    coreServices().resourceManager = nullptr;
+  }
+
+  ObjectTable role;
+  ResourceManager resources;
+  XafBase first, second, texture, unregistered;
+  Marker marker;
+};
+
+TEST_F(PacketReferences, ObjectsTravelAsTheirUIDs) {
+  XafBase* none = nullptr;
+  XafBase* a = &first;
+  XafBase* b = &second;
+  Packet p(PACKET_FILTER_1);
+  EXPECT_FALSE(p.doPointer2(none));
+  EXPECT_EQ(1, p.getLength()) << "a null object pointer costs one byte";
+  EXPECT_TRUE(p.doPointer2(a));
+  EXPECT_TRUE(p.doPointer2(b));
+  EXPECT_EQ((Bytes{0x00, 0x05, 0xAC, 0x02}), Bytes(p.getData(), p.getData() + p.getLength()));
+
+  p.rewindToRead();
+  XafBase* r[3] = {&first, nullptr, nullptr};
+  EXPECT_FALSE(p.doPointer2(r[0]));
+  EXPECT_TRUE(p.doPointer2(r[1]));
+  EXPECT_TRUE(p.doPointer2(r[2]));
+  EXPECT_THAT(r, testing::ElementsAre(nullptr, &first, &second));
+  EXPECT_FALSE(p.isMalformed());
+
+  XafBase* lost = &unregistered;
+  Packet out(PACKET_FILTER_1);
+  EXPECT_THAT(fatalText([&] { out.doPointer2(lost); }), testing::HasSubstr("Statement: objectUID >= 0"));
+}
+
+TEST_F(PacketReferences, UnknownObjectsFromAPeerMakeThePacketMalformed) {
+  auto in = reading({0x06});
+  XafBase* object = &first;
+  EXPECT_FALSE(in->doPointer2(object));
+  EXPECT_EQ(nullptr, object);
+  EXPECT_TRUE(in->isMalformed());
+
+  // Without a current role no object can be read at all: the program's own mistake.
+  coreServices().currentRole = nullptr;
+  auto noRole = reading({0x05});
+  EXPECT_THAT(fatalText([&] { noRole->doPointer2(object); }), testing::HasSubstr("role != nullptr"));
+}
+
+TEST_F(PacketReferences, TypedPointersRefuseObjectsOfAnotherKind) {
+  Marker* m = &marker;
+  XafBase* plain = &first;
+  Packet p(PACKET_FILTER_1);
+  p.doPointer(m);
+  p.doPointer(plain);
+  p.rewindToRead();
+  Marker* back = nullptr;
+  EXPECT_TRUE(p.doPointer(back));
+  EXPECT_EQ(&marker, back);
+  EXPECT_FALSE(p.isMalformed());
+  EXPECT_FALSE(p.doPointer(back)) << "UID 5 is a plain XafBase, not a Marker";
+  EXPECT_EQ(nullptr, back);
+  EXPECT_TRUE(p.isMalformed());
+}
+
+TEST_F(PacketReferences, ClassesTravelAsIndicesOrIDs) {
+  RuntimeClassManager* manager = RuntimeClassManager::getInstance();
+  const RuntimeClass* basic = &BasicLink::staticClass();
+  const RuntimeClass* base = &XafBase::staticClass();
+  ASSERT_GE(base->index, 0);
+
+  for (std::uint32_t flags : {std::uint32_t(PACKET_FILTER_1), std::uint32_t(PACKET_FILTER_1 | PACKET_DEBUG_LAYOUT)}) {
+    SCOPED_TRACE(flags);
+    Packet p(flags);
+    p.doClassID(base);
+    p.doClassID(basic);
+    if (flags & PACKET_DEBUG_LAYOUT) {
+      EXPECT_EQ(8, p.getLength());
+      const std::uint32_t id = RuntimeClass::engineClassID(u"BasicLink");
+      EXPECT_EQ((Bytes{std::uint8_t(id), std::uint8_t(id >> 8), std::uint8_t(id >> 16), std::uint8_t(id >> 24)}),
+                Bytes(p.getData() + 4, p.getData() + 8));
+    }
+    p.rewindToRead();
+    const RuntimeClass* r1 = nullptr;
+    const RuntimeClass* r2 = nullptr;
+    p.doClassID(r1);
+    p.doClassID(r2);
+    EXPECT_EQ(base, r1);
+    EXPECT_EQ(basic, r2);
+    EXPECT_FALSE(p.isMalformed());
+  }
+
+  // An index or ID that names no class.
+  Packet byIndex(PACKET_FILTER_1);
+  std::int32_t pastTheEnd = static_cast<std::int32_t>(manager->classArray.size());
+  byIndex.doUInt(pastTheEnd);
+  byIndex.rewindToRead();
+  const RuntimeClass* r = base;
+  byIndex.doClassID(r);
+  EXPECT_EQ(nullptr, r);
+  EXPECT_TRUE(byIndex.isMalformed());
+
+  auto byID = std::make_unique<Packet>(PACKET_FILTER_1 | PACKET_DEBUG_LAYOUT, 4);
+  std::memset(byID->getData(), 0xEE, 4);
+  byID->setReceived(4);
+  r = base;
+  byID->doClassID(r);
+  EXPECT_EQ(nullptr, r);
+  EXPECT_TRUE(byID->isMalformed());
+}
+
+TEST_F(PacketReferences, ResourcesTravelAsTheirNames) {
+  XafBase* none = nullptr;
+  XafBase* tex = &texture;
+  Packet p(PACKET_FILTER_1);
+  p.doResourcePointer2(none);
+  EXPECT_EQ(1, p.getLength()) << "a null resource pointer costs one byte";
+  p.doResourcePointer2(tex);
+  EXPECT_EQ(2 + 15, p.getLength());
+  Marker* m = &marker;
+  p.doResourcePointer(m);
+  p.rewindToRead();
+
+  XafBase* r1 = &texture;
+  XafBase* r2 = nullptr;
+  Marker* r3 = nullptr;
+  p.doResourcePointer2(r1);
+  p.doResourcePointer2(r2);
+  p.doResourcePointer(r3);
+  EXPECT_EQ(nullptr, r1);
+  EXPECT_EQ(&texture, r2);
+  EXPECT_EQ(&marker, r3);
+  EXPECT_FALSE(p.isMalformed());
+
+  XafBase* nameless = &unregistered;
+  Packet out(PACKET_FILTER_1);
+  EXPECT_THAT(fatalText([&] { out.doResourcePointer2(nameless); }), testing::HasSubstr("Statement: s != TT(\"\")"));
+
+  // A name this side does not know, and a resource of the wrong kind.
+  UString unknown = u"gfx/missing.tga";
+  UString texName = u"gfx/chicken.tga";
+  Packet peer(PACKET_FILTER_1);
+  peer.doUString(unknown);
+  peer.doUString(texName);
+  peer.rewindToRead();
+  XafBase* missing = &texture;
+  peer.doResourcePointer2(missing);
+  EXPECT_EQ(nullptr, missing);
+  EXPECT_TRUE(peer.isMalformed());
+  Packet wrongKind(PACKET_FILTER_1);
+  wrongKind.doUString(texName);
+  wrongKind.rewindToRead();
+  Marker* wrong = &marker;
+  wrongKind.doResourcePointer(wrong);
+  EXPECT_EQ(nullptr, wrong);
+  EXPECT_TRUE(wrongKind.isMalformed());
 }
 
 }  // namespace
