@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <limits>
 
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
@@ -12,6 +13,9 @@
 
 // The text-literal form the assertion reports print.
 #define TT(text) u##text
+
+// The wire forms take floats as IEEE singles of 4 bytes.
+static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559);
 
 namespace {
 
