@@ -4,18 +4,6 @@
 #include "core/PropertyDouble.h"
 #include "core/PropertyInt.h"
 
-void StateBase::tick(double, double dt) {
-  timeInState += dt;
-  if (stateLeft > 0.0) {
-    stateLeft -= dt;
-    if (stateLeft <= 0.0) {
-      state = stateGoto;
-      timeInState = 0.0;
-      onStateChange();
-    }
-  }
-}
-
 void StateBase::setState(std::int32_t newState, double delay) {
   if (newState == stateGoto) return;
   stateGoto = newState;

@@ -11,8 +11,19 @@ class StateBase {
   StateBase() = default;
   virtual ~StateBase() = default;
 
-  // Advances the clock and performs a pending switch whose delay has run out.
-  virtual void tick(double time, double dt);
+  // Advances the clock and performs a pending switch whose delay has run out. Inline: every
+  // object's tick runs it.
+  virtual void tick(double /*time*/, double dt) {
+    timeInState += dt;
+    if (stateLeft > 0.0) {
+      stateLeft -= dt;
+      if (stateLeft <= 0.0) {
+        state = stateGoto;
+        timeInState = 0.0;
+        onStateChange();
+      }
+    }
+  }
   // Called after each switch, with state and timeInState already updated.
   virtual void onStateChange() {}
   // Appends "state", "timeInState", "stateLeft" and "stateGoto".
