@@ -1,6 +1,11 @@
 #include "core/Matrix4f.h"
 
 #include <cmath>
+#include <cstring>
+
+#include "platform/GraphicsTypes.h"
+
+static_assert(sizeof(platform::D3DMATRIX) == sizeof(Matrix4f));
 
 Matrix4f Matrix4f::identity() { return scaling(1.0f, 1.0f, 1.0f); }
 
@@ -151,4 +156,16 @@ Vector3f Matrix4f::transformCoord(const Vector3f& p) const {
   if (w == 0.0f) return {x, y, z};
   float k = 1.0f / w;
   return {x * k, y * k, z * k};
+}
+
+platform::D3DMATRIX Matrix4f::toDeviceMatrix() const {
+  platform::D3DMATRIX result;
+  std::memcpy(result.m, m, sizeof m);
+  return result;
+}
+
+Matrix4f Matrix4f::fromDeviceMatrix(const platform::D3DMATRIX& matrix) {
+  Matrix4f result;
+  std::memcpy(result.m, matrix.m, sizeof result.m);
+  return result;
 }

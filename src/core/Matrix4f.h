@@ -5,6 +5,10 @@
 
 #include "core/Vector3f.h"
 
+namespace platform {
+struct D3DMATRIX;
+}
+
 class Matrix4f {
  public:
   float m[4][4] = {};
@@ -32,6 +36,10 @@ class Matrix4f {
   [[nodiscard]] bool getInverse(Matrix4f& result) const;
   // The point (p, 1) * M divided by its w; left undivided when w is 0.
   Vector3f transformCoord(const Vector3f& p) const;
+
+  // ---- the graphics device's form, which has the same layout ----
+  platform::D3DMATRIX toDeviceMatrix() const;
+  static Matrix4f fromDeviceMatrix(const platform::D3DMATRIX& matrix);
 
   bool operator==(const Matrix4f& other) const = default;
 };

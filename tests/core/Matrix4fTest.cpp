@@ -3,6 +3,7 @@
 #include <numbers>
 
 #include "core/Matrix4f.h"
+#include "platform/GraphicsTypes.h"
 
 namespace {
 
@@ -64,6 +65,14 @@ TEST(Matrix4f, InverseUndoesTheTransform) {
   expectNear(Matrix4f::identity(), inverse * m, 1e-4f);
   const Vector3f p(0.3f, -2, 7);
   expectNear(p, inverse.transformCoord(m.transformCoord(p)), 1e-3f);
+}
+
+TEST(Matrix4f, TheDeviceMatrixHasTheSameRowsAndComposesAlike) {
+  const Matrix4f a = Matrix4f::rotationYawPitchRoll(0.2f, 0.4f, 0.6f) * Matrix4f::translation(1, 2, 3);
+  const Matrix4f b = Matrix4f::lookAtLH({1, 2, -5}, {0, 0, 0}, {0, 1, 0});
+  EXPECT_EQ(a, Matrix4f::fromDeviceMatrix(a.toDeviceMatrix()));
+  EXPECT_EQ(3.0f, a.toDeviceMatrix().m[3][2]);
+  expectNear(a * b, Matrix4f::fromDeviceMatrix(platform::multiply(a.toDeviceMatrix(), b.toDeviceMatrix())));
 }
 
 TEST(Matrix4f, SingularMatricesAreReported) {
