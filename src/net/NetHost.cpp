@@ -23,6 +23,9 @@ std::uint32_t readRaw32(Packet& packet) {
          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
+// The handshake's console lines name the function that dispatches special datagrams.
+constexpr std::string_view SPECIAL_HANDLER = "NetHost::serviceInPacketSpecial";
+
 }  // namespace
 
 NetHost::NetHost(XafNetwork& network, std::int32_t gameType, bool bServer, const UString& buildName, double version,
@@ -250,8 +253,12 @@ void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
     std::int32_t length = 0;
     datagram.doUInt(length);
     const std::uint32_t crc = readRaw32(datagram);
-    std::unique_ptr<Packet> payload;
-    if (!datagram.isMalformed()) payload = datagram.getSubPacket(length);
+    // The payload is the datagram's last item and must end exactly where the datagram ends.
+    if (datagram.isMalformed() || length != datagram.getLength() - datagram.getOffset()) {
+      bDropped = true;
+      break;
+    }
+    std::unique_ptr<Packet> payload = datagram.getSubPacket(length);
     if (!payload) break;
     if ((length > 0 ? payload->crc32(0, length) : 0u) == crc) {
       bVerified = true;
@@ -261,8 +268,6 @@ void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
                            datagram.address.toString(), sequence));
       bDropped = true;
     }
-    // A datagram carries one payload, and nothing after it.
-    if (!datagram.isAtEnd()) bDropped = true;
     break;
   }
   if (bDropped || datagram.isMalformed()) countMalformed();
@@ -288,7 +293,7 @@ void NetHost::serviceInPacketSpecial(Packet& datagram) {
 void NetHost::handleConnect(Packet& datagram) {
   if (!bServer) return;
   const NetAddress source = datagram.address;
-  console(XAF_FUNCTION, formatString(u"New Connect attempt from %s", source.toString()));
+  console(SPECIAL_HANDLER, formatString(u"New Connect attempt from %s", source.toString()));
 
   UString theirBuild;
   double theirVersion = 0.0;
@@ -302,11 +307,11 @@ void NetHost::handleConnect(Packet& datagram) {
   }
 
   if (findNodeByAddress(source)) {
-    console(XAF_FUNCTION, formatString(u"%s already exists", source.toString()));
+    console(SPECIAL_HANDLER, formatString(u"%s already exists", source.toString()));
     return;
   }
   if (isFull()) {
-    console(XAF_FUNCTION, formatString(u"Sending FULL to %s", source.toString()));
+    console(SPECIAL_HANDLER, formatString(u"Sending FULL to %s", source.toString()));
     sendRefusal(source, network.getText(XafNetwork::ERRORSERVERISFULL));
     return;
   }
@@ -318,10 +323,10 @@ void NetHost::handleConnect(Packet& datagram) {
     sendRefusal(source, formatString(network.getText(XafNetwork::ERRORMINVERSIONCLIENT), OLDEST_VERSION, theirVersion));
     return;
   }
-  console(XAF_FUNCTION, u"Accepting connection...");
+  console(SPECIAL_HANDLER, u"Accepting connection...");
   Node& node = createNode(datagram, name);
   sendAccept(node);
-  console(XAF_FUNCTION, u"Done.");
+  console(SPECIAL_HANDLER, u"Done.");
   onConnect(node);
 }
 
@@ -338,7 +343,7 @@ bool NetHost::takeReplyFrom(const NetAddress& source) {
 void NetHost::handleAccept(Packet& datagram) {
   const NetAddress source = datagram.address;
   if (!takeReplyFrom(source)) return;
-  console(XAF_FUNCTION, formatString(u"Connection acccepted by %s", source.toString()));
+  console(SPECIAL_HANDLER, formatString(u"Connection acccepted by %s", source.toString()));
   if (isFull()) return;
   if (findNodeByAddress(source)) {
     XAF_LOG(formatString(u"%s already exists", source.toString()));
