@@ -346,7 +346,7 @@ void NetHost::handleAccept(Packet& datagram) {
   console(SPECIAL_HANDLER, formatString(u"Connection acccepted by %s", source.toString()));
   if (isFull()) return;
   if (findNodeByAddress(source)) {
-    XAF_LOG(formatString(u"%s already exists", source.toString()));
+    logMessage(SPECIAL_HANDLER, formatString(u"%s already exists", source.toString()));
     return;
   }
 
@@ -390,7 +390,7 @@ void NetHost::handleFull(Packet& datagram) {
 
 void NetHost::handleDisconnect(Packet& datagram) {
   const NetAddress source = datagram.address;
-  XAF_LOG(formatString(u"%s: New DISCONNECT notify from %s", bServer ? u"SERVER" : u"CLIENT", source.toString()));
+  logMessage(SPECIAL_HANDLER, formatString(u"%s: New DISCONNECT notify from %s", bServer ? u"SERVER" : u"CLIENT", source.toString()));
   if (!datagram.hasRoom(4)) {
     countMalformed();
     return;
