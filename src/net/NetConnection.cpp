@@ -38,6 +38,7 @@ NetConnection::NetConnection(XafNetwork& network, const NetAddress& local) : add
     platform::Ipv4Endpoint bound;
     if (socket.getLocalEndpoint(bound) == 0) address.set(bound.address, bound.port);
     XAF_LOG(formatString(u"Bound to address: %s.", address.toString()));
+    socket.setReceiveBatch(RECEIVE_BATCH);
   }
   XAF_LOG(u"Done.");
 }

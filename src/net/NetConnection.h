@@ -61,6 +61,8 @@ class NetConnection {
  public:
   // The receive buffer's capacity, and the socket receive buffer asked of the kernel.
   static constexpr std::int32_t RECEIVE_BUFFER_SIZE = 262144;
+  // Datagrams a socket takes from the kernel per call (one system call serves a tick's burst).
+  static constexpr int RECEIVE_BATCH = 16;
 
   // Creates the transport for the local address (see the .cpp); socket failures are fatal.
   NetConnection(XafNetwork& network, const NetAddress& local);

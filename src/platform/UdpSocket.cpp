@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/SocketErrors.h"
 
@@ -34,14 +36,40 @@ Ipv4Endpoint fromSockAddr(const sockaddr_in& address) {
 
 }  // namespace
 
+// Slots for recvmmsg; each holds the largest possible UDP datagram.
+struct UdpSocket::Batch {
+  static constexpr std::size_t SLOT_SIZE = 65536;
+
+  explicit Batch(int slots)
+      : bytes(slots * SLOT_SIZE), messages(slots), vectors(slots), addresses(slots), count(0), next(0) {
+    for (int i = 0; i < slots; ++i) {
+      vectors[i].iov_base = bytes.data() + i * SLOT_SIZE;
+      vectors[i].iov_len = SLOT_SIZE;
+    }
+  }
+  int slots() const { return static_cast<int>(messages.size()); }
+
+  std::vector<std::uint8_t> bytes;
+  std::vector<mmsghdr> messages;
+  std::vector<iovec> vectors;
+  std::vector<sockaddr_in> addresses;
+  int count;  // datagrams received in the last call
+  int next;   // the next one to hand out
+};
+
+UdpSocket::UdpSocket() = default;
+
 UdpSocket::~UdpSocket() { close(); }
 
-UdpSocket::UdpSocket(UdpSocket&& other) noexcept : descriptor(other.descriptor) { other.descriptor = -1; }
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept : descriptor(other.descriptor), batch(std::move(other.batch)) {
+  other.descriptor = -1;
+}
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
   if (this != &other) {
     close();
     descriptor = other.descriptor;
+    batch = std::move(other.batch);
     other.descriptor = -1;
   }
   return *this;
@@ -92,6 +120,17 @@ int UdpSocket::sendTo(const std::uint8_t* data, std::size_t length, const Ipv4En
 }
 
 long UdpSocket::receiveFrom(std::uint8_t* buffer, std::size_t capacity, Ipv4Endpoint& from) {
+  if (batch) {
+    if (batch->next == batch->count) {
+      int error = fillBatch();
+      if (error != 0) return -static_cast<long>(error);
+    }
+    const int slot = batch->next++;
+    const std::size_t length = std::min<std::size_t>(batch->messages[slot].msg_len, capacity);
+    std::memcpy(buffer, batch->vectors[slot].iov_base, length);
+    from = fromSockAddr(batch->addresses[slot]);
+    return static_cast<long>(length);
+  }
   sockaddr_in address;
   socklen_t length = sizeof address;
   ssize_t received;
@@ -104,9 +143,37 @@ long UdpSocket::receiveFrom(std::uint8_t* buffer, std::size_t capacity, Ipv4Endp
   return static_cast<long>(received);
 }
 
+void UdpSocket::setReceiveBatch(int slots) {
+  if (slots > 1)
+    batch = std::make_unique<Batch>(slots);
+  else
+    batch.reset();
+}
+
+int UdpSocket::fillBatch() {
+  for (int i = 0; i < batch->slots(); ++i) {
+    std::memset(&batch->messages[i], 0, sizeof batch->messages[i]);
+    batch->messages[i].msg_hdr.msg_iov = &batch->vectors[i];
+    batch->messages[i].msg_hdr.msg_iovlen = 1;
+    batch->messages[i].msg_hdr.msg_name = &batch->addresses[i];
+    batch->messages[i].msg_hdr.msg_namelen = sizeof batch->addresses[i];
+  }
+  batch->count = batch->next = 0;
+  int received;
+  do {
+    received = ::recvmmsg(descriptor, batch->messages.data(), static_cast<unsigned>(batch->slots()), MSG_DONTWAIT,
+                          nullptr);
+  } while (received < 0 && errno == EINTR);
+  if (received < 0) return lastError();
+  if (received == 0) return WSAEWOULDBLOCK;
+  batch->count = received;
+  return 0;
+}
+
 void UdpSocket::close() {
   if (descriptor >= 0) ::close(descriptor);
   descriptor = -1;
+  if (batch) batch->count = batch->next = 0;
 }
 
 int UdpSocket::getReceiveBufferSize() const {

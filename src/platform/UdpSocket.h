@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace platform {
@@ -16,7 +17,7 @@ struct Ipv4Endpoint {
 
 class UdpSocket {
  public:
-  UdpSocket() = default;
+  UdpSocket();
   ~UdpSocket();
   UdpSocket(UdpSocket&& other) noexcept;
   UdpSocket& operator=(UdpSocket&& other) noexcept;
@@ -43,6 +44,9 @@ class UdpSocket {
   // Receives one datagram of at most capacity bytes. Returns the byte count (>= 0) and fills
   // from, or minus the error code (-WSAEWOULDBLOCK when nothing is waiting).
   long receiveFrom(std::uint8_t* buffer, std::size_t capacity, Ipv4Endpoint& from);
+  // From now on receiveFrom takes up to `slots` datagrams from the kernel in one call and hands
+  // them out one at a time, in arrival order. 0 or 1 turns batching off.
+  void setReceiveBatch(int slots);
 
   // --- state
   bool isOpen() const { return descriptor >= 0; }
@@ -53,7 +57,13 @@ class UdpSocket {
   bool getBroadcast() const;
 
  private:
+  // Datagrams taken from the kernel in one call and not handed out yet.
+  struct Batch;
+  // Fills the batch from the kernel; 0 or the error code.
+  int fillBatch();
+
   int descriptor = -1;
+  std::unique_ptr<Batch> batch;
 };
 
 // Resolves a host name to its first IPv4 address (host order) through getaddrinfo. Returns 0 or the

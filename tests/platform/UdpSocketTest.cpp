@@ -69,6 +69,39 @@ TEST(UdpSocket, ConfiguresBindsAndExchangesOverLoopback) {
   EXPECT_EQ(aEnd.port, from.port);
 }
 
+TEST(UdpSocket, BatchedReceiveHandsOutEveryDatagramInOrder) {
+  UdpSocket sender = boundLoopbackSocket();
+  UdpSocket other = boundLoopbackSocket();
+  UdpSocket receiver = boundLoopbackSocket();
+  receiver.setReceiveBatch(4);
+  Ipv4Endpoint to, senderEnd, otherEnd;
+  ASSERT_EQ(0, receiver.getLocalEndpoint(to));
+  ASSERT_EQ(0, sender.getLocalEndpoint(senderEnd));
+  ASSERT_EQ(0, other.getLocalEndpoint(otherEnd));
+  std::uint8_t big[3000];
+  for (std::size_t i = 0; i < sizeof big; ++i) big[i] = static_cast<std::uint8_t>(i);
+  for (std::uint8_t i = 0; i < 10; ++i) {
+    std::uint8_t message[2] = {i, static_cast<std::uint8_t>(i * 3)};
+    UdpSocket& from = i % 3 == 0 ? other : sender;
+    ASSERT_EQ(0, from.sendTo(i == 5 ? big : message, i == 5 ? sizeof big : sizeof message, to));
+  }
+  std::uint8_t buffer[4096];
+  Ipv4Endpoint from;
+  for (std::uint8_t i = 0; i < 10; ++i) {
+    long received = receiver.receiveFrom(buffer, sizeof buffer, from);
+    if (i == 5) {
+      ASSERT_EQ(3000, received);
+      EXPECT_EQ(0, std::memcmp(big, buffer, sizeof big));
+    } else {
+      ASSERT_EQ(2, received) << int(i);
+      EXPECT_EQ(i, buffer[0]);
+      EXPECT_EQ(i * 3, buffer[1]);
+    }
+    EXPECT_EQ((i % 3 == 0 ? otherEnd : senderEnd).port, from.port);
+  }
+  EXPECT_EQ(-platform::WSAEWOULDBLOCK, receiver.receiveFrom(buffer, sizeof buffer, from));
+}
+
 TEST(UdpSocket, BindingATakenPortReportsAddressInUse) {
   UdpSocket first = boundLoopbackSocket();
   Ipv4Endpoint taken;
