@@ -612,3 +612,16 @@ TEST(NetHostExchange, HostsHandshakeAndExchangeOverLoopbackUdp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PacketReadInt, ReadsSignedVarintsInTurn) {
+  auto packet = datagramOf({0xC0, 0x01, 0x3F, 0x41}, NetAddress());
+  EXPECT_EQ(-64, Packet::readInt(*packet));
+  EXPECT_EQ(63, Packet::readInt(*packet));
+  EXPECT_EQ(-1, Packet::readInt(*packet));
+  EXPECT_EQ(0, Packet::readInt(*packet)) << "past the end";
+  EXPECT_TRUE(packet->isMalformed());
+}
+
+}  // namespace
