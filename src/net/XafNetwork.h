@@ -14,12 +14,16 @@
 #include "core/NetAddress.h"
 #include "net/NetClock.h"
 
+class MemoryIniFile;
 class NetRole;
 
 // The settings of the user configuration section "XafNetwork".
 struct XafNetworkSettings {
   // Connections to 127.0.0.1 use the in-memory link instead of a socket.
   bool bEmulateLocalhost = true;
+
+  // Reads the section; a missing key is first written with its default.
+  static XafNetworkSettings readFrom(MemoryIniFile& configuration);
 };
 
 // One datagram on the in-memory link.
@@ -48,6 +52,8 @@ class XafNetwork {
   using RandomSource = std::function<std::uint32_t()>;
 
   XafNetwork(const NetClock& clock, const XafNetworkSettings& settings = {});
+  // Takes its settings from the user configuration's section "XafNetwork".
+  XafNetwork(const NetClock& clock, MemoryIniFile& userConfiguration);
   virtual ~XafNetwork();
   XafNetwork(const XafNetwork&) = delete;
   XafNetwork& operator=(const XafNetwork&) = delete;
