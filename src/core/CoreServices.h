@@ -3,6 +3,8 @@
 // fills these entries as it creates its services and clears each one as it deletes it; tests fill
 // the ones they need. Nothing here owns anything.
 
+#include "core/FatalErrorHooks.h"
+
 class Logger;
 class ErrorManager;
 class TimeKeeper;
@@ -15,6 +17,8 @@ struct CoreServices {
   TimeKeeper* timeKeeper = nullptr;
   FileManager* fileManager = nullptr;
   ResourceManager* resourceManager = nullptr;
+  // Steps of the fatal sequence that later services provide.
+  FatalErrorHooks fatalErrorHooks;
 };
 
 // The table of the running engine.

@@ -5,6 +5,7 @@
 // handler runs the full fatal sequence (log, crash files, message box, "Forced exit.", exit -1);
 // tests install a handler that throws FatalError, so every fatal path can be asserted on.
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <stdexcept>
@@ -27,6 +28,7 @@ class ErrorManager {
   // Receives the formatted text; must not return.
   using Handler = std::function<void(const UString& text)>;
 
+  // Logs "Starting...".
   ErrorManager();
   virtual ~ErrorManager();
 
@@ -40,13 +42,16 @@ class ErrorManager {
 
   // Installs the handler every fatal error goes through; returns the previous one.
   static Handler setHandler(Handler handler);
-  // The program's handler: the full fatal sequence, ending the process with exit code -1.
-  static void runFatalSequence(const UString& text);
+  // The program's handler: logs the text, runs the hooks of the later services (shutting-down
+  // flag, crash screenshot, leaving full screen), shows the message box "Error", logs
+  // "Forced exit.", copies the log to the crash log and ends the process with exit code -1.
+  [[noreturn]] static void runFatalSequence(const UString& text);
   // A handler for tests: throws FatalError with the text.
-  static void throwFatalError(const UString& text);
+  [[noreturn]] static void throwFatalError(const UString& text);
 };
 
-// "S_OK" for success codes (zero or positive), otherwise "<name> (0x%08x)".
+// "S_OK" for success codes (zero or positive), otherwise "<name> (0x%08x)" with the code's
+// symbolic name, or "Unknown" for a code without one.
 UString getHRESULTString(std::int32_t code);
 
 // A fatal condition with its message: "Error: %s\n Function: %s()\n File: %s\n Line: %d".

@@ -37,6 +37,10 @@ UString getUserDataFolder() {
   return fromUtf8(path) + u"/";
 }
 
+UString getLogFileName() { return UString(GAME_NAME) + u".log"; }
+
+UString getLogFilePath() { return getUserDataFolder() + getLogFileName(); }
+
 UString getExecutablePath() { return fromUtf8(platform::executablePath()); }
 
 UString getExecutableFolder() {

@@ -22,6 +22,9 @@ UString getGameName();
 // "." is the base when there is no home at all.
 UString getUserDataFolder();
 inline UString getUserDataPath() { return getUserDataFolder(); }
+// "QX7Pellavin.log", and its full path in the data folder.
+UString getLogFileName();
+UString getLogFilePath();
 // The folder of the program file, ending in "/".
 UString getExecutableFolder();
 // The full path of the program file.

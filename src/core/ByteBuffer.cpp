@@ -1,0 +1,72 @@
+#include "core/ByteBuffer.h"
+
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <utility>
+
+#include "core/ErrorManager.h"
+#include "core/TextUtils.h"
+
+ByteBuffer::ByteBuffer(const void* bytes, int count) { append(bytes, count); }
+
+ByteBuffer::ByteBuffer(const ByteBuffer& other) { append(other.data(), other.length()); }
+
+ByteBuffer::ByteBuffer(ByteBuffer&& other) noexcept
+    : block(std::move(other.block)), byteCount(std::exchange(other.byteCount, 0)) {}
+
+ByteBuffer& ByteBuffer::operator=(const ByteBuffer& other) {
+  if (this != &other) {
+    clear();
+    append(other.data(), other.length());
+  }
+  return *this;
+}
+
+ByteBuffer& ByteBuffer::operator=(ByteBuffer&& other) noexcept {
+  if (this != &other) {
+    block = std::move(other.block);
+    byteCount = std::exchange(other.byteCount, 0);
+  }
+  return *this;
+}
+
+ByteBuffer::~ByteBuffer() = default;
+
+void ByteBuffer::allocate(int count) {
+  XAF_ASSERT(count >= 0);
+  block = count > 0 ? std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(count)) : nullptr;
+  byteCount = count;
+}
+
+void ByteBuffer::append(const void* bytes, int count) {
+  XAF_ASSERT(count >= 0 && count <= std::numeric_limits<int>::max() - byteCount);
+  if (count == 0) return;
+  auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(byteCount + count));
+  if (byteCount > 0) std::memcpy(grown.get(), block.get(), static_cast<std::size_t>(byteCount));
+  std::memcpy(grown.get() + byteCount, bytes, static_cast<std::size_t>(count));
+  block = std::move(grown);
+  byteCount += count;
+}
+
+void ByteBuffer::clear() {
+  block.reset();
+  byteCount = 0;
+}
+
+UString ByteBuffer::decodeText() const {
+  const auto* bytes = block.get();
+  const auto count = static_cast<std::size_t>(byteCount);
+  auto utf8 = [&](std::size_t skip) {
+    return fromUtf8(std::string_view(reinterpret_cast<const char*>(bytes) + skip, count - skip));
+  };
+
+  if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return utf8(3);
+  if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+    UString text((count - 2) / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+      text[i] = static_cast<char16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8);
+    return cutAtNul(text);
+  }
+  return count == 0 ? UString() : utf8(0);
+}

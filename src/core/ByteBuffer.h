@@ -1,0 +1,45 @@
+#pragma once
+// An owned block of bytes and its length: file contents, web replies, preload records. Also turns
+// such bytes into text, whichever of the encodings the engine's text files use they are in.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/UString.h"
+
+class ByteBuffer {
+ public:
+  ByteBuffer() = default;
+  // A copy of count bytes.
+  ByteBuffer(const void* bytes, int count);
+  ByteBuffer(const ByteBuffer& other);
+  ByteBuffer(ByteBuffer&& other) noexcept;
+  ByteBuffer& operator=(const ByteBuffer& other);
+  ByteBuffer& operator=(ByteBuffer&& other) noexcept;
+  // Frees the block.
+  virtual ~ByteBuffer();
+
+  // --- contents ---
+  // The block, or null while the buffer is empty.
+  std::uint8_t* data() { return block.get(); }
+  const std::uint8_t* data() const { return block.get(); }
+  int length() const { return byteCount; }
+  bool empty() const { return byteCount == 0; }
+
+  // --- changing ---
+  // Replaces the contents by a new zero-filled block of count bytes, for callers that fill it.
+  void allocate(int count);
+  // Makes the contents the old bytes followed by count new ones, in a new block of the total length.
+  void append(const void* bytes, int count);
+  // Frees the block; the length becomes 0.
+  void clear();
+
+  // --- text ---
+  // UTF-8 after its byte-order mark, UTF-16 little-endian after FF FE (cut at the first NUL), else
+  // UTF-8 without a mark (zero bytes stay in the text as NUL code units).
+  UString decodeText() const;
+
+ private:
+  std::unique_ptr<std::uint8_t[]> block;
+  int byteCount = 0;
+};

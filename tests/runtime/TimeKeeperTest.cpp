@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "../support/LogCapture.h"
+#include "runtime/TimeKeeper.h"
+
+namespace {
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST(TimeKeeper, ConstructionLogsItsSetUp) {
+  LogCapture capture;
+  capture.clock.setReferenceMilliseconds(7000);
+  capture.clock.setSleepOvershootNanoseconds(250000);
+  TimeKeeper timeKeeper(capture.clock);
+  const std::string name = "TimeKeeper::TimeKeeper(): ";
+  const std::vector<std::string> expected = {
+      name + "Starting...",
+      name + "Multimedia timer granularity: wPeriodMin=1",
+      name + "Multimedia timer granularity: wPeriodMax=1000000",
+      name + "Using a timer granularity of 1 ms.",
+      name + "Created high performance counter, 1000000000 Hz.",
+      name + "sleep() accuracy: 0.250 ms.",
+      name + "absoluteTimeOrigin: 7.000000.",
+      name + "Started.",
+  };
+  EXPECT_EQ(expected, capture.texts());
+  EXPECT_TRUE(timeKeeper.isHighResolution());
+  // Two measured sleeps of 1.25 ms each have passed since construction.
+  EXPECT_NEAR(0.0025, timeKeeper.getTime(), 1e-9);
+  capture.clock.advanceSeconds(1.5);
+  EXPECT_NEAR(1.5025, timeKeeper.getTime(), 1e-9);
+}
+
+TEST(TimeKeeper, FastCounterIsCorrectedOnceWithoutAJump) {
+  LogCapture capture;
+  capture.clock.setCounterRate(1.1);
+  TimeKeeper timeKeeper(capture.clock);
+  double previous = timeKeeper.getPhysicalTime();
+  while (!timeKeeper.isCalibrated()) {
+    capture.clock.advanceSeconds(0.25);
+    double t = timeKeeper.getPhysicalTime();
+    EXPECT_GE(t, previous);
+    previous = t;
+  }
+  // The calibrating call returned the counter's own time, and the next reading continues from it.
+  EXPECT_GT(previous, 5.0);
+  EXPECT_NEAR(previous, timeKeeper.getPhysicalTime(), 1e-6);
+  const std::vector<std::string> texts = capture.texts();
+  EXPECT_TRUE(contains(texts, "TimeKeeper::getPhysicalTime(): Calibrating timerPeriod..."));
+  EXPECT_TRUE(contains(texts, "TimeKeeper::getPhysicalTime(): WARNING: Skew is too great. Calibrating..."));
+  // The reference clock counts whole milliseconds, so the measured drift is 10 % within that.
+  const auto drift = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
+    return text.starts_with("TimeKeeper::getPhysicalTime(): QueryPerformanceCounter() drift: 10.0");
+  });
+  EXPECT_NE(texts.end(), drift);
+  EXPECT_NEAR(1e-9 / 1.1, timeKeeper.getTimerPeriod(), 1e-9 / 1.1 * 0.001);
+
+  // From now on time advances at the reference clock's rate, and the check does not run again.
+  const std::size_t lines = texts.size();
+  capture.clock.advanceSeconds(10.0);
+  EXPECT_NEAR(previous + 10.0, timeKeeper.getPhysicalTime(), 0.01);
+  EXPECT_EQ(lines, capture.texts().size());
+}
+
+TEST(TimeKeeper, SlowOrAccurateCounterIsLeftAlone) {
+  for (double rate : {1.0, 1.01, 0.95}) {
+    SCOPED_TRACE(rate);
+    LogCapture capture;
+    capture.clock.setCounterRate(rate);
+    TimeKeeper timeKeeper(capture.clock);
+    capture.clock.advanceSeconds(6.0);
+    timeKeeper.getPhysicalTime();
+    EXPECT_TRUE(timeKeeper.isCalibrated());
+    EXPECT_EQ(1e-9, timeKeeper.getTimerPeriod());
+    EXPECT_FALSE(contains(capture.texts(), "TimeKeeper::getPhysicalTime(): WARNING: Skew is too great. Calibrating..."));
+  }
+}
+
+TEST(TimeKeeper, WithoutACounterTimeFollowsTheReferenceClockFromZero) {
+  LogCapture capture;
+  capture.clock.setHighResolutionCounter(false);
+  capture.clock.setReferenceMilliseconds(3600000);  // the machine has been up for an hour
+  TimeKeeper timeKeeper(capture.clock);
+  EXPECT_FALSE(timeKeeper.isHighResolution());
+  EXPECT_TRUE(contains(capture.texts(),
+                       "TimeKeeper::TimeKeeper(): QueryPerformanceFrequency failed (no high-performance counter available)."));
+  EXPECT_NEAR(0.002, timeKeeper.getTime(), 1e-9);
+  capture.clock.advanceSeconds(1.0);
+  EXPECT_NEAR(1.002, timeKeeper.getTime(), 1e-9);
+  timeKeeper.sleepUntil(2.5);
+  EXPECT_NEAR(2.5, timeKeeper.getTime(), 1e-6);
+}
+
+}  // namespace
