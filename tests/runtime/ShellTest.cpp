@@ -16,7 +16,7 @@
 #include "runtime/Shell.h"
 #include "runtime/ShellWindow.h"
 #include "runtime/TurnContext.h"
-#include "support/LogCapture.h"
+#include "../support/LogCapture.h"
 
 namespace {
 

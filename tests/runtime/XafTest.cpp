@@ -16,7 +16,7 @@
 #include "runtime/FrameDevice.h"
 #include "runtime/TurnContext.h"
 #include "runtime/Xaf.h"
-#include "support/LogCapture.h"
+#include "../support/LogCapture.h"
 
 namespace {
 
