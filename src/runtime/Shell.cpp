@@ -1,6 +1,7 @@
 #include "runtime/Shell.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/Logger.h"
 #include "core/TextUtils.h"

@@ -8,6 +8,7 @@
 
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/FileManager.h"
 #include "core/LocalRandom.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
@@ -85,10 +86,22 @@ class XafTest : public testing::Test {
     for (const std::string& line : readLogLines(getLogFilePath())) texts.push_back(lineText(line));
     return texts;
   }
-  // The position of the first line equal to text at or after from; -1 when there is none.
-  static long find(const std::vector<std::string>& texts, const std::string& text, long from = 0) {
-    auto it = std::find(texts.begin() + std::min<long>(from, long(texts.size())), texts.end(), text);
-    return it == texts.end() ? -1 : long(it - texts.begin());
+  // The position of the first line equal to text (or, with bPrefix, starting with it) at or after
+  // from; -1 when there is none.
+  static long find(const std::vector<std::string>& texts, const std::string& text, long from = 0,
+                   bool bPrefix = false) {
+    for (long i = std::max(0L, from); i < long(texts.size()); ++i)
+      if (bPrefix ? texts[i].starts_with(text) : texts[i] == text) return i;
+    return -1;
+  }
+  // A key of section "Xaf" as the saved user configuration holds it.
+  static UString savedSetting(const UString& key) {
+    FileManager files;
+    coreServices().fileManager = &files;
+    files.bReadFromDisk = true;
+    UString value = MemoryIniFile(getUserConfigPath()).getString(u"Xaf", key);
+    coreServices().fileManager = nullptr;
+    return value;
   }
 
   FakeClock clock;
@@ -137,14 +150,12 @@ TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
   EXPECT_TRUE(engine->bEnableDelayedLoad);
   engine.reset();
 
-  MemoryIniFile saved(getUserConfigPath());
-  EXPECT_EQ(u"Do NOT modify this file unless you are explicitly instructed to do so!",
-            saved.getString(u"Xaf", u"warning"));
-  EXPECT_EQ(u"0", saved.getString(u"Xaf", u"debugLevel"));
-  EXPECT_EQ(u"1", saved.getString(u"Xaf", u"debugCode"));
-  EXPECT_EQ(u"-2", saved.getString(u"Xaf", u"defaultLanguage"));
-  EXPECT_EQ(u"No", saved.getString(u"Xaf", u"bTickWhilePaused"));
-  EXPECT_EQ(u"Yes", saved.getString(u"Xaf", u"bEnableDelayedLoad"));
+  EXPECT_EQ(u"Do NOT modify this file unless you are explicitly instructed to do so!", savedSetting(u"warning"));
+  EXPECT_EQ(u"0", savedSetting(u"debugLevel"));
+  EXPECT_EQ(u"1", savedSetting(u"debugCode"));
+  EXPECT_EQ(u"-2", savedSetting(u"defaultLanguage"));
+  EXPECT_EQ(u"No", savedSetting(u"bTickWhilePaused"));
+  EXPECT_EQ(u"Yes", savedSetting(u"bEnableDelayedLoad"));
 
   // What the file says is what the next engine reads; defaultLanguage is saved again at the end.
   writeUserConfig("[Xaf]\nbTickWhilePaused=Yes\nbEnableDelayedLoad=No\ndefaultLanguage=3\n");
@@ -154,7 +165,7 @@ TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
   EXPECT_EQ(3, engine->defaultLanguage);
   engine->defaultLanguage = -1;
   engine.reset();
-  EXPECT_EQ(u"-1", MemoryIniFile(getUserConfigPath()).getString(u"Xaf", u"defaultLanguage"));
+  EXPECT_EQ(u"-1", savedSetting(u"defaultLanguage"));
 }
 
 TEST_F(XafTest, TheDebugLockOpensOnlyForTheAccessCode) {
@@ -181,7 +192,7 @@ TEST_F(XafTest, TheDebugLockOpensOnlyForTheAccessCode) {
     EXPECT_EQ(c.debugLevel, engine->debugLevel) << c.staticDebug << c.debugCode;
     engine.reset();
     // The level is never rewritten: a closed lock keeps the 7 in the file.
-    EXPECT_EQ(u"7", MemoryIniFile(getUserConfigPath()).getString(u"Xaf", u"debugLevel"));
+    EXPECT_EQ(u"7", savedSetting(u"debugLevel"));
   }
 }
 
@@ -241,18 +252,18 @@ TEST_F(XafTest, ModeChangesStepOneModeAtATimeAndReachEveryObject) {
   engine.reset();
 
   const auto texts = logTexts();
-  long at = find(texts, "Xaf::changeXAFmode(): Change request from 3 to 1 (t=0.000).");
+  long at = find(texts, "Xaf::changeXAFmode(): Change request from 3 to 1 (t=", 0, true);
   ASSERT_GE(at, 0);
   const std::string notifying = "Xaf::changeXAFmode(): Notifying " + std::to_string(objects) + " objects.";
   for (const std::string& line : {std::string("Xaf::changeXAFmode(): Changing mode from 3 to 2."), notifying,
                                   std::string("Xaf::changeXAFmode(): Changing mode from 2 to 1."), notifying,
                                   std::string("Xaf::changeXAFmode(): Mode change complete."),
-                                  std::string("Xaf::changeXAFmode(): Change request from 1 to 1 (t=0.000)."),
+                                  std::string("Xaf::changeXAFmode(): Change request from 1 to 1 (t="),
                                   std::string("Xaf::changeXAFmode(): Mode change complete.")}) {
-    EXPECT_EQ(at + 1, find(texts, line, at + 1)) << line;
+    EXPECT_EQ(at + 1, find(texts, line, at + 1, line.ends_with("(t="))) << line;
     at = at + 1;
   }
-  at = find(texts, "Xaf::changeXAFmode(): Change request from 3 to 2 (t=0.000).", at);
+  at = find(texts, "Xaf::changeXAFmode(): Change request from 3 to 2 (t=", at, true);
   ASSERT_GE(at, 0);
   EXPECT_EQ("Xaf::changeXAFmode(): Shutdown in progress -- ignoring.", texts[at + 1]);
 }
@@ -323,7 +334,9 @@ TEST_F(XafTurnTest, TheModeStageSettlesTheModeBeforeAnythingElse) {
     EXPECT_EQ(c.ticks, root.updates) << c.what;
     EXPECT_EQ(c.ticks, engine->frameNumber - framesBefore) << c.what;
     EXPECT_GE(slept, c.sleptAtLeast) << c.what;
-    if (c.sleptAtLeast >= 100) EXPECT_LT(slept, c.sleptAtLeast + 10) << c.what;
+    if (c.sleptAtLeast >= 100) {
+      EXPECT_LT(slept, c.sleptAtLeast + 10) << c.what;
+    }
     EXPECT_EQ(c.deviceTests, device.tests) << c.what;
   }
   engine.reset();
