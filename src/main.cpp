@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
   platform::CloseRequestSignals closeRequests;
 
   MainWindow shellWindow(*window);
-  Shell shell(shellWindow, XafSetup{.window = window.get()}, makeGameGlobals());
+  XafSetup setup;
+  setup.window = window.get();
+  Shell shell(shellWindow, setup, makeGameGlobals());
   return shell.run();
 }
