@@ -251,18 +251,23 @@ TEST_F(XafTest, ModeChangesStepOneModeAtATimeAndReachEveryObject) {
   second.reset();
   engine.reset();
 
+  // The lines in order; the time keeper's own line comes from its notification.
   const auto texts = logTexts();
   long at = find(texts, "Xaf::changeXAFmode(): Change request from 3 to 1 (t=", 0, true);
   ASSERT_GE(at, 0);
   const std::string notifying = "Xaf::changeXAFmode(): Notifying " + std::to_string(objects) + " objects.";
   for (const std::string& line : {std::string("Xaf::changeXAFmode(): Changing mode from 3 to 2."), notifying,
+                                  std::string("TimeKeeper::onXAFmodeChange(): Starting to discard time at "),
                                   std::string("Xaf::changeXAFmode(): Changing mode from 2 to 1."), notifying,
                                   std::string("Xaf::changeXAFmode(): Mode change complete."),
                                   std::string("Xaf::changeXAFmode(): Change request from 1 to 1 (t="),
                                   std::string("Xaf::changeXAFmode(): Mode change complete.")}) {
-    EXPECT_EQ(at + 1, find(texts, line, at + 1, line.ends_with("(t="))) << line;
-    at = at + 1;
+    long next = find(texts, line, at + 1, line.ends_with("(t=") || line.ends_with(" at "));
+    EXPECT_GT(next, at) << line;
+    at = std::max(at, next);
   }
+  // Nothing else happened within the request that changed nothing.
+  EXPECT_EQ("Xaf::changeXAFmode(): Change request from 1 to 1 (t=", texts[at - 1].substr(0, 52));
   at = find(texts, "Xaf::changeXAFmode(): Change request from 3 to 2 (t=", at, true);
   ASSERT_GE(at, 0);
   EXPECT_EQ("Xaf::changeXAFmode(): Shutdown in progress -- ignoring.", texts[at + 1]);
@@ -417,23 +422,48 @@ TEST_F(XafTest, AnOpenDebugLockListsTheObjectsLeftAtShutdown) {
   writeUserConfig("[Xaf]\ndebugCode=4242\n");
   auto engine = makeEngine();
   ASSERT_FALSE(engine->bRelease);
+  // A parent, its child, and a child whose parent is not in the list (made while no list was set).
   auto* parent = new XafBase();
-  auto* child = new XafBase();
-  parent->addChild(child);
-  const int parentIndex = engine->objectList.indexOf(parent);
-  const int count = engine->objectList.count();
+  parent->addChild(new XafBase());
+  coreServices().objectList = nullptr;
+  auto* unlisted = new XafBase();
+  coreServices().objectList = &engine->objectList;
+  unlisted->addChild(new XafBase());
   engine.reset();
   delete parent;
+  delete unlisted;
+
+  // The time keeper is gone by then; the three objects remain.
   const auto texts = logTexts();
-  long at = find(texts, "Xaf::~Xaf(): 14...");
+  const long at = find(texts, "Xaf::~Xaf(): 14...");
   ASSERT_GE(at, 0);
-  EXPECT_EQ("Xaf::~Xaf(): Objects still allocated (memory leaks?): " + std::to_string(count), texts[at + 1]);
-  char expected[128];
-  std::snprintf(expected, sizeof expected, "Xaf::~Xaf(): %8d. XafBase\\t\\t\\t(uid=-1 --)", parentIndex);
-  EXPECT_GE(find(texts, expected, at), 0);
-  std::snprintf(expected, sizeof expected, "Xaf::~Xaf(): %8d. XafBase\\t\\t\\t(uid=-1 parent=[%d])", parentIndex + 1,
-                parentIndex);
-  EXPECT_GE(find(texts, expected, at), 0);
+  EXPECT_EQ((std::vector<std::string>{"Xaf::~Xaf(): Objects still allocated (memory leaks?): 3",
+                                      "Xaf::~Xaf():        0. XafBase\\t\\t\\t(uid=-1 --)",
+                                      "Xaf::~Xaf():        1. XafBase\\t\\t\\t(uid=-1 parent=[0])",
+                                      "Xaf::~Xaf():        2. XafBase\\t\\t\\t(uid=-1 parent=***FREED***)",
+                                      "Xaf::~Xaf(): Done. Clean exit."}),
+            std::vector<std::string>(texts.begin() + at + 1, texts.begin() + std::min<long>(at + 6, texts.size())));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XafTest, TimeAwayFromRunningIsLeftOutOfGameTime) {
+  // Without bTickWhilePaused the paused and the frozen time go; with it only the frozen time.
+  for (bool bTickWhilePaused : {false, true}) {
+    auto engine = makeEngine();
+    engine->bTickWhilePaused = bTickWhilePaused;
+    const double start = engine->getTime();
+    engine->changeXAFmode(MODE_PAUSED);
+    clock.advanceSeconds(10.0);
+    engine->changeXAFmode(MODE_FROZEN);
+    clock.advanceSeconds(5.0);
+    engine->changeXAFmode(MODE_OK);
+    EXPECT_NEAR(bTickWhilePaused ? 10.0 : 0.0, engine->getTime() - start, 1e-6) << bTickWhilePaused;
+    clock.advanceSeconds(1.0);
+    EXPECT_NEAR(bTickWhilePaused ? 11.0 : 1.0, engine->getTime() - start, 1e-6) << bTickWhilePaused;
+  }
 }
 
 }  // namespace
