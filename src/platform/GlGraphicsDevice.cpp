@@ -175,7 +175,8 @@ GLuint compileShader(const GlFunctions& gl, GLenum kind, const char* source, std
 class GlGraphicsDevice::Texture : public MemoryTexture {
  public:
   Texture(GlGraphicsDevice& owner, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool)
-      : MemoryTexture(&owner, width, height, format, usage, pool), gl(owner.gl) {
+      : MemoryTexture(&owner, width, height, format, usage, pool), owner(owner), gl(owner.gl) {
+    owner.textureBytes += sizeInBytes();
     glTextureFormatOf(format, &glFormat);
     gl.glGenTextures(1, &name);
     gl.glBindTexture(GL_TEXTURE_2D, name);
@@ -187,7 +188,9 @@ class GlGraphicsDevice::Texture : public MemoryTexture {
                     static_cast<GLsizei>(height), 0, glFormat.format, glFormat.type, pixels());
   }
   ~Texture() override {
-    if (device()) gl.glDeleteTextures(1, &name);
+    if (!device()) return;
+    gl.glDeleteTextures(1, &name);
+    owner.textureBytes -= std::min(owner.textureBytes, sizeInBytes());
   }
   GLuint glName() const { return name; }
 
@@ -205,6 +208,9 @@ class GlGraphicsDevice::Texture : public MemoryTexture {
   void releaseDeviceObjects() override { gl.glDeleteTextures(1, &name); }
 
  private:
+  std::uint64_t sizeInBytes() const { return static_cast<std::uint64_t>(pitch()) * height(); }
+
+  GlGraphicsDevice& owner;
   const GlFunctions& gl;
   GlTextureFormat glFormat{};
   GLuint name = 0;
@@ -260,7 +266,7 @@ GlGraphicsDevice::GlGraphicsDevice(Window& window, SDL_GLContext context) : wind
 
 GlGraphicsDevice::~GlGraphicsDevice() {
   SDL_GL_MakeCurrent(window.sdlWindow(), context);
-  if (gl.glDeleteProgram) {
+  if (functionsLoaded) {
     detachResources();
     gl.glDeleteProgram(program);
     gl.glDeleteVertexArrays(1, &vertexArray);
@@ -278,6 +284,7 @@ bool GlGraphicsDevice::initialise(std::string* error) {
     if (error) *error = "OpenGL function missing: " + missing;
     return false;
   }
+  functionsLoaded = true;
   GLuint vertexShader = compileShader(gl, GL_VERTEX_SHADER, vertexShaderSource, error);
   GLuint fragmentShader = vertexShader ? compileShader(gl, GL_FRAGMENT_SHADER, fragmentShaderSource, error) : 0;
   if (!fragmentShader) {
@@ -537,7 +544,6 @@ HRESULT GlGraphicsDevice::CreateTexture(UINT width, UINT height, UINT levels, DW
     return D3DERR_INVALIDCALL;
   if (!isTextureFormat(format)) return D3DERR_WRONGTEXTUREFORMAT;
   *texture = std::make_unique<Texture>(*this, width, height, format, usage, pool);
-  textureBytes += static_cast<std::uint64_t>(width) * height * bytesPerPixel(format);
   return D3D_OK;
 }
 
@@ -548,14 +554,7 @@ HRESULT GlGraphicsDevice::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf
   return D3D_OK;
 }
 
-void GlGraphicsDevice::resourceDestroyed(GraphicsResource* resource) {
-  if (auto* texture = dynamic_cast<MemoryTexture*>(resource)) {
-    std::uint64_t size = static_cast<std::uint64_t>(texture->width()) * texture->height() *
-                         bytesPerPixel(texture->format());
-    textureBytes -= std::min(textureBytes, size);
-  }
-  state.forget(resource);
-}
+void GlGraphicsDevice::resourceDestroyed(GraphicsResource* resource) { state.forget(resource); }
 
 // ---- State -----------------------------------------------------------------------------------------
 

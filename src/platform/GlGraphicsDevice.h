@@ -88,6 +88,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   Window& window;
   SDL_GLContext context;
   GlFunctions gl;
+  bool functionsLoaded = false;
   DeviceState state{1, 1};
   bool created = false;
   bool inScene = false;

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-GraphicsResource::GraphicsResource(GraphicsDevice* device) : owner(device) {
+GraphicsResource::GraphicsResource(GraphicsDevice* device, Kind kind) : owner(device), resourceKind(kind) {
   if (owner) owner->resources.push_back(this);
 }
 

@@ -29,17 +29,21 @@ class GraphicsResource {
   GraphicsResource& operator=(const GraphicsResource&) = delete;
   virtual ~GraphicsResource();
 
+  enum class Kind { texture, vertexBuffer };
+
   // The device that made the resource, or null once that device is gone.
   GraphicsDevice* device() const { return owner; }
+  Kind kind() const { return resourceKind; }
 
  protected:
-  explicit GraphicsResource(GraphicsDevice* device);
+  GraphicsResource(GraphicsDevice* device, Kind kind);
   // The device is going away: release whatever lives in its context. Called once, by the device.
   virtual void releaseDeviceObjects() {}
 
  private:
   friend class GraphicsDevice;
   GraphicsDevice* owner;
+  Kind resourceKind;
 };
 
 // A texture with one mip level (IDirect3DTexture9).
@@ -58,7 +62,7 @@ class GraphicsTexture : public GraphicsResource {
                                  UINT sourcePitch, const RECT* sourceRect) = 0;
 
  protected:
-  using GraphicsResource::GraphicsResource;
+  explicit GraphicsTexture(GraphicsDevice* device) : GraphicsResource(device, Kind::texture) {}
 };
 
 // A vertex buffer (IDirect3DVertexBuffer9).
@@ -71,7 +75,7 @@ class GraphicsVertexBuffer : public GraphicsResource {
   virtual HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) = 0;
 
  protected:
-  using GraphicsResource::GraphicsResource;
+  explicit GraphicsVertexBuffer(GraphicsDevice* device) : GraphicsResource(device, Kind::vertexBuffer) {}
 };
 
 class GraphicsDevice {
@@ -149,7 +153,8 @@ class GraphicsDevice {
   GraphicsDevice();
   // Detaches every resource still alive; implementations call it while their context still exists.
   void detachResources();
-  // A resource of this device is being destroyed; drop any binding of it.
+  // A resource of this device is being destroyed; drop any binding of it. Called from the
+  // resource's base destructor: only its address and kind are still valid.
   virtual void resourceDestroyed(GraphicsResource* resource) = 0;
 
  private:

@@ -291,8 +291,8 @@ HRESULT RecordingGraphicsDevice::CreateVertexBuffer(UINT length, DWORD usage, DW
 }
 
 void RecordingGraphicsDevice::resourceDestroyed(GraphicsResource* resource) {
-  if (dynamic_cast<GraphicsTexture*>(resource)) --textureCount;
-  if (dynamic_cast<GraphicsVertexBuffer*>(resource)) --vertexBufferCount;
+  if (resource->kind() == GraphicsResource::Kind::texture) --textureCount;
+  if (resource->kind() == GraphicsResource::Kind::vertexBuffer) --vertexBufferCount;
   state.forget(resource);
 }
 

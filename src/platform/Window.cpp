@@ -57,6 +57,16 @@ void Window::destroy() {
 
 void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
 
+bool Window::setIcon(const std::uint32_t* pixels, int width, int height) {
+  if (!pixels || width <= 0 || height <= 0) return false;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return false;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
+
 void Window::setClientRect(int x, int y, int width, int height) {
   windowedX = x;
   windowedY = y;

@@ -4,6 +4,7 @@
 // starts shown and raised: a minimised window never gets the focus that starts the engine on
 // Linux desktops.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ class Window {
 
   // ---- Appearance and placement ------------------------------------------------------------------
   void setTitle(const std::string& title);
+  // The window's icon from A8R8G8B8 pixels, rows from the top; false when SDL refuses it.
+  bool setIcon(const std::uint32_t* pixels, int width, int height);
   // Client area size and position on the screen (ignored while full screen, kept for later).
   void setClientRect(int x, int y, int width, int height);
   void getClientSize(int* width, int* height) const;
