@@ -12,6 +12,7 @@
 #include "core/PropertyInt.h"
 #include "core/PropertyUColor.h"
 #include "core/PropertyUString.h"
+#include "core/ResourceManager.h"
 #include "core/XafBasePointer.h"
 #include "ObjectTestSupport.h"
 
@@ -139,6 +140,31 @@ TEST_F(PropertyTest, Pointers) {
   EXPECT_EQ(nullptr, typed);
   q.setPointer(&target);
   EXPECT_EQ(&target, typed);
+}
+
+TEST_F(PropertyTest, PointersToResourcesGoByName) {
+  ResourceManager resources;
+  coreServices().resourceManager = &resources;
+  XafBasePointer font, texture;
+  resources.addResource(&font, u"font.small");
+  resources.addResource(&texture, u"0");
+  XafBasePointer* member = nullptr;
+  PropertyPointerTo<XafBasePointer> p(u"pSkin", PROPERTY_RESOURCE, &member);
+
+  p.fromString(u"font.small");
+  EXPECT_EQ(&font, member);
+  EXPECT_EQ(u"font.small", p.toString());
+  // A resource's name wins over the hexadecimal reading; an unknown name changes nothing.
+  p.fromString(u"0");
+  EXPECT_EQ(&texture, member);
+  p.fromString(u"missing");
+  EXPECT_EQ(&texture, member);
+  // A resource of another class is refused.
+  XafBase plain;
+  resources.addResource(&plain, u"plain");
+  p.fromString(u"plain");
+  EXPECT_EQ(&texture, member);
+  coreServices().resourceManager = nullptr;
 }
 
 TEST_F(PropertyTest, Containers) {

@@ -9,7 +9,23 @@
 #include "core/RuntimeClass.h"
 #include "core/XafBasePointer.h"
 
+// A game class of the test program, registered the way game classes are.
+class RegistryProbe : public XafBase {
+  XAF_DECLARE_CLASS(RegistryProbe)
+};
+XAF_REGISTER_GAME_CLASS(RegistryProbe, XafBase, 0x00000001u)
+
 namespace {
+
+TEST(RuntimeClass, GameClassRegistration) {
+  const RuntimeClass* record = RuntimeClassManager::getInstance()->findByName(u"_00000001");
+  ASSERT_EQ(&RegistryProbe::staticClass(), record);
+  EXPECT_EQ(0x00000001u, record->classID);
+  EXPECT_EQ(&XafBase::staticClass(), record->parent);
+  std::unique_ptr<XafBase> made(record->create<XafBase>());
+  ASSERT_NE(nullptr, made);
+  EXPECT_EQ(record, made->getClass());
+}
 
 TEST(RuntimeClass, EngineClassIDs) {
   struct Case {
