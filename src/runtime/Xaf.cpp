@@ -12,6 +12,7 @@
 #include "core/PlatformUtils.h"
 #include "core/ResourceManager.h"
 #include "core/TextFormat.h"
+#include "net/XafNetwork.h"
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
 #include "platform/SystemInfo.h"
@@ -77,7 +78,7 @@ const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"XafAudio", nullptr, nullptr, true},
     {u"debug font", nullptr, nullptr, true},  // FontGDI "Arial", 12 pixels, scale (1, 1, 1)
     {u"Console", nullptr, nullptr, true},
-    {u"XafNetwork", nullptr, nullptr, true},
+    {u"XafNetwork", &Xaf::createNetwork, &Xaf::deleteService<&Xaf::pXafNetwork>, true},
     {u"Language", nullptr, nullptr, true},
     {u"frame timer", &Xaf::startFrameTimer, nullptr, false},
 };
@@ -245,6 +246,12 @@ void Xaf::createResourceManager() {
 void Xaf::releaseResourceManager() {
   coreServices().resourceManager = nullptr;
   deleteService<&Xaf::pResourceManager>();
+}
+
+void Xaf::createNetwork() {
+  // Its texts come from the text table and its lines go to the console once those exist.
+  pXafNetwork = new XafNetwork(netClock, *pConfig);
+  pXafNetwork->setRandomSource(&localRandom);
 }
 
 void Xaf::startFrameTimer() {

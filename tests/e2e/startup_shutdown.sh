@@ -110,7 +110,10 @@ for pair in "warning=Do NOT modify this file unless you are explicitly instructe
             "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes"; do
   printf '%s\n' "$cfg" | grep -qxF -- "$pair" || fail "the user configuration lacks $pair"
 done
-printf '%s\n' "$cfg" | grep -qxF "[Xaf]" || fail "the user configuration lacks its [Xaf] section"
+for section in "[Xaf]" "[XafNetwork]"; do
+  printf '%s\n' "$cfg" | grep -qxF "$section" || fail "the user configuration lacks its $section section"
+done
+printf '%s\n' "$cfg" | grep -qxF "bEmulateLocalhost=Yes" || fail "the user configuration lacks bEmulateLocalhost=Yes"
 
 # A clean run leaves no crash files.
 ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files were written"
