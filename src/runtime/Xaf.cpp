@@ -33,22 +33,6 @@ constexpr char16_t WARNING_TEXT[] = u"Do NOT modify this file unless you are exp
 
 void logAs(std::string_view function, const UString& text) { logMessage(function, text); }
 
-// The settings pattern of every service: a missing key is written with its default, then read back.
-int configInt(MemoryIniFile& config, const UString& key, int defaultValue) {
-  if (!config.hasKey(SECTION, key)) config.setInt(SECTION, key, defaultValue);
-  return config.getInt(SECTION, key);
-}
-
-bool configBool(MemoryIniFile& config, const UString& key, bool defaultValue) {
-  if (!config.hasKey(SECTION, key)) config.setBool(SECTION, key, defaultValue);
-  return config.getBool(SECTION, key);
-}
-
-UString configString(MemoryIniFile& config, const UString& key, const UString& defaultValue) {
-  if (!config.hasKey(SECTION, key)) config.setString(SECTION, key, defaultValue);
-  return config.getString(SECTION, key);
-}
-
 }  // namespace
 
 UString getStaticConfigPath() { return getExecutableFolder() + GAME_NAME + u".cfg.static"; }
@@ -226,14 +210,14 @@ void Xaf::loadUserConfig() {
 
 void Xaf::readEngineKeys() {
   MemoryIniFile& config = *pConfig;
-  configString(config, u"warning", WARNING_TEXT);
-  debugLevel = configInt(config, u"debugLevel", 0);
-  const int debugCode = configInt(config, u"debugCode", 1);
+  config.readString(SECTION, u"warning", WARNING_TEXT);
+  debugLevel = config.readInt(SECTION, u"debugLevel", 0);
+  const int debugCode = config.readInt(SECTION, u"debugCode", 1);
   bRelease = !(debugAccessCode && debugCode == *debugAccessCode);
   if (bRelease) debugLevel = 0;
-  defaultLanguage = configInt(config, u"defaultLanguage", -2);
-  bTickWhilePaused = configBool(config, u"bTickWhilePaused", false);
-  bEnableDelayedLoad = configBool(config, u"bEnableDelayedLoad", true);
+  defaultLanguage = config.readInt(SECTION, u"defaultLanguage", -2);
+  bTickWhilePaused = config.readBool(SECTION, u"bTickWhilePaused", false);
+  bEnableDelayedLoad = config.readBool(SECTION, u"bEnableDelayedLoad", true);
   // While archives are being built every file must really be read.
   if (pFileManager->bCreateWad) bEnableDelayedLoad = false;
 }
