@@ -4,6 +4,7 @@
 #include "core/LocalRandom.h"
 #include "core/SourceData.h"
 #include "runtime/AudioAccess.h"
+#include "runtime/ResidentBytes.h"
 #include "runtime/SoundChannel.h"
 #include "runtime/XafMode.h"
 
@@ -37,7 +38,7 @@ void Sound::recreateSound() {
                              u"bassFlags | BASS_SAMPLE_OVER_POS | BASS_SAMPLE_VAM)");
   info = platform::AudioSampleInfo();
   if (!audio->getMixer().sampleGetInfo(pSample, info)) XAF_AUDIO_FAILED(*audio, u"BASS_SampleGetInfo(pSample, &info)");
-  audio->sampleBytes += info.length;
+  residentBytes().samples += info.length;
 }
 
 void Sound::play() {
@@ -67,7 +68,7 @@ void Sound::purge() {
 void Sound::releaseSample() {
   if (!pSample) return;
   if (XafAudio* audio = coreServices().audio) {
-    audio->sampleBytes -= info.length;
+    residentBytes().samples -= info.length;
     audio->getMixer().sampleFree(pSample);
   }
   pSample = 0;

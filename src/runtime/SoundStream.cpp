@@ -4,6 +4,7 @@
 
 #include "core/ErrorManager.h"
 #include "runtime/AudioAccess.h"
+#include "runtime/ResidentBytes.h"
 #include "runtime/XafMode.h"
 
 SoundStream::SoundStream(std::int32_t flags, const UString& name)
@@ -27,11 +28,11 @@ void SoundStream::recreateSoundStream() {
     ScopedReadFromDisk readFrom(bSavedReadFromDisk);
     sourceData.load();
   }
-  audio->streamBytes += sourceData.data.length();
+  residentBytes().streams += sourceData.data.length();
   pStream = audio->getMixer().streamCreate(sourceData.data.data(), sourceData.data.length(),
                                            (bassFlags & 1) ? platform::AUDIO_SAMPLE_LOOP : 0);
   if (!pStream) {
-    audio->streamBytes -= sourceData.data.length();
+    residentBytes().streams -= sourceData.data.length();
     XAF_AUDIO_FAILED(*audio, u"pStream = BASS_StreamCreateFile( true, sourceData.block.pData, 0, "
                              u"sourceData.block.size, bassFlags)");
   }
@@ -75,7 +76,7 @@ void SoundStream::setVolume(float volume, float slideSeconds) {
 void SoundStream::release() {
   XafAudio* audio = coreServices().audio;
   if (pStream && audio) {
-    audio->streamBytes -= sourceData.data.length();
+    residentBytes().streams -= sourceData.data.length();
     audio->getMixer().channelStop(pStream);
     audio->getMixer().streamFree(pStream);
   }

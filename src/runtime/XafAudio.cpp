@@ -18,16 +18,6 @@ namespace {
 
 const char16_t* const SECTION = u"XafAudio";
 
-bool readBool(MemoryIniFile& config, const char16_t* key, bool value) {
-  if (!config.hasKey(SECTION, key)) config.setBool(SECTION, key, value);
-  return config.getBool(SECTION, key);
-}
-
-int readInt(MemoryIniFile& config, const char16_t* key, int value) {
-  if (!config.hasKey(SECTION, key)) config.setInt(SECTION, key, value);
-  return config.getInt(SECTION, key);
-}
-
 // A line of the device report, without the function name.
 template <typename... Args>
 void logPlain(std::u16string_view format, const Args&... args) {
@@ -43,9 +33,9 @@ XafAudio::XafAudio(MemoryIniFile& config, std::unique_ptr<platform::AudioBackend
       system(std::make_unique<platform::AudioSystem>(backend ? std::move(backend)
                                                              : std::make_unique<platform::SdlAudioBackend>())) {
   XAF_LOG(u"Starting...");
-  bNoAudio = readBool(config, u"bNoAudio", false);
-  frequency = readInt(config, u"frequency", 22050);
-  readInt(config, u"channels", 32);
+  bNoAudio = config.readBool(SECTION, u"bNoAudio", false);
+  frequency = config.readInt(SECTION, u"frequency", 22050);
+  config.readInt(SECTION, u"channels", 32);
 
   XAF_LOG(formatString(u"Using BASS version %08x", system->getVersion()));
   XAF_ASSERT(system->getVersion() >= 0x02040a08);

@@ -2,7 +2,7 @@
 // The engine's sound output. It opens the first output device that works (or the silent device),
 // logs what it finds, pauses and resumes output with the engine mode and keeps the one music
 // stream that plays as the current music. Sounds and music streams reach it through
-// coreServices().audio and play through its mixer.
+// coreServices().audio and play through its mixer; they count their bytes in residentBytes().
 
 #include <cstdint>
 #include <memory>
@@ -45,9 +45,6 @@ class XafAudio {
   std::int32_t frequency = 22050;  // output frequency in Hz; the options change it for the next start
   bool bNoAudio = false;           // sound is off: sounds and music load nothing
   SoundStream* pCurrentMusic = nullptr;
-  // Bytes of all loaded samples and of all music data held by created streams.
-  std::int64_t sampleBytes = 0;
-  std::int64_t streamBytes = 0;
 
  private:
   // Logs what the open device offers.

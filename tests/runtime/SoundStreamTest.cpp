@@ -49,7 +49,7 @@ TEST_F(SoundStreamTest, CreatesNowOrOnFirstUseAndCountsItsData) {
   SoundStream now(1, u"music.ogg");
   EXPECT_NE(now.pStream, 0u);
   std::int64_t size = now.sourceData.data.length();
-  EXPECT_EQ(env.audio->streamBytes, size);
+  EXPECT_EQ(env.streamBytes(), size);
   EXPECT_EQ(mixer().channelGetLength(now.pStream), LENGTH);
 
   env.files->bEnableDelayedLoad = true;
@@ -59,12 +59,12 @@ TEST_F(SoundStreamTest, CreatesNowOrOnFirstUseAndCountsItsData) {
   EXPECT_THROW(SoundStream(1, u"missing.ogg"), FatalError);
   later.play();
   EXPECT_TRUE(playing(later));
-  EXPECT_EQ(env.audio->streamBytes, 2 * size);
+  EXPECT_EQ(env.streamBytes(), 2 * size);
 
   later.release();
   EXPECT_EQ(later.pStream, 0u);
   EXPECT_FALSE(later.sourceData.isLoaded());
-  EXPECT_EQ(env.audio->streamBytes, size);
+  EXPECT_EQ(env.streamBytes(), size);
   // Purge releases only a stream that is not playing.
   now.play();
   now.purge();
@@ -72,7 +72,7 @@ TEST_F(SoundStreamTest, CreatesNowOrOnFirstUseAndCountsItsData) {
   mixer().channelStop(now.pStream);
   now.purge();
   EXPECT_EQ(now.pStream, 0u);
-  EXPECT_EQ(env.audio->streamBytes, 0);
+  EXPECT_EQ(env.streamBytes(), 0);
 }
 
 TEST_F(SoundStreamTest, PlayStartsFromTheBeginningOrAFractionButNeverRestarts) {
@@ -125,7 +125,7 @@ TEST_F(SoundStreamTest, AudibleMusicResumesAfterADeviceLossAndSilencedMusicStays
   music.onXAFmodeChange(MODE_PAUSED, MODE_FROZEN);
   EXPECT_EQ(music.pStream, 0u);
   EXPECT_FALSE(music.sourceData.isLoaded());
-  EXPECT_EQ(env.audio->streamBytes, 0);
+  EXPECT_EQ(env.streamBytes(), 0);
   EXPECT_FLOAT_EQ(music.resumePosition, 0.25f);
   music.onXAFmodeChange(MODE_FROZEN, MODE_PAUSED);
   EXPECT_EQ(music.pStream, 0u);
@@ -163,6 +163,6 @@ TEST(SoundStreamMuted, LoadsAndPlaysNothing) {
   stream.setVolume(0.5f, 1.0f);
   EXPECT_EQ(stream.pStream, 0u);
   EXPECT_FALSE(stream.sourceData.isLoaded());
-  EXPECT_EQ(env.audio->streamBytes, 0);
+  EXPECT_EQ(env.streamBytes(), 0);
   EXPECT_EQ(env.audio->getMixer().countPlaying(), 0);
 }

@@ -38,7 +38,7 @@ TEST_F(SoundTest, LoadsAtOnceOrOnFirstNeedAndCountsItsBytes) {
   EXPECT_NE(now.pSample, 0u);
   EXPECT_EQ(now.info.freq, 22050u);
   EXPECT_EQ(now.info.length, 2205u * 2);
-  EXPECT_EQ(env.audio->sampleBytes, 2205 * 2);
+  EXPECT_EQ(env.sampleBytes(), 2205 * 2);
 
   env.files->bEnableDelayedLoad = true;
   Sound later(1, 3, u"shot.ogg");
@@ -48,14 +48,14 @@ TEST_F(SoundTest, LoadsAtOnceOrOnFirstNeedAndCountsItsBytes) {
   EXPECT_NE(later.pSample, 0u);
   EXPECT_EQ(later.info.flags & platform::AUDIO_SAMPLE_LOOP, platform::AUDIO_SAMPLE_LOOP);
   EXPECT_EQ(later.info.max, 3u);
-  EXPECT_EQ(env.audio->sampleBytes, 2 * 2205 * 2);
+  EXPECT_EQ(env.sampleBytes(), 2 * 2205 * 2);
 
   // A device loss releases the sample; the next use loads it again.
   later.onXAFmodeChange(MODE_OK, MODE_PAUSED);
   EXPECT_NE(later.pSample, 0u);
   later.onXAFmodeChange(MODE_PAUSED, MODE_FROZEN);
   EXPECT_EQ(later.pSample, 0u);
-  EXPECT_EQ(env.audio->sampleBytes, 2205 * 2);
+  EXPECT_EQ(env.sampleBytes(), 2205 * 2);
   SoundChannel channel(&later);
   EXPECT_NE(later.pSample, 0u);
 

@@ -88,7 +88,7 @@ TEST(XafAudio, TriesTheNextDeviceAndFallsBackToSilence) {
     Sound sound(0, 2, u"click.ogg");
     sound.play();
     EXPECT_EQ(sound.pSample, 0u);
-    EXPECT_EQ(audio.sampleBytes, 0);
+    EXPECT_EQ(env.sampleBytes(), 0);
     EXPECT_EQ(audio.getMixer().countPlaying(), 0);
   }
 }

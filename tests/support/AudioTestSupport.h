@@ -13,6 +13,7 @@
 #include "platform/AudioBackend.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
+#include "runtime/ResidentBytes.h"
 #include "runtime/TimeKeeper.h"
 #include "runtime/XafAudio.h"
 #include "LogCapture.h"
@@ -90,6 +91,9 @@ class AudioEnvironment {
     coreServices().audio = audio.get();
     return *audio;
   }
+  // Bytes counted since the fixture began.
+  std::int64_t sampleBytes() const { return residentBytes().samples - baseBytes.samples; }
+  std::int64_t streamBytes() const { return residentBytes().streams - baseBytes.streams; }
   // Renders output frames of the open device.
   std::vector<std::int16_t> render(int frames) {
     std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
@@ -110,6 +114,7 @@ class AudioEnvironment {
   MemoryIniFile config{ByteBuffer()};
   std::shared_ptr<ScriptedAudioBackend::Record> record = std::make_shared<ScriptedAudioBackend::Record>();
   std::unique_ptr<XafAudio> audio;
+  ResidentBytes baseBytes = residentBytes();
 
  private:
   TimeKeeper* previousTimeKeeper;
