@@ -7,6 +7,10 @@
 #include "core/TextFormat.h"
 #include "platform/Clock.h"
 
+// The class ID the engine's configuration and logs know the time keeper by is its name's hash.
+static_assert(RuntimeClass::engineClassID(u"TimeKeeper") == 0xC793726Bu);
+XAF_REGISTER_CLASS_NO_FACTORY(TimeKeeper, TimeKeeper)
+
 namespace {
 
 // Counter ticks of the platform clock: nanoseconds.
@@ -19,6 +23,11 @@ constexpr std::int32_t kTimerPeriodMax = 1000000;
 constexpr double kCalibrationTime = 5.0;
 // A counter running this much faster than the reference clock gets its period corrected.
 constexpr double kLargestDrift = 0.02;
+
+// The engine modes of the mode steps.
+constexpr std::int32_t kModeFrozen = 1;
+constexpr std::int32_t kModePaused = 2;
+constexpr std::int32_t kModeRunning = 3;
 
 void logPhysicalTime(const UString& text) { logMessage("TimeKeeper::getPhysicalTime", text); }
 
@@ -96,6 +105,20 @@ void TimeKeeper::calibrate(double t) {
 }
 
 double TimeKeeper::getTime() { return getPhysicalTime() - discardedTime; }
+
+void TimeKeeper::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
+  // The edge between counted and discarded time: running/paused, or paused/frozen when paused
+  // turns still tick.
+  const std::int32_t counted = bTickWhilePaused ? kModePaused : kModeRunning;
+  const std::int32_t discarded = bTickWhilePaused ? kModeFrozen : kModePaused;
+  if (oldMode == counted && newMode == discarded) {
+    discardStartTime = getPhysicalTime();
+    XAF_LOG(formatString(u"Starting to discard time at %.3lf.", discardStartTime));
+  } else if (oldMode == discarded && newMode == counted) {
+    discardedTime += getPhysicalTime() - discardStartTime;
+    XAF_LOG(formatString(u"Discarded time is now %.3lf.", discardedTime));
+  }
+}
 
 void TimeKeeper::sleepUntil(double time) {
   double remaining = time - getTime();

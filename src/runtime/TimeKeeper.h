@@ -1,22 +1,24 @@
 #pragma once
 // The engine's clock service. It reads the high-resolution counter of its Clock, checks the
 // counter's rate once against the reference clock and corrects a counter that runs fast, and never
-// lets time go backwards. Game time is physical time without the discarded time.
+// lets time go backwards. Game time is physical time without the discarded time: the time the
+// engine spends away from normal running, which it learns of through the engine mode steps.
 
 #include <cstdint>
 
+#include "core/XafBase.h"
+
 class Clock;
 
-class TimeKeeper {
+class TimeKeeper : public XafBase {
+  XAF_DECLARE_CLASS(TimeKeeper)
+
  public:
   // Runs on the program's monotonic clock.
   TimeKeeper();
   // Runs on the given clock; logs its set-up and measures how long a 1 ms sleep takes.
   explicit TimeKeeper(Clock& clock);
-  virtual ~TimeKeeper();
-
-  TimeKeeper(const TimeKeeper&) = delete;
-  TimeKeeper& operator=(const TimeKeeper&) = delete;
+  ~TimeKeeper() override;
 
   // Seconds since construction, never less than a value returned before.
   double getPhysicalTime();
@@ -26,9 +28,16 @@ class TimeKeeper {
   double getTime();
   // Returns once game time has reached the given time; at once when it already has.
   void sleepUntil(double time);
+  // Starts or stops discarding time on the engine mode steps (1 frozen, 2 paused, 3 running): the
+  // time away from running, or with bTickWhilePaused only the frozen time.
+  void onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) override;
+
+  // The engine's setting: paused turns still tick, so only frozen time is left out of game time.
+  bool bTickWhilePaused = false;
 
   bool isHighResolution() const { return bHighResolution; }
   bool isCalibrated() const { return bCalibrated; }
+  double getDiscardedTime() const { return discardedTime; }
   double getTimerPeriod() const { return timerPeriod; }
 
  private:
@@ -40,6 +49,7 @@ class TimeKeeper {
   std::int64_t counterFrequency = 0;   // counter ticks per second
   double timerPeriod = 0.0;            // seconds per tick, 1 / counterFrequency until calibrated
   bool bHighResolution = false;        // a high-resolution counter is available
+  double discardStartTime = 0.0;       // physical time when discarding began
   double discardedTime = 0.0;          // seconds left out of game time
   double lastPhysicalTime = 0.0;       // the last value getPhysicalTime returned
   double absoluteTimeOrigin = 0.0;     // reference clock at construction, seconds

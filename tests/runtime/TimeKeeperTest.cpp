@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "../support/LogCapture.h"
+#include "core/CoreServices.h"
+#include "core/ObjectList.h"
 #include "runtime/TimeKeeper.h"
 
 namespace {
@@ -93,6 +96,82 @@ TEST(TimeKeeper, WithoutACounterTimeFollowsTheReferenceClockFromZero) {
   EXPECT_NEAR(1.002, timeKeeper.getTime(), 1e-9);
   timeKeeper.sleepUntil(2.5);
   EXPECT_NEAR(2.5, timeKeeper.getTime(), 1e-6);
+}
+
+// Engine mode steps from running to frozen and back, with time passing at each mode; the time
+// spent away from running (or, when paused turns tick, only the frozen time) stays out of game time.
+TEST(TimeKeeper, ModeStepsDiscardTimeAwayFromRunning) {
+  struct Case {
+    bool bTickWhilePaused;
+    double discarded;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {false, 17.0,
+       {"TimeKeeper::onXAFmodeChange(): Starting to discard time at 1.002.",
+        "TimeKeeper::onXAFmodeChange(): Discarded time is now 17.000."}},
+      {true, 5.0,
+       {"TimeKeeper::onXAFmodeChange(): Starting to discard time at 11.002.",
+        "TimeKeeper::onXAFmodeChange(): Discarded time is now 5.000."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bTickWhilePaused);
+    LogCapture capture;
+    ObjectList objects;
+    ObjectList* previous = std::exchange(coreServices().objectList, &objects);
+    TimeKeeper timeKeeper(capture.clock);
+    coreServices().objectList = previous;
+    timeKeeper.bTickWhilePaused = c.bTickWhilePaused;
+    const std::size_t setUpLines = capture.texts().size();
+
+    capture.clock.advanceSeconds(1.0);
+    const double before = timeKeeper.getTime();
+    // The engine reaches the time keeper through the list of all objects.
+    objects.notifyXAFmodeChange(3, 2);
+    capture.clock.advanceSeconds(10.0);
+    objects.notifyXAFmodeChange(2, 1);
+    capture.clock.advanceSeconds(5.0);
+    objects.notifyXAFmodeChange(1, 2);
+    capture.clock.advanceSeconds(2.0);
+    objects.notifyXAFmodeChange(2, 3);
+    capture.clock.advanceSeconds(3.0);
+
+    EXPECT_NEAR(c.discarded, timeKeeper.getDiscardedTime(), 1e-6);
+    EXPECT_NEAR(before + 20.0 - c.discarded, timeKeeper.getTime(), 1e-6);
+    const std::vector<std::string> texts = capture.texts();
+    EXPECT_EQ(c.logged, std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(setUpLines), texts.end()));
+  }
+}
+
+TEST(TimeKeeper, DiscardedSpansAddUpAndOtherStepsLeaveTimeAlone) {
+  LogCapture capture;
+  TimeKeeper timeKeeper(capture.clock);
+  for (int round = 0; round < 2; ++round) {
+    timeKeeper.onXAFmodeChange(3, 2);
+    capture.clock.advanceSeconds(4.0);
+    timeKeeper.onXAFmodeChange(2, 3);
+  }
+  EXPECT_NEAR(8.0, timeKeeper.getDiscardedTime(), 1e-6);
+  // Steps that cross no edge of the discarded span change nothing.
+  timeKeeper.onXAFmodeChange(2, 1);
+  timeKeeper.onXAFmodeChange(1, 2);
+  timeKeeper.onXAFmodeChange(3, 3);
+  capture.clock.advanceSeconds(1.0);
+  EXPECT_NEAR(8.0, timeKeeper.getDiscardedTime(), 1e-6);
+}
+
+TEST(TimeKeeper, IsARegisteredEngineObject) {
+  LogCapture capture;
+  ObjectList objects;
+  ObjectList* previous = std::exchange(coreServices().objectList, &objects);
+  TimeKeeper timeKeeper(capture.clock);
+  coreServices().objectList = previous;
+  EXPECT_EQ(0, objects.indexOf(&timeKeeper));
+  const RuntimeClass* record = timeKeeper.getClass();
+  EXPECT_EQ(RuntimeClassManager::getInstance()->findByName(u"TimeKeeper"), record);
+  EXPECT_EQ(0xC793726Bu, record->classID);
+  EXPECT_EQ(nullptr, record->parent);
+  EXPECT_EQ(nullptr, record->factory);
 }
 
 }  // namespace
