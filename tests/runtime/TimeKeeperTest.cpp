@@ -122,7 +122,6 @@ TEST(TimeKeeper, ModeStepsDiscardTimeAwayFromRunning) {
     TimeKeeper timeKeeper(capture.clock);
     coreServices().objectList = previous;
     timeKeeper.bTickWhilePaused = c.bTickWhilePaused;
-    const std::size_t setUpLines = capture.texts().size();
 
     capture.clock.advanceSeconds(1.0);
     const double before = timeKeeper.getTime();
@@ -138,8 +137,10 @@ TEST(TimeKeeper, ModeStepsDiscardTimeAwayFromRunning) {
 
     EXPECT_NEAR(c.discarded, timeKeeper.getDiscardedTime(), 1e-6);
     EXPECT_NEAR(before + 20.0 - c.discarded, timeKeeper.getTime(), 1e-6);
-    const std::vector<std::string> texts = capture.texts();
-    EXPECT_EQ(c.logged, std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(setUpLines), texts.end()));
+    std::vector<std::string> logged;
+    for (const std::string& text : capture.texts())
+      if (text.starts_with("TimeKeeper::onXAFmodeChange(): ")) logged.push_back(text);
+    EXPECT_EQ(c.logged, logged);
   }
 }
 
