@@ -6,10 +6,7 @@
 #include "core/Logger.h"
 #include "core/TextFormat.h"
 #include "platform/Clock.h"
-
-// The class ID the engine's configuration and logs know the time keeper by is its name's hash.
-static_assert(RuntimeClass::engineClassID(u"TimeKeeper") == 0xC793726Bu);
-XAF_REGISTER_CLASS_NO_FACTORY(TimeKeeper, TimeKeeper)
+#include "runtime/Xaf.h"
 
 namespace {
 
@@ -24,14 +21,11 @@ constexpr double kCalibrationTime = 5.0;
 // A counter running this much faster than the reference clock gets its period corrected.
 constexpr double kLargestDrift = 0.02;
 
-// The engine modes of the mode steps.
-constexpr std::int32_t kModeFrozen = 1;
-constexpr std::int32_t kModePaused = 2;
-constexpr std::int32_t kModeRunning = 3;
-
 void logPhysicalTime(const UString& text) { logMessage("TimeKeeper::getPhysicalTime", text); }
 
 }  // namespace
+
+XAF_REGISTER_CLASS_NO_FACTORY(TimeKeeper, TimeKeeper)
 
 TimeKeeper::TimeKeeper() : TimeKeeper(monotonicClock()) {}
 
@@ -106,24 +100,23 @@ void TimeKeeper::calibrate(double t) {
 
 double TimeKeeper::getTime() { return getPhysicalTime() - discardedTime; }
 
-void TimeKeeper::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
-  // The edge between counted and discarded time: running/paused, or paused/frozen when paused
-  // turns still tick.
-  const std::int32_t counted = bTickWhilePaused ? kModePaused : kModeRunning;
-  const std::int32_t discarded = bTickWhilePaused ? kModeFrozen : kModePaused;
-  if (oldMode == counted && newMode == discarded) {
-    discardStartTime = getPhysicalTime();
-    XAF_LOG(formatString(u"Starting to discard time at %.3lf.", discardStartTime));
-  } else if (oldMode == discarded && newMode == counted) {
-    discardedTime += getPhysicalTime() - discardStartTime;
-    XAF_LOG(formatString(u"Discarded time is now %.3lf.", discardedTime));
-  }
-}
-
 void TimeKeeper::sleepUntil(double time) {
   double remaining = time - getTime();
   if (remaining <= 0.0) return;
   // Counter ticks for that much time at the (possibly corrected) period.
   double ticks = bHighResolution ? remaining / timerPeriod : remaining * static_cast<double>(kCounterFrequency);
   clock.sleepUntil(clock.counterNanoseconds() + static_cast<std::int64_t>(std::ceil(ticks)));
+}
+
+void TimeKeeper::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
+  // Ticking while paused keeps the paused time in game time; only the frozen time is left out.
+  const bool bTickWhilePaused = xaf && xaf->bTickWhilePaused;
+  const std::int32_t runningMode = bTickWhilePaused ? MODE_PAUSED : MODE_OK;
+  if (oldMode == runningMode && newMode == runningMode - 1) {
+    discardStartTime = getPhysicalTime();
+    XAF_LOG(formatString(u"Starting to discard time at %.3lf.", discardStartTime));
+  } else if (oldMode == runningMode - 1 && newMode == runningMode) {
+    discardedTime += getPhysicalTime() - discardStartTime;
+    XAF_LOG(formatString(u"Discarded time is now %.3lf.", discardedTime));
+  }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's clock service. It reads the high-resolution counter of its Clock, checks the
 // counter's rate once against the reference clock and corrects a counter that runs fast, and never
-// lets time go backwards. Game time is physical time without the discarded time: the time the
-// engine spends away from normal running, which it learns of through the engine mode steps.
+// lets time go backwards. Game time is physical time without the discarded time: the time away
+// from normal running (or, with the engine's bTickWhilePaused, only the time with the device lost),
+// which it learns of through the engine's mode steps.
 
 #include <cstdint>
 
@@ -20,6 +21,9 @@ class TimeKeeper : public XafBase {
   explicit TimeKeeper(Clock& clock);
   ~TimeKeeper() override;
 
+  TimeKeeper(const TimeKeeper&) = delete;
+  TimeKeeper& operator=(const TimeKeeper&) = delete;
+
   // Seconds since construction, never less than a value returned before.
   double getPhysicalTime();
   // Seconds on the reference clock since construction.
@@ -28,16 +32,11 @@ class TimeKeeper : public XafBase {
   double getTime();
   // Returns once game time has reached the given time; at once when it already has.
   void sleepUntil(double time);
-  // Starts or stops discarding time on the engine mode steps (1 frozen, 2 paused, 3 running): the
-  // time away from running, or with bTickWhilePaused only the frozen time.
+  // Starts or stops discarding time on the engine's mode steps.
   void onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) override;
-
-  // The engine's setting: paused turns still tick, so only frozen time is left out of game time.
-  bool bTickWhilePaused = false;
 
   bool isHighResolution() const { return bHighResolution; }
   bool isCalibrated() const { return bCalibrated; }
-  double getDiscardedTime() const { return discardedTime; }
   double getTimerPeriod() const { return timerPeriod; }
 
  private:

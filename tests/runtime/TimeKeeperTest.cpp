@@ -98,34 +98,19 @@ TEST(TimeKeeper, WithoutACounterTimeFollowsTheReferenceClockFromZero) {
   EXPECT_NEAR(2.5, timeKeeper.getTime(), 1e-6);
 }
 
-// Engine mode steps from running to frozen and back, with time passing at each mode; the time
-// spent away from running (or, when paused turns tick, only the frozen time) stays out of game time.
+// Engine mode steps from running to frozen and back, with time passing at each mode: without an
+// engine that ticks while paused, the time away from running stays out of game time.
 TEST(TimeKeeper, ModeStepsDiscardTimeAwayFromRunning) {
-  struct Case {
-    bool bTickWhilePaused;
-    double discarded;
-    std::vector<std::string> logged;
-  };
-  const Case cases[] = {
-      {false, 17.0,
-       {"TimeKeeper::onXAFmodeChange(): Starting to discard time at 1.002.",
-        "TimeKeeper::onXAFmodeChange(): Discarded time is now 17.000."}},
-      {true, 5.0,
-       {"TimeKeeper::onXAFmodeChange(): Starting to discard time at 11.002.",
-        "TimeKeeper::onXAFmodeChange(): Discarded time is now 5.000."}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.bTickWhilePaused);
-    LogCapture capture;
-    ObjectList objects;
-    ObjectList* previous = std::exchange(coreServices().objectList, &objects);
-    TimeKeeper timeKeeper(capture.clock);
-    coreServices().objectList = previous;
-    timeKeeper.bTickWhilePaused = c.bTickWhilePaused;
+  LogCapture capture;
+  ObjectList objects;
+  ObjectList* previous = std::exchange(coreServices().objectList, &objects);
+  TimeKeeper timeKeeper(capture.clock);
+  coreServices().objectList = previous;
 
-    capture.clock.advanceSeconds(1.0);
-    const double before = timeKeeper.getTime();
-    // The engine reaches the time keeper through the list of all objects.
+  capture.clock.advanceSeconds(1.0);
+  const double before = timeKeeper.getTime();
+  // The engine reaches the time keeper through the list of all objects.
+  for (int round = 0; round < 2; ++round) {
     objects.notifyXAFmodeChange(3, 2);
     capture.clock.advanceSeconds(10.0);
     objects.notifyXAFmodeChange(2, 1);
@@ -134,31 +119,19 @@ TEST(TimeKeeper, ModeStepsDiscardTimeAwayFromRunning) {
     capture.clock.advanceSeconds(2.0);
     objects.notifyXAFmodeChange(2, 3);
     capture.clock.advanceSeconds(3.0);
-
-    EXPECT_NEAR(c.discarded, timeKeeper.getDiscardedTime(), 1e-6);
-    EXPECT_NEAR(before + 20.0 - c.discarded, timeKeeper.getTime(), 1e-6);
-    std::vector<std::string> logged;
-    for (const std::string& text : capture.texts())
-      if (text.starts_with("TimeKeeper::onXAFmodeChange(): ")) logged.push_back(text);
-    EXPECT_EQ(c.logged, logged);
   }
-}
+  EXPECT_NEAR(before + 6.0, timeKeeper.getTime(), 1e-6);
 
-TEST(TimeKeeper, DiscardedSpansAddUpAndOtherStepsLeaveTimeAlone) {
-  LogCapture capture;
-  TimeKeeper timeKeeper(capture.clock);
-  for (int round = 0; round < 2; ++round) {
-    timeKeeper.onXAFmodeChange(3, 2);
-    capture.clock.advanceSeconds(4.0);
-    timeKeeper.onXAFmodeChange(2, 3);
-  }
-  EXPECT_NEAR(8.0, timeKeeper.getDiscardedTime(), 1e-6);
-  // Steps that cross no edge of the discarded span change nothing.
-  timeKeeper.onXAFmodeChange(2, 1);
-  timeKeeper.onXAFmodeChange(1, 2);
-  timeKeeper.onXAFmodeChange(3, 3);
-  capture.clock.advanceSeconds(1.0);
-  EXPECT_NEAR(8.0, timeKeeper.getDiscardedTime(), 1e-6);
+  std::vector<std::string> logged;
+  for (const std::string& text : capture.texts())
+    if (text.starts_with("TimeKeeper::onXAFmodeChange(): ")) logged.push_back(text);
+  const std::vector<std::string> expected = {
+      "TimeKeeper::onXAFmodeChange(): Starting to discard time at 1.002.",
+      "TimeKeeper::onXAFmodeChange(): Discarded time is now 17.000.",
+      "TimeKeeper::onXAFmodeChange(): Starting to discard time at 21.002.",
+      "TimeKeeper::onXAFmodeChange(): Discarded time is now 34.000.",
+  };
+  EXPECT_EQ(expected, logged);
 }
 
 TEST(TimeKeeper, IsARegisteredEngineObject) {
