@@ -33,16 +33,6 @@ namespace {
 
 constexpr const char16_t* SECTION = u"XafInput";
 
-bool readBool(MemoryIniFile& configuration, const char16_t* key, bool fallback) {
-  if (!configuration.hasKey(SECTION, key)) configuration.setBool(SECTION, key, fallback);
-  return configuration.getBool(SECTION, key);
-}
-
-double readDouble(MemoryIniFile& configuration, const char16_t* key, double fallback) {
-  if (!configuration.hasKey(SECTION, key)) configuration.setDouble(SECTION, key, fallback);
-  return configuration.getDouble(SECTION, key);
-}
-
 bool isDown(std::uint8_t state) { return (state & 0x80) != 0; }
 
 float clampUnit(float value) { return std::clamp(value, -1.0f, 1.0f); }
@@ -103,11 +93,11 @@ XafInput::~XafInput() {
 }
 
 void XafInput::readConfiguration(MemoryIniFile& configuration) {
-  bTrackKeyboard = readBool(configuration, u"bTrackKeyboard", true);
-  bTrackJoystick = readBool(configuration, u"bTrackJoystick", true);
-  joystickDeadZone = readDouble(configuration, u"joystickDeadZone", 0.2);
-  repeatRate = readDouble(configuration, u"repeatRate", 0.1);
-  repeatDelay = readDouble(configuration, u"repeatDelay", 0.25);
+  bTrackKeyboard = configuration.readBool(SECTION, u"bTrackKeyboard", true);
+  bTrackJoystick = configuration.readBool(SECTION, u"bTrackJoystick", true);
+  joystickDeadZone = configuration.readDouble(SECTION, u"joystickDeadZone", 0.2);
+  repeatRate = configuration.readDouble(SECTION, u"repeatRate", 0.1);
+  repeatDelay = configuration.readDouble(SECTION, u"repeatDelay", 0.25);
 }
 
 bool XafInput::enumerateCallback(const DIDEVICEINSTANCE& instance) {
@@ -375,6 +365,48 @@ Vector3f XafInput::getJoystickPOV(std::int32_t slot) const {
 }
 
 // ---- Window messages --------------------------------------------------------------------------------
+
+void XafInput::handleWindowMessage(const WindowMessage& message) {
+  // Mouse messages that the system made from pen or touch input move and press nothing: the touch
+  // messages carry those contacts.
+  const bool bRealMouse = (message.extraInfo & MI_WP_SIGNATURE_MASK) != MI_WP_SIGNATURE;
+  switch (message.message) {
+    case WM_CHAR:
+      charTyped(message.character);
+      break;
+    case WM_MOUSEMOVE:
+      if (bRealMouse) onMouseMove(message.x, message.y);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (bRealMouse)
+        onMouseButtonDown(message.x, message.y,
+                          message.message == WM_LBUTTONDOWN ? 0 : message.message == WM_RBUTTONDOWN ? 1 : 2);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      if (bRealMouse)
+        onMouseButtonUp(message.x, message.y, message.message == WM_LBUTTONUP ? 0 : message.message == WM_RBUTTONUP ? 1 : 2);
+      break;
+    case WM_MOUSEWHEEL:
+      addWheelDelta(message.wheelDelta);
+      break;
+    case WM_TOUCH: {
+      // Hundredths of a screen pixel.
+      std::int32_t x = 0, y = 0;
+      host.screenToClient(message.touch.x / 100, message.touch.y / 100, &x, &y);
+      const std::int32_t id = static_cast<std::int32_t>(message.touch.dwID);
+      if (message.touch.dwFlags & TOUCHEVENTF_DOWN) onTouchDown(id, x, y);
+      if (message.touch.dwFlags & TOUCHEVENTF_UP) onTouchUp(id, x, y);
+      if (message.touch.dwFlags & TOUCHEVENTF_MOVE) onTouchMove(id, x, y);
+      break;
+    }
+    default:
+      break;
+  }
+}
 
 void XafInput::setMouseClientPosition(std::int32_t x, std::int32_t y) {
   mouseClientPosition[0] = x;

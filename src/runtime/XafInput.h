@@ -19,6 +19,7 @@
 #include "core/Vector3f.h"
 #include "core/XafBase.h"
 #include "platform/InputSystem.h"
+#include "platform/WindowMessage.h"
 
 class MemoryIniFile;
 class TouchContact;
@@ -104,6 +105,8 @@ class XafInput {
   Vector3f getJoystickPOV(std::int32_t slot) const;
 
   // ---- Fed by the window messages between turns --------------------------------------------------
+  // Characters, mouse buttons and moves, the wheel and touch points, by the operations below.
+  void handleWindowMessage(const platform::WindowMessage& message);
   void setMouseClientPosition(std::int32_t x, std::int32_t y);
   void mouseButtonDown(std::int32_t n);
   void mouseButtonUp(std::int32_t n);

@@ -28,4 +28,7 @@ class XafInputHost {
   // The window's system cursor.
   virtual void showCursor(bool show) = 0;
   virtual void setCursorPosition(std::int32_t clientX, std::int32_t clientY) = 0;
+  // A screen pixel (touch input) in client pixels.
+  virtual void screenToClient(std::int32_t screenX, std::int32_t screenY, std::int32_t* clientX,
+                              std::int32_t* clientY) const = 0;
 };

@@ -39,6 +39,11 @@ class FakeInputHost : public XafInputHost {
     cursorY = y;
     ++cursorMoves;
   }
+  // The window's client area starts at screen pixel (1000, 500).
+  void screenToClient(std::int32_t sx, std::int32_t sy, std::int32_t* cx, std::int32_t* cy) const override {
+    *cx = sx - 1000;
+    *cy = sy - 500;
+  }
 
   // The system handed to the input service: `scripted` is moved into it at creation.
   platform::ScriptedInputSystem scripted;

@@ -549,3 +549,38 @@ TEST_F(InputTest, ReadsAVirtualJoystickThroughSdl) {
   SDL_JoystickDetachVirtual(index);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
+
+TEST_F(InputTest, WindowMessagesReachTheirOperations) {
+  XafInput& in = makeInput();
+  in.centerPointer();
+  turn();
+  WindowMessage fromTouch{.message = WM_LBUTTONDOWN, .x = 50, .y = 60, .extraInfo = MI_WP_SIGNATURE | MI_WP_TOUCH};
+  in.handleWindowMessage(fromTouch);
+  EXPECT_EQ(in.inputMode, INPUT_MODE_KEYS);  // made from touch: nothing pressed
+  EXPECT_EQ(in.getContact(0), nullptr);
+
+  WindowMessage touch{.message = WM_TOUCH};
+  touch.touch = {(1000 + 120) * 100 + 99, (500 + 80) * 100, 9, TOUCHEVENTF_DOWN};
+  in.handleWindowMessage(touch);
+  ASSERT_NE(in.getContactById(9), nullptr);
+  EXPECT_EQ(in.getContactById(9)->rawPosition, Vector3f(120, 80, 0));
+  touch.touch.dwFlags = TOUCHEVENTF_UP;
+  in.handleWindowMessage(touch);
+  EXPECT_EQ(in.getContactById(9), nullptr);  // released: its id is gone
+
+  in.handleWindowMessage({.message = WM_CHAR, .character = u'k'});
+  in.handleWindowMessage({.message = WM_MOUSEWHEEL, .wheelDelta = -WHEEL_DELTA});
+  in.handleWindowMessage({.message = WM_MOUSEMOVE, .x = 30, .y = 40});
+  in.handleWindowMessage({.message = WM_RBUTTONDOWN, .x = 30, .y = 40});
+  EXPECT_EQ(in.typedChar, u'k');
+  EXPECT_EQ(in.wheelTotal, -WHEEL_DELTA);
+  EXPECT_EQ(in.inputMode, INPUT_MODE_MOUSE);
+  turn();
+  EXPECT_TRUE(in.wasMouseButtonPressed(1));
+  EXPECT_FLOAT_EQ(in.pointerPosition.x, 30.0f);
+  EXPECT_FLOAT_EQ(in.pointerPosition.y, 440.0f);
+  EXPECT_EQ(in.pointerPosition.z, -WHEEL_DELTA);
+  in.handleWindowMessage({.message = WM_RBUTTONUP, .x = 30, .y = 40});
+  turn();
+  EXPECT_TRUE(in.wasMouseButtonReleased(1));
+}
