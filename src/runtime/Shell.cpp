@@ -10,6 +10,7 @@
 #include "platform/ProgramLauncher.h"
 #include "runtime/OwnLinks.h"
 #include "runtime/ShellWindow.h"
+#include "runtime/XafInput.h"
 
 bool bRestartRequested = false;
 AppGlobals* global = nullptr;
@@ -84,8 +85,8 @@ void Shell::windowProc(const platform::WindowMessage& message) {
       window.destroy();
       break;
     default:
-      // Characters, mouse, wheel and touch go to the input service's hooks, which do nothing while
-      // the engine has no input service.
+      // Characters, mouse, wheel and touch go to the input service, while the engine has one.
+      if (xaf && xaf->pXafInput) xaf->pXafInput->handleWindowMessage(message);
       break;
   }
 }

@@ -16,11 +16,14 @@
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
 #include "platform/SystemInfo.h"
+#include "runtime/EngineInputHost.h"
+#include "runtime/FocusManager.h"
 #include "runtime/FrameDevice.h"
 #include "runtime/ResidentBytes.h"
 #include "runtime/TimeKeeper.h"
 #include "runtime/TurnContext.h"
 #include "runtime/XafAudio.h"
+#include "runtime/XafInput.h"
 #include "runtime/XafProcessEntry.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(Xaf, Xaf)
@@ -57,8 +60,8 @@ const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"user configuration", &Xaf::loadUserConfig, &Xaf::deleteService<&Xaf::pConfig>, true},
     {u"engine settings", &Xaf::readEngineKeys, nullptr, false},
     {u"ResourceManager", &Xaf::createResourceManager, &Xaf::releaseResourceManager, true},
-    {u"FocusManager", nullptr, nullptr, true},
-    {u"XafInput", nullptr, nullptr, true},
+    {u"FocusManager", &Xaf::createFocusManager, &Xaf::releaseFocusManager, true},
+    {u"XafInput", &Xaf::createInput, &Xaf::releaseInput, true},
     {u"XafGraphics", nullptr, nullptr, true},  // then XafInput::centerPointer
     {u"XafAudio", &Xaf::createAudio, &Xaf::releaseAudio, true},
     {u"debug font", nullptr, nullptr, true},  // FontGDI "Arial", 12 pixels, scale (1, 1, 1)
@@ -243,10 +246,35 @@ void Xaf::releaseAudio() {
   deleteService<&Xaf::pXafAudio>();
 }
 
+void Xaf::createFocusManager() {
+  pFocusManager = new FocusManager();
+  coreServices().focusManager = pFocusManager;
+}
+
+void Xaf::releaseFocusManager() {
+  coreServices().focusManager = nullptr;
+  deleteService<&Xaf::pFocusManager>();
+}
+
+void Xaf::createInput() {
+  inputHost = std::make_unique<EngineInputHost>(*this);
+  pXafInput = new XafInput(*inputHost, *pConfig);
+  pFocusManager->input = pXafInput;
+  // Until the graphics service exists to do it after its own start.
+  pXafInput->centerPointer();
+}
+
+void Xaf::releaseInput() {
+  if (pFocusManager) pFocusManager->input = nullptr;
+  deleteService<&Xaf::pXafInput>();
+  inputHost.reset();
+}
+
 void Xaf::createNetwork() {
   // Its texts come from the text table and its lines go to the console once those exist.
   pXafNetwork = new XafNetwork(netClock, *pConfig);
   pXafNetwork->setRandomSource(&localRandom);
+  if (pFocusManager) pFocusManager->network = pXafNetwork;
 }
 
 void Xaf::startFrameTimer() {
@@ -280,7 +308,7 @@ void Xaf::changeXAFmode(std::int32_t target) {
     // The devices hear of the step first, in this order: audio, graphics, input.
     if (pXafAudio) pXafAudio->onXAFmodeChange(oldMode, xafMode);
     // if (pXafGraphics) pXafGraphics->onXAFmodeChange(oldMode, xafMode);
-    // if (pXafInput) pXafInput->onXAFmodeChange(oldMode, xafMode);
+    if (pXafInput) pXafInput->onXAFmodeChange(oldMode, xafMode);
     logAs("Xaf::changeXAFmode", formatString(u"Notifying %d objects.", objectList.count()));
     objectList.notifyXAFmodeChange(oldMode, xafMode);
   }
@@ -364,12 +392,13 @@ void Xaf::frame(TurnContext* root) {
 
   if (bTicking) {
     ++frameNumber;
-    // Input poll, with that service.
+    if (pXafInput) pXafInput->poll();
     if (pXafAudio) pXafAudio->update();
     frameStartTime = getTime();
     tickStartTime = getTime();
     if (lastStatsTime == 0.0) lastStatsTime = tickStartTime;
-    if (root) root->update(0.0, 0.0);  // then the focus manager, with the root
+    if (root) root->update(0.0, 0.0);
+    if (pFocusManager && pXafInput) pFocusManager->update(dynamic_cast<XafBase*>(root));
     consoleStartTime = getTime();
     // The console's update, with the console.
     renderStartTime = getTime();
@@ -393,7 +422,7 @@ void Xaf::frame(TurnContext* root) {
     timer->wait();
     frameEndTime = getTime();
   }
-  // The input's typed character is cleared here, with the input service.
+  if (pXafInput) pXafInput->clearTypedChar();
 
   if (bResetPending) {
     // A reset may also be asked for in a paused turn that ticks (options changed while the window

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,7 @@ class TurnContext;
 class XafAudio;
 class XafGraphics;
 class XafInput;
+class XafInputHost;
 class XafNetwork;
 namespace platform {
 class Window;
@@ -176,6 +178,9 @@ class Xaf {
   };
   static const BuildStep buildSteps[];
 
+  // What the input service reads of the engine; lives as long as the input service.
+  std::unique_ptr<XafInputHost> inputHost;
+
   template <auto field>
   void deleteService();
 
@@ -189,6 +194,10 @@ class Xaf {
   void createResourceManager();
   void createAudio();
   void releaseAudio();
+  void createFocusManager();
+  void releaseFocusManager();
+  void createInput();
+  void releaseInput();
   void createNetwork();
   void startFrameTimer();
   void releaseErrorManager();

@@ -15,9 +15,11 @@
 #include "core/XafBase.h"
 #include "net/XafNetwork.h"
 #include "platform/Clock.h"
+#include "runtime/FocusManager.h"
 #include "runtime/FrameDevice.h"
 #include "runtime/TurnContext.h"
 #include "runtime/Xaf.h"
+#include "runtime/XafInput.h"
 #include "../support/LogCapture.h"
 
 namespace {
@@ -473,3 +475,23 @@ TEST_F(XafTest, TimeAwayFromRunningIsLeftOutOfGameTime) {
 }
 
 }  // namespace
+
+TEST_F(XafTurnTest, TheTurnPollsInputAndLeavesNoTypedCharacter) {
+  XafInput* input = engine->pXafInput;
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(coreServices().focusManager, engine->pFocusManager);
+  EXPECT_EQ(engine->pFocusManager->input, input);
+  EXPECT_EQ(input->inputMode, INPUT_MODE_KEYS);  // the pointer was centred
+  EXPECT_EQ(input->pointerPosition, Vector3f(400, 240, 0));
+
+  input->charTyped(u'a');
+  input->simulateClick();
+  engine->frame(&root);
+  EXPECT_TRUE(input->isContactPressed(0));
+  EXPECT_EQ(input->typedChar, 0);
+  engine->changeXAFmode(MODE_PAUSED);
+  EXPECT_EQ(input->getContact(0), nullptr);
+  engine.reset();
+  EXPECT_EQ(u"Yes", savedSetting(u"bTrackKeyboard", u"XafInput"));
+  EXPECT_EQ(u"0.25000000", savedSetting(u"repeatDelay", u"XafInput"));
+}
