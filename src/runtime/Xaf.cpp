@@ -203,6 +203,7 @@ void Xaf::readStaticConfig() {
   // The one optional key: an installation without it has no way to open the debug lock.
   if (file.hasKey(u"Debug", u"accessCode")) debugAccessCode = file.getInt(u"Debug", u"accessCode");
   pFileManager->bReadFromDisk = false;
+  pFileManager->hq2x = hq2x;
   logAs("Xaf::Xaf", formatString(u"HQ2X: %d", hq2x));
 }
 
@@ -224,6 +225,9 @@ void Xaf::readEngineKeys() {
   bEnableDelayedLoad = config.readBool(SECTION, u"bEnableDelayedLoad", true);
   // While archives are being built every file must really be read.
   if (pFileManager->bCreateWad) bEnableDelayedLoad = false;
+  // The file manager keeps its own copies of the settings it reads files by.
+  pFileManager->bRelease = bRelease;
+  pFileManager->bEnableDelayedLoad = bEnableDelayedLoad;
 }
 
 void Xaf::createResourceManager() {

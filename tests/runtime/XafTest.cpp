@@ -154,6 +154,9 @@ TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
   EXPECT_EQ(-2, engine->defaultLanguage);
   EXPECT_FALSE(engine->bTickWhilePaused);
   EXPECT_TRUE(engine->bEnableDelayedLoad);
+  // The file manager reads files by the same settings.
+  EXPECT_TRUE(engine->pFileManager->bEnableDelayedLoad);
+  EXPECT_EQ(engine->bRelease, engine->pFileManager->bRelease);
   engine.reset();
 
   EXPECT_EQ(u"Do NOT modify this file unless you are explicitly instructed to do so!", savedSetting(u"warning"));
@@ -170,6 +173,7 @@ TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
   engine = makeEngine();
   EXPECT_TRUE(engine->bTickWhilePaused);
   EXPECT_FALSE(engine->bEnableDelayedLoad);
+  EXPECT_FALSE(engine->pFileManager->bEnableDelayedLoad);
   EXPECT_EQ(3, engine->defaultLanguage);
   engine->defaultLanguage = -1;
   engine.reset();
