@@ -452,6 +452,8 @@ TEST_F(XafGraphicsTest, OnlyPresentationChangesAskForAReset) {
     EXPECT_EQ(c.bReset, bLogged) << c.what;
   }
   // The filter applies at once.
+  g.changePresentationParameters(1920, 1080, true, true, true, false);
+  ASSERT_EQ(D3DTEXF_LINEAR, device->currentState().samplerState(0, D3DSAMP_MAGFILTER));
   g.changePresentationParameters(-1, -1, true, true, false, false);
   EXPECT_EQ(D3DTEXF_POINT, device->currentState().samplerState(0, D3DSAMP_MAGFILTER));
   EXPECT_EQ(D3DTEXF_POINT, device->currentState().samplerState(0, D3DSAMP_MIPFILTER));
