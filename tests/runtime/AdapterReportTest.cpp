@@ -75,11 +75,11 @@ TEST(AdapterReport, FlagMembersListSetThenUnsupportedFlags) {
   EXPECT_TRUE(has("\tGuardBandLeft: -8192.000000"));
   EXPECT_TRUE(has("\tVertexShaderVersion: 0xfffe0300"));
   EXPECT_EQ("\tPixelShader1xMaxValue: 0.000000", lines.back());
-  // 53 members, and an "(unsupported)" line for each of the 24 flag members with a clear flag.
+  // 53 members, and an "(unsupported)" line for each of the 23 flag members but Caps, whose one flag is set.
   const auto unsupported = std::count_if(lines.begin(), lines.end(),
                                          [](const std::string& line) { return line.starts_with("\t(unsupported)"); });
-  EXPECT_EQ(24, unsupported);
-  EXPECT_EQ(53u + 24u, lines.size());
+  EXPECT_EQ(22, unsupported);
+  EXPECT_EQ(53u + 22u, lines.size());
 }
 
 TEST(AdapterReport, AdapterIdentifierLines) {
