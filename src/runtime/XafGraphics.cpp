@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 #include "core/CoreServices.h"
@@ -64,6 +65,11 @@ bool configBool(MemoryIniFile& config, const char16_t* key, bool defaultValue) {
   return config.getBool(SECTION, key);
 }
 
+MemoryIniFile& requiredConfig(MemoryIniFile* config) {
+  XAF_ASSERT(config != nullptr);
+  return *config;
+}
+
 std::unique_ptr<GraphicsDevice> makeDefaultDevice(Window* window) {
   if (!window) return std::make_unique<RecordingGraphicsDevice>();
   std::string error;
@@ -78,7 +84,7 @@ std::unique_ptr<GraphicsDevice> makeDefaultDevice(Window* window) {
 // Life
 
 XafGraphics::XafGraphics(const XafGraphicsSetup& setup)
-    : config(*setup.config), window(setup.window), requestReset(setup.requestReset), bDebugLockOpen(setup.bDebugLockOpen) {
+    : config(requiredConfig(setup.config)), window(setup.window), requestReset(setup.requestReset), bDebugLockOpen(setup.bDebugLockOpen) {
   const std::string_view self = "XafGraphics::XafGraphics";
   logAs(self, u"Starting...");
   screenWidth = 800;
