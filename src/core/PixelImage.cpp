@@ -1,11 +1,11 @@
 #include "core/PixelImage.h"
 
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-
-#include <jpeglib.h>
 
 #include "core/FileStream.h"
 #include "core/TextUtils.h"

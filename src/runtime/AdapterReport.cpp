@@ -51,15 +51,12 @@ const FlagTable DEV_FLAGS = {{D3DDEVCAPS_CANBLTSYSTONONLOCAL, u"CANBLTSYSTONONLO
                              {D3DDEVCAPS_TEXTUREVIDEOMEMORY, u"TEXTUREVIDEOMEMORY"},
                              {D3DDEVCAPS_TLVERTEXSYSTEMMEMORY, u"TLVERTEXSYSTEMMEMORY"},
                              {D3DDEVCAPS_TLVERTEXVIDEOMEMORY, u"TLVERTEXVIDEOMEMORY"}};
-const FlagTable MISC_FLAGS = {{D3DPMISCCAPS_BLENDOP, u"BLENDOP"},
-                              {D3DPMISCCAPS_CLIPPLANESCALEDPOINTS, u"CLIPPLANESCALEDPOINTS"},
-                              {D3DPMISCCAPS_CLIPTLVERTS, u"CLIPTLVERTS"},
-                              {D3DPMISCCAPS_COLORWRITEENABLE, u"COLORWRITEENABLE"},
-                              {D3DPMISCCAPS_CULLCCW, u"CULLCCW"},
-                              {D3DPMISCCAPS_CULLCW, u"CULLCW"},
-                              {D3DPMISCCAPS_CULLNONE, u"CULLNONE"},
-                              {D3DPMISCCAPS_MASKZ, u"MASKZ"},
-                              {D3DPMISCCAPS_TSSARGTEMP, u"TSSARGTEMP"}};
+const FlagTable MISC_FLAGS = {
+    {D3DPMISCCAPS_BLENDOP, u"BLENDOP"},         {D3DPMISCCAPS_CLIPPLANESCALEDPOINTS, u"CLIPPLANESCALEDPOINTS"},
+    {D3DPMISCCAPS_CLIPTLVERTS, u"CLIPTLVERTS"}, {D3DPMISCCAPS_COLORWRITEENABLE, u"COLORWRITEENABLE"},
+    {D3DPMISCCAPS_CULLCCW, u"CULLCCW"},         {D3DPMISCCAPS_CULLCW, u"CULLCW"},
+    {D3DPMISCCAPS_CULLNONE, u"CULLNONE"},       {D3DPMISCCAPS_MASKZ, u"MASKZ"},
+    {D3DPMISCCAPS_TSSARGTEMP, u"TSSARGTEMP"}};
 const FlagTable RASTER_FLAGS = {{D3DPRASTERCAPS_ANISOTROPY, u"ANISOTROPY"},
                                 {D3DPRASTERCAPS_COLORPERSPECTIVE, u"COLORPERSPECTIVE"},
                                 {D3DPRASTERCAPS_DITHER, u"DITHER"},
@@ -72,10 +69,10 @@ const FlagTable RASTER_FLAGS = {{D3DPRASTERCAPS_ANISOTROPY, u"ANISOTROPY"},
                                 {D3DPRASTERCAPS_ZBUFFERLESSHSR, u"ZBUFFERLESSHSR"},
                                 {D3DPRASTERCAPS_ZFOG, u"ZFOG"},
                                 {D3DPRASTERCAPS_ZTEST, u"ZTEST"}};
-const FlagTable CMP_FLAGS = {{D3DPCMPCAPS_ALWAYS, u"ALWAYS"},     {D3DPCMPCAPS_EQUAL, u"EQUAL"},
-                             {D3DPCMPCAPS_GREATER, u"GREATER"},   {D3DPCMPCAPS_GREATEREQUAL, u"GREATEREQUAL"},
-                             {D3DPCMPCAPS_LESS, u"LESS"},         {D3DPCMPCAPS_LESSEQUAL, u"LESSEQUAL"},
-                             {D3DPCMPCAPS_NEVER, u"NEVER"},       {D3DPCMPCAPS_NOTEQUAL, u"NOTEQUAL"}};
+const FlagTable CMP_FLAGS = {{D3DPCMPCAPS_ALWAYS, u"ALWAYS"},   {D3DPCMPCAPS_EQUAL, u"EQUAL"},
+                             {D3DPCMPCAPS_GREATER, u"GREATER"}, {D3DPCMPCAPS_GREATEREQUAL, u"GREATEREQUAL"},
+                             {D3DPCMPCAPS_LESS, u"LESS"},       {D3DPCMPCAPS_LESSEQUAL, u"LESSEQUAL"},
+                             {D3DPCMPCAPS_NEVER, u"NEVER"},     {D3DPCMPCAPS_NOTEQUAL, u"NOTEQUAL"}};
 const FlagTable BLEND_FLAGS = {{D3DPBLENDCAPS_BOTHINVSRCALPHA, u"BOTHINVSRCALPHA"},
                                {D3DPBLENDCAPS_BOTHSRCALPHA, u"BOTHSRCALPHA"},
                                {D3DPBLENDCAPS_DESTALPHA, u"DESTALPHA"},
@@ -131,8 +128,7 @@ const FlagTable STENCIL_FLAGS = {{D3DSTENCILCAPS_DECR, u"DECR"},       {D3DSTENC
                                  {D3DSTENCILCAPS_INCR, u"INCR"},       {D3DSTENCILCAPS_INCRSAT, u"INCRSAT"},
                                  {D3DSTENCILCAPS_INVERT, u"INVERT"},   {D3DSTENCILCAPS_KEEP, u"KEEP"},
                                  {D3DSTENCILCAPS_REPLACE, u"REPLACE"}, {D3DSTENCILCAPS_ZERO, u"ZERO"}};
-const FlagTable FVF_FLAGS = {{D3DFVFCAPS_DONOTSTRIPELEMENTS, u"DONOTSTRIPELEMENTS"},
-                             {D3DFVFCAPS_PSIZE, u"PSIZE"}};
+const FlagTable FVF_FLAGS = {{D3DFVFCAPS_DONOTSTRIPELEMENTS, u"DONOTSTRIPELEMENTS"}, {D3DFVFCAPS_PSIZE, u"PSIZE"}};
 const FlagTable TEXOP_FLAGS = {{D3DTEXOPCAPS_ADD, u"ADD"},
                                {D3DTEXOPCAPS_ADDSIGNED, u"ADDSIGNED"},
                                {D3DTEXOPCAPS_ADDSIGNED2X, u"ADDSIGNED2X"},
@@ -173,27 +169,48 @@ struct FormatName {
 };
 
 constexpr FormatName FORMAT_NAMES[] = {
-    {D3DFMT_UNKNOWN, u"UNKNOWN"},         {D3DFMT_R8G8B8, u"R8G8B8"},
-    {D3DFMT_A8R8G8B8, u"A8R8G8B8"},       {D3DFMT_X8R8G8B8, u"X8R8G8B8"},
-    {D3DFMT_R5G6B5, u"R5G6B5"},           {D3DFMT_X1R5G5B5, u"X1R5G5B5"},
-    {D3DFMT_A1R5G5B5, u"A1R5G5B5"},       {D3DFMT_A4R4G4B4, u"A4R4G4B4"},
-    {D3DFMT_R3G3B2, u"R3G3B2"},           {D3DFMT_A8, u"A8"},
-    {D3DFMT_A8R3G3B2, u"A8R3G3B2"},       {D3DFMT_X4R4G4B4, u"X4R4G4B4"},
-    {D3DFMT_A2B10G10R10, u"A2B10G10R10"}, {D3DFMT_G16R16, u"G16R16"},
-    {D3DFMT_A8P8, u"A8P8"},               {D3DFMT_P8, u"P8"},
-    {D3DFMT_L8, u"L8"},                   {D3DFMT_A8L8, u"A8L8"},
-    {D3DFMT_A4L4, u"A4L4"},               {D3DFMT_V8U8, u"V8U8"},
-    {D3DFMT_L6V5U5, u"L6V5U5"},           {D3DFMT_X8L8V8U8, u"X8L8V8U8"},
-    {D3DFMT_Q8W8V8U8, u"Q8W8V8U8"},       {D3DFMT_V16U16, u"V16U16"},
-    {D3DFMT_A2W10V10U10, u"A2W10V10U10"}, {D3DFMT_UYVY, u"UYVY"},
-    {D3DFMT_YUY2, u"YUY2"},               {D3DFMT_DXT1, u"DXT1"},
-    {D3DFMT_DXT2, u"DXT2"},               {D3DFMT_DXT3, u"DXT3"},
-    {D3DFMT_DXT4, u"DXT4"},               {D3DFMT_DXT5, u"DXT5"},
-    {D3DFMT_D16_LOCKABLE, u"D16_LOCKABLE"}, {D3DFMT_D32, u"D32"},
-    {D3DFMT_D15S1, u"D15S1"},             {D3DFMT_D24S8, u"D24S8"},
-    {D3DFMT_D16, u"D16"},                 {D3DFMT_D24X8, u"D24X8"},
-    {D3DFMT_D24X4S4, u"D24X4S4"},         {D3DFMT_VERTEXDATA, u"VERTEXDATA"},
-    {D3DFMT_INDEX16, u"INDEX16"},         {D3DFMT_INDEX32, u"INDEX32"},
+    {D3DFMT_UNKNOWN, u"UNKNOWN"},
+    {D3DFMT_R8G8B8, u"R8G8B8"},
+    {D3DFMT_A8R8G8B8, u"A8R8G8B8"},
+    {D3DFMT_X8R8G8B8, u"X8R8G8B8"},
+    {D3DFMT_R5G6B5, u"R5G6B5"},
+    {D3DFMT_X1R5G5B5, u"X1R5G5B5"},
+    {D3DFMT_A1R5G5B5, u"A1R5G5B5"},
+    {D3DFMT_A4R4G4B4, u"A4R4G4B4"},
+    {D3DFMT_R3G3B2, u"R3G3B2"},
+    {D3DFMT_A8, u"A8"},
+    {D3DFMT_A8R3G3B2, u"A8R3G3B2"},
+    {D3DFMT_X4R4G4B4, u"X4R4G4B4"},
+    {D3DFMT_A2B10G10R10, u"A2B10G10R10"},
+    {D3DFMT_G16R16, u"G16R16"},
+    {D3DFMT_A8P8, u"A8P8"},
+    {D3DFMT_P8, u"P8"},
+    {D3DFMT_L8, u"L8"},
+    {D3DFMT_A8L8, u"A8L8"},
+    {D3DFMT_A4L4, u"A4L4"},
+    {D3DFMT_V8U8, u"V8U8"},
+    {D3DFMT_L6V5U5, u"L6V5U5"},
+    {D3DFMT_X8L8V8U8, u"X8L8V8U8"},
+    {D3DFMT_Q8W8V8U8, u"Q8W8V8U8"},
+    {D3DFMT_V16U16, u"V16U16"},
+    {D3DFMT_A2W10V10U10, u"A2W10V10U10"},
+    {D3DFMT_UYVY, u"UYVY"},
+    {D3DFMT_YUY2, u"YUY2"},
+    {D3DFMT_DXT1, u"DXT1"},
+    {D3DFMT_DXT2, u"DXT2"},
+    {D3DFMT_DXT3, u"DXT3"},
+    {D3DFMT_DXT4, u"DXT4"},
+    {D3DFMT_DXT5, u"DXT5"},
+    {D3DFMT_D16_LOCKABLE, u"D16_LOCKABLE"},
+    {D3DFMT_D32, u"D32"},
+    {D3DFMT_D15S1, u"D15S1"},
+    {D3DFMT_D24S8, u"D24S8"},
+    {D3DFMT_D16, u"D16"},
+    {D3DFMT_D24X8, u"D24X8"},
+    {D3DFMT_D24X4S4, u"D24X4S4"},
+    {D3DFMT_VERTEXDATA, u"VERTEXDATA"},
+    {D3DFMT_INDEX16, u"INDEX16"},
+    {D3DFMT_INDEX32, u"INDEX32"},
 };
 static_assert(std::size(FORMAT_NAMES) == 42, "the report names 42 formats");
 
@@ -252,9 +269,9 @@ void AdapterReport::dumpAdapterInfo(GraphicsDevice& device) {
   logAdapterLine(formatString(u"%s: 0x%lx", u"DeviceId", identifier.DeviceId));
   logAdapterLine(formatString(u"%s: 0x%lx", u"SubSysId", identifier.SubSysId));
   logAdapterLine(formatString(u"%s: 0x%lx", u"Revision", identifier.Revision));
-  logAdapterLine(formatString(u"%s: %08lx-%04x-%04x-%02x%02x%02x%02x%02x%02x%02x%02x", u"DeviceIdentifier",
-                              guid.Data1, guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2],
-                              guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]));
+  logAdapterLine(formatString(u"%s: %08lx-%04x-%04x-%02x%02x%02x%02x%02x%02x%02x%02x", u"DeviceIdentifier", guid.Data1,
+                              guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1], guid.Data4[2], guid.Data4[3],
+                              guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]));
   logAdapterLine(formatString(u"WHQLLevel: 0x%lx", identifier.WHQLLevel));
 }
 

@@ -63,6 +63,6 @@ class PresentationGeometry {
                                    std::int32_t screenHeight);
   // A point in window pixels in screen units: from the viewport's left edge rightwards and from its
   // bottom edge upwards, clamped to the viewport; z passes through.
-  static ScreenPoint windowToScreen(const Rect& viewport, std::int32_t screenWidth, std::int32_t screenHeight,
-                                    float x, float y, float z);
+  static ScreenPoint windowToScreen(const Rect& viewport, std::int32_t screenWidth, std::int32_t screenHeight, float x,
+                                    float y, float z);
 };

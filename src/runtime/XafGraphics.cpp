@@ -84,7 +84,10 @@ std::unique_ptr<GraphicsDevice> makeDefaultDevice(Window* window) {
 // Life
 
 XafGraphics::XafGraphics(const XafGraphicsSetup& setup)
-    : config(requiredConfig(setup.config)), window(setup.window), requestReset(setup.requestReset), bDebugLockOpen(setup.bDebugLockOpen) {
+    : config(requiredConfig(setup.config)),
+      window(setup.window),
+      requestReset(setup.requestReset),
+      bDebugLockOpen(setup.bDebugLockOpen) {
   const std::string_view self = "XafGraphics::XafGraphics";
   logAs(self, u"Starting...");
   screenWidth = 800;
@@ -147,8 +150,9 @@ void XafGraphics::startDevice(const XafGraphicsSetup& setup) {
                            D3DFORMAT2string(desktopMode.Format), desktopMode.RefreshRate));
   if (videoModeWidth < 0) videoModeWidth = static_cast<std::int32_t>(desktopMode.Width);
   if (videoModeHeight < 0) videoModeHeight = static_cast<std::int32_t>(desktopMode.Height);
-  workArea = window ? window->getWorkArea()
-                    : RECT{0, 0, static_cast<std::int32_t>(desktopMode.Width), static_cast<std::int32_t>(desktopMode.Height)};
+  workArea =
+      window ? window->getWorkArea()
+             : RECT{0, 0, static_cast<std::int32_t>(desktopMode.Width), static_cast<std::int32_t>(desktopMode.Height)};
   if (workArea.right <= workArea.left || workArea.bottom <= workArea.top)
     workArea = RECT{0, 0, static_cast<std::int32_t>(desktopMode.Width), static_cast<std::int32_t>(desktopMode.Height)};
 
@@ -176,8 +180,8 @@ void XafGraphics::listAdapterModes() {
     for (UINT i = 0; i < count; ++i) {
       D3DDISPLAYMODE mode;
       if (FAILED(dxDevice->EnumAdapterModes(D3DADAPTER_DEFAULT, format, i, &mode))) continue;
-      logAs(self, formatString(u" %dx%d %s @ %d Hz.", mode.Width, mode.Height, D3DFORMAT2string(format),
-                               mode.RefreshRate));
+      logAs(self,
+            formatString(u" %dx%d %s @ %d Hz.", mode.Width, mode.Height, D3DFORMAT2string(format), mode.RefreshRate));
       addVideoMode(static_cast<std::int32_t>(mode.Width), static_cast<std::int32_t>(mode.Height));
     }
   }
@@ -204,8 +208,12 @@ void XafGraphics::beginFrame() {
   const D3DVIEWPORT9 whole{0, 0, static_cast<DWORD>(backBufferWidth), static_cast<DWORD>(backBufferHeight), 0.0f, 1.0f};
   dxDevice->SetViewport(&whole);
   dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, bDebugLockOpen ? DEBUG_BAR_COLOR : BAR_COLOR, 1.0f, 0);
-  const D3DVIEWPORT9 game{static_cast<DWORD>(viewport.left), static_cast<DWORD>(viewport.top),
-                          static_cast<DWORD>(viewport.width()), static_cast<DWORD>(viewport.height()), 0.0f, 1.0f};
+  const D3DVIEWPORT9 game{static_cast<DWORD>(viewport.left),
+                          static_cast<DWORD>(viewport.top),
+                          static_cast<DWORD>(viewport.width()),
+                          static_cast<DWORD>(viewport.height()),
+                          0.0f,
+                          1.0f};
   dxDevice->SetViewport(&game);
 }
 
@@ -395,13 +403,15 @@ void XafGraphics::calcClosestMatchParameters(bool bWantFullScreen, std::int32_t 
                        backBuffer.height, presentationName(bWantFullScreen), D3DFORMAT2string(format),
                        D3DFORMAT2bits(format)));
 
-  const PresentationGeometry::ViewportFit fit = PresentationGeometry::fitViewport(backBuffer, fovAspect, bAllowLetterbox);
-  XAF_LOG(formatString(u"Window aspect ratio = %.6lf, fov aspect ratio = %.6lf", fit.backBufferAspect, 1.0f / fovAspect));
+  const PresentationGeometry::ViewportFit fit =
+      PresentationGeometry::fitViewport(backBuffer, fovAspect, bAllowLetterbox);
+  XAF_LOG(
+      formatString(u"Window aspect ratio = %.6lf, fov aspect ratio = %.6lf", fit.backBufferAspect, 1.0f / fovAspect));
   XAF_LOG(formatString(u"bCloseEnough=%d", fit.bCloseEnough));
   if (fit.bars == PresentationGeometry::Bars::PILLARBOX) XAF_LOG(u"Pillarboxing.");
   if (fit.bars == PresentationGeometry::Bars::LETTERBOX) XAF_LOG(u"Letterboxing.");
-  XAF_LOG(formatString(u"Viewport %dx%d (%d,%d)-(%d,%d)", fit.viewport.width(), fit.viewport.height(), fit.viewport.left,
-                       fit.viewport.top, fit.viewport.right, fit.viewport.bottom));
+  XAF_LOG(formatString(u"Viewport %dx%d (%d,%d)-(%d,%d)", fit.viewport.width(), fit.viewport.height(),
+                       fit.viewport.left, fit.viewport.top, fit.viewport.right, fit.viewport.bottom));
 
   backBufferFormat = format;
   bFullScreen = bWantFullScreen;

@@ -136,8 +136,8 @@ class XafGraphics {
   float viewportAspect = 0.0f;
   bool bAlphaMaskMode = false;  // only during the mask pass of a TGA screenshot
   bool bTextShadows = false;
-  XafBase videoModes;           // its children are the VideoMode records, ascending
-  Rect viewport;                // the game viewport in back-buffer pixels
+  XafBase videoModes;  // its children are the VideoMode records, ascending
+  Rect viewport;       // the game viewport in back-buffer pixels
   // The device (Direct3D's object and device in one); null after a fatal error released it.
   std::unique_ptr<platform::GraphicsDevice> dxDevice;
   bool bAllowLetterbox = true;

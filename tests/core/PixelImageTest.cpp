@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include <jpeglib.h>
-
+#include "../support/LogCapture.h"
 #include "core/PixelImage.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
-#include "../support/LogCapture.h"
 
 namespace {
 
@@ -27,8 +26,9 @@ PixelImage sampleImage(int width, int height) {
   PixelImage image(width, height);
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
-      image.at(x, y) = static_cast<std::uint32_t>((x * 37 + y) & 0xff) << 24 | static_cast<std::uint32_t>(x & 0xff) << 16 |
-                       static_cast<std::uint32_t>(y & 0xff) << 8 | static_cast<std::uint32_t>((x + y) & 0xff);
+      image.at(x, y) = static_cast<std::uint32_t>((x * 37 + y) & 0xff) << 24 |
+                       static_cast<std::uint32_t>(x & 0xff) << 16 | static_cast<std::uint32_t>(y & 0xff) << 8 |
+                       static_cast<std::uint32_t>((x + y) & 0xff);
   return image;
 }
 
@@ -53,7 +53,8 @@ DecodedJpeg decodeJpeg(const std::string& bytes) {
   result.components = info.output_components;
   result.rgb.resize(static_cast<std::size_t>(result.width) * result.height * result.components);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = result.rgb.data() + static_cast<std::size_t>(info.output_scanline) * result.width * result.components;
+    JSAMPROW row =
+        result.rgb.data() + static_cast<std::size_t>(info.output_scanline) * result.width * result.components;
     jpeg_read_scanlines(&info, &row, 1);
   }
   jpeg_finish_decompress(&info);

@@ -18,12 +18,11 @@ TEST(PresentationGeometry, FullScreenTakesTheLargestListedModeThatFits) {
     Size chosen;
   };
   const Case cases[] = {
-      {{1024, 768}, {1024, 768}},   // listed
-      {{1920, 1080}, {1280, 1024}},
-      {{1100, 1100}, {1024, 768}},  // 1280 × 1024 is too wide
-      {{1900, 2000}, {1280, 1024}}, // larger than every mode
-      {{1100, 700}, {1024, 600}},   // both dimensions must fit
-      {{640, 480}, {800, 600}},     // smaller than every mode: the smallest
+      {{1024, 768}, {1024, 768}},                                 // listed
+      {{1920, 1080}, {1280, 1024}}, {{1100, 1100}, {1024, 768}},  // 1280 × 1024 is too wide
+      {{1900, 2000}, {1280, 1024}},                               // larger than every mode
+      {{1100, 700}, {1024, 600}},                                 // both dimensions must fit
+      {{640, 480}, {800, 600}},                                   // smaller than every mode: the smallest
       {{1024, 599}, {800, 600}},
   };
   for (const Case& c : cases) {
@@ -48,8 +47,8 @@ TEST(PresentationGeometry, WindowsKeepTheLogicalAspectAndFitTheWorkArea) {
       // then to 1666 × 1000.
       {{1920, 1152}, 1900, 1000, {1666, 1000}},
       {{800, 480}, 1900, 1000, {800, 480}},
-      {{1025, 615}, 1900, 1000, {1024, 614}},  // rounded down to even numbers
-      {{1000, 600}, 500, 1000, {500, 300}},    // limited by the width only
+      {{1025, 615}, 1900, 1000, {1024, 614}},                       // rounded down to even numbers
+      {{1000, 600}, 500, 1000, {500, 300}},                         // limited by the width only
       {{800, 480}, 10, -20, PresentationGeometry::MINIMUM_WINDOW},  // no room at all
   };
   for (const Case& c : cases) {
@@ -67,11 +66,11 @@ TEST(PresentationGeometry, ViewportGetsBarsOnlyWhenTheAspectsDifferEnough) {
     Rect viewport;  // left, top, bottom, right
   };
   const Case cases[] = {
-      {{1024, 768}, true, false, Bars::LETTERBOX, {0, 77, 691, 1024}},   // 0.6 × 1024 = 614.4
-      {{1280, 720}, true, true, Bars::NONE, {0, 0, 720, 1280}},          // 1.778 is 0.111 away
-      {{1920, 1200}, true, true, Bars::NONE, {0, 0, 1200, 1920}},        // 1.6
-      {{2560, 1080}, true, false, Bars::PILLARBOX, {381, 0, 1080, 2179}}, // 1799.9999 → 1798 wide
-      {{1024, 768}, false, false, Bars::NONE, {0, 0, 768, 1024}},        // stretched instead
+      {{1024, 768}, true, false, Bars::LETTERBOX, {0, 77, 691, 1024}},     // 0.6 × 1024 = 614.4
+      {{1280, 720}, true, true, Bars::NONE, {0, 0, 720, 1280}},            // 1.778 is 0.111 away
+      {{1920, 1200}, true, true, Bars::NONE, {0, 0, 1200, 1920}},          // 1.6
+      {{2560, 1080}, true, false, Bars::PILLARBOX, {381, 0, 1080, 2179}},  // 1799.9999 → 1798 wide
+      {{1024, 768}, false, false, Bars::NONE, {0, 0, 768, 1024}},          // stretched instead
       {{2560, 1080}, false, false, Bars::NONE, {0, 0, 1080, 2560}},
       {{800, 480}, true, true, Bars::NONE, {0, 0, 480, 800}},
   };
@@ -115,11 +114,11 @@ TEST(PresentationGeometry, WindowPointsMapIntoScreenUnitsUpwardsAndClamped) {
     float screenX, screenY;
   };
   const Case cases[] = {
-      {512, 77, 400, 480},   // top edge of the viewport
-      {0, 700, 0, 0},        // below the viewport: its bottom border
-      {1024, 691, 800, 0},   // bottom right
+      {512, 77, 400, 480},  // top edge of the viewport
+      {0, 700, 0, 0},       // below the viewport: its bottom border
+      {1024, 691, 800, 0},  // bottom right
       {256, 384, 200, 480.0f * (384.0f - 691.0f) / (77.0f - 691.0f)},
-      {-50, 0, 0, 480},      // outside on the left and in the top bar
+      {-50, 0, 0, 480},  // outside on the left and in the top bar
       {5000, 384, 800, 480.0f * (384.0f - 691.0f) / (77.0f - 691.0f)},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,6 @@
 // 1280 × 1024 screen, so full screen is letterboxed); without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>
-
 #include <jpeglib.h>
 
 #include <cstdlib>
@@ -211,10 +210,10 @@ TEST_F(XafGraphicsGlTest, ScreenshotsRoundTripInEveryFormat) {
   auto tgaPixel = [&](int x, int y) {
     return little32(tga, 18 + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4);
   };
-  EXPECT_EQ(0xffff0000u, tgaPixel(midX, g.viewport.top / 2));       // red bars stay covered
-  EXPECT_EQ(0x00u, tgaPixel(left - 10, top) >> 24);                  // outside the mask: transparent
-  EXPECT_EQ(0xff3060c0u, tgaPixel(left + 10, top + 60));             // covered: colour kept
-  const std::uint32_t half = tgaPixel(left + 10, top + 10);          // 128: colours × 255 / 128
+  EXPECT_EQ(0xffff0000u, tgaPixel(midX, g.viewport.top / 2));  // red bars stay covered
+  EXPECT_EQ(0x00u, tgaPixel(left - 10, top) >> 24);            // outside the mask: transparent
+  EXPECT_EQ(0xff3060c0u, tgaPixel(left + 10, top + 60));       // covered: colour kept
+  const std::uint32_t half = tgaPixel(left + 10, top + 10);    // 128: colours × 255 / 128
   EXPECT_EQ(0x80u, half >> 24);
   EXPECT_TRUE(near(0xff60c0ffu, half | 0xff000000u, 2)) << std::hex << half;
   EXPECT_FALSE(g.bAlphaMaskMode);

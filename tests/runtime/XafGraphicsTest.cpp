@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <SDL_pixels.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -94,12 +93,21 @@ class XafGraphicsTest : public ::testing::Test {
 // ---- Construction ------------------------------------------------------------------------------
 
 TEST_F(XafGraphicsTest, EmptyConfigurationGetsEveryKeyAndTheLargestModeOfTheDesktop) {
-  XafGraphics& g = start(adapter({{800, 600}, {1024, 768}, {1280, 1024}, {2560, 1440}}, {1600, 1200, 60, D3DFMT_X8R8G8B8}));
+  XafGraphics& g =
+      start(adapter({{800, 600}, {1024, 768}, {1280, 1024}, {2560, 1440}}, {1600, 1200, 60, D3DFMT_X8R8G8B8}));
   const std::pair<const char16_t*, const char*> keys[] = {
-      {u"videoModeWidth", "-1"},         {u"videoModeHeight", "-1"},          {u"texelAlignment.x", "0.50000000"},
-      {u"texelAlignment.y", "-0.50000000"}, {u"texelAlignment.z", "0.00000000"}, {u"bFullScreen", "Yes"},
-      {u"bBilinearFilter", "Yes"},       {u"bUseHardwareTL", "Yes"},          {u"bUseVSync", "No"},
-      {u"bEnableFontCache", "Yes"},      {u"bSimulate256x256TextureHW", "Yes"}, {u"bAllowLetterbox", "Yes"},
+      {u"videoModeWidth", "-1"},
+      {u"videoModeHeight", "-1"},
+      {u"texelAlignment.x", "0.50000000"},
+      {u"texelAlignment.y", "-0.50000000"},
+      {u"texelAlignment.z", "0.00000000"},
+      {u"bFullScreen", "Yes"},
+      {u"bBilinearFilter", "Yes"},
+      {u"bUseHardwareTL", "Yes"},
+      {u"bUseVSync", "No"},
+      {u"bEnableFontCache", "Yes"},
+      {u"bSimulate256x256TextureHW", "Yes"},
+      {u"bAllowLetterbox", "Yes"},
   };
   for (auto [key, value] : keys) EXPECT_EQ(value, configValue(key)) << toUtf8(key);
 
@@ -134,37 +142,39 @@ TEST_F(XafGraphicsTest, EmptyConfigurationGetsEveryKeyAndTheLargestModeOfTheDesk
 TEST_F(XafGraphicsTest, ConstructionLogsTheAdapterModesAndChoices) {
   start(adapter({{1024, 768}, {800, 600}, {1024, 600}}), false);
   const std::vector<std::string> lines = log.texts();
-  EXPECT_TRUE(inOrder(lines, {
-                                 "XafGraphics::XafGraphics(): Starting...",
-                                 "XafGraphics::dumpAdapterInfo(): Adapter information:",
-                                 "\tDeviceType: D3DDEVTYPE_HAL",
-                                 "XafGraphics::XafGraphics(): Supported adapter modes:",
-                                 "XafGraphics::XafGraphics():  800x600 D3DFMT_X8R8G8B8 @ 60 Hz.",
-                                 "XafGraphics::XafGraphics():  1024x600 D3DFMT_X8R8G8B8 @ 60 Hz.",
-                                 "XafGraphics::XafGraphics():  1024x768 D3DFMT_X8R8G8B8 @ 60 Hz.",
-                                 "XafGraphics::XafGraphics(): Sorted adapter modes:",
-                                 "XafGraphics::XafGraphics():  800x600 (4:3)",
-                                 "XafGraphics::XafGraphics():  1024x600",
-                                 "XafGraphics::XafGraphics():  1024x768 (4:3)",
-                                 "XafGraphics::XafGraphics(): Using hardware T&L.",
-                                 "XafGraphics::XafGraphics(): Desktop resolution is 1920x1080 D3DFMT_X8R8G8B8 @ 60 Hz.",
-                                 "XafGraphics::calcClosestMatchParameters(): Requested mode 1920x1080, fullscreen "
-                                 "D3DFMT_X8R8G8B8 (32bpp).",
-                                 "XafGraphics::calcClosestMatchParameters(): Checking for video format D3DFMT_X8R8G8B8.",
-                                 "XafGraphics::calcClosestMatchParameters(): Found.",
-                                 "XafGraphics::calcClosestMatchParameters(): Best mode found 1024x768 (window 1024x768), "
-                                 "fullscreen D3DFMT_X8R8G8B8 (32bpp).",
-                                 "XafGraphics::calcClosestMatchParameters(): Window aspect ratio = 1.333333, fov aspect "
-                                 "ratio = 1.666667",
-                                 "XafGraphics::calcClosestMatchParameters(): bCloseEnough=0",
-                                 "XafGraphics::calcClosestMatchParameters(): Letterboxing.",
-                                 "XafGraphics::calcClosestMatchParameters(): Viewport 1024x614 (0,77)-(1024,691)",
-                                 "XafGraphics::XafGraphics(): Available texture memory: 268435456",
-                                 "XafGraphics::setGlobalRenderState(): Device validation: PASSED (S_OK, 1 passes required).",
-                                 "XafGraphics::XafGraphics(): Started.",
-                             }));
+  EXPECT_TRUE(
+      inOrder(lines, {
+                         "XafGraphics::XafGraphics(): Starting...",
+                         "XafGraphics::dumpAdapterInfo(): Adapter information:",
+                         "\tDeviceType: D3DDEVTYPE_HAL",
+                         "XafGraphics::XafGraphics(): Supported adapter modes:",
+                         "XafGraphics::XafGraphics():  800x600 D3DFMT_X8R8G8B8 @ 60 Hz.",
+                         "XafGraphics::XafGraphics():  1024x600 D3DFMT_X8R8G8B8 @ 60 Hz.",
+                         "XafGraphics::XafGraphics():  1024x768 D3DFMT_X8R8G8B8 @ 60 Hz.",
+                         "XafGraphics::XafGraphics(): Sorted adapter modes:",
+                         "XafGraphics::XafGraphics():  800x600 (4:3)",
+                         "XafGraphics::XafGraphics():  1024x600",
+                         "XafGraphics::XafGraphics():  1024x768 (4:3)",
+                         "XafGraphics::XafGraphics(): Using hardware T&L.",
+                         "XafGraphics::XafGraphics(): Desktop resolution is 1920x1080 D3DFMT_X8R8G8B8 @ 60 Hz.",
+                         "XafGraphics::calcClosestMatchParameters(): Requested mode 1920x1080, fullscreen "
+                         "D3DFMT_X8R8G8B8 (32bpp).",
+                         "XafGraphics::calcClosestMatchParameters(): Checking for video format D3DFMT_X8R8G8B8.",
+                         "XafGraphics::calcClosestMatchParameters(): Found.",
+                         "XafGraphics::calcClosestMatchParameters(): Best mode found 1024x768 (window 1024x768), "
+                         "fullscreen D3DFMT_X8R8G8B8 (32bpp).",
+                         "XafGraphics::calcClosestMatchParameters(): Window aspect ratio = 1.333333, fov aspect "
+                         "ratio = 1.666667",
+                         "XafGraphics::calcClosestMatchParameters(): bCloseEnough=0",
+                         "XafGraphics::calcClosestMatchParameters(): Letterboxing.",
+                         "XafGraphics::calcClosestMatchParameters(): Viewport 1024x614 (0,77)-(1024,691)",
+                         "XafGraphics::XafGraphics(): Available texture memory: 268435456",
+                         "XafGraphics::setGlobalRenderState(): Device validation: PASSED (S_OK, 1 passes required).",
+                         "XafGraphics::XafGraphics(): Started.",
+                     }));
   // The first candidate format had modes: the others were never checked.
-  EXPECT_FALSE(contains(lines, "XafGraphics::calcClosestMatchParameters(): Checking for video format D3DFMT_A8R8G8B8."));
+  EXPECT_FALSE(
+      contains(lines, "XafGraphics::calcClosestMatchParameters(): Checking for video format D3DFMT_A8R8G8B8."));
   // The first start does no reset, so no object is notified.
   EXPECT_FALSE(contains(lines, "XafGraphics::restorePresentation(): Notifying 0 objects."));
 }
@@ -184,7 +194,7 @@ TEST_F(XafGraphicsTest, ModeListStaysSortedWithoutDuplicates) {
   g.addVideoMode(1024, 600);
   g.addVideoMode(320, 240);
   g.addVideoMode(2048, 1536);
-  const std::vector<PresentationGeometry::Size> expected{{320, 240}, {640, 480},   {800, 600},
+  const std::vector<PresentationGeometry::Size> expected{{320, 240},  {640, 480},  {800, 600},
                                                          {1024, 600}, {1024, 768}, {2048, 1536}};
   EXPECT_EQ(expected, g.listedModes());
 }
@@ -238,9 +248,10 @@ TEST_F(XafGraphicsTest, StartFailuresAreFatalWithTheirMessages) {
     XafGraphics g(setup);
     FAIL() << "no fatal error";
   } catch (const FatalError& error) {
-    EXPECT_TRUE(toUtf8(error.text).starts_with(
-        "Error: Could not create DirectX object. Make sure you have DirectX 9.0c (or later) installed.\n Function: "
-        "XafGraphics::XafGraphics()\n File: XafGraphics.cpp\n Line: "))
+    EXPECT_TRUE(toUtf8(error.text)
+                    .starts_with("Error: Could not create DirectX object. Make sure you have DirectX 9.0c (or later) "
+                                 "installed.\n Function: "
+                                 "XafGraphics::XafGraphics()\n File: XafGraphics.cpp\n Line: "))
         << error.what();
   }
 
@@ -249,14 +260,17 @@ TEST_F(XafGraphicsTest, StartFailuresAreFatalWithTheirMessages) {
     const char* start;
   };
   const Case cases[] = {
-      {"GetDeviceCaps", "Error: Cannot find Direct3D hardware acceleration on your primary display device.\n Function: "
-                        "XafGraphics::XafGraphics()\n"},
-      {"GetAdapterDisplayMode", "Error: D3DERR_NOTAVAILABLE (0x8876086a)\n Statement: "
-                                "dxD3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktopMode)\n Function: "
-                                "XafGraphics::XafGraphics()\n"},
-      {"CreateDevice", "Error: D3DERR_NOTAVAILABLE (0x8876086a)\n Statement: dxD3D->CreateDevice( D3DADAPTER_DEFAULT, "
-                       "D3DDEVTYPE_HAL, xaf->hWindowHandle, bAllowTL ? D3DCREATE_HARDWARE_VERTEXPROCESSING : "
-                       "D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp, &dxDevice)\n Function: XafGraphics::XafGraphics()\n"},
+      {"GetDeviceCaps",
+       "Error: Cannot find Direct3D hardware acceleration on your primary display device.\n Function: "
+       "XafGraphics::XafGraphics()\n"},
+      {"GetAdapterDisplayMode",
+       "Error: D3DERR_NOTAVAILABLE (0x8876086a)\n Statement: "
+       "dxD3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktopMode)\n Function: "
+       "XafGraphics::XafGraphics()\n"},
+      {"CreateDevice",
+       "Error: D3DERR_NOTAVAILABLE (0x8876086a)\n Statement: dxD3D->CreateDevice( D3DADAPTER_DEFAULT, "
+       "D3DDEVTYPE_HAL, xaf->hWindowHandle, bAllowTL ? D3DCREATE_HARDWARE_VERTEXPROCESSING : "
+       "D3DCREATE_SOFTWARE_VERTEXPROCESSING, &d3dpp, &dxDevice)\n Function: XafGraphics::XafGraphics()\n"},
   };
   for (const Case& c : cases) {
     setup.createDevice = [&c] {
@@ -313,8 +327,9 @@ TEST_F(XafGraphicsTest, ClosestMatchChoosesModesWindowsAndViewports) {
     EXPECT_EQ(c.viewport.width(), g.viewportWidth) << label;
     EXPECT_EQ(c.viewport.height(), g.viewportHeight) << label;
   }
-  EXPECT_TRUE(contains(log.texts(), "XafGraphics::calcClosestMatchParameters(): Limiting resolution to 1900x1000, "
-                                    "available space (0,0)-(1920,1040)."));
+  EXPECT_TRUE(contains(log.texts(),
+                       "XafGraphics::calcClosestMatchParameters(): Limiting resolution to 1900x1000, "
+                       "available space (0,0)-(1920,1040)."));
 }
 
 TEST_F(XafGraphicsTest, PillarboxingAWideBackBuffer) {
@@ -348,8 +363,9 @@ TEST_F(XafGraphicsTest, FullScreenWithAnEmptyModeListIsAFailedAssertion) {
     g.calcClosestMatchParameters(true, 800, 600);
     FAIL() << "no fatal error";
   } catch (const FatalError& error) {
-    EXPECT_TRUE(toUtf8(error.text).starts_with("Error: Assertion failed.\n Statement: bestW != 0 && bestH != 0\n "
-                                               "Function: XafGraphics::calcClosestMatchParameters()"))
+    EXPECT_TRUE(toUtf8(error.text)
+                    .starts_with("Error: Assertion failed.\n Statement: bestW != 0 && bestH != 0\n "
+                                 "Function: XafGraphics::calcClosestMatchParameters()"))
         << error.what();
   }
 }
@@ -370,9 +386,9 @@ TEST_F(XafGraphicsTest, BeginFrameClearsTheWholeBackBufferAndSetsTheGameViewport
     g.beginScene();
     g.beginFrame();
     const D3DCOLOR bars = bDebugLockOpen ? 0xffff0000u : 0xff000000u;
-    EXPECT_EQ(bars, device->backBufferPixel(0, 0));        // top bar
-    EXPECT_EQ(bars, device->backBufferPixel(1023, 767));   // bottom bar
-    EXPECT_EQ(bars, device->backBufferPixel(512, 384));    // the game area starts cleared too
+    EXPECT_EQ(bars, device->backBufferPixel(0, 0));       // top bar
+    EXPECT_EQ(bars, device->backBufferPixel(1023, 767));  // bottom bar
+    EXPECT_EQ(bars, device->backBufferPixel(512, 384));   // the game area starts cleared too
     const D3DVIEWPORT9& viewport = device->currentState().viewport();
     EXPECT_EQ(0u, viewport.X);
     EXPECT_EQ(77u, viewport.Y);
@@ -390,16 +406,23 @@ TEST_F(XafGraphicsTest, FailedPresentIsOnlyLogged) {
   XafGraphics& g = start();
   device->failNextCall("Present", D3DERR_DRIVERINTERNALERROR);
   g.flip();
-  EXPECT_TRUE(contains(log.texts(), "XafGraphics::flip(): Present failed with code D3DERR_DRIVERINTERNALERROR (0x88760827)."));
+  EXPECT_TRUE(
+      contains(log.texts(), "XafGraphics::flip(): Present failed with code D3DERR_DRIVERINTERNALERROR (0x88760827)."));
 }
 
 TEST_F(XafGraphicsTest, GlobalRenderStateAndTheMaskPass) {
   XafGraphics& g = start();
   const DeviceState& state = device->currentState();
   const std::pair<D3DRENDERSTATETYPE, DWORD> renderStates[] = {
-      {D3DRS_LIGHTING, 0},        {D3DRS_DITHERENABLE, 0},      {D3DRS_ALPHABLENDENABLE, 1},
-      {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA}, {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA}, {D3DRS_ALPHAREF, 0},
-      {D3DRS_ALPHATESTENABLE, 1}, {D3DRS_ALPHAFUNC, D3DCMP_GREATER}, {D3DRS_CULLMODE, D3DCULL_NONE},
+      {D3DRS_LIGHTING, 0},
+      {D3DRS_DITHERENABLE, 0},
+      {D3DRS_ALPHABLENDENABLE, 1},
+      {D3DRS_SRCBLEND, D3DBLEND_SRCALPHA},
+      {D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA},
+      {D3DRS_ALPHAREF, 0},
+      {D3DRS_ALPHATESTENABLE, 1},
+      {D3DRS_ALPHAFUNC, D3DCMP_GREATER},
+      {D3DRS_CULLMODE, D3DCULL_NONE},
   };
   for (auto [type, value] : renderStates) EXPECT_EQ(value, state.renderState(type)) << type;
   EXPECT_EQ(D3DTOP_MODULATE, state.textureStageState(0, D3DTSS_COLOROP));
@@ -446,9 +469,9 @@ TEST_F(XafGraphicsTest, OnlyPresentationChangesAskForAReset) {
     g.changePresentationParameters(c.width, c.height, c.bFullScreen, c.bAllowLetterbox, c.bBilinearFilter, c.bUseVSync);
     EXPECT_EQ(c.bReset ? 1 : 0, resetRequests) << c.what;
     const std::vector<std::string> lines = log.texts();
-    const bool bLogged = std::find(lines.begin() + static_cast<long>(linesBefore), lines.end(),
-                                   "XafGraphics::changePresentationParameters(): Restarting to apply configuration.") !=
-                         lines.end();
+    const bool bLogged =
+        std::find(lines.begin() + static_cast<long>(linesBefore), lines.end(),
+                  "XafGraphics::changePresentationParameters(): Restarting to apply configuration.") != lines.end();
     EXPECT_EQ(c.bReset, bLogged) << c.what;
   }
   // The filter applies at once.
@@ -495,12 +518,12 @@ TEST_F(XafGraphicsTest, ResetAppliesTheNewSettingsKeepsResourcesAndTellsEveryObj
   EXPECT_EQ(1u, device->currentState().renderState(D3DRS_ALPHATESTENABLE));
 
   const std::vector<std::string> lines = log.texts();
-  EXPECT_TRUE(inOrder(lines, {"XafGraphics::restorePresentation(): dxDevice->Reset() returned D3DERR_DEVICELOST "
-                              "(0x88760868).",
-                              "XafGraphics::restorePresentation(): dxDevice->Reset() returned S_OK.",
-                              "XafGraphics::setGlobalRenderState(): Device validation: PASSED (S_OK, 1 passes required).",
-                              "XafGraphics::restorePresentation(): Notifying " + std::to_string(objects.count()) +
-                                  " objects."}));
+  EXPECT_TRUE(inOrder(
+      lines, {"XafGraphics::restorePresentation(): dxDevice->Reset() returned D3DERR_DEVICELOST "
+              "(0x88760868).",
+              "XafGraphics::restorePresentation(): dxDevice->Reset() returned S_OK.",
+              "XafGraphics::setGlobalRenderState(): Device validation: PASSED (S_OK, 1 passes required).",
+              "XafGraphics::restorePresentation(): Notifying " + std::to_string(objects.count()) + " objects."}));
 }
 
 TEST_F(XafGraphicsTest, DestructorGivesTheDesktopItsModeBack) {
@@ -523,7 +546,8 @@ std::string readBytes(const UString& path) { return readFileBytes(path); }
 std::uint32_t tgaPixel(const std::string& bytes, int x, int y, int width, int height) {
   const std::size_t at = 18 + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
   return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8 |
-         static_cast<std::uint8_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
+         static_cast<std::uint8_t>(bytes[at + 2]) << 16 |
+         static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[at + 3])) << 24;
 }
 
 TEST_F(XafGraphicsTest, TgaScreenshotTakesItsAlphaFromTheMaskPass) {
