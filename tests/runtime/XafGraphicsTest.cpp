@@ -197,6 +197,11 @@ TEST_F(XafGraphicsTest, ModeListStaysSortedWithoutDuplicates) {
   const std::vector<PresentationGeometry::Size> expected{{320, 240},  {640, 480},  {800, 600},
                                                          {1024, 600}, {1024, 768}, {2048, 1536}};
   EXPECT_EQ(expected, g.listedModes());
+  // The records are plain engine objects; the service is a registered class of its own.
+  EXPECT_EQ(&XafBase::staticClass(), static_cast<VideoMode*>(g.videoModes.firstChild)->getClass());
+  EXPECT_EQ(u"XafGraphics", g.getClass()->getName());
+  EXPECT_EQ(nullptr, g.getClass()->parent);
+  EXPECT_EQ(nullptr, g.getClass()->factory);
 }
 
 TEST_F(XafGraphicsTest, SoftwareVertexProcessingWithoutHardwareTransform) {
