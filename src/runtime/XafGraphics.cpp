@@ -451,7 +451,7 @@ void XafGraphics::setWindowStyle() {
   window->setClientRect(left, top, backBufferWidth, backBufferHeight);
 }
 
-PresentationGeometry::ScreenPoint XafGraphics::windowToScreen(float x, float y, float z) const {
+Vector3f XafGraphics::windowToScreen(float x, float y, float z) const {
   return PresentationGeometry::windowToScreen(viewport, screenWidth, screenHeight, x, y, z);
 }
 

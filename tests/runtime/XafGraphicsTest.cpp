@@ -343,7 +343,7 @@ TEST_F(XafGraphicsTest, PillarboxingAWideBackBuffer) {
   const std::vector<std::string> lines = log.texts();
   EXPECT_TRUE(contains(lines, "XafGraphics::calcClosestMatchParameters(): Pillarboxing."));
   EXPECT_TRUE(contains(lines, "XafGraphics::calcClosestMatchParameters(): Viewport 1798x1080 (381,0)-(2179,1080)"));
-  EXPECT_EQ((PresentationGeometry::DisplayScale{1, 1, 1}), g.displayScale);
+  EXPECT_EQ((Vector3f{1, 1, 1}), g.displayScale);
 }
 
 TEST_F(XafGraphicsTest, WithoutAnyModeTheGameRunsWindowedInTheDesktopFormat) {
@@ -378,8 +378,8 @@ TEST_F(XafGraphicsTest, FullScreenWithAnEmptyModeListIsAFailedAssertion) {
 TEST_F(XafGraphicsTest, WindowPointsMapThroughTheViewport) {
   XafGraphics& g = start(adapter({{1024, 768}}));
   ASSERT_EQ((Rect{0, 77, 691, 1024}), g.viewport);
-  EXPECT_EQ((PresentationGeometry::ScreenPoint{400, 480, 0}), g.windowToScreen(512, 77, 0));
-  EXPECT_EQ((PresentationGeometry::ScreenPoint{0, 0, 2}), g.windowToScreen(0, 700, 2));
+  EXPECT_EQ((Vector3f{400, 480, 0}), g.windowToScreen(512, 77, 0));
+  EXPECT_EQ((Vector3f{0, 0, 2}), g.windowToScreen(0, 700, 2));
 }
 
 // ---- Frames and render state ---------------------------------------------------------------------
@@ -514,7 +514,7 @@ TEST_F(XafGraphicsTest, ResetAppliesTheNewSettingsKeepsResourcesAndTellsEveryObj
   EXPECT_TRUE(device->presentParameters().Windowed);
   EXPECT_EQ(1000u, device->presentParameters().BackBufferWidth);
   EXPECT_EQ(600u, device->presentParameters().BackBufferHeight);
-  EXPECT_EQ((PresentationGeometry::DisplayScale{0.8f, 0.8f, 1.0f}), g.displayScale);
+  EXPECT_EQ((Vector3f{0.8f, 0.8f, 1.0f}), g.displayScale);
   EXPECT_EQ(1, listener.restored);
   ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
   EXPECT_EQ(0xff00ff00u, static_cast<std::uint32_t*>(locked.pBits)[0]);
