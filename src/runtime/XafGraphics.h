@@ -61,8 +61,7 @@ class XafGraphics {
   // --- each frame ---
   // D3D_OK while the device can draw, D3DERR_DEVICELOST or D3DERR_DEVICENOTRESET otherwise.
   platform::HRESULT testCooperativeLevel();
-  void beginScene();
-  // After beginScene: clears the back buffer (bars black, red while the debug lock is open) and
+  // Begins the scene, clears the back buffer (bars black, red while the debug lock is open) and
   // sets the game viewport.
   void beginFrame();
   // Ends the scene.

@@ -388,8 +388,8 @@ TEST_F(XafGraphicsTest, BeginFrameClearsTheWholeBackBufferAndSetsTheGameViewport
   for (bool bDebugLockOpen : {false, true}) {
     XafGraphics& g = start(adapter({{1024, 768}}), bDebugLockOpen);
     std::fill(device->backBuffer().begin(), device->backBuffer().end(), 0x12345678u);
-    g.beginScene();
     g.beginFrame();
+    EXPECT_TRUE(device->isInScene());
     const D3DCOLOR bars = bDebugLockOpen ? 0xffff0000u : 0xff000000u;
     EXPECT_EQ(bars, device->backBufferPixel(0, 0));       // top bar
     EXPECT_EQ(bars, device->backBufferPixel(1023, 767));  // bottom bar
@@ -557,7 +557,6 @@ std::uint32_t tgaPixel(const std::string& bytes, int x, int y, int width, int he
 
 TEST_F(XafGraphicsTest, TgaScreenshotTakesItsAlphaFromTheMaskPass) {
   XafGraphics& g = start(adapter({{1024, 768}}), true);  // letterboxed, red bars
-  g.beginScene();
   g.beginFrame();
   std::vector<D3DCOLOR>& pixels = device->backBuffer();
   auto paint = [&](int x, int y, D3DCOLOR color) { pixels[static_cast<std::size_t>(y) * 1024 + x] = color; };
