@@ -20,6 +20,7 @@
 #include "runtime/ResidentBytes.h"
 #include "runtime/TimeKeeper.h"
 #include "runtime/TurnContext.h"
+#include "runtime/XafGraphics.h"
 #include "runtime/XafProcessEntry.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(Xaf, Xaf)
@@ -58,7 +59,7 @@ const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"ResourceManager", &Xaf::createResourceManager, &Xaf::releaseResourceManager, true},
     {u"FocusManager", nullptr, nullptr, true},
     {u"XafInput", nullptr, nullptr, true},
-    {u"XafGraphics", nullptr, nullptr, true},  // then XafInput::centerPointer
+    {u"XafGraphics", &Xaf::createGraphics, &Xaf::releaseGraphics, true},  // then XafInput::centerPointer
     {u"XafAudio", nullptr, nullptr, true},
     {u"debug font", nullptr, nullptr, true},  // FontGDI "Arial", 12 pixels, scale (1, 1, 1)
     {u"Console", nullptr, nullptr, true},
@@ -238,6 +239,21 @@ void Xaf::createNetwork() {
   pXafNetwork->setRandomSource(&localRandom);
 }
 
+void Xaf::createGraphics() {
+  XafGraphicsSetup setup;
+  setup.config = pConfig;
+  setup.window = pWindow;
+  setup.bDebugLockOpen = !bRelease;
+  setup.requestReset = [this] { bResetPending = true; };
+  pXafGraphics = new XafGraphics(setup);
+  pFrameDevice = pXafGraphics;
+}
+
+void Xaf::releaseGraphics() {
+  if (pFrameDevice == pXafGraphics) pFrameDevice = nullptr;
+  deleteService<&Xaf::pXafGraphics>();
+}
+
 void Xaf::startFrameTimer() {
   // The configured frame rate replaces the interval when the game applies its configuration.
   timer.emplace(*pTimeKeeper);
@@ -246,8 +262,8 @@ void Xaf::startFrameTimer() {
 
 void Xaf::saveConfig() {
   if (!pConfig) return;
-  // The graphics keys (XafGraphics::saveConfig) and the audio frequency ("XafAudio", "frequency")
-  // are written here first once those services exist.
+  // The audio frequency ("XafAudio", "frequency") is written here first once that service exists.
+  if (pXafGraphics) pXafGraphics->saveConfig();
   pConfig->setInt(SECTION, u"defaultLanguage", defaultLanguage);
   pConfig->save();
 }
@@ -268,7 +284,7 @@ void Xaf::changeXAFmode(std::int32_t target) {
     logAs("Xaf::changeXAFmode", formatString(u"Changing mode from %d to %d.", oldMode, xafMode));
     // The devices hear of the step first, in this order: audio, graphics, input.
     // if (pXafAudio) pXafAudio->onXAFmodeChange(oldMode, xafMode);
-    // if (pXafGraphics) pXafGraphics->onXAFmodeChange(oldMode, xafMode);
+    if (pXafGraphics) pXafGraphics->onXAFmodeChange(oldMode, xafMode);
     // if (pXafInput) pXafInput->onXAFmodeChange(oldMode, xafMode);
     logAs("Xaf::changeXAFmode", formatString(u"Notifying %d objects.", objectList.count()));
     objectList.notifyXAFmodeChange(oldMode, xafMode);

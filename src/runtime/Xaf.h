@@ -188,6 +188,8 @@ class Xaf {
   void readEngineKeys();
   void createResourceManager();
   void createNetwork();
+  void createGraphics();
+  void releaseGraphics();
   void startFrameTimer();
   void releaseErrorManager();
   void releaseTimeKeeper();

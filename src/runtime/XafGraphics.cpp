@@ -49,22 +49,6 @@ const char16_t* presentationName(bool bFullScreen) { return bFullScreen ? u"full
                       getFileName(fromUtf8(__FILE__)), line);
 }
 
-// The settings pattern of every service: a missing key is written with its default, then read back.
-std::int32_t configInt(MemoryIniFile& config, const char16_t* key, std::int32_t defaultValue) {
-  if (!config.hasKey(SECTION, key)) config.setInt(SECTION, key, defaultValue);
-  return config.getInt(SECTION, key);
-}
-
-float configFloat(MemoryIniFile& config, const char16_t* key, float defaultValue) {
-  if (!config.hasKey(SECTION, key)) config.setDouble(SECTION, key, defaultValue);
-  return static_cast<float>(config.getDouble(SECTION, key));
-}
-
-bool configBool(MemoryIniFile& config, const char16_t* key, bool defaultValue) {
-  if (!config.hasKey(SECTION, key)) config.setBool(SECTION, key, defaultValue);
-  return config.getBool(SECTION, key);
-}
-
 MemoryIniFile& requiredConfig(MemoryIniFile* config) {
   XAF_ASSERT(config != nullptr);
   return *config;
@@ -115,18 +99,19 @@ XafGraphics::~XafGraphics() {
 }
 
 void XafGraphics::readConfig() {
-  videoModeWidth = configInt(config, u"videoModeWidth", -1);
-  videoModeHeight = configInt(config, u"videoModeHeight", -1);
-  texelAlignment[0] = configFloat(config, u"texelAlignment.x", 0.5f);
-  texelAlignment[1] = configFloat(config, u"texelAlignment.y", -0.5f);
-  texelAlignment[2] = configFloat(config, u"texelAlignment.z", 0.0f);
-  bFullScreen = configBool(config, u"bFullScreen", true);
-  bBilinearFilter = configBool(config, u"bBilinearFilter", true);
-  bUseHardwareTL = configBool(config, u"bUseHardwareTL", true);
-  bUseVSync = configBool(config, u"bUseVSync", false);
-  bEnableFontCache = configBool(config, u"bEnableFontCache", true);
-  bSimulate256x256TextureHW = configBool(config, u"bSimulate256x256TextureHW", true);
-  bAllowLetterbox = configBool(config, u"bAllowLetterbox", true);
+  // A missing key is written with its default, then read back.
+  videoModeWidth = config.readInt(SECTION, u"videoModeWidth", -1);
+  videoModeHeight = config.readInt(SECTION, u"videoModeHeight", -1);
+  texelAlignment[0] = static_cast<float>(config.readDouble(SECTION, u"texelAlignment.x", 0.5));
+  texelAlignment[1] = static_cast<float>(config.readDouble(SECTION, u"texelAlignment.y", -0.5));
+  texelAlignment[2] = static_cast<float>(config.readDouble(SECTION, u"texelAlignment.z", 0.0));
+  bFullScreen = config.readBool(SECTION, u"bFullScreen", true);
+  bBilinearFilter = config.readBool(SECTION, u"bBilinearFilter", true);
+  bUseHardwareTL = config.readBool(SECTION, u"bUseHardwareTL", true);
+  bUseVSync = config.readBool(SECTION, u"bUseVSync", false);
+  bEnableFontCache = config.readBool(SECTION, u"bEnableFontCache", true);
+  bSimulate256x256TextureHW = config.readBool(SECTION, u"bSimulate256x256TextureHW", true);
+  bAllowLetterbox = config.readBool(SECTION, u"bAllowLetterbox", true);
 }
 
 void XafGraphics::startDevice(const XafGraphicsSetup& setup) {
@@ -197,7 +182,7 @@ void XafGraphics::listAdapterModes() {
 // ---------------------------------------------------------------------------------------------
 // Each frame
 
-HRESULT XafGraphics::testCooperativeLevel() { return dxDevice ? dxDevice->TestCooperativeLevel() : D3DERR_DEVICELOST; }
+std::int32_t XafGraphics::testCooperativeLevel() { return dxDevice ? dxDevice->TestCooperativeLevel() : D3DERR_DEVICELOST; }
 
 void XafGraphics::beginFrame() {
   if (!dxDevice) return;

@@ -22,6 +22,7 @@
 #include "core/XafBase.h"
 #include "platform/GraphicsCaps.h"
 #include "platform/GraphicsDevice.h"
+#include "runtime/FrameDevice.h"
 #include "runtime/PresentationGeometry.h"
 
 class MemoryIniFile;
@@ -45,7 +46,7 @@ struct XafGraphicsSetup {
   std::function<void()> requestReset;
 };
 
-class XafGraphics {
+class XafGraphics : public FrameDevice {
   XAF_DECLARE_ROOT_CLASS(XafGraphics)
 
  public:
@@ -60,19 +61,19 @@ class XafGraphics {
 
   // --- each frame ---
   // D3D_OK while the device can draw, D3DERR_DEVICELOST or D3DERR_DEVICENOTRESET otherwise.
-  platform::HRESULT testCooperativeLevel();
+  std::int32_t testCooperativeLevel() override;
   // Begins the scene, clears the back buffer (bars black, red while the debug lock is open) and
   // sets the game viewport.
-  void beginFrame();
+  void beginFrame() override;
   // Ends the scene.
-  void endFrame();
+  void endFrame() override;
   // Presents the frame; a failure is logged only (loss is found by the turn's device test).
-  void flip();
+  void flip() override;
 
   // --- presentation ---
   // Rebuilds the presentation (with bReset, resets the device with freshly matched parameters
   // and tells every engine object afterwards). False when the reset failed.
-  bool restorePresentation(bool bReset);
+  bool restorePresentation(bool bReset) override;
   // Settings from the option screens; a negative size keeps the current one. A change of size,
   // full screen, vsync or letterbox asks the engine for a reset; a filter change applies at once.
   void changePresentationParameters(std::int32_t width, std::int32_t height, bool bFullScreen, bool bAllowLetterbox,
