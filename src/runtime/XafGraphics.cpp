@@ -182,7 +182,9 @@ void XafGraphics::listAdapterModes() {
 // ---------------------------------------------------------------------------------------------
 // Each frame
 
-std::int32_t XafGraphics::testCooperativeLevel() { return dxDevice ? dxDevice->TestCooperativeLevel() : D3DERR_DEVICELOST; }
+std::int32_t XafGraphics::testCooperativeLevel() {
+  return dxDevice ? dxDevice->TestCooperativeLevel() : D3DERR_DEVICELOST;
+}
 
 void XafGraphics::beginFrame() {
   if (!dxDevice) return;

@@ -122,7 +122,8 @@ TEST_F(XafGraphicsEngineTest, APresentationChangeGoesThroughFrozenAndBack) {
 TEST_F(XafGraphicsEngineTest, TheDebugLockTurnsTheBarsRed) {
   for (const char* code : {"1", "4242"}) {
     engine.reset();
-    Xaf& e = start(std::string("[Xaf]\ndebugCode=") + code + "\n[XafGraphics]\nvideoModeWidth=1024\nvideoModeHeight=768\n");
+    Xaf& e =
+        start(std::string("[Xaf]\ndebugCode=") + code + "\n[XafGraphics]\nvideoModeWidth=1024\nvideoModeHeight=768\n");
     e.frame(nullptr);
     ASSERT_EQ((Rect{0, 77, 691, 1024}), e.pXafGraphics->viewport);
     const D3DCOLOR bars = e.bRelease ? 0xff000000u : 0xffff0000u;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,7 +19,10 @@
 #include "core/MemoryIniFile.h"
 #include "core/ObjectList.h"
 #include "core/PlatformUtils.h"
+#include "platform/Clock.h"
 #include "platform/Window.h"
+#include "runtime/TurnContext.h"
+#include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -128,8 +133,7 @@ class XafGraphicsGlTest : public ::testing::Test {
 
   // Bars in barColor outside the viewport, gameColor inside it, checked on a vertical and a
   // horizontal line through the middle.
-  void expectBars(const PixelImage& frame, D3DCOLOR barColor, D3DCOLOR gameColor) {
-    const XafGraphics& g = *graphics;
+  static void expectBars(const XafGraphics& g, const PixelImage& frame, D3DCOLOR barColor, D3DCOLOR gameColor) {
     ASSERT_EQ(g.backBufferWidth, frame.getWidth());
     ASSERT_EQ(g.backBufferHeight, frame.getHeight());
     const int midX = (g.viewport.left + g.viewport.right) / 2;
@@ -161,8 +165,8 @@ TEST_F(XafGraphicsGlTest, FullScreenIsLetterboxedWithBlackBarsOrRedOnesWhileTheD
     ASSERT_GT(g.viewport.top, 0) << "the desktop's aspect should differ from the logical screen's";
     EXPECT_EQ(g.backBufferWidth, g.viewportWidth);
     EXPECT_EQ(static_cast<int>(0.6f * static_cast<float>(g.backBufferWidth)) & ~1, g.viewportHeight);
-    expectBars(drawFrame(BLACK), bDebugLockOpen ? RED : BLACK, BLACK);
-    expectBars(drawFrame(GREEN), bDebugLockOpen ? RED : BLACK, GREEN);
+    expectBars(g, drawFrame(BLACK), bDebugLockOpen ? RED : BLACK, BLACK);
+    expectBars(g, drawFrame(GREEN), bDebugLockOpen ? RED : BLACK, GREEN);
     graphics.reset();
   }
 }
@@ -277,9 +281,59 @@ TEST_F(XafGraphicsGlTest, PresentationChangeGoesThroughAResetAndBackWithoutLoss)
   ASSERT_TRUE(g.restorePresentation(true));
   EXPECT_TRUE(g.bFullScreen);
   EXPECT_EQ(fullWidth, g.backBufferWidth);
-  expectBars(drawFrame(GREEN), BLACK, GREEN);
+  expectBars(g, drawFrame(GREEN), BLACK, GREEN);
   D3DLOCKED_RECT locked;
   ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
   EXPECT_EQ(GREEN, static_cast<const D3DCOLOR*>(locked.pBits)[15]);
   texture->UnlockRect(0);
+}
+
+namespace {
+
+// The game's screens draw their own background over the viewport: black here.
+struct BlackScreen : TurnContext {
+  void update(double, double) override {}
+  void draw() override { xaf->pXafGraphics->dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BLACK, 1.0f, 0); }
+};
+
+}  // namespace
+
+TEST_F(XafGraphicsGlTest, TheEngineDrawsLetterboxedFramesAndComesBackFromAPresentationChange) {
+  const UString staticPath = getUserDataFolder() + u"gl.cfg.static";
+  std::ofstream(toUtf8(staticPath), std::ios::binary)
+      << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
+         "[Graphics]\nditherDepth=15\nhq2x=1\n[Debug]\naccessCode=4242\n";
+  std::ofstream(toUtf8(getUserConfigPath()), std::ios::binary) << "[Xaf]\ndebugCode=4242\n";
+  coreServices().objectList = nullptr;  // the engine brings its own
+  FakeClock clock;
+  auto engine = std::make_unique<Xaf>(XafSetup{window, &clock, staticPath});
+  ASSERT_FALSE(engine->bRelease);
+  XafGraphics& g = *engine->pXafGraphics;
+  ASSERT_TRUE(g.bFullScreen);
+  BlackScreen screen;
+
+  // Red bars (the debug lock is open) around the black screen, read back from the presented frame.
+  engine->frame(&screen);
+  std::optional<PixelImage> frame = g.captureBackBuffer();
+  ASSERT_TRUE(frame);
+  expectBars(g, *frame, RED, BLACK);
+
+  // The options switch to a window: the turn presents, freezes, restores and runs on.
+  g.changePresentationParameters(1000, 600, false, true, true, false);
+  std::vector<std::int32_t> modes;
+  for (int turn = 0; turn < 4; ++turn) {
+    engine->frame(&screen);
+    modes.push_back(engine->xafMode);
+  }
+  EXPECT_EQ((std::vector<std::int32_t>{MODE_FROZEN, MODE_PAUSED, MODE_OK, MODE_OK}), modes);
+  EXPECT_FALSE(g.bFullScreen);
+  frame = g.captureBackBuffer();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(1000, frame->getWidth());
+  EXPECT_EQ(600, frame->getHeight());
+  EXPECT_EQ(BLACK, frame->at(0, 0) | 0xff000000u);  // no bars: the screen covers it all
+  EXPECT_EQ(BLACK, frame->at(999, 599) | 0xff000000u);
+  engine.reset();
+  coreServices().objectList = &objects;
+  std::remove(toUtf8(staticPath).c_str());
 }
