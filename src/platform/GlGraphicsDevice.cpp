@@ -1,5 +1,10 @@
 #include "platform/GlGraphicsDevice.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -248,11 +253,26 @@ class GlGraphicsDevice::VertexBuffer : public MemoryVertexBuffer {
 
 // ---- Construction ----------------------------------------------------------------------------------
 
+namespace {
+// Keeps the GL driver's modules loaded until the process ends, so that what they hold at exit can
+// still be named (and told apart from our own memory) by leak reports.
+void pinDriverModules() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+          dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+}  // namespace
+
 std::unique_ptr<GlGraphicsDevice> GlGraphicsDevice::create(Window& window, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GLContext context = SDL_GL_CreateContext(window.sdlWindow());
+  pinDriverModules();
   if (!context) {
     if (error) *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     return nullptr;

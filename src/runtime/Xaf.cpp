@@ -24,6 +24,7 @@
 #include "runtime/TurnContext.h"
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
+#include "runtime/XafGraphics.h"
 #include "runtime/XafProcessEntry.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(Xaf, Xaf)
@@ -62,7 +63,7 @@ const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"ResourceManager", &Xaf::createResourceManager, &Xaf::releaseResourceManager, true},
     {u"FocusManager", &Xaf::createFocusManager, &Xaf::releaseFocusManager, true},
     {u"XafInput", &Xaf::createInput, &Xaf::releaseInput, true},
-    {u"XafGraphics", nullptr, nullptr, true},  // then XafInput::centerPointer
+    {u"XafGraphics", &Xaf::createGraphics, &Xaf::releaseGraphics, true},  // then XafInput::centerPointer
     {u"XafAudio", &Xaf::createAudio, &Xaf::releaseAudio, true},
     {u"debug font", nullptr, nullptr, true},  // FontGDI "Arial", 12 pixels, scale (1, 1, 1)
     {u"Console", nullptr, nullptr, true},
@@ -281,6 +282,21 @@ void Xaf::createNetwork() {
   if (pFocusManager) pFocusManager->network = pXafNetwork;
 }
 
+void Xaf::createGraphics() {
+  XafGraphicsSetup setup;
+  setup.config = pConfig;
+  setup.window = pWindow;
+  setup.bDebugLockOpen = !bRelease;
+  setup.requestReset = [this] { bResetPending = true; };
+  pXafGraphics = new XafGraphics(setup);
+  pFrameDevice = pXafGraphics;
+}
+
+void Xaf::releaseGraphics() {
+  if (pFrameDevice == pXafGraphics) pFrameDevice = nullptr;
+  deleteService<&Xaf::pXafGraphics>();
+}
+
 void Xaf::startFrameTimer() {
   // The configured frame rate replaces the interval when the game applies its configuration.
   timer.emplace(*pTimeKeeper);
@@ -289,7 +305,7 @@ void Xaf::startFrameTimer() {
 
 void Xaf::saveConfig() {
   if (!pConfig) return;
-  // The graphics keys (XafGraphics::saveConfig) are written here first once that service exists.
+  if (pXafGraphics) pXafGraphics->saveConfig();
   if (pXafAudio) pConfig->setInt(u"XafAudio", u"frequency", pXafAudio->frequency);
   pConfig->setInt(SECTION, u"defaultLanguage", defaultLanguage);
   pConfig->save();
@@ -311,7 +327,7 @@ void Xaf::changeXAFmode(std::int32_t target) {
     logAs("Xaf::changeXAFmode", formatString(u"Changing mode from %d to %d.", oldMode, xafMode));
     // The devices hear of the step first, in this order: audio, graphics, input.
     if (pXafAudio) pXafAudio->onXAFmodeChange(oldMode, xafMode);
-    // if (pXafGraphics) pXafGraphics->onXAFmodeChange(oldMode, xafMode);
+    if (pXafGraphics) pXafGraphics->onXAFmodeChange(oldMode, xafMode);
     if (pXafInput) pXafInput->onXAFmodeChange(oldMode, xafMode);
     logAs("Xaf::changeXAFmode", formatString(u"Notifying %d objects.", objectList.count()));
     objectList.notifyXAFmodeChange(oldMode, xafMode);

@@ -199,6 +199,8 @@ class Xaf {
   void createInput();
   void releaseInput();
   void createNetwork();
+  void createGraphics();
+  void releaseGraphics();
   void startFrameTimer();
   void releaseErrorManager();
   void releaseTimeKeeper();
