@@ -16,6 +16,8 @@
 // wrong kind, a UID already in use, or anything a server must not take from a client (every
 // command but a client-callable server RPC) ends the packet there. The packet is dropped, counted
 // in the connection's `malformed` counter and in `malformedPackets`, and the first one is logged.
+// Commands before the bad one have run; a COPYOBJ that goes wrong midway leaves the object's
+// later fields at what the packet yields once malformed (zeros and nulls, as in a new object).
 
 #include <array>
 #include <cstdint>
