@@ -4,9 +4,21 @@
 #include <cstring>
 
 #include "core/Logger.h"
+#include "core/MemoryIniFile.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
 #include "platform/SocketErrors.h"
+
+XafNetworkSettings XafNetworkSettings::readFrom(MemoryIniFile& configuration) {
+  XafNetworkSettings settings;
+  if (!configuration.hasKey(u"XafNetwork", u"bEmulateLocalhost"))
+    configuration.setBool(u"XafNetwork", u"bEmulateLocalhost", settings.bEmulateLocalhost);
+  settings.bEmulateLocalhost = configuration.getBool(u"XafNetwork", u"bEmulateLocalhost");
+  return settings;
+}
+
+XafNetwork::XafNetwork(const NetClock& clock, MemoryIniFile& userConfiguration)
+    : XafNetwork(clock, XafNetworkSettings::readFrom(userConfiguration)) {}
 
 XafNetwork::XafNetwork(const NetClock& clock, const XafNetworkSettings& settings) : clock(clock) {
   XAF_LOG(u"Starting...");

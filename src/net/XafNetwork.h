@@ -14,6 +14,7 @@
 #include "core/NetAddress.h"
 #include "net/NetClock.h"
 
+class MemoryIniFile;
 class NetInput;
 class NetRole;
 
@@ -21,6 +22,9 @@ class NetRole;
 struct XafNetworkSettings {
   // Connections to 127.0.0.1 use the in-memory link instead of a socket.
   bool bEmulateLocalhost = true;
+
+  // Reads the section; a missing key is first written with its default.
+  static XafNetworkSettings readFrom(MemoryIniFile& configuration);
 };
 
 // One datagram on the in-memory link.
@@ -51,6 +55,8 @@ class XafNetwork {
   using FrameStepSource = std::function<double()>;
 
   XafNetwork(const NetClock& clock, const XafNetworkSettings& settings = {});
+  // Takes its settings from the user configuration's section "XafNetwork".
+  XafNetwork(const NetClock& clock, MemoryIniFile& userConfiguration);
   virtual ~XafNetwork();
   XafNetwork(const XafNetwork&) = delete;
   XafNetwork& operator=(const XafNetwork&) = delete;

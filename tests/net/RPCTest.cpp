@@ -152,12 +152,16 @@ TEST(SideScopes, RunOnTheirSideOnly) {
     {
       ClientSideScope side;
       EXPECT_EQ(c.bClientRuns, side.runs());
-      if (c.role && side.runs()) EXPECT_FALSE(c.role->bExecutesOnServer);
+      if (c.role && side.runs()) {
+        EXPECT_FALSE(c.role->bExecutesOnServer);
+      }
     }
     {
       ServerSideScope side;
       EXPECT_EQ(c.bServerRuns, side.runs());
-      if (c.role && side.runs()) EXPECT_FALSE(c.role->bExecutesOnClient);
+      if (c.role && side.runs()) {
+        EXPECT_FALSE(c.role->bExecutesOnClient);
+      }
     }
     if (c.role) {
       EXPECT_TRUE(c.role->bExecutesOnServer && c.role->bExecutesOnClient) << "restored";

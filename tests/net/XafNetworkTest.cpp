@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/ByteBuffer.h"
+#include "core/MemoryIniFile.h"
+#include "net/NetConnection.h"
 #include "net/XafNetwork.h"
 
 namespace {
@@ -35,6 +40,21 @@ TEST(XafNetwork, SettingsAndErrorNames) {
   EXPECT_EQ(u"WSAEWOULDBLOCK", network.getWSAErrorString(10035));
   EXPECT_EQ(u"WSAHOST_NOT_FOUND", network.getWSAErrorString(11001));
   EXPECT_EQ(u"", network.getWSAErrorString(5));
+}
+
+TEST(XafNetwork, ReadsItsSectionOfTheUserConfiguration) {
+  ManualNetClock clock;
+  const std::string none = "[Xaf]\r\ndebugLevel=0\r\n";
+  MemoryIniFile missing(ByteBuffer(none.data(), static_cast<int>(none.size())));
+  EXPECT_TRUE(XafNetwork(clock, missing).bEmulateLocalhost);
+  EXPECT_EQ(u"Yes", missing.getString(u"XafNetwork", u"bEmulateLocalhost")) << "a missing key is added";
+
+  const std::string off = "[XafNetwork]\r\nbEmulateLocalhost=No\r\n";
+  MemoryIniFile configured(ByteBuffer(off.data(), static_cast<int>(off.size())));
+  XafNetwork network(clock, configured);
+  EXPECT_FALSE(network.bEmulateLocalhost);
+  NetConnection connection(network, NetAddress(NetAddress::LOOPBACK, 0));
+  EXPECT_FALSE(connection.bEmulated) << "with the setting off, 127.0.0.1 gets a real socket";
 }
 
 TEST_F(LinkFixture, DeliversInOrderPerDestinationOnly) {
