@@ -28,6 +28,7 @@ void Server::start() {
 RootObject* Server::getRootObject() const { return dynamic_cast<RootObject*>(root); }
 
 void Server::onConnect(Node& node) {
+  CurrentScope scope(this);
   Packet packet(PACKET_FILTER_1);
   writeFullState(&packet);
   sendFragmented(packet, node);
@@ -36,5 +37,6 @@ void Server::onConnect(Node& node) {
 }
 
 void Server::onDisconnect(Node& node) {
+  CurrentScope scope(this);
   if (RootObject* rootObject = getRootObject()) rootObject->server_playerDisconnected(node);
 }

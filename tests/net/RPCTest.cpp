@@ -9,8 +9,18 @@
 #include "core/ClientSideScope.h"
 #include "core/ErrorManager.h"
 #include "core/ServerSideScope.h"
+#include "net/AddChildRpc.h"
+#include "net/DeleteChildrenRpc.h"
+#include "net/DestroyObjectRpc.h"
 #include "net/NetRole.h"
+#include "net/PostConstructRpc.h"
+#include "net/PostReplicateRpc.h"
 #include "net/RPC.h"
+#include "net/RemoveChildRpc.h"
+#include "net/RootObject.h"
+#include "net/SeedRandomRpc.h"
+#include "net/SetStateRpc.h"
+#include "net/SyncStateRpc.h"
 #include "net/XafNetwork.h"
 #include "ReplicationWorld.h"
 
@@ -40,6 +50,33 @@ std::string fatalText(const std::function<void()>& f) {
     return e.what();
   }
   return "no fatal error";
+}
+
+TEST(EngineRpcs, AreRegisteredUnderTheirIDsAndRunEverywhere) {
+  struct Case {
+    const RuntimeClass& record;
+    std::uint32_t classID;
+  } cases[] = {
+      {DeleteChildrenRpc::staticClass(), 0xae3f6255}, {AddChildRpc::staticClass(), 0x02468b57},
+      {RemoveChildRpc::staticClass(), 0x98af025c},    {PostReplicateRpc::staticClass(), 0x67719ab0},
+      {PostConstructRpc::staticClass(), 0x9a4605a1},  {SyncStateRpc::staticClass(), 0x21ae2a05},
+      {SetStateRpc::staticClass(), 0x7b13321b},       {SeedRandomRpc::staticClass(), 0xcfad751b},
+      {DestroyObjectRpc::staticClass(), 0x4472ef3a},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.classID, c.record.classID);
+    EXPECT_EQ(RuntimeClass::gameClassName(c.classID), c.record.getName());
+    EXPECT_EQ(&RPC::staticClass(), c.record.parent);
+    std::unique_ptr<RPC> rpc(c.record.create<RPC>());
+    ASSERT_NE(nullptr, rpc);
+    EXPECT_TRUE(rpc->bExecuteOnServer && rpc->bExecuteOnClient && !rpc->bClientCallable) << toUtf8(c.record.getName());
+  }
+  EXPECT_EQ(u"RPC", RPC::staticClass().getName());
+  EXPECT_EQ(0x00016765u, RPC::staticClass().classID);
+  std::unique_ptr<RPC> base(RPC::staticClass().create<RPC>());
+  EXPECT_FALSE(base->bExecuteOnServer || base->bExecuteOnClient || base->bClientCallable);
+  EXPECT_EQ(u"_04790976", RootObject::staticClass().getName());
+  EXPECT_EQ(&XafBase::staticClass(), RootObject::staticClass().parent);
 }
 
 // A server role and a client role without connections: what they queue stays in their packets.
