@@ -1,13 +1,60 @@
 #include "core/XafBase.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/ChildIterator.h"
+#include "core/ClientSideScope.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/ObjectEvent.h"
 #include "core/ObjectList.h"
+#include "core/Packet.h"
 #include "core/PropertyContainer.h"
 #include "core/PropertyInt.h"
 #include "core/RoleInterface.h"
+#include "core/ServerSideScope.h"
+
+namespace {
+
+// An object call made while no role is current: it runs here only.
+void runHere(const ObjectCall& call) {
+  XafBase* target = call.target;
+  switch (call.kind) {
+    case ObjectCall::DELETE_CHILDREN: target->deleteChildren(); break;
+    case ObjectCall::ADD_CHILD: target->addChild(call.child); break;
+    case ObjectCall::REMOVE_CHILD: target->removeChild(call.child); break;
+    case ObjectCall::POST_REPLICATE: target->netPostReplicate(); break;
+    case ObjectCall::POST_CONSTRUCT: target->netPostConstruct(); break;
+    case ObjectCall::SYNC_STATE:
+      target->state = call.state;
+      target->timeInState = 0.0;
+      break;
+    case ObjectCall::SET_STATE: target->local_setState(call.state, call.delay); break;
+  }
+}
+
+void send(const ObjectCall& call) {
+  if (RoleInterface* role = coreServices().currentRole)
+    role->sendObjectCall(call);
+  else
+    runHere(call);
+}
+
+// True when no object of the subtree lies more than levels below its top (the top is level 1).
+bool isSubtreeWithin(const BasicLink* top, int levels) {
+  if (levels < 1) return false;
+  std::vector<std::pair<const BasicLink*, int>> pending{{top, 1}};
+  while (!pending.empty()) {
+    auto [link, level] = pending.back();
+    pending.pop_back();
+    if (level > levels) return false;
+    for (const BasicLink* child = link->firstChild; child; child = child->next) pending.emplace_back(child, level + 1);
+  }
+  return true;
+}
+
+}  // namespace
 
 XAF_REGISTER_CLASS(XafBase, BasicLink)
 
@@ -78,10 +125,87 @@ bool XafBase::deliverEvent(ObjectEvent* event) {
 
 void XafBase::netSerialize(Packet&) {}
 
-void XafBase::serializeFields(Packet&) {}
+void XafBase::serializeFields(Packet& packet) {
+  std::uint8_t bHasChildren = packet.isWriting() && firstChild ? 1 : 0;
+  packet.doBit(bHasChildren, 0);
+  if (!bHasChildren) return;
+  if (packet.isWriting()) {
+    for (BasicLink* link = firstChild; link; link = link->next) {
+      XafBase* child = static_cast<XafBase*>(link);
+      if (child->objectUID > 0) packet.doPointer2(child);
+    }
+    XafBase* terminator = nullptr;
+    packet.doPointer2(terminator);
+    return;
+  }
+  std::vector<XafBase*> children;
+  for (XafBase* child = nullptr; packet.doPointer2(child);) children.push_back(child);
+  if (packet.isMalformed()) return;
+  // The list comes from a peer: it may name neither a root, nor this object or one above it (a
+  // cycle). A child listed elsewhere moves here, one listed here already moves to its new place.
+  for (XafBase* child : children) {
+    if (!mayAdoptFromPeer(child)) {
+      packet.markMalformed();
+      return;
+    }
+  }
+  for (XafBase* child : children) {
+    if (child->parent) child->parent->removeChild(child);
+    BasicLink::addChild(child);
+  }
+}
 
 void XafBase::deleteChildren() {
   while (lastChild) static_cast<XafBase*>(lastChild)->netDelete();
+}
+
+bool XafBase::mayAdoptFromPeer(const XafBase* child) const {
+  if (!child || child->objectUID == 1) return false;
+  int depth = 0;
+  for (const BasicLink* link = this; link; link = link->parent) {
+    if (link == child) return false;
+    ++depth;
+  }
+  return isSubtreeWithin(child, MAX_PEER_TREE_DEPTH - depth);
+}
+
+void XafBase::rpcDeleteChildren() { send({ObjectCall::DELETE_CHILDREN, this}); }
+
+void XafBase::rpcAddChild(XafBase* child) { send({ObjectCall::ADD_CHILD, this, child}); }
+
+void XafBase::rpcRemoveChild(XafBase* child) { send({ObjectCall::REMOVE_CHILD, this, child}); }
+
+void XafBase::rpcPostReplicate() { send({ObjectCall::POST_REPLICATE, this}); }
+
+void XafBase::rpcPostConstruct() { send({ObjectCall::POST_CONSTRUCT, this}); }
+
+void XafBase::rpcSyncState(std::int32_t newState) { send({ObjectCall::SYNC_STATE, this, nullptr, newState}); }
+
+void XafBase::rpcSetState(std::int32_t newState, double delay) {
+  send({ObjectCall::SET_STATE, this, nullptr, newState, delay});
+}
+
+void XafBase::local_setState(std::int32_t newState, double delay) {
+  if (delay == 0.0) {
+    if (newState != stateGoto) {
+      stateGoto = newState;
+      state = newState;
+      stateLeft = 0.0;
+      timeInState = 0.0;
+      onStateChange();
+    }
+    return;
+  }
+  if (ServerSideScope side; side.runs() && newState != stateGoto) {
+    stateGoto = newState;
+    stateLeft = delay;
+    if (delay < 0.0) {
+      timeInState = 0.0;
+      state = newState;
+      onStateChange();
+    }
+  }
+  if (ClientSideScope side; side.runs()) stateGoto = newState;
 }
 
 void XafBase::addPropertiesTo(PropertyContainer* container) {

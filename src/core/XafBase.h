@@ -13,6 +13,7 @@
 
 class Packet;
 class PropertyContainer;
+struct ObjectCall;
 struct ObjectEvent;
 
 class XafBase : public BasicLink, public StateBase {
@@ -55,7 +56,9 @@ class XafBase : public BasicLink, public StateBase {
   virtual void onPresentationRestored() {}
   // Serialisation through the property tree (then the child list).
   virtual void netSerialize(Packet& packet);
-  // Serialisation of the fields; a subclass serialises its base first, then its own fields.
+  // Serialisation of the fields; a subclass serialises its base first, then its own fields. The
+  // base is the child list: a bit telling whether there are children, then the registered
+  // children as object pointers ending in a null one; a reader appends the children it reads.
   virtual void serializeFields(Packet& packet);
   // Called after replication has updated the object.
   virtual void netPostReplicate() {}
@@ -68,9 +71,35 @@ class XafBase : public BasicLink, public StateBase {
   // Adds "objectUID" and the "StateBase" container.
   void addPropertiesTo(PropertyContainer* container) override;
 
+  // --- remote calls on every machine ---
+  // Each sends the call with this object as target through the current role (to the machines
+  // that run it, and here); without a role it simply runs here.
+  void rpcDeleteChildren();
+  void rpcAddChild(XafBase* child);
+  void rpcRemoveChild(XafBase* child);
+  void rpcPostReplicate();
+  void rpcPostConstruct();
+  // The state becomes the value and timeInState 0, without onStateChange.
+  void rpcSyncState(std::int32_t newState);
+  // local_setState on every machine; the delay travels as a 16-bit float.
+  void rpcSetState(std::int32_t newState, double delay);
+  // The body of rpcSetState. A delay of exactly 0 switches at once. Any other delay is the
+  // server's to run: in a server-side section a new state becomes pending with the delay (a
+  // negative delay switches at once); in a client-side section the state only becomes stateGoto,
+  // and the switch reaches the client through replication.
+  void local_setState(std::int32_t newState, double delay);
+
   // --- other operations ---
   // Inserts a child right before another child (or appends it when before is null).
   void insertChildBefore(XafBase* child, XafBase* before) { BasicLink::insertChildBefore(child, before); }
+  // The deepest an object tree may grow through a peer's commands: ticking, rendering and
+  // destroying a tree recurse once per level.
+  static constexpr int MAX_PEER_TREE_DEPTH = 128;
+  // Whether a peer's command may make child a child of this object: the child is no root (UID 1),
+  // neither this object nor one above it, and the tree stays within MAX_PEER_TREE_DEPTH levels.
+  bool mayAdoptFromPeer(const XafBase* child) const;
+  // True once a role has registered the object.
+  bool isValidUID() const { return objectUID > 0; }
   // The parent as an engine object; null at a root.
   XafBase* getParentObject() const { return static_cast<XafBase*>(parent); }
   // The nearest enclosing Context, starting with this object; ends the program when there is none.

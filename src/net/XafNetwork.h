@@ -15,6 +15,7 @@
 #include "net/NetClock.h"
 
 class MemoryIniFile;
+class NetInput;
 class NetRole;
 
 // The settings of the user configuration section "XafNetwork".
@@ -50,6 +51,8 @@ class XafNetwork {
   using ConsoleSink = std::function<void(const UString& line)>;
   // Draws from the engine's unsynchronised generator: 0 to 65535.
   using RandomSource = std::function<std::uint32_t()>;
+  // The duration of the last engine frame in seconds, as the roles step their clocks.
+  using FrameStepSource = std::function<double()>;
 
   XafNetwork(const NetClock& clock, const XafNetworkSettings& settings = {});
   // Takes its settings from the user configuration's section "XafNetwork".
@@ -91,10 +94,18 @@ class XafNetwork {
   void printConsole(const UString& line) const;
   // One draw of the engine's unsynchronised generator, 0 to 65535.
   std::uint32_t drawLocalRandom();
+  // True when the engine tells the roles its frame step; without it a role steps by the network
+  // time that passed since its previous tick.
+  bool hasFrameStepSource() const { return static_cast<bool>(frameStepSource); }
+  double getFrameStep() const { return frameStepSource ? frameStepSource() : 0.0; }
+  // The keyboard; null when none is attached (no key is ever down).
+  const NetInput* getInput() const { return input; }
 
   void setTextSource(TextSource source) { textSource = std::move(source); }
   void setConsoleSink(ConsoleSink sink) { consoleSink = std::move(sink); }
   void setRandomSource(RandomSource source) { randomSource = std::move(source); }
+  void setFrameStepSource(FrameStepSource source) { frameStepSource = std::move(source); }
+  void setInput(const NetInput* keyboard) { input = keyboard; }
 
  private:
   static std::uint64_t keyOf(const NetAddress& address) {
@@ -109,6 +120,8 @@ class XafNetwork {
   TextSource textSource;
   ConsoleSink consoleSink;
   RandomSource randomSource;
+  FrameStepSource frameStepSource;
+  const NetInput* input = nullptr;
   // The generator used when the engine attaches none: seed x 214013 + 2531011, high 16 bits.
   std::uint32_t fallbackSeed = 1;
 };

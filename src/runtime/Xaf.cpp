@@ -280,6 +280,8 @@ void Xaf::createNetwork() {
   pXafNetwork = new XafNetwork(netClock, *pConfig);
   pXafNetwork->setRandomSource(&localRandom);
   if (pFocusManager) pFocusManager->network = pXafNetwork;
+  // The roles step their clocks by the engine's frame step.
+  pXafNetwork->setFrameStepSource([this] { return getDebugFrameStep(); });
 }
 
 void Xaf::createGraphics() {

@@ -452,6 +452,8 @@ class ObjectTable : public RoleInterface {
     auto found = objects.find(uid);
     return found == objects.end() ? nullptr : found->second;
   }
+  bool isServerRole() const override { return true; }
+  void sendObjectCall(const ObjectCall&) override {}
   void add(XafBase& object, std::int32_t uid) {
     object.objectUID = uid;
     objects[uid] = &object;

@@ -224,6 +224,8 @@ class FakeRole : public RoleInterface {
   }
   XafBase* findObject(std::int32_t) override { return nullptr; }
   XafBase* findObjectOrNull(std::int32_t) override { return nullptr; }
+  bool isServerRole() const override { return true; }
+  void sendObjectCall(const ObjectCall&) override {}
   std::vector<std::int32_t> deleted;
 };
 

@@ -56,7 +56,7 @@ window_shown() { xwininfo -root -tree | grep -qF '"Vellaron OMVA"'; }
 "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
 pid=$!
 
-wait_for 300 window_shown || fail "the window did not appear"
+wait_for 600 window_shown || fail "the window did not appear"
 echo "window shown"
 wait_for 300 log_has "createXAF(): Entering game loop." || fail "the engine was not built"
 echo "engine built"

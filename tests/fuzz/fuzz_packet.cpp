@@ -27,6 +27,8 @@ class World : public RoleInterface {
   XafBase* findObjectOrNull(std::int32_t uid) override {
     return uid >= 1 && uid <= 3 ? &objects[uid - 1] : nullptr;
   }
+  bool isServerRole() const override { return true; }
+  void sendObjectCall(const ObjectCall&) override {}
   XafBase objects[3];
   ResourceManager resources;
 };

@@ -50,6 +50,8 @@ class NoRole : public RoleInterface {
   void deleteEverywhere(XafBase*) override {}
   XafBase* findObject(std::int32_t) override { return nullptr; }
   XafBase* findObjectOrNull(std::int32_t) override { return nullptr; }
+  bool isServerRole() const override { return false; }
+  void sendObjectCall(const ObjectCall&) override {}
 };
 
 class FocusManagerTest : public InputTest {

@@ -1,0 +1,22 @@
+#pragma once
+// The engine's remote call behind XafBase::rpcAddChild: the target's addChild (child) on every machine.
+// Runs on server and clients; the wire form is the target, then the child as an object pointer.
+
+#include "net/RPC.h"
+
+class AddChildRpc : public RPC {
+  XAF_DECLARE_CLASS(AddChildRpc)
+
+ public:
+  explicit AddChildRpc(XafBase* target = nullptr, XafBase* child = nullptr)
+      : RPC(true, true, false, target), child(child) {}
+  void serialize(Packet& packet) override;
+  // The child as an unnamed pointer property typed XafBase.
+  void addPropertiesTo(PropertyContainer* container) override;
+  void execute() override;
+  // Besides the target: the child must be in no list and one the target may adopt
+  // (XafBase::mayAdoptFromPeer).
+  bool isWellFormed() const override;
+
+  XafBase* child;
+};

@@ -1,0 +1,41 @@
+#pragma once
+// A client role: it asks the server to connect once a second until it is accepted, executes what
+// the server sends, and records why it stopped. A playback client (game type 4) never connects;
+// its packets come from a recording.
+
+#include <cstdint>
+
+#include "core/NetAddress.h"
+#include "core/UString.h"
+#include "net/NetRole.h"
+
+class Client : public NetRole {
+  XAF_DECLARE_CLASS(Client)
+
+ public:
+  Client(XafNetwork& network, std::int32_t gameType, const UString& buildName, double version,
+         const UString& playerName, double netTickInterval);
+  // Logs "CLIENT stop".
+  ~Client() override;
+
+  // Needs the connection the session code attached. Stores the address and writes "Connecting to
+  // %s" to the console.
+  void start(const NetAddress& address);
+
+  // The role's tick; then, while it has no server and is no playback, a CONNECT once a second of
+  // the caller's time; Control+Alt+X pressed in this frame sets quitReason 7.
+  void tick(double time, double dt) override;
+  // Ends the CONNECT attempts: a client never reconnects by itself.
+  void onConnect(Node& node) override;
+  // quitReason 2.
+  void onDisconnect(Node& node) override;
+  // Executes the packet; after the first one (the full state), netPostConstruct on every object.
+  void processPacket(Packet& packet) override;
+  // A refusal; a game client role may show it.
+  void onFailure(const UString& /*text*/) override {}
+
+  NetAddress serverAddress;
+  // Caller time after which the next CONNECT may be sent.
+  double nextConnectTime = 0.0;
+  bool bFirstPacket = true;
+};

@@ -1,0 +1,153 @@
+// Packets of replication commands from a peer, fed to a connected client role (as if from its
+// server) and to the server role (as if from its client), never end the program, never read out of
+// bounds, and never break the roles' object maps or the shape of their trees.
+//
+// Before the input runs, a server and a client role connect over the in-memory link; the server's
+// root (UID 1) has three children with UIDs 43, 44 and 45 (the engine's unsynchronised generator
+// starts from the same seed in every run).
+//
+// Input: records of [control byte][length, 2 bytes little-endian][bytes]. Control bits:
+//   bit 0  deliver to the client (else the server)
+//   bit 1  tick both roles for a network tick afterwards
+//   bit 2  the bytes are one command written by the harness: [class number][command code][rest],
+//          where the class number picks a class from a fixed list of names (so seeds survive new
+//          classes shifting the class indices); the rest is appended as raw bytes
+//   bit 3  advance the clock by 0.3 s first
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/NetAddress.h"
+#include "core/Packet.h"
+#include "core/RuntimeClass.h"
+#include "net/Client.h"
+#include "net/NetClock.h"
+#include "net/NetConnection.h"
+#include "net/RootObject.h"
+#include "net/Server.h"
+#include "net/XafNetwork.h"
+
+namespace {
+
+void check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+// A root that carries the UID counter and creates three children on start.
+class FuzzRoot : public RootObject {
+  XAF_DECLARE_CLASS(FuzzRoot)
+
+ public:
+  void serializeFields(Packet& packet) override {
+    RootObject::serializeFields(packet);
+    serializeObjectCounter(packet);
+  }
+  void start() override {
+    for (int i = 0; i < 3; ++i) {
+      auto* child = new XafBase;
+      THEROLE->registerObject(child, 0);
+      rpcAddChild(child);
+    }
+  }
+};
+XAF_REGISTER_GAME_CLASS(FuzzRoot, RootObject, 0x7e57f000)
+
+class FuzzServer : public Server {
+ public:
+  explicit FuzzServer(XafNetwork& network) : Server(network, GAME_LAN, 2, u"QX7 fuzz", 3.85, u"Host", 0.05) {}
+  RootObject* createRootObject() override { return new FuzzRoot; }
+};
+
+const char16_t* const CLASS_NAMES[] = {
+    u"XafBase",   u"_7e57f000", u"_02468b57", u"_98af025c", u"_ae3f6255", u"_67719ab0", u"_9a4605a1", u"_21ae2a05",
+    u"_7b13321b", u"_cfad751b", u"_4472ef3a", u"RPC",       u"BasicLink", u"XafBasePointer", u"NetRole", u"_04790976",
+};
+
+struct World {
+  World() : network(clock) {
+    network.setConsoleSink([](const UString&) {});
+    server = std::make_unique<FuzzServer>(network);
+    server->connection = new NetConnection(network, NetAddress(NetAddress::LOOPBACK, 0));
+    server->bOwnsConnection = true;
+    server->start();
+    client = std::make_unique<Client>(network, NetRole::GAME_LAN, u"QX7 fuzz", 3.85, u"Guest", 0.05);
+    client->connection = new NetConnection(network, NetAddress(NetAddress::LOOPBACK, 0));
+    client->bOwnsConnection = true;
+    client->start(server->connection->address);
+    for (int i = 0; i < 60 && (client->bFirstPacket || server->nodes.empty()); ++i) tick();
+    check(!client->bFirstPacket && server->nodes.size() == 1);
+  }
+  void tick() {
+    clock.advance(0.05);
+    server->tick(clock.getTime(), 0.05);
+    client->tick(clock.getTime(), 0.05);
+  }
+
+  ManualNetClock clock{100.0};
+  XafNetwork network;
+  std::unique_ptr<FuzzServer> server;
+  std::unique_ptr<Client> client;
+};
+
+// Every registered object is in the map under its own UID, the root is UID 1, and every tree
+// below the role or below a detached object is finite and within the peer depth limit.
+void checkRole(NetRole& role) {
+  for (const auto& [uid, object] : role.objectMap) {
+    check(uid > 0 && object->objectUID == uid);
+    int depth = 0;
+    for (const BasicLink* link = object; link; link = link->parent) check(++depth <= XafBase::MAX_PEER_TREE_DEPTH + 1);
+  }
+  check(role.root == role.findObjectOrNull(1));
+  check(!role.root || role.root->parent == &role);
+}
+
+std::unique_ptr<Packet> commandPacket(const std::uint8_t* bytes, std::size_t length, bool bStructured) {
+  auto packet = std::make_unique<Packet>(PACKET_FILTER_1, static_cast<std::int32_t>(length) + 8);
+  if (bStructured && length >= 2) {
+    std::uint8_t code = bytes[1] & 3;
+    packet->doBits(code, 2);
+    if (code != 2) {  // every command but COPYOBJ names a class
+      const RuntimeClass* record = RuntimeClassManager::getInstance()->findByName(
+          CLASS_NAMES[bytes[0] % (sizeof CLASS_NAMES / sizeof CLASS_NAMES[0])]);
+      if (record && record->index >= 0) packet->doClassID(record);
+    }
+    bytes += 2;
+    length -= 2;
+  }
+  if (length > 0) {
+    std::vector<std::uint8_t> rest(bytes, bytes + length);
+    packet->doBytes(rest.data(), static_cast<std::int32_t>(length));
+  }
+  packet->rewindToRead();
+  return packet;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  World world;
+  std::size_t offset = 0;
+  while (offset + 3 <= size) {
+    const std::uint8_t control = data[offset];
+    std::size_t length = data[offset + 1] | static_cast<std::size_t>(data[offset + 2]) << 8;
+    offset += 3;
+    if (length > size - offset) length = size - offset;
+    if (control & 8) world.clock.advance(0.3);
+
+    const bool toClient = control & 1;
+    NetRole& role = toClient ? static_cast<NetRole&>(*world.client) : static_cast<NetRole&>(*world.server);
+    auto packet = commandPacket(data + offset, length, control & 4);
+    offset += length;
+    if (!role.nodes.empty()) packet->node = role.nodes.front().get();
+    role.processPacket(*packet);
+    if (control & 2) world.tick();
+    checkRole(*world.server);
+    checkRole(*world.client);
+  }
+  world.tick();
+  checkRole(*world.server);
+  checkRole(*world.client);
+  return 0;
+}
