@@ -1,0 +1,90 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/ErrorManager.h"
+#include "render/PreloadRecord.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+PreloadRecord sampleRecord() {
+  PreloadRecord record;
+  record.width = 300;
+  record.height = 200;
+  record.bHasAlpha = true;
+  record.skins = {{0, 0, 31, 200, 0, 0}, {31, 10, 64, 0, -3, 7}};
+  return record;
+}
+
+TEST(PreloadRecord, BytesAreLaidOutFieldByField) {
+  const ByteBuffer bytes = sampleRecord().toBytes();
+  const std::vector<std::uint8_t> expected = {
+      1, 0, 0, 0, 44, 1, 0, 0, 200, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,  // header
+      0, 0, 0, 0, 0, 0, 0, 0, 31, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      31, 0, 0, 0, 10, 0, 0, 0, 64, 0, 0, 0, 0, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0};
+  EXPECT_EQ(expected, std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.length()));
+  EXPECT_EQ(sampleRecord(), PreloadRecord::fromBytes(bytes, u"a.tga.ini.preload"));
+}
+
+TEST(PreloadRecord, FirstWordAndPaddingAreNotRead) {
+  ByteBuffer bytes = sampleRecord().toBytes();
+  bytes.data()[0] = 9;
+  bytes.data()[13] = 0xAA;
+  bytes.data()[12] = 0;
+  PreloadRecord expected = sampleRecord();
+  expected.bHasAlpha = false;
+  EXPECT_EQ(expected, PreloadRecord::fromBytes(bytes, u"x"));
+}
+
+TEST(PreloadRecord, DamagedRecordsAreRefused) {
+  const ByteBuffer good = sampleRecord().toBytes();
+  auto withWord = [&](int at, std::int32_t value) {
+    ByteBuffer bytes = good;
+    for (int i = 0; i < 4; ++i) bytes.data()[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    ByteBuffer bytes;
+  } cases[] = {
+      {"empty", ByteBuffer()},
+      {"header cut", ByteBuffer(good.data(), 19)},
+      {"last skin cut", ByteBuffer(good.data(), good.length() - 1)},
+      {"count too high", withWord(16, 3)},
+      {"count negative", withWord(16, -1)},
+      {"count huge", withWord(16, 0x7FFFFFFF)},
+      {"negative width", withWord(4, -5)},
+  };
+  for (const auto& c : cases) {
+    try {
+      PreloadRecord::fromBytes(c.bytes, u"ship.tga.ini.preload");
+      ADD_FAILURE() << c.what << " was read";
+    } catch (const FatalError& e) {
+      EXPECT_EQ("Preload record 'ship.tga.ini.preload' is damaged.", std::string(e.what())) << c.what;
+    }
+  }
+}
+
+TEST(PreloadRecord, SkinsMustLieInsideTheImage) {
+  EXPECT_NO_THROW(sampleRecord().checkSkins(u"a.tga"));
+  EXPECT_NO_THROW(PreloadRecord::wholeImage(300, 200, false).checkSkins(u"a.tga"));
+  const PreloadRecord::Skin bad[] = {
+      {-1, 0, 10, 10, 0, 0}, {0, -1, 10, 10, 0, 0}, {0, 0, -1, 10, 0, 0},
+      {0, 0, 10, -1, 0, 0},  {290, 0, 11, 10, 0, 0}, {0, 0, 10, 201, 0, 0}, {0x7FFFFFFF, 0, 2, 0, 0, 0},
+  };
+  for (const auto& skin : bad) {
+    PreloadRecord record = sampleRecord();
+    record.skins.push_back(skin);
+    try {
+      record.checkSkins(u"a.tga");
+      ADD_FAILURE() << "skin at " << skin.left << ", " << skin.top << " passed";
+    } catch (const FatalError& e) {
+      EXPECT_THAT(e.what(), HasSubstr("Skin 2 of 'a.tga'"));
+    }
+  }
+}
+
+}  // namespace
