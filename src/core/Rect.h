@@ -1,6 +1,6 @@
 #pragma once
-// An integer pixel rectangle. The fields keep the engine's order: left, top, bottom, right; right
-// and bottom are exclusive.
+// A rectangle of whole pixels or screen units. The fields are in the engine's order: left, top,
+// bottom, right; right and bottom are exclusive.
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@ struct Rect {
   std::int32_t bottom = 0;
   std::int32_t right = 0;
 
-  constexpr std::int32_t width() const { return right - left; }
-  constexpr std::int32_t height() const { return bottom - top; }
-  constexpr bool operator==(const Rect& other) const = default;
+  std::int32_t width() const { return right - left; }
+  std::int32_t height() const { return bottom - top; }
+  bool operator==(const Rect&) const = default;
 };
