@@ -10,6 +10,9 @@ class ErrorManager;
 class TimeKeeper;
 class FileManager;
 class ResourceManager;
+class ObjectList;
+class FocusManager;
+class RoleInterface;
 
 struct CoreServices {
   Logger* logger = nullptr;
@@ -17,6 +20,12 @@ struct CoreServices {
   TimeKeeper* timeKeeper = nullptr;
   FileManager* fileManager = nullptr;
   ResourceManager* resourceManager = nullptr;
+  // The list of all engine objects; objects made while it is null are listed nowhere.
+  ObjectList* objectList = nullptr;
+  // Named in the events that engine objects receive.
+  FocusManager* focusManager = nullptr;
+  // The network role being ticked or rendered; null between role ticks.
+  RoleInterface* currentRole = nullptr;
   // Steps of the fatal sequence that later services provide.
   FatalErrorHooks fatalErrorHooks;
 };

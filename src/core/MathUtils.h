@@ -1,0 +1,28 @@
+#pragma once
+// Small numeric helpers shared by the engine, in single precision.
+
+inline float lerpClamped(float a, float b, float t) {
+  if (t < 0.0f) t = 0.0f;
+  if (t > 1.0f) t = 1.0f;
+  return a + (b - a) * t;
+}
+
+// Where x lies between a and b, clamped to [0, 1]; 0 when a equals b.
+inline float inverseLerpClamped(float a, float b, float x) {
+  if (a == b) return 0.0f;
+  float t = (x - a) / (b - a);
+  if (t < 0.0f) return 0.0f;
+  if (t > 1.0f) return 1.0f;
+  return t;
+}
+
+// Maps x from [inA, inB] onto [outA, outB], clamped to the output range.
+inline float remapClamped(float outA, float outB, float inA, float inB, float x) {
+  return lerpClamped(outA, outB, inverseLerpClamped(inA, inB, x));
+}
+
+// Maps x from [inA, inB] onto [outA, outB] without clamping; outA when inA equals inB.
+inline float remap(float outA, float outB, float inA, float inB, float x) {
+  if (inA == inB) return outA;
+  return outA + (outB - outA) * (x - inA) / (inB - inA);
+}

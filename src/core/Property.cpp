@@ -1,0 +1,17 @@
+#include "core/Property.h"
+
+#include "core/TextFormat.h"
+
+XAF_REGISTER_CLASS_NO_FACTORY(Property, XafBase)
+
+void Property::netSerialize(Packet&) {}
+
+UString Property::describe() { return formatString(u"%s:%s", name, toString()); }
+
+UString Property::formatTrimmed(double value) {
+  UString text = formatString(u"%.9lf", value);
+  if (text.find(u'.') == UString::npos) return text;
+  while (text.back() == u'0') text.pop_back();
+  if (text.back() == u'.') text.push_back(u'0');
+  return text;
+}

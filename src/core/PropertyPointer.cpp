@@ -1,0 +1,37 @@
+#include "core/PropertyPointer.h"
+
+#include "core/CoreServices.h"
+#include "core/ResourceManager.h"
+#include "core/TextFormat.h"
+#include "core/TextScan.h"
+
+XAF_REGISTER_CLASS_NO_FACTORY(PropertyPointer, Property)
+
+void PropertyPointer::serialize(Packet&) {}
+
+UString PropertyPointer::toString() {
+  XafBase* object = getPointer();
+  if (!object) return u"NULL";
+  if (ResourceManager* resources = coreServices().resourceManager) {
+    UString resourceName = resources->getName(object);
+    if (!resourceName.empty()) return resourceName;
+  }
+  return formatString(u"%08llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(object)));
+}
+
+void PropertyPointer::fromString(std::u16string_view text) {
+  if (ResourceManager* resources = coreServices().resourceManager) {
+    if (XafBase* resource = resources->find(false, UString(text))) {
+      setPointer(resource);
+      return;
+    }
+  }
+  unsigned value = 1;
+  if (scanString(text, u"%x", &value) == 1 && value == 0) setPointer(nullptr);
+}
+
+UString PropertyPointer::describe() {
+  XafBase* object = getPointer();
+  if (!object) return formatString(u"%s:NULL", name);
+  return formatString(u"%s:%s%d", name, object->getClass()->getName(), object->objectUID);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// A property over a 32-bit ARGB colour: "%08x" printed, "%x" parsed; travels as its four raw bytes.
+
+#include "core/Property.h"
+
+class PropertyUColor : public Property {
+  XAF_DECLARE_CLASS(PropertyUColor)
+
+ public:
+  PropertyUColor(std::u16string_view name, std::int32_t flags, std::uint32_t* member)
+      : Property(name, flags), member(member) {}
+
+  void serialize(Packet& packet) override;
+  UString toString() override;
+  void fromString(std::u16string_view text) override;
+
+  std::uint32_t* member;
+};

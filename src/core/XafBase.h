@@ -1,0 +1,98 @@
+#pragma once
+// The base of nearly every engine and game object: a node of the object tree that owns its
+// children, ticks and renders them in list order and destroys them with itself; a state machine;
+// a replication identity; the watched pointers aimed at it; and an entry in the list of all
+// objects. The children of an engine object are engine objects.
+
+#include <cstdint>
+
+#include "core/BasicLink.h"
+#include "core/StateBase.h"
+#include "core/WatcherList.h"
+#include "core/XafObjectLink.h"
+
+class Packet;
+class PropertyContainer;
+struct ObjectEvent;
+
+class XafBase : public BasicLink, public StateBase {
+  XAF_DECLARE_CLASS(XafBase)
+
+ public:
+  // Lists the object in coreServices().objectList when there is one.
+  XafBase();
+  // Ends the program for a registered object while a role is current; otherwise destroys the
+  // children (last first), leaves the object list and clears every watched pointer aimed here.
+  ~XafBase() override;
+
+  // Tree deletion goes through netDelete.
+  void destroy() final { netDelete(); }
+
+  // --- virtual operations, in their documented order ---
+  // Deletes a registered object on every machine while a role is current, else deletes it here.
+  virtual void netDelete();
+  // The state machine's tick, then each child's tick; children marked deleted are destroyed.
+  void tick(double time, double dt) override;
+  // Each child's render, walked like the tick pass.
+  virtual void render();
+  // The n-th object under the pointer, counting child subtrees from the last child to the first
+  // and then this object; n is decremented for each object found.
+  virtual XafBase* pickNth(std::int32_t& n);
+  virtual bool isUnderPointer() { return false; }
+  // The parent's handleEventDown first, then this object's onEventDown.
+  virtual bool handleEventDown(ObjectEvent* event);
+  // This object's onEventUp first, then the parent's handleEventUp.
+  virtual bool handleEventUp(ObjectEvent* event);
+  // The three hooks forward to the event delegate; false without one.
+  virtual bool onEventDown(ObjectEvent* event);
+  virtual bool onEvent(ObjectEvent* event);
+  virtual bool onEventUp(ObjectEvent* event);
+  // Notifications sent to every object of the list of all objects.
+  virtual void onXAFmodeChange(std::int32_t /*oldMode*/, std::int32_t /*newMode*/) {}
+  virtual void onInputModeChange() {}
+  // Releases reloadable data; nothing here.
+  virtual void purge() {}
+  virtual void onPresentationRestored() {}
+  // Serialisation through the property tree (then the child list).
+  virtual void netSerialize(Packet& packet);
+  // Serialisation of the fields; a subclass serialises its base first, then its own fields.
+  virtual void serializeFields(Packet& packet);
+  // Called after replication has updated the object.
+  virtual void netPostReplicate() {}
+  virtual void netPostConstruct() {}
+  // netDelete of the last child until the list is empty.
+  virtual void deleteChildren();
+  virtual void addChild(XafBase* child) { BasicLink::addChild(child); }
+  virtual void removeChild(XafBase* child) { BasicLink::removeChild(child); }
+
+  // Adds "objectUID" and the "StateBase" container.
+  void addPropertiesTo(PropertyContainer* container) override;
+
+  // --- other operations ---
+  // Inserts a child right before another child (or appends it when before is null).
+  void insertChildBefore(XafBase* child, XafBase* before) { BasicLink::insertChildBefore(child, before); }
+  // The parent as an engine object; null at a root.
+  XafBase* getParentObject() const { return static_cast<XafBase*>(parent); }
+  // The nearest enclosing Context, starting with this object; ends the program when there is none.
+  XafBase* findContext();
+  // The nearest object of the given kind, starting with this object; null when there is none.
+  XafBase* findEnclosing(const RuntimeClass* kind);
+  // A new property tree of the object; the caller deletes it.
+  PropertyContainer* buildPropertyTree();
+  // Delivers an event to its target: the parents' handleEventDown from the root down, the target's
+  // onEvent, then the parents' handleEventUp upwards; true when a hook handled it.
+  static bool deliverEvent(ObjectEvent* event);
+
+  // The result of the last visibility test.
+  bool bVisible = true;
+  // Takes no part in visibility, bounds and collision tests.
+  bool bSkipVisibility = false;
+  // The replication identity; -1 when not registered with a role, 1 for a role's root object.
+  std::int32_t objectUID = -1;
+  // The object whose event hooks receive this object's events.
+  XafBase* eventDelegate = nullptr;
+  // The watched pointers aimed at this object.
+  WatcherList watchers;
+  // This object's entry in the list of all objects.
+  XafObjectLink objectLink;
+};

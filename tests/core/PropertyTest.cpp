@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/TextUtils.h"
+#include "core/PropertyBool.h"
+#include "core/PropertyContainer.h"
+#include "core/PropertyDWORD.h"
+#include "core/PropertyDouble.h"
+#include "core/PropertyFloat.h"
+#include "core/PropertyInt.h"
+#include "core/PropertyUColor.h"
+#include "core/PropertyUString.h"
+#include "core/ResourceManager.h"
+#include "core/XafBasePointer.h"
+#include "ObjectTestSupport.h"
+
+namespace {
+
+using PropertyTest = ObjectModelTest;
+
+// Members of every viewed type.
+struct Members {
+  std::int32_t i = 0;
+  std::uint32_t word = 0;
+  std::uint32_t colour = 0;
+  float f = 0;
+  double d = 0;
+  bool b = false;
+  UString text;
+};
+
+TEST_F(PropertyTest, Printing) {
+  struct Case {
+    std::function<void(Members&)> set;
+    std::function<Property*(Members&)> make;
+    UString printed;
+    UString described;
+  };
+  const Case cases[] = {
+      {[](Members& m) { m.i = -7; }, [](Members& m) { return new PropertyInt(u"i", 0, &m.i); }, u"-7", u"i:-7"},
+      {[](Members& m) { m.word = 0xbeef; }, [](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); },
+       u"0000beef", u"w:0000beef"},
+      {[](Members& m) { m.colour = 0xff00ff00; }, [](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); },
+       u"ff00ff00", u"c:ff00ff00"},
+      {[](Members& m) { m.f = 0.1f; }, [](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"0.100000001",
+       u"f:0.100000001"},
+      {[](Members& m) { m.f = 3; }, [](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"3.0", u"f:3.0"},
+      {[](Members& m) { m.f = -0.25f; }, [](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"-0.25",
+       u"f:-0.25"},
+      {[](Members& m) { m.d = 1.5; }, [](Members& m) { return new PropertyDouble(u"d", 0, &m.d); }, u"1.5", u"d:1.5"},
+      {[](Members& m) { m.d = 2; }, [](Members& m) { return new PropertyDouble(u"d", 0, &m.d); }, u"2.0", u"d:2.0"},
+      {[](Members& m) { m.d = 100; }, [](Members& m) { return new PropertyDouble(u"d", 0, &m.d); }, u"100.0",
+       u"d:100.0"},
+      {[](Members& m) { m.b = true; }, [](Members& m) { return new PropertyBool(u"b", 0, &m.b); }, u"true", u"b:true"},
+      {[](Members& m) { m.b = false; }, [](Members& m) { return new PropertyBool(u"b", 0, &m.b); }, u"false",
+       u"b:false"},
+      {[](Members& m) { m.text = u"Ab\u20ac"; }, [](Members& m) { return new PropertyUString(u"s", 0, &m.text); },
+       u"Ab\u20ac", u"s:Ab\u20ac"},
+  };
+  for (const Case& c : cases) {
+    Members m;
+    c.set(m);
+    std::unique_ptr<Property> p(c.make(m));
+    EXPECT_EQ(c.printed, p->toString()) << toUtf8(c.described);
+    EXPECT_EQ(c.described, p->describe());
+  }
+}
+
+TEST_F(PropertyTest, Parsing) {
+  struct Case {
+    std::function<Property*(Members&)> make;
+    UString text;
+    std::function<void(const Members&)> check;
+  };
+  auto makeInt = [](Members& m) { return new PropertyInt(u"i", 0, &m.i); };
+  const Case cases[] = {
+      {makeInt, u"12abc", [](const Members& m) { EXPECT_EQ(12, m.i); }},
+      {makeInt, u"-5", [](const Members& m) { EXPECT_EQ(-5, m.i); }},
+      {makeInt, u"abc", [](const Members& m) { EXPECT_EQ(99, m.i); }},
+      {makeInt, u"", [](const Members& m) { EXPECT_EQ(99, m.i); }},
+      {[](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); }, u"ff",
+       [](const Members& m) { EXPECT_EQ(0xffu, m.word); }},
+      {[](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); }, u"zz",
+       [](const Members& m) { EXPECT_EQ(99u, m.word); }},
+      {[](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); }, u"80FF0000",
+       [](const Members& m) { EXPECT_EQ(0x80ff0000u, m.colour); }},
+      {[](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"2.5",
+       [](const Members& m) { EXPECT_EQ(2.5f, m.f); }},
+      {[](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"x",
+       [](const Members& m) { EXPECT_EQ(99.0f, m.f); }},
+      {[](Members& m) { return new PropertyDouble(u"d", 0, &m.d); }, u"1e3",
+       [](const Members& m) { EXPECT_EQ(1000.0, m.d); }},
+      {[](Members& m) { return new PropertyUString(u"s", 0, &m.text); }, u" two words ",
+       [](const Members& m) { EXPECT_EQ(u" two words ", m.text); }},
+      {[](Members& m) { return new PropertyBool(u"b", 0, &m.b); }, u"true",
+       [](const Members& m) { EXPECT_FALSE(m.b); }},
+  };
+  for (const Case& c : cases) {
+    Members m;
+    m.i = 99;
+    m.word = 99;
+    m.f = 99;
+    std::unique_ptr<Property> p(c.make(m));
+    p->fromString(c.text);
+    SCOPED_TRACE(toUtf8(c.text));
+    c.check(m);
+  }
+}
+
+TEST_F(PropertyTest, Pointers) {
+  XafBase* member = nullptr;
+  PropertyPointerTo<XafBase> p(u"pObject", 0, &member);
+  EXPECT_EQ(u"NULL", p.toString());
+  EXPECT_EQ(u"pObject:NULL", p.describe());
+  EXPECT_EQ(&XafBase::staticClass(), p.expectedClass);
+
+  XafBasePointer target;
+  target.objectUID = 12;
+  p.setPointer(&target);
+  EXPECT_EQ(&target, member);
+  EXPECT_EQ(u"pObject:XafBasePointer12", p.describe());
+  EXPECT_EQ(formatString(u"%08llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&target))),
+            p.toString());
+
+  // Text that is not a hexadecimal 0 leaves the pointer; "0" clears it.
+  for (const char16_t* text : {u"12", u"junk", u""}) {
+    p.fromString(text);
+    EXPECT_EQ(&target, member) << toUtf8(text);
+  }
+  p.fromString(u"0");
+  EXPECT_EQ(nullptr, member);
+
+  // A typed member never receives an object of another class.
+  XafBasePointer* typed = nullptr;
+  PropertyPointerTo<XafBasePointer> q(u"q", 0, &typed);
+  XafBase plain;
+  q.setPointer(&plain);
+  EXPECT_EQ(nullptr, typed);
+  q.setPointer(&target);
+  EXPECT_EQ(&target, typed);
+}
+
+TEST_F(PropertyTest, PointersToResourcesGoByName) {
+  ResourceManager resources;
+  coreServices().resourceManager = &resources;
+  XafBasePointer font, texture;
+  resources.addResource(&font, u"font.small");
+  resources.addResource(&texture, u"0");
+  XafBasePointer* member = nullptr;
+  PropertyPointerTo<XafBasePointer> p(u"pSkin", PROPERTY_RESOURCE, &member);
+
+  p.fromString(u"font.small");
+  EXPECT_EQ(&font, member);
+  EXPECT_EQ(u"font.small", p.toString());
+  // A resource's name wins over the hexadecimal reading; an unknown name changes nothing.
+  p.fromString(u"0");
+  EXPECT_EQ(&texture, member);
+  p.fromString(u"missing");
+  EXPECT_EQ(&texture, member);
+  // A resource of another class is refused.
+  XafBase plain;
+  resources.addResource(&plain, u"plain");
+  p.fromString(u"plain");
+  EXPECT_EQ(&texture, member);
+  coreServices().resourceManager = nullptr;
+}
+
+TEST_F(PropertyTest, Containers) {
+  PropertyContainer empty(u"none", 0);
+  EXPECT_EQ(u"(empty)", empty.toString());
+  EXPECT_EQ(u"none()", empty.describe());
+
+  std::int32_t i = 4;
+  float x = 1.5f, y = -2.0f;
+  bool b = true;
+  UString text = u"t";
+  std::uint32_t word = 0x10;
+  PropertyContainer c(u"c", 0);
+  c.addChild(new PropertyInt(u"i", 0, &i));
+  addPropertyFloatPair(&c, u"pos", &x, &y);
+  addPropertyBool(&c, u"b", &b);
+  addPropertyUString(&c, u"s", &text);
+  addPropertyDWORD(&c, u"w", &word);
+  EXPECT_EQ(u"...", c.toString());
+  EXPECT_EQ(u"c(i:4,pos(x:1.5,y:-2.0),b:true,s:t,w:00000010)", c.describe());
+
+  // The pair's coordinates travel as 16-bit floats.
+  auto* pair = static_cast<Property*>(c.firstChild->next);
+  EXPECT_EQ(PROPERTY_FLOAT16, static_cast<Property*>(pair->firstChild)->flags);
+  EXPECT_EQ(0, pair->flags);
+}
+
+// Flags of each property in the tree, in walk order.
+void collectFlags(Property* p, std::vector<std::pair<UString, std::int32_t>>& out) {
+  for (BasicLink* l = p->firstChild; l; l = l->next) {
+    auto* child = static_cast<Property*>(l);
+    out.emplace_back(child->name, child->flags);
+    collectFlags(child, out);
+  }
+}
+
+TEST_F(PropertyTest, ObjectPropertyTree) {
+  XafBasePointer object;
+  object.objectUID = 3;
+  object.setState(2, 0);
+  std::unique_ptr<PropertyContainer> tree(object.buildPropertyTree());
+  UString expectedName =
+      u"XafBasePointer" +
+      formatString(u" (%08llx)", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&object)));
+  EXPECT_EQ(expectedName, tree->name);
+  EXPECT_EQ(expectedName +
+                u"(objectUID:3,StateBase(state:2,timeInState:0.0,stateLeft:0.0,stateGoto:2),pObject:NULL)",
+            tree->describe());
+
+  std::vector<std::pair<UString, std::int32_t>> flags;
+  collectFlags(tree.get(), flags);
+  const std::vector<std::pair<UString, std::int32_t>> expected = {
+      {u"objectUID", 3}, {u"StateBase", 0}, {u"state", 0},   {u"timeInState", 4},
+      {u"stateLeft", 1}, {u"stateGoto", 1}, {u"pObject", 0},
+  };
+  EXPECT_EQ(expected, flags);
+
+  // Properties view the members themselves.
+  static_cast<Property*>(tree->firstChild)->fromString(u"8");
+  EXPECT_EQ(8, object.objectUID);
+}
+
+}  // namespace
