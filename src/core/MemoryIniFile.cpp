@@ -1,0 +1,108 @@
+#include "core/MemoryIniFile.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/ByteBuffer.h"
+#include "core/CoreServices.h"
+#include "core/ErrorManager.h"
+#include "core/FileManager.h"
+#include "core/SourceData.h"
+#include "core/TextUtils.h"
+#include "platform/AtomicFile.h"
+
+MemoryIniFile::MemoryIniFile(const UString& fileName) : fileName(fileName) {
+  FileManager* files = coreServices().fileManager;
+  XAF_ASSERT(files != nullptr);
+  if (!files->exists(fileName)) return;
+  SourceData source(0, fileName);
+  parse(source.data.decodeText());
+}
+
+MemoryIniFile::MemoryIniFile(const ByteBuffer& bytes) { parse(bytes.decodeText()); }
+
+MemoryIniFile::~MemoryIniFile() {}
+
+void MemoryIniFile::parse(std::u16string_view text) {
+  // Keys before any section line go to the section "", made only when such a key exists.
+  Section* current = nullptr;
+  for (UString line : splitLines(text)) {
+    trim(line);
+    if (line.empty()) continue;
+    std::size_t equals = line.find(u'=');
+    if (equals == UString::npos) {
+      // The brackets are assumed, never checked: the first and last characters are dropped.
+      current = &sections[line.size() >= 2 ? line.substr(1, line.size() - 2) : UString()];
+      continue;
+    }
+    if (!current) current = &sections[UString()];
+    current->emplace(line.substr(0, equals), line.substr(equals + 1));
+  }
+}
+
+bool MemoryIniFile::hasKey(const UString& section, const UString& key) { return sections[section].count(key) != 0; }
+
+UString MemoryIniFile::getString(const UString& section, const UString& key) {
+  Section& keys = sections[section];
+  auto found = keys.find(key);
+  if (found == keys.end()) ErrorManager::error(u"Key '%s' could not be found in section '%s'.", key, section);
+  return found->second;
+}
+
+int MemoryIniFile::getInt(const UString& section, const UString& key) {
+  int value = 0;
+  if (scanString(getString(section, key), u"%d", &value) != 1) return 0;
+  return value;
+}
+
+double MemoryIniFile::getDouble(const UString& section, const UString& key) {
+  return parseDouble(getString(section, key));
+}
+
+bool MemoryIniFile::getBool(const UString& section, const UString& key) {
+  UString value = getString(section, key);
+  return !value.empty() && value[0] == u'Y';
+}
+
+void MemoryIniFile::setString(const UString& section, const UString& key, const UString& value) {
+  sections[section][key] = value;
+}
+
+void MemoryIniFile::setInt(const UString& section, const UString& key, int value) {
+  setString(section, key, formatString(u"%d", value));
+}
+
+void MemoryIniFile::setDouble(const UString& section, const UString& key, double value) {
+  setString(section, key, formatString(u"%.8lf", value));
+}
+
+void MemoryIniFile::setBool(const UString& section, const UString& key, bool value) {
+  setString(section, key, value ? u"Yes" : u"No");
+}
+
+std::string MemoryIniFile::serialize() const {
+  std::vector<const UString*> sectionNames;
+  for (const auto& [name, keys] : sections) sectionNames.push_back(&name);
+  std::sort(sectionNames.begin(), sectionNames.end(), [](const UString* a, const UString* b) { return *a < *b; });
+
+  std::string text = "\xEF\xBB\xBF";
+  for (const UString* name : sectionNames) {
+    // Plain concatenation: formatted text has a length limit that values need not respect.
+    text += "[" + toUtf8(*name) + "]\r\n";
+    const Section& keys = sections.at(*name);
+    std::vector<std::pair<const UString*, const UString*>> pairs;
+    for (const auto& [key, value] : keys) pairs.emplace_back(&key, &value);
+    std::sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    for (const auto& [key, value] : pairs) text += toUtf8(*key) + "=" + toUtf8(*value) + "\r\n";
+    text += "\r\n";
+  }
+  return text;
+}
+
+bool MemoryIniFile::save() const {
+  if (fileName.empty()) return false;
+  std::string text = serialize();
+  platform::AtomicFile file(toUtf8(fileName));
+  file.write(text.data(), text.size());
+  return file.commit();
+}

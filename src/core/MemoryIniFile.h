@@ -1,0 +1,63 @@
+#pragma once
+// An ini-style text file held in memory: named sections of key=value lines, all text, read and
+// written through typed accessors.
+//
+// Reading: the text is split into trimmed lines; empty lines are skipped. A line without "=" names
+// the current section by dropping its first and last characters (whatever they are); a line with
+// "=" is a key up to the first "=" and a value after it, neither trimmed further. The first value
+// of a key in a section wins. Lines before any section line belong to the section "". There are
+// no comments.
+//
+// Every operation that names a section creates it, so even a section only asked about is saved.
+
+#include <string_view>
+#include <unordered_map>
+
+#include "core/UString.h"
+
+class ByteBuffer;
+
+class MemoryIniFile {
+ public:
+  // Loads fileName through the file manager (from the archives or the disk, by its flags) when it
+  // exists there; otherwise starts empty. save() writes to fileName.
+  explicit MemoryIniFile(const UString& fileName);
+  // Parses bytes in memory (UTF-8 with or without its mark, or UTF-16 with its mark); no file name.
+  explicit MemoryIniFile(const ByteBuffer& bytes);
+  virtual ~MemoryIniFile();
+
+  // --- reading ---
+  bool hasKey(const UString& section, const UString& key);
+  // The value; a missing key is a fatal error.
+  UString getString(const UString& section, const UString& key);
+  // The value read as "%d"; 0 when it does not start with a number.
+  int getInt(const UString& section, const UString& key);
+  // The value read as "%lf"; 0.0 when it does not start with a number.
+  double getDouble(const UString& section, const UString& key);
+  // True when the value starts with a capital Y.
+  bool getBool(const UString& section, const UString& key);
+
+  // --- writing ---
+  void setString(const UString& section, const UString& key, const UString& value);
+  void setInt(const UString& section, const UString& key, int value);
+  // Stored as "%.8lf".
+  void setDouble(const UString& section, const UString& key, double value);
+  // Stored as "Yes" or "No".
+  void setBool(const UString& section, const UString& key, bool value);
+
+  // Writes every section to the file name as UTF-8 with its mark and CR LF line ends, replacing
+  // the file whole. False when it could not be written; the old file then stays as it was.
+  bool save() const;
+  // The file's text as save() writes it: sections and keys in name order.
+  std::string serialize() const;
+
+  const UString& getPath() const { return fileName; }
+
+ private:
+  using Section = std::unordered_map<UString, UString>;
+
+  void parse(std::u16string_view text);
+
+  UString fileName;
+  std::unordered_map<UString, Section> sections;
+};

@@ -1,0 +1,55 @@
+#include "core/SourceData.h"
+
+#include <atomic>
+
+#include "core/CoreServices.h"
+#include "core/ErrorManager.h"
+#include "core/FileManager.h"
+
+namespace {
+
+// A count, not state: it returns to 0 when every block is gone.
+std::atomic<std::int64_t> loadedByteCount{0};
+
+FileManager& fileManager() {
+  FileManager* files = coreServices().fileManager;
+  XAF_ASSERT(files != nullptr);
+  return *files;
+}
+
+}  // namespace
+
+SourceData::SourceData(int flags, const UString& name) : name(name) {
+  if ((flags & SOURCEDATA_DELAYABLE) && fileManager().bEnableDelayedLoad) {
+    fileManager().verifyFile(name);
+    return;
+  }
+  load();
+}
+
+SourceData::~SourceData() { release(); }
+
+void SourceData::load() {
+  if (bLoaded) return;
+  if (!name.empty()) {
+    int size = 0;
+    std::unique_ptr<Stream> stream = fileManager().open(&size, name);
+    // Our streams never offer their bytes in place, so the block is always our own copy.
+    data.allocate(size);
+    if (size > 0) {
+      int read = stream->read(data.data(), size);
+      XAF_ASSERT(read == size);
+    }
+  }
+  bLoaded = true;
+  loadedByteCount += data.length();
+}
+
+void SourceData::release() {
+  if (!bLoaded) return;
+  loadedByteCount -= data.length();
+  data.clear();
+  bLoaded = false;
+}
+
+std::int64_t SourceData::getLoadedByteCount() { return loadedByteCount; }

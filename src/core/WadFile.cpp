@@ -1,0 +1,5 @@
+#include "core/WadFile.h"
+
+WadFile::WadFile(std::unique_ptr<Stream> stream) : stream(std::move(stream)) {}
+
+WadFile::~WadFile() {}
