@@ -1,0 +1,60 @@
+#include "platform/GraphicsCaps.h"
+
+namespace platform {
+
+D3DCAPS9 describeDeviceCaps(DWORD maxTextureSize) {
+  D3DCAPS9 caps{};
+  caps.DeviceType = D3DDEVTYPE_HAL;
+  caps.AdapterOrdinal = D3DADAPTER_DEFAULT;
+  caps.Caps2 = D3DCAPS2_FULLSCREENGAMMA | D3DCAPS2_CANMANAGERESOURCE | D3DCAPS2_DYNAMICTEXTURES;
+  caps.PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | D3DPRESENT_INTERVAL_ONE;
+  caps.DevCaps = D3DDEVCAPS_EXECUTESYSTEMMEMORY | D3DDEVCAPS_TLVERTEXSYSTEMMEMORY |
+                 D3DDEVCAPS_TEXTUREVIDEOMEMORY | D3DDEVCAPS_DRAWPRIMTLVERTEX |
+                 D3DDEVCAPS_CANRENDERAFTERFLIP | D3DDEVCAPS_DRAWPRIMITIVES2 |
+                 D3DDEVCAPS_DRAWPRIMITIVES2EX | D3DDEVCAPS_HWTRANSFORMANDLIGHT |
+                 D3DDEVCAPS_HWRASTERIZATION;
+  caps.PrimitiveMiscCaps = D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW | D3DPMISCCAPS_CULLCCW;
+  caps.RasterCaps = D3DPRASTERCAPS_COLORPERSPECTIVE | D3DPRASTERCAPS_SCISSORTEST;
+  const DWORD allCompares = D3DPCMPCAPS_NEVER | D3DPCMPCAPS_LESS | D3DPCMPCAPS_EQUAL |
+                            D3DPCMPCAPS_LESSEQUAL | D3DPCMPCAPS_GREATER | D3DPCMPCAPS_NOTEQUAL |
+                            D3DPCMPCAPS_GREATEREQUAL | D3DPCMPCAPS_ALWAYS;
+  caps.AlphaCmpCaps = allCompares;
+  const DWORD blends = D3DPBLENDCAPS_ZERO | D3DPBLENDCAPS_ONE | D3DPBLENDCAPS_SRCCOLOR |
+                       D3DPBLENDCAPS_INVSRCCOLOR | D3DPBLENDCAPS_SRCALPHA |
+                       D3DPBLENDCAPS_INVSRCALPHA | D3DPBLENDCAPS_DESTALPHA |
+                       D3DPBLENDCAPS_INVDESTALPHA | D3DPBLENDCAPS_DESTCOLOR |
+                       D3DPBLENDCAPS_INVDESTCOLOR | D3DPBLENDCAPS_SRCALPHASAT;
+  caps.SrcBlendCaps = blends;
+  caps.DestBlendCaps = blends & ~D3DPBLENDCAPS_SRCALPHASAT;
+  caps.ShadeCaps = D3DPSHADECAPS_COLORGOURAUDRGB | D3DPSHADECAPS_ALPHAGOURAUDBLEND;
+  caps.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA;
+  caps.TextureFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
+                           D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
+  caps.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
+                            D3DPTADDRESSCAPS_BORDER | D3DPTADDRESSCAPS_INDEPENDENTUV;
+  caps.LineCaps = D3DLINECAPS_TEXTURE | D3DLINECAPS_BLEND | D3DLINECAPS_ALPHACMP;
+  caps.MaxTextureWidth = maxTextureSize;
+  caps.MaxTextureHeight = maxTextureSize;
+  caps.MaxTextureRepeat = 8192;
+  caps.MaxTextureAspectRatio = maxTextureSize;
+  caps.MaxAnisotropy = 1;
+  caps.MaxVertexW = 1e10f;
+  caps.GuardBandLeft = -8192.0f;
+  caps.GuardBandTop = -8192.0f;
+  caps.GuardBandRight = 8192.0f;
+  caps.GuardBandBottom = 8192.0f;
+  caps.FVFCaps = 1;  // one texture coordinate set
+  caps.TextureOpCaps = D3DTEXOPCAPS_DISABLE | D3DTEXOPCAPS_SELECTARG1 | D3DTEXOPCAPS_SELECTARG2 |
+                       D3DTEXOPCAPS_MODULATE | D3DTEXOPCAPS_MODULATE2X | D3DTEXOPCAPS_MODULATE4X |
+                       D3DTEXOPCAPS_ADD | D3DTEXOPCAPS_ADDSIGNED | D3DTEXOPCAPS_SUBTRACT;
+  caps.MaxTextureBlendStages = 1;
+  caps.MaxSimultaneousTextures = 1;
+  caps.MaxPointSize = 1.0f;
+  caps.MaxPrimitiveCount = 0xfffff;
+  caps.MaxVertexIndex = 0xffffff;
+  caps.MaxStreams = 1;
+  caps.MaxStreamStride = 255;
+  return caps;
+}
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#include "platform/Window.h"
+
+#include <SDL.h>
+
+namespace platform {
+
+std::unique_ptr<Window> Window::create(const std::string& title, int x, int y, int width, int height,
+                                       std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  // The device draws into its own framebuffer; the window's needs no depth or stencil.
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_Window* sdlWindow = SDL_CreateWindow(title.c_str(), x, y, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+  if (!sdlWindow) {
+    if (error) *error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  std::unique_ptr<Window> result(new Window(sdlWindow));
+  result->windowedX = x;
+  result->windowedY = y;
+  result->windowedWidth = width;
+  result->windowedHeight = height;
+  SDL_StartTextInput();
+  result->raise();
+  return result;
+}
+
+Window::Window(SDL_Window* window) : window(window) { refreshPlacement(); }
+
+Window::~Window() {
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::pollMessage(WindowMessage& message) {
+  std::uint32_t id = SDL_GetWindowID(window);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) queue.translate(event, id);
+  return queue.next(message);
+}
+
+void Window::postQuitMessage(int exitCode) {
+  WindowMessage message{.message = WM_QUIT};
+  message.exitCode = exitCode;
+  queue.post(message);
+}
+
+void Window::destroy() {
+  SDL_HideWindow(window);
+  queue.post(WindowMessage{.message = WM_DESTROY});
+}
+
+void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window, title.c_str()); }
+
+bool Window::setIcon(const std::uint32_t* pixels, int width, int height) {
+  if (!pixels || width <= 0 || height <= 0) return false;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(pixels), width, height, 32,
+                                                         width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return false;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+  return true;
+}
+
+void Window::setClientRect(int x, int y, int width, int height) {
+  windowedX = x;
+  windowedY = y;
+  windowedWidth = width > 0 ? width : 1;
+  windowedHeight = height > 0 ? height : 1;
+  if (isFullScreen()) return;
+  SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+  SDL_SetWindowPosition(window, windowedX, windowedY);
+  refreshPlacement();
+}
+
+void Window::getClientSize(int* width, int* height) const { SDL_GetWindowSize(window, width, height); }
+
+void Window::getPosition(int* x, int* y) const { SDL_GetWindowPosition(window, x, y); }
+
+bool Window::setFullScreenDesktop(bool fullScreen) {
+  if (fullScreen == isFullScreen()) return true;
+  if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  if (!fullScreen) {
+    SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    SDL_SetWindowPosition(window, windowedX, windowedY);
+  }
+  refreshPlacement();
+  return true;
+}
+
+bool Window::isFullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+RECT Window::getWorkArea() const {
+  int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect area;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &area) != 0) {
+    if (display < 0 || SDL_GetDisplayBounds(display, &area) != 0) area = SDL_Rect{0, 0, 0, 0};
+  }
+  return RECT{area.x, area.y, area.x + area.w, area.y + area.h};
+}
+
+void Window::show() { SDL_ShowWindow(window); }
+
+void Window::raise() {
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+  // Without a window manager (a bare X server) nothing else gives the window the keyboard focus.
+  SDL_SetWindowInputFocus(window);
+}
+
+bool Window::isForeground() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+bool Window::isMinimized() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void Window::showCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+void Window::setCursorPosition(int clientX, int clientY) {
+  int x, y;
+  queue.mapping().clientToWindow(static_cast<float>(clientX), static_cast<float>(clientY), &x, &y);
+  SDL_WarpMouseInWindow(window, x, y);
+}
+
+void Window::screenToClient(int screenX, int screenY, int* clientX, int* clientY) const {
+  int x, y;
+  SDL_GetWindowPosition(window, &x, &y);
+  queue.mapping().windowToClient(static_cast<float>(screenX - x), static_cast<float>(screenY - y), clientX, clientY);
+}
+
+void Window::clientToScreen(int clientX, int clientY, int* screenX, int* screenY) const {
+  int x, y;
+  SDL_GetWindowPosition(window, &x, &y);
+  int windowX, windowY;
+  queue.mapping().clientToWindow(static_cast<float>(clientX), static_cast<float>(clientY), &windowX, &windowY);
+  *screenX = x + windowX;
+  *screenY = y + windowY;
+}
+
+void Window::getDrawableSize(int* width, int* height) const { SDL_GL_GetDrawableSize(window, width, height); }
+
+void Window::refreshPlacement() {
+  WindowMessageQueue::Placement placement;
+  SDL_GetWindowPosition(window, &placement.x, &placement.y);
+  SDL_GetWindowSize(window, &placement.width, &placement.height);
+  queue.setPlacement(placement);
+}
+
+}  // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// Turns SDL events into the window messages the engine handles and hands them out in order.
+//
+// Typed characters are queued, not dropped: at most one WM_CHAR is handed out per pass over the
+// queue, a pass ending when next() reports the queue empty (the engine turn runs then and takes
+// the character). Keys that Windows turns into characters without text (Backspace 8, Tab 9,
+// Return 13, Escape 27) become WM_CHAR as well.
+
+#include <SDL_events.h>
+
+#include <cstdint>
+#include <deque>
+
+#include "platform/ClientMapping.h"
+#include "platform/WindowMessage.h"
+
+namespace platform {
+
+class WindowMessageQueue {
+ public:
+  // The window's placement on the screen, needed for touch positions in screen pixels.
+  struct Placement {
+    int x, y, width, height;
+  };
+
+  WindowMessageQueue() = default;
+
+  // Where the window is and how window coordinates map to client pixels.
+  void setPlacement(const Placement& placement) { windowPlacement = placement; }
+  void setClientMapping(const ClientMapping& mapping) { clientMapping = mapping; }
+  const ClientMapping& mapping() const { return clientMapping; }
+  const Placement& placement() const { return windowPlacement; }
+
+  // Translates one event of the window (windowId) into messages; events of other windows and
+  // events the engine does not handle are ignored.
+  void translate(const SDL_Event& event, std::uint32_t windowId);
+  // Queues a message as PostMessage does. A WM_CLOSE while another is still queued is dropped.
+  void post(const WindowMessage& message);
+  // The next message, or false when the queue is empty for this pass.
+  bool next(WindowMessage& message);
+  // True when messages or typed characters wait.
+  bool hasPending() const { return !messages.empty() || !characters.empty(); }
+
+ private:
+  void postMouse(WindowMessageId id, float windowX, float windowY, bool fromTouch);
+  void postCharacter(char16_t character);
+  void postText(const char* utf8);
+
+  Placement windowPlacement{0, 0, 1, 1};
+  ClientMapping clientMapping;
+  std::deque<WindowMessage> messages;
+  std::deque<char16_t> characters;
+  bool characterHandedOut = false;
+};
+
+}  // namespace platform
