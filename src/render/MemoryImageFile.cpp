@@ -8,7 +8,9 @@
 
 #include <jpeglib.h>
 
+#include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/FileManager.h"
 #include "core/FileStream.h"
 #include "core/Logger.h"
 #include "core/TextUtils.h"
@@ -16,6 +18,10 @@
 std::int64_t MemoryImageFile::imageBytes = 0;
 
 namespace {
+
+// The engine mode steps an image listens to.
+constexpr std::int32_t MODE_FROZEN = 1;
+constexpr std::int32_t MODE_PAUSED = 2;
 
 constexpr int kTgaHeaderBytes = 18;
 constexpr int kBmpHeaderBytes = 54;  // the file header and the 40-byte information header
@@ -212,12 +218,43 @@ bool encodeJpeg(JpegCompressor& state, const MemoryImageFile& image, int quality
 
 // ---- construction -------------------------------------------------------------------------------
 
-MemoryImageFile::MemoryImageFile(std::int32_t width, std::int32_t height) : bHasAlpha(true) {
+MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName)
+    : SourceData(flags & IMAGE_DEFERRED ? SOURCEDATA_DELAYABLE : 0, fileName), fileName(fileName), flags(flags) {
+  const FileManager* files = coreServices().fileManager;
+  if (!(flags & IMAGE_DEFERRED) || !files || !files->bEnableDelayedLoad) unpurge();
+}
+
+MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName, const std::uint8_t* bytes, int length)
+    : SourceData(0, UString()), fileName(fileName), flags(flags) {
+  decode(bytes, length);
+}
+
+MemoryImageFile::MemoryImageFile(std::int32_t width, std::int32_t height)
+    : SourceData(0, UString()), bHasAlpha(true) {
   checkSize(width, height);
   replacePixels(allocatePixels(width, height), width, height);
 }
 
 MemoryImageFile::~MemoryImageFile() { releasePixels(); }
+
+// ---- decoded and purged -------------------------------------------------------------------------
+
+void MemoryImageFile::unpurge() {
+  if (pImageData || fileName.empty() || SourceData::name.empty()) return;
+  load();
+  decode(data.data(), data.length());
+  release();
+}
+
+void MemoryImageFile::purge() {
+  // Only an image that can read its file again gives its pixels up.
+  if (!pImageData || fileName.empty() || SourceData::name.empty()) return;
+  releasePixels();
+}
+
+void MemoryImageFile::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
+  if (oldMode == MODE_PAUSED && newMode == MODE_FROZEN) purge();
+}
 
 void MemoryImageFile::checkSize(std::int64_t width, std::int64_t height) {
   if (width < 0 || height < 0 || width * height > MAX_PIXELS)

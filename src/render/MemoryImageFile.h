@@ -1,8 +1,11 @@
 #pragma once
 // A 32-bit image held in memory: decoded from a TGA, BMP or JPEG file (the reader is chosen by the
-// file name), or blank of a given size. It writes itself back as TGA, BMP or JPEG, and offers the
+// file name) read through the file manager, or blank of a given size. It writes itself back as TGA, BMP or JPEG, and offers the
 // pixel work of textures, the font cache and screenshots: clearing, blitting, halving and
 // error-diffusion dithering to 15 or 12 bits per pixel.
+//
+// A file-backed image can drop its pixels (purge, and on the engine's step from paused to frozen)
+// and decodes them again from its file when next needed (unpurge). Blank images keep theirs.
 //
 // Pixels are 0xAARRGGBB words (the bytes blue, green, red, alpha in memory), rows from the top,
 // without padding.
@@ -15,9 +18,11 @@
 
 #include "core/Point.h"
 #include "core/Rect.h"
+#include "core/SourceData.h"
 #include "core/UString.h"
+#include "core/XafBase.h"
 
-class MemoryImageFile {
+class MemoryImageFile : public XafBase, public SourceData {
  public:
   // --- flags given at construction ---
   // With delayed loading on, the pixels are decoded by the first unpurge only.
@@ -28,17 +33,26 @@ class MemoryImageFile {
   // The largest image: its pixel bytes must fit in a signed 32-bit count.
   static constexpr std::int64_t MAX_PIXELS = 0x7FFFFFFF / 4;
 
+  // The image of a file, read through the file manager. Decoded at once unless IMAGE_DEFERRED is
+  // given and delayed loading is on; then the file is only verified to exist.
+  MemoryImageFile(std::int32_t flags, const UString& fileName);
+  // The image of a file whose bytes are already in memory (tools, the fuzz target), decoded at
+  // once. It has no file to return to, so it is never purged.
+  MemoryImageFile(std::int32_t flags, const UString& fileName, const std::uint8_t* bytes, int length);
   // A blank image with alpha; its pixels are undefined until cleared or filled.
   MemoryImageFile(std::int32_t width, std::int32_t height);
   // Frees the pixels.
-  virtual ~MemoryImageFile();
-  MemoryImageFile(const MemoryImageFile&) = delete;
-  MemoryImageFile& operator=(const MemoryImageFile&) = delete;
+  ~MemoryImageFile() override;
 
-  // --- decoding ---
-  // Decodes the bytes of the file fileName names, with the reader its name selects: ".tga", else
-  // ".bmp", else ".jpg" (case-sensitive, tested in that order). Replaces the pixels.
-  void decode(const std::uint8_t* bytes, int length);
+  // --- decoded and purged ---
+  // Decodes the file when there are no pixels: its bytes are loaded, read by the reader the file
+  // name selects (".tga", else ".bmp", else ".jpg": case-sensitive, tested in that order), and
+  // released.
+  void unpurge();
+  // Frees the pixels of a file-backed image; unpurge decodes them again.
+  void purge() override;
+  // Purges on the step from MODE_PAUSED to MODE_FROZEN.
+  void onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) override;
 
   // --- pixel operations ---
   // Halves both sides (an odd last column or row is dropped); each pixel is the rounded-down
@@ -75,6 +89,8 @@ class MemoryImageFile {
   std::int32_t flags = 0;
 
  private:
+  // Decodes file bytes with the reader fileName selects, replacing the pixels.
+  void decode(const std::uint8_t* bytes, int length);
   // The readers check the header, set the size and alpha flag and, unless only the header is
   // asked for, decode the pixels.
   void readTGA(const std::uint8_t* bytes, int length);

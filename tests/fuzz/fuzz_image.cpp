@@ -26,15 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const char16_t* const names[] = {u"fuzz.tga", u"fuzz.bmp", u"fuzz.jpg"};
   const std::int64_t before = MemoryImageFile::getImageBytes();
   try {
-    MemoryImageFile image(0, 0);
-    image.fileName = names[data[0] % 3];
-    image.flags = MemoryImageFile::IMAGE_HEADERONLY;
-    image.decode(data + 1, static_cast<int>(size - 1));
-    if (image.pImageData && (image.width < 0 || image.height < 0)) __builtin_trap();
-    if (std::int64_t{image.width} * image.height <= kMaxDecodedPixels) {
-      image.flags = 0;
-      image.decode(data + 1, static_cast<int>(size - 1));
-      if (!image.pImageData) __builtin_trap();
+    const UString name = names[data[0] % 3];
+    MemoryImageFile header(MemoryImageFile::IMAGE_HEADERONLY, name, data + 1, static_cast<int>(size - 1));
+    if (header.width < 0 || header.height < 0) __builtin_trap();
+    if (std::int64_t{header.width} * header.height <= kMaxDecodedPixels) {
+      MemoryImageFile image(0, name, data + 1, static_cast<int>(size - 1));
+      if (!image.pImageData || image.width != header.width || image.height != header.height) __builtin_trap();
       if ((data[0] / 3) & 1) image.ditherDiffusion12bpp();
       image.halveSize();
     }

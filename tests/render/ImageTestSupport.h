@@ -91,11 +91,7 @@ inline Bytes makeJpeg(int width, int height, int components, const std::vector<s
 
 // An image decoded from bytes as if read from a file of that name.
 inline std::unique_ptr<MemoryImageFile> decodeAs(const std::u16string& name, const Bytes& bytes, int flags = 0) {
-  auto image = std::make_unique<MemoryImageFile>(0, 0);
-  image->fileName = name;
-  image->flags = flags;
-  image->decode(bytes.data(), static_cast<int>(bytes.size()));
-  return image;
+  return std::make_unique<MemoryImageFile>(flags, name, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 inline std::vector<std::uint32_t> pixelsOf(const MemoryImageFile& image) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../core/FileTestSupport.h"
 #include "../support/LogCapture.h"
 #include "ImageTestSupport.h"
 #include "core/ErrorManager.h"
@@ -303,6 +304,48 @@ TEST(MemoryImageFile, BlankImagesAreCountedWhileTheyLive) {
     EXPECT_EQ(before + 16 * 8 * 4, MemoryImageFile::getImageBytes());
   }
   EXPECT_EQ(before, MemoryImageFile::getImageBytes());
+}
+
+TEST(MemoryImageFile, FileImagesDeferPurgeAndDecodeAgain) {
+  testsupport::TempFolder folder;
+  testsupport::writeFile(folder.path() / "ship.tga", makeTga(3, 2, kSixPixels));
+  testsupport::InstalledFileManager files(false, false);
+  files->bEnableDelayedLoad = true;
+  const std::int64_t before = MemoryImageFile::getImageBytes();
+
+  MemoryImageFile image(MemoryImageFile::IMAGE_DEFERRED, folder / "ship.tga");
+  EXPECT_EQ(nullptr, image.pImageData);
+  EXPECT_EQ(folder / "ship.tga", image.fileName);
+  image.unpurge();
+  EXPECT_EQ(kSixPixels, pixelsOf(image));
+  EXPECT_FALSE(image.isLoaded());  // the file bytes go once decoded
+  EXPECT_EQ(before + 24, MemoryImageFile::getImageBytes());
+
+  image.onXAFmodeChange(3, 2);
+  EXPECT_NE(nullptr, image.pImageData);
+  image.onXAFmodeChange(2, 1);
+  EXPECT_EQ(nullptr, image.pImageData);
+  EXPECT_EQ(before, MemoryImageFile::getImageBytes());
+  image.unpurge();
+  EXPECT_EQ(kSixPixels, pixelsOf(image));
+
+  // Without delayed loading the flag changes nothing: the pixels are there at once.
+  files->bEnableDelayedLoad = false;
+  MemoryImageFile eager(MemoryImageFile::IMAGE_DEFERRED, folder / "ship.tga");
+  EXPECT_EQ(kSixPixels, pixelsOf(eager));
+
+  // A missing file is the file manager's fatal error, deferred or not.
+  files->bEnableDelayedLoad = true;
+  EXPECT_THROW(MemoryImageFile(MemoryImageFile::IMAGE_DEFERRED, folder / "none.tga"), FatalError);
+
+  // Blank images and images of bytes in memory have no file to return to.
+  MemoryImageFile blank(2, 2);
+  blank.purge();
+  blank.onXAFmodeChange(2, 1);
+  EXPECT_NE(nullptr, blank.pImageData);
+  auto inMemory = decodeAs(u"memory.tga", makeTga(1, 1, {5}));
+  inMemory->purge();
+  EXPECT_NE(nullptr, inMemory->pImageData);
 }
 
 TEST(MemoryImageFile, UnwritableFilesAreSkippedQuietly) {
