@@ -1,6 +1,7 @@
 #include "render/PreloadRecord.h"
 
 #include "core/ErrorManager.h"
+#include "core/MemoryIniFile.h"
 
 static_assert(PreloadRecord::HEADER_BYTES == 4 + 4 + 4 + 1 + 3 + 4);
 static_assert(PreloadRecord::SKIN_BYTES == 6 * 4);
@@ -25,6 +26,28 @@ PreloadRecord PreloadRecord::wholeImage(std::int32_t width, std::int32_t height,
   record.height = height;
   record.bHasAlpha = bHasAlpha;
   record.skins.push_back(Skin{0, 0, width, height, 0, 0});
+  return record;
+}
+
+PreloadRecord PreloadRecord::fromSkinIni(MemoryIniFile& ini, std::int32_t width, std::int32_t height,
+                                         bool bHasAlpha) {
+  PreloadRecord record;
+  record.width = width;
+  record.height = height;
+  record.bHasAlpha = bHasAlpha;
+  // Counted before any read: asking about a section makes it.
+  const int count = ini.getSectionCount();
+  for (int i = 0; i < count; ++i) {
+    const UString section = formatString(u"Skin %d", i);
+    Skin skin;
+    skin.left = ini.getInt(section, u"left");
+    skin.top = ini.getInt(section, u"top");
+    skin.width = ini.getInt(section, u"width");
+    skin.height = ini.getInt(section, u"height");
+    if (ini.hasKey(section, u"origin_adjust_x")) skin.originAdjustX = ini.getInt(section, u"origin_adjust_x");
+    if (ini.hasKey(section, u"origin_adjust_y")) skin.originAdjustY = ini.getInt(section, u"origin_adjust_y");
+    record.skins.push_back(skin);
+  }
   return record;
 }
 

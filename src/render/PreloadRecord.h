@@ -12,6 +12,8 @@
 #include "core/ByteBuffer.h"
 #include "core/UString.h"
 
+class MemoryIniFile;
+
 class PreloadRecord {
  public:
   static constexpr int HEADER_BYTES = 20;
@@ -30,6 +32,10 @@ class PreloadRecord {
   // --- building ---
   // An image without a skin definition file: one skin covering all of it.
   static PreloadRecord wholeImage(std::int32_t width, std::int32_t height, bool bHasAlpha);
+  // An image with a skin definition file: as many skins as the file has sections, skin i read
+  // from the section "Skin i" (required keys "left", "top", "width", "height"; optional
+  // "origin_adjust_x" and "origin_adjust_y", default 0). A missing key is the ini file's fatal error.
+  static PreloadRecord fromSkinIni(MemoryIniFile& ini, std::int32_t width, std::int32_t height, bool bHasAlpha);
   // Reads the bytes of the record stored under name. A record shorter than its header and skin
   // count say, or with a negative size or count, ends the program.
   static PreloadRecord fromBytes(const std::uint8_t* bytes, int length, const UString& name);

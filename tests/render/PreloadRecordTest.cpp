@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ErrorManager.h"
+#include "core/MemoryIniFile.h"
 #include "render/PreloadRecord.h"
 
 using testing::HasSubstr;
@@ -37,6 +38,33 @@ TEST(PreloadRecord, FirstWordAndPaddingAreNotRead) {
   PreloadRecord expected = sampleRecord();
   expected.bHasAlpha = false;
   EXPECT_EQ(expected, PreloadRecord::fromBytes(bytes, u"x"));
+}
+
+MemoryIniFile iniOf(const std::string& text) { return MemoryIniFile(ByteBuffer(text.data(), static_cast<int>(text.size()))); }
+
+TEST(PreloadRecord, SkinDefinitionFileGivesOneSkinPerSection) {
+  MemoryIniFile ini = iniOf(
+      "[Skin 1]\r\nleft=31\r\ntop=10\r\nwidth=64\r\nheight=0\r\norigin_adjust_x=-3\r\norigin_adjust_y=7\r\n"
+      "[Skin 0]\r\nleft=0\r\ntop=0\r\nwidth=31\r\nheight=200\r\n");
+  EXPECT_EQ(sampleRecord(), PreloadRecord::fromSkinIni(ini, 300, 200, true));
+
+  EXPECT_EQ(PreloadRecord::wholeImage(8, 4, false).skins.size(), 1u);
+  EXPECT_EQ((PreloadRecord::Skin{0, 0, 8, 4, 0, 0}), PreloadRecord::wholeImage(8, 4, false).skins[0]);
+}
+
+TEST(PreloadRecord, SectionsAreCountedWhateverTheirNames) {
+  // Two sections, "Skin 0" and "Skin 2": skin 1 is asked for and has no "left".
+  MemoryIniFile gap = iniOf("[Skin 0]\nleft=0\ntop=0\nwidth=1\nheight=1\n[Skin 2]\nleft=0\ntop=0\nwidth=1\nheight=1\n");
+  try {
+    PreloadRecord::fromSkinIni(gap, 4, 4, false);
+    FAIL() << "a gap in the skin numbers was read";
+  } catch (const FatalError& e) {
+    EXPECT_EQ("Key 'left' could not be found in section 'Skin 1'.", std::string(e.what()));
+  }
+  MemoryIniFile named = iniOf("[anything]\nleft=1\ntop=2\nwidth=3\nheight=4\n");
+  EXPECT_THROW(PreloadRecord::fromSkinIni(named, 4, 4, false), FatalError);
+  MemoryIniFile empty = iniOf("");
+  EXPECT_TRUE(PreloadRecord::fromSkinIni(empty, 4, 4, false).skins.empty());
 }
 
 TEST(PreloadRecord, DamagedRecordsAreRefused) {
