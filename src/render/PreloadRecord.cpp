@@ -1,7 +1,12 @@
 #include "render/PreloadRecord.h"
 
+#include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/FileManager.h"
+#include "core/FileStream.h"
+#include "core/SourceData.h"
 #include "core/MemoryIniFile.h"
+#include "render/MemoryImageFile.h"
 
 static_assert(PreloadRecord::HEADER_BYTES == 4 + 4 + 4 + 1 + 3 + 4);
 static_assert(PreloadRecord::SKIN_BYTES == 6 * 4);
@@ -12,6 +17,21 @@ std::int32_t readI32(const std::uint8_t* at) {
   return static_cast<std::int32_t>(std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
                                    std::uint32_t{at[3]} << 24);
 }
+
+// Sets the file manager's bReadFromDisk for one read and restores it however the read ends.
+class ReadFromDisk {
+ public:
+  ReadFromDisk(FileManager& files, bool value) : files(files), previous(files.bReadFromDisk) {
+    files.bReadFromDisk = value;
+  }
+  ~ReadFromDisk() { files.bReadFromDisk = previous; }
+  ReadFromDisk(const ReadFromDisk&) = delete;
+  ReadFromDisk& operator=(const ReadFromDisk&) = delete;
+
+ private:
+  FileManager& files;
+  bool previous;
+};
 
 void writeI32(std::uint8_t* at, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
@@ -49,6 +69,54 @@ PreloadRecord PreloadRecord::fromSkinIni(MemoryIniFile& ini, std::int32_t width,
     record.skins.push_back(skin);
   }
   return record;
+}
+
+PreloadRecord PreloadRecord::fromImageBytes(const UString& imageName, const std::uint8_t* imageBytes, int imageLength,
+                                            const ByteBuffer* skinIniBytes) {
+  MemoryImageFile header(MemoryImageFile::IMAGE_HEADERONLY, imageName, imageBytes, imageLength);
+  if (!skinIniBytes) return wholeImage(header.width, header.height, header.bHasAlpha);
+  MemoryIniFile ini(*skinIniBytes);
+  return fromSkinIni(ini, header.width, header.height, header.bHasAlpha);
+}
+
+PreloadRecord PreloadRecord::load(const UString& imageName) {
+  FileManager* files = coreServices().fileManager;
+  XAF_ASSERT(files != nullptr);
+  const UString iniPath = skinIniName(imageName);
+  const UString preloadPath = recordName(imageName);
+  if (files->bUseWad && !files->bReadFromDisk) {
+    SourceData stored(0, preloadPath);
+    PreloadRecord record = fromBytes(stored.data, preloadPath);
+    record.checkSkins(imageName);
+    return record;
+  }
+
+  PreloadRecord record;
+  {
+    MemoryImageFile header(MemoryImageFile::IMAGE_HEADERONLY, imageName);
+    if (!files->exists(iniPath)) {
+      record = wholeImage(header.width, header.height, header.bHasAlpha);
+    } else {
+      ReadFromDisk fromDisk(*files, true);
+      MemoryIniFile ini(iniPath);
+      record = fromSkinIni(ini, header.width, header.height, header.bHasAlpha);
+    }
+  }
+  record.checkSkins(imageName);
+
+  if (files->bCreateWad && !files->bReadFromDisk) {
+    const ByteBuffer bytes = record.toBytes();
+    {
+      FileStream out(preloadPath, FileStream::MODE_WRITE);
+      out.write(bytes.data(), bytes.length());
+    }
+    SourceData recorded(0, preloadPath);
+  }
+  return record;
+}
+
+bool PreloadRecord::isImageName(const UString& name) {
+  return name.ends_with(u".tga") || name.ends_with(u".bmp") || name.ends_with(u".jpg");
 }
 
 PreloadRecord PreloadRecord::fromBytes(const std::uint8_t* bytes, int length, const UString& name) {

@@ -36,6 +36,16 @@ class PreloadRecord {
   // from the section "Skin i" (required keys "left", "top", "width", "height"; optional
   // "origin_adjust_x" and "origin_adjust_y", default 0). A missing key is the ini file's fatal error.
   static PreloadRecord fromSkinIni(MemoryIniFile& ini, std::int32_t width, std::int32_t height, bool bHasAlpha);
+  // The record of an image file whose bytes are in memory, with the bytes of its skin definition
+  // file, or null when it has none. Damaged images end the program as the image readers do.
+  static PreloadRecord fromImageBytes(const UString& imageName, const std::uint8_t* imageBytes, int imageLength,
+                                      const ByteBuffer* skinIniBytes);
+  // The record of an image file, as the texture loader gets it through the file manager: in
+  // archive mode (archives in use, bReadFromDisk clear) the stored "<image>.ini.preload" alone;
+  // otherwise built from the image's header and "<image>.ini" (read from disk) when it exists. In
+  // archive-creation mode the built record is also written to disk beside the image and opened
+  // once, so the file manager packs it. Skins outside the image end the program.
+  static PreloadRecord load(const UString& imageName);
   // Reads the bytes of the record stored under name. A record shorter than its header and skin
   // count say, or with a negative size or count, ends the program.
   static PreloadRecord fromBytes(const std::uint8_t* bytes, int length, const UString& name);
@@ -45,6 +55,14 @@ class PreloadRecord {
 
   // --- writing ---
   ByteBuffer toBytes() const;
+
+  // --- names ---
+  // "<image>.ini": the skin definition file of an image.
+  static UString skinIniName(const UString& imageName) { return imageName + u".ini"; }
+  // "<image>.ini.preload": the record stored beside an image in the archives.
+  static UString recordName(const UString& imageName) { return imageName + u".ini.preload"; }
+  // True for the names of the image files the engine reads: ending in ".tga", ".bmp" or ".jpg".
+  static bool isImageName(const UString& name);
 
   // --- checks ---
   // Ends the program unless every skin has no negative side and lies inside the image.

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "../core/FileTestSupport.h"
+#include "ImageTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/MemoryIniFile.h"
 #include "render/PreloadRecord.h"
@@ -116,3 +119,70 @@ TEST(PreloadRecord, SkinsMustLieInsideTheImage) {
 }
 
 }  // namespace
+
+// ---- loading through the file manager ---------------------------------------------------------
+
+namespace loading {
+
+using namespace testsupport;
+
+const std::string kSkinIni =
+    "[Skin 0]\nleft=0\ntop=0\nwidth=31\nheight=200\n"
+    "[Skin 1]\nleft=31\ntop=10\nwidth=64\nheight=0\norigin_adjust_x=-3\norigin_adjust_y=7\n";
+
+class PreloadLoading : public testing::Test {
+ protected:
+  void SetUp() override {
+    writeFile(folder.path() / "gfx/sheet.tga", imagetest::makeTga(300, 200, std::vector<std::uint32_t>(300 * 200)));
+    writeFile(folder.path() / "gfx/sheet.tga.ini", kSkinIni);
+    writeFile(folder.path() / "gfx/plain.bmp", imagetest::makeBmp(5, 3, std::vector<std::uint32_t>(15)));
+  }
+  TempFolder folder;
+  ScopedCurrentDirectory inFolder{folder.path()};
+};
+
+TEST_F(PreloadLoading, FromDiskTheRecordIsBuiltFromTheImageAndItsSkinFile) {
+  InstalledFileManager files(false, false);
+  EXPECT_EQ(sampleRecord(), PreloadRecord::load(u"gfx/sheet.tga"));
+  EXPECT_EQ(PreloadRecord::wholeImage(5, 3, false), PreloadRecord::load(u"gfx/plain.bmp"));
+  EXPECT_FALSE(std::filesystem::exists("gfx/sheet.tga.ini.preload"));
+
+  // Archives in use but bReadFromDisk set: the disk all the same.
+  InstalledFileManager reading(false, true);
+  reading->bReadFromDisk = true;
+  EXPECT_EQ(sampleRecord(), PreloadRecord::load(u"gfx/sheet.tga"));
+  EXPECT_TRUE(reading->bReadFromDisk);
+}
+
+TEST_F(PreloadLoading, SkinsOutsideTheImageStopLoading) {
+  writeFile(folder.path() / "gfx/sheet.tga.ini", "[Skin 0]\nleft=290\ntop=0\nwidth=11\nheight=1\n");
+  InstalledFileManager files(false, false);
+  try {
+    PreloadRecord::load(u"gfx/sheet.tga");
+    FAIL() << "a skin outside its image was loaded";
+  } catch (const FatalError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("Skin 0 of 'gfx/sheet.tga'"));
+  }
+}
+
+TEST_F(PreloadLoading, CreationModeWritesTheRecordBesideTheImageAndPacksIt) {
+  std::filesystem::create_directories("wad/win");
+  {
+    InstalledFileManager creator(true, false);
+    creator->useWad(u"main.dat");
+    EXPECT_EQ(sampleRecord(), PreloadRecord::load(u"gfx/sheet.tga"));
+    creator.destroy();
+  }
+  const ByteBuffer expected = sampleRecord().toBytes();
+  EXPECT_EQ(Bytes(expected.data(), expected.data() + expected.length()), readFile("gfx/sheet.tga.ini.preload"));
+
+  // In archive mode only the record is read: the image itself need not be there.
+  std::filesystem::remove("gfx/sheet.tga");
+  std::filesystem::remove("gfx/sheet.tga.ini");
+  InstalledFileManager reader;
+  reader->useWad(u"wad/win/main.dat");
+  EXPECT_EQ(sampleRecord(), PreloadRecord::load(u"gfx/sheet.tga"));
+  EXPECT_THROW(PreloadRecord::load(u"gfx/plain.bmp"), FatalError);  // no record packed for it
+}
+
+}  // namespace loading
