@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
 #include "core/FileStream.h"
 #include "core/Logger.h"
@@ -63,36 +64,60 @@ std::unique_ptr<Stream> FileManager::openDisk(int* size, const UString& name) {
 }
 
 std::unique_ptr<Stream> FileManager::openWad(int* size, const UString& name) {
-  auto found = entries.find(name);
-  if (found == entries.end()) XAF_FATAL(formatString(u"WAD entry %s not found.", name));
-  const WadEntry entry = found->second;
-
-  std::unique_ptr<Stream> stream = openDisk(nullptr, entry.wadName);
-  stream->seek(entry.offset);
+  const WadEntry entry = findEntry(name);
   if (!entry.isCompressed()) {
+    std::unique_ptr<Stream> stream = openDisk(nullptr, entry.wadName);
+    stream->seek(entry.offset);
     if (size) *size = entry.size;
     return stream;
   }
+  auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(entry.size) + 1);
+  inflateEntry(entry, block.get());
+  if (size) *size = entry.size;
+  return std::make_unique<MemoryStream>(std::move(block), entry.size);
+}
 
+void FileManager::load(const UString& name, ByteBuffer& bytes) {
+  if (isArchiveMode()) {
+    const WadEntry entry = findEntry(name);
+    if (entry.isCompressed()) {
+      bytes.allocate(entry.size);
+      inflateEntry(entry, bytes.data());
+      return;
+    }
+  }
+  int size = 0;
+  std::unique_ptr<Stream> stream = open(&size, name);
+  bytes.allocate(size);
+  if (size > 0) XAF_ASSERT(stream->read(bytes.data(), size) == size);
+}
+
+const WadEntry& FileManager::findEntry(const UString& name) const {
+  auto found = entries.find(name);
+  if (found == entries.end()) XAF_FATAL(formatString(u"WAD entry %s not found.", name));
+  return found->second;
+}
+
+void FileManager::inflateEntry(const WadEntry& entry, std::uint8_t* destination) {
   // The directory was checked when the archive was mounted: the stored bytes lie inside the file
   // and the size is one they can inflate to.
+  std::unique_ptr<Stream> stream = openDisk(nullptr, entry.wadName);
+  stream->seek(entry.offset);
   auto compressed = std::make_unique_for_overwrite<Bytef[]>(static_cast<std::size_t>(entry.storedSize) + 1);
   if (stream->read(compressed.get(), entry.storedSize) != entry.storedSize)
-    reportDamagedWad(entry.wadName, formatString(u"entry '%s' is cut short", name));
+    reportDamagedWad(entry.wadName, formatString(u"entry '%s' is cut short", entry.name));
   stream.reset();
 
-  auto block = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(entry.size) + 1);
-  Bytef* uncompressedData = block.get();
+  Bytef* uncompressedData = destination;
   uLongf uncompressedSize = static_cast<uLongf>(entry.size);
   const Bytef* compressedData = compressed.get();
   uLong compressedSize = static_cast<uLong>(entry.storedSize);
+  // A zero-length destination must still be a valid pointer for zlib.
+  Bytef spare = 0;
+  if (entry.size == 0) uncompressedData = &spare;
   XAF_ASSERT(uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);
   uLongf correctUncompressedSize = static_cast<uLongf>(entry.size);
   XAF_ASSERT(correctUncompressedSize == uncompressedSize);
-  compressed.reset();
-
-  if (size) *size = entry.size;
-  return std::make_unique<MemoryStream>(std::move(block), entry.size);
 }
 
 UString FileManager::resolvePath(const UString& name) const {

@@ -14,6 +14,7 @@
 #include "core/UString.h"
 #include "core/WadEntry.h"
 
+class ByteBuffer;
 class WadFile;
 
 class FileManager {
@@ -38,6 +39,9 @@ class FileManager {
   // The archive entry: the archive positioned at a plain entry, or a memory stream holding an
   // inflated one. An unknown name is fatal.
   std::unique_ptr<Stream> openWad(int* size, const UString& name);
+  // Reads the whole file into bytes, by the same rules as open(); an archive entry is inflated
+  // straight into them. Data blocks load through this, saving a copy of every inflated entry.
+  void load(const UString& name, ByteBuffer& bytes);
   // The path opened on disk: "override.hq2x/" + name when hq2x is 2 and that file exists, else name.
   UString resolvePath(const UString& name) const;
 
@@ -89,6 +93,10 @@ class FileManager {
   bool bEnableDelayedLoad = false;  // delayable data blocks only verify their file until first use
 
  private:
+  const WadEntry& findEntry(const UString& name) const;
+  // Reads a compressed entry's stored bytes from its archive and inflates them into destination,
+  // which holds exactly entry.size bytes.
+  void inflateEntry(const WadEntry& entry, std::uint8_t* destination);
   [[noreturn]] void reportDamagedWad(const UString& wadName, const UString& problem) const;
   bool isArchiveMode() const { return bUseWad && !bReadFromDisk; }
 

@@ -31,16 +31,7 @@ SourceData::~SourceData() { release(); }
 
 void SourceData::load() {
   if (bLoaded) return;
-  if (!name.empty()) {
-    int size = 0;
-    std::unique_ptr<Stream> stream = fileManager().open(&size, name);
-    // Our streams never offer their bytes in place, so the block is always our own copy.
-    data.allocate(size);
-    if (size > 0) {
-      int read = stream->read(data.data(), size);
-      XAF_ASSERT(read == size);
-    }
-  }
+  if (!name.empty()) fileManager().load(name, data);
   bLoaded = true;
   loadedByteCount += data.length();
 }

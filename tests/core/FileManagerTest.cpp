@@ -6,12 +6,15 @@
 #include <functional>
 
 #include "FileTestSupport.h"
+#include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
 #include "core/FileStream.h"
 #include "core/LittleEndian.h"
+#include "core/Logger.h"
 #include "core/MemoryStream.h"
 #include "core/WadDirectory.h"
 #include "core/WadWriter.h"
+#include "platform/Clock.h"
 
 using namespace testsupport;
 
@@ -72,6 +75,9 @@ TEST_F(FileManagerTest, ReadsBackEveryEntryOfArchivesOfOneTwoAndThreeEntries) {
         std::unique_ptr<Stream> stream = reader.open(&size, entryName);
         EXPECT_EQ(size, static_cast<int>(bytes.size()));
         EXPECT_EQ(readAll(*stream, size), bytes);
+        ByteBuffer loaded;
+        reader.load(entryName, loaded);
+        EXPECT_EQ(Bytes(loaded.data(), loaded.data() + loaded.length()), bytes);
         // Only the compressible entry is worth compressing; it comes inflated in memory, the
         // others straight from the archive file.
         bool bCompressed = compression != Compression::STORED && entryName == u"gfx/gui/pointer.tga";
@@ -167,6 +173,11 @@ TEST_F(FileManagerTest, ADamagedArchiveEndsTheProgramWithItsReason) {
       readEntry(reader, u"a");
     });
     EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    if (c.bFailsOnOpen) {
+      ByteBuffer bytes;
+      std::string loadText = fatalText([&] { reader.load(u"a", bytes); });
+      EXPECT_NE(loadText.find(c.expected), std::string::npos) << loadText;
+    }
   }
 }
 
@@ -276,4 +287,40 @@ TEST(FileManager, BothCreatingAndUsingArchivesIsFatal) {
   } catch (const FatalError& error) {
     EXPECT_NE(toUtf8(error.text).find("Statement: !bUseWad"), std::string::npos);
   }
+}
+
+TEST_F(FileManagerTest, LogsWhatItMountsAndWrites) {
+  FakeClock clock;
+  auto logger = std::make_unique<Logger>(folder / "files.log", clock);
+  Logger* previous = coreServices().logger;
+  coreServices().logger = logger.get();
+
+  buildArchive("a.dat", {{u"x.tga", {1, 2, 3}}, {u"y.ogg", compressibleBytes(800)}}, Compression::ZLIB);
+  writeFile("gfx/one.tga", "one");
+  std::filesystem::create_directories("wad/win");
+  {
+    FileManager reader;
+    reader.bRelease = false;
+    reader.useWad(u"a.dat");
+    FileManager creator(true, false);
+    creator.useWad(u"main.dat");
+    creator.open(nullptr, u"gfx/one.tga");
+    creator.open(nullptr, u"gfx/one.tga");
+  }
+  coreServices().logger = previous;
+  logger.reset();
+
+  std::string log = readText(folder.path() / "files.log");
+  std::size_t offsetY = 8 + 2 * 92 + 8;  // x.tga's 3 bytes end at 199; y.ogg starts at 200
+  for (std::string line :
+       {std::string("FileManager::FileManager(): Starting..."),
+        std::string("FileManager::useWad(): a.dat WAD contents: x.tga @ 192 (3/3 bytes) OK\r\n"),
+        "FileManager::useWad(): a.dat WAD contents: y.ogg @ " + std::to_string(offsetY) + " (",
+        std::string("/800 bytes) COMPRESSED\r\n"),
+        std::string("FileManager::openDisk(): Skipping already existing file 'gfx/one.tga' in wad creation.\r\n"),
+        std::string("FileManager::~FileManager(): 0 opened WAD files.\r\n"),
+        std::string("FileManager::saveSubWad(): Writing: WAD main.dat (1 entries).\r\n"),
+        std::string("FileManager::saveSubWad(): Writing: gfx/one.tga (3/3 bytes).\r\n"),
+        std::string("FileManager::~FileManager(): 1 opened WAD files.\r\n")})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\nin\n" << log;
 }
