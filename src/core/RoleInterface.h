@@ -16,4 +16,7 @@ class RoleInterface {
   // The object registered under this UID; ends the program with "Could not find object ID %d"
   // when there is none.
   virtual XafBase* findObject(std::int32_t objectUID) = 0;
+  // The object registered under this UID, or null: packets from a peer that name an unknown
+  // object are dropped, not fatal.
+  virtual XafBase* findObjectOrNull(std::int32_t objectUID) = 0;
 };

@@ -223,6 +223,7 @@ class FakeRole : public RoleInterface {
     delete object;
   }
   XafBase* findObject(std::int32_t) override { return nullptr; }
+  XafBase* findObjectOrNull(std::int32_t) override { return nullptr; }
   std::vector<std::int32_t> deleted;
 };
 
