@@ -1,0 +1,287 @@
+// The graphics service over the real OpenGL device and window, its frames read back. Needs an X
+// display: tests/e2e/graphics.sh runs these under xvfb-run with Mesa's software renderer (a
+// 1280 × 1024 screen, so full screen is letterboxed); without DISPLAY they are skipped.
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/LogCapture.h"
+#include "core/ByteBuffer.h"
+#include "core/CoreServices.h"
+#include "core/MemoryIniFile.h"
+#include "core/ObjectList.h"
+#include "core/PlatformUtils.h"
+#include "platform/Window.h"
+#include "runtime/XafGraphics.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+using namespace platform;
+
+namespace {
+
+constexpr D3DCOLOR BLACK = 0xff000000u;
+constexpr D3DCOLOR RED = 0xffff0000u;
+constexpr D3DCOLOR GREEN = 0xff00ff00u;
+
+int channel(D3DCOLOR color, int shift) { return static_cast<int>((color >> shift) & 0xff); }
+
+bool near(D3DCOLOR a, D3DCOLOR b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(channel(a, shift) - channel(b, shift)) > tolerance) return false;
+  return true;
+}
+
+std::uint32_t little32(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+  return value;
+}
+
+// A JPEG file as opaque A8R8G8B8 rows.
+std::vector<D3DCOLOR> decodeJpeg(const std::string& bytes, int* width, int* height) {
+  jpeg_decompress_struct info;
+  jpeg_error_mgr errors;
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  jpeg_read_header(&info, TRUE);
+  jpeg_start_decompress(&info);
+  *width = static_cast<int>(info.output_width);
+  *height = static_cast<int>(info.output_height);
+  std::vector<D3DCOLOR> pixels;
+  std::vector<unsigned char> row(static_cast<std::size_t>(*width) * info.output_components);
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_read_scanlines(&info, rows, 1);
+    for (int x = 0; x < *width; ++x)
+      pixels.push_back(0xff000000u | row[x * 3] << 16 | row[x * 3 + 1] << 8 | row[x * 3 + 2]);
+  }
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return pixels;
+}
+
+class XafGraphicsGlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return;
+#if defined(__SANITIZE_ADDRESS__)
+    // The X, D-Bus and Mesa libraries keep allocations they never free.
+    __lsan_disable();
+#endif
+    window = Window::create("XafGraphicsGlTest", 50, 50, 100, 100, &setUpError).release();
+  }
+
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+#if defined(__SANITIZE_ADDRESS__)
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display) __lsan_enable();
+#endif
+  }
+
+  void SetUp() override {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no X display; tests/e2e/graphics.sh runs this under xvfb-run";
+    ASSERT_NE(nullptr, window) << setUpError;
+    coreServices().objectList = &objects;
+  }
+
+  void TearDown() override {
+    graphics.reset();
+    coreServices().objectList = nullptr;
+  }
+
+  XafGraphics& start(bool bDebugLockOpen) {
+    XafGraphicsSetup setup;
+    setup.config = &config;
+    setup.window = window;
+    setup.bDebugLockOpen = bDebugLockOpen;
+    setup.requestReset = [this] { ++resetRequests; };
+    graphics = std::make_unique<XafGraphics>(setup);
+    return *graphics;
+  }
+
+  // One frame as the engine turn draws it, with the game viewport cleared to a colour of its own.
+  PixelImage drawFrame(D3DCOLOR gameColor) {
+    XafGraphics& g = *graphics;
+    EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
+    g.beginScene();
+    g.beginFrame();
+    EXPECT_EQ(D3D_OK, g.dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, gameColor, 1.0f, 0));
+    g.endFrame();
+    std::optional<PixelImage> frame = g.captureBackBuffer();
+    g.flip();
+    EXPECT_TRUE(frame.has_value());
+    return frame ? *frame : PixelImage();
+  }
+
+  // Bars in barColor outside the viewport, gameColor inside it, checked on a vertical and a
+  // horizontal line through the middle.
+  void expectBars(const PixelImage& frame, D3DCOLOR barColor, D3DCOLOR gameColor) {
+    const XafGraphics& g = *graphics;
+    ASSERT_EQ(g.backBufferWidth, frame.getWidth());
+    ASSERT_EQ(g.backBufferHeight, frame.getHeight());
+    const int midX = (g.viewport.left + g.viewport.right) / 2;
+    const int midY = (g.viewport.top + g.viewport.bottom) / 2;
+    for (int y = 0; y < frame.getHeight(); ++y) {
+      const bool bInside = y >= g.viewport.top && y < g.viewport.bottom;
+      ASSERT_EQ(bInside ? gameColor : barColor, frame.at(midX, y) | 0xff000000u) << "row " << y;
+    }
+    for (int x = 0; x < frame.getWidth(); ++x) {
+      const bool bInside = x >= g.viewport.left && x < g.viewport.right;
+      ASSERT_EQ(bInside ? gameColor : barColor, frame.at(x, midY) | 0xff000000u) << "column " << x;
+    }
+  }
+
+  static inline Window* window = nullptr;
+  static inline std::string setUpError;
+  ObjectList objects;
+  MemoryIniFile config{ByteBuffer()};
+  int resetRequests = 0;
+  std::unique_ptr<XafGraphics> graphics;
+};
+
+}  // namespace
+
+TEST_F(XafGraphicsGlTest, FullScreenIsLetterboxedWithBlackBarsOrRedOnesWhileTheDebugLockIsOpen) {
+  for (bool bDebugLockOpen : {false, true}) {
+    XafGraphics& g = start(bDebugLockOpen);
+    ASSERT_TRUE(g.bFullScreen);
+    ASSERT_GT(g.viewport.top, 0) << "the desktop's aspect should differ from the logical screen's";
+    EXPECT_EQ(g.backBufferWidth, g.viewportWidth);
+    EXPECT_EQ(static_cast<int>(0.6f * static_cast<float>(g.backBufferWidth)) & ~1, g.viewportHeight);
+    expectBars(drawFrame(BLACK), bDebugLockOpen ? RED : BLACK, BLACK);
+    expectBars(drawFrame(GREEN), bDebugLockOpen ? RED : BLACK, GREEN);
+    graphics.reset();
+  }
+}
+
+TEST_F(XafGraphicsGlTest, ScreenshotsRoundTripInEveryFormat) {
+  XafGraphics& g = start(true);
+  const PixelImage frame = drawFrame(0xff3060c0u);
+  const int width = frame.getWidth();
+  const int height = frame.getHeight();
+  const UString folder = getUserDataFolder();
+
+  g.saveScreenshot({}, folder + u"gl.bmp");
+  const std::string bmp = readFileBytes(folder + u"gl.bmp");
+  ASSERT_EQ(54u + PixelImage::bmpStride(width) * height, bmp.size());
+  for (int y : {0, height / 2, height - 1}) {
+    const std::size_t rowStart = 54 + static_cast<std::size_t>(height - 1 - y) * PixelImage::bmpStride(width);
+    for (int x : {0, width / 2, width - 1})
+      EXPECT_EQ(frame.at(x, y) & 0xffffff, little32(bmp, rowStart + x * 3) & 0xffffff) << x << "," << y;
+  }
+
+  g.saveScreenshot({}, folder + u"gl.jpg");
+  int jpegWidth = 0, jpegHeight = 0;
+  const std::vector<D3DCOLOR> jpeg = decodeJpeg(readFileBytes(folder + u"gl.jpg"), &jpegWidth, &jpegHeight);
+  ASSERT_EQ(width, jpegWidth);
+  ASSERT_EQ(height, jpegHeight);
+  const int midX = width / 2;
+  EXPECT_TRUE(near(RED, jpeg[static_cast<std::size_t>(g.viewport.top / 2) * width + midX], 16));
+  EXPECT_TRUE(near(0xff3060c0u, jpeg[static_cast<std::size_t>(height / 2) * width + midX], 16));
+
+  // The mask pass: half coverage in a square of the viewport, full coverage below it.
+  const int left = g.viewport.left + 100, top = g.viewport.top + 100;
+  g.beginScene();
+  g.saveScreenshot(
+      [&] {
+        const D3DRECT half{left, top, left + 50, top + 50};
+        const D3DRECT full{left, top + 50, left + 50, top + 100};
+        g.dxDevice->Clear(1, &half, D3DCLEAR_TARGET, 0xff808080u, 1.0f, 0);
+        g.dxDevice->Clear(1, &full, D3DCLEAR_TARGET, 0xffffffffu, 1.0f, 0);
+      },
+      folder + u"gl.tga");
+  g.endFrame();
+  const std::string tga = readFileBytes(folder + u"gl.tga");
+  ASSERT_EQ(18u + static_cast<std::size_t>(width) * height * 4, tga.size());
+  auto tgaPixel = [&](int x, int y) {
+    return little32(tga, 18 + (static_cast<std::size_t>(height - 1 - y) * width + x) * 4);
+  };
+  EXPECT_EQ(0xffff0000u, tgaPixel(midX, g.viewport.top / 2));  // red bars stay covered
+  EXPECT_EQ(0x00u, tgaPixel(left - 10, top) >> 24);            // outside the mask: transparent
+  EXPECT_EQ(0xff3060c0u, tgaPixel(left + 10, top + 60));       // covered: colour kept
+  const std::uint32_t half = tgaPixel(left + 10, top + 10);    // 128: colours × 255 / 128
+  EXPECT_EQ(0x80u, half >> 24);
+  EXPECT_TRUE(near(0xff60c0ffu, half | 0xff000000u, 2)) << std::hex << half;
+  EXPECT_FALSE(g.bAlphaMaskMode);
+}
+
+TEST_F(XafGraphicsGlTest, PresentationChangeGoesThroughAResetAndBackWithoutLoss) {
+  XafGraphics& g = start(false);
+  const int fullWidth = g.backBufferWidth;
+  const int fullHeight = g.backBufferHeight;
+  std::unique_ptr<GraphicsTexture> texture;
+  ASSERT_EQ(D3D_OK, g.dxDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture));
+  const std::vector<D3DCOLOR> texels(16, GREEN);
+  const RECT whole{0, 0, 4, 4};
+  ASSERT_EQ(D3D_OK, texture->LoadFromMemory(nullptr, texels.data(), D3DFMT_A8R8G8B8, 16, &whole));
+  std::unique_ptr<GraphicsVertexBuffer> quad;
+  ASSERT_EQ(D3D_OK, g.dxDevice->CreateVertexBuffer(4 * sizeof(DeviceVertex), D3DUSAGE_WRITEONLY, D3DFVF_XAFVERTEX,
+                                                   D3DPOOL_MANAGED, &quad));
+
+  // The options ask for a 1000-pixel window: the engine is asked to reset, and its frozen turn
+  // restores the presentation.
+  g.changePresentationParameters(1000, 600, false, true, true, false);
+  EXPECT_EQ(1, resetRequests);
+  ASSERT_TRUE(g.restorePresentation(true));
+  EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
+  EXPECT_FALSE(g.bFullScreen);
+  EXPECT_EQ(1000, g.backBufferWidth);
+  EXPECT_EQ(600, g.backBufferHeight);
+  EXPECT_EQ((Rect{0, 0, 600, 1000}), g.viewport);
+
+  // The texture made before the reset still draws: a quad over pixels [10, 20) of the new frame.
+  D3DMATRIX projection{};
+  projection.m[0][0] = 2.0f / 1000.0f;
+  projection.m[1][1] = -2.0f / 600.0f;
+  projection.m[2][2] = 1.0f;
+  projection.m[3][0] = -1.0f;
+  projection.m[3][1] = 1.0f;
+  projection.m[3][3] = 1.0f;
+  const DeviceVertex vertices[4] = {{9.5f, 9.5f, 0.5f, 0xffffffffu, 0, 0},
+                                    {19.5f, 9.5f, 0.5f, 0xffffffffu, 1, 0},
+                                    {9.5f, 19.5f, 0.5f, 0xffffffffu, 0, 1},
+                                    {19.5f, 19.5f, 0.5f, 0xffffffffu, 1, 1}};
+  void* data = nullptr;
+  ASSERT_EQ(D3D_OK, quad->Lock(0, 0, &data, 0));
+  std::memcpy(data, vertices, sizeof vertices);
+  ASSERT_EQ(D3D_OK, quad->Unlock());
+  g.beginScene();
+  g.beginFrame();
+  g.dxDevice->SetTransform(D3DTS_PROJECTION, &projection);
+  g.dxDevice->SetTexture(0, texture.get());
+  g.dxDevice->SetRenderState(D3DRS_TEXTUREFACTOR, 0xffffffffu);
+  g.dxDevice->SetStreamSource(0, quad.get(), 0, sizeof(DeviceVertex));
+  ASSERT_EQ(D3D_OK, g.dxDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2));
+  g.endFrame();
+  std::optional<PixelImage> frame = g.captureBackBuffer();
+  g.flip();
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(GREEN, frame->at(15, 15) | 0xff000000u);
+  EXPECT_EQ(BLACK, frame->at(25, 15) | 0xff000000u);
+
+  // And back to full screen the same way.
+  g.changePresentationParameters(fullWidth, fullHeight, true, true, true, false);
+  EXPECT_EQ(2, resetRequests);
+  ASSERT_TRUE(g.restorePresentation(true));
+  EXPECT_TRUE(g.bFullScreen);
+  EXPECT_EQ(fullWidth, g.backBufferWidth);
+  expectBars(drawFrame(GREEN), BLACK, GREEN);
+  D3DLOCKED_RECT locked;
+  ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
+  EXPECT_EQ(GREEN, static_cast<const D3DCOLOR*>(locked.pBits)[15]);
+  texture->UnlockRect(0);
+}
