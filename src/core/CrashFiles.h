@@ -7,3 +7,5 @@
 UString getCrashLogPath();
 // <data folder>crash.QX7Pellavin.jpg: the screenshot taken before the error's message box.
 UString getCrashScreenshotPath();
+// <data folder>crash.QX7Pellavin.mdmp: the crash dump written when the program crashes.
+UString getCrashDumpPath();

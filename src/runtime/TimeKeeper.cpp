@@ -6,6 +6,7 @@
 #include "core/Logger.h"
 #include "core/TextFormat.h"
 #include "platform/Clock.h"
+#include "runtime/Xaf.h"
 
 namespace {
 
@@ -23,6 +24,8 @@ constexpr double kLargestDrift = 0.02;
 void logPhysicalTime(const UString& text) { logMessage("TimeKeeper::getPhysicalTime", text); }
 
 }  // namespace
+
+XAF_REGISTER_CLASS_NO_FACTORY(TimeKeeper, TimeKeeper)
 
 TimeKeeper::TimeKeeper() : TimeKeeper(monotonicClock()) {}
 
@@ -103,4 +106,17 @@ void TimeKeeper::sleepUntil(double time) {
   // Counter ticks for that much time at the (possibly corrected) period.
   double ticks = bHighResolution ? remaining / timerPeriod : remaining * static_cast<double>(kCounterFrequency);
   clock.sleepUntil(clock.counterNanoseconds() + static_cast<std::int64_t>(std::ceil(ticks)));
+}
+
+void TimeKeeper::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
+  // Ticking while paused keeps the paused time in game time; only the frozen time is left out.
+  const bool bTickWhilePaused = xaf && xaf->bTickWhilePaused;
+  const std::int32_t runningMode = bTickWhilePaused ? MODE_PAUSED : MODE_OK;
+  if (oldMode == runningMode && newMode == runningMode - 1) {
+    discardStartTime = getPhysicalTime();
+    XAF_LOG(formatString(u"Starting to discard time at %.3lf.", discardStartTime));
+  } else if (oldMode == runningMode - 1 && newMode == runningMode) {
+    discardedTime += getPhysicalTime() - discardStartTime;
+    XAF_LOG(formatString(u"Discarded time is now %.3lf.", discardedTime));
+  }
 }

@@ -1,19 +1,25 @@
 #pragma once
 // The engine's clock service. It reads the high-resolution counter of its Clock, checks the
 // counter's rate once against the reference clock and corrects a counter that runs fast, and never
-// lets time go backwards. Game time is physical time without the discarded time.
+// lets time go backwards. Game time is physical time without the discarded time: the time away
+// from normal running (or, with the engine's bTickWhilePaused, only the time with the device lost),
+// which it learns of through the engine's mode steps.
 
 #include <cstdint>
 
+#include "core/XafBase.h"
+
 class Clock;
 
-class TimeKeeper {
+class TimeKeeper : public XafBase {
+  XAF_DECLARE_CLASS(TimeKeeper)
+
  public:
   // Runs on the program's monotonic clock.
   TimeKeeper();
   // Runs on the given clock; logs its set-up and measures how long a 1 ms sleep takes.
   explicit TimeKeeper(Clock& clock);
-  virtual ~TimeKeeper();
+  ~TimeKeeper() override;
 
   TimeKeeper(const TimeKeeper&) = delete;
   TimeKeeper& operator=(const TimeKeeper&) = delete;
@@ -26,6 +32,8 @@ class TimeKeeper {
   double getTime();
   // Returns once game time has reached the given time; at once when it already has.
   void sleepUntil(double time);
+  // Starts or stops discarding time on the engine's mode steps.
+  void onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) override;
 
   bool isHighResolution() const { return bHighResolution; }
   bool isCalibrated() const { return bCalibrated; }
@@ -40,6 +48,7 @@ class TimeKeeper {
   std::int64_t counterFrequency = 0;   // counter ticks per second
   double timerPeriod = 0.0;            // seconds per tick, 1 / counterFrequency until calibrated
   bool bHighResolution = false;        // a high-resolution counter is available
+  double discardStartTime = 0.0;       // physical time when discarding began
   double discardedTime = 0.0;          // seconds left out of game time
   double lastPhysicalTime = 0.0;       // the last value getPhysicalTime returned
   double absoluteTimeOrigin = 0.0;     // reference clock at construction, seconds

@@ -1,0 +1,22 @@
+#include "runtime/OwnLinks.h"
+
+namespace {
+
+bool isPlainAddressCharacter(char16_t c) {
+  if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) return true;
+  return std::u16string_view(u"-._~/?=&%+#").find(c) != std::u16string_view::npos;
+}
+
+}  // namespace
+
+bool isOwnLink(std::u16string_view url) {
+  for (std::u16string_view own : {OWN_WEBSITE_URL, OWN_HELP_URL, OWN_TABLES_URL}) {
+    if (!url.starts_with(own)) continue;
+    std::u16string_view rest = url.substr(own.size());
+    bool plain = true;
+    for (char16_t c : rest) plain = plain && isPlainAddressCharacter(c);
+    // "/.." could climb out of the folder the address names.
+    if (plain && rest.find(u"..") == std::u16string_view::npos) return true;
+  }
+  return false;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The web addresses the program opens in the browser when it ends: the maker's website, the
+// on-line help and the world-wide tables. Menu link items take their addresses from here, and the
+// window opens an exit link only when it is one of these.
+
+#include <string_view>
+
+#include "core/UString.h"
+
+inline constexpr char16_t OWN_WEBSITE_URL[] = u"https://www.tollervane.example/";
+inline constexpr char16_t OWN_HELP_URL[] = u"https://www.tollervane.example/qx7/help/";
+inline constexpr char16_t OWN_TABLES_URL[] = u"https://www.tollervane.example/qx7/tables/";
+
+// True for one of the addresses above, or a page below one of them written only in the characters
+// of a plain address (letters, digits and - . _ ~ / ? = & % + #): nothing that could be read as an
+// option, a second argument or another scheme.
+bool isOwnLink(std::u16string_view url);

@@ -1,0 +1,6 @@
+#include "runtime/ResidentBytes.h"
+
+ResidentBytes& residentBytes() {
+  static ResidentBytes counters;
+  return counters;
+}

@@ -1,0 +1,450 @@
+#include "runtime/Xaf.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/CoreServices.h"
+#include "core/ErrorManager.h"
+#include "core/FileManager.h"
+#include "core/LocalRandom.h"
+#include "core/Logger.h"
+#include "core/MemoryIniFile.h"
+#include "core/PlatformUtils.h"
+#include "core/ResourceManager.h"
+#include "core/TextFormat.h"
+#include "platform/Clock.h"
+#include "platform/CrashHandler.h"
+#include "platform/SystemInfo.h"
+#include "runtime/FrameDevice.h"
+#include "runtime/ResidentBytes.h"
+#include "runtime/TimeKeeper.h"
+#include "runtime/TurnContext.h"
+#include "runtime/XafProcessEntry.h"
+
+XAF_REGISTER_CLASS_NO_FACTORY(Xaf, Xaf)
+
+Xaf* xaf = nullptr;
+
+namespace {
+
+constexpr char16_t SECTION[] = u"Xaf";
+constexpr char16_t WARNING_TEXT[] = u"Do NOT modify this file unless you are explicitly instructed to do so!";
+
+void logAs(std::string_view function, const UString& text) { logMessage(function, text); }
+
+// The settings pattern of every service: a missing key is written with its default, then read back.
+int configInt(MemoryIniFile& config, const UString& key, int defaultValue) {
+  if (!config.hasKey(SECTION, key)) config.setInt(SECTION, key, defaultValue);
+  return config.getInt(SECTION, key);
+}
+
+bool configBool(MemoryIniFile& config, const UString& key, bool defaultValue) {
+  if (!config.hasKey(SECTION, key)) config.setBool(SECTION, key, defaultValue);
+  return config.getBool(SECTION, key);
+}
+
+UString configString(MemoryIniFile& config, const UString& key, const UString& defaultValue) {
+  if (!config.hasKey(SECTION, key)) config.setString(SECTION, key, defaultValue);
+  return config.getString(SECTION, key);
+}
+
+}  // namespace
+
+UString getStaticConfigPath() { return getExecutableFolder() + GAME_NAME + u".cfg.static"; }
+
+UString getUserConfigPath() { return getUserDataFolder() + GAME_NAME + u".cfg"; }
+
+// ---------------------------------------------------------------------------------------------
+// Building and deleting
+
+// The engine's services in creation order. Each row may use the services of the rows above it
+// through xaf. The destructor walks the numbered rows backwards, logging "1..." for the last one.
+// A service that a later part of the engine builds keeps its row here with null functions; giving
+// it its build and release functions is all it takes to add it.
+const Xaf::BuildStep Xaf::buildSteps[] = {
+    {u"Logger", &Xaf::createLogger, nullptr, false},  // deleted last of all, after "14..."
+    {u"system information", &Xaf::dumpSystemInfo, nullptr, false},
+    {u"ErrorManager", &Xaf::createErrorManager, &Xaf::releaseErrorManager, true},
+    {u"TimeKeeper", &Xaf::createTimeKeeper, &Xaf::releaseTimeKeeper, true},
+    {u"FileManager", &Xaf::createFileManager, &Xaf::releaseFileManager, true},
+    {u"static configuration", &Xaf::readStaticConfig, nullptr, false},
+    {u"user configuration", &Xaf::loadUserConfig, &Xaf::deleteService<&Xaf::pConfig>, true},
+    {u"engine settings", &Xaf::readEngineKeys, nullptr, false},
+    {u"ResourceManager", &Xaf::createResourceManager, &Xaf::releaseResourceManager, true},
+    {u"FocusManager", nullptr, nullptr, true},
+    {u"XafInput", nullptr, nullptr, true},
+    {u"XafGraphics", nullptr, nullptr, true},  // then XafInput::centerPointer
+    {u"XafAudio", nullptr, nullptr, true},
+    {u"debug font", nullptr, nullptr, true},  // FontGDI "Arial", 12 pixels, scale (1, 1, 1)
+    {u"Console", nullptr, nullptr, true},
+    {u"XafNetwork", nullptr, nullptr, true},
+    {u"Language", nullptr, nullptr, true},
+    {u"frame timer", &Xaf::startFrameTimer, nullptr, false},
+};
+
+Xaf::Xaf(const XafSetup& setup)
+    : pWindow(setup.window),
+      clock(setup.clock ? *setup.clock : monotonicClock()),
+      staticConfigPath(setup.staticConfigPath.empty() ? getStaticConfigPath() : setup.staticConfigPath) {
+  xaf = this;
+  coreServices().objectList = &objectList;
+  coreServices().fatalErrorHooks.beginShutdown = [this] { bShuttingDown = true; };
+  // Seconds of the reference clock: engines built in the same second draw the same numbers.
+  localRandomSeed() = static_cast<std::uint32_t>(clock.referenceMilliseconds() / 1000);
+  try {
+    for (const BuildStep& step : buildSteps)
+      if (step.build) (this->*step.build)();
+  } catch (...) {
+    // Only the tests' fatal handler throws; leave nothing behind for the next engine.
+    releaseServices(false);
+    platform::CrashHandler::setLogOpen(false);
+    coreServices() = CoreServices();
+    deleteService<&Xaf::pLogger>();
+    xaf = nullptr;
+    throw;
+  }
+  logAs("Xaf::Xaf", u"Started.");
+}
+
+Xaf::~Xaf() {
+  logAs("Xaf::~Xaf", u"Initiating shutdown...");
+  bShuttingDown = true;
+  if (frameNumber > 0)
+    logAs("Xaf::~Xaf", formatString(u"Rendered %d frames, avg=%.1lfms.", frameNumber,
+                                    totalWorkTime * 1000.0 / frameNumber));
+  saveConfig();
+  releaseServices(true);
+  logAs("Xaf::~Xaf", u"14...");
+  if (!bRelease) listRemainingObjects();
+  logAs("Xaf::~Xaf", u"Done. Clean exit.");
+  coreServices().objectList = nullptr;
+  coreServices().fatalErrorHooks.beginShutdown = nullptr;
+  platform::CrashHandler::setLogOpen(false);
+  coreServices().logger = nullptr;
+  deleteService<&Xaf::pLogger>();
+  if (xaf == this) xaf = nullptr;
+}
+
+void Xaf::releaseServices(bool bLogged) {
+  int number = 0;
+  for (auto step = std::rbegin(buildSteps); step != std::rend(buildSteps); ++step) {
+    if (!step->bNumbered) continue;
+    ++number;
+    if (bLogged) logAs("Xaf::~Xaf", formatString(u"%d...", number));
+    if (step->release) (this->*step->release)();
+  }
+}
+
+std::vector<UString> Xaf::getShutdownOrder() {
+  std::vector<UString> names;
+  for (auto step = std::rbegin(buildSteps); step != std::rend(buildSteps); ++step)
+    if (step->bNumbered) names.push_back(step->name);
+  return names;
+}
+
+void Xaf::listRemainingObjects() {
+  logAs("Xaf::~Xaf", formatString(u"Objects still allocated (memory leaks?): %d", objectList.count()));
+  int index = 0;
+  objectList.forEach([&](XafBase* object) {
+    UString parentText = u"--";
+    if (XafBase* parent = object->getParentObject()) {
+      int parentIndex = objectList.indexOf(parent);
+      parentText = parentIndex >= 0 ? formatString(u"parent=[%d]", parentIndex) : UString(u"parent=***FREED***");
+    }
+    // The two characters backslash and t stand between name and details, as the log always had.
+    logAs("Xaf::~Xaf", formatString(u"%8d. %s\\t\\t\\t(uid=%d %s)", index++, object->getClass()->getName(),
+                                    object->objectUID, parentText));
+  });
+}
+
+template <auto field>
+void Xaf::deleteService() {
+  delete std::exchange(this->*field, nullptr);
+}
+
+void Xaf::createLogger() {
+  pLogger = new Logger(getLogFilePath(), clock);
+  coreServices().logger = pLogger;
+  platform::CrashHandler::setLogOpen(pLogger->isOpen());
+  logAs("Xaf::Xaf", u"XAF engine for Vellaron OMVA.");
+  logAs("Xaf::Xaf", formatString(u"Version: XafXDX9 build %hs %hs", __DATE__, __TIME__));
+}
+
+void Xaf::createErrorManager() {
+  pErrorManager = new ErrorManager();
+  coreServices().errorManager = pErrorManager;
+}
+
+void Xaf::releaseErrorManager() {
+  coreServices().errorManager = nullptr;
+  deleteService<&Xaf::pErrorManager>();
+}
+
+void Xaf::createTimeKeeper() {
+  pTimeKeeper = new TimeKeeper(clock);
+  coreServices().timeKeeper = pTimeKeeper;
+}
+
+void Xaf::releaseTimeKeeper() {
+  timer.reset();
+  coreServices().timeKeeper = nullptr;
+  deleteService<&Xaf::pTimeKeeper>();
+}
+
+void Xaf::createFileManager() {
+  pFileManager = new FileManager();
+  coreServices().fileManager = pFileManager;
+}
+
+void Xaf::releaseFileManager() {
+  coreServices().fileManager = nullptr;
+  deleteService<&Xaf::pFileManager>();
+}
+
+void Xaf::readStaticConfig() {
+  // Both configuration files come from the disk, never from an archive.
+  pFileManager->bReadFromDisk = true;
+  pFileManager->verifyFile(staticConfigPath);
+  MemoryIniFile file(staticConfigPath);
+  singleLanguage = file.getInt(u"Language", u"singleLanguage");
+  bHoliday = file.getBool(u"Edition", u"bHoliday");
+  ditherDepth = file.getInt(u"Graphics", u"ditherDepth");
+  hq2x = file.getInt(u"Graphics", u"hq2x");
+  languageMask = file.getString(u"Language", u"languageMask");
+  // The one optional key: an installation without it has no way to open the debug lock.
+  if (file.hasKey(u"Debug", u"accessCode")) debugAccessCode = file.getInt(u"Debug", u"accessCode");
+  pFileManager->bReadFromDisk = false;
+  logAs("Xaf::Xaf", formatString(u"HQ2X: %d", hq2x));
+}
+
+void Xaf::loadUserConfig() {
+  pFileManager->bReadFromDisk = true;
+  pConfig = new MemoryIniFile(getUserConfigPath());
+  pFileManager->bReadFromDisk = false;
+}
+
+void Xaf::readEngineKeys() {
+  MemoryIniFile& config = *pConfig;
+  configString(config, u"warning", WARNING_TEXT);
+  debugLevel = configInt(config, u"debugLevel", 0);
+  const int debugCode = configInt(config, u"debugCode", 1);
+  bRelease = !(debugAccessCode && debugCode == *debugAccessCode);
+  if (bRelease) debugLevel = 0;
+  defaultLanguage = configInt(config, u"defaultLanguage", -2);
+  bTickWhilePaused = configBool(config, u"bTickWhilePaused", false);
+  bEnableDelayedLoad = configBool(config, u"bEnableDelayedLoad", true);
+  // While archives are being built every file must really be read.
+  if (pFileManager->bCreateWad) bEnableDelayedLoad = false;
+}
+
+void Xaf::createResourceManager() {
+  pResourceManager = new ResourceManager();
+  coreServices().resourceManager = pResourceManager;
+}
+
+void Xaf::releaseResourceManager() {
+  coreServices().resourceManager = nullptr;
+  deleteService<&Xaf::pResourceManager>();
+}
+
+void Xaf::startFrameTimer() {
+  // The configured frame rate replaces the interval when the game applies its configuration.
+  timer.emplace(*pTimeKeeper);
+  timer->start(0.001);
+}
+
+void Xaf::saveConfig() {
+  if (!pConfig) return;
+  // The graphics keys (XafGraphics::saveConfig) and the audio frequency ("XafAudio", "frequency")
+  // are written here first once those services exist.
+  pConfig->setInt(SECTION, u"defaultLanguage", defaultLanguage);
+  pConfig->save();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modes
+
+void Xaf::changeXAFmode(std::int32_t target) {
+  logAs("Xaf::changeXAFmode",
+        formatString(u"Change request from %d to %d (t=%.3lf).", xafMode, target, getTime()));
+  if (bShuttingDown) {
+    logAs("Xaf::changeXAFmode", u"Shutdown in progress -- ignoring.");
+    return;
+  }
+  while (xafMode != target) {
+    const std::int32_t oldMode = xafMode;
+    xafMode = target > xafMode ? xafMode + 1 : xafMode - 1;
+    logAs("Xaf::changeXAFmode", formatString(u"Changing mode from %d to %d.", oldMode, xafMode));
+    // The devices hear of the step first, in this order: audio, graphics, input.
+    // if (pXafAudio) pXafAudio->onXAFmodeChange(oldMode, xafMode);
+    // if (pXafGraphics) pXafGraphics->onXAFmodeChange(oldMode, xafMode);
+    // if (pXafInput) pXafInput->onXAFmodeChange(oldMode, xafMode);
+    logAs("Xaf::changeXAFmode", formatString(u"Notifying %d objects.", objectList.count()));
+    objectList.notifyXAFmodeChange(oldMode, xafMode);
+  }
+  logAs("Xaf::changeXAFmode", u"Mode change complete.");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The engine turn
+
+double Xaf::getTime() const { return pTimeKeeper ? pTimeKeeper->getTime() : 0.0; }
+
+double Xaf::getDebugFrameStep() const {
+  if (!timer) return 0.0;
+  // While the debug lock is open, F11 and F10 (with the input service) stretch and shrink the step.
+  return timer->frameStart - timer->previousFrameStart;
+}
+
+void Xaf::sleepMilliseconds(std::uint32_t milliseconds) {
+  clock.sleepFor(static_cast<std::int64_t>(milliseconds) * 1000000);
+}
+
+bool Xaf::settleMode() {
+  auto deviceTest = [this] { return pFrameDevice ? pFrameDevice->testCooperativeLevel() : FrameDevice::DEVICE_OK; };
+  switch (xafMode) {
+    case MODE_OK: {
+      const std::int32_t result = deviceTest();
+      if (result != FrameDevice::DEVICE_OK) {
+        logAs("Xaf::frame", formatString(u"OK dxDevice->TestCooperativeLevel() returned %s.", getHRESULTString(result)));
+        changeXAFmode(MODE_FROZEN);
+        return false;
+      }
+      if (!bWindowActive) {
+        changeXAFmode(MODE_PAUSED);
+        return false;
+      }
+      return true;
+    }
+    case MODE_PAUSED: {
+      const std::int32_t result = deviceTest();
+      if (result != FrameDevice::DEVICE_OK) {
+        logAs("Xaf::frame",
+              formatString(u"PAUSED dxDevice->TestCooperativeLevel() returned %s.", getHRESULTString(result)));
+        changeXAFmode(MODE_FROZEN);
+        return false;
+      }
+      if (bWindowActive) {
+        changeXAFmode(MODE_OK);
+        return false;
+      }
+      if (!bTickWhilePaused) sleepMilliseconds(500);
+      return true;
+    }
+    default: {  // MODE_FROZEN
+      if (!bWindowActive) {
+        sleepMilliseconds(100);
+        return false;
+      }
+      const std::int32_t result = deviceTest();
+      if (result == FrameDevice::DEVICE_OK || result == FrameDevice::DEVICE_NOT_RESET) {
+        if (!pFrameDevice || pFrameDevice->restorePresentation(true)) {
+          changeXAFmode(MODE_PAUSED);
+        } else {
+          logAs("Xaf::frame", u"restorePresentation() failed. Aborting...");
+          sleepMilliseconds(1000);
+        }
+        return false;
+      }
+      logAs("Xaf::frame", formatString(u"FROZEN dxDevice->TestCooperativeLevel() returned %s.", getHRESULTString(result)));
+      sleepMilliseconds(1000);
+      return false;
+    }
+  }
+}
+
+void Xaf::frame(TurnContext* root) {
+  if (!settleMode()) return;
+  const bool bTicking = xafMode == MODE_OK || (xafMode == MODE_PAUSED && bTickWhilePaused);
+
+  renderablesConsidered = renderablesDrawn = verticesDrawn = texturesUsed = texturePixelsUsed = 0;
+  collisionTests = vertexBufferWrites = visualUpdates = inverseTransforms = 0;
+
+  if (bTicking) {
+    ++frameNumber;
+    // Input poll and the audio mixer's update, with those services.
+    frameStartTime = getTime();
+    tickStartTime = getTime();
+    if (lastStatsTime == 0.0) lastStatsTime = tickStartTime;
+    if (root) root->update(0.0, 0.0);  // then the focus manager, with the root
+    consoleStartTime = getTime();
+    // The console's update, with the console.
+    renderStartTime = getTime();
+  }
+
+  if (pFrameDevice) pFrameDevice->beginFrame();
+  if (root) root->draw();
+
+  if (bTicking) {
+    recordStatistics();
+    // Then the F9 screenshot, the console's draw and the debug overlay, with their services.
+  }
+
+  if (pFrameDevice) pFrameDevice->endFrame();
+  presentStartTime = getTime();
+  hudTime = presentStartTime - hudStartTime;
+  if (pFrameDevice) pFrameDevice->flip();
+
+  if (bTicking) {
+    waitStartTime = getTime();
+    timer->wait();
+    frameEndTime = getTime();
+  }
+  // The input's typed character is cleared here, with the input service.
+
+  if (bResetPending) {
+    // A reset may also be asked for in a paused turn that ticks (options changed while the window
+    // is inactive): the mode steps down to frozen from there just the same.
+    changeXAFmode(MODE_FROZEN);
+    bResetPending = false;
+  }
+}
+
+void Xaf::recordStatistics() {
+  hudStartTime = getTime();
+  double frameTime = hudStartTime - lastStatsTime;
+  double workTime = hudStartTime - tickStartTime;
+  lastStatsTime = hudStartTime;
+  totalWorkTime += workTime;
+  if (frameTime < 0.00001) frameTime = 0.00001;
+  if (workTime < 0.00001) workTime = 0.00001;
+  measuredFps = 1.0 / frameTime;
+  const int slot = ((frameNumber % HISTORY_SIZE) + HISTORY_SIZE) % HISTORY_SIZE;
+  workTimeHistory[slot] = static_cast<std::int32_t>(workTime * 1000.0);
+  const ResidentBytes& bytes = residentBytes();
+  textureBytesHistory[slot] = static_cast<std::int32_t>(bytes.textures);
+  imageBytesHistory[slot] = static_cast<std::int32_t>(bytes.images);
+  sampleBytesHistory[slot] = static_cast<std::int32_t>(bytes.samples);
+  streamBytesHistory[slot] = static_cast<std::int32_t>(bytes.streams);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The system report
+
+void Xaf::dumpSystemInfo() {
+  constexpr std::string_view FUNCTION = "Xaf::dumpSystemInfo";
+  platform::SystemInfo::OsVersion version;
+  if (platform::SystemInfo::readOsVersion(version)) osName = fromUtf8(version.name);
+  logAs(FUNCTION, formatString(u"Operating system version : %s", osName));
+  logAs(FUNCTION, formatString(u"dwMajorVersion: %08x", version.major));
+  logAs(FUNCTION, formatString(u"dwMinorVersion: %08x", version.minor));
+  logAs(FUNCTION, formatString(u"dwBuildNumber: %08x", version.build));
+  logAs(FUNCTION, formatString(u"szCSDVersion: %s", fromUtf8(version.version)));
+
+  logAs(FUNCTION, u"Memory information:");
+  platform::SystemInfo::MemoryStatus memory;
+  platform::SystemInfo::readMemoryStatus(memory);
+  logAs(FUNCTION, formatString(u"dwMemoryLoad: %d", memory.loadPercent));
+  // Kilobytes as 64-bit numbers: a machine's memory no longer fits the 32 bits of old.
+  const std::pair<const char16_t*, std::uint64_t> sizes[] = {
+      {u"dwTotalPhys: %I64uK", memory.totalPhysical},     {u"dwAvailPhys: %I64uK", memory.availablePhysical},
+      {u"dwTotalPageFile: %I64uK", memory.totalPageFile}, {u"dwAvailPageFile: %I64uK", memory.availablePageFile},
+      {u"dwTotalVirtual: %I64uK", memory.totalVirtual},   {u"dwAvailVirtual: %I64uK", memory.availableVirtual},
+  };
+  for (const auto& [format, bytes] : sizes) logAs(FUNCTION, formatString(format, bytes >> 10));
+
+  std::vector<platform::SystemInfo::Process> processes;
+  if (!platform::SystemInfo::snapshotProcesses(processes)) return;
+  logAs(FUNCTION, u"Process tree:");
+  XafProcessEntry::buildTree(processes)->dump(u"");
+}

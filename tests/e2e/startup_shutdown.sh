@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# The real program under Xvfb: its window appears, the engine is built and runs turns, a second copy
+# ends at once with status 0, SIGTERM ends it cleanly, the log holds the start-up and the numbered
+# shut-down lines, and the user configuration holds every engine key with its default.
+# Usage: startup_shutdown.sh <folder of the built program>
+set -euo pipefail
+
+bin=$(cd "$1" && pwd)
+if [ -z "${E2E_UNDER_XVFB:-}" ]; then
+  exec timeout -k 5 150 xvfb-run -a -s "-screen 0 1024x768x24" env E2E_UNDER_XVFB=1 bash "$0" "$bin"
+fi
+
+tmp=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+export XDG_DATA_HOME="$tmp/data"
+export SDL_AUDIODRIVER=dummy
+# The window system's libraries keep caches until the process ends; those are not our leaks.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+data="$XDG_DATA_HOME/Tollervane/QX7Pellavin/3.85"
+log="$data/QX7Pellavin.log"
+config="$data/QX7Pellavin.cfg"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$log" ] && { echo "--- log:" >&2; tr -d '\r' < "$log" >&2; }
+  echo "--- program output:" >&2
+  cat "$tmp/out.txt" >&2 || true
+  exit 1
+}
+
+# Waits up to $1 tenths of a second for the command to succeed.
+wait_for() {
+  local tries=$1
+  shift
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+log_has() { tr -d '\r' < "$log" | grep -qF -- "$1"; }
+window_shown() { xwininfo -root -tree | grep -qF '"Vellaron OMVA"'; }
+
+"$bin/vellaron" > "$tmp/out.txt" 2>&1 &
+pid=$!
+
+wait_for 300 window_shown || fail "the window did not appear"
+wait_for 300 log_has "createXAF(): Entering game loop." || fail "the engine was not built"
+log_has "Xaf::Xaf(): Started." || fail "no start line"
+
+# A second copy ends at once, without a message, with status 0.
+set +e
+timeout 20 "$bin/vellaron" > "$tmp/second.txt" 2>&1
+second=$?
+set -e
+[ "$second" -eq 0 ] || fail "the second copy ended with status $second"
+[ -s "$tmp/second.txt" ] && fail "the second copy printed: $(cat "$tmp/second.txt")"
+kill -0 "$pid" 2>/dev/null || fail "the first copy is gone"
+
+# Let it run some turns, then end it as a user's close would.
+sleep 0.5
+kill -TERM "$pid"
+ended=0
+for _ in $(seq 1 300); do
+  if ! kill -0 "$pid" 2>/dev/null; then ended=1; break; fi
+  sleep 0.1
+done
+[ "$ended" -eq 1 ] || fail "SIGTERM did not end the program"
+set +e
+wait "$pid"
+status=$?
+set -e
+pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+# The log: start-up, then the turns, then the numbered shut-down, in this order.
+expected=("Xaf::Xaf(): Started." "createXAF(): Entering game loop." "deleteXAF(): XAF shutting down..."
+          "Xaf::~Xaf(): Initiating shutdown...")
+for n in $(seq 1 14); do expected+=("Xaf::~Xaf(): $n..."); done
+expected+=("Xaf::~Xaf(): Done. Clean exit.")
+texts=$(tr -d '\r' < "$log" | sed 's/^[^\t]*\t//')
+line=0
+for text in "${expected[@]}"; do
+  found=$(printf '%s\n' "$texts" | tail -n +"$((line + 1))" | grep -nxF -- "$text" | head -1 | cut -d: -f1)
+  [ -n "$found" ] || fail "missing or out of order: $text"
+  line=$((line + found))
+done
+frames=$(printf '%s\n' "$texts" | sed -n 's/^Xaf::~Xaf(): Rendered \([0-9]*\) frames, .*/\1/p')
+[ -n "$frames" ] && [ "$frames" -gt 0 ] || fail "no engine turn ran"
+
+# Every engine key with its default.
+cfg=$(tr -d '\r' < "$config" | sed '1s/^\xEF\xBB\xBF//')
+for pair in "warning=Do NOT modify this file unless you are explicitly instructed to do so!" \
+            "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes"; do
+  printf '%s\n' "$cfg" | grep -qxF -- "$pair" || fail "the user configuration lacks $pair"
+done
+printf '%s\n' "$cfg" | grep -qxF "[Xaf]" || fail "the user configuration lacks its [Xaf] section"
+
+# A clean run leaves no crash files.
+ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files were written"
+echo "ok: $frames frames"

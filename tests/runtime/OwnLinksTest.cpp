@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "core/TextUtils.h"
+#include "runtime/OwnLinks.h"
+
+namespace {
+
+TEST(OwnLinks, OnlyTheProgramsOwnAddressesOpen) {
+  struct Case {
+    std::u16string_view url;
+    bool own;
+  };
+  const Case cases[] = {
+      {OWN_WEBSITE_URL, true},
+      {OWN_HELP_URL, true},
+      {OWN_TABLES_URL, true},
+      {u"https://www.tollervane.example/qx7/tables/world?mode=career&page=2#top", true},
+      {u"", false},
+      {u"https://www.tollervane.example", false},                 // not the whole address
+      {u"https://www.tollervane.example.evil.test/", false},      // another host
+      {u"http://www.tollervane.example/", false},                 // another scheme
+      {u"file:///etc/passwd", false},
+      {u"--help", false},
+      {u"https://www.tollervane.example/ --new-window", false},  // a blank would split nothing, but is refused
+      {u"https://www.tollervane.example/a\nb", false},
+      {u"https://www.tollervane.example/$(id)", false},
+      {u"https://www.tollervane.example/qx7/help/../../x", false},
+      {u"https://www.tollervane.example/\u00e9", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.own, isOwnLink(c.url)) << toUtf8(c.url);
+}
+
+}  // namespace

@@ -1,0 +1,469 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CoreServices.h"
+#include "core/ErrorManager.h"
+#include "core/FileManager.h"
+#include "core/LocalRandom.h"
+#include "core/MemoryIniFile.h"
+#include "core/PlatformUtils.h"
+#include "core/XafBase.h"
+#include "platform/Clock.h"
+#include "runtime/FrameDevice.h"
+#include "runtime/TurnContext.h"
+#include "runtime/Xaf.h"
+#include "../support/LogCapture.h"
+
+namespace {
+
+constexpr char STATIC_CONFIG[] =
+    "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
+    "[Graphics]\nditherDepth=15\nhq2x=1\n[Debug]\naccessCode=4242\n";
+
+// A device whose test result and reset outcome the test sets, counting what the turn asks of it.
+struct FakeDevice : FrameDevice {
+  std::int32_t status = DEVICE_OK;
+  bool bRestoreWorks = true;
+  int tests = 0, restores = 0, frames = 0, flips = 0;
+
+  std::int32_t testCooperativeLevel() override { return ++tests, status; }
+  bool restorePresentation(bool reset) override {
+    EXPECT_TRUE(reset);
+    ++restores;
+    return bRestoreWorks;
+  }
+  void beginFrame() override { ++frames; }
+  void endFrame() override {}
+  void flip() override { ++flips; }
+};
+
+// A root context whose update takes the given time of the fake clock.
+struct FakeRoot : TurnContext {
+  FakeClock* clock = nullptr;
+  std::int64_t updateMilliseconds = 0;
+  int updates = 0, draws = 0;
+
+  void update(double time, double step) override {
+    EXPECT_EQ(0.0, time);
+    EXPECT_EQ(0.0, step);
+    ++updates;
+    if (clock) clock->advanceMilliseconds(updateMilliseconds);
+  }
+  void draw() override { ++draws; }
+};
+
+// An engine object that writes down each mode step it hears of.
+struct ModeRecorder : XafBase {
+  ModeRecorder(std::vector<std::string>& heard, std::string name) : heard(heard), name(std::move(name)) {}
+  void onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) override {
+    heard.push_back(name + ":" + std::to_string(oldMode) + ">" + std::to_string(newMode));
+  }
+  std::vector<std::string>& heard;
+  std::string name;
+};
+
+class XafTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::remove(toUtf8(getUserConfigPath()).c_str());
+    writeStaticConfig(STATIC_CONFIG);
+  }
+  void TearDown() override { std::remove(toUtf8(staticPath).c_str()); }
+
+  void writeStaticConfig(const std::string& text) { std::ofstream(toUtf8(staticPath), std::ios::binary) << text; }
+  void writeUserConfig(const std::string& text) {
+    std::ofstream(toUtf8(getUserConfigPath()), std::ios::binary) << text;
+  }
+  std::unique_ptr<Xaf> makeEngine() { return std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath}); }
+  // The texts of the engine's log lines, without their time stamps.
+  static std::vector<std::string> logTexts() {
+    std::vector<std::string> texts;
+    for (const std::string& line : readLogLines(getLogFilePath())) texts.push_back(lineText(line));
+    return texts;
+  }
+  // The position of the first line equal to text (or, with bPrefix, starting with it) at or after
+  // from; -1 when there is none.
+  static long find(const std::vector<std::string>& texts, const std::string& text, long from = 0,
+                   bool bPrefix = false) {
+    for (long i = std::max(0L, from); i < long(texts.size()); ++i)
+      if (bPrefix ? texts[i].starts_with(text) : texts[i] == text) return i;
+    return -1;
+  }
+  // A key of section "Xaf" as the saved user configuration holds it.
+  static UString savedSetting(const UString& key) {
+    FileManager files;
+    coreServices().fileManager = &files;
+    files.bReadFromDisk = true;
+    UString value = MemoryIniFile(getUserConfigPath()).getString(u"Xaf", key);
+    coreServices().fileManager = nullptr;
+    return value;
+  }
+
+  FakeClock clock;
+  UString staticPath = getUserDataFolder() + u"test.cfg.static";
+};
+
+TEST_F(XafTest, ShutsDownInReverseOrderWithNumberedLines) {
+  EXPECT_EQ((std::vector<UString>{u"Language", u"XafNetwork", u"Console", u"debug font", u"XafAudio",
+                                  u"XafGraphics", u"XafInput", u"FocusManager", u"ResourceManager",
+                                  u"user configuration", u"FileManager", u"TimeKeeper", u"ErrorManager"}),
+            Xaf::getShutdownOrder());
+
+  auto engine = makeEngine();
+  EXPECT_EQ(engine.get(), xaf);
+  EXPECT_EQ(engine->pLogger, coreServices().logger);
+  EXPECT_EQ(engine->pFileManager, coreServices().fileManager);
+  EXPECT_EQ(&engine->objectList, coreServices().objectList);
+  engine.reset();
+  EXPECT_EQ(nullptr, xaf);
+  EXPECT_EQ(nullptr, coreServices().logger);
+  EXPECT_EQ(nullptr, coreServices().timeKeeper);
+  EXPECT_EQ(nullptr, coreServices().objectList);
+
+  const auto texts = logTexts();
+  long at = find(texts, "Xaf::Xaf(): HQ2X: 1");
+  EXPECT_GE(at, 0);
+  at = find(texts, "Xaf::Xaf(): Started.", at);
+  ASSERT_GE(at, 0);
+  at = find(texts, "Xaf::~Xaf(): Initiating shutdown...", at);
+  ASSERT_GE(at, 0);
+  // No frame was rendered, so there is no frame line.
+  EXPECT_EQ(-1, find(texts, "Xaf::~Xaf(): Rendered 0 frames, avg=0.0ms."));
+  for (int n = 1; n <= 14; ++n) {
+    long next = find(texts, "Xaf::~Xaf(): " + std::to_string(n) + "...", at);
+    ASSERT_GT(next, at) << n;
+    at = next;
+  }
+  // The debug lock is closed: no object list, straight to the last line.
+  EXPECT_EQ(at + 1, find(texts, "Xaf::~Xaf(): Done. Clean exit.", at));
+}
+
+TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
+  auto engine = makeEngine();
+  EXPECT_EQ(-2, engine->defaultLanguage);
+  EXPECT_FALSE(engine->bTickWhilePaused);
+  EXPECT_TRUE(engine->bEnableDelayedLoad);
+  engine.reset();
+
+  EXPECT_EQ(u"Do NOT modify this file unless you are explicitly instructed to do so!", savedSetting(u"warning"));
+  EXPECT_EQ(u"0", savedSetting(u"debugLevel"));
+  EXPECT_EQ(u"1", savedSetting(u"debugCode"));
+  EXPECT_EQ(u"-2", savedSetting(u"defaultLanguage"));
+  EXPECT_EQ(u"No", savedSetting(u"bTickWhilePaused"));
+  EXPECT_EQ(u"Yes", savedSetting(u"bEnableDelayedLoad"));
+
+  // What the file says is what the next engine reads; defaultLanguage is saved again at the end.
+  writeUserConfig("[Xaf]\nbTickWhilePaused=Yes\nbEnableDelayedLoad=No\ndefaultLanguage=3\n");
+  engine = makeEngine();
+  EXPECT_TRUE(engine->bTickWhilePaused);
+  EXPECT_FALSE(engine->bEnableDelayedLoad);
+  EXPECT_EQ(3, engine->defaultLanguage);
+  engine->defaultLanguage = -1;
+  engine.reset();
+  EXPECT_EQ(u"-1", savedSetting(u"defaultLanguage"));
+}
+
+TEST_F(XafTest, TheDebugLockOpensOnlyForTheAccessCode) {
+  struct Case {
+    const char* staticDebug;  // the static configuration's debug section
+    const char* debugCode;    // the user file's debugCode line
+    bool bRelease;
+    int debugLevel;
+  };
+  const Case cases[] = {
+      {"[Debug]\naccessCode=4242\n", "debugCode=4242\n", false, 7},
+      {"[Debug]\naccessCode=4242\n", "debugCode=4243\n", true, 0},
+      {"[Debug]\naccessCode=4242\n", "", true, 0},                // the default 1
+      {"[Debug]\naccessCode=1\n", "", false, 7},                  // an installation may choose 1
+      {"", "debugCode=1\n", true, 0},                             // no access code: never open
+      {"", "debugCode=0\n", true, 0},
+  };
+  for (const Case& c : cases) {
+    writeStaticConfig(std::string("[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
+                                  "[Graphics]\nditherDepth=15\nhq2x=1\n") + c.staticDebug);
+    writeUserConfig(std::string("[Xaf]\ndebugLevel=7\n") + c.debugCode);
+    auto engine = makeEngine();
+    EXPECT_EQ(c.bRelease, engine->bRelease) << c.staticDebug << c.debugCode;
+    EXPECT_EQ(c.debugLevel, engine->debugLevel) << c.staticDebug << c.debugCode;
+    engine.reset();
+    // The level is never rewritten: a closed lock keeps the 7 in the file.
+    EXPECT_EQ(u"7", savedSetting(u"debugLevel"));
+  }
+}
+
+TEST_F(XafTest, StaticConfigurationIsReadAndEveryKeyIsRequired) {
+  writeStaticConfig("[Language]\nsingleLanguage=2\nlanguageMask=11000000\n[Edition]\nbHoliday=Yes\n"
+                    "[Graphics]\nditherDepth=12\nhq2x=2\n");
+  auto engine = makeEngine();
+  EXPECT_EQ(2, engine->singleLanguage);
+  EXPECT_EQ(u"11000000", engine->languageMask);
+  EXPECT_TRUE(engine->bHoliday);
+  EXPECT_EQ(12, engine->ditherDepth);
+  EXPECT_EQ(2, engine->hq2x);
+  EXPECT_FALSE(engine->debugAccessCode.has_value());
+  engine.reset();
+
+  writeStaticConfig("[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\n");
+  try {
+    makeEngine();
+    FAIL() << "a missing key must be fatal";
+  } catch (const FatalError& error) {
+    EXPECT_NE(UString::npos, error.text.find(u"Key 'hq2x' could not be found in section 'Graphics'.")) << error.what();
+  }
+  // A failed start leaves nothing behind: the next engine builds.
+  EXPECT_EQ(nullptr, xaf);
+  EXPECT_EQ(nullptr, coreServices().logger);
+  std::remove(toUtf8(staticPath).c_str());
+  EXPECT_THROW(makeEngine(), FatalError);
+  writeStaticConfig(STATIC_CONFIG);
+  EXPECT_NO_THROW(makeEngine());
+}
+
+TEST_F(XafTest, ModeChangesStepOneModeAtATimeAndReachEveryObject) {
+  auto engine = makeEngine();
+  std::vector<std::string> heard;
+  auto first = std::make_unique<ModeRecorder>(heard, "a");
+  auto second = std::make_unique<ModeRecorder>(heard, "b");
+  ASSERT_EQ(engine->objectList.count(), engine->objectList.indexOf(second.get()) + 1);
+
+  engine->changeXAFmode(MODE_FROZEN);
+  EXPECT_EQ(MODE_FROZEN, engine->xafMode);
+  EXPECT_EQ((std::vector<std::string>{"a:3>2", "b:3>2", "a:2>1", "b:2>1"}), heard);
+
+  heard.clear();
+  engine->changeXAFmode(MODE_FROZEN);  // already there: nobody hears anything
+  EXPECT_TRUE(heard.empty());
+  engine->changeXAFmode(MODE_OK);
+  EXPECT_EQ((std::vector<std::string>{"a:1>2", "b:1>2", "a:2>3", "b:2>3"}), heard);
+
+  heard.clear();
+  engine->bShuttingDown = true;
+  engine->changeXAFmode(MODE_PAUSED);
+  EXPECT_EQ(MODE_OK, engine->xafMode);
+  EXPECT_TRUE(heard.empty());
+  const int objects = engine->objectList.count();
+  first.reset();
+  second.reset();
+  engine.reset();
+
+  // The lines in order; the time keeper's own line comes from its notification.
+  const auto texts = logTexts();
+  long at = find(texts, "Xaf::changeXAFmode(): Change request from 3 to 1 (t=", 0, true);
+  ASSERT_GE(at, 0);
+  const std::string notifying = "Xaf::changeXAFmode(): Notifying " + std::to_string(objects) + " objects.";
+  for (const std::string& line : {std::string("Xaf::changeXAFmode(): Changing mode from 3 to 2."), notifying,
+                                  std::string("TimeKeeper::onXAFmodeChange(): Starting to discard time at "),
+                                  std::string("Xaf::changeXAFmode(): Changing mode from 2 to 1."), notifying,
+                                  std::string("Xaf::changeXAFmode(): Mode change complete."),
+                                  std::string("Xaf::changeXAFmode(): Change request from 1 to 1 (t="),
+                                  std::string("Xaf::changeXAFmode(): Mode change complete.")}) {
+    long next = find(texts, line, at + 1, line.ends_with("(t=") || line.ends_with(" at "));
+    EXPECT_GT(next, at) << line;
+    at = std::max(at, next);
+  }
+  // Nothing else happened within the request that changed nothing.
+  EXPECT_EQ("Xaf::changeXAFmode(): Change request from 1 to 1 (t=", texts[at - 1].substr(0, 52));
+  at = find(texts, "Xaf::changeXAFmode(): Change request from 3 to 2 (t=", at, true);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ("Xaf::changeXAFmode(): Shutdown in progress -- ignoring.", texts[at + 1]);
+}
+
+class XafTurnTest : public XafTest {
+ protected:
+  void SetUp() override {
+    XafTest::SetUp();
+    engine = makeEngine();
+    engine->pFrameDevice = &device;
+    root.clock = &clock;
+  }
+  void TearDown() override {
+    engine.reset();
+    XafTest::TearDown();
+  }
+  // Milliseconds the turn slept.
+  std::int64_t sleptDuring(const std::function<void()>& turn) {
+    const std::int64_t before = clock.getSleptNanoseconds();
+    turn();
+    return (clock.getSleptNanoseconds() - before) / 1000000;
+  }
+
+  FakeDevice device;
+  FakeRoot root;
+  std::unique_ptr<Xaf> engine;
+};
+
+TEST_F(XafTurnTest, TheModeStageSettlesTheModeBeforeAnythingElse) {
+  struct Case {
+    const char* what;
+    std::int32_t mode;
+    bool bActive;
+    std::int32_t status;
+    bool bRestoreWorks;
+    std::int32_t modeAfter;
+    int draws;        // frames begun on the device
+    int ticks;        // root updates
+    std::int64_t sleptAtLeast;
+    int deviceTests;
+  };
+  const Case cases[] = {
+      {"running", MODE_OK, true, FrameDevice::DEVICE_OK, true, MODE_OK, 1, 1, 0, 1},
+      {"device lost while running", MODE_OK, true, FrameDevice::DEVICE_LOST, true, MODE_FROZEN, 0, 0, 0, 1},
+      {"window left", MODE_OK, false, FrameDevice::DEVICE_OK, true, MODE_PAUSED, 0, 0, 0, 1},
+      {"paused", MODE_PAUSED, false, FrameDevice::DEVICE_OK, true, MODE_PAUSED, 1, 0, 500, 1},
+      {"window back", MODE_PAUSED, true, FrameDevice::DEVICE_OK, true, MODE_OK, 0, 0, 0, 1},
+      {"device lost while paused", MODE_PAUSED, false, FrameDevice::DEVICE_LOST, true, MODE_FROZEN, 0, 0, 0, 1},
+      {"frozen, inactive", MODE_FROZEN, false, FrameDevice::DEVICE_OK, true, MODE_FROZEN, 0, 0, 100, 0},
+      {"frozen, device back", MODE_FROZEN, true, FrameDevice::DEVICE_NOT_RESET, true, MODE_PAUSED, 0, 0, 0, 1},
+      {"frozen, device fine", MODE_FROZEN, true, FrameDevice::DEVICE_OK, true, MODE_PAUSED, 0, 0, 0, 1},
+      {"frozen, reset fails", MODE_FROZEN, true, FrameDevice::DEVICE_NOT_RESET, false, MODE_FROZEN, 0, 0, 1000, 1},
+      {"frozen, still lost", MODE_FROZEN, true, FrameDevice::DEVICE_LOST, true, MODE_FROZEN, 0, 0, 1000, 1},
+  };
+  for (const Case& c : cases) {
+    engine->xafMode = c.mode;
+    engine->bWindowActive = c.bActive;
+    device = FakeDevice();
+    device.status = c.status;
+    device.bRestoreWorks = c.bRestoreWorks;
+    root.updates = root.draws = 0;
+    const std::int32_t framesBefore = engine->frameNumber;
+    const std::int64_t slept = sleptDuring([&] { engine->frame(&root); });
+    EXPECT_EQ(c.modeAfter, engine->xafMode) << c.what;
+    EXPECT_EQ(c.draws, device.frames) << c.what;
+    EXPECT_EQ(c.draws, device.flips) << c.what;
+    EXPECT_EQ(c.draws, root.draws) << c.what;
+    EXPECT_EQ(c.ticks, root.updates) << c.what;
+    EXPECT_EQ(c.ticks, engine->frameNumber - framesBefore) << c.what;
+    EXPECT_GE(slept, c.sleptAtLeast) << c.what;
+    if (c.sleptAtLeast >= 100) {
+      EXPECT_LT(slept, c.sleptAtLeast + 10) << c.what;
+    }
+    EXPECT_EQ(c.deviceTests, device.tests) << c.what;
+  }
+  engine.reset();
+  const auto texts = logTexts();
+  EXPECT_GE(find(texts, "Xaf::frame(): OK dxDevice->TestCooperativeLevel() returned D3DERR_DEVICELOST (0x88760868)."), 0);
+  EXPECT_GE(find(texts, "Xaf::frame(): PAUSED dxDevice->TestCooperativeLevel() returned D3DERR_DEVICELOST (0x88760868)."), 0);
+  EXPECT_GE(find(texts, "Xaf::frame(): FROZEN dxDevice->TestCooperativeLevel() returned D3DERR_DEVICELOST (0x88760868)."), 0);
+  EXPECT_GE(find(texts, "Xaf::frame(): restorePresentation() failed. Aborting..."), 0);
+}
+
+TEST_F(XafTurnTest, APausedTurnTicksOnlyWithTickWhilePaused) {
+  engine->xafMode = MODE_PAUSED;
+  engine->bWindowActive = false;
+  engine->bTickWhilePaused = true;
+  // No 500 ms nap; the turn ticks and waits for the frame timer.
+  const std::int64_t slept = sleptDuring([&] { engine->frame(&root); });
+  EXPECT_LT(slept, 500);
+  EXPECT_EQ(1, engine->frameNumber);
+  EXPECT_EQ(1, root.updates);
+  EXPECT_EQ(1, root.draws);
+}
+
+TEST_F(XafTurnTest, TheFirstTickingTurnMeasuresItsOwnWork) {
+  root.updateMilliseconds = 20;
+  engine->frame(&root);
+  EXPECT_EQ(1, engine->frameNumber);
+  // The frame time of the first turn is its own work time: 20 ms.
+  EXPECT_NEAR(50.0, engine->measuredFps, 1e-6);
+  EXPECT_EQ(20, engine->workTimeHistory[1]);
+  EXPECT_NEAR(0.020, engine->totalWorkTime, 1e-9);
+
+  root.updateMilliseconds = 5;
+  engine->frame(&root);
+  EXPECT_EQ(2, engine->frameNumber);
+  EXPECT_EQ(5, engine->workTimeHistory[2]);
+  // From one statistics point to the next: the 5 ms of work and nothing else (the 20 ms turn
+  // was longer than the frame interval, so the timer did not wait).
+  EXPECT_NEAR(200.0, engine->measuredFps, 1e-6);
+  engine->frameNumber = 511;
+  engine->frame(nullptr);  // the turn without a root still counts, in slot 0
+  EXPECT_EQ(512, engine->frameNumber);
+  EXPECT_EQ(0, engine->workTimeHistory[0]);
+}
+
+TEST_F(XafTurnTest, AResetRequestFreezesAfterPresenting) {
+  engine->bResetPending = true;
+  engine->frame(&root);
+  EXPECT_EQ(1, device.flips);
+  EXPECT_EQ(MODE_FROZEN, engine->xafMode);
+  EXPECT_FALSE(engine->bResetPending);
+
+  // Asked for in a paused turn that ticks: the same, and not the end of the program.
+  engine->xafMode = MODE_PAUSED;
+  engine->bWindowActive = false;
+  engine->bTickWhilePaused = true;
+  engine->bResetPending = true;
+  EXPECT_NO_THROW(engine->frame(&root));
+  EXPECT_EQ(MODE_FROZEN, engine->xafMode);
+  EXPECT_FALSE(engine->bResetPending);
+}
+
+TEST_F(XafTurnTest, ShutdownReportsTheFrames) {
+  root.updateMilliseconds = 4;
+  engine->frame(&root);
+  engine->frame(&root);
+  engine.reset();
+  EXPECT_GE(find(logTexts(), "Xaf::~Xaf(): Rendered 2 frames, avg=4.0ms."), 0);
+}
+
+TEST_F(XafTest, TheEngineSeedsTheLocalRandomGeneratorInSeconds) {
+  clock.setReferenceMilliseconds(123456789);
+  // The time keeper's start-up sleeps come later and do not count.
+  auto engine = makeEngine();
+  EXPECT_EQ(123456u, localRandomSeed());
+}
+
+TEST_F(XafTest, AnOpenDebugLockListsTheObjectsLeftAtShutdown) {
+  writeUserConfig("[Xaf]\ndebugCode=4242\n");
+  auto engine = makeEngine();
+  ASSERT_FALSE(engine->bRelease);
+  // A parent, its child, and a child whose parent is not in the list (made while no list was set).
+  auto* parent = new XafBase();
+  parent->addChild(new XafBase());
+  coreServices().objectList = nullptr;
+  auto* unlisted = new XafBase();
+  coreServices().objectList = &engine->objectList;
+  unlisted->addChild(new XafBase());
+  engine.reset();
+  delete parent;
+  delete unlisted;
+
+  // The time keeper is gone by then; the three objects remain.
+  const auto texts = logTexts();
+  const long at = find(texts, "Xaf::~Xaf(): 14...");
+  ASSERT_GE(at, 0);
+  EXPECT_EQ((std::vector<std::string>{"Xaf::~Xaf(): Objects still allocated (memory leaks?): 3",
+                                      "Xaf::~Xaf():        0. XafBase\\t\\t\\t(uid=-1 --)",
+                                      "Xaf::~Xaf():        1. XafBase\\t\\t\\t(uid=-1 parent=[0])",
+                                      "Xaf::~Xaf():        2. XafBase\\t\\t\\t(uid=-1 parent=***FREED***)",
+                                      "Xaf::~Xaf(): Done. Clean exit."}),
+            std::vector<std::string>(texts.begin() + at + 1, texts.begin() + std::min<long>(at + 6, texts.size())));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(XafTest, TimeAwayFromRunningIsLeftOutOfGameTime) {
+  // Without bTickWhilePaused the paused and the frozen time go; with it only the frozen time.
+  for (bool bTickWhilePaused : {false, true}) {
+    auto engine = makeEngine();
+    engine->bTickWhilePaused = bTickWhilePaused;
+    const double start = engine->getTime();
+    engine->changeXAFmode(MODE_PAUSED);
+    clock.advanceSeconds(10.0);
+    engine->changeXAFmode(MODE_FROZEN);
+    clock.advanceSeconds(5.0);
+    engine->changeXAFmode(MODE_OK);
+    EXPECT_NEAR(bTickWhilePaused ? 10.0 : 0.0, engine->getTime() - start, 1e-6) << bTickWhilePaused;
+    clock.advanceSeconds(1.0);
+    EXPECT_NEAR(bTickWhilePaused ? 11.0 : 1.0, engine->getTime() - start, 1e-6) << bTickWhilePaused;
+  }
+}
+
+}  // namespace
