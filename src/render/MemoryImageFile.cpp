@@ -14,14 +14,13 @@
 #include "core/FileStream.h"
 #include "core/Logger.h"
 #include "core/TextUtils.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafMode.h"
 
 std::int64_t MemoryImageFile::imageBytes = 0;
 
 namespace {
 
-// The engine mode steps an image listens to.
-constexpr std::int32_t MODE_FROZEN = 1;
-constexpr std::int32_t MODE_PAUSED = 2;
 
 constexpr int kTgaHeaderBytes = 18;
 constexpr int kBmpHeaderBytes = 54;  // the file header and the 40-byte information header
@@ -220,8 +219,10 @@ bool encodeJpeg(JpegCompressor& state, const MemoryImageFile& image, int quality
 
 MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName)
     : SourceData(flags & IMAGE_DEFERRED ? SOURCEDATA_DELAYABLE : 0, fileName), fileName(fileName), flags(flags) {
+  // The engine's setting; without an engine, the file manager's.
   const FileManager* files = coreServices().fileManager;
-  if (!(flags & IMAGE_DEFERRED) || !files || !files->bEnableDelayedLoad) unpurge();
+  const bool bDelayedLoad = xaf ? xaf->bEnableDelayedLoad : files && files->bEnableDelayedLoad;
+  if (!(flags & IMAGE_DEFERRED) || !bDelayedLoad) unpurge();
 }
 
 MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName, const std::uint8_t* bytes, int length)

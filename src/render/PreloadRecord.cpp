@@ -7,6 +7,7 @@
 #include "core/SourceData.h"
 #include "core/MemoryIniFile.h"
 #include "render/MemoryImageFile.h"
+#include "render/ReadFromDiskScope.h"
 
 static_assert(PreloadRecord::HEADER_BYTES == 4 + 4 + 4 + 1 + 3 + 4);
 static_assert(PreloadRecord::SKIN_BYTES == 6 * 4);
@@ -17,21 +18,6 @@ std::int32_t readI32(const std::uint8_t* at) {
   return static_cast<std::int32_t>(std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
                                    std::uint32_t{at[3]} << 24);
 }
-
-// Sets the file manager's bReadFromDisk for one read and restores it however the read ends.
-class ReadFromDisk {
- public:
-  ReadFromDisk(FileManager& files, bool value) : files(files), previous(files.bReadFromDisk) {
-    files.bReadFromDisk = value;
-  }
-  ~ReadFromDisk() { files.bReadFromDisk = previous; }
-  ReadFromDisk(const ReadFromDisk&) = delete;
-  ReadFromDisk& operator=(const ReadFromDisk&) = delete;
-
- private:
-  FileManager& files;
-  bool previous;
-};
 
 void writeI32(std::uint8_t* at, std::int32_t value) {
   const auto bits = static_cast<std::uint32_t>(value);
@@ -97,7 +83,7 @@ PreloadRecord PreloadRecord::load(const UString& imageName) {
     if (!files->exists(iniPath)) {
       record = wholeImage(header.width, header.height, header.bHasAlpha);
     } else {
-      ReadFromDisk fromDisk(*files, true);
+      ReadFromDiskScope fromDisk(*files, true);
       MemoryIniFile ini(iniPath);
       record = fromSkinIni(ini, header.width, header.height, header.bHasAlpha);
     }
