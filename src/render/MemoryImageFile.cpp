@@ -14,10 +14,10 @@
 #include "core/FileStream.h"
 #include "core/Logger.h"
 #include "core/TextUtils.h"
+#include "runtime/ResidentBytes.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafMode.h"
 
-std::int64_t MemoryImageFile::imageBytes = 0;
 
 namespace {
 
@@ -238,6 +238,8 @@ MemoryImageFile::MemoryImageFile(std::int32_t width, std::int32_t height)
 
 MemoryImageFile::~MemoryImageFile() { releasePixels(); }
 
+std::int64_t MemoryImageFile::getImageBytes() { return residentBytes().images; }
+
 // ---- decoded and purged -------------------------------------------------------------------------
 
 void MemoryImageFile::unpurge() {
@@ -272,12 +274,12 @@ void MemoryImageFile::replacePixels(std::unique_ptr<std::uint32_t[]> pixels, std
   pImageData = std::move(pixels);
   width = newWidth;
   height = newHeight;
-  if (pImageData) imageBytes += std::int64_t{4} * width * height;
+  if (pImageData) residentBytes().images += std::int64_t{4} * width * height;
 }
 
 void MemoryImageFile::releasePixels() {
   if (!pImageData) return;
-  imageBytes -= std::int64_t{4} * width * height;
+  residentBytes().images -= std::int64_t{4} * width * height;
   pImageData.reset();
 }
 

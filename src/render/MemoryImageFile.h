@@ -77,8 +77,8 @@ class MemoryImageFile : public XafBase, public SourceData {
   bool saveJPG(int quality, const UString& path) const;
 
   // --- statistics ---
-  // The bytes of every pixel buffer that exists, 4 per pixel.
-  static std::int64_t getImageBytes() { return imageBytes; }
+  // The bytes of every pixel buffer that exists, 4 per pixel (the engine's resident image bytes).
+  static std::int64_t getImageBytes();
 
   // --- fields ---
   bool bHasAlpha = false;  // set by the TGA reader and for blank images
@@ -99,12 +99,10 @@ class MemoryImageFile : public XafBase, public SourceData {
   // Ends the program unless the size can be held.
   static void checkSize(std::int64_t width, std::int64_t height);
 
-  // Installs new pixels of the given size, keeping imageBytes in step.
+  // Installs new pixels of the given size, keeping the resident image bytes in step.
   void replacePixels(std::unique_ptr<std::uint32_t[]> pixels, std::int32_t newWidth, std::int32_t newHeight);
   void releasePixels();
   static std::unique_ptr<std::uint32_t[]> allocatePixels(std::int32_t width, std::int32_t height);
 
   void ditherDiffusion(std::uint8_t keepMask, std::uint8_t errorMask);
-
-  static std::int64_t imageBytes;
 };

@@ -11,6 +11,7 @@
 #include "render/Quad.h"
 #include "render/ReadFromDiskScope.h"
 #include "render/TiledQuad.h"
+#include "runtime/ResidentBytes.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 #include "runtime/XafMode.h"
@@ -19,7 +20,6 @@ using namespace platform;
 
 XAF_REGISTER_CLASS_NO_FACTORY(Texture, XafBase)
 
-std::int64_t Texture::textureBytes = 0;
 
 namespace {
 
@@ -104,6 +104,8 @@ Texture::~Texture() {
   releaseDeviceTexture();
 }
 
+std::int64_t Texture::getTextureBytes() { return residentBytes().textures; }
+
 // ---- engine notifications -----------------------------------------------------------------------
 
 void Texture::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
@@ -116,7 +118,7 @@ void Texture::purge() {
 
 void Texture::releaseDeviceTexture() {
   if (!dxTexture) return;
-  textureBytes -= std::int64_t{4} * realWidth * realHeight;
+  residentBytes().textures -= std::int64_t{4} * realWidth * realHeight;
   dxTexture.reset();
 }
 
@@ -164,7 +166,7 @@ void Texture::createEmptyTexture(std::int32_t width, std::int32_t height, std::i
       realWidth = static_cast<std::int32_t>(description.Width);
       realHeight = static_cast<std::int32_t>(description.Height);
     }
-    textureBytes += std::int64_t{4} * realWidth * realHeight;
+    residentBytes().textures += std::int64_t{4} * realWidth * realHeight;
   }
   sourceWidth = realWidth / hq2x;
   sourceHeight = realHeight / hq2x;

@@ -83,8 +83,9 @@ class Texture : public XafBase {
   void reloadImage();
 
   // --- statistics ---
-  // The bytes of every device texture that exists, 4 per texel.
-  static std::int64_t getTextureBytes() { return textureBytes; }
+  // The bytes of every device texture that exists, 4 per texel (the engine's resident texture
+  // bytes).
+  static std::int64_t getTextureBytes();
 
   // --- fields, in their documented order ---
   std::int32_t sourceWidth = 0;  // source-image pixels across: realWidth / hq2x, × scaleFactor
@@ -120,6 +121,4 @@ class Texture : public XafBase {
   // The size the device gives a texture asked for at width × height.
   static void fitToDevice(std::int32_t& width, std::int32_t& height);
   void releaseDeviceTexture();
-
-  static std::int64_t textureBytes;
 };
