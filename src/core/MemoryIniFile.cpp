@@ -80,6 +80,26 @@ void MemoryIniFile::setBool(const UString& section, const UString& key, bool val
   setString(section, key, value ? u"Yes" : u"No");
 }
 
+UString MemoryIniFile::readString(const UString& section, const UString& key, const UString& defaultValue) {
+  if (!hasKey(section, key)) setString(section, key, defaultValue);
+  return getString(section, key);
+}
+
+int MemoryIniFile::readInt(const UString& section, const UString& key, int defaultValue) {
+  if (!hasKey(section, key)) setInt(section, key, defaultValue);
+  return getInt(section, key);
+}
+
+double MemoryIniFile::readDouble(const UString& section, const UString& key, double defaultValue) {
+  if (!hasKey(section, key)) setDouble(section, key, defaultValue);
+  return getDouble(section, key);
+}
+
+bool MemoryIniFile::readBool(const UString& section, const UString& key, bool defaultValue) {
+  if (!hasKey(section, key)) setBool(section, key, defaultValue);
+  return getBool(section, key);
+}
+
 std::string MemoryIniFile::serialize() const {
   std::vector<const UString*> sectionNames;
   for (const auto& [name, keys] : sections) sectionNames.push_back(&name);

@@ -48,6 +48,12 @@ class MemoryIniFile {
   // Stored as "Yes" or "No".
   void setBool(const UString& section, const UString& key, bool value);
 
+  // --- settings: a missing key is first written with its default, then read back ---
+  UString readString(const UString& section, const UString& key, const UString& defaultValue);
+  int readInt(const UString& section, const UString& key, int defaultValue);
+  double readDouble(const UString& section, const UString& key, double defaultValue);
+  bool readBool(const UString& section, const UString& key, bool defaultValue);
+
   // Writes every section to the file name as UTF-8 with its mark and CR LF line ends, replacing
   // the file whole. False when it could not be written; the old file then stays as it was.
   bool save() const;

@@ -111,6 +111,12 @@ class Packet : public XafBase {
   void doBytes(void* bytes, std::int32_t n);
   // Signed variable-length integer: sign and six low bits first, then 7-bit groups.
   void doInt(std::int32_t& value);
+  // Reads one signed variable-length integer from a packet being read (0 once it is malformed).
+  static std::int32_t readInt(Packet& packet) {
+    std::int32_t value = 0;
+    packet.doInt(value);
+    return value;
+  }
   // Unsigned variable-length integer in 7-bit groups, low group first; 0 to 2^31 - 1.
   void doUInt(std::int32_t& value);
   // A 16-bit float: sign, 5-bit exponent, 10-bit truncated mantissa; magnitudes clamped to

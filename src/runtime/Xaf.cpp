@@ -12,6 +12,7 @@
 #include "core/PlatformUtils.h"
 #include "core/ResourceManager.h"
 #include "core/TextFormat.h"
+#include "net/XafNetwork.h"
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
 #include "platform/SystemInfo.h"
@@ -31,22 +32,6 @@ constexpr char16_t SECTION[] = u"Xaf";
 constexpr char16_t WARNING_TEXT[] = u"Do NOT modify this file unless you are explicitly instructed to do so!";
 
 void logAs(std::string_view function, const UString& text) { logMessage(function, text); }
-
-// The settings pattern of every service: a missing key is written with its default, then read back.
-int configInt(MemoryIniFile& config, const UString& key, int defaultValue) {
-  if (!config.hasKey(SECTION, key)) config.setInt(SECTION, key, defaultValue);
-  return config.getInt(SECTION, key);
-}
-
-bool configBool(MemoryIniFile& config, const UString& key, bool defaultValue) {
-  if (!config.hasKey(SECTION, key)) config.setBool(SECTION, key, defaultValue);
-  return config.getBool(SECTION, key);
-}
-
-UString configString(MemoryIniFile& config, const UString& key, const UString& defaultValue) {
-  if (!config.hasKey(SECTION, key)) config.setString(SECTION, key, defaultValue);
-  return config.getString(SECTION, key);
-}
 
 }  // namespace
 
@@ -77,7 +62,7 @@ const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"XafAudio", nullptr, nullptr, true},
     {u"debug font", nullptr, nullptr, true},  // FontGDI "Arial", 12 pixels, scale (1, 1, 1)
     {u"Console", nullptr, nullptr, true},
-    {u"XafNetwork", nullptr, nullptr, true},
+    {u"XafNetwork", &Xaf::createNetwork, &Xaf::deleteService<&Xaf::pXafNetwork>, true},
     {u"Language", nullptr, nullptr, true},
     {u"frame timer", &Xaf::startFrameTimer, nullptr, false},
 };
@@ -225,14 +210,14 @@ void Xaf::loadUserConfig() {
 
 void Xaf::readEngineKeys() {
   MemoryIniFile& config = *pConfig;
-  configString(config, u"warning", WARNING_TEXT);
-  debugLevel = configInt(config, u"debugLevel", 0);
-  const int debugCode = configInt(config, u"debugCode", 1);
+  config.readString(SECTION, u"warning", WARNING_TEXT);
+  debugLevel = config.readInt(SECTION, u"debugLevel", 0);
+  const int debugCode = config.readInt(SECTION, u"debugCode", 1);
   bRelease = !(debugAccessCode && debugCode == *debugAccessCode);
   if (bRelease) debugLevel = 0;
-  defaultLanguage = configInt(config, u"defaultLanguage", -2);
-  bTickWhilePaused = configBool(config, u"bTickWhilePaused", false);
-  bEnableDelayedLoad = configBool(config, u"bEnableDelayedLoad", true);
+  defaultLanguage = config.readInt(SECTION, u"defaultLanguage", -2);
+  bTickWhilePaused = config.readBool(SECTION, u"bTickWhilePaused", false);
+  bEnableDelayedLoad = config.readBool(SECTION, u"bEnableDelayedLoad", true);
   // While archives are being built every file must really be read.
   if (pFileManager->bCreateWad) bEnableDelayedLoad = false;
 }
@@ -245,6 +230,12 @@ void Xaf::createResourceManager() {
 void Xaf::releaseResourceManager() {
   coreServices().resourceManager = nullptr;
   deleteService<&Xaf::pResourceManager>();
+}
+
+void Xaf::createNetwork() {
+  // Its texts come from the text table and its lines go to the console once those exist.
+  pXafNetwork = new XafNetwork(netClock, *pConfig);
+  pXafNetwork->setRandomSource(&localRandom);
 }
 
 void Xaf::startFrameTimer() {

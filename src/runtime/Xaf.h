@@ -14,6 +14,7 @@
 #include "core/ObjectList.h"
 #include "core/RuntimeClass.h"
 #include "core/UString.h"
+#include "net/NetClock.h"
 #include "runtime/XafMode.h"
 #include "runtime/XafTimer.h"
 
@@ -186,6 +187,7 @@ class Xaf {
   void loadUserConfig();
   void readEngineKeys();
   void createResourceManager();
+  void createNetwork();
   void startFrameTimer();
   void releaseErrorManager();
   void releaseTimeKeeper();
@@ -200,8 +202,16 @@ class Xaf {
   void recordStatistics();
   void sleepMilliseconds(std::uint32_t milliseconds);
 
+  // The network's time: the engine clock.
+  struct EngineNetClock final : NetClock {
+    explicit EngineNetClock(const Xaf& engine) : engine(engine) {}
+    double getTime() const override { return engine.getTime(); }
+    const Xaf& engine;
+  };
+
   Clock& clock;
   UString staticConfigPath;
+  EngineNetClock netClock{*this};
 };
 
 // The engine, or null while there is none.

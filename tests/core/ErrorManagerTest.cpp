@@ -8,7 +8,8 @@
 #include "core/ErrorManager.h"
 #include "platform/System.h"
 
-namespace {
+// Named, so the reported function names read the same under every compiler.
+namespace errortest {
 
 constexpr int kCheckLine = __LINE__ + 1;
 void failingCheck(int playerID) { XAF_ASSERT(playerID < 4); }
@@ -16,8 +17,14 @@ void failingCheck(int playerID) { XAF_ASSERT(playerID < 4); }
 constexpr int kConditionLine = __LINE__ + 1;
 void failingCondition(const UString& name) { XAF_FATAL(formatString(u"No such thing '%s'.", name)); }
 
+}  // namespace errortest
+
+namespace {
+
+using namespace errortest;
+
 const std::string kCheckReport = "Error: Assertion failed.\n Statement: playerID < 4\n Function: "
-                                 "{anonymous}::failingCheck()\n File: ErrorManagerTest.cpp\n Line: " +
+                                 "errortest::failingCheck()\n File: ErrorManagerTest.cpp\n Line: " +
                                  std::to_string(kCheckLine);
 
 TEST(ErrorManager, AssertionReportFormat) {
@@ -35,7 +42,7 @@ TEST(ErrorManager, FatalConditionReportFormat) {
     failingCondition(u"ship");
     FAIL() << "the fatal condition did not end the call";
   } catch (const FatalError& e) {
-    EXPECT_EQ(formatString(u"Error: No such thing 'ship'.\n Function: {anonymous}::failingCondition()\n"
+    EXPECT_EQ(formatString(u"Error: No such thing 'ship'.\n Function: errortest::failingCondition()\n"
                            u" File: ErrorManagerTest.cpp\n Line: %d", kConditionLine),
               e.text);
   }
@@ -64,6 +71,9 @@ TEST(ErrorManager, QualifiedFunctionNames) {
             qualifiedFunctionName("void ResourceManager::addResource(XafBase*, const UString&)"));
   EXPECT_EQ("Xaf::Xaf", qualifiedFunctionName("Xaf::Xaf()"));
   EXPECT_EQ("Foo::operator()", qualifiedFunctionName("int Foo::operator()(int) const"));
+  EXPECT_EQ("(anonymous namespace)::f", qualifiedFunctionName("void (anonymous namespace)::f(int)"));
+  EXPECT_EQ("{anonymous}::f", qualifiedFunctionName("void {anonymous}::f(int)"));
+  EXPECT_EQ("Box<int>::get", qualifiedFunctionName("std::pair<int, int> Box<int>::get() const"));
 }
 
 TEST(ErrorManager, ResultCodeNames) {
@@ -115,7 +125,7 @@ TEST_F(FatalSequence, LogsLeavesCrashFilesShowsTheTextAndExitsWithMinusOne) {
     SetUp();
     EXPECT_EXIT(failWithProgramHandler(bGraphicsExists, false), testing::ExitedWithCode(255),
                 "Error\nError: Assertion failed.\n Statement: playerID < 4\n Function: "
-                "\\{anonymous\\}::failingCheck\\(\\)\n File: ErrorManagerTest.cpp\n Line: [0-9]+\n");
+                "errortest::failingCheck\\(\\)\n File: ErrorManagerTest.cpp\n Line: [0-9]+\n");
 
     const std::string log = readFileBytes(getLogFilePath());
     EXPECT_EQ(log, readFileBytes(getCrashLogPath()));

@@ -159,3 +159,20 @@ TEST(MemoryIniFile, AFileThatCannotBeWrittenIsReportedAndLeftAlone) {
   EXPECT_FALSE(ini.save());
   EXPECT_FALSE(MemoryIniFile(ByteBuffer()).save()) << "a file parsed from memory has nowhere to go";
 }
+
+TEST(MemoryIniFile, SettingReadersWriteMissingDefaultsAndKeepWhatIsThere) {
+  MemoryIniFile ini = parse("[S]\nkept=7\nflag=Yes\nrate=0.5\nname=x\n");
+  EXPECT_EQ(7, ini.readInt(u"S", u"kept", 1));
+  EXPECT_TRUE(ini.readBool(u"S", u"flag", false));
+  EXPECT_EQ(0.5, ini.readDouble(u"S", u"rate", 0.25));
+  EXPECT_EQ(u"x", ini.readString(u"S", u"name", u"y"));
+
+  EXPECT_EQ(-2, ini.readInt(u"S", u"newInt", -2));
+  EXPECT_FALSE(ini.readBool(u"S", u"newBool", false));
+  EXPECT_EQ(0.25, ini.readDouble(u"S", u"newDouble", 0.25));
+  EXPECT_EQ(u"text=with equals", ini.readString(u"S", u"newText", u"text=with equals"));
+  EXPECT_EQ(u"-2", ini.getString(u"S", u"newInt"));
+  EXPECT_EQ(u"No", ini.getString(u"S", u"newBool"));
+  EXPECT_EQ(u"0.25000000", ini.getString(u"S", u"newDouble"));
+  EXPECT_EQ(u"7", ini.getString(u"S", u"kept"));
+}

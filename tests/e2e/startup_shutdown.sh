@@ -7,8 +7,13 @@ set -euo pipefail
 
 bin=$(cd "$1" && pwd)
 if [ -z "${E2E_UNDER_XVFB:-}" ]; then
-  exec timeout -k 5 150 xvfb-run -a -s "-screen 0 1024x768x24" env E2E_UNDER_XVFB=1 bash "$0" "$bin"
+  # A random first display number keeps X servers started at the same moment (by other tests, or
+  # other builds on the machine) from racing for the same one.
+  echo "starting the X server"
+  exec timeout -k 5 150 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24 -nolisten tcp" \
+    env E2E_UNDER_XVFB=1 bash "$0" "$bin"
 fi
+echo "X server on $DISPLAY"
 
 tmp=$(mktemp -d)
 pid=""
@@ -52,7 +57,9 @@ window_shown() { xwininfo -root -tree | grep -qF '"Vellaron OMVA"'; }
 pid=$!
 
 wait_for 300 window_shown || fail "the window did not appear"
+echo "window shown"
 wait_for 300 log_has "createXAF(): Entering game loop." || fail "the engine was not built"
+echo "engine built"
 log_has "Xaf::Xaf(): Started." || fail "no start line"
 
 # A second copy ends at once, without a message, with status 0.
@@ -63,6 +70,7 @@ set -e
 [ "$second" -eq 0 ] || fail "the second copy ended with status $second"
 [ -s "$tmp/second.txt" ] && fail "the second copy printed: $(cat "$tmp/second.txt")"
 kill -0 "$pid" 2>/dev/null || fail "the first copy is gone"
+echo "second copy ended at once"
 
 # Let it run some turns, then end it as a user's close would.
 sleep 0.5
@@ -79,6 +87,7 @@ status=$?
 set -e
 pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "ended by SIGTERM with status 0"
 
 # The log: start-up, then the turns, then the numbered shut-down, in this order.
 expected=("Xaf::Xaf(): Started." "createXAF(): Entering game loop." "deleteXAF(): XAF shutting down..."
@@ -101,7 +110,10 @@ for pair in "warning=Do NOT modify this file unless you are explicitly instructe
             "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes"; do
   printf '%s\n' "$cfg" | grep -qxF -- "$pair" || fail "the user configuration lacks $pair"
 done
-printf '%s\n' "$cfg" | grep -qxF "[Xaf]" || fail "the user configuration lacks its [Xaf] section"
+for section in "[Xaf]" "[XafNetwork]"; do
+  printf '%s\n' "$cfg" | grep -qxF "$section" || fail "the user configuration lacks its $section section"
+done
+printf '%s\n' "$cfg" | grep -qxF "bEmulateLocalhost=Yes" || fail "the user configuration lacks bEmulateLocalhost=Yes"
 
 # A clean run leaves no crash files.
 ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files were written"

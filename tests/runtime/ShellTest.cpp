@@ -133,7 +133,6 @@ TEST_F(ShellTest, TheQuitFlagClosesTheWindowAndOpensOnlyOwnLinksAfterShutdown) {
 
 TEST_F(ShellTest, ARestartRequestRebuildsInTheNextPass) {
   ASSERT_TRUE(shell->frameXAF());
-  FakeGlobals* first = globals;
   xaf->defaultLanguage = -1;
   bRestartRequested = true;
   EXPECT_TRUE(shell->frameXAF());
@@ -147,7 +146,6 @@ TEST_F(ShellTest, ARestartRequestRebuildsInTheNextPass) {
   EXPECT_NE(nullptr, global);
   // The rebuilt engine read back the -1 its predecessor saved: the loader will ask for the language.
   EXPECT_EQ(-1, xaf->defaultLanguage);
-  (void)first;
 }
 
 TEST_F(ShellTest, FocusMessagesReachTheEngine) {

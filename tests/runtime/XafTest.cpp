@@ -13,6 +13,7 @@
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/XafBase.h"
+#include "net/XafNetwork.h"
 #include "platform/Clock.h"
 #include "runtime/FrameDevice.h"
 #include "runtime/TurnContext.h"
@@ -94,12 +95,12 @@ class XafTest : public testing::Test {
       if (bPrefix ? texts[i].starts_with(text) : texts[i] == text) return i;
     return -1;
   }
-  // A key of section "Xaf" as the saved user configuration holds it.
-  static UString savedSetting(const UString& key) {
+  // A key as the saved user configuration holds it.
+  static UString savedSetting(const UString& key, const UString& section = u"Xaf") {
     FileManager files;
     coreServices().fileManager = &files;
     files.bReadFromDisk = true;
-    UString value = MemoryIniFile(getUserConfigPath()).getString(u"Xaf", key);
+    UString value = MemoryIniFile(getUserConfigPath()).getString(section, key);
     coreServices().fileManager = nullptr;
     return value;
   }
@@ -119,6 +120,9 @@ TEST_F(XafTest, ShutsDownInReverseOrderWithNumberedLines) {
   EXPECT_EQ(engine->pLogger, coreServices().logger);
   EXPECT_EQ(engine->pFileManager, coreServices().fileManager);
   EXPECT_EQ(&engine->objectList, coreServices().objectList);
+  // The network module runs on the engine clock.
+  clock.advanceSeconds(2.0);
+  EXPECT_EQ(engine->getTime(), engine->pXafNetwork->getTime());
   engine.reset();
   EXPECT_EQ(nullptr, xaf);
   EXPECT_EQ(nullptr, coreServices().logger);
@@ -156,6 +160,8 @@ TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
   EXPECT_EQ(u"-2", savedSetting(u"defaultLanguage"));
   EXPECT_EQ(u"No", savedSetting(u"bTickWhilePaused"));
   EXPECT_EQ(u"Yes", savedSetting(u"bEnableDelayedLoad"));
+  // The services' own sections are there too.
+  EXPECT_EQ(u"Yes", savedSetting(u"bEmulateLocalhost", u"XafNetwork"));
 
   // What the file says is what the next engine reads; defaultLanguage is saved again at the end.
   writeUserConfig("[Xaf]\nbTickWhilePaused=Yes\nbEnableDelayedLoad=No\ndefaultLanguage=3\n");

@@ -1,0 +1,74 @@
+#pragma once
+// A host's picture of one remote peer. It turns the peer's unreliable datagram stream into a
+// reliable, ordered packet stream: it keeps what it sent until the peer acknowledges it, measures
+// the round trip from those acknowledgements, sorts arriving datagrams by sequence number, holds
+// back everything behind a gap, chooses which missing number to ask for next, and joins fragments
+// into whole packets for the host's owner.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "core/NetAddress.h"
+#include "core/Packet.h"
+#include "core/UString.h"
+
+class NetHost;
+
+class Node {
+ public:
+  // Draws a fresh nodeUID and starts the activity clock; the host sets the address and the name.
+  explicit Node(NetHost& host);
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  // --- receiving
+  // Takes one verified payload and runs the receive pipeline: insert by sequence, collect what is
+  // now contiguous, hand complete packets to the host's ready queue.
+  void newIncoming(std::unique_ptr<Packet> packet);
+  // Drops what `ackIn` acknowledges and folds the best round-trip sample into `ping`.
+  void processAcknowledgement();
+
+  // --- sending
+  // The missing sequence number to ask the peer for next, 0 for none.
+  std::int32_t nextResendRequest();
+  // The sent datagram with that sequence number still awaiting acknowledgement, or null.
+  Packet* findUnacknowledged(std::int32_t sequence) const;
+
+  // A 32-bit identifier from the operating system's random source, never the special-datagram marker.
+  static std::uint32_t drawUID();
+
+  // --- fields
+  // The remote host's identifier: data datagrams from the peer carry it as their sender.
+  std::uint32_t nodeUID = 0;
+  // The peer's address; its port follows the peer's latest verified data datagram.
+  NetAddress address;
+  // The highest sequence number the peer has acknowledged.
+  std::int32_t ackIn = 0;
+  // The highest sequence number received from the peer in unbroken order.
+  std::int32_t sequenceIn = 0;
+  // The smoothed round-trip time in seconds.
+  double ping = 0.25;
+  // When the latest in-order datagram arrived.
+  double lastReceiveTime = 0.0;
+  // The peer's player name, unique among the host's nodes.
+  UString playerName;
+  // Datagrams waiting behind a gap, by ascending sequence number.
+  std::deque<std::unique_ptr<Packet>> inQarrived;
+  // In-order datagrams of a packet whose last fragment has not arrived.
+  std::deque<std::unique_ptr<Packet>> inQcontiguous;
+  // Datagrams sent and not yet acknowledged, in ascending sequence order.
+  std::deque<std::unique_ptr<Packet>> outQunacked;
+  // The sequence number of the latest datagram sent to the peer.
+  std::int32_t sequenceOut = 0;
+  // The sequence number named by the latest resend request sent to the peer.
+  std::int32_t lastResendRequest = 0;
+
+ private:
+  void insertBySequence(std::unique_ptr<Packet> packet);
+  void collectContiguous();
+  // Moves one complete packet from inQcontiguous to the host's ready queue; false when none is complete.
+  bool assembleReady();
+
+  NetHost& host;
+};

@@ -1,0 +1,114 @@
+#pragma once
+// The engine's network service: starts the socket layer, holds the "XafNetwork" settings, carries
+// the in-memory link over which emulated localhost connections exchange datagrams, holds THEROLE
+// and names socket error codes. The engine creates it after the console and hands it the clock,
+// the settings and the hooks below; every connection and host of the engine reaches it.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "core/UString.h"
+#include "core/NetAddress.h"
+#include "net/NetClock.h"
+
+class MemoryIniFile;
+class NetRole;
+
+// The settings of the user configuration section "XafNetwork".
+struct XafNetworkSettings {
+  // Connections to 127.0.0.1 use the in-memory link instead of a socket.
+  bool bEmulateLocalhost = true;
+
+  // Reads the section; a missing key is first written with its default.
+  static XafNetworkSettings readFrom(MemoryIniFile& configuration);
+};
+
+// One datagram on the in-memory link.
+struct EmulatedPacket {
+  NetAddress source;
+  NetAddress destination;
+  std::vector<std::uint8_t> bytes;
+  double timeQueued = 0.0;
+};
+
+class XafNetwork {
+ public:
+  // Key indices of the texts the handshake sends or shows.
+  static constexpr int ERRORSERVERISFULL = 638;
+  static constexpr int ERRORINCOMPATIBLEGAME = 639;
+  static constexpr int ERRORMINVERSIONCLIENT = 640;  // format: string, double
+  static constexpr int ERRORMINVERSIONSERVER = 641;  // format: string, double
+  // Datagrams on the link older than this are dropped when a connection next reads.
+  static constexpr double EMULATED_EXPIRY = 1.0;
+
+  // Looks a text up by key index in the current language.
+  using TextSource = std::function<UString(int keyIndex)>;
+  // Writes one line to the console.
+  using ConsoleSink = std::function<void(const UString& line)>;
+  // Draws from the engine's unsynchronised generator: 0 to 65535.
+  using RandomSource = std::function<std::uint32_t()>;
+
+  XafNetwork(const NetClock& clock, const XafNetworkSettings& settings = {});
+  // Takes its settings from the user configuration's section "XafNetwork".
+  XafNetwork(const NetClock& clock, MemoryIniFile& userConfiguration);
+  virtual ~XafNetwork();
+  XafNetwork(const XafNetwork&) = delete;
+  XafNetwork& operator=(const XafNetwork&) = delete;
+
+  // --- fields
+  bool bEmulateLocalhost = false;
+  // The role being ticked or rendered; null otherwise.
+  NetRole* THEROLE = nullptr;
+  // The port of the next emulated connection: 1, 2, ... per engine run.
+  std::uint16_t nextEmulatedPort = 1;
+
+  // --- the in-memory link
+  // Queues a copy of the bytes for the destination, stamped now.
+  void queueEmulated(const NetAddress& from, const NetAddress& to, const std::uint8_t* bytes, std::int32_t length);
+  // Drops what has waited longer than a second, then moves the oldest datagram for `to` into the
+  // buffer. False when none is waiting. A datagram longer than the capacity is dropped and counted
+  // in `oversizedDropped`.
+  bool receiveEmulated(const NetAddress& to, std::uint8_t* buffer, std::int32_t capacity, std::int32_t& length,
+                       NetAddress& from);
+  // Drops every datagram queued for `to`.
+  void flushEmulatedPackets(const NetAddress& to);
+  // Datagrams waiting on the link, for every destination.
+  int getEmulatedQueueLength() const { return queuedCount; }
+  int oversizedDropped = 0;
+
+  // --- services for the network code
+  // Network time in seconds.
+  double getTime() const { return clock.getTime(); }
+  const NetClock& getClock() const { return clock; }
+  // The symbolic name of a Winsock error code; an unknown code is logged and gives "".
+  UString getWSAErrorString(std::int32_t code) const;
+  // The text of a key in the current language (a built-in English text when no table is attached).
+  UString getText(int keyIndex) const;
+  // Writes a line to the console (to the log when no console is attached).
+  void printConsole(const UString& line) const;
+  // One draw of the engine's unsynchronised generator, 0 to 65535.
+  std::uint32_t drawLocalRandom();
+
+  void setTextSource(TextSource source) { textSource = std::move(source); }
+  void setConsoleSink(ConsoleSink sink) { consoleSink = std::move(sink); }
+  void setRandomSource(RandomSource source) { randomSource = std::move(source); }
+
+ private:
+  static std::uint64_t keyOf(const NetAddress& address) {
+    return static_cast<std::uint64_t>(address.getAddress()) << 16 | address.getPort();
+  }
+  void discardExpired();
+
+  const NetClock& clock;
+  // Datagrams by destination, each queue oldest first.
+  std::map<std::uint64_t, std::deque<EmulatedPacket>> emulatedQueues;
+  int queuedCount = 0;
+  TextSource textSource;
+  ConsoleSink consoleSink;
+  RandomSource randomSource;
+  // The generator used when the engine attaches none: seed x 214013 + 2531011, high 16 bits.
+  std::uint32_t fallbackSeed = 1;
+};
