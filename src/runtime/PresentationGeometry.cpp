@@ -70,30 +70,27 @@ PresentationGeometry::ViewportFit PresentationGeometry::fitViewport(Size backBuf
   return fit;
 }
 
-PresentationGeometry::DisplayScale PresentationGeometry::displayScale(std::int32_t viewportWidth,
-                                                                      std::int32_t viewportHeight,
-                                                                      std::int32_t screenWidth,
-                                                                      std::int32_t screenHeight) {
+Vector3f PresentationGeometry::displayScale(std::int32_t viewportWidth, std::int32_t viewportHeight,
+                                            std::int32_t screenWidth, std::int32_t screenHeight) {
   const float ratio = static_cast<float>(viewportWidth) / static_cast<float>(screenWidth);
-  DisplayScale scale{static_cast<float>(screenWidth) / static_cast<float>(viewportWidth),
-                     static_cast<float>(screenHeight) / static_cast<float>(viewportHeight), 1.0f};
+  Vector3f scale{static_cast<float>(screenWidth) / static_cast<float>(viewportWidth),
+                 static_cast<float>(screenHeight) / static_cast<float>(viewportHeight), 1.0f};
   if (ratio < 0.85f) {
-    scale.s = 0.5f;
+    scale.z = 0.5f;
     scale.x *= 0.5f;
     scale.y *= 0.5f;
   } else if (ratio >= 1.5f) {
-    scale = DisplayScale{1.0f, 1.0f, 1.0f};
+    scale = Vector3f{1.0f, 1.0f, 1.0f};
   }
   return scale;
 }
 
-PresentationGeometry::ScreenPoint PresentationGeometry::windowToScreen(const Rect& viewport, std::int32_t screenWidth,
-                                                                       std::int32_t screenHeight, float x, float y,
-                                                                       float z) {
+Vector3f PresentationGeometry::windowToScreen(const Rect& viewport, std::int32_t screenWidth, std::int32_t screenHeight,
+                                              float x, float y, float z) {
   const float left = static_cast<float>(viewport.left);
   const float right = static_cast<float>(viewport.right);
   const float top = static_cast<float>(viewport.top);
   const float bottom = static_cast<float>(viewport.bottom);
-  return ScreenPoint{static_cast<float>(screenWidth) * unitFraction(x - left, right - left),
-                     static_cast<float>(screenHeight) * unitFraction(y - bottom, top - bottom), z};
+  return Vector3f{static_cast<float>(screenWidth) * unitFraction(x - left, right - left),
+                  static_cast<float>(screenHeight) * unitFraction(y - bottom, top - bottom), z};
 }

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/Rect.h"
+#include "core/Vector3f.h"
 
 class PresentationGeometry {
  public:
@@ -27,22 +28,6 @@ class PresentationGeometry {
     Rect viewport;
   };
 
-  // Pixel size of things drawn in screen units: x and y scale screen units to keep their pixel
-  // size, s is the size factor the text uses.
-  struct DisplayScale {
-    float x = 1.0f;
-    float y = 1.0f;
-    float s = 1.0f;
-    bool operator==(const DisplayScale&) const = default;
-  };
-
-  struct ScreenPoint {
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    bool operator==(const ScreenPoint&) const = default;
-  };
-
   // The smallest window the geometry hands out, for work areas too small for their margins.
   static constexpr Size MINIMUM_WINDOW{160, 96};
 
@@ -58,11 +43,12 @@ class PresentationGeometry {
   // are allowed, the viewport keeps the logical screen's aspect (fovAspect = height / width) and
   // is centred; otherwise it is the whole back buffer.
   static ViewportFit fitViewport(Size backBuffer, float fovAspect, bool bAllowLetterbox);
-  // The display scale of a viewport for the logical screen's size.
-  static DisplayScale displayScale(std::int32_t viewportWidth, std::int32_t viewportHeight, std::int32_t screenWidth,
-                                   std::int32_t screenHeight);
+  // The display scale of a viewport for the logical screen's size: x and y scale screen units so
+  // that things keep their size in pixels, z (the "s" term) is the size factor itself.
+  static Vector3f displayScale(std::int32_t viewportWidth, std::int32_t viewportHeight, std::int32_t screenWidth,
+                               std::int32_t screenHeight);
   // A point in window pixels in screen units: from the viewport's left edge rightwards and from its
   // bottom edge upwards, clamped to the viewport; z passes through.
-  static ScreenPoint windowToScreen(const Rect& viewport, std::int32_t screenWidth, std::int32_t screenHeight, float x,
-                                    float y, float z);
+  static Vector3f windowToScreen(const Rect& viewport, std::int32_t screenWidth, std::int32_t screenHeight, float x,
+                                 float y, float z);
 };

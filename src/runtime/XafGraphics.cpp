@@ -199,12 +199,9 @@ void XafGraphics::listAdapterModes() {
 
 HRESULT XafGraphics::testCooperativeLevel() { return dxDevice ? dxDevice->TestCooperativeLevel() : D3DERR_DEVICELOST; }
 
-void XafGraphics::beginScene() {
-  if (dxDevice) dxDevice->BeginScene();
-}
-
 void XafGraphics::beginFrame() {
   if (!dxDevice) return;
+  dxDevice->BeginScene();
   const D3DVIEWPORT9 whole{0, 0, static_cast<DWORD>(backBufferWidth), static_cast<DWORD>(backBufferHeight), 0.0f, 1.0f};
   dxDevice->SetViewport(&whole);
   dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, bDebugLockOpen ? DEBUG_BAR_COLOR : BAR_COLOR, 1.0f, 0);
@@ -451,7 +448,7 @@ void XafGraphics::setWindowStyle() {
   window->setClientRect(left, top, backBufferWidth, backBufferHeight);
 }
 
-PresentationGeometry::ScreenPoint XafGraphics::windowToScreen(float x, float y, float z) const {
+Vector3f XafGraphics::windowToScreen(float x, float y, float z) const {
   return PresentationGeometry::windowToScreen(viewport, screenWidth, screenHeight, x, y, z);
 }
 

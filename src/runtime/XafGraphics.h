@@ -18,6 +18,7 @@
 #include "core/Rect.h"
 #include "core/RuntimeClass.h"
 #include "core/UString.h"
+#include "core/Vector3f.h"
 #include "core/XafBase.h"
 #include "platform/GraphicsCaps.h"
 #include "platform/GraphicsDevice.h"
@@ -60,8 +61,7 @@ class XafGraphics {
   // --- each frame ---
   // D3D_OK while the device can draw, D3DERR_DEVICELOST or D3DERR_DEVICENOTRESET otherwise.
   platform::HRESULT testCooperativeLevel();
-  void beginScene();
-  // After beginScene: clears the back buffer (bars black, red while the debug lock is open) and
+  // Begins the scene, clears the back buffer (bars black, red while the debug lock is open) and
   // sets the game viewport.
   void beginFrame();
   // Ends the scene.
@@ -93,8 +93,9 @@ class XafGraphics {
   void buildPresentParameters(platform::D3DPRESENT_PARAMETERS& parameters);
   // Full screen, or the window centred in the work area with the back buffer's size.
   void setWindowStyle();
-  // A point in window (back-buffer) pixels in screen units, clamped to the viewport.
-  PresentationGeometry::ScreenPoint windowToScreen(float x, float y, float z) const;
+  // A point in window (back-buffer) pixels in screen units, clamped to the viewport; z passes through.
+  Vector3f windowToScreen(float x, float y, float z) const;
+  Vector3f windowToScreen(const Vector3f& point) const { return windowToScreen(point.x, point.y, point.z); }
   // The listed modes' sizes, in ascending order.
   std::vector<PresentationGeometry::Size> listedModes() const;
 
@@ -117,7 +118,7 @@ class XafGraphics {
   void releaseForFatalError(const UString& screenshotPath);
 
   // --- fields, in their documented order ---
-  PresentationGeometry::DisplayScale displayScale;
+  Vector3f displayScale{1.0f, 1.0f, 1.0f};  // x, y and the size factor s
   float texelAlignment[3] = {0.5f, -0.5f, 0.0f};
   bool bFullScreen = true;
   bool bBilinearFilter = true;

@@ -87,7 +87,7 @@ TEST(PresentationGeometry, ViewportGetsBarsOnlyWhenTheAspectsDifferEnough) {
 TEST(PresentationGeometry, DisplayScaleKeepsPixelSizesBetweenTheThresholds) {
   struct Case {
     int viewportWidth, viewportHeight;
-    PresentationGeometry::DisplayScale scale;
+    Vector3f scale;
   };
   const Case cases[] = {
       {600, 360, {800.0f / 600 / 2, 480.0f / 360 / 2, 0.5f}},  // (0.6667, 0.6667, 0.5)
@@ -98,11 +98,10 @@ TEST(PresentationGeometry, DisplayScaleKeepsPixelSizesBetweenTheThresholds) {
       {1798, 1080, {1.0f, 1.0f, 1.0f}},
   };
   for (const Case& c : cases) {
-    const PresentationGeometry::DisplayScale scale =
-        PresentationGeometry::displayScale(c.viewportWidth, c.viewportHeight, 800, 480);
+    const Vector3f scale = PresentationGeometry::displayScale(c.viewportWidth, c.viewportHeight, 800, 480);
     EXPECT_FLOAT_EQ(c.scale.x, scale.x) << c.viewportWidth;
     EXPECT_FLOAT_EQ(c.scale.y, scale.y) << c.viewportWidth;
-    EXPECT_FLOAT_EQ(c.scale.s, scale.s) << c.viewportWidth;
+    EXPECT_FLOAT_EQ(c.scale.z, scale.z) << c.viewportWidth;
   }
   EXPECT_NEAR(0.6667f, PresentationGeometry::displayScale(600, 360, 800, 480).x, 1e-4f);
 }
@@ -122,15 +121,14 @@ TEST(PresentationGeometry, WindowPointsMapIntoScreenUnitsUpwardsAndClamped) {
       {5000, 384, 800, 480.0f * (384.0f - 691.0f) / (77.0f - 691.0f)},
   };
   for (const Case& c : cases) {
-    const PresentationGeometry::ScreenPoint point =
-        PresentationGeometry::windowToScreen(letterboxed, 800, 480, c.x, c.y, 0.25f);
+    const Vector3f point = PresentationGeometry::windowToScreen(letterboxed, 800, 480, c.x, c.y, 0.25f);
     EXPECT_FLOAT_EQ(c.screenX, point.x) << c.x << "," << c.y;
     EXPECT_FLOAT_EQ(c.screenY, point.y) << c.x << "," << c.y;
     EXPECT_FLOAT_EQ(0.25f, point.z);
   }
   // An empty viewport maps everything to its origin rather than dividing by zero.
-  const PresentationGeometry::ScreenPoint empty = PresentationGeometry::windowToScreen(Rect{}, 800, 480, 30, 40, 1);
-  EXPECT_EQ((PresentationGeometry::ScreenPoint{0, 0, 1}), empty);
+  const Vector3f empty = PresentationGeometry::windowToScreen(Rect{}, 800, 480, 30, 40, 1);
+  EXPECT_EQ((Vector3f{0, 0, 1}), empty);
 }
 
 }  // namespace

@@ -117,7 +117,6 @@ class XafGraphicsGlTest : public ::testing::Test {
   PixelImage drawFrame(D3DCOLOR gameColor) {
     XafGraphics& g = *graphics;
     EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
-    g.beginScene();
     g.beginFrame();
     EXPECT_EQ(D3D_OK, g.dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, gameColor, 1.0f, 0));
     g.endFrame();
@@ -195,7 +194,7 @@ TEST_F(XafGraphicsGlTest, ScreenshotsRoundTripInEveryFormat) {
 
   // The mask pass: half coverage in a square of the viewport, full coverage below it.
   const int left = g.viewport.left + 100, top = g.viewport.top + 100;
-  g.beginScene();
+  g.dxDevice->BeginScene();
   g.saveScreenshot(
       [&] {
         const D3DRECT half{left, top, left + 50, top + 50};
@@ -259,7 +258,6 @@ TEST_F(XafGraphicsGlTest, PresentationChangeGoesThroughAResetAndBackWithoutLoss)
   ASSERT_EQ(D3D_OK, quad->Lock(0, 0, &data, 0));
   std::memcpy(data, vertices, sizeof vertices);
   ASSERT_EQ(D3D_OK, quad->Unlock());
-  g.beginScene();
   g.beginFrame();
   g.dxDevice->SetTransform(D3DTS_PROJECTION, &projection);
   g.dxDevice->SetTexture(0, texture.get());

@@ -197,6 +197,11 @@ TEST_F(XafGraphicsTest, ModeListStaysSortedWithoutDuplicates) {
   const std::vector<PresentationGeometry::Size> expected{{320, 240},  {640, 480},  {800, 600},
                                                          {1024, 600}, {1024, 768}, {2048, 1536}};
   EXPECT_EQ(expected, g.listedModes());
+  // The records are plain engine objects; the service is a registered class of its own.
+  EXPECT_EQ(&XafBase::staticClass(), static_cast<VideoMode*>(g.videoModes.firstChild)->getClass());
+  EXPECT_EQ(u"XafGraphics", g.getClass()->getName());
+  EXPECT_EQ(nullptr, g.getClass()->parent);
+  EXPECT_EQ(nullptr, g.getClass()->factory);
 }
 
 TEST_F(XafGraphicsTest, SoftwareVertexProcessingWithoutHardwareTransform) {
@@ -338,7 +343,7 @@ TEST_F(XafGraphicsTest, PillarboxingAWideBackBuffer) {
   const std::vector<std::string> lines = log.texts();
   EXPECT_TRUE(contains(lines, "XafGraphics::calcClosestMatchParameters(): Pillarboxing."));
   EXPECT_TRUE(contains(lines, "XafGraphics::calcClosestMatchParameters(): Viewport 1798x1080 (381,0)-(2179,1080)"));
-  EXPECT_EQ((PresentationGeometry::DisplayScale{1, 1, 1}), g.displayScale);
+  EXPECT_EQ((Vector3f{1, 1, 1}), g.displayScale);
 }
 
 TEST_F(XafGraphicsTest, WithoutAnyModeTheGameRunsWindowedInTheDesktopFormat) {
@@ -373,8 +378,8 @@ TEST_F(XafGraphicsTest, FullScreenWithAnEmptyModeListIsAFailedAssertion) {
 TEST_F(XafGraphicsTest, WindowPointsMapThroughTheViewport) {
   XafGraphics& g = start(adapter({{1024, 768}}));
   ASSERT_EQ((Rect{0, 77, 691, 1024}), g.viewport);
-  EXPECT_EQ((PresentationGeometry::ScreenPoint{400, 480, 0}), g.windowToScreen(512, 77, 0));
-  EXPECT_EQ((PresentationGeometry::ScreenPoint{0, 0, 2}), g.windowToScreen(0, 700, 2));
+  EXPECT_EQ((Vector3f{400, 480, 0}), g.windowToScreen(512, 77, 0));
+  EXPECT_EQ((Vector3f{0, 0, 2}), g.windowToScreen(0, 700, 2));
 }
 
 // ---- Frames and render state ---------------------------------------------------------------------
@@ -383,8 +388,8 @@ TEST_F(XafGraphicsTest, BeginFrameClearsTheWholeBackBufferAndSetsTheGameViewport
   for (bool bDebugLockOpen : {false, true}) {
     XafGraphics& g = start(adapter({{1024, 768}}), bDebugLockOpen);
     std::fill(device->backBuffer().begin(), device->backBuffer().end(), 0x12345678u);
-    g.beginScene();
     g.beginFrame();
+    EXPECT_TRUE(device->isInScene());
     const D3DCOLOR bars = bDebugLockOpen ? 0xffff0000u : 0xff000000u;
     EXPECT_EQ(bars, device->backBufferPixel(0, 0));       // top bar
     EXPECT_EQ(bars, device->backBufferPixel(1023, 767));  // bottom bar
@@ -509,7 +514,7 @@ TEST_F(XafGraphicsTest, ResetAppliesTheNewSettingsKeepsResourcesAndTellsEveryObj
   EXPECT_TRUE(device->presentParameters().Windowed);
   EXPECT_EQ(1000u, device->presentParameters().BackBufferWidth);
   EXPECT_EQ(600u, device->presentParameters().BackBufferHeight);
-  EXPECT_EQ((PresentationGeometry::DisplayScale{0.8f, 0.8f, 1.0f}), g.displayScale);
+  EXPECT_EQ((Vector3f{0.8f, 0.8f, 1.0f}), g.displayScale);
   EXPECT_EQ(1, listener.restored);
   ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
   EXPECT_EQ(0xff00ff00u, static_cast<std::uint32_t*>(locked.pBits)[0]);
@@ -552,7 +557,6 @@ std::uint32_t tgaPixel(const std::string& bytes, int x, int y, int width, int he
 
 TEST_F(XafGraphicsTest, TgaScreenshotTakesItsAlphaFromTheMaskPass) {
   XafGraphics& g = start(adapter({{1024, 768}}), true);  // letterboxed, red bars
-  g.beginScene();
   g.beginFrame();
   std::vector<D3DCOLOR>& pixels = device->backBuffer();
   auto paint = [&](int x, int y, D3DCOLOR color) { pixels[static_cast<std::size_t>(y) * 1024 + x] = color; };
