@@ -109,7 +109,6 @@ class RenderGlTest : public testing::Test {
   PixelImage drawFrame(const std::vector<std::tuple<Skin*, float, float, UColor>>& drawn) {
     XafGraphics& g = *graphics;
     EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
-    g.beginScene();
     g.beginFrame();
     g.dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
     // The logical screen, 800 × 480 units with y up, over the viewport.

@@ -43,7 +43,7 @@ class RenderTest : public testing::Test {
     graphics = std::make_unique<XafGraphics>(setup);
     engine->pXafGraphics = graphics.get();
     // Draws are recorded inside a scene.
-    graphics->beginScene();
+    graphics->dxDevice->BeginScene();
     device->clearRecords();
   }
 
