@@ -4,7 +4,9 @@
 // read and the upload. TGA (the sheets with alpha) and JPEG (the backgrounds) are measured apart.
 //
 // The engine runs headless on the recording device, whose textures live in memory, so the upload
-// measured is the copy into the device's managed copy.
+// measured is the copy into the device's managed copy: for 100 textures kept alive, 100 MiB of
+// fresh memory. The "AndRelease" variants free each texture right after its upload, so the memory
+// is reused and what remains is the loading path itself.
 
 #include <benchmark/benchmark.h>
 #include <jpeglib.h>
@@ -166,8 +168,9 @@ Fixture& fixture() {
   return made;
 }
 
-// Each texture built from its record, then used: decoded from its entry and uploaded.
-void loadFromArchive(benchmark::State& state, const std::vector<UString>& names) {
+// Each texture built from its record, then used: decoded from its entry and uploaded. The
+// textures are kept until all are loaded, or released one by one with bReleaseEach.
+void loadFromArchive(benchmark::State& state, const std::vector<UString>& names, bool bReleaseEach) {
   Fixture& f = fixture();
   for (auto _ : state) {
     std::vector<std::unique_ptr<Texture>> textures;
@@ -175,8 +178,9 @@ void loadFromArchive(benchmark::State& state, const std::vector<UString>& names)
     for (const UString& name : names) {
       textures.push_back(std::make_unique<Texture>(Texture::TEXTURE_LARGE, name));
       textures.back()->use();
+      benchmark::DoNotOptimize(textures.back()->dxTexture.get());
+      if (bReleaseEach) textures.pop_back();
     }
-    benchmark::DoNotOptimize(textures.back()->dxTexture.get());
     f.device->clearRecords();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names.size()));
@@ -193,14 +197,18 @@ void decodeAlone(benchmark::State& state, const std::vector<UString>& names,
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(files.size()));
 }
 
-void BM_LoadTgaTexturesFromArchive(benchmark::State& state) { loadFromArchive(state, fixture().tgaNames); }
+void BM_LoadTgaTexturesFromArchive(benchmark::State& state) { loadFromArchive(state, fixture().tgaNames, false); }
+void BM_LoadAndReleaseTgaTextures(benchmark::State& state) { loadFromArchive(state, fixture().tgaNames, true); }
 void BM_DecodeTgaImages(benchmark::State& state) { decodeAlone(state, fixture().tgaNames, fixture().tgaBytes); }
-void BM_LoadJpgTexturesFromArchive(benchmark::State& state) { loadFromArchive(state, fixture().jpgNames); }
+void BM_LoadJpgTexturesFromArchive(benchmark::State& state) { loadFromArchive(state, fixture().jpgNames, false); }
+void BM_LoadAndReleaseJpgTextures(benchmark::State& state) { loadFromArchive(state, fixture().jpgNames, true); }
 void BM_DecodeJpgImages(benchmark::State& state) { decodeAlone(state, fixture().jpgNames, fixture().jpgBytes); }
 
 BENCHMARK(BM_LoadTgaTexturesFromArchive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadAndReleaseTgaTextures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DecodeTgaImages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadJpgTexturesFromArchive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadAndReleaseJpgTextures)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_DecodeJpgImages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
