@@ -13,6 +13,7 @@ class ResourceManager;
 class ObjectList;
 class FocusManager;
 class RoleInterface;
+class XafAudio;
 
 struct CoreServices {
   Logger* logger = nullptr;
@@ -24,6 +25,8 @@ struct CoreServices {
   ObjectList* objectList = nullptr;
   // Named in the events that engine objects receive.
   FocusManager* focusManager = nullptr;
+  // The sound output; sounds and music streams stay silent and load nothing while it is null.
+  XafAudio* audio = nullptr;
   // The network role being ticked or rendered; null between role ticks.
   RoleInterface* currentRole = nullptr;
   // Steps of the fatal sequence that later services provide.

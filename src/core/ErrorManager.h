@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/FunctionName.h"
+#include "core/RuntimeClass.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
 #include "core/UString.h"
@@ -24,6 +25,8 @@ class FatalError : public std::runtime_error {
 };
 
 class ErrorManager {
+  XAF_DECLARE_ROOT_CLASS(ErrorManager)
+
  public:
   // Receives the formatted text; must not return.
   using Handler = std::function<void(const UString& text)>;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
@@ -16,6 +17,8 @@
 #include "core/WadFile.h"
 #include "core/WadWriter.h"
 
+XAF_REGISTER_CLASS_NO_FACTORY(FileManager, FileManager)
+
 namespace {
 
 constexpr std::int32_t WAD_VERSION = WadDirectory::WAD_VERSION;
@@ -24,7 +27,8 @@ UString errorText(int error) { return fromUtf8(std::strerror(error)); }
 
 }  // namespace
 
-FileManager::FileManager(bool bCreateWad, bool bUseWad) : bCreateWad(bCreateWad), bUseWad(bUseWad) {
+FileManager::FileManager(bool bCreateWad, bool bUseWad)
+    : bCreateWad(bCreateWad), bUseWad(bUseWad), wadHolder(std::make_unique<XafBase>()) {
   XAF_LOG(u"Starting...");
   if (bCreateWad) XAF_ASSERT(!bUseWad);
 }
@@ -32,8 +36,10 @@ FileManager::FileManager(bool bCreateWad, bool bUseWad) : bCreateWad(bCreateWad)
 FileManager::~FileManager() {
   XAF_LOG(formatString(u"%d opened WAD files.", getOpenedWadCount()));
   if (bCreateWad) writeCollectedWads();
-  wadHolder.clear();
+  wadHolder.reset();
 }
+
+int FileManager::getOpenedWadCount() const { return wadHolder->countChildren(); }
 
 // --- opening files ---
 
@@ -169,7 +175,7 @@ void FileManager::useWad(UString name) {
   WadEntry& own = entries[name];
   own.name = name;
   own.wadName = name;
-  wadHolder.push_back(std::make_unique<WadFile>(openDisk(nullptr, name)));
+  wadHolder->addChild(new WadFile(openDisk(nullptr, name)));
 
   int archiveSize = 0;
   std::unique_ptr<Stream> stream = openDisk(&archiveSize, name);

@@ -8,16 +8,18 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
+#include "core/RuntimeClass.h"
 #include "core/Stream.h"
 #include "core/UString.h"
 #include "core/WadEntry.h"
 
 class ByteBuffer;
-class WadFile;
+class XafBase;
 
 class FileManager {
+  XAF_DECLARE_ROOT_CLASS(FileManager)
+
  public:
   // Where creation mode writes its archives, relative to the current directory.
   static constexpr char16_t WAD_OUTPUT_FOLDER[] = u"./wad/win/";
@@ -67,7 +69,8 @@ class FileManager {
   void writeCollectedWads();
   // Every known entry, the mounted archives' own marker entries included.
   const std::unordered_map<UString, WadEntry>& getEntries() const { return entries; }
-  int getOpenedWadCount() const { return static_cast<int>(wadHolder.size()); }
+  // The number of mounted archives.
+  int getOpenedWadCount() const;
 
   // --- packed data files ---
   // Compresses size bytes of record and writes them checksummed to folder + "/" + fileName, keyed
@@ -102,6 +105,6 @@ class FileManager {
 
   std::unordered_map<UString, WadEntry> entries;
   UString currentWadName;
-  // The mounted archives, kept open until the file manager goes.
-  std::vector<std::unique_ptr<WadFile>> wadHolder;
+  // Its children are the mounted archives (WadFile), kept open until the file manager goes.
+  std::unique_ptr<XafBase> wadHolder;
 };

@@ -9,6 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/System.h"
 
+XAF_REGISTER_CLASS_NO_FACTORY(Logger, Logger)
+
 Logger::Logger() : Logger(getLogFilePath(), monotonicClock()) {}
 
 Logger::Logger(const UString& path, Clock& clock) : path(path), clock(clock) {

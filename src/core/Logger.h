@@ -13,12 +13,15 @@
 #include <string_view>
 
 #include "core/FunctionName.h"
+#include "core/RuntimeClass.h"
 #include "core/TextFormat.h"
 #include "core/UString.h"
 
 class Clock;
 
 class Logger {
+  XAF_DECLARE_ROOT_CLASS(Logger)
+
  public:
   // Opens the log file in the data folder and writes the header lines.
   Logger();

@@ -1,6 +1,7 @@
 #include "core/Property.h"
 
 #include "core/TextFormat.h"
+#include "core/TextScan.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(Property, XafBase)
 
@@ -14,4 +15,13 @@ UString Property::formatTrimmed(double value) {
   while (text.back() == u'0') text.pop_back();
   if (text.back() == u'.') text.push_back(u'0');
   return text;
+}
+
+UString Property::formatHexWord(std::uint32_t value) { return formatString(u"%08x", value); }
+
+bool Property::parseHexWord(std::u16string_view text, std::uint32_t& value) {
+  unsigned parsed = 0;
+  if (scanString(text, u"%x", &parsed) != 1) return false;
+  value = parsed;
+  return true;
 }

@@ -55,4 +55,8 @@ class Property : public XafBase {
  protected:
   // "%.9lf" without trailing zeros, keeping one digit after the point: 1.5, 2.0, 0.100000001.
   static UString formatTrimmed(double value);
+  // A 32-bit word as "%08x".
+  static UString formatHexWord(std::uint32_t value);
+  // Parses text with "%x" into value; false (value untouched) when nothing is parsed.
+  static bool parseHexWord(std::u16string_view text, std::uint32_t& value);
 };

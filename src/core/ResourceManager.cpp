@@ -3,6 +3,8 @@
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
 
+XAF_REGISTER_CLASS_NO_FACTORY(ResourceManager, ResourceManager)
+
 ResourceManager::ResourceManager() { XAF_LOG(u"Starting..."); }
 
 ResourceManager::~ResourceManager() { XAF_LOG(formatString(u"Destroying %d resources.", count)); }

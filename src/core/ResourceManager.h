@@ -5,11 +5,14 @@
 
 #include <unordered_map>
 
+#include "core/RuntimeClass.h"
 #include "core/UString.h"
 
 class XafBase;
 
 class ResourceManager {
+  XAF_DECLARE_ROOT_CLASS(ResourceManager)
+
  public:
   // Logs "Starting...".
   ResourceManager();

@@ -6,8 +6,9 @@
 
 #include "core/ByteBuffer.h"
 #include "core/UString.h"
+#include "core/XafBase.h"
 
-class SourceData {
+class SourceData : public XafBase {
  public:
   // Flag: with delayed loading on, only verify that the file exists and load on first use.
   static constexpr int SOURCEDATA_DELAYABLE = 1;
@@ -16,9 +17,7 @@ class SourceData {
   // A missing file is a fatal error either way. An empty name makes an empty block.
   SourceData(int flags, const UString& name);
   // Releases the bytes.
-  virtual ~SourceData();
-  SourceData(const SourceData&) = delete;
-  SourceData& operator=(const SourceData&) = delete;
+  ~SourceData() override;
 
   // Reads the bytes unless they are loaded already.
   void load();

@@ -20,6 +20,7 @@
 #include "runtime/ResidentBytes.h"
 #include "runtime/TimeKeeper.h"
 #include "runtime/TurnContext.h"
+#include "runtime/XafAudio.h"
 #include "runtime/XafProcessEntry.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(Xaf, Xaf)
@@ -59,7 +60,7 @@ const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"FocusManager", nullptr, nullptr, true},
     {u"XafInput", nullptr, nullptr, true},
     {u"XafGraphics", nullptr, nullptr, true},  // then XafInput::centerPointer
-    {u"XafAudio", nullptr, nullptr, true},
+    {u"XafAudio", &Xaf::createAudio, &Xaf::releaseAudio, true},
     {u"debug font", nullptr, nullptr, true},  // FontGDI "Arial", 12 pixels, scale (1, 1, 1)
     {u"Console", nullptr, nullptr, true},
     {u"XafNetwork", &Xaf::createNetwork, &Xaf::deleteService<&Xaf::pXafNetwork>, true},
@@ -232,6 +233,16 @@ void Xaf::releaseResourceManager() {
   deleteService<&Xaf::pResourceManager>();
 }
 
+void Xaf::createAudio() {
+  pXafAudio = new XafAudio(*pConfig);
+  coreServices().audio = pXafAudio;
+}
+
+void Xaf::releaseAudio() {
+  coreServices().audio = nullptr;
+  deleteService<&Xaf::pXafAudio>();
+}
+
 void Xaf::createNetwork() {
   // Its texts come from the text table and its lines go to the console once those exist.
   pXafNetwork = new XafNetwork(netClock, *pConfig);
@@ -246,8 +257,8 @@ void Xaf::startFrameTimer() {
 
 void Xaf::saveConfig() {
   if (!pConfig) return;
-  // The graphics keys (XafGraphics::saveConfig) and the audio frequency ("XafAudio", "frequency")
-  // are written here first once those services exist.
+  // The graphics keys (XafGraphics::saveConfig) are written here first once that service exists.
+  if (pXafAudio) pConfig->setInt(u"XafAudio", u"frequency", pXafAudio->frequency);
   pConfig->setInt(SECTION, u"defaultLanguage", defaultLanguage);
   pConfig->save();
 }
@@ -267,7 +278,7 @@ void Xaf::changeXAFmode(std::int32_t target) {
     xafMode = target > xafMode ? xafMode + 1 : xafMode - 1;
     logAs("Xaf::changeXAFmode", formatString(u"Changing mode from %d to %d.", oldMode, xafMode));
     // The devices hear of the step first, in this order: audio, graphics, input.
-    // if (pXafAudio) pXafAudio->onXAFmodeChange(oldMode, xafMode);
+    if (pXafAudio) pXafAudio->onXAFmodeChange(oldMode, xafMode);
     // if (pXafGraphics) pXafGraphics->onXAFmodeChange(oldMode, xafMode);
     // if (pXafInput) pXafInput->onXAFmodeChange(oldMode, xafMode);
     logAs("Xaf::changeXAFmode", formatString(u"Notifying %d objects.", objectList.count()));
@@ -353,7 +364,8 @@ void Xaf::frame(TurnContext* root) {
 
   if (bTicking) {
     ++frameNumber;
-    // Input poll and the audio mixer's update, with those services.
+    // Input poll, with that service.
+    if (pXafAudio) pXafAudio->update();
     frameStartTime = getTime();
     tickStartTime = getTime();
     if (lastStatsTime == 0.0) lastStatsTime = tickStartTime;

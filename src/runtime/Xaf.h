@@ -187,6 +187,8 @@ class Xaf {
   void loadUserConfig();
   void readEngineKeys();
   void createResourceManager();
+  void createAudio();
+  void releaseAudio();
   void createNetwork();
   void startFrameTimer();
   void releaseErrorManager();

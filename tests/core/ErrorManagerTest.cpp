@@ -86,6 +86,8 @@ TEST(ErrorManager, ResultCodeNames) {
       {static_cast<std::int32_t>(0x88760868u), u"D3DERR_DEVICELOST (0x88760868)"},
       {static_cast<std::int32_t>(0x8876086Cu), u"D3DERR_INVALIDCALL (0x8876086c)"},
       {static_cast<std::int32_t>(0x80004005u), u"E_FAIL (0x80004005)"},
+      {static_cast<std::int32_t>(0x80070005u), u"E_ACCESSDENIED (0x80070005)"},
+      {static_cast<std::int32_t>(0x88760b59u), u"D3DXERR_INVALIDDATA (0x88760b59)"},
       {static_cast<std::int32_t>(0x80001234u), u"Unknown (0x80001234)"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, getHRESULTString(c.code)) << c.code;

@@ -24,7 +24,7 @@ using PropertyTest = ObjectModelTest;
 struct Members {
   std::int32_t i = 0;
   std::uint32_t word = 0;
-  std::uint32_t colour = 0;
+  UColor colour;
   float f = 0;
   double d = 0;
   bool b = false;
@@ -42,7 +42,7 @@ TEST_F(PropertyTest, Printing) {
       {[](Members& m) { m.i = -7; }, [](Members& m) { return new PropertyInt(u"i", 0, &m.i); }, u"-7", u"i:-7"},
       {[](Members& m) { m.word = 0xbeef; }, [](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); },
        u"0000beef", u"w:0000beef"},
-      {[](Members& m) { m.colour = 0xff00ff00; }, [](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); },
+      {[](Members& m) { m.colour = UColor(0xff00ff00); }, [](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); },
        u"ff00ff00", u"c:ff00ff00"},
       {[](Members& m) { m.f = 0.1f; }, [](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"0.100000001",
        u"f:0.100000001"},
@@ -85,7 +85,7 @@ TEST_F(PropertyTest, Parsing) {
       {[](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); }, u"zz",
        [](const Members& m) { EXPECT_EQ(99u, m.word); }},
       {[](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); }, u"80FF0000",
-       [](const Members& m) { EXPECT_EQ(0x80ff0000u, m.colour); }},
+       [](const Members& m) { EXPECT_EQ(UColor(0x80ff0000u), m.colour); }},
       {[](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"2.5",
        [](const Members& m) { EXPECT_EQ(2.5f, m.f); }},
       {[](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"x",

@@ -3,11 +3,16 @@
 #include <memory>
 #include <vector>
 
-#include "core/TextUtils.h"
+#include "core/ErrorManager.h"
+#include "core/FileManager.h"
+#include "core/Logger.h"
 #include "core/PropertyContainer.h"
 #include "core/PropertyInt.h"
+#include "core/ResourceManager.h"
 #include "core/RuntimeClass.h"
+#include "core/TextUtils.h"
 #include "core/XafBasePointer.h"
+#include "../support/LogCapture.h"
 
 // A game class of the test program, registered the way game classes are.
 class RegistryProbe : public XafBase {
@@ -186,6 +191,10 @@ TEST(RuntimeClass, EngineRegistrationsArePresent) {
       {u"PropertyFloat", u"Property", false}, {u"PropertyInt", u"Property", false},
       {u"PropertyPointer", u"Property", false}, {u"PropertyUColor", u"Property", false},
       {u"PropertyUString", u"Property", false},
+      // The engine's services: registered for their configuration section and getClass.
+      {u"Logger", u"", false},              {u"ErrorManager", u"", false},
+      {u"ResourceManager", u"", false},     {u"FileManager", u"", false},
+      {u"TimeKeeper", u"", false},
   };
   RuntimeClassManager* m = RuntimeClassManager::getInstance();
   for (const Case& c : cases) {
@@ -202,6 +211,33 @@ TEST(RuntimeClass, EngineRegistrationsArePresent) {
   EXPECT_EQ(u"XafBasePointer", holder->getClass()->getName());
   PropertyInt anInt(u"i", 0, nullptr);
   EXPECT_EQ(&PropertyInt::staticClass(), anInt.getClass());
+}
+
+TEST(RuntimeClass, ProgramRegistryHasNoDuplicatesAndFindsTheServicesInItsArray) {
+  RuntimeClassManager* m = RuntimeClassManager::getInstance();
+  m->buildClassArray();
+  EXPECT_FALSE(m->bBadClasses);
+  EXPECT_EQ(m->countClasses(), static_cast<int>(m->classArray.size()));
+  for (std::size_t i = 1; i < m->classArray.size(); ++i)
+    EXPECT_LT(m->classArray[i - 1]->name, m->classArray[i]->name) << i;
+
+  // The services sit in the sorted array at their own index.
+  for (std::u16string_view name : {u"Logger", u"ErrorManager", u"ResourceManager", u"FileManager", u"TimeKeeper"}) {
+    const RuntimeClass* record = m->findByName(name);
+    ASSERT_NE(nullptr, record) << toUtf8(name);
+    ASSERT_GE(record->index, 0) << toUtf8(name);
+    EXPECT_EQ(record, m->classArray[record->index]) << toUtf8(name);
+  }
+
+  // Each service answers getClass with its own record.
+  LogCapture capture;
+  ErrorManager errors;
+  ResourceManager resources;
+  FileManager files;
+  EXPECT_EQ(m->findByName(u"Logger"), capture.logger->getClass());
+  EXPECT_EQ(m->findByName(u"ErrorManager"), errors.getClass());
+  EXPECT_EQ(m->findByName(u"ResourceManager"), resources.getClass());
+  EXPECT_EQ(m->findByName(u"FileManager"), files.getClass());
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "../support/LogCapture.h"
+#include "core/CoreServices.h"
+#include "core/ObjectList.h"
 #include "runtime/TimeKeeper.h"
 
 namespace {
@@ -93,6 +96,56 @@ TEST(TimeKeeper, WithoutACounterTimeFollowsTheReferenceClockFromZero) {
   EXPECT_NEAR(1.002, timeKeeper.getTime(), 1e-9);
   timeKeeper.sleepUntil(2.5);
   EXPECT_NEAR(2.5, timeKeeper.getTime(), 1e-6);
+}
+
+// Engine mode steps from running to frozen and back, with time passing at each mode: without an
+// engine that ticks while paused, the time away from running stays out of game time.
+TEST(TimeKeeper, ModeStepsDiscardTimeAwayFromRunning) {
+  LogCapture capture;
+  ObjectList objects;
+  ObjectList* previous = std::exchange(coreServices().objectList, &objects);
+  TimeKeeper timeKeeper(capture.clock);
+  coreServices().objectList = previous;
+
+  capture.clock.advanceSeconds(1.0);
+  const double before = timeKeeper.getTime();
+  // The engine reaches the time keeper through the list of all objects.
+  for (int round = 0; round < 2; ++round) {
+    objects.notifyXAFmodeChange(3, 2);
+    capture.clock.advanceSeconds(10.0);
+    objects.notifyXAFmodeChange(2, 1);
+    capture.clock.advanceSeconds(5.0);
+    objects.notifyXAFmodeChange(1, 2);
+    capture.clock.advanceSeconds(2.0);
+    objects.notifyXAFmodeChange(2, 3);
+    capture.clock.advanceSeconds(3.0);
+  }
+  EXPECT_NEAR(before + 6.0, timeKeeper.getTime(), 1e-6);
+
+  std::vector<std::string> logged;
+  for (const std::string& text : capture.texts())
+    if (text.starts_with("TimeKeeper::onXAFmodeChange(): ")) logged.push_back(text);
+  const std::vector<std::string> expected = {
+      "TimeKeeper::onXAFmodeChange(): Starting to discard time at 1.002.",
+      "TimeKeeper::onXAFmodeChange(): Discarded time is now 17.000.",
+      "TimeKeeper::onXAFmodeChange(): Starting to discard time at 21.002.",
+      "TimeKeeper::onXAFmodeChange(): Discarded time is now 34.000.",
+  };
+  EXPECT_EQ(expected, logged);
+}
+
+TEST(TimeKeeper, IsARegisteredEngineObject) {
+  LogCapture capture;
+  ObjectList objects;
+  ObjectList* previous = std::exchange(coreServices().objectList, &objects);
+  TimeKeeper timeKeeper(capture.clock);
+  coreServices().objectList = previous;
+  EXPECT_EQ(0, objects.indexOf(&timeKeeper));
+  const RuntimeClass* record = timeKeeper.getClass();
+  EXPECT_EQ(RuntimeClassManager::getInstance()->findByName(u"TimeKeeper"), record);
+  EXPECT_EQ(0xC793726Bu, record->classID);
+  EXPECT_EQ(nullptr, record->parent);
+  EXPECT_EQ(nullptr, record->factory);
 }
 
 }  // namespace

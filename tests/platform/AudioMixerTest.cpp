@@ -1,0 +1,256 @@
+// The software mixer: decoding, voice allocation and stealing, the volume and pan law, linear
+// slides on the rendered time, stream positions, lengths and loops, global volumes and pause.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/AudioMixer.h"
+#include "../support/OggEncoder.h"
+
+using namespace platform;
+using testsupport::encodeOgg;
+using testsupport::encodeTone;
+
+namespace {
+
+constexpr int RATE = 8000;
+
+std::vector<std::int16_t> renderFrames(AudioMixer& mixer, int frames) {
+  std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * 2);
+  mixer.render(out.data(), frames);
+  return out;
+}
+
+// The largest absolute value on one side (0 left, 1 right).
+int peak(const std::vector<std::int16_t>& frames, int side) {
+  int result = 0;
+  for (std::size_t i = static_cast<std::size_t>(side); i < frames.size(); i += 2)
+    result = std::max(result, std::abs(static_cast<int>(frames[i])));
+  return result;
+}
+
+class AudioMixerTest : public testing::Test {
+ protected:
+  AudioMixer mixer{RATE};
+  std::vector<std::uint8_t> tone = encodeTone(RATE, 1, RATE);  // one second, mono
+
+  AudioHandle load(int voices, std::uint32_t flags) {
+    AudioHandle sample = mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), voices, flags);
+    EXPECT_NE(sample, 0u);
+    return sample;
+  }
+};
+
+}  // namespace
+
+TEST_F(AudioMixerTest, LoadsASampleAndDescribesIt) {
+  AudioHandle sample = load(3, AUDIO_SAMPLE_OVER_POS);
+  AudioSampleInfo info;
+  ASSERT_TRUE(mixer.sampleGetInfo(sample, info));
+  EXPECT_EQ(info.freq, static_cast<std::uint32_t>(RATE));
+  EXPECT_EQ(info.chans, 1u);
+  EXPECT_EQ(info.length, static_cast<std::uint32_t>(RATE * 2));
+  EXPECT_EQ(info.max, 3u);
+
+  std::vector<std::uint8_t> garbage(500, 0x4f);
+  EXPECT_EQ(mixer.sampleLoad(garbage.data(), 500, 1, 0), 0u);
+  EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_FILEFORM);
+  // A truncated file is refused, never read past its end.
+  EXPECT_EQ(mixer.sampleLoad(tone.data(), 100, 1, 0), 0u);
+  EXPECT_EQ(mixer.streamCreate(garbage.data(), 500, 0), 0u);
+  EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_FILEFORM);
+}
+
+TEST_F(AudioMixerTest, TwoVoicesSumAndAnEndedVoiceFreesItsSlot) {
+  AudioHandle sample = load(2, 0);
+  AudioMixer single(RATE);
+  AudioHandle alone = single.sampleLoad(tone.data(), static_cast<int>(tone.size()), 1, 0);
+  single.channelPlay(single.sampleGetChannel(alone), false);
+  std::vector<std::int16_t> one = renderFrames(single, 400);
+
+  mixer.setGlobalVolume(AUDIO_CONFIG_GVOL_SAMPLE, AUDIO_GLOBAL_VOLUME_MAX);
+  AudioHandle a = mixer.sampleGetChannel(sample);
+  AudioHandle b = mixer.sampleGetChannel(sample);
+  ASSERT_NE(a, b);
+  mixer.channelPlay(a, false);
+  mixer.channelPlay(b, false);
+  std::vector<std::int16_t> two = renderFrames(mixer, 400);
+  int compared = 0;
+  for (std::size_t i = 0; i < two.size(); ++i) {
+    if (std::abs(one[i]) > 16000) continue;  // the sum would clip
+    EXPECT_NEAR(two[i], 2 * one[i], 2) << i;
+    ++compared;
+  }
+  EXPECT_GT(compared, 200);
+  EXPECT_GT(peak(one, 0), 10000);  // the tone is really there
+
+  // Both voices end with the sample, their handles go and the slots are free again.
+  renderFrames(mixer, RATE);
+  EXPECT_EQ(mixer.countPlaying(), 0);
+  EXPECT_EQ(mixer.sampleGetChannels(sample), 0);
+  EXPECT_FALSE(mixer.channelPlay(a, false));
+  EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_HANDLE);
+  EXPECT_NE(mixer.sampleGetChannel(sample), 0u);
+}
+
+TEST_F(AudioMixerTest, AFullSampleStealsItsFurthestVoiceOrRefuses) {
+  AudioHandle over = load(2, AUDIO_SAMPLE_OVER_POS);
+  AudioHandle first = mixer.sampleGetChannel(over);
+  mixer.channelPlay(first, false);
+  renderFrames(mixer, 300);
+  AudioHandle second = mixer.sampleGetChannel(over);
+  mixer.channelPlay(second, false);
+  renderFrames(mixer, 100);
+  EXPECT_EQ(mixer.sampleGetChannels(over), 2);
+
+  AudioHandle third = mixer.sampleGetChannel(over);
+  ASSERT_NE(third, 0u);
+  EXPECT_EQ(mixer.channelIsActive(first), AUDIO_ACTIVE_STOPPED);  // stolen: the furthest along
+  EXPECT_FALSE(mixer.channelStop(first));
+  EXPECT_EQ(mixer.channelIsActive(second), AUDIO_ACTIVE_PLAYING);
+  EXPECT_EQ(mixer.channelGetPosition(third), 0);
+  EXPECT_EQ(mixer.sampleGetChannels(over), 2);
+
+  AudioHandle strict = load(1, 0);
+  ASSERT_NE(mixer.sampleGetChannel(strict), 0u);
+  EXPECT_EQ(mixer.sampleGetChannel(strict), 0u);
+  EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_NOCHAN);
+
+  // Freeing the sample ends its voices.
+  EXPECT_TRUE(mixer.sampleFree(over));
+  EXPECT_EQ(mixer.channelIsActive(second), AUDIO_ACTIVE_STOPPED);
+  EXPECT_EQ(mixer.countPlaying(), 0);
+}
+
+TEST_F(AudioMixerTest, VolumeAndPanFollowTheLinearLaw) {
+  // A constant-level source shows the gains directly: a square wave well inside the codec's range.
+  std::vector<std::uint8_t> square =
+      encodeOgg(RATE, 1, RATE, [](int frame, int) { return (frame / 20) % 2 ? 0.4f : -0.4f; });
+  AudioHandle sample = mixer.sampleLoad(square.data(), static_cast<int>(square.size()), 1, 0);
+  ASSERT_NE(sample, 0u);
+  struct Case {
+    float volume, pan;
+    int globalVolume;
+    double left, right;  // expected gains
+  };
+  const Case cases[] = {
+      {1.0f, 0.0f, 10000, 1.0, 1.0},  {0.5f, 0.0f, 10000, 0.5, 0.5}, {1.0f, 1.0f, 10000, 0.0, 1.0},
+      {1.0f, -0.5f, 10000, 1.0, 0.5}, {2.0f, 3.0f, 10000, 0.0, 1.0}, {1.0f, 0.0f, 2500, 0.25, 0.25},
+  };
+  AudioHandle reference = mixer.sampleGetChannel(sample);
+  mixer.channelPlay(reference, false);
+  int full = peak(renderFrames(mixer, 2000), 0);
+  mixer.channelStop(reference);
+  ASSERT_GT(full, 9000);
+  for (const Case& c : cases) {
+    mixer.setGlobalVolume(AUDIO_CONFIG_GVOL_SAMPLE, c.globalVolume);
+    AudioHandle voice = mixer.sampleGetChannel(sample);
+    mixer.channelSetAttribute(voice, AUDIO_ATTRIB_VOL, c.volume);
+    mixer.channelSetAttribute(voice, AUDIO_ATTRIB_PAN, c.pan);
+    mixer.channelPlay(voice, false);
+    std::vector<std::int16_t> out = renderFrames(mixer, 2000);
+    EXPECT_NEAR(peak(out, 0), c.left * full, 0.03 * full) << c.volume << " " << c.pan << " " << c.globalVolume;
+    EXPECT_NEAR(peak(out, 1), c.right * full, 0.03 * full) << c.volume << " " << c.pan << " " << c.globalVolume;
+    mixer.channelStop(voice);
+  }
+}
+
+TEST_F(AudioMixerTest, SlidesMoveLinearlyWithTheRenderedTime) {
+  AudioHandle sample = load(1, AUDIO_SAMPLE_LOOP);
+  AudioHandle voice = mixer.sampleGetChannel(sample);
+  mixer.channelPlay(voice, false);
+  ASSERT_TRUE(mixer.channelSlideAttribute(voice, AUDIO_ATTRIB_FREQ, 2.0f * RATE, 1000));
+  ASSERT_TRUE(mixer.channelSlideAttribute(voice, AUDIO_ATTRIB_PAN, -1.0f, 500));
+  float value = 0.0f;
+  renderFrames(mixer, RATE / 4);  // 250 ms
+  mixer.channelGetAttribute(voice, AUDIO_ATTRIB_FREQ, value);
+  EXPECT_NEAR(value, 1.25f * RATE, 2.0f);
+  mixer.channelGetAttribute(voice, AUDIO_ATTRIB_PAN, value);
+  EXPECT_NEAR(value, -0.5f, 0.001f);
+  EXPECT_TRUE(mixer.channelIsSliding(voice, AUDIO_ATTRIB_PAN));
+  renderFrames(mixer, RATE / 4);
+  EXPECT_FALSE(mixer.channelIsSliding(voice, AUDIO_ATTRIB_PAN));
+  mixer.channelGetAttribute(voice, AUDIO_ATTRIB_PAN, value);
+  EXPECT_EQ(value, -1.0f);
+
+  // Setting an attribute ends its slide; a frequency of 0 is the sample's own rate.
+  mixer.channelSetAttribute(voice, AUDIO_ATTRIB_FREQ, 0.0f);
+  EXPECT_FALSE(mixer.channelIsSliding(voice, AUDIO_ATTRIB_FREQ));
+  renderFrames(mixer, 100);
+  mixer.channelGetAttribute(voice, AUDIO_ATTRIB_FREQ, value);
+  EXPECT_EQ(value, static_cast<float>(RATE));
+
+  // Nothing moves while the output is paused, and paused output is silence.
+  mixer.channelSlideAttribute(voice, AUDIO_ATTRIB_VOL, 0.0f, 1000);
+  mixer.setPaused(true);
+  EXPECT_EQ(peak(renderFrames(mixer, RATE), 0), 0);
+  mixer.channelGetAttribute(voice, AUDIO_ATTRIB_VOL, value);
+  EXPECT_EQ(value, 1.0f);
+  mixer.setPaused(false);
+  renderFrames(mixer, RATE / 10);
+  mixer.channelGetAttribute(voice, AUDIO_ATTRIB_VOL, value);
+  EXPECT_NEAR(value, 0.9f, 0.001f);
+
+  // A fade to below 0 stops the voice when it ends, a fade to 0 only silences it.
+  mixer.channelSlideAttribute(voice, AUDIO_ATTRIB_VOL, -0.001f, 250);
+  renderFrames(mixer, RATE / 4 - 10);
+  EXPECT_EQ(mixer.channelIsActive(voice), AUDIO_ACTIVE_PLAYING);
+  renderFrames(mixer, 20);
+  EXPECT_EQ(mixer.channelIsActive(voice), AUDIO_ACTIVE_STOPPED);
+  AudioHandle other = mixer.sampleGetChannel(sample);
+  mixer.channelPlay(other, false);
+  mixer.channelSlideAttribute(other, AUDIO_ATTRIB_VOL, 0.0f, 100);
+  renderFrames(mixer, RATE);
+  EXPECT_EQ(mixer.channelIsActive(other), AUDIO_ACTIVE_PLAYING);
+}
+
+TEST_F(AudioMixerTest, StreamsReportPositionsAndLengthsAndLoop) {
+  std::vector<std::uint8_t> stereo = encodeTone(RATE, 2, RATE);
+  AudioHandle once = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), 0);
+  AudioHandle looped = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), AUDIO_SAMPLE_LOOP);
+  ASSERT_NE(once, 0u);
+  ASSERT_NE(looped, 0u);
+  const std::int64_t length = RATE * 2 * 2;
+  EXPECT_EQ(mixer.channelGetLength(once), length);
+  EXPECT_EQ(mixer.channelIsActive(once), AUDIO_ACTIVE_STOPPED);
+
+  mixer.channelPlay(once, true);
+  mixer.channelPlay(looped, true);
+  std::vector<std::int16_t> start = renderFrames(mixer, 1000);
+  EXPECT_GT(peak(start, 0), 10000);
+  EXPECT_EQ(mixer.channelGetPosition(once), 1000 * 4);
+  ASSERT_TRUE(mixer.channelSetPosition(once, length / 2));
+  EXPECT_EQ(mixer.channelGetPosition(once), length / 2);
+  EXPECT_FALSE(mixer.channelSetPosition(once, length));
+  EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_POSITION);
+
+  renderFrames(mixer, RATE - 1000 + 500);  // past the end of the first, round the loop of the second
+  EXPECT_EQ(mixer.channelIsActive(once), AUDIO_ACTIVE_STOPPED);
+  EXPECT_EQ(mixer.channelGetPosition(once), length);
+  EXPECT_EQ(mixer.channelIsActive(looped), AUDIO_ACTIVE_PLAYING);
+  EXPECT_EQ(mixer.channelGetPosition(looped), 500 * 4);
+  // The looped stream goes on sounding after its loop point.
+  EXPECT_GT(peak(renderFrames(mixer, 500), 1), 10000);
+
+  // Played again without restart, an ended stream starts over; a stream stays after it stops.
+  EXPECT_TRUE(mixer.channelPlay(once, false));
+  EXPECT_EQ(mixer.channelGetPosition(once), 0);
+  EXPECT_TRUE(mixer.channelStop(once));
+  EXPECT_EQ(mixer.channelGetLength(once), length);
+  EXPECT_TRUE(mixer.streamFree(once));
+  EXPECT_EQ(mixer.channelGetLength(once), -1);
+  EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_HANDLE);
+}
+
+TEST_F(AudioMixerTest, StreamsHonourFrequencyAndTheStreamVolume) {
+  AudioHandle stream = mixer.streamCreate(tone.data(), static_cast<int>(tone.size()), 0);
+  mixer.channelSetAttribute(stream, AUDIO_ATTRIB_FREQ, 2.0f * RATE);
+  mixer.channelPlay(stream, true);
+  renderFrames(mixer, 1000);
+  EXPECT_EQ(mixer.channelGetPosition(stream), 2000 * 2);
+  mixer.setGlobalVolume(AUDIO_CONFIG_GVOL_STREAM, 0);
+  EXPECT_EQ(peak(renderFrames(mixer, 500), 0), 0);
+  EXPECT_FALSE(mixer.setGlobalVolume(99, 0));
+}
