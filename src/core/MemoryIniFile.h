@@ -37,6 +37,9 @@ class MemoryIniFile {
   // True when the value starts with a capital Y.
   bool getBool(const UString& section, const UString& key);
 
+  // The number of sections, those only asked about included.
+  int getSectionCount() const { return static_cast<int>(sections.size()); }
+
   // --- writing ---
   void setString(const UString& section, const UString& key, const UString& value);
   void setInt(const UString& section, const UString& key, int value);

@@ -97,6 +97,11 @@ HRESULT MemoryTexture::LoadFromMemory(const RECT* destRect, const void* source, 
                              static_cast<std::size_t>(from.left) * sourceSize;
     std::uint8_t* out = storage.data() + static_cast<std::size_t>(dest.top + row) * pitch() +
                         static_cast<std::size_t>(dest.left) * size;
+    // The engine's images are in the textures' own format: their rows are copied as they are.
+    if (sourceFormat == D3DFMT_A8R8G8B8 && textureFormat == D3DFMT_A8R8G8B8) {
+      std::memcpy(out, in, static_cast<std::size_t>(dest.right - dest.left) * size);
+      continue;
+    }
     for (std::int32_t column = 0; column < dest.right - dest.left; ++column) {
       D3DCOLOR color = unpackColor(readPixel(in + column * sourceSize, sourceSize), sourceFormat);
       writePixel(out + column * size, size, packColor(color, textureFormat));

@@ -16,7 +16,7 @@ head -c 20000 /dev/urandom > "$src/sfx/noise.ogg"
 for i in $(seq 1 1000); do echo "line $i of a very compressible text"; done > "$src/gfx/gui/game/skin.tga.ini"
 : > "$src/empty.bin"
 printf 'caf\xc3\xa9' > "$src/fonts/code page/caf"$'\xc3\xa9'".txt"
-head -c 9 /dev/urandom > "$src/gfx/odd-size.tga"
+head -c 9 /dev/urandom > "$src/gfx/odd-size.dat"
 
 # Checks one packed archive: every file listed, the right entries compressed, extracted unchanged.
 roundTrip() {
@@ -49,6 +49,13 @@ roundTrip --zopfli "$small" gfx/skin.tga.ini noise.ogg
 # The same folder gives the same archive.
 "$tool" pack "$src" "$work/again.dat" --zlib > /dev/null
 cmp -s "$work/main--zlib.dat" "$work/again.dat" || fail "packing is not reproducible"
+
+# An image that cannot be read stops packing: its preload record cannot be built.
+mkdir -p "$work/badimage"
+head -c 9 /dev/zero > "$work/badimage/broken.tga"
+if "$tool" pack "$work/badimage" "$work/bad.dat" 2> "$work/err.txt"; then fail "a broken image was packed"; fi
+grep -q "TGA is truncated." "$work/err.txt" || fail "no image report: $(cat "$work/err.txt")"
+[ ! -e "$work/bad.dat" ] || fail "an archive was written for a broken image"
 
 # A damaged archive ends with the fatal report and a failure code.
 head -c 150 "$work/main--store.dat" > "$work/cut.dat"

@@ -6,21 +6,28 @@
 //   wadtool extract <archive> <folder>
 //
 // Entry names are the files' paths below the folder with forward slashes, as the engine opens them.
+// Beside every image it packs (a name ending in ".tga", ".bmp" or ".jpg"), pack writes the image's
+// preload record "<image>.ini.preload", built from the image's header and its skin definition file
+// "<image>.ini" when the folder has one; the engine reads only the record in archive mode.
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/FileStream.h"
 #include "core/TextUtils.h"
 #include "core/WadDirectory.h"
 #include "core/WadWriter.h"
 #include "platform/AtomicFile.h"
+#include "render/PreloadRecord.h"
 
 namespace fs = std::filesystem;
 
@@ -75,16 +82,47 @@ int pack(const fs::path& folder, const fs::path& archive, WadWriter::Compression
     if (i->is_regular_file()) files.push_back(i->path());
   if (error) return fail("cannot read folder " + folder.string() + ": " + error.message());
 
+  std::set<UString> names;
+  for (const fs::path& file : files) names.insert(fromUtf8(file.lexically_relative(folder).generic_string()));
+
   WadWriter writer;
+  std::size_t packed = 0;
+  int records = 0;
   for (const fs::path& file : files) {
     std::string name = file.lexically_relative(folder).generic_string();
+    const UString entryName = fromUtf8(name);
     if (!fitsArchive(name)) return fail("name cannot be stored in an archive: " + name);
+    // A record already in the folder gives way to the one built from its image.
+    const std::u16string_view recordSuffix = u".ini.preload";
+    if (entryName.ends_with(recordSuffix) &&
+        names.count(entryName.substr(0, entryName.size() - recordSuffix.size())) &&
+        PreloadRecord::isImageName(entryName.substr(0, entryName.size() - recordSuffix.size())))
+      continue;
     std::vector<std::uint8_t> bytes;
     if (!readWholeFile(file, bytes)) return fail("cannot read " + file.string());
-    writer.add(fromUtf8(name), bytes.data(), bytes.size(), compression);
+    writer.add(entryName, bytes.data(), bytes.size(), compression);
+    ++packed;
+    if (!PreloadRecord::isImageName(entryName)) continue;
+
+    const UString recordName = PreloadRecord::recordName(entryName);
+    if (!fitsArchive(toUtf8(recordName))) return fail("name cannot be stored in an archive: " + toUtf8(recordName));
+    std::unique_ptr<ByteBuffer> skinIni;
+    if (names.count(PreloadRecord::skinIniName(entryName))) {
+      std::vector<std::uint8_t> iniBytes;
+      fs::path iniPath = file;
+      iniPath += ".ini";
+      if (!readWholeFile(iniPath, iniBytes)) return fail("cannot read " + iniPath.string());
+      skinIni = std::make_unique<ByteBuffer>(iniBytes.data(), static_cast<int>(iniBytes.size()));
+    }
+    PreloadRecord record =
+        PreloadRecord::fromImageBytes(entryName, bytes.data(), static_cast<int>(bytes.size()), skinIni.get());
+    record.checkSkins(entryName);
+    ByteBuffer recordBytes = record.toBytes();
+    writer.add(recordName, recordBytes.data(), static_cast<std::size_t>(recordBytes.length()), compression);
+    ++records;
   }
   if (!writer.write(fromUtf8(archive.string()))) return fail("cannot write " + archive.string());
-  std::printf("packed %zu files into %s\n", files.size(), archive.string().c_str());
+  std::printf("packed %zu files and %d preload records into %s\n", packed, records, archive.string().c_str());
   return 0;
 }
 
@@ -134,6 +172,12 @@ int extract(const fs::path& archive, const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A damaged input (an image or skin definition file that cannot be read) stops the tool with
+  // the engine's message; a build tool leaves no crash files behind.
+  ErrorManager::setHandler([](const UString& text) {
+    std::fprintf(stderr, "wadtool: %s\n", toUtf8(text).c_str());
+    std::exit(1);
+  });
   if (argc < 3) return usage();
   std::string command = argv[1];
   if (command == "pack" && (argc == 4 || argc == 5)) {

@@ -1,0 +1,544 @@
+#include "render/MemoryImageFile.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "core/CoreServices.h"
+#include "core/ErrorManager.h"
+#include "core/FileManager.h"
+#include "core/FileStream.h"
+#include "core/Logger.h"
+#include "core/TextUtils.h"
+#include "runtime/ResidentBytes.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafMode.h"
+
+
+namespace {
+
+
+constexpr int kTgaHeaderBytes = 18;
+constexpr int kBmpHeaderBytes = 54;  // the file header and the 40-byte information header
+constexpr int kBmpRowBufferBytes = 8192;
+static_assert(kBmpHeaderBytes == 14 + 40);
+
+std::uint16_t readU16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
+
+std::int32_t readI32(const std::uint8_t* at) {
+  return static_cast<std::int32_t>(std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+                                   std::uint32_t{at[3]} << 24);
+}
+
+void writeU16(std::uint8_t* at, std::uint32_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void writeU32(std::uint8_t* at, std::uint32_t value) {
+  writeU16(at, value);
+  writeU16(at + 2, value >> 16);
+}
+
+// A pixel from its bytes blue, green, red, alpha.
+std::uint32_t pixelFromBGRA(const std::uint8_t* at) {
+  return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
+}
+
+// ---- libjpeg glue -------------------------------------------------------------------------------
+// libjpeg reports a fatal problem by calling the error manager's error_exit, which must not return.
+// Ours formats the message and jumps back to the decoder's or encoder's frame, which releases the
+// library's state and then ends the program the engine's way. Nothing with a destructor lives in
+// the C frames the jump crosses.
+
+struct JpegErrorManager {
+  jpeg_error_mgr pub;  // first, so the library's pointer to it is a pointer to the whole
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+  const char* function;
+  int line;
+};
+
+[[noreturn]] void jumpWithError(j_common_ptr info, const char* text, const char* function, int line) {
+  auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
+  std::snprintf(errors->message, sizeof errors->message, "%s", text);
+  errors->function = function;
+  errors->line = line;
+  std::longjmp(errors->jump, 1);
+}
+
+[[noreturn]] void my_error_exit(j_common_ptr info) {
+  char text[JMSG_LENGTH_MAX];
+  (*info->err->format_message)(info, text);
+  jumpWithError(info, text, "my_error_exit", __LINE__);
+}
+
+// The whole file is in memory from the start, so the library asks for more only when it is cut
+// short.
+boolean kb_fill_input_buffer(j_decompress_ptr info) {
+  jumpWithError(reinterpret_cast<j_common_ptr>(info), "Should not ever be called.", "kb_fill_input_buffer", __LINE__);
+}
+
+// Warnings (data the library could repair) go to the engine's log rather than to stderr.
+void logJpegWarning(j_common_ptr info) {
+  char text[JMSG_LENGTH_MAX];
+  (*info->err->format_message)(info, text);
+  logMessage("libjpeg", fromUtf8(text));
+}
+
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
+
+void skipInputData(j_decompress_ptr info, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr* source = info->src;
+  if (static_cast<unsigned long>(count) > source->bytes_in_buffer) {
+    (*source->fill_input_buffer)(info);
+    return;
+  }
+  source->next_input_byte += count;
+  source->bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+[[noreturn]] void reportJpegError(const JpegErrorManager& errors) {
+  ErrorManager::error(u"Error: %s\n Function: %s()\n File: %s\n Line: %d", fromUtf8(errors.message),
+                      fromUtf8(errors.function), getFileName(fromUtf8(__FILE__)), errors.line);
+}
+
+// The decompressor's state, released however decoding ends.
+struct JpegDecompressor {
+  jpeg_decompress_struct info{};
+  JpegErrorManager errors{};
+  jpeg_source_mgr source{};
+  bool bCreated = false;
+
+  ~JpegDecompressor() {
+    if (bCreated) jpeg_destroy_decompress(&info);
+  }
+};
+
+// The size and, unless headerOnly, the pixels of a JPEG in memory. Returns false when libjpeg
+// failed; errors then tells why. image's size is checked before any pixel is stored.
+bool decodeJpeg(JpegDecompressor& state, const std::uint8_t* bytes, int length, bool headerOnly,
+                MemoryImageFile& image, std::unique_ptr<std::uint32_t[]>& pixels) {
+  jpeg_decompress_struct* info = &state.info;
+  info->err = jpeg_std_error(&state.errors.pub);
+  state.errors.pub.error_exit = my_error_exit;
+  state.errors.pub.output_message = logJpegWarning;
+  if (setjmp(state.errors.jump)) return false;
+
+  jpeg_create_decompress(info);
+  state.bCreated = true;
+  state.source.next_input_byte = bytes;
+  state.source.bytes_in_buffer = static_cast<std::size_t>(length);
+  state.source.init_source = initSource;
+  state.source.fill_input_buffer = kb_fill_input_buffer;
+  state.source.skip_input_data = skipInputData;
+  state.source.resync_to_restart = jpeg_resync_to_restart;
+  state.source.term_source = termSource;
+  info->src = &state.source;
+
+  jpeg_read_header(info, TRUE);
+  image.width = static_cast<std::int32_t>(info->image_width);
+  image.height = static_cast<std::int32_t>(info->image_height);
+  if (headerOnly) return true;
+
+  jpeg_start_decompress(info);
+  if (info->output_components == 1) XAF_FATAL(u"Not implemented.");
+  if (info->output_components != 3)
+    XAF_FATAL(formatString(u"JPEG has %d colour components.", info->output_components));
+  if (static_cast<std::int32_t>(info->output_width) != image.width ||
+      static_cast<std::int32_t>(info->output_height) != image.height)
+    XAF_FATAL(u"JPEG output size differs from its header.");
+
+  const std::size_t rowBytes = std::size_t{info->output_width} * 3;
+  JSAMPARRAY row = (*info->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(info), JPOOL_IMAGE,
+                                              static_cast<JDIMENSION>(rowBytes), 1);
+  while (info->output_scanline < info->output_height) {
+    jpeg_read_scanlines(info, row, 1);
+    std::uint32_t* target = pixels.get() + std::size_t{info->output_scanline - 1} * info->output_width;
+    const JSAMPLE* source = row[0];
+    for (JDIMENSION x = 0; x < info->output_width; ++x, source += 3)
+      target[x] = 0xFF000000u | std::uint32_t{source[0]} << 16 | std::uint32_t{source[1]} << 8 | source[2];
+  }
+  jpeg_finish_decompress(info);
+  return true;
+}
+
+// The compressor's state and its file, released however encoding ends.
+struct JpegCompressor {
+  jpeg_compress_struct info{};
+  JpegErrorManager errors{};
+  std::FILE* file = nullptr;
+  bool bCreated = false;
+
+  ~JpegCompressor() {
+    if (bCreated) jpeg_destroy_compress(&info);
+    if (file) std::fclose(file);
+  }
+};
+
+bool encodeJpeg(JpegCompressor& state, const MemoryImageFile& image, int quality, std::vector<JSAMPLE>& row) {
+  jpeg_compress_struct* info = &state.info;
+  info->err = jpeg_std_error(&state.errors.pub);
+  state.errors.pub.error_exit = my_error_exit;
+  if (setjmp(state.errors.jump)) return false;
+
+  jpeg_create_compress(info);
+  state.bCreated = true;
+  jpeg_stdio_dest(info, state.file);
+  info->image_width = static_cast<JDIMENSION>(image.width);
+  info->image_height = static_cast<JDIMENSION>(image.height);
+  info->input_components = 3;
+  info->in_color_space = JCS_RGB;
+  jpeg_set_defaults(info);
+  jpeg_set_quality(info, quality, TRUE);
+  jpeg_start_compress(info, TRUE);
+  JSAMPROW rows[1] = {row.data()};
+  while (info->next_scanline < info->image_height) {
+    const std::uint32_t* source = image.pImageData.get() + std::size_t{info->next_scanline} * info->image_width;
+    JSAMPLE* target = row.data();
+    for (std::int32_t x = 0; x < image.width; ++x, target += 3) {
+      target[0] = static_cast<JSAMPLE>(source[x] >> 16);
+      target[1] = static_cast<JSAMPLE>(source[x] >> 8);
+      target[2] = static_cast<JSAMPLE>(source[x]);
+    }
+    jpeg_write_scanlines(info, rows, 1);
+  }
+  jpeg_finish_compress(info);
+  return true;
+}
+
+}  // namespace
+
+// ---- construction -------------------------------------------------------------------------------
+
+MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName)
+    : SourceData(flags & IMAGE_DEFERRED ? SOURCEDATA_DELAYABLE : 0, fileName), fileName(fileName), flags(flags) {
+  // The engine's setting; without an engine, the file manager's.
+  const FileManager* files = coreServices().fileManager;
+  const bool bDelayedLoad = xaf ? xaf->bEnableDelayedLoad : files && files->bEnableDelayedLoad;
+  if (!(flags & IMAGE_DEFERRED) || !bDelayedLoad) unpurge();
+}
+
+MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName, const std::uint8_t* bytes, int length)
+    : SourceData(0, UString()), fileName(fileName), flags(flags) {
+  decode(bytes, length);
+}
+
+MemoryImageFile::MemoryImageFile(std::int32_t width, std::int32_t height)
+    : SourceData(0, UString()), bHasAlpha(true) {
+  checkSize(width, height);
+  replacePixels(allocatePixels(width, height), width, height);
+}
+
+MemoryImageFile::~MemoryImageFile() { releasePixels(); }
+
+std::int64_t MemoryImageFile::getImageBytes() { return residentBytes().images; }
+
+// ---- decoded and purged -------------------------------------------------------------------------
+
+void MemoryImageFile::unpurge() {
+  if (pImageData || fileName.empty() || SourceData::name.empty()) return;
+  load();
+  decode(data.data(), data.length());
+  release();
+}
+
+void MemoryImageFile::purge() {
+  // Only an image that can read its file again gives its pixels up.
+  if (!pImageData || fileName.empty() || SourceData::name.empty()) return;
+  releasePixels();
+}
+
+void MemoryImageFile::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
+  if (oldMode == MODE_PAUSED && newMode == MODE_FROZEN) purge();
+}
+
+void MemoryImageFile::checkSize(std::int64_t width, std::int64_t height) {
+  if (width < 0 || height < 0 || width * height > MAX_PIXELS)
+    XAF_FATAL(formatString(u"Image size %lldx%lld is not supported.", width, height));
+}
+
+std::unique_ptr<std::uint32_t[]> MemoryImageFile::allocatePixels(std::int32_t width, std::int32_t height) {
+  return std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(width) * std::size_t(height));
+}
+
+void MemoryImageFile::replacePixels(std::unique_ptr<std::uint32_t[]> pixels, std::int32_t newWidth,
+                                    std::int32_t newHeight) {
+  releasePixels();
+  pImageData = std::move(pixels);
+  width = newWidth;
+  height = newHeight;
+  if (pImageData) residentBytes().images += std::int64_t{4} * width * height;
+}
+
+void MemoryImageFile::releasePixels() {
+  if (!pImageData) return;
+  residentBytes().images -= std::int64_t{4} * width * height;
+  pImageData.reset();
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+void MemoryImageFile::decode(const std::uint8_t* bytes, int length) {
+  if (length < 0 || (!bytes && length > 0)) length = 0;
+  if (fileName.find(u".tga") != UString::npos)
+    readTGA(bytes, length);
+  else if (fileName.find(u".bmp") != UString::npos)
+    readBMP(bytes, length);
+  else if (fileName.find(u".jpg") != UString::npos)
+    readJPG(bytes, length);
+  else
+    ErrorManager::error(u"Unknown image format (%s).", fileName);
+}
+
+void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
+  if (length < kTgaHeaderBytes) XAF_FATAL(u"TGA is truncated.");
+  if (bytes[2] != 2) XAF_FATAL(u"TGA is compressed.");
+  if (bytes[16] != 32) XAF_FATAL(u"TGA depth is not 32 bits");
+  if (bytes[17] & 0x20) XAF_FATAL(u"TGA is flipped vertically.");
+  // The pixels are read from right after the fixed header; an image ID or a colour map would
+  // lie there instead.
+  if (bytes[0] != 0 || bytes[1] != 0) XAF_FATAL(u"TGA has an image ID or a colour map.");
+  const std::int32_t fileWidth = readU16(bytes + 12);
+  const std::int32_t fileHeight = readU16(bytes + 14);
+  checkSize(fileWidth, fileHeight);
+  const std::int64_t rowBytes = std::int64_t{4} * fileWidth;
+  if (kTgaHeaderBytes + rowBytes * fileHeight > length) XAF_FATAL(u"TGA is truncated.");
+
+  releasePixels();
+  width = fileWidth;
+  height = fileHeight;
+  bHasAlpha = true;
+  if (flags & IMAGE_HEADERONLY) return;
+
+  auto pixels = allocatePixels(width, height);
+  for (std::int32_t i = 0; i < height; ++i) {
+    const std::uint8_t* source = bytes + kTgaHeaderBytes + rowBytes * i;
+    std::uint32_t* target = pixels.get() + std::size_t(height - 1 - i) * std::size_t(width);
+    for (std::int32_t x = 0; x < width; ++x) target[x] = pixelFromBGRA(source + 4 * x);
+  }
+  replacePixels(std::move(pixels), width, height);
+}
+
+void MemoryImageFile::readBMP(const std::uint8_t* bytes, int length) {
+  if (length < kBmpHeaderBytes) XAF_FATAL(u"BMP is truncated.");
+  const std::int64_t pixelOffset = static_cast<std::uint32_t>(readI32(bytes + 10));
+  const std::int32_t infoSize = readI32(bytes + 14);
+  const std::int32_t fileWidth = readI32(bytes + 18);
+  const std::int32_t fileHeight = readI32(bytes + 22);
+  const std::uint16_t bitsPerPixel = readU16(bytes + 28);
+  const std::int32_t compression = readI32(bytes + 30);
+  if (bitsPerPixel != 24) XAF_FATAL(u"Only 24-bit BMPs are supported.");
+  if (infoSize < 40 || compression != 0 || fileHeight < 0)
+    XAF_FATAL(u"Only uncompressed BMPs stored from the bottom row up are supported.");
+  checkSize(fileWidth, fileHeight);
+  const std::int64_t rowBytes = std::int64_t{3} * fileWidth;
+  const std::int64_t stride = (rowBytes + 3) / 4 * 4;
+  if (pixelOffset + stride * fileHeight > length) XAF_FATAL(u"BMP is truncated.");
+
+  auto pixels = allocatePixels(fileWidth, fileHeight);
+  for (std::int32_t i = 0; i < fileHeight; ++i) {
+    const std::uint8_t* source = bytes + pixelOffset + stride * i;
+    std::uint32_t* target = pixels.get() + std::size_t(fileHeight - 1 - i) * std::size_t(fileWidth);
+    for (std::int32_t x = 0; x < fileWidth; ++x, source += 3)
+      target[x] = 0xFF000000u | std::uint32_t{source[2]} << 16 | std::uint32_t{source[1]} << 8 | source[0];
+  }
+  bHasAlpha = false;
+  replacePixels(std::move(pixels), fileWidth, fileHeight);
+}
+
+void MemoryImageFile::readJPG(const std::uint8_t* bytes, int length) {
+  releasePixels();
+  bHasAlpha = false;
+  const bool headerOnly = (flags & IMAGE_HEADERONLY) != 0;
+
+  // The header first, so the size is checked before the pixel buffer is made.
+  std::unique_ptr<std::uint32_t[]> pixels;
+  {
+    JpegDecompressor header;
+    if (!decodeJpeg(header, bytes, length, true, *this, pixels)) reportJpegError(header.errors);
+  }
+  checkSize(width, height);
+  if (headerOnly) return;
+
+  pixels = allocatePixels(width, height);
+  JpegDecompressor decoder;
+  if (!decodeJpeg(decoder, bytes, length, false, *this, pixels)) reportJpegError(decoder.errors);
+  replacePixels(std::move(pixels), width, height);
+}
+
+// ---- pixel operations ---------------------------------------------------------------------------
+
+void MemoryImageFile::halveSize() {
+  XAF_LOG(formatString(u"Halving texture size (original size: %dx%d)", width, height));
+  const std::int32_t newWidth = width / 2;
+  const std::int32_t newHeight = height / 2;
+  auto pixels = allocatePixels(newWidth, newHeight);
+  const std::size_t pitch = static_cast<std::size_t>(width);
+  for (std::int32_t y = 0; y < newHeight; ++y) {
+    const std::uint32_t* top = pImageData.get() + std::size_t(2 * y) * pitch;
+    const std::uint32_t* bottom = top + pitch;
+    std::uint32_t* target = pixels.get() + std::size_t(y) * std::size_t(newWidth);
+    for (std::int32_t x = 0; x < newWidth; ++x) {
+      const std::uint32_t block[4] = {top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]};
+      std::uint32_t result = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t pixel : block) sum += (pixel >> shift) & 0xFF;
+        result |= (sum / 4) << shift;
+      }
+      target[x] = result;
+    }
+  }
+  replacePixels(std::move(pixels), newWidth, newHeight);
+}
+
+void MemoryImageFile::clear(const Rect* rect, bool bWhite) {
+  Rect area = rect ? *rect : Rect{0, 0, height, width};
+  if (area.left < 0) area.left = 0;
+  if (area.top < 0) area.top = 0;
+  if (area.right > width) area.right = width;
+  if (area.bottom > height) area.bottom = height;
+  if (!pImageData || area.width() <= 0 || area.height() <= 0) return;
+  const std::uint32_t value = bWhite ? 0x00FFFFFFu : 0u;
+  for (std::int32_t y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = pImageData.get() + std::size_t(y) * std::size_t(width);
+    std::fill(row + area.left, row + area.right, value);
+  }
+}
+
+void MemoryImageFile::blit(const MemoryImageFile& source, const Rect* sourceRectIn, const Point* destPointIn) {
+  const MemoryImageFile* sourceData = &source;
+  const Rect wholeSource{0, 0, source.height, source.width};
+  const Point origin{};
+  const Rect* sourceRect = sourceRectIn ? sourceRectIn : &wholeSource;
+  const Point* destPoint = destPointIn ? destPointIn : &origin;
+  XAF_ASSERT(sourceRect->left >= 0 && sourceRect->top >= 0 && sourceRect->right <= sourceData->width &&
+             sourceRect->bottom <= sourceData->height);
+  XAF_ASSERT(destPoint->x >= 0 && destPoint->y >= 0 && destPoint->x + sourceRect->width() <= width &&
+             destPoint->y + sourceRect->height() <= height);
+  if (sourceRect->width() <= 0 || sourceRect->height() <= 0) return;
+  XAF_ASSERT(sourceData->pImageData && pImageData);
+
+  const std::size_t count = static_cast<std::size_t>(sourceRect->width());
+  for (std::int32_t row = 0; row < sourceRect->height(); ++row) {
+    const std::uint32_t* from = sourceData->pImageData.get() +
+                                std::size_t(sourceRect->top + row) * std::size_t(sourceData->width) +
+                                std::size_t(sourceRect->left);
+    std::uint32_t* to =
+        pImageData.get() + std::size_t(destPoint->y + row) * std::size_t(width) + std::size_t(destPoint->x);
+    std::memmove(to, from, count * sizeof(std::uint32_t));
+  }
+}
+
+void MemoryImageFile::ditherDiffusion15bpp() { ditherDiffusion(0xF8, 0x07); }
+
+void MemoryImageFile::ditherDiffusion12bpp() { ditherDiffusion(0xF0, 0x0F); }
+
+void MemoryImageFile::ditherDiffusion(std::uint8_t keepMask, std::uint8_t errorMask) {
+  if (!pImageData || width <= 0) return;
+  // Slot s of a row belongs to column s - 1, so the diffusion never needs a bounds test. Each slot
+  // holds sixteen times the error still to be added, per channel, in 8-bit arithmetic.
+  struct Slot {
+    std::uint8_t channel[3];
+  };
+  const std::size_t slots = std::size_t(width) + 2;
+  std::vector<Slot> current(slots, Slot{}), next(slots, Slot{});
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::uint32_t* row = pImageData.get() + std::size_t(y) * std::size_t(width);
+    for (std::int32_t x = 0; x < width; ++x) {
+      std::uint32_t pixel = row[x];
+      for (int c = 0; c < 3; ++c) {
+        const int shift = 8 * c;  // blue, green, red
+        int value = static_cast<int>((pixel >> shift) & 0xFF) + (current[x + 1].channel[c] >> 4);
+        if (value > 255) value = 255;
+        const std::uint8_t error = static_cast<std::uint8_t>(value & errorMask);
+        pixel = (pixel & ~(0xFFu << shift)) | std::uint32_t(value & keepMask) << shift;
+        current[x + 2].channel[c] = static_cast<std::uint8_t>(current[x + 2].channel[c] + 7 * error);
+        next[x].channel[c] = static_cast<std::uint8_t>(next[x].channel[c] + 3 * error);
+        next[x + 1].channel[c] = static_cast<std::uint8_t>(next[x + 1].channel[c] + 5 * error);
+        next[x + 2].channel[c] = static_cast<std::uint8_t>(next[x + 2].channel[c] + error);
+      }
+      row[x] = pixel;
+    }
+    // The error pushed off the right end of this row and off the left end of the next one goes to
+    // the next row's first pixel.
+    for (int c = 0; c < 3; ++c)
+      next[1].channel[c] =
+          static_cast<std::uint8_t>(next[1].channel[c] + current[std::size_t(width) + 1].channel[c] + next[0].channel[c]);
+    std::fill(current.begin(), current.end(), Slot{});
+    std::swap(current, next);
+  }
+}
+
+// ---- writing ------------------------------------------------------------------------------------
+
+bool MemoryImageFile::saveTGA(const UString& path) const {
+  if (!pImageData || width > 0xFFFF || height > 0xFFFF) return false;
+  FileStream file(path, FileStream::MODE_WRITE);
+  if (!file.isOpen()) return false;
+  std::uint8_t header[kTgaHeaderBytes] = {};
+  header[2] = 2;  // uncompressed true colour
+  writeU16(header + 12, static_cast<std::uint32_t>(width));
+  writeU16(header + 14, static_cast<std::uint32_t>(height));
+  header[16] = 32;
+  header[17] = 0x08;  // eight alpha bits, rows from the bottom
+  bool bWritten = file.write(header, kTgaHeaderBytes);
+  std::vector<std::uint8_t> row(std::size_t(width) * 4);
+  for (std::int32_t y = height - 1; y >= 0; --y) {
+    const std::uint32_t* source = pImageData.get() + std::size_t(y) * std::size_t(width);
+    for (std::int32_t x = 0; x < width; ++x) writeU32(row.data() + 4 * x, source[x]);
+    bWritten = file.write(row.data(), static_cast<int>(row.size())) && bWritten;
+  }
+  return bWritten;
+}
+
+bool MemoryImageFile::saveBMP(const UString& path) const {
+  if (!pImageData) return false;
+  const std::int64_t stride = (std::int64_t{3} * width + 3) / 4 * 4;
+  const std::int64_t fileSize = kBmpHeaderBytes + stride * height;
+  if (fileSize > 0x7FFFFFFF) return false;
+  FileStream file(path, FileStream::MODE_WRITE);
+  if (!file.isOpen()) return false;
+  std::uint8_t header[kBmpHeaderBytes] = {'B', 'M'};
+  writeU32(header + 2, static_cast<std::uint32_t>(fileSize));
+  writeU32(header + 10, kBmpHeaderBytes);
+  writeU32(header + 14, 40);
+  writeU32(header + 18, static_cast<std::uint32_t>(width));
+  writeU32(header + 22, static_cast<std::uint32_t>(height));
+  writeU16(header + 26, 1);
+  writeU16(header + 28, 24);
+  bool bWritten = file.write(header, kBmpHeaderBytes);
+  // Rows are assembled in a buffer of the usual size, or of the row's size when it is longer.
+  std::vector<std::uint8_t> row(std::max<std::size_t>(kBmpRowBufferBytes, std::size_t(stride)), 0);
+  for (std::int32_t y = height - 1; y >= 0; --y) {
+    const std::uint32_t* source = pImageData.get() + std::size_t(y) * std::size_t(width);
+    std::uint8_t* target = row.data();
+    for (std::int32_t x = 0; x < width; ++x, target += 3) {
+      target[0] = static_cast<std::uint8_t>(source[x]);
+      target[1] = static_cast<std::uint8_t>(source[x] >> 8);
+      target[2] = static_cast<std::uint8_t>(source[x] >> 16);
+    }
+    bWritten = file.write(row.data(), static_cast<int>(stride)) && bWritten;
+  }
+  return bWritten;
+}
+
+bool MemoryImageFile::saveJPG(int quality, const UString& path) const {
+  if (!pImageData || width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
+    return false;
+  std::vector<JSAMPLE> row(std::size_t(width) * 3);
+  JpegCompressor encoder;
+  encoder.file = std::fopen(toUtf8(path).c_str(), "wbe");
+  if (!encoder.file) return false;
+  if (!encodeJpeg(encoder, *this, quality, row)) reportJpegError(encoder.errors);
+  const bool bClosed = std::fclose(encoder.file) == 0;
+  encoder.file = nullptr;
+  return bClosed;
+}

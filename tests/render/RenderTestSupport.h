@@ -1,0 +1,76 @@
+#pragma once
+// A headless engine for the render tests: the engine main object on a fake clock, and a graphics
+// service on the recording device installed as its own. Files are read from the disk.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/ByteBuffer.h"
+#include "core/FileManager.h"
+#include "core/MemoryIniFile.h"
+#include "core/PlatformUtils.h"
+#include "core/TextUtils.h"
+#include "platform/Clock.h"
+#include "platform/RecordingGraphicsDevice.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafGraphics.h"
+
+class RenderTest : public testing::Test {
+ protected:
+  void SetUp() override { startEngine(); }
+  void TearDown() override { stopEngine(); }
+
+  // Builds the engine and its graphics service; the adapter's caps come from the configuration.
+  void startEngine(const platform::RecordingGraphicsDevice::Configuration& adapter = {},
+                   const std::string& staticConfig = kStaticConfig) {
+    std::remove(toUtf8(getUserConfigPath()).c_str());
+    std::ofstream(toUtf8(staticPath), std::ios::binary) << staticConfig;
+    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    engine->pFileManager->bUseWad = false;
+    XafGraphicsSetup setup;
+    setup.config = engine->pConfig;
+    setup.createDevice = [this, adapter]() -> std::unique_ptr<platform::GraphicsDevice> {
+      auto made = adapter.displayModes.empty() ? std::make_unique<platform::RecordingGraphicsDevice>()
+                                               : std::make_unique<platform::RecordingGraphicsDevice>(adapter);
+      device = made.get();
+      return made;
+    };
+    setup.requestReset = [] {};
+    graphics = std::make_unique<XafGraphics>(setup);
+    engine->pXafGraphics = graphics.get();
+    // Draws are recorded inside a scene.
+    graphics->dxDevice->BeginScene();
+    device->clearRecords();
+  }
+
+  void stopEngine() {
+    if (!engine) return;
+    engine->pXafGraphics = nullptr;
+    graphics.reset();
+    engine.reset();
+    device = nullptr;
+    std::remove(toUtf8(staticPath).c_str());
+  }
+
+  // The recorded calls whose text starts with prefix.
+  std::vector<std::string> callsStartingWith(const std::string& prefix) const {
+    std::vector<std::string> found;
+    for (const std::string& call : device->calls())
+      if (call.starts_with(prefix)) found.push_back(call);
+    return found;
+  }
+
+  static constexpr char kStaticConfig[] =
+      "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
+      "[Graphics]\nditherDepth=15\nhq2x=1\n";
+
+  FakeClock clock;
+  UString staticPath = getUserDataFolder() + u"render.cfg.static";
+  std::unique_ptr<Xaf> engine;
+  std::unique_ptr<XafGraphics> graphics;
+  platform::RecordingGraphicsDevice* device = nullptr;
+};
