@@ -22,7 +22,7 @@
 #include "core/UString.h"
 #include "core/XafBase.h"
 
-class MemoryImageFile : public XafBase, public SourceData {
+class MemoryImageFile : public SourceData {
  public:
   // --- flags given at construction ---
   // With delayed loading on, the pixels are decoded by the first unpurge only.

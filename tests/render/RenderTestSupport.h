@@ -31,6 +31,10 @@ class RenderTest : public testing::Test {
     std::ofstream(toUtf8(staticPath), std::ios::binary) << staticConfig;
     engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
     engine->pFileManager->bUseWad = false;
+    // The engine's own graphics service is replaced by one over the adapter this test asks for.
+    delete engine->pXafGraphics;
+    engine->pXafGraphics = nullptr;
+    engine->pFrameDevice = nullptr;
     XafGraphicsSetup setup;
     setup.config = engine->pConfig;
     setup.createDevice = [this, adapter]() -> std::unique_ptr<platform::GraphicsDevice> {
@@ -42,6 +46,7 @@ class RenderTest : public testing::Test {
     setup.requestReset = [] {};
     graphics = std::make_unique<XafGraphics>(setup);
     engine->pXafGraphics = graphics.get();
+    engine->pFrameDevice = graphics.get();
     // Draws are recorded inside a scene.
     graphics->dxDevice->BeginScene();
     device->clearRecords();
@@ -50,6 +55,7 @@ class RenderTest : public testing::Test {
   void stopEngine() {
     if (!engine) return;
     engine->pXafGraphics = nullptr;
+    engine->pFrameDevice = nullptr;
     graphics.reset();
     engine.reset();
     device = nullptr;
