@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/DisplayWindow.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -45,28 +47,12 @@ bool near(D3DCOLOR a, D3DCOLOR b, int tolerance) {
 
 class RenderGlTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return;
-#if defined(__SANITIZE_ADDRESS__)
-    // The X, D-Bus and Mesa libraries keep allocations they never free.
-    __lsan_disable();
-#endif
-    window = Window::create("RenderGlTest", 50, 50, 100, 100, &setUpError).release();
-  }
+  static void SetUpTestSuite() { window = openSuiteWindow("RenderGlTest", &setUpError); }
 
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) __lsan_enable();
-#endif
-  }
+  static void TearDownTestSuite() { closeSuiteWindow(window); }
 
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display; tests/e2e/render.sh runs this under xvfb-run";
+    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/render.sh runs this under xvfb-run";
     ASSERT_NE(nullptr, window) << setUpError;
     std::remove(toUtf8(getUserConfigPath()).c_str());
     std::ofstream(toUtf8(staticPath), std::ios::binary)

@@ -3,6 +3,8 @@
 // 1280 × 1024 screen, so full screen is letterboxed); without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>
+
+#include "../support/DisplayWindow.h"
 #include <jpeglib.h>
 
 #include <cstdio>
@@ -77,28 +79,12 @@ std::vector<D3DCOLOR> decodeJpeg(const std::string& bytes, int* width, int* heig
 
 class XafGraphicsGlTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return;
-#if defined(__SANITIZE_ADDRESS__)
-    // The X, D-Bus and Mesa libraries keep allocations they never free.
-    __lsan_disable();
-#endif
-    window = Window::create("XafGraphicsGlTest", 50, 50, 100, 100, &setUpError).release();
-  }
+  static void SetUpTestSuite() { window = openSuiteWindow("XafGraphicsGlTest", &setUpError); }
 
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-#if defined(__SANITIZE_ADDRESS__)
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display) __lsan_enable();
-#endif
-  }
+  static void TearDownTestSuite() { closeSuiteWindow(window); }
 
   void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display; tests/e2e/graphics.sh runs this under xvfb-run";
+    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/graphics.sh runs this under xvfb-run";
     ASSERT_NE(nullptr, window) << setUpError;
     coreServices().objectList = &objects;
   }
