@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "platform/AudioMixer.h"
-#include "../support/OggEncoder.h"
+#include "platform/VorbisEncoder.h"
 
 using namespace platform;
-using testsupport::encodeOgg;
-using testsupport::encodeTone;
 
 namespace {
 
@@ -34,7 +32,7 @@ int peak(const std::vector<std::int16_t>& frames, int side) {
 class AudioMixerTest : public testing::Test {
  protected:
   AudioMixer mixer{RATE};
-  std::vector<std::uint8_t> tone = encodeTone(RATE, 1, RATE);  // one second, mono
+  std::vector<std::uint8_t> tone = VorbisEncoder::encodeTone(RATE, 1, RATE);  // one second, mono
 
   AudioHandle load(int voices, std::uint32_t flags) {
     AudioHandle sample = mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), voices, flags);
@@ -127,7 +125,7 @@ TEST_F(AudioMixerTest, AFullSampleStealsItsFurthestVoiceOrRefuses) {
 TEST_F(AudioMixerTest, VolumeAndPanFollowTheLinearLaw) {
   // A constant-level source shows the gains directly: a square wave well inside the codec's range.
   std::vector<std::uint8_t> square =
-      encodeOgg(RATE, 1, RATE, [](int frame, int) { return (frame / 20) % 2 ? 0.4f : -0.4f; });
+      VorbisEncoder::encode(RATE, 1, RATE, [](int frame, int) { return (frame / 20) % 2 ? 0.4f : -0.4f; });
   AudioHandle sample = mixer.sampleLoad(square.data(), static_cast<int>(square.size()), 1, 0);
   ASSERT_NE(sample, 0u);
   struct Case {
@@ -207,7 +205,7 @@ TEST_F(AudioMixerTest, SlidesMoveLinearlyWithTheRenderedTime) {
 }
 
 TEST_F(AudioMixerTest, StreamsReportPositionsAndLengthsAndLoop) {
-  std::vector<std::uint8_t> stereo = encodeTone(RATE, 2, RATE);
+  std::vector<std::uint8_t> stereo = VorbisEncoder::encodeTone(RATE, 2, RATE);
   AudioHandle once = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), 0);
   AudioHandle looped = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), AUDIO_SAMPLE_LOOP);
   ASSERT_NE(once, 0u);
