@@ -5,8 +5,9 @@
 //   assetbuild pack <archive> <manifest>...
 //
 // stage runs the recipe of every row of one list file (one group) into the staging folder, one
-// subfolder per archive, and writes per archive a manifest "<archive>.manifest" naming the
-// group's files in it with their digests. A row whose text, sources and tool are unchanged since
+// subfolder per archive, and writes per archive the manifests naming the group's files in it with
+// their digests: "<archive>.images.manifest" and, at scale 1 (sounds and data are the same in
+// both sets), "<archive>.other.manifest". A row whose text, sources and tool are unchanged since
 // its last run is not made again, and a manifest is rewritten only when its content changes, so
 // the build repacks only the archives whose files changed. The depfile names the list file and
 // every source the recipes read.
@@ -81,6 +82,22 @@ std::string hexDigest(const MD5Digest& digest) {
 std::string digestOfText(const std::string& text) { return hexDigest(md5Digest(text.data(), text.size())); }
 std::string digestOfFile(const fs::path& path) { return digestOfText(readText(path)); }
 
+// The manifests of a group's files in one archive: "<archive>.images.manifest" for its images
+// and their skin files, made at every scale, and "<archive>.other.manifest" for the rest, made
+// at scale 1 only.
+std::string manifestName(const std::string& archive, bool bImages) {
+  return archive + (bImages ? ".images.manifest" : ".other.manifest");
+}
+
+std::vector<std::string> manifestNames(int scale) {
+  std::vector<std::string> names;
+  for (const std::string& archive : AssetList::archiveKeys()) {
+    names.push_back(manifestName(archive, true));
+    if (scale == 1) names.push_back(manifestName(archive, false));
+  }
+  return names;
+}
+
 // What a row was last made from, and what it made: its key file in the staging folder.
 struct RowRecord {
   std::string tool;
@@ -131,11 +148,17 @@ int stage(const fs::path& listFile, const fs::path& assetRoot, const fs::path& s
   fs::create_directories(staging / ".rows", folderError);
   if (folderError) return fail("cannot create " + staging.string());
 
-  const std::string tool = digestOfFile("/proc/self/exe");
+  // The tool's identity: a rebuilt tool may make different files, so every row is made again.
+  std::error_code toolError;
+  const fs::path self = fs::read_symlink("/proc/self/exe", toolError);
+  const std::string tool = std::to_string(fs::file_size(self, toolError)) + ":" +
+                           std::to_string(fs::last_write_time(self, toolError).time_since_epoch().count());
   std::map<std::string, std::map<std::string, std::string>> manifests;  // archive → entry → digest
   std::set<std::string> dependencies{fs::absolute(listFile).lexically_normal().string()};
   int made = 0, kept = 0;
   for (const AssetRow& row : list.getRows()) {
+    // Only images differ between the sets: the double set takes its sounds and data from the normal one.
+    if (scale != 1 && !row.isImage()) continue;
     Recipe* recipe = RecipeRegistry::find(row.recipe);
     if (!recipe) return fail(row.where() + ": unknown recipe " + row.recipe);
     const fs::path archiveFolder = staging / row.archive;
@@ -163,19 +186,18 @@ int stage(const fs::path& listFile, const fs::path& assetRoot, const fs::path& s
     }
     for (const auto& [source, digest] : record.sources) dependencies.insert(source);
     for (const std::string& output : record.outputs)
-      manifests[row.archive][output] = digestOfFile(archiveFolder / output);
+      manifests[manifestName(row.archive, row.isImage())][output] = digestOfFile(archiveFolder / output);
   }
 
-  for (const std::string& archive : AssetList::archiveKeys()) {
+  const std::vector<std::string> outputs = manifestNames(scale);
+  for (const std::string& name : outputs) {
     std::string text;
-    for (const auto& [entry, digest] : manifests[archive]) text += digest + " " + entry + "\n";
-    const fs::path manifest = staging / (archive + ".manifest");
-    if (!writeTextIfChanged(manifest, text)) return fail("cannot write " + manifest.string());
+    for (const auto& [entry, digest] : manifests[name]) text += digest + " " + entry + "\n";
+    if (!writeTextIfChanged(staging / name, text)) return fail("cannot write " + (staging / name).string());
   }
   if (!depfile.empty()) {
     std::string text;
-    for (const std::string& archive : AssetList::archiveKeys())
-      text += fs::absolute(staging / (archive + ".manifest")).lexically_normal().string() + " ";
+    for (const std::string& name : outputs) text += fs::absolute(staging / name).lexically_normal().string() + " ";
     text += ":";
     for (const std::string& dependency : dependencies) text += " \\\n  " + dependency;
     text += "\n";
@@ -189,7 +211,8 @@ int pack(const fs::path& archive, const std::vector<fs::path>& manifests) {
   ArchivePacker::FileMap files;
   std::map<UString, fs::path> listedBy;
   for (const fs::path& manifest : manifests) {
-    const fs::path folder = manifest.parent_path() / manifest.stem();
+    const std::string manifestFile = manifest.filename().string();
+    const fs::path folder = manifest.parent_path() / manifestFile.substr(0, manifestFile.find('.'));
     std::istringstream in(readText(manifest));
     for (std::string line; std::getline(in, line);) {
       if (line.size() < 34) return fail(manifest.string() + ": damaged line: " + line);
