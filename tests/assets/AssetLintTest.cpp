@@ -164,6 +164,53 @@ TEST_P(AssetLint, BuiltArchivesHoldExactlyTheListedAssets) {
   }
 }
 
+// The font loader's rules: every font has its pages in code page 1252 (the fallback of the
+// others), page numbers run from 1 without a gap (the first missing page ends a font), the pages'
+// skins fit the code page's table from the font's first symbol, and the wide code pages carry
+// their table.
+TEST_P(AssetLint, FontArchivesMeetTheFontLoadersRules) {
+  const int scale = GetParam();
+  const AssetList list = loadList();
+  const std::vector<std::string> fonts = {"font-tiny", "font-small", "font-small-outline", "font-medium",
+                                          "font-large"};
+  for (const std::string codePage : {"1252", "1250", "Japanese", "Korean"}) {
+    SCOPED_TRACE(codePage);
+    const UString path = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(codePage, scale));
+    ASSERT_TRUE(std::filesystem::exists(toUtf8(path))) << toUtf8(path) << " is not built (the assets target)";
+    InstalledFileManager files;
+    files->useWad(path);
+    const std::string folder = "gfx/font/" + std::string(codePage) + "/";
+    int tableEntries = 256;
+    if (codePage == "Japanese" || codePage == "Korean") {
+      const std::string table = folder + codePage + ".codepointLUT.bin";
+      ASSERT_TRUE(files->existsInWad(fromUtf8(table))) << table;
+      tableEntries = readInt32LE(entryBytes(table).data() + 4);
+    }
+    for (const std::string& font : fonts) {
+      int skins = 0;
+      int pages = 0;
+      while (files->existsInWad(fromUtf8(folder + font + "-" + std::to_string(pages + 1) + ".tga"))) {
+        const UString record = PreloadRecord::recordName(fromUtf8(folder + font + "-" + std::to_string(++pages) + ".tga"));
+        const std::vector<std::uint8_t> bytes = entryBytes(toUtf8(record));
+        skins += static_cast<int>(PreloadRecord::fromBytes(bytes.data(), static_cast<int>(bytes.size()), record).skins.size());
+      }
+      if (codePage == "1252") {
+        EXPECT_GT(pages, 0) << font << " has no 8-bit glyphs";
+      }
+      const int first = font == "font-tiny" ? 0x21 : 0;
+      EXPECT_LE(first + skins, tableEntries) << font << ": its pages do not fit the code-point table";
+      // Rows naming a page after a gap would never load.
+      const std::string prefix = folder + font + "-";
+      for (const AssetRow& row : list.getRows()) {
+        if (row.archive != codePage || !row.path.starts_with(prefix) || !row.path.ends_with(".tga")) continue;
+        const std::string number = row.path.substr(prefix.size(), row.path.size() - prefix.size() - 4);
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+        EXPECT_LE(std::stoi(number), pages) << row.where() << ": page after a gap";
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, AssetLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
 

@@ -4,36 +4,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
 #include "../core/FileTestSupport.h"
 #include "../render/ImageTestSupport.h"
+#include "../support/ToolRunner.h"
 #include "core/PlatformUtils.h"
 #include "core/SourceData.h"
 #include "render/PreloadRecord.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace testsupport;
 
-// Runs the tool built beside the test program; its exit status.
-int runWadtool(const std::vector<std::string>& arguments) {
-  const std::string tool = toUtf8(getExecutableFolder()) + "wadtool";
-  std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (::posix_spawn(&child, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int runWadtool(const std::vector<std::string>& arguments) { return runTool("wadtool", arguments); }
 
 TEST(WadtoolPreload, RecordsInTheArchiveEqualTheOnesBuiltFromTheSkinFiles) {
   TempFolder folder;
