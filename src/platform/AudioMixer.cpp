@@ -12,6 +12,8 @@ namespace {
 
 constexpr int BYTES_PER_VALUE = 2;  // lengths and positions count 16-bit values
 constexpr int STREAM_CHUNK_FRAMES = 4096;
+// Output frames between two steps of a slide: 0.36 ms at 44.1 kHz, too short to hear as steps.
+constexpr int SLIDE_STEP_FRAMES = 16;
 
 bool isAttribute(int attrib) { return attrib >= AUDIO_ATTRIB_FREQ && attrib <= AUDIO_ATTRIB_PAN; }
 
@@ -452,25 +454,33 @@ void AudioMixer::mixChannel(Channel& channel, float* mix, int frames) {
     rightGain = gain * std::min(1.0f, 1.0f + channel.pan);
   };
   updateGains();
-  for (int f = 0; f < frames; ++f) {
+  int f = 0;
+  while (f < frames) {
+    int run = frames - f;
     if (bSliding) {
-      if (!advanceSlides(channel, 1)) return;
+      // Sliding attributes move in short steps, each ending no later than the slide itself.
+      run = std::min(run, SLIDE_STEP_FRAMES);
+      for (const Slide& slide : channel.slides)
+        if (slide.bActive) run = static_cast<int>(std::clamp<std::int64_t>(slide.duration - slide.elapsed, 1, run));
+      if (!advanceSlides(channel, run)) return;
       if (!channel.bPlaying) {
-        advanceSlides(channel, frames - f - 1);
+        advanceSlides(channel, frames - f - run);
         return;
       }
       updateGains();
     }
-    float left = 0.0f;
-    float right = 0.0f;
-    readFrame(channel, left, right);
-    mix[2 * f] += left * leftGain;
-    mix[2 * f + 1] += right * rightGain;
-    advance(channel);
-    if (!channel.bPlaying) {
-      // Ended: a voice is free now; a stream stays and its slides go on.
-      if (channel.handle != 0 && bSliding) advanceSlides(channel, frames - f - 1);
-      return;
+    for (const int end = f + run; f < end; ++f) {
+      float left = 0.0f;
+      float right = 0.0f;
+      readFrame(channel, left, right);
+      mix[2 * f] += left * leftGain;
+      mix[2 * f + 1] += right * rightGain;
+      advance(channel);
+      if (!channel.bPlaying) {
+        // Ended: a voice is free now; a stream stays and its slides go on.
+        if (channel.handle != 0 && bSliding) advanceSlides(channel, frames - f - 1);
+        return;
+      }
     }
   }
 }

@@ -49,6 +49,8 @@ wait_for() {
 log_has() { tr -d '\r' < "$log" | grep -qF -- "$1"; }
 screenshot_saved() { compgen -G "$data/QX7Pellavin *.bmp"; }
 
+# The X pointer waits in a corner, away from where the window appears.
+xdotool mousemove 1023 767
 "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
 pid=$!
 
