@@ -17,6 +17,7 @@
 #include "render/CameraMove.h"
 #include "render/Context.h"
 #include "render/ContextBlender.h"
+#include "platform/InputTypes.h"
 #include "runtime/XafInput.h"
 
 using namespace platform;
@@ -81,19 +82,35 @@ TEST_F(ContextTest, TheClockCapsTheFrameStepBeforeScalingIt) {
   struct Case {
     double step;
     double timeScale;
+    std::int32_t heldKey;  // held behind the open debug lock
     double dt;
   };
-  const Case cases[] = {{2.0, 0.5, 0.25}, {0.1, 1.0, 0.1}, {0.5, 2.0, 1.0}, {0.02, 0.0, 0.0}, {0.75, 1.0, 0.5}};
+  const Case cases[] = {
+      {2.0, 0.5, 0, 0.25},
+      {0.1, 1.0, 0, 0.1},
+      {0.5, 2.0, 0, 1.0},
+      {0.02, 0.0, 0, 0.0},
+      {0.75, 1.0, 0, 0.5},
+      // F11 makes the step five times longer, F10 ten times shorter, and the cap comes after them.
+      {0.05, 1.0, DIK_F11, 0.25},
+      {0.2, 1.0, DIK_F11, 0.5},
+      {0.2, 0.5, DIK_F10, 0.01},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.step);
+    SCOPED_TRACE(testing::Message() << c.step << " " << c.timeScale << " " << c.heldKey);
     Context context;
     context.timeScale = c.timeScale;
     setFrameStep(c.step);
+    engine->bRelease = c.heldKey == 0;
+    engine->pXafInput->keyState.fill(0);
+    if (c.heldKey) engine->pXafInput->keyState[c.heldKey] = 0x80;
     context.tick(0.0, 0.0);
-    EXPECT_DOUBLE_EQ(c.dt, context.dt);
+    EXPECT_NEAR(c.dt, context.dt, 1e-12);
     context.tick(0.0, 0.0);
-    EXPECT_DOUBLE_EQ(2 * c.dt, context.time);
+    EXPECT_NEAR(2 * c.dt, context.time, 1e-12);
   }
+  engine->bRelease = true;
+  engine->pXafInput->keyState.fill(0);
 }
 
 TEST_F(ContextTest, ADurationFinishesTheContextOnlyOnceTheTimeExceedsIt) {
