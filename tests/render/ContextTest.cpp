@@ -17,6 +17,9 @@
 #include "render/CameraMove.h"
 #include "render/Context.h"
 #include "render/ContextBlender.h"
+#include "render/Renderable.h"
+#include "render/Skin.h"
+#include "runtime/FocusManager.h"
 #include "platform/InputTypes.h"
 #include "runtime/XafInput.h"
 
@@ -177,11 +180,26 @@ TEST_F(ContextTest, UnderlaySelfAndOverlayTickAndRenderInThatOrderEachCurrentInT
   engine->currentContext = nullptr;
 }
 
-TEST_F(ContextTest, TheEngineTurnDrivesARootContext) {
+TEST_F(ContextTest, TheEngineTurnDrivesARootContextAndFindsTheRenderableUnderThePointer) {
   std::vector<std::string> journal;
   JournalContext root("root", journal);
+  Skin skin;
+  skin.width = 20.0f;
+  skin.height = 10.0f;
+  auto* under = new Renderable;
+  auto* elsewhere = new Renderable;
+  for (Renderable* r : {under, elsewhere}) {
+    r->bHasInvXform = true;
+    r->setSkin(&skin);
+    root.addChild(r);
+  }
+  elsewhere->setPosition(100.0f, 0.0f, 0.0f);
+  engine->pXafInput->centerPointer();
   engine->frame(&root);
   EXPECT_EQ((std::vector<std::string>{"tick root", "render root"}), journal);
+  // The pointer in the middle of the screen is at the world's origin.
+  expectVector(Vector3f(), root.pointerPos);
+  EXPECT_EQ(under, engine->pFocusManager->getHover());
 }
 
 TEST_F(ContextTest, RenderClearsToItsColourSetsTheCamerasTransformsAndRestoresTheView) {
