@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "render/BezierPath.h"
@@ -215,6 +216,45 @@ TEST(BezierPath, ACountTheBytesCannotHoldIsMalformedAndLeavesThePath) {
   std::unique_ptr<BezierPath> path(straightPath({0, 100}));
   EXPECT_FALSE(readInto(*path, withCount(2)));
   EXPECT_EQ(2, path->getSegmentCount());
+}
+
+class BezierDebugDrawTest : public RenderTest {};
+
+TEST_F(BezierDebugDrawTest, MarkersRunOnTheEngineClock) {
+  std::unique_ptr<BezierPath> path(straightPath({0, 100, 300}));
+  ASSERT_TRUE(engine->timer.has_value());
+  engine->timer->frameStart = 2.0;  // each segment's marker at u = 0.25, the path's at 128 units
+  device->clearRecords();
+  path->render();
+  // Per segment the curve (31 lines), the two tangents and the heading marker; then the path's.
+  const auto& draws = device->draws();
+  ASSERT_EQ(7u, draws.size());
+  EXPECT_EQ(platform::D3DPT_LINESTRIP, draws[0].type);
+  EXPECT_EQ(31u, draws[0].primitiveCount);
+  EXPECT_EQ(0xffff0000u, draws[0].textureFactor);
+  EXPECT_EQ(2u, draws[1].primitiveCount);
+  EXPECT_EQ(0xff004000u, draws[2].textureFactor);
+  const BezierSegment* first = path->segments.first();
+  const Vector3f quarter = first->getPoint(0.25f);
+  EXPECT_FLOAT_EQ(quarter.x, draws[2].vertices[0].x);
+  EXPECT_FLOAT_EQ(quarter.x + 64, draws[2].vertices[1].x);
+
+  const auto& marker = draws[6];
+  EXPECT_EQ(0xff004040u, marker.textureFactor);
+  ASSERT_EQ(2u, marker.vertices.size());
+  Vector3f at128;
+  float heading = 0.0f;
+  path->evaluate(at128, 128.0f, &heading);
+  EXPECT_FLOAT_EQ(at128.x, marker.vertices[0].x);
+  EXPECT_FLOAT_EQ(at128.x + 64 * std::cos(heading), marker.vertices[1].x);
+  EXPECT_GT(at128.x, 100.0f);  // on the second segment
+  EXPECT_EQ(0xff00ffffu, marker.vertices[1].color);
+
+  // An open path's marker stays at its end once it has arrived.
+  engine->timer->frameStart = 60.0;
+  device->clearRecords();
+  path->render();
+  EXPECT_NEAR(300.0f, device->draws().back().vertices[0].x, 1e-3f);
 }
 
 }  // namespace
