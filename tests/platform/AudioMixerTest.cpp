@@ -270,7 +270,7 @@ TEST(AudioMixerLoops, WholeSinePeriodsPlayOnAcrossTheLoopPointWithoutAGapOrAClic
   // 100 Hz at 8000 Hz: 80 frames a period, and 25 whole periods in a quarter of a second.
   constexpr double HZ = 100.0;
   const int length = RATE / 4;
-  const std::vector<std::uint8_t> sine = encodeTone(RATE, 1, length, HZ);
+  const std::vector<std::uint8_t> sine = VorbisEncoder::encodeTone(RATE, 1, length, HZ);
   const double amplitude = 0.5 * 32767.0;
   // The ideal sine's own largest step from one frame to the next.
   const double ownStep = 2.0 * amplitude * std::sin(3.14159265358979 * HZ / RATE);
@@ -309,7 +309,7 @@ TEST(AudioMixerLoops, WholeSinePeriodsPlayOnAcrossTheLoopPointWithoutAGapOrAClic
 
 TEST(AudioMixerLoad, TheCpuFigureGrowsWithTheVoicesAndIsZeroWhilePaused) {
   constexpr int OUTPUT = 44100;
-  const std::vector<std::uint8_t> tone = encodeTone(22050, 1, 22050);
+  const std::vector<std::uint8_t> tone = VorbisEncoder::encodeTone(22050, 1, 22050);
   AudioMixer mixer{OUTPUT};
   AudioHandle sample = mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), 32, AUDIO_SAMPLE_LOOP);
   ASSERT_NE(0u, sample);
