@@ -245,13 +245,31 @@ std::vector<std::uint8_t> wavBytes(const std::vector<float>& samples, int channe
   const std::uint32_t dataSize = static_cast<std::uint32_t>(samples.size() * 2);
   std::vector<std::uint8_t> bytes(44 + dataSize);
   std::uint8_t* at = bytes.data();
-  const auto text = [&](const char* four) { std::copy(four, four + 4, at); at += 4; };
-  const auto u32 = [&](std::uint32_t value) { writeUInt32LE(at, value); at += 4; };
-  const auto u16 = [&](unsigned value) { *at++ = static_cast<std::uint8_t>(value); *at++ = static_cast<std::uint8_t>(value >> 8); };
-  text("RIFF"); u32(36 + dataSize); text("WAVE");
-  text("fmt "); u32(16); u16(1); u16(static_cast<unsigned>(channels)); u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate * channels * 2)); u16(static_cast<unsigned>(channels * 2)); u16(16);
-  text("data"); u32(dataSize);
+  const auto text = [&](const char* four) {
+    std::copy(four, four + 4, at);
+    at += 4;
+  };
+  const auto u32 = [&](std::uint32_t value) {
+    writeUInt32LE(at, value);
+    at += 4;
+  };
+  const auto u16 = [&](unsigned value) {
+    *at++ = static_cast<std::uint8_t>(value);
+    *at++ = static_cast<std::uint8_t>(value >> 8);
+  };
+  text("RIFF");
+  u32(36 + dataSize);
+  text("WAVE");
+  text("fmt ");
+  u32(16);                                   // the format chunk's size
+  u16(1);                                    // PCM
+  u16(static_cast<unsigned>(channels));
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * channels * 2));  // bytes a second
+  u16(static_cast<unsigned>(channels * 2));  // bytes a frame
+  u16(16);                                   // bits a sample
+  text("data");
+  u32(dataSize);
   for (float sample : samples) {
     const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
     u16(static_cast<unsigned>(value) & 0xFFFFu);
