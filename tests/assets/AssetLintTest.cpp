@@ -115,7 +115,7 @@ void checkSound(const AssetRow& row) {
   const std::int64_t frames = static_cast<std::int64_t>(samples.size()) / decoder.getChannels();
   EXPECT_EQ(frames, decoder.getTotalFrames());
   if (row.loops()) {
-    EXPECT_EQ(row.loopFrames(), frames) << "a loop's length";
+    EXPECT_EQ(row.loopFrames(decoder.getRate()), frames) << "a loop's length";
   }
 }
 
