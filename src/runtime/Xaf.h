@@ -27,10 +27,10 @@ class FileManager;
 class FocusManager;
 class FontGDI;
 class FrameDevice;
-class Language;
 class Logger;
 class MemoryIniFile;
 class ResourceManager;
+class TextTable;
 class TimeKeeper;
 class TurnContext;
 class XafAudio;
@@ -103,7 +103,8 @@ class Xaf {
   std::optional<XafTimer> timer;  // frame pacing; started last of the services
   FontGDI* pDebugFont = nullptr;
   FocusManager* pFocusManager = nullptr;
-  Language* pLanguage = nullptr;
+  // Every text by key index in the current language; built by the text table's build step.
+  TextTable* pLanguage = nullptr;
   // The device the turn tests, resets and draws on: the graphics service, or a fake in tests. Without
   // one the device counts as ready and nothing is drawn.
   FrameDevice* pFrameDevice = nullptr;
