@@ -97,8 +97,8 @@ TEST_F(FontGDITest, CreationLogsItsSizeAndMetricLines) {
                                "FontGDI::FontGDI(): fontBaselineRaw=9, fontUppercaseLineRaw=2, fontLowercaseLineRaw=4"));
 }
 
-TEST_F(FontGDITest, FaceNamesMustFitAFontRequest) {
-  EXPECT_NO_THROW(makeFont(12, Vector3f(1, 1, 1), UString(30, u'x')));
+TEST_F(FontGDITest, FaceNamesMustFitAFontRequestAndAnUnknownFaceFallsBack) {
+  EXPECT_EQ("DejaVu Sans", makeFont(12, Vector3f(1, 1, 1), UString(30, u'x')).hFont->getFamilyName());
   EXPECT_THAT([&] { makeFont(12, Vector3f(1, 1, 1), UString(31, u'x')); },
               testing::ThrowsMessage<FatalError>(HasSubstr("Statement: fontName.length() < LF_FACESIZE - 1")));
 }
