@@ -3,6 +3,7 @@
 #include "core/ErrorManager.h"
 #include "render/MemoryImageFile.h"
 #include "render/Quad.h"
+#include "render/Renderable.h"
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 
@@ -75,4 +76,16 @@ void FontCacheEntry::fillCacheFromGDI(const std::uint32_t* pixels, std::int32_t 
                             cacheBounds.left + margin + (x1 - x0)});
   pQuad->setAnchor(TOP_LEFT_ANCHOR);
   pQuad->pTexture->copyImageData(*pDestMIF, &cacheBounds, nullptr);
+}
+
+void FontCacheEntry::draw(Renderable& renderable) {
+  // The quad is the cache's: the temporary object shows it without owning it.
+  Renderable shown;
+  shown.color = renderable.color;
+  shown.bSkipVisibility = true;
+  shown.pSkin = pQuad.get();
+  shown.postXform = renderable.xform;
+  shown.updateXform();
+  shown.render();
+  lastUsedFrame = xaf->frameNumber;
 }

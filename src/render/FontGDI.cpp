@@ -1,5 +1,6 @@
 #include "render/FontGDI.h"
 
+#include <utility>
 #include <vector>
 
 #include "core/ErrorManager.h"
@@ -9,6 +10,10 @@
 #include "platform/SystemFont.h"
 #include "render/FontCache.h"
 #include "render/FontCacheEntry.h"
+#include "render/Quad.h"
+#include "render/Renderable.h"
+#include "render/TextAlignFlags.h"
+#include "runtime/EngineBuildSteps.h"
 #include "runtime/Xaf.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(FontGDI, XafBase)
@@ -85,3 +90,48 @@ FontCacheEntry* FontGDI::createCacheEntry(const UString& text) {
   hFont->drawText(text, left, 0, pixels.data(), bitmapWidth, h);
   return pFontCache->addFromGDI(pixels.data(), text, bitmapWidth, h);
 }
+
+void FontGDI::drawText(Renderable& renderable, std::int32_t flags, const UString& text) {
+  if (text.empty()) return;
+  const RawSize size = measureRaw(text);
+  std::int32_t x = 0, y = 0;
+  if (flags & TEXT_RIGHT) x = -size.width;
+  if (flags & TEXT_HCENTRE) x -= size.width / 2;
+  if (flags & TEXT_VCENTRE) y += rawHeight / 2;
+  if (flags & TEXT_BOTTOM) y += rawHeight;
+  if (flags & TEXT_CAPITALCENTRE) y += (fontUppercaseLineRaw + fontBaselineRaw) / 2;
+  if (flags & TEXT_BASELINE) y += fontBaselineRaw;
+
+  // Each piece is anchored at its top-left corner and y grows upwards: a positive y offset lifts
+  // the text onto the anchor line.
+  Renderable line;
+  line.color = renderable.color;
+  line.bSkipVisibility = true;
+  Vector3f position(static_cast<float>(x) * fontScale.x, static_cast<float>(y) * fontScale.y, 0.0f);
+  line.setPlacement(nullptr, &position, nullptr, &fontScale, &renderable.xform);
+  for (FontCacheEntry* piece = getCacheEntry(text); piece; piece = piece->pNextPiece) {
+    piece->draw(line);
+    position.x += piece->pQuad->width * fontScale.x;
+    line.setPosition(position);
+  }
+}
+
+void FontGDI::drawTextAt(float x, float y, float z, UColor color, std::int32_t flags, const UString& text) {
+  Renderable at;
+  at.color = color;
+  at.setPosition(x, y, z);
+  drawText(at, flags, text);
+}
+
+// ---- the engine's debug font ----------------------------------------------------------------------
+// The console's and the debug overlay's font, made after the audio service and deleted at shut-down
+// step 4. The engine never includes this folder: the font fills the engine's build step from here.
+namespace {
+
+void buildDebugFont(Xaf& engine) { engine.pDebugFont = new FontGDI(12, Vector3f(1.0f, 1.0f, 1.0f), u"Arial"); }
+
+void releaseDebugFont(Xaf& engine) { delete std::exchange(engine.pDebugFont, nullptr); }
+
+const EngineBuildSteps::Filler debugFontStep(EngineBuildSteps::DEBUG_FONT, {&buildDebugFont, &releaseDebugFont});
+
+}  // namespace

@@ -62,6 +62,14 @@ class FontGDI : public XafBase {
   // Renders the text into a bitmap and hands it to the cache; null for a text 0 wide.
   FontCacheEntry* createCacheEntry(const UString& text);
 
+  // --- drawing ---
+  // Draws the text's cache pieces one after the other with the renderable's colour and world
+  // transform, at the font's scale, placed on the renderable's position by the TextAlignFlags:
+  // without flags the cell's top-left corner lies there. An empty text draws nothing.
+  void drawText(Renderable& renderable, std::int32_t flags, const UString& text);
+  // drawText with a temporary renderable at the position with the colour.
+  void drawTextAt(float x, float y, float z, UColor color, std::int32_t flags, const UString& text);
+
   // --- fields, in their documented order ---
   std::int32_t heightPixels;       // the requested height; the console's line height too
   FontCache* pFontCache = nullptr;  // owned

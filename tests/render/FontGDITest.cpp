@@ -14,9 +14,12 @@
 #include "render/FontGDI.h"
 #include "render/MemoryImageFile.h"
 #include "render/Quad.h"
+#include "render/Renderable.h"
+#include "render/TextAlignFlags.h"
 #include "render/Texture.h"
 
 using testing::HasSubstr;
+using platform::RecordingGraphicsDevice;
 
 namespace {
 
@@ -59,6 +62,14 @@ class FontGDITest : public RenderTest {
       x0 += rect.width();
     }
     return pixels;
+  }
+
+  // Where a draw put its quad's top-left corner (vertex 0) in the world.
+  static Vector3f topLeftOf(const RecordingGraphicsDevice::DrawRecord& draw) {
+    const platform::DeviceVertex& v = draw.vertices.at(0);
+    const platform::D3DMATRIX& m = draw.world;
+    return Vector3f(v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0],
+                    v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1], 0.0f);
   }
 
   std::vector<std::unique_ptr<FontGDI>> fonts;
@@ -189,6 +200,99 @@ TEST_F(FontGDITest, CachedRowsKeepEveryInkedColumn) {
     }
     fonts.clear();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FontGDITest, DrawTextPlacesTheCellByItsFlags) {
+  FontGDI& font = makeFont(24, Vector3f(0.75f, 1, 1), u"Impact");
+  const UString text = u"Placed";
+  const std::int32_t w = font.measureRaw(text).width;
+  // rawHeight 24: baseline 19, capital line 4.
+  struct Case {
+    std::int32_t flags;
+    std::int32_t x, y;  // the raw offset before the scale
+  };
+  const Case cases[] = {
+      {0, 0, 0},
+      {TEXT_TOP | TEXT_LEFT, 0, 0},
+      {TEXT_RIGHT, -w, 0},
+      {TEXT_HCENTRE, -(w / 2), 0},
+      {TEXT_RIGHT | TEXT_HCENTRE, -w - w / 2, 0},
+      {TEXT_VCENTRE, 0, 12},
+      {TEXT_BOTTOM, 0, 24},
+      {TEXT_CAPITALCENTRE, 0, 11},
+      {TEXT_BASELINE, 0, 19},
+      {TEXT_HCENTRE | TEXT_BASELINE, -(w / 2), 19},
+      {TEXT_NOCACHE | TEXT_GDI, 0, 0},
+  };
+  Renderable anchor;
+  anchor.color = UColor(0xff20c040u);
+  anchor.setPosition(100.0f, 50.0f, 0.0f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    device->clearRecords();
+    font.drawText(anchor, c.flags, text);
+    ASSERT_EQ(1u, device->draws().size());
+    const Vector3f corner = topLeftOf(device->draws()[0]);
+    EXPECT_FLOAT_EQ(100.0f + 0.75f * float(c.x), corner.x);
+    EXPECT_FLOAT_EQ(50.0f + float(c.y), corner.y);
+    EXPECT_EQ(0xff20c040u, device->draws()[0].textureFactor);
+  }
+}
+
+TEST_F(FontGDITest, PiecesFollowEachOtherAtTheFontsScale) {
+  FontGDI& font = makeFont(24, Vector3f(0.75f, 1, 1), u"Impact");
+  const UString text(40, u'W');
+  FontCacheEntry* first = font.getCacheEntry(text);
+  ASSERT_NE(nullptr, first->pNextPiece);
+  font.drawTextAt(-300.0f, 10.0f, 0.0f, UColor(0xffffffffu), 0, text);
+  ASSERT_GE(device->draws().size(), 2u);
+  float x = -300.0f;
+  std::size_t drawn = 0;
+  for (FontCacheEntry* piece = first; piece; piece = piece->pNextPiece, ++drawn) {
+    ASSERT_LT(drawn, device->draws().size());
+    const Vector3f corner = topLeftOf(device->draws()[drawn]);
+    EXPECT_FLOAT_EQ(x, corner.x);
+    EXPECT_FLOAT_EQ(10.0f, corner.y);
+    x += piece->pQuad->width * 0.75f;
+  }
+  EXPECT_EQ(drawn, device->draws().size());
+}
+
+TEST_F(FontGDITest, AnEmptyTextDrawsNothing) {
+  FontGDI& font = debugFont();
+  font.drawTextAt(0.0f, 0.0f, 0.0f, UColor(0xffffffffu), TEXT_HCENTRE, u"");
+  EXPECT_TRUE(device->draws().empty());
+  EXPECT_EQ(0, font.pFontCache->getTextureCount());
+}
+
+TEST_F(FontGDITest, DrawingATextEveryFrameKeepsItsRow) {
+  FontGDI& font = debugFont();
+  for (int frame = 10; frame < 16; ++frame) {
+    engine->frameNumber = frame;
+    font.drawTextAt(0.0f, 0.0f, 0.0f, UColor(0xffffffffu), 0, u"kept");
+    // Another text asks for a row every frame: never the one in use.
+    EXPECT_NE(font.pFontCache->findText(u"kept"), font.pFontCache->allocateEntry());
+  }
+  EXPECT_EQ(15, font.pFontCache->findText(u"kept")->lastUsedFrame);
+}
+
+TEST_F(FontGDITest, TheEngineBuildsTheDebugFont) {
+  auto* font = dynamic_cast<FontGDI*>(engine->pDebugFont);
+  ASSERT_NE(nullptr, font);
+  EXPECT_EQ(12, font->heightPixels);
+  EXPECT_EQ(12, font->rawHeight);
+  EXPECT_EQ(Vector3f(1, 1, 1), font->fontScale);
+  EXPECT_EQ(u"Arial12px", font->pFontCache->name);
+  // After the audio service; the font cache read its setting into the user configuration.
+  EXPECT_TRUE(engine->pConfig->hasKey(u"FontCache", u"cacheTTLframes"));
+  const std::vector<UString> order = Xaf::getShutdownOrder();
+  ASSERT_GE(order.size(), 5u);
+  EXPECT_EQ(u"debug font", order[3]);
+  EXPECT_EQ(u"XafAudio", order[4]);
 }
 
 }  // namespace
