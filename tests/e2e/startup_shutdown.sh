@@ -50,8 +50,8 @@ wait_for() {
   done
 }
 
-log_has() { tr -d '\r' < "$log" | grep -qF -- "$1"; }
-window_shown() { xwininfo -root -tree | grep -qF '"Vellaron OMVA"'; }
+log_has() { grep -qF -- "$1" < <(tr -d '\r' < "$log"); }
+window_shown() { grep -qF '"Vellaron OMVA"' < <(xwininfo -root -tree); }
 
 "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
 pid=$!
