@@ -344,8 +344,12 @@ double Xaf::getTime() const { return pTimeKeeper ? pTimeKeeper->getTime() : 0.0;
 
 double Xaf::getDebugFrameStep() const {
   if (!timer) return 0.0;
+  const double step = timer->frameStart - timer->previousFrameStart;
   // While the debug lock is open, F11 and F10 (with the input service) stretch and shrink the step.
-  return timer->frameStart - timer->previousFrameStart;
+  if (bRelease || !pXafInput) return step;
+  if (pXafInput->isKeyDown(platform::DIK_F11)) return step * 5.0;
+  if (pXafInput->isKeyDown(platform::DIK_F10)) return step / 10.0;
+  return step;
 }
 
 void Xaf::sleepMilliseconds(std::uint32_t milliseconds) {
