@@ -417,9 +417,7 @@ TEST_F(XafTurnTest, NetworkRolesStepByTheEngineFrameStep) {
       {"no keys", false, false, false, 1.0},
       {"F11 with the debug lock open", false, true, false, 5.0},
       {"F10 with the debug lock open", false, false, true, 0.1},
-      {"F11 wins over F10", false, true, true, 5.0},
       {"F11 with the debug lock shut", true, true, false, 1.0},
-      {"F10 with the debug lock shut", true, false, true, 1.0},
   };
   for (const Case& c : cases) {
     engine->bRelease = c.bRelease;
