@@ -3,6 +3,7 @@
 // its CPU figure.
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,11 +12,9 @@
 
 #include "platform/AudioMixer.h"
 #include "platform/VorbisDecoder.h"
-#include "../support/OggEncoder.h"
+#include "platform/VorbisEncoder.h"
 
 using namespace platform;
-using testsupport::encodeOgg;
-using testsupport::encodeTone;
 
 namespace {
 
@@ -38,7 +37,7 @@ int peak(const std::vector<std::int16_t>& frames, int side) {
 class AudioMixerTest : public testing::Test {
  protected:
   AudioMixer mixer{RATE};
-  std::vector<std::uint8_t> tone = encodeTone(RATE, 1, RATE);  // one second, mono
+  std::vector<std::uint8_t> tone = VorbisEncoder::encodeTone(RATE, 1, RATE);  // one second, mono
 
   AudioHandle load(int voices, std::uint32_t flags) {
     AudioHandle sample = mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), voices, flags);
@@ -131,7 +130,7 @@ TEST_F(AudioMixerTest, AFullSampleStealsItsFurthestVoiceOrRefuses) {
 TEST_F(AudioMixerTest, VolumeAndPanFollowTheLinearLaw) {
   // A constant-level source shows the gains directly: a square wave well inside the codec's range.
   std::vector<std::uint8_t> square =
-      encodeOgg(RATE, 1, RATE, [](int frame, int) { return (frame / 20) % 2 ? 0.4f : -0.4f; });
+      VorbisEncoder::encode(RATE, 1, RATE, [](int frame, int) { return (frame / 20) % 2 ? 0.4f : -0.4f; });
   AudioHandle sample = mixer.sampleLoad(square.data(), static_cast<int>(square.size()), 1, 0);
   ASSERT_NE(sample, 0u);
   struct Case {
@@ -211,7 +210,7 @@ TEST_F(AudioMixerTest, SlidesMoveLinearlyWithTheRenderedTime) {
 }
 
 TEST_F(AudioMixerTest, StreamsReportPositionsAndLengthsAndLoop) {
-  std::vector<std::uint8_t> stereo = encodeTone(RATE, 2, RATE);
+  std::vector<std::uint8_t> stereo = VorbisEncoder::encodeTone(RATE, 2, RATE);
   AudioHandle once = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), 0);
   AudioHandle looped = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), AUDIO_SAMPLE_LOOP);
   ASSERT_NE(once, 0u);
@@ -283,7 +282,7 @@ void claimLength(std::vector<std::uint8_t>& file, std::int64_t frames) {
 // Noise at full scale: big packets, so the file has many pages.
 std::vector<std::uint8_t> encodeNoise(int frames) {
   std::uint32_t state = 12345;
-  return encodeOgg(RATE, 1, frames, [&](int, int) {
+  return VorbisEncoder::encode(RATE, 1, frames, [&](int, int) {
     state = state * 1103515245u + 12345u;
     return static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 1.6f - 0.8f;
   });
@@ -331,7 +330,7 @@ TEST(AudioMixerLoops, WholeSinePeriodsPlayOnAcrossTheLoopPointWithoutAGapOrAClic
   // 100 Hz at 8000 Hz: 80 frames a period, and 25 whole periods in a quarter of a second.
   constexpr double HZ = 100.0;
   const int length = RATE / 4;
-  const std::vector<std::uint8_t> sine = encodeTone(RATE, 1, length, HZ);
+  const std::vector<std::uint8_t> sine = VorbisEncoder::encodeTone(RATE, 1, length, HZ);
   const double amplitude = 0.5 * 32767.0;
   // The ideal sine's own largest step from one frame to the next.
   const double ownStep = 2.0 * amplitude * std::sin(3.14159265358979 * HZ / RATE);
@@ -370,7 +369,7 @@ TEST(AudioMixerLoops, WholeSinePeriodsPlayOnAcrossTheLoopPointWithoutAGapOrAClic
 
 TEST(AudioMixerLoad, TheCpuFigureGrowsWithTheVoicesAndIsZeroWhilePaused) {
   constexpr int OUTPUT = 44100;
-  const std::vector<std::uint8_t> tone = encodeTone(22050, 1, 22050);
+  const std::vector<std::uint8_t> tone = VorbisEncoder::encodeTone(22050, 1, 22050);
   AudioMixer mixer{OUTPUT};
   AudioHandle sample = mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), 32, AUDIO_SAMPLE_LOOP);
   ASSERT_NE(0u, sample);

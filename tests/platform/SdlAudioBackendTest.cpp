@@ -20,7 +20,7 @@
 #include "platform/SdlAudioBackend.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
-#include "../support/OggEncoder.h"
+#include "platform/VorbisEncoder.h"
 
 using namespace platform;
 
@@ -100,7 +100,7 @@ class DiskAudio : public testing::Test {
 };
 
 TEST_F(DiskAudio, ASoundPannedFullyLeftLeavesTheRightSideSilent) {
-  const std::vector<std::uint8_t> tone = testsupport::encodeTone(RATE, 1, RATE / 4);
+  const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(RATE, 1, RATE / 4);
   AudioMixer mixer{RATE};
   const AudioHandle voice = mixer.sampleGetChannel(mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), 1, 0));
   ASSERT_NE(0u, voice);
@@ -119,7 +119,7 @@ TEST_F(DiskAudio, ASoundPannedFullyLeftLeavesTheRightSideSilent) {
 TEST_F(DiskAudio, ALoopingMusicStreamGoesOnWithoutAGapAtItsLoopPoint) {
   // 1,050 Hz at 44,100 Hz: 42 frames a period; a tenth of a second holds 105 whole periods.
   constexpr double HZ = 1050.0;
-  const std::vector<std::uint8_t> music = testsupport::encodeTone(RATE, 2, RATE / 10, HZ);
+  const std::vector<std::uint8_t> music = platform::VorbisEncoder::encodeTone(RATE, 2, RATE / 10, HZ);
   AudioMixer mixer{RATE};
   const AudioHandle stream = mixer.streamCreate(music.data(), static_cast<int>(music.size()), AUDIO_SAMPLE_LOOP);
   ASSERT_NE(0u, stream);
