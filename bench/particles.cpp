@@ -91,14 +91,15 @@ Fixture& fixture() {
   return made;
 }
 
-// Frames of a context holding kBursts bursts made by makeBurst(i).
-void runFrames(benchmark::State& state, const std::function<XafBase*(int)>& makeBurst) {
+// Frames of a context holding kBursts bursts made by makeBurst(i): ticked, and rendered unless
+// bTickOnly (which separates the effects' own work from the device's).
+void runFrames(benchmark::State& state, const std::function<XafBase*(int)>& makeBurst, bool bTickOnly = false) {
   Fixture& f = fixture();
   Context context;
   for (int i = 0; i < kBursts; ++i) context.addChild(makeBurst(i));
   for (auto _ : state) {
     context.tick(0.0, 0.0);
-    context.render();
+    if (!bTickOnly) context.render();
     state.PauseTiming();
     f.device->clearRecords();
     state.ResumeTiming();
@@ -107,14 +108,17 @@ void runFrames(benchmark::State& state, const std::function<XafBase*(int)>& make
   state.SetItemsProcessed(state.iterations() * kParticles);
 }
 
-void BM_SpriteParticles(benchmark::State& state) {
-  runFrames(state, [](int i) {
-    const float x = static_cast<float>(i % 10) * 70.0f - 350.0f, y = static_cast<float>(i / 10) * 45.0f - 200.0f;
-    return new ExplosionBurst(kPerBurst, x, y, 0.0f, 20.0f, 60.0f, 0.0f, 6.2831855f, 0.5f, 1.5f,
-                              UColor(0xffff8000u), kSlowRate, 2 * kSlowRate);
-  });
+XafBase* explosionAt(int i) {
+  const float x = static_cast<float>(i % 10) * 70.0f - 350.0f, y = static_cast<float>(i / 10) * 45.0f - 200.0f;
+  return new ExplosionBurst(kPerBurst, x, y, 0.0f, 20.0f, 60.0f, 0.0f, 6.2831855f, 0.5f, 1.5f, UColor(0xffff8000u),
+                            kSlowRate, 2 * kSlowRate);
 }
+
+void BM_SpriteParticles(benchmark::State& state) { runFrames(state, explosionAt); }
 BENCHMARK(BM_SpriteParticles)->Unit(benchmark::kMicrosecond);
+
+void BM_SpriteParticlesTickOnly(benchmark::State& state) { runFrames(state, explosionAt, true); }
+BENCHMARK(BM_SpriteParticlesTickOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_FlareBurstSparks(benchmark::State& state) {
   runFrames(state, [](int i) {
