@@ -39,8 +39,11 @@ void drawStars(cairo_t* cr, double side, Random& random) {
   const std::uint32_t tints[] = {WHITE, 0xFFCFE0FF, 0xFFFFF0D0, 0xFFFFD8D0, 0xFFD8FFF8};
   // Many faint ones, some brighter, a few with rays.
   for (int i = 0; i < 260; ++i) {
-    const double x = uniform(random, 0, side), y = uniform(random, 0, side);
     const int kind = i < 220 ? 0 : i < 252 ? 1 : 2;
+    // Stars keep their cores (and the bright ones their rays) off the tile's edges: a star cut
+    // by the edge reads as a seam once tiled. Their halos still wrap.
+    const double margin = kind == 2 ? 12 : kind == 1 ? 4 : 1.5;
+    const double x = uniform(random, margin, side - margin), y = uniform(random, margin, side - margin);
     const std::uint32_t tint = tints[random() % 5];
     const double brightness = kind == 0 ? uniform(random, 0.25, 0.75) : 1.0;
     const double radius = uniform(random, 0.45, 0.8);
@@ -140,7 +143,19 @@ class StarfieldRecipe : public Recipe {
     } else {
       blendOnto(image, stars, 0, 0);
     }
-    context.writeImage(image, {{0, 0, pixels, pixels, 0, 0}});
+    // The tile sits in a power-of-two image, as the device stores it anyway, and the spare
+    // columns and rows carry on the tile across its edges: the renderer samples between texels, so
+    // a tile's edge pixels blend with their neighbours in the texture, and those must be the
+    // neighbours the tile has when repeated (the first spare ones continue it to the right and
+    // down, the last ones, reached by wrapping, to the left and up).
+    int padded = 1;
+    while (padded < pixels) padded *= 2;
+    PixelImage texture(padded, padded);
+    const int spare = padded - pixels;
+    auto source = [&](int i) { return i < pixels ? i : i - pixels < spare / 2 ? i - pixels : pixels - (padded - i); };
+    for (int y = 0; y < padded; ++y)
+      for (int x = 0; x < padded; ++x) texture.at(x, y) = image.at(source(x), source(y));
+    context.writeImage(texture, {{0, 0, pixels, pixels, 0, 0}});
   }
 };
 
