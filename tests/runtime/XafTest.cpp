@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/CoreServices.h"
+#include "core/Logger.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/LocalRandom.h"
@@ -15,6 +16,7 @@
 #include "core/XafBase.h"
 #include "net/XafNetwork.h"
 #include "platform/Clock.h"
+#include "runtime/EngineBuildSteps.h"
 #include "runtime/FocusManager.h"
 #include "runtime/FrameDevice.h"
 #include "runtime/TurnContext.h"
@@ -147,6 +149,65 @@ TEST_F(XafTest, ShutsDownInReverseOrderWithNumberedLines) {
   }
   // The debug lock is closed: no object list, straight to the last line.
   EXPECT_EQ(at + 1, find(texts, "Xaf::~Xaf(): Done. Clean exit.", at));
+}
+
+// Steps a later folder would fill: each writes down what it found built, and the debug font's
+// step makes an object the engine keeps.
+std::vector<std::string> stepsSeen;
+void buildFontStep(Xaf& engine) {
+  stepsSeen.push_back(std::string("font: audio ") + (engine.pXafAudio ? "built" : "missing") + ", network " +
+                      (engine.pXafNetwork ? "built" : "missing"));
+  engine.pDebugFont = new XafBase();
+}
+void releaseFontStep(Xaf& engine) {
+  logMessage("test", u"debug font released");
+  delete std::exchange(engine.pDebugFont, nullptr);
+}
+void buildTextTableStep(Xaf& engine) {
+  stepsSeen.push_back(std::string("text table: network ") + (engine.pXafNetwork ? "built" : "missing") +
+                      ", timer " + (engine.timer ? "started" : "stopped"));
+}
+void failingConsoleStep(Xaf&) { XAF_FATAL(u"no console"); }
+
+// Fills the given slots for one test and puts back what filled them.
+class FilledSteps {
+ public:
+  FilledSteps(std::initializer_list<std::pair<EngineBuildSteps::Slot, EngineBuildSteps::Step>> steps) {
+    for (const auto& [slot, step] : steps) saved.emplace_back(slot, EngineBuildSteps::fill(slot, step));
+    stepsSeen.clear();
+  }
+  ~FilledSteps() {
+    for (const auto& [slot, step] : saved) EngineBuildSteps::fill(slot, step);
+  }
+
+ private:
+  std::vector<std::pair<EngineBuildSteps::Slot, EngineBuildSteps::Step>> saved;
+};
+
+TEST_F(XafTest, FilledStepsRunInTheirPlaceOfTheBuildAndTheShutdown) {
+  FilledSteps filled{{EngineBuildSteps::DEBUG_FONT, {&buildFontStep, &releaseFontStep}},
+                     {EngineBuildSteps::TEXT_TABLE, {&buildTextTableStep, nullptr}}};
+  auto engine = makeEngine();
+  EXPECT_EQ((std::vector<std::string>{"font: audio built, network missing", "text table: network built, timer stopped"}),
+            stepsSeen);
+  ASSERT_NE(nullptr, engine->pDebugFont);
+  engine.reset();
+
+  const auto texts = logTexts();
+  const long fourth = find(texts, "Xaf::~Xaf(): 4...");
+  ASSERT_GE(fourth, 0);
+  EXPECT_EQ(fourth + 1, find(texts, "test(): debug font released", fourth));
+  EXPECT_EQ(fourth + 2, find(texts, "Xaf::~Xaf(): 5...", fourth));
+}
+
+TEST_F(XafTest, AStartUpThatFailsInAFilledStepUndoesTheStepsBeforeIt) {
+  FilledSteps filled{{EngineBuildSteps::DEBUG_FONT, {&buildFontStep, &releaseFontStep}},
+                     {EngineBuildSteps::CONSOLE, {&failingConsoleStep, nullptr}}};
+  EXPECT_THROW(makeEngine(), FatalError);
+  EXPECT_EQ(nullptr, xaf);
+  // The font's release ran (a leak of its object would fail the sanitiser's run), its line in a log
+  // that is closed by now.
+  EXPECT_EQ(1u, stepsSeen.size());
 }
 
 TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {

@@ -1,9 +1,9 @@
 #pragma once
-// Runs one of the project's tools built beside the test program and waits for it.
+// Runs a tool built beside the test program and waits for it.
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -15,23 +15,35 @@ extern char** environ;
 
 namespace testsupport {
 
-// The tool's exit status (-1 when it could not be run or did not exit). With outputPath, its
-// standard output and error go to that file.
+// The tool's exit status, -1 when it could not run or did not exit. With output, what the tool
+// wrote to its standard output and error.
 inline int runTool(const std::string& name, const std::vector<std::string>& arguments,
-                   const std::string& outputPath = "") {
+                   std::string* output = nullptr) {
   const std::string tool = toUtf8(getExecutableFolder()) + name;
   std::vector<char*> argv{const_cast<char*>(tool.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+
+  int pipeEnds[2] = {-1, -1};
   posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!outputPath.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  ::posix_spawn_file_actions_init(&actions);
+  if (output) {
+    if (::pipe(pipeEnds) != 0) return -1;
+    ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    ::posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   }
   pid_t child = 0;
   const int spawned = ::posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawn_file_actions_destroy(&actions);
+  if (output) {
+    ::close(pipeEnds[1]);
+    output->clear();
+    char buffer[4096];
+    for (ssize_t got; spawned == 0 && (got = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+      output->append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeEnds[0]);
+  }
   if (spawned != 0) return -1;
   int status = 0;
   if (::waitpid(child, &status, 0) != child) return -1;

@@ -46,9 +46,7 @@ class AssetbuildTest : public testing::Test {
     std::vector<std::string> arguments{"stage", (root / "list/test.list").string(), root.string(),
                                        (folder.path() / staging).string()};
     arguments.insert(arguments.end(), options.begin(), options.end());
-    const int status = runTool("assetbuild", arguments, (folder.path() / "output.txt").string());
-    output = readText(folder.path() / "output.txt");
-    return status;
+    return runTool("assetbuild", arguments, &output);
   }
   // Packs the main archive of a staged folder (the double set takes its sounds from `sounds`).
   int packMain(const std::string& staging, const std::string& archive, const std::string& sounds) {

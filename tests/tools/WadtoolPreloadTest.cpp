@@ -18,8 +18,6 @@ namespace {
 
 using namespace testsupport;
 
-int runWadtool(const std::vector<std::string>& arguments) { return runTool("wadtool", arguments); }
-
 TEST(WadtoolPreload, RecordsInTheArchiveEqualTheOnesBuiltFromTheSkinFiles) {
   TempFolder folder;
   ScopedCurrentDirectory inFolder(folder.path());
@@ -36,7 +34,7 @@ TEST(WadtoolPreload, RecordsInTheArchiveEqualTheOnesBuiltFromTheSkinFiles) {
   writeFile(assets / "gfx/back.jpg.ini.preload", std::string("stale"));
   writeFile(assets / "sfx/shot.ogg", std::string("not an image"));
 
-  ASSERT_EQ(0, runWadtool({"pack", assets.string(), (folder.path() / "main.dat").string()}));
+  ASSERT_EQ(0, runTool("wadtool", {"pack", assets.string(), (folder.path() / "main.dat").string()}));
 
   InstalledFileManager archive;
   archive->useWad(folder / "main.dat");
