@@ -194,7 +194,7 @@ void drawFlag(cairo_t* cr, const std::string& code, double w, double h) {
     double y = 0;
     for (std::uint32_t color : colors) rect(0, y, w, h / colors.size() + 0.5, color), y += h / colors.size();
   };
-  const std::uint32_t flagBlue = 0xFF1F3F9A, flagRed = 0xFFD42A2A, white = 0xFFF8F8F8;
+  const std::uint32_t flagRed = 0xFFD42A2A, white = 0xFFF8F8F8;
   if (code == "en") {
     rect(0, 0, w, h, 0xFF1A2F7A);
     auto band = [&](double x0, double y0, double x1, double y1, double width, std::uint32_t color) {
@@ -299,7 +299,6 @@ void drawFlag(cairo_t* cr, const std::string& code, double w, double h) {
   } else {
     throw RecipeError("no flag for " + code);
   }
-  (void)flagBlue;
 }
 
 void drawFlags(RecipeContext& context) {
@@ -518,9 +517,8 @@ void drawLogo(RecipeContext& context) {
   }
   double height = 0;
   for (const Text& text : texts) height += 2 * text.h;
-  Canvas canvas(256, static_cast<int>(height), context.getScale());
   std::vector<Cell> cells;
-  PixelImage image = canvas.toImage();
+  PixelImage image(256 * scale, static_cast<int>(height) * scale);
   double y = 0;
   for (const Text& text : texts) {
     // The letters on their own canvas, then their glow from the letters' shape.
