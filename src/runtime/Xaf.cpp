@@ -16,6 +16,7 @@
 #include "net/XafNetwork.h"
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
+#include "platform/InputTypes.h"
 #include "platform/SystemInfo.h"
 #include "runtime/EngineInputHost.h"
 #include "runtime/FocusManager.h"
@@ -26,6 +27,7 @@
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
 #include "runtime/XafGraphics.h"
+#include "runtime/XafNetInput.h"
 #include "runtime/XafProcessEntry.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(Xaf, Xaf)
@@ -76,7 +78,8 @@ const Xaf::BuildStep Xaf::buildSteps[] = {
 Xaf::Xaf(const XafSetup& setup)
     : pWindow(setup.window),
       clock(setup.clock ? *setup.clock : monotonicClock()),
-      staticConfigPath(setup.staticConfigPath.empty() ? getStaticConfigPath() : setup.staticConfigPath) {
+      staticConfigPath(setup.staticConfigPath.empty() ? getStaticConfigPath() : setup.staticConfigPath),
+      createInputSystem(setup.createInputSystem) {
   xaf = this;
   coreServices().objectList = &objectList;
   coreServices().fatalErrorHooks.beginShutdown = [this] { bShuttingDown = true; };
@@ -272,15 +275,15 @@ void Xaf::releaseFocusManager() {
 }
 
 void Xaf::createInput() {
-  inputHost = std::make_unique<EngineInputHost>(*this);
+  inputHost = std::make_unique<EngineInputHost>(*this, createInputSystem);
   pXafInput = new XafInput(*inputHost, *pConfig);
   pFocusManager->input = pXafInput;
-  // Until the graphics service exists to do it after its own start.
-  pXafInput->centerPointer();
+  // The pointer is centred once the graphics service gives the screen its size.
 }
 
 void Xaf::releaseInput() {
   if (pFocusManager) pFocusManager->input = nullptr;
+  netInput.reset();
   deleteService<&Xaf::pXafInput>();
   inputHost.reset();
 }
@@ -292,6 +295,11 @@ void Xaf::createNetwork() {
   if (pFocusManager) pFocusManager->network = pXafNetwork;
   // The roles step their clocks by the engine's frame step.
   pXafNetwork->setFrameStepSource([this] { return getDebugFrameStep(); });
+  // A client's emergency exit and a playback's fast-forward read the input service's keys.
+  if (pXafInput) {
+    netInput = std::make_unique<XafNetInput>(*pXafInput);
+    pXafNetwork->setInput(netInput.get());
+  }
 }
 
 void Xaf::createGraphics() {
@@ -302,6 +310,8 @@ void Xaf::createGraphics() {
   setup.requestReset = [this] { bResetPending = true; };
   pXafGraphics = new XafGraphics(setup);
   pFrameDevice = pXafGraphics;
+  // The screen has its size now: the pointer starts at its centre, in the keys mode.
+  if (pXafInput) pXafInput->centerPointer();
 }
 
 void Xaf::releaseGraphics() {
@@ -358,8 +368,12 @@ double Xaf::getTime() const { return pTimeKeeper ? pTimeKeeper->getTime() : 0.0;
 
 double Xaf::getDebugFrameStep() const {
   if (!timer) return 0.0;
-  // While the debug lock is open, F11 and F10 (with the input service) stretch and shrink the step.
-  return timer->frameStart - timer->previousFrameStart;
+  const double step = timer->frameStart - timer->previousFrameStart;
+  if (bRelease || !pXafInput) return step;
+  // Behind the open debug lock: F11 runs the game fast, F10 slow.
+  if (pXafInput->isKeyDown(platform::DIK_F11)) return step * 5.0;
+  if (pXafInput->isKeyDown(platform::DIK_F10)) return step / 10.0;
+  return step;
 }
 
 void Xaf::sleepMilliseconds(std::uint32_t milliseconds) {
@@ -433,8 +447,10 @@ void Xaf::frame(TurnContext* root) {
     frameStartTime = getTime();
     tickStartTime = getTime();
     if (lastStatsTime == 0.0) lastStatsTime = tickStartTime;
-    if (root) root->update(0.0, 0.0);
-    if (pFocusManager && pXafInput) pFocusManager->update(dynamic_cast<XafBase*>(root));
+    if (root) {
+      root->update(0.0, 0.0);
+      if (pFocusManager && pXafInput) pFocusManager->update(dynamic_cast<XafBase*>(root));
+    }
     consoleStartTime = getTime();
     // The console's update, with the console.
     renderStartTime = getTime();
@@ -445,7 +461,8 @@ void Xaf::frame(TurnContext* root) {
 
   if (bTicking) {
     recordStatistics();
-    // Then the F9 screenshot, the console's draw and the debug overlay, with their services.
+    takeScreenshotOnKey(root);
+    // Then the console's draw and the debug overlay, with their services.
   }
 
   if (pFrameDevice) pFrameDevice->endFrame();
@@ -466,6 +483,17 @@ void Xaf::frame(TurnContext* root) {
     changeXAFmode(MODE_FROZEN);
     bResetPending = false;
   }
+}
+
+void Xaf::takeScreenshotOnKey(TurnContext* root) {
+  if (!pXafInput || !pXafGraphics || !pXafInput->wasKeyPressed(platform::DIK_F9)) return;
+  const char16_t* extension = pXafInput->isKeyDown(platform::DIK_RSHIFT) ? u"tga" : u"bmp";
+  const UString path = formatString(u"%s%s %s %.3lf.%s", getUserDataFolder(), GAME_NAME,
+                                    formatUtcTimestamp(clock.utcSeconds()), getTime(), extension);
+  // A TGA's alpha comes from drawing the scene a second time: the root context is that scene.
+  std::function<void()> drawScene;
+  if (root) drawScene = [root] { root->draw(); };
+  pXafGraphics->saveScreenshot(drawScene, path);
 }
 
 void Xaf::recordStatistics() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,7 +38,9 @@ class XafGraphics;
 class XafInput;
 class XafInputHost;
 class XafNetwork;
+class NetInput;
 namespace platform {
+class InputSystem;
 class Window;
 }
 
@@ -49,6 +52,8 @@ struct XafSetup {
   Clock* clock = nullptr;
   // Empty for getStaticConfigPath().
   UString staticConfigPath;
+  // Makes the input system the input service reads. Empty: SDL's, on the window.
+  std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem{};
 };
 
 class Xaf {
@@ -185,6 +190,8 @@ class Xaf {
 
   // What the input service reads of the engine; lives as long as the input service.
   std::unique_ptr<XafInputHost> inputHost;
+  // The keys the network roles read, over the input service; lives as long as it.
+  std::unique_ptr<NetInput> netInput;
 
   template <auto field>
   void deleteService();
@@ -206,6 +213,8 @@ class Xaf {
   void createNetwork();
   void createGraphics();
   void releaseGraphics();
+  // The F9 screenshot of a ticking turn; right Shift makes it a TGA.
+  void takeScreenshotOnKey(TurnContext* root);
   void startFrameTimer();
   void releaseErrorManager();
   void releaseTimeKeeper();
@@ -229,6 +238,7 @@ class Xaf {
 
   Clock& clock;
   UString staticConfigPath;
+  std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem;
   EngineNetClock netClock{*this};
 };
 
