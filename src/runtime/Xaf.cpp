@@ -52,8 +52,7 @@ UString getUserConfigPath() { return getUserDataFolder() + GAME_NAME + u".cfg"; 
 
 // The engine's services in creation order. Each row may use the services of the rows above it
 // through xaf. The destructor walks the numbered rows backwards, logging "1..." for the last one.
-// A service that a later part of the engine builds keeps its row here with null functions; giving
-// it its build and release functions is all it takes to add it.
+// The services that later folders build run through the steps those folders fill (EngineBuildSteps).
 const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"Logger", &Xaf::createLogger, nullptr, false},  // deleted last of all, after "14..."
     {u"system information", &Xaf::dumpSystemInfo, nullptr, false},
@@ -68,10 +67,13 @@ const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"XafInput", &Xaf::createInput, &Xaf::releaseInput, true},
     {u"XafGraphics", &Xaf::createGraphics, &Xaf::releaseGraphics, true},  // then XafInput::centerPointer
     {u"XafAudio", &Xaf::createAudio, &Xaf::releaseAudio, true},
-    {u"debug font", nullptr, nullptr, true},  // FontGDI "Arial", 12 pixels, scale (1, 1, 1)
-    {u"Console", nullptr, nullptr, true},
+    {u"debug font", &Xaf::buildFilledStep<EngineBuildSteps::DEBUG_FONT>,
+     &Xaf::releaseFilledStep<EngineBuildSteps::DEBUG_FONT>, true},
+    {u"Console", &Xaf::buildFilledStep<EngineBuildSteps::CONSOLE>, &Xaf::releaseFilledStep<EngineBuildSteps::CONSOLE>,
+     true},
     {u"XafNetwork", &Xaf::createNetwork, &Xaf::deleteService<&Xaf::pXafNetwork>, true},
-    {u"Language", nullptr, nullptr, true},
+    {u"Language", &Xaf::buildFilledStep<EngineBuildSteps::TEXT_TABLE>,
+     &Xaf::releaseFilledStep<EngineBuildSteps::TEXT_TABLE>, true},
     {u"frame timer", &Xaf::startFrameTimer, nullptr, false},
 };
 
@@ -154,6 +156,16 @@ void Xaf::listRemainingObjects() {
 template <auto field>
 void Xaf::deleteService() {
   delete std::exchange(this->*field, nullptr);
+}
+
+template <EngineBuildSteps::Slot slot>
+void Xaf::buildFilledStep() {
+  if (EngineBuildSteps::Function build = EngineBuildSteps::get(slot).build) build(*this);
+}
+
+template <EngineBuildSteps::Slot slot>
+void Xaf::releaseFilledStep() {
+  if (EngineBuildSteps::Function release = EngineBuildSteps::get(slot).release) release(*this);
 }
 
 void Xaf::createLogger() {

@@ -17,20 +17,19 @@
 #include "core/RuntimeClass.h"
 #include "core/UString.h"
 #include "net/NetClock.h"
+#include "runtime/EngineBuildSteps.h"
 #include "runtime/XafMode.h"
 #include "runtime/XafTimer.h"
 
 class Clock;
-class Console;
 class ErrorManager;
 class FileManager;
 class FocusManager;
-class FontGDI;
 class FrameDevice;
-class Language;
 class Logger;
 class MemoryIniFile;
 class ResourceManager;
+class TextTable;
 class TimeKeeper;
 class TurnContext;
 class XafAudio;
@@ -104,11 +103,12 @@ class Xaf {
   FileManager* pFileManager = nullptr;
   ResourceManager* pResourceManager = nullptr;
   TimeKeeper* pTimeKeeper = nullptr;
-  Console* pConsole = nullptr;
+  XafBase* pConsole = nullptr;  // a Context; built by the step that later folder fills
   std::optional<XafTimer> timer;  // frame pacing; started last of the services
-  FontGDI* pDebugFont = nullptr;
+  XafBase* pDebugFont = nullptr;  // a FontGDI; built by the step that later folder fills
   FocusManager* pFocusManager = nullptr;
-  Language* pLanguage = nullptr;
+  // Every text by key index in the current language; built by the text table's build step.
+  TextTable* pLanguage = nullptr;
   // The device the turn tests, resets and draws on: the graphics service, or a fake in tests. Without
   // one the device counts as ready and nothing is drawn.
   FrameDevice* pFrameDevice = nullptr;
@@ -178,8 +178,8 @@ class Xaf {
 
  private:
   // One row of the build table: what it builds, and what deleting it undoes. A row with a shut-down
-  // number owns a service; the row of a service that no part of the engine builds yet keeps its
-  // place (and its number) with nothing to do.
+  // number owns a service; the rows that later folders fill (EngineBuildSteps) keep their place and
+  // their number whether filled or not.
   struct BuildStep {
     const char16_t* name;
     void (Xaf::*build)();
@@ -195,6 +195,10 @@ class Xaf {
 
   template <auto field>
   void deleteService();
+  template <EngineBuildSteps::Slot slot>
+  void buildFilledStep();
+  template <EngineBuildSteps::Slot slot>
+  void releaseFilledStep();
 
   void createLogger();
   void createErrorManager();

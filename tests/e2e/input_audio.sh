@@ -46,7 +46,7 @@ wait_for() {
   done
 }
 
-log_has() { tr -d '\r' < "$log" | grep -qF -- "$1"; }
+log_has() { grep -qF -- "$1" < <(tr -d '\r' < "$log"); }
 screenshot_saved() { compgen -G "$data/QX7Pellavin *.bmp"; }
 
 # The X pointer waits in a corner, away from where the window appears.

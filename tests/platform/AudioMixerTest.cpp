@@ -3,6 +3,7 @@
 // its CPU figure.
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +11,10 @@
 #include <vector>
 
 #include "platform/AudioMixer.h"
-#include "../support/OggEncoder.h"
+#include "platform/VorbisDecoder.h"
+#include "platform/VorbisEncoder.h"
 
 using namespace platform;
-using testsupport::encodeOgg;
-using testsupport::encodeTone;
 
 namespace {
 
@@ -37,7 +37,7 @@ int peak(const std::vector<std::int16_t>& frames, int side) {
 class AudioMixerTest : public testing::Test {
  protected:
   AudioMixer mixer{RATE};
-  std::vector<std::uint8_t> tone = encodeTone(RATE, 1, RATE);  // one second, mono
+  std::vector<std::uint8_t> tone = VorbisEncoder::encodeTone(RATE, 1, RATE);  // one second, mono
 
   AudioHandle load(int voices, std::uint32_t flags) {
     AudioHandle sample = mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), voices, flags);
@@ -130,7 +130,7 @@ TEST_F(AudioMixerTest, AFullSampleStealsItsFurthestVoiceOrRefuses) {
 TEST_F(AudioMixerTest, VolumeAndPanFollowTheLinearLaw) {
   // A constant-level source shows the gains directly: a square wave well inside the codec's range.
   std::vector<std::uint8_t> square =
-      encodeOgg(RATE, 1, RATE, [](int frame, int) { return (frame / 20) % 2 ? 0.4f : -0.4f; });
+      VorbisEncoder::encode(RATE, 1, RATE, [](int frame, int) { return (frame / 20) % 2 ? 0.4f : -0.4f; });
   AudioHandle sample = mixer.sampleLoad(square.data(), static_cast<int>(square.size()), 1, 0);
   ASSERT_NE(sample, 0u);
   struct Case {
@@ -210,7 +210,7 @@ TEST_F(AudioMixerTest, SlidesMoveLinearlyWithTheRenderedTime) {
 }
 
 TEST_F(AudioMixerTest, StreamsReportPositionsAndLengthsAndLoop) {
-  std::vector<std::uint8_t> stereo = encodeTone(RATE, 2, RATE);
+  std::vector<std::uint8_t> stereo = VorbisEncoder::encodeTone(RATE, 2, RATE);
   AudioHandle once = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), 0);
   AudioHandle looped = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), AUDIO_SAMPLE_LOOP);
   ASSERT_NE(once, 0u);
@@ -260,6 +260,64 @@ TEST_F(AudioMixerTest, StreamsHonourFrequencyAndTheStreamVolume) {
 
 namespace {
 
+// Makes the last page of an Ogg file state the given length in frames, its check sum mended.
+void claimLength(std::vector<std::uint8_t>& file, std::int64_t frames) {
+  std::size_t last = 0;
+  for (std::size_t at = 0; at + 27 <= file.size();) {
+    last = at;
+    const std::size_t segments = file[at + 26];
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += file[at + 27 + i];
+    at += 27 + segments + body;
+  }
+  for (int i = 0; i < 8; ++i) file[last + 6 + i] = static_cast<std::uint8_t>(frames >> (8 * i));
+  ogg_page page;
+  page.header = &file[last];
+  page.header_len = 27 + file[last + 26];
+  page.body = &file[last] + page.header_len;
+  page.body_len = static_cast<long>(file.size() - last) - page.header_len;
+  ogg_page_checksum_set(&page);
+}
+
+// Noise at full scale: big packets, so the file has many pages.
+std::vector<std::uint8_t> encodeNoise(int frames) {
+  std::uint32_t state = 12345;
+  return VorbisEncoder::encode(RATE, 1, frames, [&](int, int) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 1.6f - 0.8f;
+  });
+}
+
+}  // namespace
+
+TEST_F(AudioMixerTest, AStreamPlaysSilenceWhereItsDataEndsEarly) {
+  // A damaged file: its last page states a second more than the data holds.
+  const int held = 4 * RATE;
+  std::vector<std::uint8_t> file = encodeNoise(held);
+  claimLength(file, held + RATE);
+  VorbisDecoder decoder(file.data(), file.size());
+  std::vector<float> decoded;
+  ASSERT_TRUE(decoder.readAll(decoded, 1 << 20));
+  ASSERT_EQ(decoder.getTotalFrames(), held + RATE);
+  ASSERT_EQ(static_cast<int>(decoded.size()), held);
+
+  AudioHandle stream = mixer.streamCreate(file.data(), static_cast<int>(file.size()), 0);
+  ASSERT_NE(stream, 0u);
+  mixer.channelPlay(stream, true);
+  EXPECT_GT(peak(renderFrames(mixer, held - 1), 0), 10000);
+  const std::vector<std::int16_t> after = renderFrames(mixer, RATE + 1);
+  EXPECT_EQ(peak(std::vector<std::int16_t>(after.begin() + 4, after.end()), 0), 0) << "silence after the data";
+  EXPECT_EQ(mixer.channelIsActive(stream), AUDIO_ACTIVE_STOPPED);
+
+  // Placed past the data that is there, the stream is silent from there on.
+  mixer.channelPlay(stream, true);
+  renderFrames(mixer, 100);
+  ASSERT_TRUE(mixer.channelSetPosition(stream, static_cast<std::int64_t>(held + RATE / 2) * 2));
+  EXPECT_EQ(peak(renderFrames(mixer, 200), 0), 0);
+}
+
+namespace {
+
 // The largest change from one frame to the next on one side.
 int largestStep(const std::vector<std::int16_t>& frames, int side) {
   int result = 0;
@@ -272,7 +330,7 @@ TEST(AudioMixerLoops, WholeSinePeriodsPlayOnAcrossTheLoopPointWithoutAGapOrAClic
   // 100 Hz at 8000 Hz: 80 frames a period, and 25 whole periods in a quarter of a second.
   constexpr double HZ = 100.0;
   const int length = RATE / 4;
-  const std::vector<std::uint8_t> sine = encodeTone(RATE, 1, length, HZ);
+  const std::vector<std::uint8_t> sine = VorbisEncoder::encodeTone(RATE, 1, length, HZ);
   const double amplitude = 0.5 * 32767.0;
   // The ideal sine's own largest step from one frame to the next.
   const double ownStep = 2.0 * amplitude * std::sin(3.14159265358979 * HZ / RATE);
@@ -311,7 +369,7 @@ TEST(AudioMixerLoops, WholeSinePeriodsPlayOnAcrossTheLoopPointWithoutAGapOrAClic
 
 TEST(AudioMixerLoad, TheCpuFigureGrowsWithTheVoicesAndIsZeroWhilePaused) {
   constexpr int OUTPUT = 44100;
-  const std::vector<std::uint8_t> tone = encodeTone(22050, 1, 22050);
+  const std::vector<std::uint8_t> tone = VorbisEncoder::encodeTone(22050, 1, 22050);
   AudioMixer mixer{OUTPUT};
   AudioHandle sample = mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), 32, AUDIO_SAMPLE_LOOP);
   ASSERT_NE(0u, sample);

@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "core/CoreServices.h"
+#include "core/Logger.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/LocalRandom.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/XafBase.h"
+#include "net/NetRole.h"
 #include "net/XafNetwork.h"
 #include "platform/Clock.h"
+#include "runtime/EngineBuildSteps.h"
 #include "runtime/FocusManager.h"
 #include "runtime/FrameDevice.h"
 #include "runtime/TurnContext.h"
@@ -148,6 +151,65 @@ TEST_F(XafTest, ShutsDownInReverseOrderWithNumberedLines) {
   }
   // The debug lock is closed: no object list, straight to the last line.
   EXPECT_EQ(at + 1, find(texts, "Xaf::~Xaf(): Done. Clean exit.", at));
+}
+
+// Steps a later folder would fill: each writes down what it found built, and the debug font's
+// step makes an object the engine keeps.
+std::vector<std::string> stepsSeen;
+void buildFontStep(Xaf& engine) {
+  stepsSeen.push_back(std::string("font: audio ") + (engine.pXafAudio ? "built" : "missing") + ", network " +
+                      (engine.pXafNetwork ? "built" : "missing"));
+  engine.pDebugFont = new XafBase();
+}
+void releaseFontStep(Xaf& engine) {
+  logMessage("test", u"debug font released");
+  delete std::exchange(engine.pDebugFont, nullptr);
+}
+void buildTextTableStep(Xaf& engine) {
+  stepsSeen.push_back(std::string("text table: network ") + (engine.pXafNetwork ? "built" : "missing") +
+                      ", timer " + (engine.timer ? "started" : "stopped"));
+}
+void failingConsoleStep(Xaf&) { XAF_FATAL(u"no console"); }
+
+// Fills the given slots for one test and puts back what filled them.
+class FilledSteps {
+ public:
+  FilledSteps(std::initializer_list<std::pair<EngineBuildSteps::Slot, EngineBuildSteps::Step>> steps) {
+    for (const auto& [slot, step] : steps) saved.emplace_back(slot, EngineBuildSteps::fill(slot, step));
+    stepsSeen.clear();
+  }
+  ~FilledSteps() {
+    for (const auto& [slot, step] : saved) EngineBuildSteps::fill(slot, step);
+  }
+
+ private:
+  std::vector<std::pair<EngineBuildSteps::Slot, EngineBuildSteps::Step>> saved;
+};
+
+TEST_F(XafTest, FilledStepsRunInTheirPlaceOfTheBuildAndTheShutdown) {
+  FilledSteps filled{{EngineBuildSteps::DEBUG_FONT, {&buildFontStep, &releaseFontStep}},
+                     {EngineBuildSteps::TEXT_TABLE, {&buildTextTableStep, nullptr}}};
+  auto engine = makeEngine();
+  EXPECT_EQ((std::vector<std::string>{"font: audio built, network missing", "text table: network built, timer stopped"}),
+            stepsSeen);
+  ASSERT_NE(nullptr, engine->pDebugFont);
+  engine.reset();
+
+  const auto texts = logTexts();
+  const long fourth = find(texts, "Xaf::~Xaf(): 4...");
+  ASSERT_GE(fourth, 0);
+  EXPECT_EQ(fourth + 1, find(texts, "test(): debug font released", fourth));
+  EXPECT_EQ(fourth + 2, find(texts, "Xaf::~Xaf(): 5...", fourth));
+}
+
+TEST_F(XafTest, AStartUpThatFailsInAFilledStepUndoesTheStepsBeforeIt) {
+  FilledSteps filled{{EngineBuildSteps::DEBUG_FONT, {&buildFontStep, &releaseFontStep}},
+                     {EngineBuildSteps::CONSOLE, {&failingConsoleStep, nullptr}}};
+  EXPECT_THROW(makeEngine(), FatalError);
+  EXPECT_EQ(nullptr, xaf);
+  // The font's release ran (a leak of its object would fail the sanitiser's run), its line in a log
+  // that is closed by now.
+  EXPECT_EQ(1u, stepsSeen.size());
 }
 
 TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
@@ -427,6 +489,37 @@ TEST_F(XafTurnTest, TheFirstTickingTurnMeasuresItsOwnWork) {
   engine->frame(nullptr);  // the turn without a root still counts, in slot 0
   EXPECT_EQ(512, engine->frameNumber);
   EXPECT_EQ(0, engine->workTimeHistory[0]);
+}
+
+TEST_F(XafTurnTest, NetworkRolesStepByTheEngineFrameStep) {
+  root.updateMilliseconds = 20;
+  engine->frame(&root);
+  engine->frame(&root);
+  const double step = engine->getDebugFrameStep();
+  ASSERT_GT(step, 0.0);
+  NetRole role(*engine->pXafNetwork, NetRole::GAME_LOCAL, true, u"QX7", 3.85, u"Player", 0.05);
+  auto& keys = engine->pXafInput->keyState;
+  struct Case {
+    const char* what;
+    bool bRelease;
+    bool bF11;
+    bool bF10;
+    double factor;
+  } cases[] = {
+      {"no keys", false, false, false, 1.0},
+      {"F11 with the debug lock open", false, true, false, 5.0},
+      {"F10 with the debug lock open", false, false, true, 0.1},
+      {"F11 with the debug lock shut", true, true, false, 1.0},
+  };
+  for (const Case& c : cases) {
+    engine->bRelease = c.bRelease;
+    keys[platform::DIK_F11] = c.bF11 ? 0x80 : 0;
+    keys[platform::DIK_F10] = c.bF10 ? 0x80 : 0;
+    // Time that passes outside the engine's turns (a paused engine) is no step of the roles.
+    clock.advanceSeconds(1.0);
+    role.tick(0.0, 0.0);
+    EXPECT_NEAR(step * c.factor, role.roleDt, 1e-12) << c.what;
+  }
 }
 
 TEST_F(XafTurnTest, AResetRequestFreezesAfterPresenting) {
