@@ -20,6 +20,11 @@
 #include "platform/Clock.h"
 #include "runtime/Xaf.h"
 
+// The engine's debug font looks a face up through fontconfig, whose configuration parser keeps
+// one allocation per process that it never frees (suppressed in the unit tests the same way).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 namespace {
 
 void writeFile(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
