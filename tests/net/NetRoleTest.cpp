@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/ErrorManager.h"
+#include "core/Property.h"
 #include "core/TextFormat.h"
 #include "net/AddChildRpc.h"
 #include "net/DestroyObjectRpc.h"
@@ -302,7 +303,7 @@ TEST_F(ConnectedSession, BadCommandsFromTheServerDropThePacket) {
       {"spawn of an RPC class",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, SetValueRpc::staticClass().index); }},
       {"spawn of a class without factory",
-       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, NetRole::staticClass().index); }},
+       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Property::staticClass().index); }},
       {"named spawn of a UID in use",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, thingClass), uid(p, bUID); }},
       {"named spawn of UID 0",
