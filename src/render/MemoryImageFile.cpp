@@ -302,14 +302,15 @@ void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
   if (bytes[2] != 2) XAF_FATAL(u"TGA is compressed.");
   if (bytes[16] != 32) XAF_FATAL(u"TGA depth is not 32 bits");
   if (bytes[17] & 0x20) XAF_FATAL(u"TGA is flipped vertically.");
-  // The pixels are read from right after the fixed header; an image ID or a colour map would
-  // lie there instead.
-  if (bytes[0] != 0 || bytes[1] != 0) XAF_FATAL(u"TGA has an image ID or a colour map.");
+  // The pixels follow the fixed header and the image ID (its length in the first byte), which is
+  // skipped; a colour map would lie between them and is refused.
+  if (bytes[1] != 0) XAF_FATAL(u"TGA has a colour map.");
+  const std::int64_t pixelOffset = kTgaHeaderBytes + bytes[0];
   const std::int32_t fileWidth = readU16(bytes + 12);
   const std::int32_t fileHeight = readU16(bytes + 14);
   checkSize(fileWidth, fileHeight);
   const std::int64_t rowBytes = std::int64_t{4} * fileWidth;
-  if (kTgaHeaderBytes + rowBytes * fileHeight > length) XAF_FATAL(u"TGA is truncated.");
+  if (pixelOffset + rowBytes * fileHeight > length) XAF_FATAL(u"TGA is truncated.");
 
   releasePixels();
   width = fileWidth;
@@ -319,7 +320,7 @@ void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
 
   auto pixels = allocatePixels(width, height);
   for (std::int32_t i = 0; i < height; ++i) {
-    const std::uint8_t* source = bytes + kTgaHeaderBytes + rowBytes * i;
+    const std::uint8_t* source = bytes + pixelOffset + rowBytes * i;
     std::uint32_t* target = pixels.get() + std::size_t(height - 1 - i) * std::size_t(width);
     for (std::int32_t x = 0; x < width; ++x) target[x] = pixelFromBGRA(source + 4 * x);
   }

@@ -312,9 +312,11 @@ void Xaf::releaseGraphics() {
 }
 
 void Xaf::startFrameTimer() {
-  // The configured frame rate replaces the interval when the game applies its configuration.
+  // The configured frame rate replaces the interval when the game applies its configuration. Until
+  // then the game configuration's default rate holds: a 1 ms interval would let an idle program
+  // draw hundreds of frames a second on every core it gets.
   timer.emplace(*pTimeKeeper);
-  timer->start(0.001);
+  timer->start(1.0 / DEFAULT_FRAME_RATE);
 }
 
 void Xaf::saveConfig() {

@@ -76,6 +76,8 @@ class Xaf {
   // The frame timer's last step; while the debug lock is open F11 makes it 5 times longer and F10
   // 10 times shorter.
   double getDebugFrameStep() const;
+  // Frames per second of the frame timer until a game configuration sets its own rate.
+  static constexpr double DEFAULT_FRAME_RATE = 100.0;
   // Game time of the engine clock.
   double getTime() const;
   // The services in the order the shut-down deletes them, the first after "1...".

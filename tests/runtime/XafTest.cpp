@@ -437,6 +437,15 @@ TEST_F(XafTurnTest, APausedTurnTicksOnlyWithTickWhilePaused) {
   EXPECT_EQ(1, root.draws);
 }
 
+TEST_F(XafTurnTest, UntilAGameSetsItsRateTheTurnsKeepTheDefaultFrameRate) {
+  ASSERT_TRUE(engine->timer);
+  EXPECT_DOUBLE_EQ(0.01, engine->timer->frameInterval);
+  // An idle turn waits out the rest of its interval.
+  const double start = engine->getTime();
+  for (int i = 0; i < 10; ++i) engine->frame(&root);
+  EXPECT_NEAR(0.1, engine->getTime() - start, 0.011);
+}
+
 TEST_F(XafTurnTest, TheFirstTickingTurnMeasuresItsOwnWork) {
   root.updateMilliseconds = 20;
   engine->frame(&root);
