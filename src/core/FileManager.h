@@ -15,6 +15,8 @@
 #include "core/WadEntry.h"
 
 class ByteBuffer;
+class FileStream;
+class WadFile;
 class XafBase;
 
 class FileManager {
@@ -103,7 +105,12 @@ class FileManager {
   [[noreturn]] void reportDamagedWad(const UString& wadName, const UString& problem) const;
   bool isArchiveMode() const { return bUseWad && !bReadFromDisk; }
 
+  // Opens a file on the disk for reading; fatal when it does not open.
+  std::unique_ptr<FileStream> openDiskFile(const UString& name);
+
   std::unordered_map<UString, WadEntry> entries;
+  // The mounted archives by name; each is a child of wadHolder.
+  std::unordered_map<UString, WadFile*> archives;
   UString currentWadName;
   // Its children are the mounted archives (WadFile), kept open until the file manager goes.
   std::unique_ptr<XafBase> wadHolder;

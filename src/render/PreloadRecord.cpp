@@ -132,6 +132,7 @@ ByteBuffer PreloadRecord::toBytes() const {
   writeI32(at + 4, width);
   writeI32(at + 8, height);
   at[12] = bHasAlpha ? 1 : 0;
+  at[13] = at[14] = at[15] = 0;
   writeI32(at + 16, static_cast<std::int32_t>(skins.size()));
   at += HEADER_BYTES;
   for (const Skin& skin : skins) {
