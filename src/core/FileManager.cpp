@@ -214,7 +214,7 @@ void FileManager::useWad(UString name) {
       entry->second.size = record.size;
       entry->second.storedSize = record.storedSize;
     }
-    if (!bRelease)
+    if (isDebugLockOpen && isDebugLockOpen())
       XAF_LOG(formatString(u"%s WAD contents: %s @ %d (%d/%d bytes) %s", name, record.name, record.offset,
                            record.storedSize, record.size,
                            record.storedSize != record.size ? u"COMPRESSED" : u"OK"));

@@ -5,6 +5,7 @@
 // checksummed packed data files of the data folder.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -94,7 +95,9 @@ class FileManager {
 
   // --- engine settings that file access follows; the engine sets them from its configuration ---
   int hq2x = 1;                     // asset scale: 2 selects the ".hq2x" archives and override files
-  bool bRelease = true;             // when clear, mounting logs every entry
+  // Whether the engine's debug lock is open, asked when it matters: mounting then logs every
+  // entry. Empty: closed.
+  std::function<bool()> isDebugLockOpen;
   bool bEnableDelayedLoad = false;  // delayable data blocks only verify their file until first use
 
  private:

@@ -219,9 +219,8 @@ bool encodeJpeg(JpegCompressor& state, const MemoryImageFile& image, int quality
 
 MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName)
     : SourceData(flags & IMAGE_DEFERRED ? SOURCEDATA_DELAYABLE : 0, fileName), fileName(fileName), flags(flags) {
-  // The engine's setting; without an engine, the file manager's.
   const FileManager* files = coreServices().fileManager;
-  const bool bDelayedLoad = xaf ? xaf->bEnableDelayedLoad : files && files->bEnableDelayedLoad;
+  const bool bDelayedLoad = files && files->bEnableDelayedLoad;
   if (!(flags & IMAGE_DEFERRED) || !bDelayedLoad) unpurge();
 }
 

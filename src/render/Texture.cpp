@@ -74,7 +74,7 @@ Texture::Texture(std::int32_t flags, const UString& fileName) : fileName(fileNam
 
   if (flags & TEXTURE_KEEPSOURCE)
     pSavedSourceData = std::make_unique<MemoryImageFile>(MemoryImageFile::IMAGE_DEFERRED, fileName);
-  if (!xaf->bEnableDelayedLoad) {
+  if (!fileManager().bEnableDelayedLoad) {
     makeResident();
   } else {
     fileManager().verifyFile(fileName);

@@ -195,6 +195,7 @@ void Xaf::releaseTimeKeeper() {
 
 void Xaf::createFileManager() {
   pFileManager = new FileManager();
+  pFileManager->isDebugLockOpen = [this] { return !bRelease; };
   coreServices().fileManager = pFileManager;
 }
 
@@ -235,12 +236,9 @@ void Xaf::readEngineKeys() {
   if (bRelease) debugLevel = 0;
   defaultLanguage = config.readInt(SECTION, u"defaultLanguage", -2);
   bTickWhilePaused = config.readBool(SECTION, u"bTickWhilePaused", false);
-  bEnableDelayedLoad = config.readBool(SECTION, u"bEnableDelayedLoad", true);
-  // While archives are being built every file must really be read.
-  if (pFileManager->bCreateWad) bEnableDelayedLoad = false;
-  // The file manager keeps its own copies of the settings it reads files by.
-  pFileManager->bRelease = bRelease;
-  pFileManager->bEnableDelayedLoad = bEnableDelayedLoad;
+  // The file manager owns the setting; while archives are being built every file must really be read.
+  pFileManager->bEnableDelayedLoad =
+      config.readBool(SECTION, u"bEnableDelayedLoad", true) && !pFileManager->bCreateWad;
 }
 
 void Xaf::createResourceManager() {
@@ -300,7 +298,7 @@ void Xaf::createGraphics() {
   XafGraphicsSetup setup;
   setup.config = pConfig;
   setup.window = pWindow;
-  setup.bDebugLockOpen = !bRelease;
+  setup.isDebugLockOpen = [this] { return !bRelease; };
   setup.requestReset = [this] { bResetPending = true; };
   pXafGraphics = new XafGraphics(setup);
   pFrameDevice = pXafGraphics;

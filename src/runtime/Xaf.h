@@ -119,8 +119,6 @@ class Xaf {
   bool bHoliday = false;
   std::int32_t ditherDepth = 15;
   std::int32_t hq2x = 1;
-  // Resources are only verified while loading and read on first use.
-  bool bEnableDelayedLoad = true;
   bool bWindowActive = true;
   bool bResetPending = false;  // the graphics device asked for a reset; acted on at the turn's end
   std::int32_t frameNumber = 0;  // ticking turns so far; the first is number 1

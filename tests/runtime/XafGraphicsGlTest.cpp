@@ -98,7 +98,7 @@ class XafGraphicsGlTest : public ::testing::Test {
     XafGraphicsSetup setup;
     setup.config = &config;
     setup.window = window;
-    setup.bDebugLockOpen = bDebugLockOpen;
+    setup.isDebugLockOpen = [bDebugLockOpen] { return bDebugLockOpen; };
     setup.requestReset = [this] { ++resetRequests; };
     graphics = std::make_unique<XafGraphics>(setup);
     return *graphics;
