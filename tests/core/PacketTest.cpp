@@ -14,19 +14,11 @@
 #include "core/ResourceManager.h"
 #include "core/RoleInterface.h"
 #include "ObjectTestSupport.h"
+#include "../support/FatalText.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no fatal error";
-}
 
 // ---- variable-length integers ----
 

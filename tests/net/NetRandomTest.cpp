@@ -8,17 +8,9 @@
 #include "net/NetRandom.h"
 #include "net/NetRole.h"
 #include "net/XafNetwork.h"
+#include "../support/FatalText.h"
 
 namespace {
-
-std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no fatal error";
-}
 
 // The raw state word that MT19937's tempering turns into the given output.
 std::uint32_t untemper(std::uint32_t y) {

@@ -15,19 +15,11 @@
 #include "net/RemoveChildRpc.h"
 #include "ReplicationWorld.h"
 #include "../support/LogCapture.h"
+#include "../support/FatalText.h"
 
 namespace {
 
 using namespace reptest;
-
-std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no fatal error";
-}
 
 void command(Packet& packet, NetRole::NetCommand code) {
   std::uint8_t bits = static_cast<std::uint8_t>(code);
