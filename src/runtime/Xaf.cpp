@@ -53,17 +53,17 @@ UString getUserConfigPath() { return getUserDataFolder() + GAME_NAME + u".cfg"; 
 const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"Logger", &Xaf::createLogger, nullptr, false},  // deleted last of all, after "14..."
     {u"system information", &Xaf::dumpSystemInfo, nullptr, false},
-    {u"ErrorManager", &Xaf::createErrorManager, &Xaf::releaseErrorManager, true},
+    {u"ErrorManager", &Xaf::createErrorManager, &Xaf::deleteService<&Xaf::pErrorManager>, true},
     {u"TimeKeeper", &Xaf::createTimeKeeper, &Xaf::releaseTimeKeeper, true},
-    {u"FileManager", &Xaf::createFileManager, &Xaf::releaseFileManager, true},
+    {u"FileManager", &Xaf::createFileManager, &Xaf::deleteService<&Xaf::pFileManager>, true},
     {u"static configuration", &Xaf::readStaticConfig, nullptr, false},
     {u"user configuration", &Xaf::loadUserConfig, &Xaf::deleteService<&Xaf::pConfig>, true},
     {u"engine settings", &Xaf::readEngineKeys, nullptr, false},
-    {u"ResourceManager", &Xaf::createResourceManager, &Xaf::releaseResourceManager, true},
-    {u"FocusManager", &Xaf::createFocusManager, &Xaf::releaseFocusManager, true},
+    {u"ResourceManager", &Xaf::createResourceManager, &Xaf::deleteService<&Xaf::pResourceManager>, true},
+    {u"FocusManager", &Xaf::createFocusManager, &Xaf::deleteService<&Xaf::pFocusManager>, true},
     {u"XafInput", &Xaf::createInput, &Xaf::releaseInput, true},
     {u"XafGraphics", &Xaf::createGraphics, &Xaf::releaseGraphics, true},  // then XafInput::centerPointer
-    {u"XafAudio", &Xaf::createAudio, &Xaf::releaseAudio, true},
+    {u"XafAudio", &Xaf::createAudio, &Xaf::deleteService<&Xaf::pXafAudio>, true},
     {u"debug font", &Xaf::buildFilledStep<EngineBuildSteps::DEBUG_FONT>,
      &Xaf::releaseFilledStep<EngineBuildSteps::DEBUG_FONT>, true},
     {u"Console", &Xaf::buildFilledStep<EngineBuildSteps::CONSOLE>, &Xaf::releaseFilledStep<EngineBuildSteps::CONSOLE>,
@@ -112,7 +112,6 @@ Xaf::~Xaf() {
   coreServices().objectList = nullptr;
   coreServices().fatalErrorHooks.beginShutdown = nullptr;
   platform::CrashHandler::setLogOpen(false);
-  coreServices().logger = nullptr;
   deleteService<&Xaf::pLogger>();
   if (xaf == this) xaf = nullptr;
 }
@@ -151,7 +150,21 @@ void Xaf::listRemainingObjects() {
 
 template <auto field>
 void Xaf::deleteService() {
-  delete std::exchange(this->*field, nullptr);
+  // Withdrawn from the table before it goes, so nothing reaches it while it is being deleted.
+  auto* service = std::exchange(this->*field, nullptr);
+  publishServices();
+  delete service;
+}
+
+void Xaf::publishServices() {
+  CoreServices& services = coreServices();
+  services.logger = pLogger;
+  services.errorManager = pErrorManager;
+  services.timeKeeper = pTimeKeeper;
+  services.fileManager = pFileManager;
+  services.resourceManager = pResourceManager;
+  services.focusManager = pFocusManager;
+  services.audio = pXafAudio;
 }
 
 template <EngineBuildSteps::Slot slot>
@@ -166,7 +179,7 @@ void Xaf::releaseFilledStep() {
 
 void Xaf::createLogger() {
   pLogger = new Logger(getLogFilePath(), clock);
-  coreServices().logger = pLogger;
+  publishServices();
   platform::CrashHandler::setLogOpen(pLogger->isOpen());
   logAs("Xaf::Xaf", u"XAF engine for Vellaron OMVA.");
   logAs("Xaf::Xaf", formatString(u"Version: XafXDX9 build %hs %hs", __DATE__, __TIME__));
@@ -174,34 +187,23 @@ void Xaf::createLogger() {
 
 void Xaf::createErrorManager() {
   pErrorManager = new ErrorManager();
-  coreServices().errorManager = pErrorManager;
-}
-
-void Xaf::releaseErrorManager() {
-  coreServices().errorManager = nullptr;
-  deleteService<&Xaf::pErrorManager>();
+  publishServices();
 }
 
 void Xaf::createTimeKeeper() {
   pTimeKeeper = new TimeKeeper(clock);
-  coreServices().timeKeeper = pTimeKeeper;
+  publishServices();
 }
 
 void Xaf::releaseTimeKeeper() {
   timer.reset();
-  coreServices().timeKeeper = nullptr;
   deleteService<&Xaf::pTimeKeeper>();
 }
 
 void Xaf::createFileManager() {
   pFileManager = new FileManager();
   pFileManager->isDebugLockOpen = [this] { return !bRelease; };
-  coreServices().fileManager = pFileManager;
-}
-
-void Xaf::releaseFileManager() {
-  coreServices().fileManager = nullptr;
-  deleteService<&Xaf::pFileManager>();
+  publishServices();
 }
 
 void Xaf::readStaticConfig() {
@@ -243,32 +245,17 @@ void Xaf::readEngineKeys() {
 
 void Xaf::createResourceManager() {
   pResourceManager = new ResourceManager();
-  coreServices().resourceManager = pResourceManager;
-}
-
-void Xaf::releaseResourceManager() {
-  coreServices().resourceManager = nullptr;
-  deleteService<&Xaf::pResourceManager>();
+  publishServices();
 }
 
 void Xaf::createAudio() {
   pXafAudio = new XafAudio(*pConfig);
-  coreServices().audio = pXafAudio;
-}
-
-void Xaf::releaseAudio() {
-  coreServices().audio = nullptr;
-  deleteService<&Xaf::pXafAudio>();
+  publishServices();
 }
 
 void Xaf::createFocusManager() {
   pFocusManager = new FocusManager();
-  coreServices().focusManager = pFocusManager;
-}
-
-void Xaf::releaseFocusManager() {
-  coreServices().focusManager = nullptr;
-  deleteService<&Xaf::pFocusManager>();
+  publishServices();
 }
 
 void Xaf::createInput() {

@@ -180,8 +180,12 @@ class Xaf {
   // What the input service reads of the engine; lives as long as the input service.
   std::unique_ptr<XafInputHost> inputHost;
 
+  // Deletes the service of the field after withdrawing it from coreServices().
   template <auto field>
   void deleteService();
+  // Publishes the services that code below the shell reaches (coreServices()) from the fields
+  // here: the one place that table is filled.
+  void publishServices();
   template <EngineBuildSteps::Slot slot>
   void buildFilledStep();
   template <EngineBuildSteps::Slot slot>
@@ -196,19 +200,14 @@ class Xaf {
   void readEngineKeys();
   void createResourceManager();
   void createAudio();
-  void releaseAudio();
   void createFocusManager();
-  void releaseFocusManager();
   void createInput();
   void releaseInput();
   void createNetwork();
   void createGraphics();
   void releaseGraphics();
   void startFrameTimer();
-  void releaseErrorManager();
   void releaseTimeKeeper();
-  void releaseFileManager();
-  void releaseResourceManager();
 
   // Undoes the numbered rows in reverse order; with bLogged each after its numbered line.
   void releaseServices(bool bLogged);
