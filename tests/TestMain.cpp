@@ -12,6 +12,11 @@
 
 #include "core/ErrorManager.h"
 
+// fontconfig's configuration parser keeps an allocation it never frees, once per process, when the
+// font layer first looks a face up; the same library is listed in tests/e2e/lsan.supp.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
   testing::InitGoogleTest(&argc, argv);

@@ -9,6 +9,7 @@
 #include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
 #include "core/FileStream.h"
+#include "core/ReadFromDiskScope.h"
 #include "core/Logger.h"
 #include "core/MemoryStream.h"
 #include "core/PackedFile.h"
@@ -229,19 +230,19 @@ bool FileManager::saveSubWad(bool compress, UString wadName) {
   if (compress) path += u".z";
 
   // The recorded files are read from the disk, and reading them records nothing further.
-  bool bWasReadingFromDisk = bReadFromDisk;
-  bReadFromDisk = true;
   WadWriter writer;
-  for (const auto& [name, entry] : entries) {
-    if (entry.wadName != wadName) continue;
-    int size = 0;
-    std::unique_ptr<Stream> stream = openDisk(&size, name);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0) XAF_ASSERT(stream->read(bytes.data(), size) == size);
-    writer.add(name, bytes.data(), bytes.size(),
-               compress ? WadWriter::Compression::ZOPFLI : WadWriter::Compression::STORED);
+  {
+    ReadFromDiskScope fromDisk(this, true);
+    for (const auto& [name, entry] : entries) {
+      if (entry.wadName != wadName) continue;
+      int size = 0;
+      std::unique_ptr<Stream> stream = openDisk(&size, name);
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+      if (size > 0) XAF_ASSERT(stream->read(bytes.data(), size) == size);
+      writer.add(name, bytes.data(), bytes.size(),
+                 compress ? WadWriter::Compression::ZOPFLI : WadWriter::Compression::STORED);
+    }
   }
-  bReadFromDisk = bWasReadingFromDisk;
 
   XAF_LOG(formatString(u"Writing: WAD %s (%d entries).", wadName, count));
   writer.layout();

@@ -1,6 +1,7 @@
 #include "platform/AudioMixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/VorbisDecoder.h"
@@ -11,6 +12,8 @@ namespace {
 
 constexpr int BYTES_PER_VALUE = 2;  // lengths and positions count 16-bit values
 constexpr int STREAM_CHUNK_FRAMES = 4096;
+// Output frames between two steps of a slide: 0.36 ms at 44.1 kHz, too short to hear as steps.
+constexpr int SLIDE_STEP_FRAMES = 16;
 
 bool isAttribute(int attrib) { return attrib >= AUDIO_ATTRIB_FREQ && attrib <= AUDIO_ATTRIB_PAN; }
 
@@ -117,6 +120,10 @@ int AudioMixer::getGlobalVolume(int option) const {
 void AudioMixer::setPaused(bool paused) {
   std::lock_guard lock(mutex);
   bPaused = paused;
+  // Paused output costs nothing; measuring starts afresh on resuming.
+  busyNanoseconds = 0;
+  measuredFrames = 0;
+  cpuLoad = 0.0;
 }
 
 bool AudioMixer::isPaused() const {
@@ -411,28 +418,70 @@ void AudioMixer::render(std::int16_t* out, int frames) {
   if (frames <= 0) return;
   std::fill(out, out + 2 * frames, std::int16_t{0});
   if (bPaused) return;
+  const auto started = std::chrono::steady_clock::now();
   // The channel set cannot change during the call; voices that end are only marked free.
-  std::vector<Channel*> live;
-  live.reserve(channels.size());
-  for (auto& entry : channels) live.push_back(entry.second);
-  const float sampleGain = globalVolume[0] / static_cast<float>(AUDIO_GLOBAL_VOLUME_MAX);
-  const float streamGain = globalVolume[1] / static_cast<float>(AUDIO_GLOBAL_VOLUME_MAX);
-  for (int f = 0; f < frames; ++f) {
-    float left = 0.0f;
-    float right = 0.0f;
-    for (Channel* channel : live) {
-      if (channel->handle == 0) continue;
-      if (!advanceSlides(*channel, 1) || !channel->bPlaying) continue;
-      float gain = std::max(channel->volume, 0.0f) * (channel->stream ? streamGain : sampleGain);
-      float a = 0.0f;
-      float b = 0.0f;
-      readFrame(*channel, a, b);
-      left += a * gain * std::min(1.0f, 1.0f - channel->pan);
-      right += b * gain * std::min(1.0f, 1.0f + channel->pan);
-      advance(*channel);
+  liveChannels.clear();
+  for (auto& entry : channels) liveChannels.push_back(entry.second);
+  mixBuffer.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+  for (Channel* channel : liveChannels) mixChannel(*channel, mixBuffer.data(), frames);
+  for (int i = 0; i < 2 * frames; ++i)
+    out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(mixBuffer[i], -1.0f, 1.0f) * 32767.0f));
+
+  busyNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+  measuredFrames += frames;
+  if (measuredFrames >= outputFrequency) {
+    const double outputNanoseconds = static_cast<double>(measuredFrames) * 1e9 / outputFrequency;
+    cpuLoad = 100.0 * static_cast<double>(busyNanoseconds) / outputNanoseconds;
+    busyNanoseconds = 0;
+    measuredFrames = 0;
+  }
+}
+
+void AudioMixer::mixChannel(Channel& channel, float* mix, int frames) {
+  if (channel.handle == 0) return;
+  const bool bSliding = channel.slides[0].bActive || channel.slides[1].bActive || channel.slides[2].bActive;
+  if (!channel.bPlaying) {
+    // Slides run on the output's time, also for a channel that does not play.
+    if (bSliding) advanceSlides(channel, frames);
+    return;
+  }
+  const float kindGain = static_cast<float>(globalVolume[channel.stream ? 1 : 0]) / AUDIO_GLOBAL_VOLUME_MAX;
+  float leftGain = 0.0f;
+  float rightGain = 0.0f;
+  auto updateGains = [&] {
+    const float gain = std::max(channel.volume, 0.0f) * kindGain;
+    leftGain = gain * std::min(1.0f, 1.0f - channel.pan);
+    rightGain = gain * std::min(1.0f, 1.0f + channel.pan);
+  };
+  updateGains();
+  int f = 0;
+  while (f < frames) {
+    int run = frames - f;
+    if (bSliding) {
+      // Sliding attributes move in short steps, each ending no later than the slide itself.
+      run = std::min(run, SLIDE_STEP_FRAMES);
+      for (const Slide& slide : channel.slides)
+        if (slide.bActive) run = static_cast<int>(std::clamp<std::int64_t>(slide.duration - slide.elapsed, 1, run));
+      if (!advanceSlides(channel, run)) return;
+      if (!channel.bPlaying) {
+        advanceSlides(channel, frames - f - run);
+        return;
+      }
+      updateGains();
     }
-    out[2 * f] = static_cast<std::int16_t>(std::lrint(std::clamp(left, -1.0f, 1.0f) * 32767.0f));
-    out[2 * f + 1] = static_cast<std::int16_t>(std::lrint(std::clamp(right, -1.0f, 1.0f) * 32767.0f));
+    for (const int end = f + run; f < end; ++f) {
+      float left = 0.0f;
+      float right = 0.0f;
+      readFrame(channel, left, right);
+      mix[2 * f] += left * leftGain;
+      mix[2 * f + 1] += right * rightGain;
+      advance(channel);
+      if (!channel.bPlaying) {
+        // Ended: a voice is free now; a stream stays and its slides go on.
+        if (channel.handle != 0 && bSliding) advanceSlides(channel, frames - f - 1);
+        return;
+      }
+    }
   }
 }
 
@@ -440,6 +489,11 @@ int AudioMixer::countPlaying() const {
   std::lock_guard lock(mutex);
   return static_cast<int>(
       std::count_if(channels.begin(), channels.end(), [](const auto& entry) { return entry.second->bPlaying; }));
+}
+
+double AudioMixer::getCpuLoad() const {
+  std::lock_guard lock(mutex);
+  return bPaused ? 0.0 : cpuLoad;
 }
 
 // --- private ---

@@ -11,6 +11,9 @@
 //
 // Volume and pan law: left gain = volume × min(1, 1 − pan), right gain = volume × min(1, 1 + pan),
 // each multiplied by the channel kind's global volume; a mono source feeds both sides.
+//
+// The CPU figure is the share of the output's own time that render() spends mixing, measured on
+// the steady clock and averaged over about a second of output.
 
 #include <cstdint>
 #include <memory>
@@ -93,6 +96,9 @@ class AudioMixer {
   void render(std::int16_t* out, int frames);
   // Channels playing now (voices and streams).
   int countPlaying() const;
+  // Percent of the output's time spent in render over the last second or so of output; 0 while
+  // paused and before a second has been rendered.
+  double getCpuLoad() const;
 
  private:
   struct Slide {
@@ -128,6 +134,9 @@ class AudioMixer {
   void readFrame(Channel& channel, float& left, float& right);
   // Moves the channel on by one output frame; ends or loops it at its end.
   void advance(Channel& channel);
+  // Adds the channel's next frames into mix (interleaved left, right), moving its slides along
+  // whether it plays or not.
+  void mixChannel(Channel& channel, float* mix, int frames);
   std::int64_t frameCount(const Channel& channel) const;
   int channelCount(const Channel& channel) const;
   bool isLooping(const Channel& channel) const;
@@ -142,6 +151,14 @@ class AudioMixer {
   std::unordered_map<AudioHandle, std::unique_ptr<Stream>> streams;
   // Every live voice and stream by its handle.
   std::unordered_map<AudioHandle, Channel*> channels;
+  // The mix of one render call, and the channels it visits; kept to spare the output thread
+  // allocations.
+  std::vector<float> mixBuffer;
+  std::vector<Channel*> liveChannels;
+  // The CPU figure: time spent rendering and frames rendered since the last figure.
+  std::int64_t busyNanoseconds = 0;
+  std::int64_t measuredFrames = 0;
+  double cpuLoad = 0.0;
 };
 
 }  // namespace platform

@@ -44,6 +44,8 @@ class AudioSystem {
   bool start();
   // The device pulls on its own thread: nothing to do here.
   bool update(int milliseconds);
+  // Percent of the output's time spent mixing, averaged over about a second; 0 while paused.
+  double getCPU() const { return mixer->getCpuLoad(); }
 
   // The mixer of the open device (a fresh one, failing every call quietly, while none is open).
   AudioMixer& getMixer() { return *mixer; }

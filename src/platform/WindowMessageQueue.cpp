@@ -127,6 +127,10 @@ void WindowMessageQueue::translate(const SDL_Event& event, std::uint32_t windowI
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (!isOurs(event.tfinger.windowID, windowId)) break;
+      const std::uint32_t id = fingerIdOf(event.tfinger.touchId, event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+      // A finger that went down before the window saw it moves and lifts no contact.
+      if (id == 0) break;
+      if (event.type == SDL_FINGERUP) fingerIds.erase({event.tfinger.touchId, event.tfinger.fingerId});
       // Finger positions are fractions of the window; Windows gives hundredths of screen pixels.
       double screenX = windowPlacement.x + static_cast<double>(event.tfinger.x) * windowPlacement.width;
       double screenY = windowPlacement.y + static_cast<double>(event.tfinger.y) * windowPlacement.height;
@@ -136,7 +140,7 @@ void WindowMessageQueue::translate(const SDL_Event& event, std::uint32_t windowI
       WindowMessage message{.message = WM_TOUCH};
       message.touch = TOUCHINPUT{static_cast<std::int32_t>(std::lround(screenX * 100.0)),
                                  static_cast<std::int32_t>(std::lround(screenY * 100.0)),
-                                 static_cast<std::uint32_t>(event.tfinger.fingerId), flags};
+                                 id, flags};
       post(message);
       break;
     }
@@ -177,6 +181,16 @@ void WindowMessageQueue::postMouse(WindowMessageId id, float windowX, float wind
   clientMapping.windowToClient(windowX, windowY, &message.x, &message.y);
   if (fromTouch) message.extraInfo = MI_WP_SIGNATURE | MI_WP_TOUCH;
   messages.push_back(message);
+}
+
+std::uint32_t WindowMessageQueue::fingerIdOf(SDL_TouchID device, SDL_FingerID finger, bool bPress) {
+  const auto key = std::make_pair(device, finger);
+  if (auto found = fingerIds.find(key); found != fingerIds.end()) return found->second;
+  if (!bPress) return 0;
+  std::uint32_t id = 1;
+  while (std::any_of(fingerIds.begin(), fingerIds.end(), [id](const auto& entry) { return entry.second == id; })) ++id;
+  fingerIds.emplace(key, id);
+  return id;
 }
 
 void WindowMessageQueue::postCharacter(char16_t character) { characters.push_back(character); }

@@ -5,11 +5,17 @@
 // queue, a pass ending when next() reports the queue empty (the engine turn runs then and takes
 // the character). Keys that Windows turns into characters without text (Backspace 8, Tab 9,
 // Return 13, Escape 27) become WM_CHAR as well.
+//
+// SDL names a finger with a 64-bit id, while a touch message carries 32 bits and the engine gives
+// ids 0 (the mouse contact) and -1 (a released contact) meanings of their own: each finger that is
+// down gets the smallest free id from 1 instead, free again once the finger is lifted.
 
 #include <SDL_events.h>
 
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <utility>
 
 #include "platform/ClientMapping.h"
 #include "platform/WindowMessage.h"
@@ -45,12 +51,15 @@ class WindowMessageQueue {
   void postMouse(WindowMessageId id, float windowX, float windowY, bool fromTouch);
   void postCharacter(char16_t character);
   void postText(const char* utf8);
+  // The finger's id for a touch message, given on its press; 0 for a finger that is not down.
+  std::uint32_t fingerIdOf(SDL_TouchID device, SDL_FingerID finger, bool bPress);
 
   Placement windowPlacement{0, 0, 1, 1};
   ClientMapping clientMapping;
   std::deque<WindowMessage> messages;
   std::deque<char16_t> characters;
   bool characterHandedOut = false;
+  std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::uint32_t> fingerIds;
 };
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include "core/SourceData.h"
 #include "core/MemoryIniFile.h"
 #include "render/MemoryImageFile.h"
-#include "render/ReadFromDiskScope.h"
+#include "core/ReadFromDiskScope.h"
 
 static_assert(PreloadRecord::HEADER_BYTES == 4 + 4 + 4 + 1 + 3 + 4);
 static_assert(PreloadRecord::SKIN_BYTES == 6 * 4);
@@ -83,7 +83,7 @@ PreloadRecord PreloadRecord::load(const UString& imageName) {
     if (!files->exists(iniPath)) {
       record = wholeImage(header.width, header.height, header.bHasAlpha);
     } else {
-      ReadFromDiskScope fromDisk(*files, true);
+      ReadFromDiskScope fromDisk(files, true);
       MemoryIniFile ini(iniPath);
       record = fromSkinIni(ini, header.width, header.height, header.bHasAlpha);
     }

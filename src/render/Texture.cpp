@@ -9,7 +9,7 @@
 #include "render/DeviceError.h"
 #include "render/PreloadRecord.h"
 #include "render/Quad.h"
-#include "render/ReadFromDiskScope.h"
+#include "core/ReadFromDiskScope.h"
 #include "render/TiledQuad.h"
 #include "runtime/ResidentBytes.h"
 #include "runtime/Xaf.h"
@@ -347,7 +347,7 @@ void Texture::reloadImage() {
   MemoryImageFile* image = nullptr;
   if (!fileName.empty()) {
     {
-      ReadFromDiskScope fromDisk(fileManager(), bReadFromDisk);
+      ReadFromDiskScope fromDisk(&fileManager(), bReadFromDisk);
       loaded = std::make_unique<MemoryImageFile>(0, fileName);
     }
     image = loaded.get();

@@ -3,8 +3,13 @@
 #include "platform/SdlInputSystem.h"
 #include "platform/Window.h"
 #include "runtime/Xaf.h"
+#include "runtime/XafGraphics.h"
 
 platform::HRESULT EngineInputHost::createInputSystem(std::unique_ptr<platform::InputSystem>* system) {
+  if (createSystem) {
+    *system = createSystem();
+    return *system ? platform::DI_OK : platform::E_FAIL;
+  }
   platform::Window* window = engine.pWindow;
   platform::SdlInputSystem::FocusQuery hasFocus;
   if (window) hasFocus = [window] { return window->isForeground(); };
@@ -20,7 +25,18 @@ double EngineInputHost::getTime() const { return engine.getTime(); }
 
 bool EngineInputHost::isRelease() const { return engine.bRelease; }
 
-PointerMapping EngineInputHost::getPointerMapping() const { return PointerMapping(); }
+PointerMapping EngineInputHost::getPointerMapping() const {
+  PointerMapping mapping;
+  if (const XafGraphics* graphics = engine.pXafGraphics) {
+    mapping.screenWidth = graphics->screenWidth;
+    mapping.screenHeight = graphics->screenHeight;
+    mapping.left = graphics->viewport.left;
+    mapping.top = graphics->viewport.top;
+    mapping.bottom = graphics->viewport.bottom;
+    mapping.right = graphics->viewport.right;
+  }
+  return mapping;
+}
 
 void EngineInputHost::showCursor(bool show) {
   if (engine.pWindow) engine.pWindow->showCursor(show);

@@ -1,7 +1,10 @@
 #pragma once
 // The input service's view of the running engine: the SDL input system on the engine's window,
-// the engine's frame number, frame step, clock and debug lock, and the window's cursor. Without a
-// window (a headless engine) the devices count as always in front and the cursor calls do nothing.
+// the engine's frame number, frame step, clock and debug lock, the graphics service's screen and
+// viewport, and the window's cursor. Without a window (a headless engine) the devices count as
+// always in front and the cursor calls do nothing.
+
+#include <functional>
 
 #include "runtime/XafInputHost.h"
 
@@ -9,14 +12,18 @@ class Xaf;
 
 class EngineInputHost : public XafInputHost {
  public:
-  explicit EngineInputHost(Xaf& engine) : engine(engine) {}
+  using SystemFactory = std::function<std::unique_ptr<platform::InputSystem>()>;
+
+  // With a factory, the input system is the one it makes (a scripted one in tests).
+  explicit EngineInputHost(Xaf& engine, SystemFactory createSystem = {})
+      : engine(engine), createSystem(std::move(createSystem)) {}
 
   platform::HRESULT createInputSystem(std::unique_ptr<platform::InputSystem>* system) override;
   std::int32_t getFrameNumber() const override;
   double getFrameStep() const override;
   double getTime() const override;
   bool isRelease() const override;
-  // The logical screen shown 1:1 until the graphics service gives its screen and viewport.
+  // The graphics service's screen and viewport; the logical screen shown 1:1 before it exists.
   PointerMapping getPointerMapping() const override;
   void showCursor(bool show) override;
   void setCursorPosition(std::int32_t clientX, std::int32_t clientY) override;
@@ -25,4 +32,5 @@ class EngineInputHost : public XafInputHost {
 
  private:
   Xaf& engine;
+  SystemFactory createSystem;
 };

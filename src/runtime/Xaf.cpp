@@ -10,11 +10,13 @@
 #include "core/Logger.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
+#include "core/ReadFromDiskScope.h"
 #include "core/ResourceManager.h"
 #include "core/TextFormat.h"
 #include "net/XafNetwork.h"
 #include "platform/Clock.h"
 #include "platform/CrashHandler.h"
+#include "platform/InputTypes.h"
 #include "platform/SystemInfo.h"
 #include "runtime/EngineInputHost.h"
 #include "runtime/FocusManager.h"
@@ -25,6 +27,7 @@
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
 #include "runtime/XafGraphics.h"
+#include "runtime/XafNetInput.h"
 #include "runtime/XafProcessEntry.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(Xaf, Xaf)
@@ -77,7 +80,8 @@ const Xaf::BuildStep Xaf::buildSteps[] = {
 Xaf::Xaf(const XafSetup& setup)
     : pWindow(setup.window),
       clock(setup.clock ? *setup.clock : monotonicClock()),
-      staticConfigPath(setup.staticConfigPath.empty() ? getStaticConfigPath() : setup.staticConfigPath) {
+      staticConfigPath(setup.staticConfigPath.empty() ? getStaticConfigPath() : setup.staticConfigPath),
+      createInputSystem(setup.createInputSystem) {
   xaf = this;
   coreServices().objectList = &objectList;
   coreServices().fatalErrorHooks.beginShutdown = [this] { bShuttingDown = true; };
@@ -208,7 +212,7 @@ void Xaf::createFileManager() {
 
 void Xaf::readStaticConfig() {
   // Both configuration files come from the disk, never from an archive.
-  pFileManager->bReadFromDisk = true;
+  ReadFromDiskScope fromDisk(pFileManager, true);
   pFileManager->verifyFile(staticConfigPath);
   MemoryIniFile file(staticConfigPath);
   singleLanguage = file.getInt(u"Language", u"singleLanguage");
@@ -218,15 +222,13 @@ void Xaf::readStaticConfig() {
   languageMask = file.getString(u"Language", u"languageMask");
   // The one optional key: an installation without it has no way to open the debug lock.
   if (file.hasKey(u"Debug", u"accessCode")) debugAccessCode = file.getInt(u"Debug", u"accessCode");
-  pFileManager->bReadFromDisk = false;
   pFileManager->hq2x = hq2x;
   logAs("Xaf::Xaf", formatString(u"HQ2X: %d", hq2x));
 }
 
 void Xaf::loadUserConfig() {
-  pFileManager->bReadFromDisk = true;
+  ReadFromDiskScope fromDisk(pFileManager, true);
   pConfig = new MemoryIniFile(getUserConfigPath());
-  pFileManager->bReadFromDisk = false;
 }
 
 void Xaf::readEngineKeys() {
@@ -259,15 +261,15 @@ void Xaf::createFocusManager() {
 }
 
 void Xaf::createInput() {
-  inputHost = std::make_unique<EngineInputHost>(*this);
+  inputHost = std::make_unique<EngineInputHost>(*this, createInputSystem);
   pXafInput = new XafInput(*inputHost, *pConfig);
   pFocusManager->input = pXafInput;
-  // Until the graphics service exists to do it after its own start.
-  pXafInput->centerPointer();
+  // The pointer is centred once the graphics service gives the screen its size.
 }
 
 void Xaf::releaseInput() {
   if (pFocusManager) pFocusManager->input = nullptr;
+  netInput.reset();
   deleteService<&Xaf::pXafInput>();
   inputHost.reset();
 }
@@ -279,6 +281,11 @@ void Xaf::createNetwork() {
   if (pFocusManager) pFocusManager->network = pXafNetwork;
   // The roles step their clocks by the engine's frame step.
   pXafNetwork->setFrameStepSource([this] { return getDebugFrameStep(); });
+  // A client's emergency exit and a playback's fast-forward read the input service's keys.
+  if (pXafInput) {
+    netInput = std::make_unique<XafNetInput>(*pXafInput);
+    pXafNetwork->setInput(netInput.get());
+  }
 }
 
 void Xaf::createGraphics() {
@@ -289,6 +296,8 @@ void Xaf::createGraphics() {
   setup.requestReset = [this] { bResetPending = true; };
   pXafGraphics = new XafGraphics(setup);
   pFrameDevice = pXafGraphics;
+  // The screen has its size now: the pointer starts at its centre, in the keys mode.
+  if (pXafInput) pXafInput->centerPointer();
 }
 
 void Xaf::releaseGraphics() {
@@ -343,8 +352,12 @@ double Xaf::getTime() const { return pTimeKeeper ? pTimeKeeper->getTime() : 0.0;
 
 double Xaf::getDebugFrameStep() const {
   if (!timer) return 0.0;
-  // While the debug lock is open, F11 and F10 (with the input service) stretch and shrink the step.
-  return timer->frameStart - timer->previousFrameStart;
+  const double step = timer->frameStart - timer->previousFrameStart;
+  if (bRelease || !pXafInput) return step;
+  // Behind the open debug lock: F11 runs the game fast, F10 slow.
+  if (pXafInput->isKeyDown(platform::DIK_F11)) return step * 5.0;
+  if (pXafInput->isKeyDown(platform::DIK_F10)) return step / 10.0;
+  return step;
 }
 
 void Xaf::sleepMilliseconds(std::uint32_t milliseconds) {
@@ -418,8 +431,10 @@ void Xaf::frame(TurnContext* root) {
     frameStartTime = getTime();
     tickStartTime = getTime();
     if (lastStatsTime == 0.0) lastStatsTime = tickStartTime;
-    if (root) root->update(0.0, 0.0);
-    if (pFocusManager && pXafInput) pFocusManager->update(dynamic_cast<XafBase*>(root));
+    if (root) {
+      root->update(0.0, 0.0);
+      if (pFocusManager && pXafInput) pFocusManager->update(dynamic_cast<XafBase*>(root));
+    }
     consoleStartTime = getTime();
     // The console's update, with the console.
     renderStartTime = getTime();
@@ -430,7 +445,8 @@ void Xaf::frame(TurnContext* root) {
 
   if (bTicking) {
     recordStatistics();
-    // Then the F9 screenshot, the console's draw and the debug overlay, with their services.
+    takeScreenshotOnKey(root);
+    // Then the console's draw and the debug overlay, with their services.
   }
 
   if (pFrameDevice) pFrameDevice->endFrame();
@@ -451,6 +467,17 @@ void Xaf::frame(TurnContext* root) {
     changeXAFmode(MODE_FROZEN);
     bResetPending = false;
   }
+}
+
+void Xaf::takeScreenshotOnKey(TurnContext* root) {
+  if (!pXafInput || !pXafGraphics || !pXafInput->wasKeyPressed(platform::DIK_F9)) return;
+  const char16_t* extension = pXafInput->isKeyDown(platform::DIK_RSHIFT) ? u"tga" : u"bmp";
+  const UString path = formatString(u"%s%s %s %.3lf.%s", getUserDataFolder(), GAME_NAME,
+                                    formatUtcTimestamp(clock.utcSeconds()), getTime(), extension);
+  // A TGA's alpha comes from drawing the scene a second time: the root context is that scene.
+  std::function<void()> drawScene;
+  if (root) drawScene = [root] { root->draw(); };
+  pXafGraphics->saveScreenshot(drawScene, path);
 }
 
 void Xaf::recordStatistics() {

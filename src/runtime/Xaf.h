@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,10 +26,10 @@ class ErrorManager;
 class FileManager;
 class FocusManager;
 class FrameDevice;
-class Language;
 class Logger;
 class MemoryIniFile;
 class ResourceManager;
+class TextTable;
 class TimeKeeper;
 class TurnContext;
 class XafAudio;
@@ -36,7 +37,9 @@ class XafGraphics;
 class XafInput;
 class XafInputHost;
 class XafNetwork;
+class NetInput;
 namespace platform {
+class InputSystem;
 class Window;
 }
 
@@ -48,6 +51,8 @@ struct XafSetup {
   Clock* clock = nullptr;
   // Empty for getStaticConfigPath().
   UString staticConfigPath;
+  // Makes the input system the input service reads. Empty: SDL's, on the window.
+  std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem{};
 };
 
 class Xaf {
@@ -99,7 +104,8 @@ class Xaf {
   std::optional<XafTimer> timer;  // frame pacing; started last of the services
   XafBase* pDebugFont = nullptr;  // a FontGDI; built by the step that later folder fills
   FocusManager* pFocusManager = nullptr;
-  Language* pLanguage = nullptr;
+  // Every text by key index in the current language; built by the text table's build step.
+  TextTable* pLanguage = nullptr;
   // The device the turn tests, resets and draws on: the graphics service, or a fake in tests. Without
   // one the device counts as ready and nothing is drawn.
   FrameDevice* pFrameDevice = nullptr;
@@ -179,6 +185,8 @@ class Xaf {
 
   // What the input service reads of the engine; lives as long as the input service.
   std::unique_ptr<XafInputHost> inputHost;
+  // The keys the network roles read, over the input service; lives as long as it.
+  std::unique_ptr<NetInput> netInput;
 
   // Deletes the service of the field after withdrawing it from coreServices().
   template <auto field>
@@ -206,6 +214,8 @@ class Xaf {
   void createNetwork();
   void createGraphics();
   void releaseGraphics();
+  // The F9 screenshot of a ticking turn; right Shift makes it a TGA.
+  void takeScreenshotOnKey(TurnContext* root);
   void startFrameTimer();
   void releaseTimeKeeper();
 
@@ -226,6 +236,7 @@ class Xaf {
 
   Clock& clock;
   UString staticConfigPath;
+  std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem;
   EngineNetClock netClock{*this};
 };
 

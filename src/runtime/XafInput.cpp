@@ -120,6 +120,7 @@ bool XafInput::enumerateCallback(const DIDEVICEINSTANCE& instance) {
 
   if (bRangeX && bRangeY) {
     XAF_LOG(formatString(u"Using '%hs' as joystick %d.", instance.tszInstanceName, numJoysticks));
+    joystickNames[numJoysticks] = fromUtf8(instance.tszInstanceName);
     ++numJoysticks;
   } else {
     XAF_LOG(u"Joystick initialization failed. Removing joystick...");
@@ -362,6 +363,12 @@ Vector3f XafInput::getJoystickPOV(std::int32_t slot) const {
     if (p >= 21001 && p <= 32999) x -= 1.0f;
   }
   return {clampUnit(x), clampUnit(y), 0.0f};
+}
+
+UString XafInput::getJoystickName(std::int32_t slot) const {
+  if (slot < 0 || slot >= MAX_JOYSTICKS) return UString();
+  if (slot >= numJoysticks) return formatString(u"(%d) --", slot + 1);
+  return formatString(u"(%d) %s", slot + 1, joystickNames[slot]);
 }
 
 // ---- Window messages --------------------------------------------------------------------------------

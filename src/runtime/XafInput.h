@@ -103,6 +103,9 @@ class XafInput {
   Vector3f getJoystickAxes(std::int32_t slot) const;
   // Sum of the slot's hats, each component clamped to [-1, 1]; zero for an unused slot.
   Vector3f getJoystickPOV(std::int32_t slot) const;
+  // The display name of slot 0..3: "(1) <device name>", or "(1) --" while the slot is free; empty
+  // for a slot that does not exist.
+  UString getJoystickName(std::int32_t slot) const;
 
   // ---- Fed by the window messages between turns --------------------------------------------------
   // Characters, mouse buttons and moves, the wheel and touch points, by the operations below.
@@ -159,6 +162,8 @@ class XafInput {
   std::unique_ptr<platform::InputSystem> dxInput;
   std::unique_ptr<platform::InputDevice> keyboardDevice;
   std::array<std::unique_ptr<platform::InputDevice>, MAX_JOYSTICKS> joystickDevice;
+  // The device name of each slot in use, as the enumeration gave it.
+  std::array<UString, MAX_JOYSTICKS> joystickNames;
 
   XafInputHost& host;
   // The serial of the next contact.

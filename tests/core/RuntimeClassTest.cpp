@@ -228,10 +228,7 @@ constexpr EngineClass ENGINE_CLASSES[] = {
     {u"XafNetwork", u"", false},
 };
 // The engine classes whose code is not written yet; each shortens this list when it lands.
-const std::set<std::u16string_view> NOT_BUILT_YET = {
-    u"Camera",  u"Console", u"Context",  u"ContextBlender", u"ContextManager", u"FontCache",
-    u"FontCacheEntry", u"FontGDI", u"FontQuad", u"Renderable",
-};
+const std::set<std::u16string_view> NOT_BUILT_YET = {u"Console", u"ContextManager", u"FontQuad"};
 
 TEST(RuntimeClass, TheRegistryHoldsExactlyTheEngineClasses) {
   RuntimeClassManager* m = RuntimeClassManager::getInstance();

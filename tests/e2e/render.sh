@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
-# Textures and quads over the OpenGL device and a real window on a virtual X server with Mesa's
-# software renderer: runs the display tests of unit_tests, which read their frames back.
+# Textures, quads, renderables and contexts over the OpenGL device and a real window on a virtual X
+# server with Mesa's software renderer: runs the display tests of unit_tests, which read their
+# frames back.
 exec bash "$(dirname "$0")/lib/display_tests.sh" "$1" 'RenderGlTest.*' render

@@ -50,8 +50,8 @@ wait_for() {
   done
 }
 
-log_has() { tr -d '\r' < "$log" | grep -qF -- "$1"; }
-window_shown() { xwininfo -root -tree | grep -qF '"Vellaron OMVA"'; }
+log_has() { grep -qF -- "$1" < <(tr -d '\r' < "$log"); }
+window_shown() { grep -qF '"Vellaron OMVA"' < <(xwininfo -root -tree); }
 
 "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
 pid=$!
@@ -89,8 +89,11 @@ pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "ended by SIGTERM with status 0"
 
-# The log: start-up, then the turns, then the numbered shut-down, in this order.
-expected=("Xaf::Xaf(): Started." "createXAF(): Entering game loop." "deleteXAF(): XAF shutting down..."
+# The log: start-up (the debug font among the services), then the turns, then the numbered
+# shut-down, in this order.
+expected=("FontGDI::FontGDI(): Creating GDI font (height=12 pixels, raw=12)."
+          "FontGDI::FontGDI(): fontBaselineRaw=9, fontUppercaseLineRaw=2, fontLowercaseLineRaw=4"
+          "Xaf::Xaf(): Started." "createXAF(): Entering game loop." "deleteXAF(): XAF shutting down..."
           "Xaf::~Xaf(): Initiating shutdown...")
 for n in $(seq 1 14); do expected+=("Xaf::~Xaf(): $n..."); done
 expected+=("Xaf::~Xaf(): Done. Clean exit.")

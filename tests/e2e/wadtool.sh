@@ -26,12 +26,12 @@ roundTrip() {
   local listing
   listing=$("$tool" list "$archive")
   [ "$(echo "$listing" | wc -l)" -eq "$(find "$tree" -type f | wc -l)" ] || fail "$mode: listing misses files: $listing"
-  echo "$listing" | grep -q " $compressible$" || fail "$mode: entry $compressible missing"
+  grep -q " $compressible$" <<< "$listing" || fail "$mode: entry $compressible missing: $listing"
   if [ "$mode" = --store ]; then
-    ! echo "$listing" | grep -q COMPRESSED || fail "$mode: an entry was compressed"
+    ! grep -q COMPRESSED <<< "$listing" || fail "$mode: an entry was compressed"
   else
-    echo "$listing" | grep " $compressible$" | grep -q COMPRESSED || fail "$mode: text not compressed"
-    echo "$listing" | grep " $incompressible$" | grep -q " OK " || fail "$mode: random data was compressed"
+    grep " $compressible$" <<< "$listing" | grep -q COMPRESSED || fail "$mode: text not compressed"
+    grep " $incompressible$" <<< "$listing" | grep -q " OK " || fail "$mode: random data was compressed"
   fi
   "$tool" extract "$archive" "$out" > /dev/null
   diff -r "$tree" "$out" || fail "$mode: extracted tree differs"

@@ -1,17 +1,18 @@
 // The software mixer: decoding, voice allocation and stealing, the volume and pan law, linear
-// slides on the rendered time, stream positions, lengths and loops, global volumes and pause.
+// slides on the rendered time, stream positions, lengths and loops, global volumes and pause, and
+// its CPU figure.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "platform/AudioMixer.h"
-#include "../support/OggEncoder.h"
+#include "platform/VorbisEncoder.h"
 
 using namespace platform;
-using testsupport::encodeOgg;
-using testsupport::encodeTone;
 
 namespace {
 
@@ -34,7 +35,7 @@ int peak(const std::vector<std::int16_t>& frames, int side) {
 class AudioMixerTest : public testing::Test {
  protected:
   AudioMixer mixer{RATE};
-  std::vector<std::uint8_t> tone = encodeTone(RATE, 1, RATE);  // one second, mono
+  std::vector<std::uint8_t> tone = VorbisEncoder::encodeTone(RATE, 1, RATE);  // one second, mono
 
   AudioHandle load(int voices, std::uint32_t flags) {
     AudioHandle sample = mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), voices, flags);
@@ -127,7 +128,7 @@ TEST_F(AudioMixerTest, AFullSampleStealsItsFurthestVoiceOrRefuses) {
 TEST_F(AudioMixerTest, VolumeAndPanFollowTheLinearLaw) {
   // A constant-level source shows the gains directly: a square wave well inside the codec's range.
   std::vector<std::uint8_t> square =
-      encodeOgg(RATE, 1, RATE, [](int frame, int) { return (frame / 20) % 2 ? 0.4f : -0.4f; });
+      VorbisEncoder::encode(RATE, 1, RATE, [](int frame, int) { return (frame / 20) % 2 ? 0.4f : -0.4f; });
   AudioHandle sample = mixer.sampleLoad(square.data(), static_cast<int>(square.size()), 1, 0);
   ASSERT_NE(sample, 0u);
   struct Case {
@@ -207,7 +208,7 @@ TEST_F(AudioMixerTest, SlidesMoveLinearlyWithTheRenderedTime) {
 }
 
 TEST_F(AudioMixerTest, StreamsReportPositionsAndLengthsAndLoop) {
-  std::vector<std::uint8_t> stereo = encodeTone(RATE, 2, RATE);
+  std::vector<std::uint8_t> stereo = VorbisEncoder::encodeTone(RATE, 2, RATE);
   AudioHandle once = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), 0);
   AudioHandle looped = mixer.streamCreate(stereo.data(), static_cast<int>(stereo.size()), AUDIO_SAMPLE_LOOP);
   ASSERT_NE(once, 0u);
@@ -254,3 +255,96 @@ TEST_F(AudioMixerTest, StreamsHonourFrequencyAndTheStreamVolume) {
   EXPECT_EQ(peak(renderFrames(mixer, 500), 0), 0);
   EXPECT_FALSE(mixer.setGlobalVolume(99, 0));
 }
+
+namespace {
+
+// The largest change from one frame to the next on one side.
+int largestStep(const std::vector<std::int16_t>& frames, int side) {
+  int result = 0;
+  for (std::size_t i = static_cast<std::size_t>(side) + 2; i < frames.size(); i += 2)
+    result = std::max(result, std::abs(frames[i] - frames[i - 2]));
+  return result;
+}
+
+TEST(AudioMixerLoops, WholeSinePeriodsPlayOnAcrossTheLoopPointWithoutAGapOrAClick) {
+  // 100 Hz at 8000 Hz: 80 frames a period, and 25 whole periods in a quarter of a second.
+  constexpr double HZ = 100.0;
+  const int length = RATE / 4;
+  const std::vector<std::uint8_t> sine = VorbisEncoder::encodeTone(RATE, 1, length, HZ);
+  const double amplitude = 0.5 * 32767.0;
+  // The ideal sine's own largest step from one frame to the next.
+  const double ownStep = 2.0 * amplitude * std::sin(3.14159265358979 * HZ / RATE);
+  for (bool bStream : {false, true}) {
+    AudioMixer mixer{RATE};
+    AudioHandle channel = 0;
+    if (bStream) {
+      channel = mixer.streamCreate(sine.data(), static_cast<int>(sine.size()), AUDIO_SAMPLE_LOOP);
+    } else {
+      AudioHandle sample = mixer.sampleLoad(sine.data(), static_cast<int>(sine.size()), 1, AUDIO_SAMPLE_LOOP);
+      channel = mixer.sampleGetChannel(sample);
+    }
+    ASSERT_NE(0u, channel);
+    ASSERT_TRUE(mixer.channelPlay(channel, true));
+    std::vector<std::int16_t> out;
+    for (int part = 0; part < 7; ++part) {  // three loop points, in render calls of odd sizes
+      std::vector<std::int16_t> more = renderFrames(mixer, length / 2 + 3);
+      out.insert(out.end(), more.begin(), more.end());
+    }
+    // Past each loop point the output is the decoded sine from its start again, frame for frame:
+    // nothing left out, nothing doubled, nothing added at the seam.
+    int mismatches = 0;
+    for (std::size_t f = static_cast<std::size_t>(length); f < out.size() / 2; ++f)
+      if (out[2 * f] != out[2 * (f % static_cast<std::size_t>(length))]) ++mismatches;
+    EXPECT_EQ(0, mismatches) << bStream;
+    // No click: no step beyond the sine's own largest one, give or take the codec's error.
+    EXPECT_LE(largestStep(out, 0), ownStep * 1.15) << bStream;
+    double worst = 0.0;
+    for (std::size_t f = 0; f < out.size() / 2; ++f) {
+      const double ideal = amplitude * std::sin(2.0 * 3.14159265358979 * HZ * static_cast<double>(f) / RATE);
+      worst = std::max(worst, std::abs(out[2 * f] - ideal));
+    }
+    EXPECT_LT(worst, ownStep * 0.5) << bStream;
+  }
+}
+
+TEST(AudioMixerLoad, TheCpuFigureGrowsWithTheVoicesAndIsZeroWhilePaused) {
+  constexpr int OUTPUT = 44100;
+  const std::vector<std::uint8_t> tone = VorbisEncoder::encodeTone(22050, 1, 22050);
+  AudioMixer mixer{OUTPUT};
+  AudioHandle sample = mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), 32, AUDIO_SAMPLE_LOOP);
+  ASSERT_NE(0u, sample);
+  std::vector<std::int16_t> out(2 * 1024);
+  // The lowest figure of three seconds of output, so that a preempted second does not count.
+  auto lowestLoad = [&] {
+    double lowest = 1e9;
+    for (int second = 0; second < 3; ++second) {
+      for (int rendered = 0; rendered < OUTPUT; rendered += 1024) mixer.render(out.data(), 1024);
+      lowest = std::min(lowest, mixer.getCpuLoad());
+    }
+    return lowest;
+  };
+  auto addVoices = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      AudioHandle voice = mixer.sampleGetChannel(sample);
+      mixer.channelSetAttribute(voice, AUDIO_ATTRIB_PAN, -1.0f + i / 16.0f);
+      mixer.channelSetAttribute(voice, AUDIO_ATTRIB_FREQ, 20000.0f + 100.0f * i);
+      mixer.channelPlay(voice, true);
+    }
+  };
+  EXPECT_EQ(0.0, mixer.getCpuLoad()) << "nothing rendered yet";
+  addVoices(1);
+  const double one = lowestLoad();
+  addVoices(31);
+  const double all = lowestLoad();
+  EXPECT_GT(one, 0.0);
+  EXPECT_GT(all, one);
+
+  mixer.setPaused(true);
+  EXPECT_EQ(0.0, mixer.getCpuLoad());
+  for (int rendered = 0; rendered < 2 * OUTPUT; rendered += 1024) mixer.render(out.data(), 1024);
+  EXPECT_EQ(0.0, mixer.getCpuLoad());
+  mixer.setPaused(false);
+  EXPECT_EQ(0.0, mixer.getCpuLoad()) << "measured afresh";
+}
+
+}  // namespace

@@ -1,13 +1,26 @@
 // The SDL backend under SDL's dummy driver: the default device opens and pulls from the mixer
-// in SDL's audio thread while the engine keeps calling the mixer.
+// in SDL's audio thread while the engine keeps calling the mixer. Under the disk driver, what the
+// device pulls is read back from its file.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/AudioMixer.h"
 #include "platform/AudioSystem.h"
 #include "platform/SdlAudioBackend.h"
+#include "core/PlatformUtils.h"
+#include "core/TextUtils.h"
+#include "platform/VorbisEncoder.h"
 
 using namespace platform;
 
@@ -34,3 +47,93 @@ TEST(SdlAudioBackend, OpensTheDefaultDeviceOfTheDummyDriver) {
   EXPECT_FALSE(system.init(7, 22050, 0));
   EXPECT_EQ(system.getErrorCode(), AUDIO_ERROR_DEVICE);
 }
+
+namespace {
+
+// SDL's disk driver writes what the device pulls into a file, as fast as the mixer renders it.
+class DiskAudio : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    previousDriver = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+  }
+  void TearDown() override {
+    setenv("SDL_AUDIODRIVER", previousDriver.c_str(), 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::remove(path.c_str());
+  }
+
+  // Opens the default device on the mixer as it is set up, lets it write at least the given
+  // frames and closes it; the frames written, interleaved left and right.
+  std::vector<std::int16_t> record(AudioMixer& mixer, int frames) {
+    SdlAudioBackend backend;
+    int error = AUDIO_OK;
+    std::unique_ptr<AudioSink> sink = backend.open(-1, mixer, error);
+    if (!sink) {
+      ADD_FAILURE() << "the disk device did not open: " << error;
+      return {};
+    }
+    const std::uintmax_t bytes = static_cast<std::uintmax_t>(frames) * 4;
+    // The device writes without waiting on the wall clock; this only waits for it to get there.
+    for (int polls = 0; polls < 20000 && fileSize() < bytes; ++polls)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    sink.reset();
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2);
+    std::ifstream in(path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(bytes));
+    EXPECT_EQ(static_cast<std::streamsize>(bytes), in.gcount()) << "the device wrote too little";
+    return samples;
+  }
+  std::uintmax_t fileSize() const {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+  }
+
+  static constexpr int RATE = 44100;
+  std::string previousDriver;
+  std::string path = toUtf8(getUserDataFolder()) + "disk-audio.raw";
+};
+
+TEST_F(DiskAudio, ASoundPannedFullyLeftLeavesTheRightSideSilent) {
+  const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(RATE, 1, RATE / 4);
+  AudioMixer mixer{RATE};
+  const AudioHandle voice = mixer.sampleGetChannel(mixer.sampleLoad(tone.data(), static_cast<int>(tone.size()), 1, 0));
+  ASSERT_NE(0u, voice);
+  mixer.channelSetAttribute(voice, AUDIO_ATTRIB_PAN, -1.0f);
+  mixer.channelPlay(voice, true);
+  const std::vector<std::int16_t> written = record(mixer, RATE / 2);
+  int left = 0, right = 0;
+  for (std::size_t i = 0; i + 1 < written.size(); i += 2) {
+    left = std::max(left, std::abs(static_cast<int>(written[i])));
+    right = std::max(right, std::abs(static_cast<int>(written[i + 1])));
+  }
+  EXPECT_GT(left, 15000);
+  EXPECT_EQ(0, right);
+}
+
+TEST_F(DiskAudio, ALoopingMusicStreamGoesOnWithoutAGapAtItsLoopPoint) {
+  // 1,050 Hz at 44,100 Hz: 42 frames a period; a tenth of a second holds 105 whole periods.
+  constexpr double HZ = 1050.0;
+  const std::vector<std::uint8_t> music = platform::VorbisEncoder::encodeTone(RATE, 2, RATE / 10, HZ);
+  AudioMixer mixer{RATE};
+  const AudioHandle stream = mixer.streamCreate(music.data(), static_cast<int>(music.size()), AUDIO_SAMPLE_LOOP);
+  ASSERT_NE(0u, stream);
+  mixer.channelPlay(stream, true);
+  const std::vector<std::int16_t> written = record(mixer, RATE / 2);  // five loop points
+  const double amplitude = 0.5 * 32767.0;
+  const double ownStep = 2.0 * amplitude * std::sin(3.14159265358979 * HZ / RATE);
+  double worst = 0.0;
+  for (std::size_t f = 0; f < written.size() / 2; ++f) {
+    const double ideal = amplitude * std::sin(2.0 * 3.14159265358979 * HZ * static_cast<double>(f) / RATE);
+    for (int side = 0; side < 2; ++side) worst = std::max(worst, std::abs(written[2 * f + side] - ideal));
+  }
+  // A gap of a single frame would leave the sine by one of its own steps.
+  EXPECT_LT(worst, ownStep * 0.5);
+}
+
+}  // namespace

@@ -178,9 +178,48 @@ TEST(WindowMessageQueue, FingersBecomeTouchInputInHundredthsOfScreenPixels) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(messages[i].message, WM_TOUCH);
     EXPECT_EQ(messages[i].touch.dwFlags, cases[i].flags);
-    EXPECT_EQ(messages[i].touch.dwID, 3u);
+    EXPECT_EQ(messages[i].touch.dwID, 1u);
     EXPECT_EQ(messages[i].touch.x, cases[i].screenX);
     EXPECT_EQ(messages[i].touch.y, cases[i].screenY);
+  }
+}
+
+TEST(WindowMessageQueue, EachFingerDownHasASmallIdOfItsOwnFreedOnItsRelease) {
+  // SDL's 64-bit ids, several of which read as the engine's own ids once cut to 32 bits.
+  constexpr SDL_FingerID WRAPS_TO_5 = (SDL_FingerID{1} << 32) + 5;
+  struct Step {
+    Uint32 type;
+    SDL_FingerID finger;
+    bool bPosted;
+    std::uint32_t id;
+  };
+  const Step steps[] = {
+      {SDL_FINGERDOWN, 0, true, 1},           // not the mouse contact's 0
+      {SDL_FINGERDOWN, -1, true, 2},          // not a released contact's -1
+      {SDL_FINGERDOWN, WRAPS_TO_5, true, 3},  // not the same finger as 5
+      {SDL_FINGERDOWN, 5, true, 4},
+      {SDL_FINGERMOTION, -1, true, 2},
+      {SDL_FINGERUP, 0, true, 1},
+      {SDL_FINGERMOTION, 0, false, 0},  // a lifted finger moves nothing
+      {SDL_FINGERUP, 0, false, 0},
+      {SDL_FINGERDOWN, 7, true, 1},  // the freed id serves the next finger
+      {SDL_FINGERUP, WRAPS_TO_5, true, 3},
+      {SDL_FINGERDOWN, WRAPS_TO_5, true, 3},  // a finger used again
+      {SDL_FINGERMOTION, 5, true, 4},
+  };
+  WindowMessageQueue queue;
+  queue.setPlacement({0, 0, 800, 600});
+  for (const Step& step : steps) {
+    SDL_Event event{};
+    event.type = step.type;
+    event.tfinger.windowID = windowId;
+    event.tfinger.fingerId = step.finger;
+    queue.translate(event, windowId);
+    auto messages = drain(queue);
+    ASSERT_EQ(messages.size(), step.bPosted ? 1u : 0u) << step.type << " " << step.finger;
+    if (step.bPosted) {
+      EXPECT_EQ(messages[0].touch.dwID, step.id) << step.type << " " << step.finger;
+    }
   }
 }
 

@@ -1,6 +1,6 @@
-// Textures and quads on the real OpenGL device and window, frames read back. Needs an X display:
-// tests/e2e/render.sh runs these under xvfb-run with Mesa's software renderer; without DISPLAY
-// they are skipped.
+// Textures, quads, renderables and contexts on the real OpenGL device and window, frames read
+// back. Needs an X display: tests/e2e/render.sh runs these under xvfb-run with Mesa's software
+// renderer (a 1280 × 1024 screen, so full screen is letterboxed); without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../core/FileTestSupport.h"
@@ -22,7 +23,10 @@
 #include "core/TextUtils.h"
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "render/Camera.h"
+#include "render/Context.h"
 #include "render/Quad.h"
+#include "render/Renderable.h"
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
@@ -63,6 +67,13 @@ class RenderGlTest : public testing::Test {
     engine->pConfig->setBool(u"XafGraphics", u"bFullScreen", false);
     engine->pConfig->setInt(u"XafGraphics", u"videoModeWidth", 800);
     engine->pConfig->setInt(u"XafGraphics", u"videoModeHeight", 480);
+    startGraphics();
+  }
+
+  // The graphics service on the window as the user configuration describes it.
+  void startGraphics() {
+    engine->pXafGraphics = nullptr;
+    graphics.reset();
     XafGraphicsSetup setup;
     setup.config = engine->pConfig;
     setup.window = window;
@@ -117,6 +128,30 @@ class RenderGlTest : public testing::Test {
     g.flip();
     EXPECT_TRUE(frame.has_value());
     return frame ? *frame : PixelImage();
+  }
+
+  // One frame of a context: its camera placed, then the context drawn as the engine turn does.
+  PixelImage drawContext(Context& context) {
+    XafGraphics& g = *graphics;
+    EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
+    context.tick(0.0, 0.0);
+    g.beginFrame();
+    context.render();
+    g.endFrame();
+    std::optional<PixelImage> frame = g.captureBackBuffer();
+    g.flip();
+    EXPECT_TRUE(frame.has_value());
+    return frame ? *frame : PixelImage();
+  }
+
+  // A renderable showing a skin at a point, owned by the context.
+  static Renderable* addSprite(Context& context, Skin* skin, float x, float y, UColor color) {
+    auto* sprite = new Renderable;
+    sprite->color = color;
+    sprite->setSkin(skin);
+    sprite->setPosition(x, y, 0.0f);
+    context.addChild(sprite);
+    return sprite;
   }
 
   // The frame pixel at a point of the logical screen.
@@ -181,6 +216,94 @@ TEST_F(RenderGlTest, TextureSurvivesAForcedPresentationChange) {
   // The next draw reloads the texture from its file, at the new scale.
   expectCheckerboard(drawFrame({{checker, 50.0f, -60.0f, UColor(GREEN)}}), 50.0f, -60.0f);
   EXPECT_NE(nullptr, sheet.dxTexture);
+}
+
+TEST_F(RenderGlTest, AContextWithAClearColourAndACameraDrawsSpritesThatMoveWithTheCamera) {
+  Texture sheet(0, writeSheet());
+  Context context;
+  context.clearColor = UColor(BLUE);
+  addSprite(context, sheet.skins[0].get(), -100.0f, 40.0f, UColor(GREEN));
+  expectCheckerboard(drawContext(context), -100.0f, 40.0f);
+
+  // The camera moves right and up: the sprite moves left and down on the screen.
+  context.pCamera->position = Vector3f(50.0f, 30.0f, -400.0f);
+  context.pCamera->target = Vector3f(50.0f, 30.0f, 0.0f);
+  expectCheckerboard(drawContext(context), -150.0f, 10.0f);
+}
+
+TEST_F(RenderGlTest, ARotatedSpriteCoversItsTurnedCorners) {
+  Texture sheet(0, writeSheet());
+  Context context;
+  context.clearColor = UColor(BLUE);
+  Renderable* grey = addSprite(context, sheet.skins[1].get(), 100.0f, 0.0f, UColor(0xffffffffu));
+  grey->rotation.z = 3.14159265f / 4;
+  grey->updateXform();
+  const PixelImage frame = drawContext(context);
+  // Turned by 45 degrees, the 32-unit square reaches about 22.6 units along the axes and no longer
+  // covers its own corners.
+  for (const auto& [dx, dy] : {std::pair{20.0f, 0.0f}, {-20.0f, 0.0f}, {0.0f, 20.0f}, {0.0f, -20.0f}, {0.0f, 0.0f}})
+    EXPECT_EQ(0xff808080u, at(frame, 100.0f + dx, dy)) << dx << ", " << dy;
+  for (const auto& [dx, dy] : {std::pair{14.0f, 14.0f}, {-14.0f, 14.0f}, {14.0f, -14.0f}, {-14.0f, -14.0f}})
+    EXPECT_EQ(BLUE, at(frame, 100.0f + dx, dy)) << dx << ", " << dy;
+}
+
+TEST_F(RenderGlTest, AContextsClearStaysInsideALetterboxedViewport) {
+  engine->pConfig->setBool(u"XafGraphics", u"bFullScreen", true);
+  startGraphics();
+  const XafGraphics& g = *graphics;
+  ASSERT_TRUE(g.bFullScreen);
+  ASSERT_GT(g.viewport.top, 0) << "the virtual screen's aspect should differ from the logical screen's";
+  Texture sheet(0, writeSheet());
+  Context context;
+  context.clearColor = UColor(BLUE);
+  addSprite(context, sheet.skins[0].get(), 60.0f, -80.0f, UColor(GREEN));
+  const PixelImage frame = drawContext(context);
+  const int midX = (g.viewport.left + g.viewport.right) / 2;
+  for (int y = 0; y < frame.getHeight(); ++y) {
+    const bool bInside = y >= g.viewport.top && y < g.viewport.bottom;
+    ASSERT_EQ(bInside ? BLUE : 0xff000000u, frame.at(midX, y) | 0xff000000u) << "row " << y;
+  }
+  // Scaled up with the viewport, the sprite keeps its place on the logical screen.
+  expectCheckerboard(frame, 60.0f, -80.0f);
+}
+
+TEST_F(RenderGlTest, APixelSnappedCameraShowsAOneTexelCheckerboardUnblurredUnderBilinearFiltering) {
+  ASSERT_TRUE(graphics->bBilinearFilter);
+  ASSERT_EQ(800, graphics->viewport.width());
+  constexpr int SIDE = 32;
+  std::vector<std::uint32_t> pixels(SIDE * SIDE);
+  for (int y = 0; y < SIDE; ++y)
+    for (int x = 0; x < SIDE; ++x) pixels[y * SIDE + x] = (x + y) % 2 == 0 ? 0xffffffffu : 0xff000000u;
+  testsupport::writeFile(folder.path() / "fine.tga", imagetest::makeTga(SIDE, SIDE, pixels));
+  testsupport::writeFile(folder.path() / "fine.tga.ini", "[Skin 0]\nleft=0\ntop=0\nwidth=32\nheight=32\n");
+  Texture sheet(Texture::TEXTURE_NODITHER, folder / "fine.tga");
+  Context context;
+  context.clearColor = UColor(BLUE);
+  addSprite(context, sheet.skins[0].get(), 0.0f, 0.0f, UColor(0xffffffffu));
+  // The camera stands between whole units; snapped, it looks from whole ones.
+  context.pCamera->position = Vector3f(0.6f, 0.3f, -400.0f);
+  context.pCamera->target = Vector3f(0.6f, 0.3f, 0.0f);
+
+  // The sprite covers the columns 384 to 415 and the rows 224 to 255 of the 800 × 480 window.
+  auto blurred = [](const PixelImage& frame) {
+    int count = 0;
+    for (int y = 224; y < 256; ++y)
+      for (int x = 384; x < 416; ++x) {
+        const D3DCOLOR expected = (x - 384 + y - 224) % 2 == 0 ? 0xffffffffu : 0xff000000u;
+        count += !near(expected, frame.at(x, y) | 0xff000000u, 4);
+      }
+    return count;
+  };
+  const PixelImage snapped = drawContext(context);
+  EXPECT_EQ(0, blurred(snapped));
+  EXPECT_EQ(BLUE, snapped.at(383, 240) | 0xff000000u);
+  EXPECT_EQ(BLUE, snapped.at(416, 240) | 0xff000000u);
+  EXPECT_EQ(BLUE, snapped.at(400, 223) | 0xff000000u);
+  EXPECT_EQ(BLUE, snapped.at(400, 256) | 0xff000000u);
+
+  // Without the snap the texels fall between pixels and the filter mixes them.
+  context.pCamera->bPixelSnap = false;
+  EXPECT_GT(blurred(drawContext(context)), 100);
 }
 
 }  // namespace

@@ -550,6 +550,32 @@ TEST_F(InputTest, ReadsAVirtualJoystickThroughSdl) {
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
+TEST_F(InputTest, JoystickNamesShowTheDeviceInEachSlotAndDashesForAFreeOne) {
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) GTEST_SKIP() << SDL_GetError();
+  std::vector<int> attached;
+  for (const char* name : {"Left Pad", "Right Pad"}) {
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = 2;
+    desc.nbuttons = 4;
+    desc.name = name;
+    attached.push_back(SDL_JoystickAttachVirtualEx(&desc));
+    ASSERT_GE(attached.back(), 0) << SDL_GetError();
+  }
+  host.makeSystem = [] { return std::make_unique<SdlInputSystem>(); };
+  XafInput& in = makeInput();
+  ASSERT_EQ(in.numJoysticks, 2);
+  EXPECT_EQ(u"(1) Left Pad", in.getJoystickName(0));
+  EXPECT_EQ(u"(2) Right Pad", in.getJoystickName(1));
+  EXPECT_EQ(u"(3) --", in.getJoystickName(2));
+  EXPECT_EQ(u"(4) --", in.getJoystickName(3));
+  EXPECT_EQ(u"", in.getJoystickName(4));
+  input.reset();
+  for (auto index = attached.rbegin(); index != attached.rend(); ++index) SDL_JoystickDetachVirtual(*index);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
 TEST_F(InputTest, WindowMessagesReachTheirOperations) {
   XafInput& in = makeInput();
   in.centerPointer();

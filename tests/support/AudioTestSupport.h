@@ -17,7 +17,7 @@
 #include "runtime/TimeKeeper.h"
 #include "runtime/XafAudio.h"
 #include "LogCapture.h"
-#include "OggEncoder.h"
+#include "platform/VorbisEncoder.h"
 
 namespace testsupport {
 
@@ -101,7 +101,7 @@ class AudioEnvironment {
     return out;
   }
   void writeTone(const std::string& name, int rate, int frames) {
-    std::vector<std::uint8_t> bytes = encodeTone(rate, 1, frames);
+    std::vector<std::uint8_t> bytes = platform::VorbisEncoder::encodeTone(rate, 1, frames);
     writeFile(name, Bytes(bytes.begin(), bytes.end()));
   }
 

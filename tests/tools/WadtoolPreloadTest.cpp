@@ -4,36 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
 #include <vector>
 
 #include "../core/FileTestSupport.h"
 #include "../render/ImageTestSupport.h"
+#include "../support/ToolRunner.h"
 #include "core/PlatformUtils.h"
 #include "core/SourceData.h"
 #include "render/PreloadRecord.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace testsupport;
-
-// Runs the tool built beside the test program; its exit status.
-int runWadtool(const std::vector<std::string>& arguments) {
-  const std::string tool = toUtf8(getExecutableFolder()) + "wadtool";
-  std::vector<char*> argv{const_cast<char*>(tool.c_str())};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  if (::posix_spawn(&child, tool.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  int status = 0;
-  if (::waitpid(child, &status, 0) != child) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 TEST(WadtoolPreload, RecordsInTheArchiveEqualTheOnesBuiltFromTheSkinFiles) {
   TempFolder folder;
@@ -51,7 +34,7 @@ TEST(WadtoolPreload, RecordsInTheArchiveEqualTheOnesBuiltFromTheSkinFiles) {
   writeFile(assets / "gfx/back.jpg.ini.preload", std::string("stale"));
   writeFile(assets / "sfx/shot.ogg", std::string("not an image"));
 
-  ASSERT_EQ(0, runWadtool({"pack", assets.string(), (folder.path() / "main.dat").string()}));
+  ASSERT_EQ(0, runTool("wadtool", {"pack", assets.string(), (folder.path() / "main.dat").string()}));
 
   InstalledFileManager archive;
   archive->useWad(folder / "main.dat");

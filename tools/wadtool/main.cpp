@@ -16,18 +16,15 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
-#include "core/FileStream.h"
 #include "core/TextUtils.h"
-#include "core/WadDirectory.h"
 #include "core/WadWriter.h"
 #include "platform/AtomicFile.h"
-#include "render/PreloadRecord.h"
+#include "render/ArchivePacker.h"
 
 namespace fs = std::filesystem;
 
@@ -44,20 +41,6 @@ int usage() {
 int fail(const std::string& message) {
   std::fprintf(stderr, "wadtool: %s\n", message.c_str());
   return 1;
-}
-
-bool readWholeFile(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-  FileStream file(fromUtf8(path.string()), FileStream::MODE_READ);
-  if (!file.isOpen()) return false;
-  bytes.resize(static_cast<std::size_t>(file.getSize()));
-  return bytes.empty() || file.read(bytes.data(), file.getSize()) == file.getSize();
-}
-
-// A name the archive format can hold: its UTF-8 form with a NUL fits the record's field, and its
-// first byte is plain ASCII (readers tell a scrambled field by the top bit of that byte).
-bool fitsArchive(const std::string& utf8Name) {
-  return utf8Name.size() < static_cast<std::size_t>(WadDirectory::WADDISKENTRY_FILENAME_BYTESIZE) &&
-         (utf8Name.empty() || static_cast<unsigned char>(utf8Name[0]) < 0x80);
 }
 
 // A name that stays inside the folder it is extracted to: relative, without "." or ".." steps and
@@ -77,52 +60,15 @@ bool staysInside(const std::string& utf8Name) {
 int pack(const fs::path& folder, const fs::path& archive, WadWriter::Compression compression) {
   std::error_code error;
   if (!fs::is_directory(folder, error)) return fail("not a folder: " + folder.string());
-  std::vector<fs::path> files;
+  ArchivePacker::FileMap files;
   for (fs::recursive_directory_iterator i(folder, error), end; !error && i != end; i.increment(error))
-    if (i->is_regular_file()) files.push_back(i->path());
+    if (i->is_regular_file()) files[fromUtf8(i->path().lexically_relative(folder).generic_string())] = i->path();
   if (error) return fail("cannot read folder " + folder.string() + ": " + error.message());
 
-  std::set<UString> names;
-  for (const fs::path& file : files) names.insert(fromUtf8(file.lexically_relative(folder).generic_string()));
-
-  WadWriter writer;
-  std::size_t packed = 0;
-  int records = 0;
-  for (const fs::path& file : files) {
-    std::string name = file.lexically_relative(folder).generic_string();
-    const UString entryName = fromUtf8(name);
-    if (!fitsArchive(name)) return fail("name cannot be stored in an archive: " + name);
-    // A record already in the folder gives way to the one built from its image.
-    const std::u16string_view recordSuffix = u".ini.preload";
-    if (entryName.ends_with(recordSuffix) &&
-        names.count(entryName.substr(0, entryName.size() - recordSuffix.size())) &&
-        PreloadRecord::isImageName(entryName.substr(0, entryName.size() - recordSuffix.size())))
-      continue;
-    std::vector<std::uint8_t> bytes;
-    if (!readWholeFile(file, bytes)) return fail("cannot read " + file.string());
-    writer.add(entryName, bytes.data(), bytes.size(), compression);
-    ++packed;
-    if (!PreloadRecord::isImageName(entryName)) continue;
-
-    const UString recordName = PreloadRecord::recordName(entryName);
-    if (!fitsArchive(toUtf8(recordName))) return fail("name cannot be stored in an archive: " + toUtf8(recordName));
-    std::unique_ptr<ByteBuffer> skinIni;
-    if (names.count(PreloadRecord::skinIniName(entryName))) {
-      std::vector<std::uint8_t> iniBytes;
-      fs::path iniPath = file;
-      iniPath += ".ini";
-      if (!readWholeFile(iniPath, iniBytes)) return fail("cannot read " + iniPath.string());
-      skinIni = std::make_unique<ByteBuffer>(iniBytes.data(), static_cast<int>(iniBytes.size()));
-    }
-    PreloadRecord record =
-        PreloadRecord::fromImageBytes(entryName, bytes.data(), static_cast<int>(bytes.size()), skinIni.get());
-    record.checkSkins(entryName);
-    ByteBuffer recordBytes = record.toBytes();
-    writer.add(recordName, recordBytes.data(), static_cast<std::size_t>(recordBytes.length()), compression);
-    ++records;
-  }
-  if (!writer.write(fromUtf8(archive.string()))) return fail("cannot write " + archive.string());
-  std::printf("packed %zu files and %d preload records into %s\n", packed, records, archive.string().c_str());
+  ArchivePacker::Result result = ArchivePacker::pack(files, archive, compression);
+  if (!result.bOk) return fail(result.message);
+  std::printf("packed %d files and %d preload records into %s\n", result.files, result.records,
+              archive.string().c_str());
   return 0;
 }
 

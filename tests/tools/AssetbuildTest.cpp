@@ -1,0 +1,138 @@
+// The asset builder on a small list of every kind: the same sources give the same archive bytes,
+// an unchanged row is not made again while a changed source remakes its row alone, the double
+// set doubles images and their rectangles, and a row the recipes cannot make stops the build with
+// its file and line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../core/FileTestSupport.h"
+#include "../support/ToolRunner.h"
+#include "core/SourceData.h"
+#include "core/TextUtils.h"
+#include "render/PreloadRecord.h"
+
+namespace {
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+const char* const LIST =
+    "# one row of each kind\n"
+    "texture main gfx/mark.tga names=mark flags=0 skins=4 recipe=svg svg=mark.svg cell=16x16 rotate=360\n"
+    "texture main gfx/cells.tga names=cells flags=0 skins=3 roles=a,b recipe=placeholder cell=32x24\n"
+    "texture main gfx/beam.tga names=beam flags=2 skins=2 layout=strip recipe=noise seed=5 height=8\n"
+    "texture main gfx/sky.jpg names=sky flags=0 layout=tile recipe=placeholder size=64x64\n"
+    "sound main sfx/(loop).ogg names=loop flags=1 voices=2 length=0.25 recipe=placeholder\n"
+    "sound main sfx/(blip).ogg names=blip flags=0 voices=2 length=0.1 recipe=placeholder\n"
+    "fontpage 1252 gfx/font/1252/font-small-1.tga names=fontSmallTex1 flags=14 skins=40 recipe=placeholder\n"
+    "data Korean gfx/font/Korean/Korean.codepointLUT.bin names=Korean.codepointLUT recipe=placeholder\n";
+
+const char* const SVG =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='8' height='8'><rect x='1' y='0' width='2' height='6' "
+    "fill='#f00'/></svg>";
+
+class AssetbuildTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    writeFile(root / "list/test.list", std::string(LIST));
+    writeFile(root / "mark.svg", std::string(SVG));
+  }
+
+  // Stages the list into the folder; the tool's exit status, its output in `output`.
+  int stage(const std::string& staging, const std::vector<std::string>& options = {}) {
+    std::vector<std::string> arguments{"stage", (root / "list/test.list").string(), root.string(),
+                                       (folder.path() / staging).string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return runTool("assetbuild", arguments, &output);
+  }
+  // Packs the main archive of a staged folder (the double set takes its sounds from `sounds`).
+  int packMain(const std::string& staging, const std::string& archive, const std::string& sounds) {
+    return runTool("assetbuild", {"pack", (folder.path() / archive).string(),
+                                  (folder.path() / staging / "main.images.manifest").string(),
+                                  (folder.path() / sounds / "main.other.manifest").string()});
+  }
+  PreloadRecord recordOf(const std::string& archive, const std::string& image) {
+    InstalledFileManager files;
+    files->useWad(folder / archive);
+    SourceData stored(0, PreloadRecord::recordName(fromUtf8(image)));
+    return PreloadRecord::fromBytes(stored.data, fromUtf8(image));
+  }
+
+  TempFolder folder;
+  fs::path root = folder.path() / "assets";
+  std::string output;
+};
+
+TEST_F(AssetbuildTest, TheSameSourcesGiveTheSameArchive) {
+  ASSERT_EQ(0, stage("a")) << output;
+  EXPECT_NE(std::string::npos, output.find("made 8 assets, 0 unchanged")) << output;
+  ASSERT_EQ(0, stage("b")) << output;
+  ASSERT_EQ(0, packMain("a", "a.dat", "a"));
+  ASSERT_EQ(0, packMain("b", "b.dat", "b"));
+  EXPECT_EQ(readFile(folder.path() / "a.dat"), readFile(folder.path() / "b.dat"));
+
+  const PreloadRecord cells = recordOf("a.dat", "gfx/cells.tga");
+  EXPECT_EQ(3u, cells.skins.size());
+  EXPECT_EQ((PreloadRecord::Skin{32, 0, 32, 24}), cells.skins[1]);
+  const PreloadRecord beam = recordOf("a.dat", "gfx/beam.tga");
+  EXPECT_EQ(256, beam.width);
+  EXPECT_EQ((PreloadRecord::Skin{0, 8, 256, 8}), beam.skins[1]);
+}
+
+TEST_F(AssetbuildTest, OnlyARowWhoseSourceChangedIsMadeAgain) {
+  ASSERT_EQ(0, stage("a")) << output;
+  const std::string manifest = readText(folder.path() / "a/main.images.manifest");
+  ASSERT_EQ(0, stage("a")) << output;
+  EXPECT_NE(std::string::npos, output.find("made 0 assets, 8 unchanged")) << output;
+
+  writeFile(root / "mark.svg", std::string(SVG).replace(std::string(SVG).find("#f00"), 4, "#0f0"));
+  ASSERT_EQ(0, stage("a")) << output;
+  EXPECT_NE(std::string::npos, output.find("made 1 assets, 7 unchanged")) << output;
+  EXPECT_NE(manifest, readText(folder.path() / "a/main.images.manifest"));
+  EXPECT_EQ("", readText(folder.path() / "a/language.images.manifest"));
+}
+
+TEST_F(AssetbuildTest, TheDoubleSetDoublesImagesAndTheirRectangles) {
+  ASSERT_EQ(0, stage("a")) << output;
+  ASSERT_EQ(0, stage("a2", {"--hq2x"})) << output;
+  EXPECT_FALSE(fs::exists(folder.path() / "a2/main.other.manifest")) << "sounds are made once, at scale 1";
+  ASSERT_EQ(0, packMain("a", "a.dat", "a"));
+  ASSERT_EQ(0, packMain("a2", "a.dat.hq2x", "a"));
+  for (const std::string image : {"gfx/mark.tga", "gfx/cells.tga", "gfx/beam.tga", "gfx/sky.jpg"}) {
+    const PreloadRecord normal = recordOf("a.dat", image);
+    const PreloadRecord doubled = recordOf("a.dat.hq2x", image);
+    EXPECT_EQ(2 * normal.width, doubled.width) << image;
+    EXPECT_EQ(2 * normal.height, doubled.height) << image;
+    ASSERT_EQ(normal.skins.size(), doubled.skins.size()) << image;
+    for (std::size_t i = 0; i < normal.skins.size(); ++i)
+      EXPECT_EQ((PreloadRecord::Skin{2 * normal.skins[i].left, 2 * normal.skins[i].top, 2 * normal.skins[i].width,
+                                     2 * normal.skins[i].height}),
+                doubled.skins[i])
+          << image;
+  }
+}
+
+TEST_F(AssetbuildTest, ARowTheRecipesCannotMakeStopsTheBuildAtItsLine) {
+  const struct {
+    std::string row;
+    std::string message;
+  } cases[] = {
+      {"texture main gfx/x.tga names=x flags=0 recipe=etching", "test.list:10: unknown recipe etching"},
+      {"texture main gfx/x.tga names=x flags=0 recipe=placeholder colour=red",
+       "test.list:10: recipe placeholder has no parameter colour"},
+      {"texture main gfx/x.tga names=x flags=0 skins=40 recipe=placeholder cell=64x64", "test.list:10: 40 skins"},
+      {"texture main gfx/x.tga names=x flags=0 recipe=svg svg=missing.svg", "test.list:10: cannot read the source"},
+      {"texture main gfx/x.tga names=x flags=0 recipe=noise cell=12", "test.list:10: parameter cell is not a size"},
+      {"texture main gfx/x.tga names=x flags", "test.list:10: 'flags' is not key=value"},
+  };
+  for (const auto& c : cases) {
+    writeFile(root / "list/test.list", std::string(LIST) + c.row + "\n");
+    EXPECT_EQ(1, stage("a")) << c.row;
+    EXPECT_NE(std::string::npos, output.find(c.message)) << c.row << " → " << output;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,263 @@
+// assetbuild: makes the game's assets from the asset list and packs them into the archives
+// beside the program.
+//
+//   assetbuild stage <list file> <asset root> <staging folder> [--hq2x] [--depfile <file>]
+//   assetbuild pack <archive> <manifest>...
+//
+// stage runs the recipe of every row of one list file (one group) into the staging folder, one
+// subfolder per archive, and writes per archive the manifests naming the group's files in it with
+// their digests: "<archive>.images.manifest" and, at scale 1 (sounds and data are the same in
+// both sets), "<archive>.other.manifest". A row whose text, sources and tool are unchanged since
+// its last run is not made again, and a manifest is rewritten only when its content changes, so
+// the build repacks only the archives whose files changed. The depfile names the list file and
+// every source the recipes read.
+//
+// pack packs the files the manifests name into one archive, a preload record beside every image.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+#include "Recipe.h"
+#include "core/AssetList.h"
+#include "core/ErrorManager.h"
+#include "core/Md5.h"
+#include "core/TextUtils.h"
+#include "render/ArchivePacker.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+  std::fprintf(stderr,
+               "usage: assetbuild stage <list file> <asset root> <staging folder> [--hq2x] [--depfile <file>]\n"
+               "       assetbuild pack <archive> <manifest>...\n");
+  return 2;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "assetbuild: %s\n", message.c_str());
+  return 1;
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Writes the text unless the file holds it already, so its time stamp moves only on a change.
+bool writeTextIfChanged(const fs::path& path, const std::string& text) {
+  if (fs::exists(path) && readText(path) == text) return true;
+  const fs::path temporary = path.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) return false;
+  }
+  std::error_code error;
+  fs::rename(temporary, path, error);
+  return !error;
+}
+
+std::string hexDigest(const MD5Digest& digest) {
+  static const char* hex = "0123456789abcdef";
+  std::string text;
+  for (std::uint8_t byte : digest) {
+    text += hex[byte >> 4];
+    text += hex[byte & 15];
+  }
+  return text;
+}
+
+std::string digestOfText(const std::string& text) { return hexDigest(md5Digest(text.data(), text.size())); }
+std::string digestOfFile(const fs::path& path) { return digestOfText(readText(path)); }
+
+// The manifests of a group's files in one archive: "<archive>.images.manifest" for its images
+// and their skin files, made at every scale, and "<archive>.other.manifest" for the rest, made
+// at scale 1 only.
+std::string manifestName(const std::string& archive, bool bImages) {
+  return archive + (bImages ? ".images.manifest" : ".other.manifest");
+}
+
+std::vector<std::string> manifestNames(int scale) {
+  std::vector<std::string> names;
+  for (const std::string& archive : AssetList::archiveKeys()) {
+    names.push_back(manifestName(archive, true));
+    if (scale == 1) names.push_back(manifestName(archive, false));
+  }
+  return names;
+}
+
+// What a row was last made from, and what it made: its key file in the staging folder.
+struct RowRecord {
+  std::string tool;
+  std::string scale;
+  std::string row;
+  std::map<std::string, std::string> sources;  // path → digest
+  std::vector<std::string> outputs;
+
+  std::string toText() const {
+    std::string text = "tool " + tool + "\nscale " + scale + "\nrow " + row + "\n";
+    for (const auto& [path, digest] : sources) text += "source " + digest + " " + path + "\n";
+    for (const std::string& output : outputs) text += "output " + output + "\n";
+    return text;
+  }
+  static RowRecord fromText(const std::string& text) {
+    RowRecord record;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t space = line.find(' ');
+      if (space == std::string::npos) continue;
+      const std::string key = line.substr(0, space), value = line.substr(space + 1);
+      if (key == "tool") record.tool = value;
+      else if (key == "scale") record.scale = value;
+      else if (key == "row") record.row = value;
+      else if (key == "output") record.outputs.push_back(value);
+      else if (key == "source" && value.size() > 33) record.sources[value.substr(33)] = value.substr(0, 32);
+    }
+    return record;
+  }
+};
+
+// True when the row's files in the staging folder were made from what the row names now.
+bool isCurrent(const RowRecord& previous, const RowRecord& now, const fs::path& archiveFolder) {
+  if (previous.tool != now.tool || previous.scale != now.scale || previous.row != now.row || previous.outputs.empty())
+    return false;
+  for (const auto& [path, digest] : previous.sources)
+    if (!fs::exists(path) || digestOfFile(path) != digest) return false;
+  return std::all_of(previous.outputs.begin(), previous.outputs.end(),
+                     [&](const std::string& output) { return fs::exists(archiveFolder / output); });
+}
+
+int stage(const fs::path& listFile, const fs::path& assetRoot, const fs::path& staging, int scale,
+          const fs::path& depfile) {
+  AssetList list;
+  std::string error;
+  if (!list.loadFile(listFile, error)) return fail(error);
+  std::error_code folderError;
+  fs::create_directories(staging / ".rows", folderError);
+  if (folderError) return fail("cannot create " + staging.string());
+
+  // The tool's identity: a rebuilt tool may make different files, so every row is made again.
+  std::error_code toolError;
+  const fs::path self = fs::read_symlink("/proc/self/exe", toolError);
+  const std::string tool = std::to_string(fs::file_size(self, toolError)) + ":" +
+                           std::to_string(fs::last_write_time(self, toolError).time_since_epoch().count());
+  std::map<std::string, std::map<std::string, std::string>> manifests;  // archive → entry → digest
+  std::set<std::string> dependencies{fs::absolute(listFile).lexically_normal().string()};
+  int made = 0, kept = 0;
+  for (const AssetRow& row : list.getRows()) {
+    // Only images differ between the sets: the double set takes its sounds and data from the normal one.
+    if (scale != 1 && !row.isImage()) continue;
+    Recipe* recipe = RecipeRegistry::find(row.recipe);
+    if (!recipe) return fail(row.where() + ": unknown recipe " + row.recipe);
+    const fs::path archiveFolder = staging / row.archive;
+    const fs::path recordPath = staging / ".rows" / digestOfText(row.archive + "/" + row.path);
+
+    RowRecord record{tool, std::to_string(scale), row.text, {}, {}};
+    const RowRecord previous = RowRecord::fromText(readText(recordPath));
+    if (isCurrent(previous, record, archiveFolder)) {
+      record = previous;
+      ++kept;
+    } else {
+      RecipeContext context(row, scale, assetRoot, archiveFolder);
+      try {
+        recipe->run(context);
+      } catch (const RecipeError& problem) {
+        return fail(row.where() + ": " + problem.what());
+      }
+      const std::vector<std::string> unused = context.unusedParams();
+      if (!unused.empty()) return fail(row.where() + ": recipe " + row.recipe + " has no parameter " + unused.front());
+      if (context.getOutputs().empty()) return fail(row.where() + ": recipe " + row.recipe + " wrote nothing");
+      for (const fs::path& source : context.getSources()) record.sources[source.string()] = digestOfFile(source);
+      record.outputs = context.getOutputs();
+      if (!writeTextIfChanged(recordPath, record.toText())) return fail("cannot write " + recordPath.string());
+      ++made;
+    }
+    for (const auto& [source, digest] : record.sources) dependencies.insert(source);
+    for (const std::string& output : record.outputs)
+      manifests[manifestName(row.archive, row.isImage())][output] = digestOfFile(archiveFolder / output);
+  }
+
+  const std::vector<std::string> outputs = manifestNames(scale);
+  for (const std::string& name : outputs) {
+    std::string text;
+    for (const auto& [entry, digest] : manifests[name]) text += digest + " " + entry + "\n";
+    if (!writeTextIfChanged(staging / name, text)) return fail("cannot write " + (staging / name).string());
+  }
+  if (!depfile.empty()) {
+    std::string text;
+    for (const std::string& name : outputs) text += fs::absolute(staging / name).lexically_normal().string() + " ";
+    text += ":";
+    for (const std::string& dependency : dependencies) text += " \\\n  " + dependency;
+    text += "\n";
+    if (!writeTextIfChanged(depfile, text)) return fail("cannot write " + depfile.string());
+  }
+  std::printf("%s: made %d assets, %d unchanged\n", listFile.filename().string().c_str(), made, kept);
+  return 0;
+}
+
+int pack(const fs::path& archive, const std::vector<fs::path>& manifests) {
+  ArchivePacker::FileMap files;
+  std::map<UString, fs::path> listedBy;
+  for (const fs::path& manifest : manifests) {
+    const std::string manifestFile = manifest.filename().string();
+    const fs::path folder = manifest.parent_path() / manifestFile.substr(0, manifestFile.find('.'));
+    std::istringstream in(readText(manifest));
+    for (std::string line; std::getline(in, line);) {
+      if (line.size() < 34) return fail(manifest.string() + ": damaged line: " + line);
+      const UString entry = fromUtf8(line.substr(33));
+      auto [known, bNew] = listedBy.emplace(entry, manifest);
+      if (!bNew) return fail(line.substr(33) + " is listed by both " + known->second.string() + " and " + manifest.string());
+      files[entry] = folder / line.substr(33);
+    }
+  }
+  // The shipped archives are rebuilt whenever an asset changes: zlib's best level packs them in
+  // a fraction of the time optimal deflate takes, for archives a few percent larger.
+  ArchivePacker::Result result = ArchivePacker::pack(files, archive, WadWriter::Compression::ZLIB);
+  if (!result.bOk) return fail(result.message);
+  std::printf("packed %d files and %d preload records into %s\n", result.files, result.records,
+              archive.filename().string().c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // A damaged image stops the tool with the engine's message; a build tool leaves no crash files.
+  ErrorManager::setHandler([](const UString& text) {
+    std::fprintf(stderr, "assetbuild: %s\n", toUtf8(text).c_str());
+    std::exit(1);
+  });
+  if (argc < 3) return usage();
+  const std::string command = argv[1];
+  if (command == "stage" && argc >= 5) {
+    int scale = 1;
+    fs::path depfile;
+    for (int i = 5; i < argc; ++i) {
+      const std::string option = argv[i];
+      if (option == "--hq2x") {
+        scale = 2;
+      } else if (option == "--depfile" && i + 1 < argc) {
+        depfile = argv[++i];
+      } else {
+        return usage();
+      }
+    }
+    const int status = stage(argv[2], argv[3], argv[4], scale, depfile);
+    Canvas::releaseFontCaches();
+    return status;
+  }
+  if (command == "pack" && argc >= 4) return pack(argv[2], std::vector<fs::path>(argv + 3, argv + argc));
+  return usage();
+}
