@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/Window.h"
+#include "runtime/ProgramIcon.h"
 #include "runtime/Shell.h"
 #include "runtime/ShellWindow.h"
 
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Vellaron OMVA: no window: %s\n", error.c_str());
     return 0;
   }
+  const PixelImage icon = ProgramIcon::draw();
+  window->setIcon(icon.data().data(), icon.getWidth(), icon.getHeight());
   // Installed after the window, so these handlers replace any that the window's library set.
   platform::CloseRequestSignals closeRequests;
 

@@ -35,7 +35,7 @@ ByteBuffer::~ByteBuffer() = default;
 
 void ByteBuffer::allocate(int count) {
   XAF_ASSERT(count >= 0);
-  block = count > 0 ? std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(count)) : nullptr;
+  block = count > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(count)) : nullptr;
   byteCount = count;
 }
 

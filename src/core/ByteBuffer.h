@@ -27,7 +27,8 @@ class ByteBuffer {
   bool empty() const { return byteCount == 0; }
 
   // --- changing ---
-  // Replaces the contents by a new zero-filled block of count bytes, for callers that fill it.
+  // Replaces the contents by a new block of count bytes whose values are unset: the caller fills
+  // every one (a read, an inflate), so nothing is written twice.
   void allocate(int count);
   // Makes the contents the old bytes followed by count new ones, in a new block of the total length.
   void append(const void* bytes, int count);

@@ -9,6 +9,7 @@
 #include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
 #include "core/FileStream.h"
+#include "core/ReadFromDiskScope.h"
 #include "core/Logger.h"
 #include "core/MemoryStream.h"
 #include "core/PackedFile.h"
@@ -47,7 +48,7 @@ std::unique_ptr<Stream> FileManager::open(int* size, const UString& name) {
   return isArchiveMode() ? openWad(size, name) : openDisk(size, name);
 }
 
-std::unique_ptr<Stream> FileManager::openDisk(int* size, const UString& name) {
+std::unique_ptr<FileStream> FileManager::openDiskFile(const UString& name) {
   UString path = resolvePath(name);
   errno = 0;
   auto stream = std::make_unique<FileStream>(path, FileStream::MODE_READ);
@@ -56,6 +57,11 @@ std::unique_ptr<Stream> FileManager::openDisk(int* size, const UString& name) {
     XAF_FATAL(formatString(u"Failed to open file '%s' (errno %d:%s, cwd %s)", path, error, errorText(error),
                            getCurrentDirectory()));
   }
+  return stream;
+}
+
+std::unique_ptr<Stream> FileManager::openDisk(int* size, const UString& name) {
+  std::unique_ptr<FileStream> stream = openDiskFile(name);
   if (size) *size = stream->getSize();
   if (bCreateWad && !bReadFromDisk) {
     if (entries.count(name)) {
@@ -85,12 +91,14 @@ std::unique_ptr<Stream> FileManager::openWad(int* size, const UString& name) {
 
 void FileManager::load(const UString& name, ByteBuffer& bytes) {
   if (isArchiveMode()) {
-    const WadEntry entry = findEntry(name);
+    const WadEntry& entry = findEntry(name);
+    bytes.allocate(entry.size);
     if (entry.isCompressed()) {
-      bytes.allocate(entry.size);
       inflateEntry(entry, bytes.data());
-      return;
+    } else if (archives.at(entry.wadName)->readAt(entry.offset, bytes.data(), entry.size) != entry.size) {
+      reportDamagedWad(entry.wadName, formatString(u"entry '%s' is cut short", entry.name));
     }
+    return;
   }
   int size = 0;
   std::unique_ptr<Stream> stream = open(&size, name);
@@ -107,12 +115,9 @@ const WadEntry& FileManager::findEntry(const UString& name) const {
 void FileManager::inflateEntry(const WadEntry& entry, std::uint8_t* destination) {
   // The directory was checked when the archive was mounted: the stored bytes lie inside the file
   // and the size is one they can inflate to.
-  std::unique_ptr<Stream> stream = openDisk(nullptr, entry.wadName);
-  stream->seek(entry.offset);
   auto compressed = std::make_unique_for_overwrite<Bytef[]>(static_cast<std::size_t>(entry.storedSize) + 1);
-  if (stream->read(compressed.get(), entry.storedSize) != entry.storedSize)
+  if (archives.at(entry.wadName)->readAt(entry.offset, compressed.get(), entry.storedSize) != entry.storedSize)
     reportDamagedWad(entry.wadName, formatString(u"entry '%s' is cut short", entry.name));
-  stream.reset();
 
   Bytef* uncompressedData = destination;
   uLongf uncompressedSize = static_cast<uLongf>(entry.size);
@@ -175,12 +180,13 @@ void FileManager::useWad(UString name) {
   WadEntry& own = entries[name];
   own.name = name;
   own.wadName = name;
-  wadHolder->addChild(new WadFile(openDisk(nullptr, name)));
+  auto* archive = new WadFile(openDiskFile(name));
+  wadHolder->addChild(archive);
+  archives[name] = archive;
 
-  int archiveSize = 0;
-  std::unique_ptr<Stream> stream = openDisk(&archiveSize, name);
+  const int archiveSize = archive->getSize();
   std::uint8_t header[WadDirectory::WAD_HEADER_BYTESIZE];
-  if (stream->read(header, sizeof header) != static_cast<int>(sizeof header))
+  if (archive->readAt(0, header, sizeof header) != static_cast<int>(sizeof header))
     reportDamagedWad(name, u"the header is cut short");
   std::int32_t wadVersion = 0;
   std::int32_t entryCount = 0;
@@ -191,9 +197,9 @@ void FileManager::useWad(UString name) {
 
   // decodeHeader has checked that the whole directory lies inside the file.
   std::vector<std::uint8_t> directory(static_cast<std::size_t>(entryCount) * WadDirectory::WADDISKENTRY_BYTESIZE);
-  if (stream->read(directory.data(), static_cast<int>(directory.size())) != static_cast<int>(directory.size()))
+  if (archive->readAt(sizeof header, directory.data(), static_cast<int>(directory.size())) !=
+      static_cast<int>(directory.size()))
     reportDamagedWad(name, u"the directory is cut short");
-  stream.reset();
 
   for (std::int32_t i = 0; i < entryCount; ++i) {
     WadRecord record;
@@ -209,7 +215,7 @@ void FileManager::useWad(UString name) {
       entry->second.size = record.size;
       entry->second.storedSize = record.storedSize;
     }
-    if (!bRelease)
+    if (isDebugLockOpen && isDebugLockOpen())
       XAF_LOG(formatString(u"%s WAD contents: %s @ %d (%d/%d bytes) %s", name, record.name, record.offset,
                            record.storedSize, record.size,
                            record.storedSize != record.size ? u"COMPRESSED" : u"OK"));
@@ -224,19 +230,19 @@ bool FileManager::saveSubWad(bool compress, UString wadName) {
   if (compress) path += u".z";
 
   // The recorded files are read from the disk, and reading them records nothing further.
-  bool bWasReadingFromDisk = bReadFromDisk;
-  bReadFromDisk = true;
   WadWriter writer;
-  for (const auto& [name, entry] : entries) {
-    if (entry.wadName != wadName) continue;
-    int size = 0;
-    std::unique_ptr<Stream> stream = openDisk(&size, name);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (size > 0) XAF_ASSERT(stream->read(bytes.data(), size) == size);
-    writer.add(name, bytes.data(), bytes.size(),
-               compress ? WadWriter::Compression::ZOPFLI : WadWriter::Compression::STORED);
+  {
+    ReadFromDiskScope fromDisk(this, true);
+    for (const auto& [name, entry] : entries) {
+      if (entry.wadName != wadName) continue;
+      int size = 0;
+      std::unique_ptr<Stream> stream = openDisk(&size, name);
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+      if (size > 0) XAF_ASSERT(stream->read(bytes.data(), size) == size);
+      writer.add(name, bytes.data(), bytes.size(),
+                 compress ? WadWriter::Compression::ZOPFLI : WadWriter::Compression::STORED);
+    }
   }
-  bReadFromDisk = bWasReadingFromDisk;
 
   XAF_LOG(formatString(u"Writing: WAD %s (%d entries).", wadName, count));
   writer.layout();

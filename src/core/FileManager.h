@@ -5,6 +5,7 @@
 // checksummed packed data files of the data folder.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,8 @@
 #include "core/WadEntry.h"
 
 class ByteBuffer;
+class FileStream;
+class WadFile;
 class XafBase;
 
 class FileManager {
@@ -92,7 +95,9 @@ class FileManager {
 
   // --- engine settings that file access follows; the engine sets them from its configuration ---
   int hq2x = 1;                     // asset scale: 2 selects the ".hq2x" archives and override files
-  bool bRelease = true;             // when clear, mounting logs every entry
+  // Whether the engine's debug lock is open, asked when it matters: mounting then logs every
+  // entry. Empty: closed.
+  std::function<bool()> isDebugLockOpen;
   bool bEnableDelayedLoad = false;  // delayable data blocks only verify their file until first use
 
  private:
@@ -103,7 +108,12 @@ class FileManager {
   [[noreturn]] void reportDamagedWad(const UString& wadName, const UString& problem) const;
   bool isArchiveMode() const { return bUseWad && !bReadFromDisk; }
 
+  // Opens a file on the disk for reading; fatal when it does not open.
+  std::unique_ptr<FileStream> openDiskFile(const UString& name);
+
   std::unordered_map<UString, WadEntry> entries;
+  // The mounted archives by name; each is a child of wadHolder.
+  std::unordered_map<UString, WadFile*> archives;
   UString currentWadName;
   // Its children are the mounted archives (WadFile), kept open until the file manager goes.
   std::unique_ptr<XafBase> wadHolder;

@@ -1,6 +1,7 @@
 #include "core/FileStream.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -49,6 +50,20 @@ int FileStream::read(void* destination, int count) {
   if (!open) return -1;
   if (count <= 0) return 0;
   return static_cast<int>(std::fread(destination, 1, static_cast<std::size_t>(count), file));
+}
+
+int FileStream::readAt(std::int64_t position, void* destination, int count) const {
+  if (!open || position < 0) return -1;
+  auto* target = static_cast<std::uint8_t*>(destination);
+  int done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(::fileno(file), target + done, static_cast<std::size_t>(count - done), position + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<int>(got);
+  }
+  return done;
 }
 
 void FileStream::seek(int position) {

@@ -2,6 +2,7 @@
 // A file on disk opened for binary reading or writing. A stream that did not open ignores every
 // write, seek and line, and its reads give -1, so writers can run their steps unchecked.
 
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -32,6 +33,9 @@ class FileStream : public Stream {
   int read(void* destination, int count) override;
   // Moves to position from the start; a position before the start is ignored.
   void seek(int position) override;
+  // Up to count bytes from position, without moving the stream's own position; -1 when the file
+  // is not open or cannot be read there.
+  int readAt(std::int64_t position, void* destination, int count) const;
 
   // --- writing ---
   // Writes the bytes as they are; true when all of them were written.

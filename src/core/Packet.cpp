@@ -7,6 +7,7 @@
 
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/LittleEndian.h"
 #include "core/ResourceManager.h"
 #include "core/RoleInterface.h"
 #include "core/TextUtils.h"
@@ -153,6 +154,13 @@ void Packet::doBytes(void* bytes, std::int32_t n) {
   }
 }
 
+void Packet::doUInt32(std::uint32_t& value) {
+  std::uint8_t bytes[4];
+  if (bWriting) writeUInt32LE(bytes, value);
+  doBytes(bytes, 4);
+  if (!bWriting) value = readUInt32LE(bytes);
+}
+
 void Packet::writeVarUInt(std::uint32_t value) {
   if (!hasRoom(5)) {
     std::int32_t count = 1;
@@ -251,17 +259,12 @@ void Packet::badBitNumber(std::int32_t bit) { XAF_ASSERT(bit >= 0 && bit < 8); }
 void Packet::doSockAddr(NetAddress& value) {
   std::uint8_t bytes[6];
   if (bWriting) {
-    const std::uint32_t ip = value.getAddress();
-    const std::uint16_t port = value.getPort();
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(ip >> (8 * i));
-    bytes[4] = static_cast<std::uint8_t>(port);
-    bytes[5] = static_cast<std::uint8_t>(port >> 8);
-    doBytes(bytes, 6);
-  } else {
-    doBytes(bytes, 6);
-    value.set(bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24,
-              static_cast<std::uint16_t>(bytes[4] | bytes[5] << 8));
+    writeUInt32LE(bytes, value.getAddress());
+    bytes[4] = static_cast<std::uint8_t>(value.getPort());
+    bytes[5] = static_cast<std::uint8_t>(value.getPort() >> 8);
   }
+  doBytes(bytes, 6);
+  if (!bWriting) value.set(readUInt32LE(bytes), static_cast<std::uint16_t>(bytes[4] | bytes[5] << 8));
 }
 
 void Packet::doUString(UString& text, std::int32_t maxLength) {
@@ -304,17 +307,15 @@ void Packet::doUString(UString& text, std::int32_t maxLength) {
 void Packet::doClassID(const RuntimeClass*& record) {
   RuntimeClassManager* manager = RuntimeClassManager::getInstance();
   if (flags & PACKET_DEBUG_LAYOUT) {
-    std::uint8_t bytes[4];
     if (bWriting) {
       XAF_ASSERT(record != nullptr);
-      for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(record->classID >> (8 * i));
-      doBytes(bytes, 4);
+      std::uint32_t classID = record->classID;
+      doUInt32(classID);
       return;
     }
-    doBytes(bytes, 4);
-    record = bMalformed ? nullptr
-                        : manager->findByID(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                                            static_cast<std::uint32_t>(bytes[3]) << 24);
+    std::uint32_t classID = 0;
+    doUInt32(classID);
+    record = bMalformed ? nullptr : manager->findByID(classID);
   } else {
     if (bWriting) {
       XAF_ASSERT(record != nullptr);

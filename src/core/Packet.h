@@ -114,6 +114,8 @@ class Packet : public XafBase {
   // ---- do-operations: each writes or reads the variable ----
   // n raw bytes.
   void doBytes(void* bytes, std::int32_t n);
+  // A 32-bit word as its four bytes, low byte first.
+  void doUInt32(std::uint32_t& value);
   // Signed variable-length integer: sign and six low bits first, then 7-bit groups.
   void doInt(std::int32_t& value);
   // Reads one signed variable-length integer from a packet being read (0 once it is malformed).

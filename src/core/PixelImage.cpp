@@ -152,6 +152,7 @@ bool PixelImage::saveBMP(const UString& path) const {
 }
 
 bool PixelImage::saveJPG(int quality, const UString& path) const {
+  if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) return false;
   std::FILE* file = std::fopen(toUtf8(path).c_str(), "wb");
   if (!file) return false;
   std::vector<JSAMPLE> rowBuffer(static_cast<std::size_t>(width) * 3 + 3);

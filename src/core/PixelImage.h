@@ -37,6 +37,7 @@ class PixelImage {
   // with zeros to a multiple of 4 bytes; alpha is dropped.
   bool saveBMP(const UString& path) const;
   // JPEG of the given quality (0 to 100) through libjpeg, as red, green and blue; alpha is dropped.
+  // An empty image, or one wider or taller than libjpeg takes, writes nothing.
   bool saveJPG(int quality, const UString& path) const;
 
   // The row length of a BMP file of the width, padding included.

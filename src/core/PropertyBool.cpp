@@ -1,10 +1,11 @@
 #include "core/PropertyBool.h"
 
+#include "core/Packet.h"
 #include "core/TextFormat.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(PropertyBool, Property)
 
-void PropertyBool::serialize(Packet&) {}
+void PropertyBool::serialize(Packet& packet) { packet.doBool(*member); }
 
 UString PropertyBool::toString() { return *member ? u"true" : u"false"; }
 

@@ -1,6 +1,7 @@
 #include "core/PropertyContainer.h"
 
 #include "core/ChildIterator.h"
+#include "core/Packet.h"
 #include "core/PropertyBool.h"
 #include "core/PropertyDWORD.h"
 #include "core/PropertyFloat.h"
@@ -8,7 +9,15 @@
 
 XAF_REGISTER_CLASS_NO_FACTORY(PropertyContainer, Property)
 
-void PropertyContainer::serialize(Packet&) {}
+void PropertyContainer::serialize(Packet& packet) {
+  // The same children in both directions, so a reader takes exactly what the writer wrote.
+  const std::int32_t skipped =
+      PROPERTY_SKIP_FILTER1 | PROPERTY_SKIP_FILTER2 | (packet.isWriting() ? PROPERTY_READ_ONLY : PROPERTY_WRITE_ONLY);
+  for (ChildIterator it(this, 0); !it.bDone; it.next()) {
+    auto* child = static_cast<Property*>(it.current);
+    if (!(child->flags & skipped)) child->serialize(packet);
+  }
+}
 
 UString PropertyContainer::describe() {
   UString text = name + u"(";

@@ -1,8 +1,9 @@
 #include "core/PropertyDWORD.h"
 
+#include "core/Packet.h"
 XAF_REGISTER_CLASS_NO_FACTORY(PropertyDWORD, Property)
 
-void PropertyDWORD::serialize(Packet&) {}
+void PropertyDWORD::serialize(Packet& packet) { packet.doUInt32(*member); }
 
 UString PropertyDWORD::toString() { return formatHexWord(*member); }
 

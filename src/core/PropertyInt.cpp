@@ -1,11 +1,17 @@
 #include "core/PropertyInt.h"
 
+#include "core/Packet.h"
 #include "core/TextFormat.h"
 #include "core/TextScan.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(PropertyInt, Property)
 
-void PropertyInt::serialize(Packet&) {}
+void PropertyInt::serialize(Packet& packet) {
+  if (flags & PROPERTY_UNSIGNED)
+    packet.doUInt(*member);
+  else
+    packet.doInt(*member);
+}
 
 UString PropertyInt::toString() { return formatString(u"%d", *member); }
 

@@ -1,13 +1,28 @@
 #include "core/PropertyPointer.h"
 
 #include "core/CoreServices.h"
+#include "core/Packet.h"
 #include "core/ResourceManager.h"
 #include "core/TextFormat.h"
 #include "core/TextScan.h"
 
 XAF_REGISTER_CLASS_NO_FACTORY(PropertyPointer, Property)
 
-void PropertyPointer::serialize(Packet&) {}
+void PropertyPointer::serialize(Packet& packet) {
+  XafBase* object = getPointer();
+  if ((flags & PROPERTY_RAW_POINTER) && (packet.getFlags() & PACKET_FILTER_2)) {
+    // Four bytes of the address, for a look at a local packet. An address read back cannot be
+    // trusted, nor held in 32 bits here: only a 0, the null pointer, is taken from the packet.
+    std::uint32_t raw = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(object));
+    packet.doUInt32(raw);
+    if (!packet.isWriting() && raw == 0) object = nullptr;
+  } else if (flags & PROPERTY_RESOURCE) {
+    packet.doResourcePointer2(object);
+  } else {
+    packet.doPointer2(object);
+  }
+  setPointer(object);
+}
 
 UString PropertyPointer::toString() {
   XafBase* object = getPointer();

@@ -1,8 +1,10 @@
 #include "core/PropertyUColor.h"
 
+#include "core/Packet.h"
+
 XAF_REGISTER_CLASS_NO_FACTORY(PropertyUColor, Property)
 
-void PropertyUColor::serialize(Packet&) {}
+void PropertyUColor::serialize(Packet& packet) { packet.doUInt32(member->argb); }
 
 UString PropertyUColor::toString() { return formatHexWord(member->argb); }
 

@@ -1,5 +1,5 @@
 #include "core/WadFile.h"
 
-WadFile::WadFile(std::unique_ptr<Stream> stream) : stream(std::move(stream)) {}
+WadFile::WadFile(std::unique_ptr<FileStream> file) : file(std::move(file)) {}
 
 WadFile::~WadFile() {}

@@ -1,5 +1,6 @@
 #include "core/XafBase.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -123,16 +124,29 @@ bool XafBase::deliverEvent(ObjectEvent* event) {
   return p && p->handleEventUp(event);
 }
 
-void XafBase::netSerialize(Packet&) {}
+void XafBase::netSerialize(Packet& packet) {
+  std::unique_ptr<PropertyContainer> tree(buildPropertyTree());
+  tree->serialize(packet);
+  tree.reset();
+  if (packet.getFlags() & PACKET_DEBUG_LAYOUT) {
+    std::uint32_t marker = NET_SERIALIZE_MARKER;
+    packet.doUInt32(marker);
+    XAF_ASSERT(marker == 0xfefdfcfb);
+  }
+  serializeChildList(packet, packet.getFlags() & PACKET_FILTER_1);
+}
 
-void XafBase::serializeFields(Packet& packet) {
+void XafBase::serializeFields(Packet& packet) { serializeChildList(packet, true); }
+
+void XafBase::serializeChildList(Packet& packet, bool bSkipUnregistered) {
   std::uint8_t bHasChildren = packet.isWriting() && firstChild ? 1 : 0;
   packet.doBit(bHasChildren, 0);
   if (!bHasChildren) return;
   if (packet.isWriting()) {
     for (BasicLink* link = firstChild; link; link = link->next) {
       XafBase* child = static_cast<XafBase*>(link);
-      if (child->objectUID > 0) packet.doPointer2(child);
+      // An unregistered child cannot travel as a pointer: writing it is the packet's assertion.
+      if (child->objectUID > 0 || !bSkipUnregistered) packet.doPointer2(child);
     }
     XafBase* terminator = nullptr;
     packet.doPointer2(terminator);

@@ -54,7 +54,9 @@ class XafBase : public BasicLink, public StateBase {
   // Releases reloadable data; nothing here.
   virtual void purge() {}
   virtual void onPresentationRestored() {}
-  // Serialisation through the property tree (then the child list).
+  // Serialisation through the property tree, then (with PACKET_DEBUG_LAYOUT) a marker word, then
+  // the child list as serializeFields has it; unregistered children are left out only by packets
+  // with PACKET_FILTER_1.
   virtual void netSerialize(Packet& packet);
   // Serialisation of the fields; a subclass serialises its base first, then its own fields. The
   // base is the child list: a bit telling whether there are children, then the registered
@@ -108,6 +110,8 @@ class XafBase : public BasicLink, public StateBase {
   XafBase* findEnclosing(const RuntimeClass* kind);
   // A new property tree of the object; the caller deletes it.
   PropertyContainer* buildPropertyTree();
+  // The marker netSerialize brackets an object's properties with in packets of the debug layout.
+  static constexpr std::uint32_t NET_SERIALIZE_MARKER = 0xfefdfcfb;
   // Delivers an event to its target: the parents' handleEventDown from the root down, the target's
   // onEvent, then the parents' handleEventUp upwards; true when a hook handled it.
   static bool deliverEvent(ObjectEvent* event);
@@ -124,4 +128,8 @@ class XafBase : public BasicLink, public StateBase {
   WatcherList watchers;
   // This object's entry in the list of all objects.
   XafObjectLink objectLink;
+
+ private:
+  // The child list of serializeFields and netSerialize.
+  void serializeChildList(Packet& packet, bool bSkipUnregistered);
 };

@@ -6,7 +6,6 @@
 #include "net/NetInput.h"
 #include "net/XafNetwork.h"
 
-XAF_REGISTER_CLASS_NO_FACTORY(Client, NetRole)
 
 Client::Client(XafNetwork& network, std::int32_t gameType, const UString& buildName, double version,
                const UString& playerName, double netTickInterval)

@@ -10,8 +10,6 @@
 #include "net/NetRole.h"
 
 class Client : public NetRole {
-  XAF_DECLARE_CLASS(Client)
-
  public:
   Client(XafNetwork& network, std::int32_t gameType, const UString& buildName, double version,
          const UString& playerName, double netTickInterval);

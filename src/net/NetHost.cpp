@@ -10,17 +10,12 @@
 
 namespace {
 
-void writeRaw32(Packet& packet, std::uint32_t value) {
-  std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                           static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-  packet.doBytes(bytes, 4);
-}
+void writeRaw32(Packet& packet, std::uint32_t value) { packet.doUInt32(value); }
 
 std::uint32_t readRaw32(Packet& packet) {
-  std::uint8_t bytes[4] = {};
-  packet.doBytes(bytes, 4);
-  return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-         static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+  std::uint32_t value = 0;
+  packet.doUInt32(value);
+  return value;
 }
 
 // The handshake's console lines name the function that dispatches special datagrams.

@@ -23,8 +23,10 @@ class NetRandom {
   // A value in [0, n): 0 for n = 0 (nothing drawn), else next () modulo n. Fatal outside a body
   // that runs on both sides.
   std::uint32_t getI(std::uint32_t n);
-  // A float in [0, x): 0 for x = 0 (nothing drawn), else x x next () / 4294967295 modulo x. Fatal
-  // outside a body that runs on both sides.
+  // A float from 0 to x: 0 for x = 0 (nothing drawn), else x x next () / 4294967295 modulo x,
+  // computed in double and rounded to float. The rounding gives x itself for the few outputs just
+  // below the largest (204 of 2^32 for x = 10); every machine computes the same, so callers take
+  // the bound as a possible result. Fatal outside a body that runs on both sides.
   float getF(float x);
 
   // The state as stored in recordings: 2500 bytes, little-endian words then the index.

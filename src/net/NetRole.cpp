@@ -23,8 +23,6 @@
 #include "net/SyncStateRpc.h"
 #include "net/XafNetwork.h"
 
-XAF_REGISTER_CLASS_NO_FACTORY(NetRole, XafBase)
-
 namespace {
 
 // Sorted UIDs of the map: the order of the full state and of postConstructAll.

@@ -40,8 +40,6 @@ class RPC;
 class XafNetwork;
 
 class NetRole : public XafBase, public NetHost, public RoleInterface {
-  XAF_DECLARE_CLASS(NetRole)
-
  public:
   // gameType values.
   static constexpr std::int32_t GAME_LOCAL = 0;     // solo game on this computer

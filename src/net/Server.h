@@ -11,8 +11,6 @@
 class RootObject;
 
 class Server : public NetRole {
-  XAF_DECLARE_CLASS(Server)
-
  public:
   // A server role accepting maxNodes clients, with a hostUID from the operating system's random
   // source (never the special-datagram marker).

@@ -9,6 +9,8 @@
 #include "core/TextUtils.h"
 #include "platform/SocketErrors.h"
 
+XAF_REGISTER_CLASS_NO_FACTORY(XafNetwork, XafNetwork)
+
 XafNetworkSettings XafNetworkSettings::readFrom(MemoryIniFile& configuration) {
   XafNetworkSettings settings;
   if (!configuration.hasKey(u"XafNetwork", u"bEmulateLocalhost"))

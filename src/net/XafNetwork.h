@@ -12,6 +12,7 @@
 
 #include "core/UString.h"
 #include "core/NetAddress.h"
+#include "core/RuntimeClass.h"
 #include "net/NetClock.h"
 
 class MemoryIniFile;
@@ -36,6 +37,8 @@ struct EmulatedPacket {
 };
 
 class XafNetwork {
+  XAF_DECLARE_ROOT_CLASS(XafNetwork)
+
  public:
   // Key indices of the texts the handshake sends or shows.
   static constexpr int ERRORSERVERISFULL = 638;

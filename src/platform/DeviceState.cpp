@@ -192,4 +192,35 @@ HRESULT DeviceState::validate() const {
   return D3D_OK;
 }
 
+bool DeviceState::getRenderState(D3DRENDERSTATETYPE state, DWORD* value) const {
+  if (!value || state > maxRenderState) return false;
+  *value = renderState(state);
+  return true;
+}
+
+bool DeviceState::getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) const {
+  if (!value || stage >= maxStages || type > maxStageState) return false;
+  *value = textureStageState(stage, type);
+  return true;
+}
+
+bool DeviceState::getSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) const {
+  if (!value || sampler >= maxStages || type > maxSamplerState) return false;
+  *value = samplerState(sampler, type);
+  return true;
+}
+
+bool DeviceState::getTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) const {
+  const D3DMATRIX* current = transform(state);
+  if (!matrix || !current) return false;
+  *matrix = *current;
+  return true;
+}
+
+bool DeviceState::getViewport(D3DVIEWPORT9* viewport) const {
+  if (!viewport) return false;
+  *viewport = currentViewport;
+  return true;
+}
+
 }  // namespace platform

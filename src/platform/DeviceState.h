@@ -35,6 +35,14 @@ class DeviceState {
   // Drops every binding of a resource that is being destroyed.
   void forget(const GraphicsResource* resource);
 
+  // ---- Reading for the devices' Get calls (false: a null result pointer, a number out of range, or
+  // a transform the device does not keep; nothing is stored) ---------------------------------------
+  bool getRenderState(D3DRENDERSTATETYPE state, DWORD* value) const;
+  bool getTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) const;
+  bool getSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) const;
+  bool getTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) const;
+  bool getViewport(D3DVIEWPORT9* viewport) const;
+
   // ---- Reading (out-of-range numbers read 0, null or identity) -----------------------------------
   DWORD renderState(D3DRENDERSTATETYPE state) const;
   DWORD textureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type) const;

@@ -583,9 +583,7 @@ HRESULT GlGraphicsDevice::SetRenderState(D3DRENDERSTATETYPE renderState, DWORD v
 }
 
 HRESULT GlGraphicsDevice::GetRenderState(D3DRENDERSTATETYPE renderState, DWORD* value) {
-  if (!created || !value || renderState > DeviceState::maxRenderState) return D3DERR_INVALIDCALL;
-  *value = state.renderState(renderState);
-  return D3D_OK;
+  return created && state.getRenderState(renderState, value) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlGraphicsDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
@@ -593,10 +591,7 @@ HRESULT GlGraphicsDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATE
 }
 
 HRESULT GlGraphicsDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
-  if (!created || !value || stage >= DeviceState::maxStages || type > DeviceState::maxStageState)
-    return D3DERR_INVALIDCALL;
-  *value = state.textureStageState(stage, type);
-  return D3D_OK;
+  return created && state.getTextureStageState(stage, type, value) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlGraphicsDevice::SetSamplerState(DWORD samplerNumber, D3DSAMPLERSTATETYPE type, DWORD value) {
@@ -604,10 +599,7 @@ HRESULT GlGraphicsDevice::SetSamplerState(DWORD samplerNumber, D3DSAMPLERSTATETY
 }
 
 HRESULT GlGraphicsDevice::GetSamplerState(DWORD samplerNumber, D3DSAMPLERSTATETYPE type, DWORD* value) {
-  if (!created || !value || samplerNumber >= DeviceState::maxStages || type > DeviceState::maxSamplerState)
-    return D3DERR_INVALIDCALL;
-  *value = state.samplerState(samplerNumber, type);
-  return D3D_OK;
+  return created && state.getSamplerState(samplerNumber, type, value) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlGraphicsDevice::SetTexture(DWORD stage, GraphicsTexture* texture) {
@@ -626,10 +618,7 @@ HRESULT GlGraphicsDevice::SetTransform(D3DTRANSFORMSTATETYPE type, const D3DMATR
 }
 
 HRESULT GlGraphicsDevice::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) {
-  const D3DMATRIX* current = state.transform(type);
-  if (!created || !matrix || !current) return D3DERR_INVALIDCALL;
-  *matrix = *current;
-  return D3D_OK;
+  return created && state.getTransform(type, matrix) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlGraphicsDevice::SetViewport(const D3DVIEWPORT9* viewport) {
@@ -637,9 +626,7 @@ HRESULT GlGraphicsDevice::SetViewport(const D3DVIEWPORT9* viewport) {
 }
 
 HRESULT GlGraphicsDevice::GetViewport(D3DVIEWPORT9* viewport) {
-  if (!created || !viewport) return D3DERR_INVALIDCALL;
-  *viewport = state.viewport();
-  return D3D_OK;
+  return created && state.getViewport(viewport) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT GlGraphicsDevice::ValidateDevice(DWORD* passes) {

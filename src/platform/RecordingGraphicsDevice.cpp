@@ -305,9 +305,7 @@ HRESULT RecordingGraphicsDevice::SetRenderState(D3DRENDERSTATETYPE renderState, 
 }
 
 HRESULT RecordingGraphicsDevice::GetRenderState(D3DRENDERSTATETYPE renderState, DWORD* value) {
-  if (!created || !value || renderState > DeviceState::maxRenderState) return D3DERR_INVALIDCALL;
-  *value = state.renderState(renderState);
-  return D3D_OK;
+  return created && state.getRenderState(renderState, value) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT RecordingGraphicsDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) {
@@ -316,10 +314,7 @@ HRESULT RecordingGraphicsDevice::SetTextureStageState(DWORD stage, D3DTEXTURESTA
 }
 
 HRESULT RecordingGraphicsDevice::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) {
-  if (!created || !value || stage >= DeviceState::maxStages || type > DeviceState::maxStageState)
-    return D3DERR_INVALIDCALL;
-  *value = state.textureStageState(stage, type);
-  return D3D_OK;
+  return created && state.getTextureStageState(stage, type, value) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT RecordingGraphicsDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD value) {
@@ -328,10 +323,7 @@ HRESULT RecordingGraphicsDevice::SetSamplerState(DWORD sampler, D3DSAMPLERSTATET
 }
 
 HRESULT RecordingGraphicsDevice::GetSamplerState(DWORD sampler, D3DSAMPLERSTATETYPE type, DWORD* value) {
-  if (!created || !value || sampler >= DeviceState::maxStages || type > DeviceState::maxSamplerState)
-    return D3DERR_INVALIDCALL;
-  *value = state.samplerState(sampler, type);
-  return D3D_OK;
+  return created && state.getSamplerState(sampler, type, value) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT RecordingGraphicsDevice::SetTexture(DWORD stage, GraphicsTexture* texture) {
@@ -353,10 +345,7 @@ HRESULT RecordingGraphicsDevice::SetTransform(D3DTRANSFORMSTATETYPE type, const 
 }
 
 HRESULT RecordingGraphicsDevice::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMATRIX* matrix) {
-  const D3DMATRIX* current = state.transform(type);
-  if (!created || !matrix || !current) return D3DERR_INVALIDCALL;
-  *matrix = *current;
-  return D3D_OK;
+  return created && state.getTransform(type, matrix) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT RecordingGraphicsDevice::SetViewport(const D3DVIEWPORT9* viewport) {
@@ -367,9 +356,7 @@ HRESULT RecordingGraphicsDevice::SetViewport(const D3DVIEWPORT9* viewport) {
 }
 
 HRESULT RecordingGraphicsDevice::GetViewport(D3DVIEWPORT9* viewport) {
-  if (!created || !viewport) return D3DERR_INVALIDCALL;
-  *viewport = state.viewport();
-  return D3D_OK;
+  return created && state.getViewport(viewport) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
 HRESULT RecordingGraphicsDevice::ValidateDevice(DWORD* passes) {

@@ -24,7 +24,7 @@
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 
-XAF_REGISTER_CLASS(FontQuad, XafBase)
+XAF_REGISTER_CLASS_NO_FACTORY(FontQuad, XafBase)
 
 namespace {
 

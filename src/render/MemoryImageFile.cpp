@@ -11,7 +11,6 @@
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
-#include "core/FileStream.h"
 #include "core/Logger.h"
 #include "core/TextUtils.h"
 #include "runtime/ResidentBytes.h"
@@ -24,7 +23,6 @@ namespace {
 
 constexpr int kTgaHeaderBytes = 18;
 constexpr int kBmpHeaderBytes = 54;  // the file header and the 40-byte information header
-constexpr int kBmpRowBufferBytes = 8192;
 static_assert(kBmpHeaderBytes == 14 + 40);
 
 std::uint16_t readU16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
@@ -34,16 +32,6 @@ std::int32_t readI32(const std::uint8_t* at) {
                                    std::uint32_t{at[3]} << 24);
 }
 
-void writeU16(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void writeU32(std::uint8_t* at, std::uint32_t value) {
-  writeU16(at, value);
-  writeU16(at + 2, value >> 16);
-}
-
 // A pixel from its bytes blue, green, red, alpha.
 std::uint32_t pixelFromBGRA(const std::uint8_t* at) {
   return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
@@ -51,7 +39,7 @@ std::uint32_t pixelFromBGRA(const std::uint8_t* at) {
 
 // ---- libjpeg glue -------------------------------------------------------------------------------
 // libjpeg reports a fatal problem by calling the error manager's error_exit, which must not return.
-// Ours formats the message and jumps back to the decoder's or encoder's frame, which releases the
+// Ours formats the message and jumps back to the decoder's frame, which releases the
 // library's state and then ends the program the engine's way. Nothing with a destructor lives in
 // the C frames the jump crosses.
 
@@ -169,59 +157,14 @@ bool decodeJpeg(JpegDecompressor& state, const std::uint8_t* bytes, int length, 
   return true;
 }
 
-// The compressor's state and its file, released however encoding ends.
-struct JpegCompressor {
-  jpeg_compress_struct info{};
-  JpegErrorManager errors{};
-  std::FILE* file = nullptr;
-  bool bCreated = false;
-
-  ~JpegCompressor() {
-    if (bCreated) jpeg_destroy_compress(&info);
-    if (file) std::fclose(file);
-  }
-};
-
-bool encodeJpeg(JpegCompressor& state, const MemoryImageFile& image, int quality, std::vector<JSAMPLE>& row) {
-  jpeg_compress_struct* info = &state.info;
-  info->err = jpeg_std_error(&state.errors.pub);
-  state.errors.pub.error_exit = my_error_exit;
-  if (setjmp(state.errors.jump)) return false;
-
-  jpeg_create_compress(info);
-  state.bCreated = true;
-  jpeg_stdio_dest(info, state.file);
-  info->image_width = static_cast<JDIMENSION>(image.width);
-  info->image_height = static_cast<JDIMENSION>(image.height);
-  info->input_components = 3;
-  info->in_color_space = JCS_RGB;
-  jpeg_set_defaults(info);
-  jpeg_set_quality(info, quality, TRUE);
-  jpeg_start_compress(info, TRUE);
-  JSAMPROW rows[1] = {row.data()};
-  while (info->next_scanline < info->image_height) {
-    const std::uint32_t* source = image.pImageData.get() + std::size_t{info->next_scanline} * info->image_width;
-    JSAMPLE* target = row.data();
-    for (std::int32_t x = 0; x < image.width; ++x, target += 3) {
-      target[0] = static_cast<JSAMPLE>(source[x] >> 16);
-      target[1] = static_cast<JSAMPLE>(source[x] >> 8);
-      target[2] = static_cast<JSAMPLE>(source[x]);
-    }
-    jpeg_write_scanlines(info, rows, 1);
-  }
-  jpeg_finish_compress(info);
-  return true;
-}
-
 }  // namespace
 
 // ---- construction -------------------------------------------------------------------------------
 
 MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName)
     : SourceData(flags & IMAGE_DEFERRED ? SOURCEDATA_DELAYABLE : 0, fileName), fileName(fileName), flags(flags) {
-  // The engine's setting; without an engine, the file manager's.
   const FileManager* files = coreServices().fileManager;
-  const bool bDelayedLoad = xaf ? xaf->bEnableDelayedLoad : files && files->bEnableDelayedLoad;
+  const bool bDelayedLoad = files && files->bEnableDelayedLoad;
   if (!(flags & IMAGE_DEFERRED) || !bDelayedLoad) unpurge();
 }
 
@@ -302,14 +245,15 @@ void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
   if (bytes[2] != 2) XAF_FATAL(u"TGA is compressed.");
   if (bytes[16] != 32) XAF_FATAL(u"TGA depth is not 32 bits");
   if (bytes[17] & 0x20) XAF_FATAL(u"TGA is flipped vertically.");
-  // The pixels are read from right after the fixed header; an image ID or a colour map would
-  // lie there instead.
-  if (bytes[0] != 0 || bytes[1] != 0) XAF_FATAL(u"TGA has an image ID or a colour map.");
+  // The pixels follow the fixed header and the image ID (its length in the first byte), which is
+  // skipped; a colour map would lie between them and is refused.
+  if (bytes[1] != 0) XAF_FATAL(u"TGA has a colour map.");
+  const std::int64_t pixelOffset = kTgaHeaderBytes + bytes[0];
   const std::int32_t fileWidth = readU16(bytes + 12);
   const std::int32_t fileHeight = readU16(bytes + 14);
   checkSize(fileWidth, fileHeight);
   const std::int64_t rowBytes = std::int64_t{4} * fileWidth;
-  if (kTgaHeaderBytes + rowBytes * fileHeight > length) XAF_FATAL(u"TGA is truncated.");
+  if (pixelOffset + rowBytes * fileHeight > length) XAF_FATAL(u"TGA is truncated.");
 
   releasePixels();
   width = fileWidth;
@@ -319,7 +263,7 @@ void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
 
   auto pixels = allocatePixels(width, height);
   for (std::int32_t i = 0; i < height; ++i) {
-    const std::uint8_t* source = bytes + kTgaHeaderBytes + rowBytes * i;
+    const std::uint8_t* source = bytes + pixelOffset + rowBytes * i;
     std::uint32_t* target = pixels.get() + std::size_t(height - 1 - i) * std::size_t(width);
     for (std::int32_t x = 0; x < width; ++x) target[x] = pixelFromBGRA(source + 4 * x);
   }
@@ -482,66 +426,16 @@ void MemoryImageFile::ditherDiffusion(std::uint8_t keepMask, std::uint8_t errorM
 
 // ---- writing ------------------------------------------------------------------------------------
 
-bool MemoryImageFile::saveTGA(const UString& path) const {
-  if (!pImageData || width > 0xFFFF || height > 0xFFFF) return false;
-  FileStream file(path, FileStream::MODE_WRITE);
-  if (!file.isOpen()) return false;
-  std::uint8_t header[kTgaHeaderBytes] = {};
-  header[2] = 2;  // uncompressed true colour
-  writeU16(header + 12, static_cast<std::uint32_t>(width));
-  writeU16(header + 14, static_cast<std::uint32_t>(height));
-  header[16] = 32;
-  header[17] = 0x08;  // eight alpha bits, rows from the bottom
-  bool bWritten = file.write(header, kTgaHeaderBytes);
-  std::vector<std::uint8_t> row(std::size_t(width) * 4);
-  for (std::int32_t y = height - 1; y >= 0; --y) {
-    const std::uint32_t* source = pImageData.get() + std::size_t(y) * std::size_t(width);
-    for (std::int32_t x = 0; x < width; ++x) writeU32(row.data() + 4 * x, source[x]);
-    bWritten = file.write(row.data(), static_cast<int>(row.size())) && bWritten;
-  }
-  return bWritten;
+PixelImage MemoryImageFile::toPixelImage() const {
+  PixelImage image(width, height);
+  std::copy_n(pImageData.get(), std::size_t(width) * std::size_t(height), image.data().data());
+  return image;
 }
 
-bool MemoryImageFile::saveBMP(const UString& path) const {
-  if (!pImageData) return false;
-  const std::int64_t stride = (std::int64_t{3} * width + 3) / 4 * 4;
-  const std::int64_t fileSize = kBmpHeaderBytes + stride * height;
-  if (fileSize > 0x7FFFFFFF) return false;
-  FileStream file(path, FileStream::MODE_WRITE);
-  if (!file.isOpen()) return false;
-  std::uint8_t header[kBmpHeaderBytes] = {'B', 'M'};
-  writeU32(header + 2, static_cast<std::uint32_t>(fileSize));
-  writeU32(header + 10, kBmpHeaderBytes);
-  writeU32(header + 14, 40);
-  writeU32(header + 18, static_cast<std::uint32_t>(width));
-  writeU32(header + 22, static_cast<std::uint32_t>(height));
-  writeU16(header + 26, 1);
-  writeU16(header + 28, 24);
-  bool bWritten = file.write(header, kBmpHeaderBytes);
-  // Rows are assembled in a buffer of the usual size, or of the row's size when it is longer.
-  std::vector<std::uint8_t> row(std::max<std::size_t>(kBmpRowBufferBytes, std::size_t(stride)), 0);
-  for (std::int32_t y = height - 1; y >= 0; --y) {
-    const std::uint32_t* source = pImageData.get() + std::size_t(y) * std::size_t(width);
-    std::uint8_t* target = row.data();
-    for (std::int32_t x = 0; x < width; ++x, target += 3) {
-      target[0] = static_cast<std::uint8_t>(source[x]);
-      target[1] = static_cast<std::uint8_t>(source[x] >> 8);
-      target[2] = static_cast<std::uint8_t>(source[x] >> 16);
-    }
-    bWritten = file.write(row.data(), static_cast<int>(stride)) && bWritten;
-  }
-  return bWritten;
-}
+bool MemoryImageFile::saveTGA(const UString& path) const { return pImageData && toPixelImage().saveTGA(path); }
+
+bool MemoryImageFile::saveBMP(const UString& path) const { return pImageData && toPixelImage().saveBMP(path); }
 
 bool MemoryImageFile::saveJPG(int quality, const UString& path) const {
-  if (!pImageData || width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
-    return false;
-  std::vector<JSAMPLE> row(std::size_t(width) * 3);
-  JpegCompressor encoder;
-  encoder.file = std::fopen(toUtf8(path).c_str(), "wbe");
-  if (!encoder.file) return false;
-  if (!encodeJpeg(encoder, *this, quality, row)) reportJpegError(encoder.errors);
-  const bool bClosed = std::fclose(encoder.file) == 0;
-  encoder.file = nullptr;
-  return bClosed;
+  return pImageData && toPixelImage().saveJPG(quality, path);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A 32-bit image held in memory: decoded from a TGA, BMP or JPEG file (the reader is chosen by the
-// file name) read through the file manager, or blank of a given size. It writes itself back as TGA, BMP or JPEG, and offers the
-// pixel work of textures, the font cache and screenshots: clearing, blitting, halving and
-// error-diffusion dithering to 15 or 12 bits per pixel.
+// file name) read through the file manager, or blank of a given size. It offers the pixel work of
+// textures and the font cache: clearing, blitting, halving and error-diffusion dithering to 15 or
+// 12 bits per pixel; it is written to a file through PixelImage's writers.
 //
 // A file-backed image can drop its pixels (purge, and on the engine's step from paused to frozen)
 // and decodes them again from its file when next needed (unpurge). Blank images keep theirs.
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/PixelImage.h"
 #include "core/Point.h"
 #include "core/Rect.h"
 #include "core/SourceData.h"
@@ -68,12 +69,9 @@ class MemoryImageFile : public SourceData {
   void ditherDiffusion15bpp();
   void ditherDiffusion12bpp();
 
-  // --- writing (false, and nothing written, when the file cannot be created) ---
-  // 32 bits with alpha, rows from the bottom; images over 65535 pixels a side are not written.
+  // --- writing: PixelImage's files; false when there are no pixels or the file was not written ---
   bool saveTGA(const UString& path) const;
-  // 24 bits, alpha dropped, rows from the bottom padded to four bytes.
   bool saveBMP(const UString& path) const;
-  // Baseline RGB at the given quality (0 to 100), alpha dropped; an empty image is not written.
   bool saveJPG(int quality, const UString& path) const;
 
   // --- statistics ---
@@ -89,6 +87,8 @@ class MemoryImageFile : public SourceData {
   std::int32_t flags = 0;
 
  private:
+  // A copy of the pixels for the writers.
+  PixelImage toPixelImage() const;
   // Decodes file bytes with the reader fileName selects, replacing the pixels.
   void decode(const std::uint8_t* bytes, int length);
   // The readers check the header, set the size and alpha flag and, unless only the header is

@@ -7,7 +7,7 @@
 #include "core/SourceData.h"
 #include "core/MemoryIniFile.h"
 #include "render/MemoryImageFile.h"
-#include "render/ReadFromDiskScope.h"
+#include "core/ReadFromDiskScope.h"
 
 static_assert(PreloadRecord::HEADER_BYTES == 4 + 4 + 4 + 1 + 3 + 4);
 static_assert(PreloadRecord::SKIN_BYTES == 6 * 4);
@@ -83,7 +83,7 @@ PreloadRecord PreloadRecord::load(const UString& imageName) {
     if (!files->exists(iniPath)) {
       record = wholeImage(header.width, header.height, header.bHasAlpha);
     } else {
-      ReadFromDiskScope fromDisk(*files, true);
+      ReadFromDiskScope fromDisk(files, true);
       MemoryIniFile ini(iniPath);
       record = fromSkinIni(ini, header.width, header.height, header.bHasAlpha);
     }
@@ -132,6 +132,7 @@ ByteBuffer PreloadRecord::toBytes() const {
   writeI32(at + 4, width);
   writeI32(at + 8, height);
   at[12] = bHasAlpha ? 1 : 0;
+  at[13] = at[14] = at[15] = 0;
   writeI32(at + 16, static_cast<std::int32_t>(skins.size()));
   at += HEADER_BYTES;
   for (const Skin& skin : skins) {

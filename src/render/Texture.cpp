@@ -9,7 +9,7 @@
 #include "render/DeviceError.h"
 #include "render/PreloadRecord.h"
 #include "render/Quad.h"
-#include "render/ReadFromDiskScope.h"
+#include "core/ReadFromDiskScope.h"
 #include "render/TiledQuad.h"
 #include "runtime/ResidentBytes.h"
 #include "runtime/Xaf.h"
@@ -74,7 +74,7 @@ Texture::Texture(std::int32_t flags, const UString& fileName) : fileName(fileNam
 
   if (flags & TEXTURE_KEEPSOURCE)
     pSavedSourceData = std::make_unique<MemoryImageFile>(MemoryImageFile::IMAGE_DEFERRED, fileName);
-  if (!xaf->bEnableDelayedLoad) {
+  if (!fileManager().bEnableDelayedLoad) {
     makeResident();
   } else {
     fileManager().verifyFile(fileName);
@@ -347,7 +347,7 @@ void Texture::reloadImage() {
   MemoryImageFile* image = nullptr;
   if (!fileName.empty()) {
     {
-      ReadFromDiskScope fromDisk(fileManager(), bReadFromDisk);
+      ReadFromDiskScope fromDisk(&fileManager(), bReadFromDisk);
       loaded = std::make_unique<MemoryImageFile>(0, fileName);
     }
     image = loaded.get();

@@ -19,22 +19,3 @@ inline double engineClock() {
   return timeKeeper ? timeKeeper->getTime() : 0.0;
 }
 
-// Sets the file manager's bReadFromDisk for one load and restores it afterwards, even when the
-// load ends in a fatal error.
-class ScopedReadFromDisk {
- public:
-  explicit ScopedReadFromDisk(bool bReadFromDisk) : files(coreServices().fileManager) {
-    if (!files) return;
-    saved = files->bReadFromDisk;
-    files->bReadFromDisk = bReadFromDisk;
-  }
-  ~ScopedReadFromDisk() {
-    if (files) files->bReadFromDisk = saved;
-  }
-  ScopedReadFromDisk(const ScopedReadFromDisk&) = delete;
-  ScopedReadFromDisk& operator=(const ScopedReadFromDisk&) = delete;
-
- private:
-  FileManager* files;
-  bool saved = false;
-};

@@ -2,6 +2,7 @@
 
 #include "core/ErrorManager.h"
 #include "core/LocalRandom.h"
+#include "core/ReadFromDiskScope.h"
 #include "core/SourceData.h"
 #include "runtime/AudioAccess.h"
 #include "runtime/ResidentBytes.h"
@@ -26,7 +27,7 @@ void Sound::recreateSound() {
   releaseSample();
   ByteBuffer bytes;
   {
-    ScopedReadFromDisk readFrom(bSavedReadFromDisk);
+    ReadFromDiskScope readFrom(coreServices().fileManager, bSavedReadFromDisk);
     SourceData block(0, name);
     bytes = std::move(block.data);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ErrorManager.h"
+#include "core/ReadFromDiskScope.h"
 #include "runtime/AudioAccess.h"
 #include "runtime/ResidentBytes.h"
 #include "runtime/XafMode.h"
@@ -25,7 +26,7 @@ void SoundStream::recreateSoundStream() {
   XafAudio* audio = activeAudio();
   if (!audio || pStream) return;
   {
-    ScopedReadFromDisk readFrom(bSavedReadFromDisk);
+    ReadFromDiskScope readFrom(coreServices().fileManager, bSavedReadFromDisk);
     sourceData.load();
   }
   residentBytes().streams += sourceData.data.length();

@@ -11,6 +11,7 @@
 #include "core/Logger.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
+#include "core/ReadFromDiskScope.h"
 #include "core/ResourceManager.h"
 #include "core/TextFormat.h"
 #include "net/XafNetwork.h"
@@ -56,17 +57,17 @@ UString getUserConfigPath() { return getUserDataFolder() + GAME_NAME + u".cfg"; 
 const Xaf::BuildStep Xaf::buildSteps[] = {
     {u"Logger", &Xaf::createLogger, nullptr, false},  // deleted last of all, after "14..."
     {u"system information", &Xaf::dumpSystemInfo, nullptr, false},
-    {u"ErrorManager", &Xaf::createErrorManager, &Xaf::releaseErrorManager, true},
+    {u"ErrorManager", &Xaf::createErrorManager, &Xaf::deleteService<&Xaf::pErrorManager>, true},
     {u"TimeKeeper", &Xaf::createTimeKeeper, &Xaf::releaseTimeKeeper, true},
-    {u"FileManager", &Xaf::createFileManager, &Xaf::releaseFileManager, true},
+    {u"FileManager", &Xaf::createFileManager, &Xaf::deleteService<&Xaf::pFileManager>, true},
     {u"static configuration", &Xaf::readStaticConfig, nullptr, false},
     {u"user configuration", &Xaf::loadUserConfig, &Xaf::deleteService<&Xaf::pConfig>, true},
     {u"engine settings", &Xaf::readEngineKeys, nullptr, false},
-    {u"ResourceManager", &Xaf::createResourceManager, &Xaf::releaseResourceManager, true},
-    {u"FocusManager", &Xaf::createFocusManager, &Xaf::releaseFocusManager, true},
+    {u"ResourceManager", &Xaf::createResourceManager, &Xaf::deleteService<&Xaf::pResourceManager>, true},
+    {u"FocusManager", &Xaf::createFocusManager, &Xaf::deleteService<&Xaf::pFocusManager>, true},
     {u"XafInput", &Xaf::createInput, &Xaf::releaseInput, true},
     {u"XafGraphics", &Xaf::createGraphics, &Xaf::releaseGraphics, true},  // then XafInput::centerPointer
-    {u"XafAudio", &Xaf::createAudio, &Xaf::releaseAudio, true},
+    {u"XafAudio", &Xaf::createAudio, &Xaf::deleteService<&Xaf::pXafAudio>, true},
     {u"debug font", &Xaf::buildFilledStep<EngineBuildSteps::DEBUG_FONT>,
      &Xaf::releaseFilledStep<EngineBuildSteps::DEBUG_FONT>, true},
     {u"Console", &Xaf::buildFilledStep<EngineBuildSteps::CONSOLE>, &Xaf::releaseFilledStep<EngineBuildSteps::CONSOLE>,
@@ -116,7 +117,6 @@ Xaf::~Xaf() {
   coreServices().objectList = nullptr;
   coreServices().fatalErrorHooks.beginShutdown = nullptr;
   platform::CrashHandler::setLogOpen(false);
-  coreServices().logger = nullptr;
   deleteService<&Xaf::pLogger>();
   if (xaf == this) xaf = nullptr;
 }
@@ -155,7 +155,21 @@ void Xaf::listRemainingObjects() {
 
 template <auto field>
 void Xaf::deleteService() {
-  delete std::exchange(this->*field, nullptr);
+  // Withdrawn from the table before it goes, so nothing reaches it while it is being deleted.
+  auto* service = std::exchange(this->*field, nullptr);
+  publishServices();
+  delete service;
+}
+
+void Xaf::publishServices() {
+  CoreServices& services = coreServices();
+  services.logger = pLogger;
+  services.errorManager = pErrorManager;
+  services.timeKeeper = pTimeKeeper;
+  services.fileManager = pFileManager;
+  services.resourceManager = pResourceManager;
+  services.focusManager = pFocusManager;
+  services.audio = pXafAudio;
 }
 
 template <EngineBuildSteps::Slot slot>
@@ -170,7 +184,7 @@ void Xaf::releaseFilledStep() {
 
 void Xaf::createLogger() {
   pLogger = new Logger(getLogFilePath(), clock);
-  coreServices().logger = pLogger;
+  publishServices();
   platform::CrashHandler::setLogOpen(pLogger->isOpen());
   logAs("Xaf::Xaf", u"XAF engine for Vellaron OMVA.");
   logAs("Xaf::Xaf", formatString(u"Version: XafXDX9 build %hs %hs", __DATE__, __TIME__));
@@ -178,38 +192,28 @@ void Xaf::createLogger() {
 
 void Xaf::createErrorManager() {
   pErrorManager = new ErrorManager();
-  coreServices().errorManager = pErrorManager;
-}
-
-void Xaf::releaseErrorManager() {
-  coreServices().errorManager = nullptr;
-  deleteService<&Xaf::pErrorManager>();
+  publishServices();
 }
 
 void Xaf::createTimeKeeper() {
   pTimeKeeper = new TimeKeeper(clock);
-  coreServices().timeKeeper = pTimeKeeper;
+  publishServices();
 }
 
 void Xaf::releaseTimeKeeper() {
   timer.reset();
-  coreServices().timeKeeper = nullptr;
   deleteService<&Xaf::pTimeKeeper>();
 }
 
 void Xaf::createFileManager() {
   pFileManager = new FileManager();
-  coreServices().fileManager = pFileManager;
-}
-
-void Xaf::releaseFileManager() {
-  coreServices().fileManager = nullptr;
-  deleteService<&Xaf::pFileManager>();
+  pFileManager->isDebugLockOpen = [this] { return !bRelease; };
+  publishServices();
 }
 
 void Xaf::readStaticConfig() {
   // Both configuration files come from the disk, never from an archive.
-  pFileManager->bReadFromDisk = true;
+  ReadFromDiskScope fromDisk(pFileManager, true);
   pFileManager->verifyFile(staticConfigPath);
   MemoryIniFile file(staticConfigPath);
   singleLanguage = file.getInt(u"Language", u"singleLanguage");
@@ -219,7 +223,6 @@ void Xaf::readStaticConfig() {
   languageMask = file.getString(u"Language", u"languageMask");
   // The one optional key: an installation without it has no way to open the debug lock.
   if (file.hasKey(u"Debug", u"accessCode")) debugAccessCode = file.getInt(u"Debug", u"accessCode");
-  pFileManager->bReadFromDisk = false;
   pFileManager->hq2x = hq2x;
   logAs("Xaf::Xaf", formatString(u"HQ2X: %d", hq2x));
 }
@@ -234,9 +237,8 @@ void Xaf::loadUserConfig() {
           formatString(u"WARNING: The user configuration %s cannot be read; this run uses the default settings "
                        u"and leaves the file as it is.",
                        path));
-  pFileManager->bReadFromDisk = true;
+  ReadFromDiskScope fromDisk(pFileManager, true);
   pConfig = new MemoryIniFile(path);
-  pFileManager->bReadFromDisk = false;
 }
 
 void Xaf::readEngineKeys() {
@@ -248,42 +250,24 @@ void Xaf::readEngineKeys() {
   if (bRelease) debugLevel = 0;
   defaultLanguage = config.readInt(SECTION, u"defaultLanguage", -2);
   bTickWhilePaused = config.readBool(SECTION, u"bTickWhilePaused", false);
-  bEnableDelayedLoad = config.readBool(SECTION, u"bEnableDelayedLoad", true);
-  // While archives are being built every file must really be read.
-  if (pFileManager->bCreateWad) bEnableDelayedLoad = false;
-  // The file manager keeps its own copies of the settings it reads files by.
-  pFileManager->bRelease = bRelease;
-  pFileManager->bEnableDelayedLoad = bEnableDelayedLoad;
+  // The file manager owns the setting; while archives are being built every file must really be read.
+  pFileManager->bEnableDelayedLoad =
+      config.readBool(SECTION, u"bEnableDelayedLoad", true) && !pFileManager->bCreateWad;
 }
 
 void Xaf::createResourceManager() {
   pResourceManager = new ResourceManager();
-  coreServices().resourceManager = pResourceManager;
-}
-
-void Xaf::releaseResourceManager() {
-  coreServices().resourceManager = nullptr;
-  deleteService<&Xaf::pResourceManager>();
+  publishServices();
 }
 
 void Xaf::createAudio() {
   pXafAudio = new XafAudio(*pConfig);
-  coreServices().audio = pXafAudio;
-}
-
-void Xaf::releaseAudio() {
-  coreServices().audio = nullptr;
-  deleteService<&Xaf::pXafAudio>();
+  publishServices();
 }
 
 void Xaf::createFocusManager() {
   pFocusManager = new FocusManager();
-  coreServices().focusManager = pFocusManager;
-}
-
-void Xaf::releaseFocusManager() {
-  coreServices().focusManager = nullptr;
-  deleteService<&Xaf::pFocusManager>();
+  publishServices();
 }
 
 void Xaf::createInput() {
@@ -318,7 +302,7 @@ void Xaf::createGraphics() {
   XafGraphicsSetup setup;
   setup.config = pConfig;
   setup.window = pWindow;
-  setup.bDebugLockOpen = !bRelease;
+  setup.isDebugLockOpen = [this] { return !bRelease; };
   setup.requestReset = [this] { bResetPending = true; };
   pXafGraphics = new XafGraphics(setup);
   pFrameDevice = pXafGraphics;
@@ -332,9 +316,11 @@ void Xaf::releaseGraphics() {
 }
 
 void Xaf::startFrameTimer() {
-  // The configured frame rate replaces the interval when the game applies its configuration.
+  // The configured frame rate replaces the interval when the game applies its configuration. Until
+  // then the game configuration's default rate holds: a 1 ms interval would let an idle program
+  // draw hundreds of frames a second on every core it gets.
   timer.emplace(*pTimeKeeper);
-  timer->start(0.001);
+  timer->start(1.0 / DEFAULT_FRAME_RATE);
 }
 
 void Xaf::saveConfig() {

@@ -83,6 +83,8 @@ class Xaf {
   // The frame timer's last step; while the debug lock is open F11 makes it 5 times longer and F10
   // 10 times shorter.
   double getDebugFrameStep() const;
+  // Frames per second of the frame timer until a game configuration sets its own rate.
+  static constexpr double DEFAULT_FRAME_RATE = 100.0;
   // Game time of the engine clock.
   double getTime() const;
   // The services in the order the shut-down deletes them, the first after "1...".
@@ -128,8 +130,6 @@ class Xaf {
   bool bHoliday = false;
   std::int32_t ditherDepth = 15;
   std::int32_t hq2x = 1;
-  // Resources are only verified while loading and read on first use.
-  bool bEnableDelayedLoad = true;
   bool bWindowActive = true;
   bool bResetPending = false;  // the graphics device asked for a reset; acted on at the turn's end
   std::int32_t frameNumber = 0;  // ticking turns so far; the first is number 1
@@ -193,8 +193,12 @@ class Xaf {
   // The keys the network roles read, over the input service; lives as long as it.
   std::unique_ptr<NetInput> netInput;
 
+  // Deletes the service of the field after withdrawing it from coreServices().
   template <auto field>
   void deleteService();
+  // Publishes the services that code below the shell reaches (coreServices()) from the fields
+  // here: the one place that table is filled.
+  void publishServices();
   template <EngineBuildSteps::Slot slot>
   void buildFilledStep();
   template <EngineBuildSteps::Slot slot>
@@ -209,9 +213,7 @@ class Xaf {
   void readEngineKeys();
   void createResourceManager();
   void createAudio();
-  void releaseAudio();
   void createFocusManager();
-  void releaseFocusManager();
   void createInput();
   void releaseInput();
   void createNetwork();
@@ -220,10 +222,7 @@ class Xaf {
   // The F9 screenshot of a ticking turn; right Shift makes it a TGA.
   void takeScreenshotOnKey(TurnContext* root);
   void startFrameTimer();
-  void releaseErrorManager();
   void releaseTimeKeeper();
-  void releaseFileManager();
-  void releaseResourceManager();
 
   // Undoes the numbered rows in reverse order; with bLogged each after its numbered line.
   void releaseServices(bool bLogged);

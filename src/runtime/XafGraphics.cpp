@@ -71,7 +71,7 @@ XafGraphics::XafGraphics(const XafGraphicsSetup& setup)
     : config(requiredConfig(setup.config)),
       window(setup.window),
       requestReset(setup.requestReset),
-      bDebugLockOpen(setup.bDebugLockOpen) {
+      isDebugLockOpenSource(setup.isDebugLockOpen) {
   const std::string_view self = "XafGraphics::XafGraphics";
   logAs(self, u"Starting...");
   screenWidth = 800;
@@ -170,7 +170,7 @@ void XafGraphics::listAdapterModes() {
       addVideoMode(static_cast<std::int32_t>(mode.Width), static_cast<std::int32_t>(mode.Height));
     }
   }
-  if (bDebugLockOpen) {
+  if (isDebugLockOpen()) {
     addVideoMode(320, 240);
     addVideoMode(480, 360);
   }
@@ -191,7 +191,7 @@ void XafGraphics::beginFrame() {
   dxDevice->BeginScene();
   const D3DVIEWPORT9 whole{0, 0, static_cast<DWORD>(backBufferWidth), static_cast<DWORD>(backBufferHeight), 0.0f, 1.0f};
   dxDevice->SetViewport(&whole);
-  dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, bDebugLockOpen ? DEBUG_BAR_COLOR : BAR_COLOR, 1.0f, 0);
+  dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, isDebugLockOpen() ? DEBUG_BAR_COLOR : BAR_COLOR, 1.0f, 0);
   const D3DVIEWPORT9 game{static_cast<DWORD>(viewport.left),
                           static_cast<DWORD>(viewport.top),
                           static_cast<DWORD>(viewport.width()),

@@ -39,8 +39,9 @@ struct XafGraphicsSetup {
   // Makes the device. Empty: the OpenGL device on the window, or the recording device without one.
   // A null result ends the program.
   std::function<std::unique_ptr<platform::GraphicsDevice>()> createDevice;
-  // The engine's debug lock is open: red bars, and two small extra modes.
-  bool bDebugLockOpen = false;
+  // Whether the engine's debug lock is open, asked each time it matters: red bars, and two small
+  // extra modes. Empty: closed.
+  std::function<bool()> isDebugLockOpen;
   // Raises the engine's pending-reset flag: the turn then steps to frozen and calls
   // restorePresentation(true) from a frozen turn.
   std::function<void()> requestReset;
@@ -158,5 +159,6 @@ class XafGraphics : public FrameDevice {
   MemoryIniFile& config;
   platform::Window* window;
   std::function<void()> requestReset;
-  bool bDebugLockOpen;
+  std::function<bool()> isDebugLockOpenSource;
+  bool isDebugLockOpen() const { return isDebugLockOpenSource && isDebugLockOpenSource(); }
 };

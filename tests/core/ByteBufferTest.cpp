@@ -65,11 +65,11 @@ TEST(ByteBuffer, CopiesOwnTheirBytes) {
   EXPECT_NE(original.data(), moved.data());
 }
 
-TEST(ByteBuffer, AllocateGivesZeroedBlockToFill) {
+TEST(ByteBuffer, AllocateGivesANewBlockToFill) {
   ByteBuffer buffer("old", 3);
   buffer.allocate(4);
   ASSERT_EQ(4, buffer.length());
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(0, buffer.data()[i]);
+  ASSERT_NE(nullptr, buffer.data());
   buffer.allocate(0);
   EXPECT_TRUE(buffer.empty());
   EXPECT_EQ(nullptr, buffer.data());

@@ -300,7 +300,7 @@ TEST_F(FileManagerTest, LogsWhatItMountsAndWrites) {
   std::filesystem::create_directories("wad/win");
   {
     FileManager reader;
-    reader.bRelease = false;
+    reader.isDebugLockOpen = [] { return true; };
     reader.useWad(u"a.dat");
     FileManager creator(true, false);
     creator.useWad(u"main.dat");

@@ -13,34 +13,12 @@
 #include "core/Packet.h"
 #include "core/ResourceManager.h"
 #include "core/RoleInterface.h"
+#include "ObjectTestSupport.h"
+#include "../support/FatalText.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// The bytes a sequence of do-operations writes.
-Bytes written(const std::function<void(Packet&)>& ops) {
-  Packet p(PACKET_FILTER_1);
-  ops(p);
-  return Bytes(p.getData(), p.getData() + p.getLength());
-}
-
-// A reading packet holding the given bytes.
-std::unique_ptr<Packet> reading(const Bytes& bytes) {
-  auto p = std::make_unique<Packet>(PACKET_FILTER_1, static_cast<std::int32_t>(bytes.size()));
-  if (!bytes.empty()) std::memcpy(p->getData(), bytes.data(), bytes.size());
-  p->setReceived(static_cast<std::int32_t>(bytes.size()));
-  return p;
-}
-
-std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no fatal error";
-}
 
 // ---- variable-length integers ----
 
@@ -438,28 +416,6 @@ TEST(Packet, Crc32CheckValue) {
 // ---- object, class and resource references ----
 
 namespace {
-
-// The role that is current while a packet is read: UIDs name the objects it holds.
-class ObjectTable : public RoleInterface {
- public:
-  void deleteEverywhere(XafBase* object) override { delete object; }
-  XafBase* findObject(std::int32_t uid) override {
-    XafBase* object = findObjectOrNull(uid);
-    if (!object) ErrorManager::error(u"Could not find object ID %d", uid);
-    return object;
-  }
-  XafBase* findObjectOrNull(std::int32_t uid) override {
-    auto found = objects.find(uid);
-    return found == objects.end() ? nullptr : found->second;
-  }
-  bool isServerRole() const override { return true; }
-  void sendObjectCall(const ObjectCall&) override {}
-  void add(XafBase& object, std::int32_t uid) {
-    object.objectUID = uid;
-    objects[uid] = &object;
-  }
-  std::map<std::int32_t, XafBase*> objects;
-};
 
 // A kind of object the typed pointer operations tell apart from a plain XafBase.
 class Marker : public XafBase {};

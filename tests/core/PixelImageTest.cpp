@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include "core/PixelImage.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
+#include "../support/JpegDecode.h"
 
 namespace {
 
@@ -30,36 +30,6 @@ PixelImage sampleImage(int width, int height) {
                        static_cast<std::uint32_t>(x & 0xff) << 16 | static_cast<std::uint32_t>(y & 0xff) << 8 |
                        static_cast<std::uint32_t>((x + y) & 0xff);
   return image;
-}
-
-struct DecodedJpeg {
-  int width = 0;
-  int height = 0;
-  int components = 0;
-  std::vector<std::uint8_t> rgb;
-};
-
-DecodedJpeg decodeJpeg(const std::string& bytes) {
-  jpeg_decompress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  jpeg_read_header(&info, TRUE);
-  jpeg_start_decompress(&info);
-  DecodedJpeg result;
-  result.width = static_cast<int>(info.output_width);
-  result.height = static_cast<int>(info.output_height);
-  result.components = info.output_components;
-  result.rgb.resize(static_cast<std::size_t>(result.width) * result.height * result.components);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row =
-        result.rgb.data() + static_cast<std::size_t>(info.output_scanline) * result.width * result.components;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return result;
 }
 
 TEST(PixelImage, TgaHasItsHeaderAndRowsFromTheBottomWithAlpha) {

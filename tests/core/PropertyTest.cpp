@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ErrorManager.h"
 #include "core/TextUtils.h"
 #include "core/PropertyBool.h"
 #include "core/PropertyContainer.h"
@@ -10,6 +11,7 @@
 #include "core/PropertyDouble.h"
 #include "core/PropertyFloat.h"
 #include "core/PropertyInt.h"
+#include "core/PropertyPointer.h"
 #include "core/PropertyUColor.h"
 #include "core/PropertyUString.h"
 #include "core/ResourceManager.h"
@@ -29,7 +31,10 @@ struct Members {
   double d = 0;
   bool b = false;
   UString text;
+  bool operator==(const Members&) const = default;
 };
+
+using Bytes = std::vector<std::uint8_t>;
 
 TEST_F(PropertyTest, Printing) {
   struct Case {
@@ -225,6 +230,221 @@ TEST_F(PropertyTest, ObjectPropertyTree) {
   // Properties view the members themselves.
   static_cast<Property*>(tree->firstChild)->fromString(u"8");
   EXPECT_EQ(8, object.objectUID);
+}
+
+// Each type's wire form: the bytes written, then those bytes read into fresh members.
+TEST_F(PropertyTest, SerialisedMembersReadBackIntoAFreshObject) {
+  struct Case {
+    const char* what;
+    std::function<void(Members&)> set;
+    std::function<Property*(Members&)> make;
+    Bytes wire;
+  };
+  const Case cases[] = {
+      {"signed int", [](Members& m) { m.i = -7; }, [](Members& m) { return new PropertyInt(u"i", 0, &m.i); }, {0x47}},
+      {"unsigned int", [](Members& m) { m.i = 300; },
+       [](Members& m) { return new PropertyInt(u"i", PROPERTY_UNSIGNED, &m.i); }, {0xAC, 0x02}},
+      {"word", [](Members& m) { m.word = 0x11223344; }, [](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); },
+       {0x44, 0x33, 0x22, 0x11}},
+      {"colour", [](Members& m) { m.colour = UColor(0x80FF0010); },
+       [](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); }, {0x10, 0x00, 0xFF, 0x80}},
+      {"float", [](Members& m) { m.f = 1.5f; }, [](Members& m) { return new PropertyFloat(u"f", 0, &m.f); },
+       {0x00, 0x00, 0xC0, 0x3F}},
+      {"16-bit float", [](Members& m) { m.f = -0.75f; },
+       [](Members& m) { return new PropertyFloat(u"f", PROPERTY_FLOAT16, &m.f); }, {0x00, 0xBA}},
+      {"double", [](Members& m) { m.d = 2.5; }, [](Members& m) { return new PropertyDouble(u"d", 0, &m.d); },
+       {0x00, 0x00, 0x20, 0x40}},
+      {"16-bit double", [](Members& m) { m.d = 1.5; },
+       [](Members& m) { return new PropertyDouble(u"d", PROPERTY_FLOAT16, &m.d); }, {0x00, 0x3E}},
+      {"bool", [](Members& m) { m.b = true; }, [](Members& m) { return new PropertyBool(u"b", 0, &m.b); }, {0x01}},
+      // The UTF-8 bytes travel scrambled.
+      {"text", [](Members& m) { m.text = u"Ab"; }, [](Members& m) { return new PropertyUString(u"s", 0, &m.text); },
+       {0x02, 0x2A, 0x09}},
+      {"container",
+       [](Members& m) {
+         m.i = 5;
+         m.b = true;
+       },
+       [](Members& m) {
+         auto* c = new PropertyContainer(u"c", 0);
+         c->addChild(new PropertyInt(u"i", 0, &m.i));
+         c->addChild(new PropertyBool(u"b", 0, &m.b));
+         return c;
+       },
+       {0x05, 0x01}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Members sent;
+    c.set(sent);
+    std::unique_ptr<Property> writer(c.make(sent));
+    EXPECT_EQ(c.wire, written([&](Packet& p) { writer->serialize(p); }));
+
+    Members received;
+    std::unique_ptr<Property> reader(c.make(received));
+    auto in = reading(c.wire);
+    reader->serialize(*in);
+    EXPECT_FALSE(in->isMalformed());
+    EXPECT_TRUE(in->isAtEnd());
+    EXPECT_EQ(sent, received);
+  }
+}
+
+TEST_F(PropertyTest, ReadValuesTakeTheWireFormsPrecision) {
+  // A double travels as a float; a bool byte with other bits set reads as exactly true.
+  double d = 0.1;
+  PropertyDouble writer(u"d", 0, &d);
+  const Bytes wire = written([&](Packet& p) { writer.serialize(p); });
+  EXPECT_EQ(0.1, d);
+  double back = 0;
+  PropertyDouble reader(u"d", 0, &back);
+  reader.serialize(*reading(wire));
+  EXPECT_EQ(static_cast<double>(0.1f), back);
+
+  bool b = false;
+  PropertyBool flag(u"b", 0, &b);
+  flag.serialize(*reading({0xFF}));
+  EXPECT_EQ(1, *reinterpret_cast<std::uint8_t*>(&b));
+}
+
+TEST_F(PropertyTest, ContainersLeaveOutFlaggedChildrenInEachDirection) {
+  // One byte per child, its flags telling which children travel.
+  const std::int32_t flagsOfChildren[] = {0, PROPERTY_SKIP_FILTER1, PROPERTY_SKIP_FILTER2, PROPERTY_WRITE_ONLY,
+                                          PROPERTY_READ_ONLY};
+  std::int32_t values[5] = {1, 2, 3, 4, 5};
+  PropertyContainer c(u"c", 0);
+  for (int i = 0; i < 5; ++i) c.addChild(new PropertyInt(u"v", flagsOfChildren[i], &values[i]));
+
+  // Whatever the packet's filter flags, flags 1 and 2 keep a child out of a container.
+  for (std::uint32_t packetFlags : {0u, std::uint32_t(PACKET_FILTER_1), std::uint32_t(PACKET_FILTER_2)}) {
+    EXPECT_EQ((Bytes{1, 4}), written([&](Packet& p) { c.serialize(p); }, packetFlags)) << packetFlags;
+  }
+  c.serialize(*reading({11, 15}));
+  EXPECT_EQ(11, values[0]);
+  EXPECT_EQ(4, values[3]);
+  EXPECT_EQ(15, values[4]);
+  EXPECT_EQ(2, values[1]);
+}
+
+class PropertyPointerTest : public PropertyTest {
+ protected:
+  void SetUp() override {
+    PropertyTest::SetUp();
+    coreServices().currentRole = &role;
+    coreServices().resourceManager = &resources;
+    role.add(target, 9);
+    resources.addResource(&target, u"gfx/chicken.tga");
+  }
+  void TearDown() override {
+    coreServices().currentRole = nullptr;
+    coreServices().resourceManager = nullptr;
+    PropertyTest::TearDown();
+  }
+
+  ObjectTable role;
+  ResourceManager resources;
+  XafBase target;
+};
+
+TEST_F(PropertyPointerTest, PointersTravelInTheirThreeForms) {
+  const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(&target);
+  const Bytes raw = {static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(address >> 8),
+                     static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 24)};
+  Bytes byName = {15};
+  for (char c : std::string("gfx/chicken.tga")) byName.push_back(static_cast<std::uint8_t>(c ^ 0x6B));
+  struct Case {
+    const char* what;
+    std::int32_t flags;
+    std::uint32_t packetFlags;
+    Bytes wire;
+  };
+  const Case cases[] = {
+      {"object", 0, PACKET_FILTER_1, {9}},
+      {"object without filter 2", PROPERTY_RAW_POINTER, PACKET_FILTER_1, {9}},
+      {"resource", PROPERTY_RESOURCE, PACKET_FILTER_1, byName},
+      {"raw", PROPERTY_RAW_POINTER | PROPERTY_RESOURCE, PACKET_FILTER_2, raw},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XafBase* sent = &target;
+    PropertyPointerTo<XafBase> writer(u"p", c.flags, &sent);
+    EXPECT_EQ(c.wire, written([&](Packet& p) { writer.serialize(p); }, c.packetFlags));
+    EXPECT_EQ(&target, sent);
+
+    // The object and resource forms find the object again; the raw form is never trusted as an
+    // address, so the member keeps its value.
+    XafBase other;
+    XafBase* received = &other;
+    PropertyPointerTo<XafBase> reader(u"p", c.flags, &received);
+    auto in = reading(c.wire, c.packetFlags);
+    reader.serialize(*in);
+    EXPECT_FALSE(in->isMalformed());
+    EXPECT_EQ(c.packetFlags == PACKET_FILTER_2 ? &other : &target, received);
+  }
+}
+
+TEST_F(PropertyPointerTest, NullPointersTravelInEveryForm) {
+  for (auto [flags, packetFlags] : {std::pair{0, PACKET_FILTER_1}, std::pair{int(PROPERTY_RESOURCE), PACKET_FILTER_1},
+                                    std::pair{int(PROPERTY_RAW_POINTER), PACKET_FILTER_2}}) {
+    XafBase* sent = nullptr;
+    PropertyPointerTo<XafBase> writer(u"p", flags, &sent);
+    const Bytes wire = written([&](Packet& p) { writer.serialize(p); }, packetFlags);
+    XafBase* received = &target;
+    PropertyPointerTo<XafBase> reader(u"p", flags, &received);
+    reader.serialize(*reading(wire, packetFlags));
+    EXPECT_EQ(nullptr, received) << flags;
+  }
+}
+
+// An object whose property path covers a pointer and the state machine.
+TEST_F(PropertyPointerTest, AnObjectSerialisesItsPropertyTreeThenItsChildren) {
+  XafBasePointer sent;
+  sent.objectUID = 4;
+  sent.setState(2, 0);
+  sent.timeInState = 1.5;
+  sent.stateLeft = 7;
+  sent.pObject = &target;
+  XafBase* unregistered = new XafBase;
+  sent.addChild(unregistered);
+
+  // objectUID, stateLeft and stateGoto never travel; state, timeInState (16-bit), the pointer's
+  // UID, then the child list: its bit, no registered child, the terminator.
+  const Bytes wire = written([&](Packet& p) { sent.netSerialize(p); });
+  EXPECT_EQ((Bytes{0x02, 0x00, 0x3E, 0x09, 0x01, 0x00}), wire);
+
+  XafBasePointer received;
+  auto in = reading(wire);
+  received.netSerialize(*in);
+  EXPECT_FALSE(in->isMalformed());
+  EXPECT_TRUE(in->isAtEnd());
+  EXPECT_EQ(2, received.state);
+  EXPECT_EQ(1.5, received.timeInState);
+  EXPECT_EQ(0.0, received.stateLeft);
+  EXPECT_EQ(&target, received.pObject);
+  EXPECT_EQ(nullptr, received.firstChild);
+
+  // Without filter 1 an unregistered child cannot be written.
+  EXPECT_THROW(written([&](Packet& p) { sent.netSerialize(p); }, 0), FatalError);
+  sent.objectUID = -1;
+}
+
+TEST_F(PropertyPointerTest, TheDebugLayoutBracketsTheObjectWithAMarker) {
+  XafBase sent;
+  const std::uint32_t flags = PACKET_FILTER_1 | PACKET_DEBUG_LAYOUT;
+  Bytes wire = written([&](Packet& p) { sent.netSerialize(p); }, flags);
+  // The state machine's two values, the marker, the empty child list's bit.
+  ASSERT_EQ((Bytes{0x00, 0x00, 0x00, 0xFB, 0xFC, 0xFD, 0xFE, 0x00}), wire);
+  XafBase received;
+  received.netSerialize(*reading(wire, flags));
+
+  wire[3] = 0xFA;
+  try {
+    received.netSerialize(*reading(wire, flags));
+    ADD_FAILURE() << "a wrong marker was accepted";
+  } catch (const FatalError& error) {
+    EXPECT_NE(std::string::npos, std::string(error.what()).find("marker == 0xfefdfcfb"));
+    EXPECT_NE(std::string::npos, std::string(error.what()).find("XafBase::netSerialize"));
+  }
 }
 
 }  // namespace

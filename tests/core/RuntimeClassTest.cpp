@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "core/ErrorManager.h"
@@ -177,33 +178,83 @@ TEST(RuntimeClass, CreationByNameAndIndex) {
   EXPECT_EQ(nullptr, manager.createByIndex<XafBase>(99));
 }
 
-TEST(RuntimeClass, EngineRegistrationsArePresent) {
-  struct Case {
-    std::u16string_view name;
-    std::u16string_view parent;  // empty: no parent
-    bool factory;
-  };
-  const Case cases[] = {
-      {u"BasicLink", u"", true},          {u"XafBase", u"BasicLink", true},
-      {u"XafBasePointer", u"XafBase", true}, {u"Property", u"XafBase", false},
-      {u"PropertyBool", u"Property", false}, {u"PropertyContainer", u"Property", false},
-      {u"PropertyDWORD", u"Property", false}, {u"PropertyDouble", u"Property", false},
-      {u"PropertyFloat", u"Property", false}, {u"PropertyInt", u"Property", false},
-      {u"PropertyPointer", u"Property", false}, {u"PropertyUColor", u"Property", false},
-      {u"PropertyUString", u"Property", false},
-      // The engine's services: registered for their configuration section and getClass.
-      {u"Logger", u"", false},              {u"ErrorManager", u"", false},
-      {u"ResourceManager", u"", false},     {u"FileManager", u"", false},
-      {u"TimeKeeper", u"", false},
-  };
+// The engine's classes: every one registered under its own name, with its parent and whether it
+// is created by name. In the program they take the indices 0 to 39 in this order.
+struct EngineClass {
+  std::u16string_view name;
+  std::u16string_view parent;  // empty: no parent
+  bool factory;
+};
+constexpr EngineClass ENGINE_CLASSES[] = {
+    {u"BasicLink", u"", true},
+    {u"Camera", u"XafBase", true},
+    {u"Console", u"Context", false},
+    {u"Context", u"XafBase", true},
+    {u"ContextBlender", u"Context", true},
+    {u"ContextManager", u"Context", false},
+    {u"ErrorManager", u"", false},
+    {u"FileManager", u"", false},
+    {u"FontCache", u"XafBase", false},
+    {u"FontCacheEntry", u"XafBase", false},
+    {u"FontGDI", u"XafBase", false},
+    {u"FontQuad", u"XafBase", false},
+    {u"Logger", u"", false},
+    {u"Property", u"XafBase", false},
+    {u"PropertyBool", u"Property", false},
+    {u"PropertyContainer", u"Property", false},
+    {u"PropertyDWORD", u"Property", false},
+    {u"PropertyDouble", u"Property", false},
+    {u"PropertyFloat", u"Property", false},
+    {u"PropertyInt", u"Property", false},
+    {u"PropertyPointer", u"Property", false},
+    {u"PropertyUColor", u"Property", false},
+    {u"PropertyUString", u"Property", false},
+    {u"Quad", u"Skin", true},
+    {u"RPC", u"", true},
+    {u"Renderable", u"XafBase", true},
+    {u"ResourceManager", u"", false},
+    {u"Skin", u"XafBase", true},
+    {u"Sound", u"XafBase", false},
+    {u"SoundChannel", u"XafBase", false},
+    {u"Texture", u"XafBase", false},
+    {u"TimeKeeper", u"", false},
+    {u"VertexBuffer", u"XafBase", true},
+    {u"Xaf", u"", false},
+    {u"XafAudio", u"", false},
+    {u"XafBase", u"BasicLink", true},
+    {u"XafBasePointer", u"XafBase", true},
+    {u"XafGraphics", u"", false},
+    {u"XafInput", u"", false},
+    {u"XafNetwork", u"", false},
+};
+// The engine classes whose code is not written yet; each shortens this list when it lands.
+const std::set<std::u16string_view> NOT_BUILT_YET = {u"Console", u"ContextManager"};
+
+TEST(RuntimeClass, TheRegistryHoldsExactlyTheEngineClasses) {
   RuntimeClassManager* m = RuntimeClassManager::getInstance();
-  for (const Case& c : cases) {
+  m->buildClassArray();
+  // Every other class (game classes, remote calls and the tests' own) has a name made from its ID.
+  std::vector<UString> registered;
+  for (const RuntimeClass* c : m->classArray)
+    if (!c->name.starts_with(u"_")) registered.push_back(c->name);
+  std::vector<UString> expected;
+  for (const EngineClass& c : ENGINE_CLASSES)
+    if (!NOT_BUILT_YET.contains(c.name)) expected.emplace_back(c.name);
+  EXPECT_EQ(expected, registered);
+
+  for (const EngineClass& c : ENGINE_CLASSES) {
     const RuntimeClass* record = m->findByName(c.name);
+    if (NOT_BUILT_YET.contains(c.name)) {
+      EXPECT_EQ(nullptr, record) << toUtf8(c.name) << " is built: take it off the list of classes not built yet";
+      continue;
+    }
     ASSERT_NE(nullptr, record) << toUtf8(c.name);
     EXPECT_EQ(RuntimeClass::engineClassID(c.name), record->classID);
     EXPECT_EQ(c.parent, record->parent ? record->parent->name : UString()) << toUtf8(c.name);
     EXPECT_EQ(c.factory, record->factory != nullptr) << toUtf8(c.name);
   }
+  // The engine classes come first, in the table's order.
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(static_cast<std::int32_t>(i), m->findByName(expected[i])->index);
   EXPECT_LT(m->countClasses(), RPCCOUNT);
 
   std::unique_ptr<XafBase> holder(m->createByName<XafBase>(u"XafBasePointer"));

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/ErrorManager.h"
+#include "core/Property.h"
 #include "core/TextFormat.h"
 #include "net/AddChildRpc.h"
 #include "net/DestroyObjectRpc.h"
@@ -16,19 +17,11 @@
 #include "render/VertexBuffer.h"
 #include "ReplicationWorld.h"
 #include "../support/LogCapture.h"
+#include "../support/FatalText.h"
 
 namespace {
 
 using namespace reptest;
-
-std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no fatal error";
-}
 
 void command(Packet& packet, NetRole::NetCommand code) {
   std::uint8_t bits = static_cast<std::uint8_t>(code);
@@ -304,7 +297,7 @@ TEST_F(ConnectedSession, BadCommandsFromTheServerDropThePacket) {
       {"spawn of an RPC class",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, SetValueRpc::staticClass().index); }},
       {"spawn of a class without factory",
-       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, NetRole::staticClass().index); }},
+       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Property::staticClass().index); }},
       // Classes with a factory that the server never replicates: a quad, a vertex buffer, a
       // plain engine object. Building them from outside would break their own invariants.
       {"spawn of a class that is not replicated",

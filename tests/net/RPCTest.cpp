@@ -23,6 +23,7 @@
 #include "net/SyncStateRpc.h"
 #include "net/XafNetwork.h"
 #include "ReplicationWorld.h"
+#include "../support/FatalText.h"
 
 // An RPC with any flags whose body runs a function.
 class ProbeRpc : public RPC {
@@ -42,15 +43,6 @@ class ProbeRpc : public RPC {
 XAF_REGISTER_GAME_CLASS(ProbeRpc, RPC, 0x7e570010)
 
 namespace {
-
-std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no fatal error";
-}
 
 TEST(EngineRpcs, AreRegisteredUnderTheirIDsAndRunEverywhere) {
   struct Case {

@@ -12,19 +12,11 @@
 #include "net/NetInput.h"
 #include "ReplicationWorld.h"
 #include "../support/LogCapture.h"
+#include "../support/FatalText.h"
 
 namespace {
 
 using namespace reptest;
-
-std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no fatal error";
-}
 
 // Keys set by the test for the current frame and the previous one.
 class ScriptedKeys : public NetInput {

@@ -53,6 +53,9 @@ TEST(XafNetwork, ReadsItsSectionOfTheUserConfiguration) {
   MemoryIniFile configured(ByteBuffer(off.data(), static_cast<int>(off.size())));
   XafNetwork network(clock, configured);
   EXPECT_FALSE(network.bEmulateLocalhost);
+  // Its section is its registered class name, as for every engine service.
+  EXPECT_EQ(&XafNetwork::staticClass(), network.getClass());
+  EXPECT_EQ(u"XafNetwork", network.getClass()->getName());
   NetConnection connection(network, NetAddress(NetAddress::LOOPBACK, 0));
   EXPECT_FALSE(connection.bEmulated) << "with the setting off, 127.0.0.1 gets a real socket";
 }

@@ -128,6 +128,14 @@ TEST(MemoryImageFile, HeaderOnlyGivesTheSizeWithoutPixels) {
   EXPECT_EQ(before + 24, MemoryImageFile::getImageBytes());
 }
 
+TEST(MemoryImageFile, ATgaImageIdIsSkipped) {
+  Bytes tga = makeTga(3, 2, kSixPixels);
+  const Bytes id = {'i', 'd', '!'};
+  tga[0] = static_cast<std::uint8_t>(id.size());
+  tga.insert(tga.begin() + 18, id.begin(), id.end());
+  EXPECT_EQ(kSixPixels, pixelsOf(*decodeAs(u"a.tga", tga)));
+}
+
 TEST(MemoryImageFile, ReaderIsChosenByTheFirstMatchingExtension) {
   const Bytes tga = makeTga(1, 1, {0x11223344});
   EXPECT_EQ((std::vector<std::uint32_t>{0x11223344}), pixelsOf(*decodeAs(u"a.bmp.tga", tga)));
@@ -174,8 +182,8 @@ TEST(MemoryImageFile, DamagedAndUnsupportedFilesAreRefused) {
       {"compressed TGA", u"a.tga", changed(tga, 2, 10), "TGA is compressed."},
       {"24-bit TGA", u"a.tga", changed(tga, 16, 24), "TGA depth is not 32 bits"},
       {"top-down TGA", u"a.tga", changed(tga, 17, 0x28), "TGA is flipped vertically."},
-      {"TGA with an ID", u"a.tga", changed(tga, 0, 4), "TGA has an image ID or a colour map."},
-      {"TGA with a colour map", u"a.tga", changed(tga, 1, 1), "TGA has an image ID or a colour map."},
+      {"TGA with a colour map", u"a.tga", changed(tga, 1, 1), "TGA has a colour map."},
+      {"TGA whose ID leaves too few pixels", u"a.tga", changed(tga, 0, 1), "TGA is truncated."},
       {"TGA header cut", u"a.tga", cut(tga, 17), "TGA is truncated."},
       {"TGA pixels cut", u"a.tga", cut(tga, tga.size() - 1), "TGA is truncated."},
       {"TGA too large", u"a.tga", hugeTga, "Image size 65535x65535 is not supported."},

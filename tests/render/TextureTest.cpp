@@ -286,7 +286,7 @@ TEST_F(TextureTest, SixteenBitBackBuffersGetDitheredImages) {
 }
 
 TEST_F(TextureTest, WithoutDelayedLoadingTexturesAreResidentAtOnce) {
-  xaf->bEnableDelayedLoad = false;
+  xaf->pFileManager->bEnableDelayedLoad = false;
   const UString file = writeImage("eager.tga", 8, 8);
   Texture texture(0, file);
   EXPECT_NE(nullptr, texture.dxTexture);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "../support/DisplayWindow.h"
-#include <jpeglib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +25,7 @@
 #include "runtime/TurnContext.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
+#include "../support/JpegDecode.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -53,30 +53,6 @@ std::uint32_t little32(const std::string& bytes, std::size_t at) {
   return value;
 }
 
-// A JPEG file as opaque A8R8G8B8 rows.
-std::vector<D3DCOLOR> decodeJpeg(const std::string& bytes, int* width, int* height) {
-  jpeg_decompress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  jpeg_read_header(&info, TRUE);
-  jpeg_start_decompress(&info);
-  *width = static_cast<int>(info.output_width);
-  *height = static_cast<int>(info.output_height);
-  std::vector<D3DCOLOR> pixels;
-  std::vector<unsigned char> row(static_cast<std::size_t>(*width) * info.output_components);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_read_scanlines(&info, rows, 1);
-    for (int x = 0; x < *width; ++x)
-      pixels.push_back(0xff000000u | row[x * 3] << 16 | row[x * 3 + 1] << 8 | row[x * 3 + 2]);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return pixels;
-}
-
 class XafGraphicsGlTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { window = openSuiteWindow("XafGraphicsGlTest", &setUpError); }
@@ -98,7 +74,7 @@ class XafGraphicsGlTest : public ::testing::Test {
     XafGraphicsSetup setup;
     setup.config = &config;
     setup.window = window;
-    setup.bDebugLockOpen = bDebugLockOpen;
+    setup.isDebugLockOpen = [bDebugLockOpen] { return bDebugLockOpen; };
     setup.requestReset = [this] { ++resetRequests; };
     graphics = std::make_unique<XafGraphics>(setup);
     return *graphics;
@@ -174,13 +150,13 @@ TEST_F(XafGraphicsGlTest, ScreenshotsRoundTripInEveryFormat) {
   }
 
   g.saveScreenshot({}, folder + u"gl.jpg");
-  int jpegWidth = 0, jpegHeight = 0;
-  const std::vector<D3DCOLOR> jpeg = decodeJpeg(readFileBytes(folder + u"gl.jpg"), &jpegWidth, &jpegHeight);
-  ASSERT_EQ(width, jpegWidth);
-  ASSERT_EQ(height, jpegHeight);
+  const DecodedJpeg jpeg = decodeJpeg(readFileBytes(folder + u"gl.jpg"));
+  ASSERT_EQ(width, jpeg.width);
+  ASSERT_EQ(height, jpeg.height);
+  ASSERT_EQ(3, jpeg.components);
   const int midX = width / 2;
-  EXPECT_TRUE(near(RED, jpeg[static_cast<std::size_t>(g.viewport.top / 2) * width + midX], 16));
-  EXPECT_TRUE(near(0xff3060c0u, jpeg[static_cast<std::size_t>(height / 2) * width + midX], 16));
+  EXPECT_TRUE(near(RED, jpeg.pixel(midX, g.viewport.top / 2), 16));
+  EXPECT_TRUE(near(0xff3060c0u, jpeg.pixel(midX, height / 2), 16));
 
   // The mask pass: half coverage in a square of the viewport, full coverage below it.
   const int left = g.viewport.left + 100, top = g.viewport.top + 100;

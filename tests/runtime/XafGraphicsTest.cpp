@@ -74,7 +74,7 @@ class XafGraphicsTest : public ::testing::Test {
       device = made.get();
       return made;
     };
-    setup.bDebugLockOpen = bDebugLockOpen;
+    setup.isDebugLockOpen = [bDebugLockOpen] { return bDebugLockOpen; };
     setup.requestReset = [this] { ++resetRequests; };
     graphics = std::make_unique<XafGraphics>(setup);
     return *graphics;

@@ -216,10 +216,8 @@ TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
   auto engine = makeEngine();
   EXPECT_EQ(-2, engine->defaultLanguage);
   EXPECT_FALSE(engine->bTickWhilePaused);
-  EXPECT_TRUE(engine->bEnableDelayedLoad);
-  // The file manager reads files by the same settings.
+  // The file manager owns the setting.
   EXPECT_TRUE(engine->pFileManager->bEnableDelayedLoad);
-  EXPECT_EQ(engine->bRelease, engine->pFileManager->bRelease);
   engine.reset();
 
   EXPECT_EQ(u"Do NOT modify this file unless you are explicitly instructed to do so!", savedSetting(u"warning"));
@@ -235,7 +233,6 @@ TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
   writeUserConfig("[Xaf]\nbTickWhilePaused=Yes\nbEnableDelayedLoad=No\ndefaultLanguage=3\n");
   engine = makeEngine();
   EXPECT_TRUE(engine->bTickWhilePaused);
-  EXPECT_FALSE(engine->bEnableDelayedLoad);
   EXPECT_FALSE(engine->pFileManager->bEnableDelayedLoad);
   EXPECT_EQ(3, engine->defaultLanguage);
   engine->defaultLanguage = -1;
@@ -295,6 +292,12 @@ TEST_F(XafTest, TheDebugLockOpensOnlyForTheAccessCode) {
     auto engine = makeEngine();
     EXPECT_EQ(c.bRelease, engine->bRelease) << c.staticDebug << c.debugCode;
     EXPECT_EQ(c.debugLevel, engine->debugLevel) << c.staticDebug << c.debugCode;
+    // The file manager asks the engine each time, so a lock changed while running reaches it.
+    ASSERT_TRUE(engine->pFileManager->isDebugLockOpen);
+    EXPECT_EQ(!c.bRelease, engine->pFileManager->isDebugLockOpen());
+    engine->bRelease = !engine->bRelease;
+    EXPECT_EQ(c.bRelease, engine->pFileManager->isDebugLockOpen());
+    engine->bRelease = !engine->bRelease;
     engine.reset();
     // The level is never rewritten: a closed lock keeps the 7 in the file.
     EXPECT_EQ(u"7", savedSetting(u"debugLevel"));
@@ -467,6 +470,15 @@ TEST_F(XafTurnTest, APausedTurnTicksOnlyWithTickWhilePaused) {
   EXPECT_EQ(1, engine->frameNumber);
   EXPECT_EQ(1, root.updates);
   EXPECT_EQ(1, root.draws);
+}
+
+TEST_F(XafTurnTest, UntilAGameSetsItsRateTheTurnsKeepTheDefaultFrameRate) {
+  ASSERT_TRUE(engine->timer);
+  EXPECT_DOUBLE_EQ(0.01, engine->timer->frameInterval);
+  // An idle turn waits out the rest of its interval.
+  const double start = engine->getTime();
+  for (int i = 0; i < 10; ++i) engine->frame(&root);
+  EXPECT_NEAR(0.1, engine->getTime() - start, 0.011);
 }
 
 TEST_F(XafTurnTest, TheFirstTickingTurnMeasuresItsOwnWork) {
