@@ -218,7 +218,8 @@ bool parseRow(const std::vector<std::string>& words, AssetRow& row, std::string&
 
 bool AssetRow::isJpeg() const { return endsWith(path, ".jpg"); }
 
-std::int64_t AssetRow::loopFrames() const { return std::llround(length * AssetList::SAMPLE_RATE); }
+std::int64_t AssetRow::loopFrames(int rate) const { return std::llround(length * rate); }
+std::int64_t AssetRow::loopFrames() const { return loopFrames(AssetList::SAMPLE_RATE); }
 
 const std::vector<std::string>& AssetList::archiveKeys() {
   static const std::vector<std::string> keys{"main", "language", "1252", "1250", "Japanese", "Korean"};

@@ -14,7 +14,7 @@
 //          flags=N       texture flags, or sound and stream flags (bit 0 loops)
 //          voices=N      the most simultaneous playbacks of a sound
 //          length=S      seconds of sound: a looping sound or stream decodes to exactly
-//                        round(S × SAMPLE_RATE) frames
+//                        round(S × its rate) frames
 //          skins=N       the fewest skins the code uses (textures and font pages)
 //          roles=a,b     what the first skins show, in order
 //          layout=L      cells (default), frames (an animation or rotation set), strip (repeats
@@ -60,14 +60,16 @@ struct AssetRow {
   bool isAudio() const { return kind == Kind::SOUND || kind == Kind::STREAM; }
   bool isJpeg() const;
   bool loops() const { return isAudio() && (flags & 1); }
-  // The frames a looping sound decodes to.
+  // The frames a looping sound made at rate decodes to.
+  std::int64_t loopFrames(int rate) const;
   std::int64_t loopFrames() const;
 };
 
 class AssetList {
  public:
-  // Every sound and stream is made at this rate.
+  // Music (streams and jingles) is made at this rate, the sound effects at EFFECT_RATE.
   static constexpr int SAMPLE_RATE = 44100;
+  static constexpr int EFFECT_RATE = 22050;
   // The width of a strip that repeats along u, at scale 1.
   static constexpr int STRIP_WIDTH = 256;
   // The largest texture with several skins, per side at scale 1 (font pages: twice that).

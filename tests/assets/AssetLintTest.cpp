@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -23,6 +24,8 @@
 #include "platform/VorbisDecoder.h"
 #include "render/MemoryImageFile.h"
 #include "render/PreloadRecord.h"
+#include "synth/SoundMeasure.h"
+#include "synth/SoundRecipe.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ using namespace testsupport;
 
 // Groups whose art and sound are made for real: a placeholder row there is an error. Each art
 // issue adds its group when it replaces the last placeholder of it.
-const std::set<std::string> STRICT_GROUPS = {"frontend", "ships"};
+const std::set<std::string> STRICT_GROUPS = {"frontend", "ships", "sounds"};
 
 const std::filesystem::path LIST_FOLDER = std::filesystem::path(TEST_SOURCE_DIR) / ".." / "assets" / "list";
 
@@ -115,7 +118,7 @@ void checkSound(const AssetRow& row) {
   const std::int64_t frames = static_cast<std::int64_t>(samples.size()) / decoder.getChannels();
   EXPECT_EQ(frames, decoder.getTotalFrames());
   if (row.loops()) {
-    EXPECT_EQ(row.loopFrames(), frames) << "a loop's length";
+    EXPECT_EQ(row.loopFrames(decoder.getRate()), frames) << "a loop's length";
   }
 }
 
@@ -448,6 +451,56 @@ TEST_P(ArtLint, ShipFramesKeepTheSizesTheListRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, ArtLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
+
+
+// The sound effects as the game decodes them: mono at the effects' rate, peaks at most -1 dBFS,
+// no DC offset, each family levelled alike (within 3 dB of its mean) with the explosions and the
+// boss the loudest, and every loop exactly its recipe's length, its join no rougher than its own
+// last 10 ms.
+TEST(AssetLintSounds, EffectsMeetTheLevelAndLoopRules) {
+  const AssetList list = loadList();
+  const UString path = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
+  ASSERT_TRUE(std::filesystem::exists(toUtf8(path))) << toUtf8(path) << " is not built (the assets target)";
+  InstalledFileManager files;
+  files->useWad(path);
+  std::map<std::string, std::map<std::string, double>> loudness;  // family → sound → dBFS
+  for (const AssetRow& row : list.getRows()) {
+    if (row.group != "sounds") continue;
+    SCOPED_TRACE(row.where() + " " + row.path);
+    const synth::SoundRecipe recipe = synth::SoundRecipe::parse(
+        readText(LIST_FOLDER / ".." / "sfx" / (row.names.front() + ".sfx")));
+    const std::vector<std::uint8_t> bytes = entryBytes(row.path);
+    platform::VorbisDecoder decoder(bytes.data(), bytes.size());
+    ASSERT_TRUE(decoder.isOpen());
+    EXPECT_EQ(1, decoder.getChannels()) << "mono";
+    EXPECT_EQ(AssetList::EFFECT_RATE, decoder.getRate());
+    std::vector<float> samples;
+    ASSERT_TRUE(decoder.readAll(samples, std::int64_t{1} << 26));
+    ASSERT_FALSE(samples.empty());
+    EXPECT_LE(synth::SoundMeasure::peakDb(samples), -1.0) << "peak";
+    EXPECT_LT(std::fabs(synth::SoundMeasure::dcOffset(samples)), 0.005) << "DC offset";
+    if (row.loops()) {
+      EXPECT_EQ(recipe.loopSamples, static_cast<std::int64_t>(samples.size())) << "the recipe's loop length";
+      EXPECT_LE(synth::SoundMeasure::loopJoinStep(samples),
+                synth::SoundMeasure::largestStepOfTail(samples, decoder.getRate(), 0.01))
+          << "the loop's join is rougher than its end";
+    }
+    loudness[recipe.family][row.names.front()] = synth::SoundMeasure::loudnessDb(samples, decoder.getRate());
+  }
+  std::map<std::string, double> means;
+  for (const auto& [family, sounds] : loudness) {
+    double sum = 0.0;
+    for (const auto& [name, level] : sounds) sum += level;
+    means[family] = sum / static_cast<double>(sounds.size());
+    for (const auto& [name, level] : sounds)
+      EXPECT_NEAR(means[family], level, 3.0) << name << " against the family " << family;
+  }
+  ASSERT_TRUE(means.count("explosions"));
+  for (const auto& [family, mean] : means)
+    if (family != "explosions") {
+      EXPECT_GT(means["explosions"], mean) << "the explosions are louder than the " << family;
+    }
+}
 
 TEST(AssetListContents, TranscribesTheWholeManifest) {
   const AssetList list = loadList();

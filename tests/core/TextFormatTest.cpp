@@ -38,6 +38,20 @@ TEST(TextFormat, ConversionsTheEngineUses) {
   for (const auto& c : cases) EXPECT_EQ(c.expected, c.actual);
 }
 
+// The narrow character conversions keep the low byte of the code, as a single-byte character
+// does; the wide one keeps the whole code unit.
+TEST(TextFormat, NarrowCharacterConversionsKeepTheLowByte) {
+  const FormatCase cases[] = {
+      {u"\u0141", formatString(u"%c", 0x141)},
+      {u"\u0141", formatString(u"%lc", 0x141)},
+      {u"A", formatString(u"%C", 0x141)},
+      {u"A", formatString(u"%hc", 0x141)},
+      {u"[  A]", formatString(u"[%3C]", 0x141)},
+      {u"\u00e9", formatString(u"%hc", 0xE9)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, c.actual);
+}
+
 TEST(TextFormat, FailuresGiveXXX) {
   const UString failed = u"<XXX>";
   EXPECT_EQ(failed, formatString(u"%d %d", 1));           // missing argument
@@ -72,6 +86,26 @@ TEST(TextScan, ConversionsTheEngineUses) {
   EXPECT_EQ(1, scanString(u"word rest", u"%s", &s));
   EXPECT_EQ(u"word", s);
   EXPECT_EQ(0, scanString(u"7", u"%s", &i));  // wrong target type stores nothing
+}
+
+TEST(TextScan, HexadecimalTakesAPrefixOfEitherCase) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* format;
+    unsigned expected;
+  } cases[] = {
+      {u"0x1f,7", u"%x,%d", 0x1f},
+      {u"0X1f,7", u"%x,%d", 0x1f},
+      {u"0X1F,7", u"%X,%d", 0x1f},
+      {u"0X1f,7", u"%i,%d", 0x1f},
+  };
+  for (const Case& c : cases) {
+    unsigned value = 0;
+    int next = 0;
+    EXPECT_EQ(2, scanString(c.text, c.format, &value, &next)) << toUtf8(c.text);
+    EXPECT_EQ(c.expected, value) << toUtf8(c.text);
+    EXPECT_EQ(7, next) << toUtf8(c.text);
+  }
 }
 
 TEST(TextUtils, ParseDouble) {

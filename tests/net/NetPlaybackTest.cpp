@@ -107,6 +107,18 @@ TEST_F(Playback, RecordsKeepTheirDistanceFromTheFirst) {
   EXPECT_TRUE(playback->bFinished) << "finished with the third";
 }
 
+TEST_F(Playback, TheFirstRecordIsDueAtOnceWhicheverClockIsAhead) {
+  // The player's clock stands at 100: a recording from before it and one from after it.
+  for (double first : {10.0, 250.0}) {
+    SCOPED_TRACE(first);
+    clock.set(100.0);
+    const UString path = recordingPath(u"either.net");
+    writeRecording(path, {{first, {1}}, {first + 0.5, {2}}, {first + 2.0, {3}}});
+    auto playback = open(path);
+    EXPECT_EQ((std::vector<double>{0.0, 0.5, 2.0}), poll(*playback, 3.0));
+  }
+}
+
 TEST_F(Playback, F11MakesTheNextRecordDueAtOnce) {
   const UString path = recordingPath(u"forward.net");
   writeRecording(path, {{10.0, {1}}, {10.5, {2}}, {12.0, {3}}});

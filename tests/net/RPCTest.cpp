@@ -276,6 +276,22 @@ TEST(StateCalls, ReachEveryMachine) {
   EXPECT_EQ(5, onClient->state);
 }
 
+TEST(StateCalls, AnImmediateSwitchDropsThePendingOne) {
+  using namespace reptest;
+  Session session;
+  Server& server = *session.server;
+  Thing* thing = spawnOnServer(server, container(server), 1);
+  asRole(server, [&] {
+    thing->rpcSetState(4, 0.5);
+    thing->rpcSetState(6, 0.0);
+  });
+  EXPECT_EQ(6, thing->state);
+  EXPECT_LE(thing->stateLeft, 0.0) << "nothing is pending";
+  session.settle(30);
+  EXPECT_EQ(6, thing->state);
+  EXPECT_NEAR(30 * FRAME, thing->timeInState, 1e-9) << "the dropped switch does not restart the state";
+}
+
 TEST(StateCalls, RunHereWithoutARole) {
   XafBase object;
   object.rpcSetState(2, 0.0);

@@ -3,6 +3,7 @@
 // its CPU figure.
 
 #include <gtest/gtest.h>
+#include <ogg/ogg.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/AudioMixer.h"
+#include "platform/VorbisDecoder.h"
 #include "platform/VorbisEncoder.h"
 
 using namespace platform;
@@ -254,6 +256,64 @@ TEST_F(AudioMixerTest, StreamsHonourFrequencyAndTheStreamVolume) {
   mixer.setGlobalVolume(AUDIO_CONFIG_GVOL_STREAM, 0);
   EXPECT_EQ(peak(renderFrames(mixer, 500), 0), 0);
   EXPECT_FALSE(mixer.setGlobalVolume(99, 0));
+}
+
+namespace {
+
+// Makes the last page of an Ogg file state the given length in frames, its check sum mended.
+void claimLength(std::vector<std::uint8_t>& file, std::int64_t frames) {
+  std::size_t last = 0;
+  for (std::size_t at = 0; at + 27 <= file.size();) {
+    last = at;
+    const std::size_t segments = file[at + 26];
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += file[at + 27 + i];
+    at += 27 + segments + body;
+  }
+  for (int i = 0; i < 8; ++i) file[last + 6 + i] = static_cast<std::uint8_t>(frames >> (8 * i));
+  ogg_page page;
+  page.header = &file[last];
+  page.header_len = 27 + file[last + 26];
+  page.body = &file[last] + page.header_len;
+  page.body_len = static_cast<long>(file.size() - last) - page.header_len;
+  ogg_page_checksum_set(&page);
+}
+
+// Noise at full scale: big packets, so the file has many pages.
+std::vector<std::uint8_t> encodeNoise(int frames) {
+  std::uint32_t state = 12345;
+  return VorbisEncoder::encode(RATE, 1, frames, [&](int, int) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 1.6f - 0.8f;
+  });
+}
+
+}  // namespace
+
+TEST_F(AudioMixerTest, AStreamPlaysSilenceWhereItsDataEndsEarly) {
+  // A damaged file: its last page states a second more than the data holds.
+  const int held = 4 * RATE;
+  std::vector<std::uint8_t> file = encodeNoise(held);
+  claimLength(file, held + RATE);
+  VorbisDecoder decoder(file.data(), file.size());
+  std::vector<float> decoded;
+  ASSERT_TRUE(decoder.readAll(decoded, 1 << 20));
+  ASSERT_EQ(decoder.getTotalFrames(), held + RATE);
+  ASSERT_EQ(static_cast<int>(decoded.size()), held);
+
+  AudioHandle stream = mixer.streamCreate(file.data(), static_cast<int>(file.size()), 0);
+  ASSERT_NE(stream, 0u);
+  mixer.channelPlay(stream, true);
+  EXPECT_GT(peak(renderFrames(mixer, held - 1), 0), 10000);
+  const std::vector<std::int16_t> after = renderFrames(mixer, RATE + 1);
+  EXPECT_EQ(peak(std::vector<std::int16_t>(after.begin() + 4, after.end()), 0), 0) << "silence after the data";
+  EXPECT_EQ(mixer.channelIsActive(stream), AUDIO_ACTIVE_STOPPED);
+
+  // Placed past the data that is there, the stream is silent from there on.
+  mixer.channelPlay(stream, true);
+  renderFrames(mixer, 100);
+  ASSERT_TRUE(mixer.channelSetPosition(stream, static_cast<std::int64_t>(held + RATE / 2) * 2));
+  EXPECT_EQ(peak(renderFrames(mixer, 200), 0), 0);
 }
 
 namespace {

@@ -80,6 +80,22 @@ TEST_F(VertexBufferTest, TintTravelsAsTheTextureFactorWithoutAnUpload) {
   for (const DeviceVertex& vertex : device->draws().back().vertices) EXPECT_EQ(0x11223344u, vertex.color);
 }
 
+TEST_F(VertexBufferTest, AOneVertexBufferTakesItsColour) {
+  auto buffer = numbered(1);
+  buffer->setColor(UColor(0x80ff0000), false);
+  EXPECT_EQ(0x80ff0000u, buffer->vertexData[0].color.argb);
+  buffer->draw(nullptr, PRIMITIVE_POINTLIST, 0, -1);
+  ASSERT_EQ(1u, device->draws().size());
+  EXPECT_EQ(0x80ff0000u, device->draws()[0].textureFactor);
+
+  const int writes = xaf->vertexBufferWrites;
+  buffer->setColor(UColor(0x11223344), true);
+  EXPECT_EQ(writes + 1, xaf->vertexBufferWrites);
+  buffer->draw(nullptr, PRIMITIVE_POINTLIST, 0, -1);
+  ASSERT_EQ(1u, device->draws().back().vertices.size());
+  EXPECT_EQ(0x11223344u, device->draws().back().vertices[0].color);
+}
+
 TEST_F(VertexBufferTest, TextureWithoutAlphaDrawsWithBlendingOffForThatDrawOnly) {
   Texture opaque(8, 8, 0);
   opaque.bAlphaBlend = false;

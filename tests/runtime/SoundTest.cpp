@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "../support/AudioTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/LocalRandom.h"
@@ -26,6 +29,18 @@ class SoundTest : public testing::Test {
     float value = -1.0f;
     mixer().channelGetAttribute(channel.hChannel, attrib, value);
     return value;
+  }
+  // The frequencies of the voices playing now, lowest first.
+  std::vector<float> playingFrequencies() {
+    std::vector<float> frequencies;
+    for (platform::AudioHandle h = 1; h < 1000; ++h) {
+      float value = 0.0f;
+      if (mixer().channelIsActive(h) == platform::AUDIO_ACTIVE_PLAYING &&
+          mixer().channelGetAttribute(h, platform::AUDIO_ATTRIB_FREQ, value))
+        frequencies.push_back(value);
+    }
+    std::sort(frequencies.begin(), frequencies.end());
+    return frequencies;
   }
 
   AudioEnvironment env;
@@ -64,6 +79,19 @@ TEST_F(SoundTest, LoadsAtOnceOrOnFirstNeedAndCountsItsBytes) {
   EXPECT_NE(later.pSample, 0u);
   now.purge();
   EXPECT_EQ(now.pSample, 0u);
+}
+
+TEST_F(SoundTest, ADelayedSoundLoadsFromWhereTheFileManagerReadWhenItWasMade) {
+  env.files->bEnableDelayedLoad = true;
+  env.files->bUseWad = true;  // no archive is mounted: only a read from the disk finds the file
+  env.files->bReadFromDisk = true;
+  Sound fromDisk(0, 1, u"shot.ogg");
+  env.files->bReadFromDisk = false;
+  EXPECT_EQ(fromDisk.pSample, 0u);
+  fromDisk.play();
+  EXPECT_NE(fromDisk.pSample, 0u);
+  EXPECT_FALSE(env.files->bReadFromDisk) << "the file manager's own choice is back";
+  EXPECT_THROW(Sound(0, 1, u"shot.ogg"), FatalError) << "made now, the sound looks in the archives";
 }
 
 TEST_F(SoundTest, DamagedFileIsFatalWithTheCallAndTheErrorName) {
@@ -174,4 +202,16 @@ TEST_F(SoundTest, AnUnstartedChannelStopsItsVoiceAndAStartedOnePlaysOn) {
   }
   EXPECT_EQ(mixer().sampleGetChannels(sound.pSample), 1);
   EXPECT_EQ(mixer().channelIsActive(started), platform::AUDIO_ACTIVE_PLAYING);
+}
+
+TEST_F(SoundTest, PlayAtFrequencyAddsAVoiceAtThatFrequency) {
+  Sound sound(0, 3, u"shot.ogg");
+  const platform::AudioHandle sample = sound.pSample;
+  sound.play();  // no pitch range: the sample's own 22050 Hz
+  sound.playAtFrequency(2.0f);
+  sound.playAtFrequency(8000.0f);
+  EXPECT_EQ(sound.pSample, sample) << "the sample is not loaded again";
+  EXPECT_EQ(env.sampleBytes(), 2205 * 2);
+  EXPECT_EQ(mixer().sampleGetChannels(sample), 3);
+  EXPECT_EQ(playingFrequencies(), (std::vector<float>{8000.0f, 22050.0f, 44100.0f}));
 }

@@ -427,6 +427,8 @@ TEST_F(InputTest, SetMousePositionMovesTheSystemCursorInMouseModeOnly) {
   in.centerPointer();
   EXPECT_EQ(host.cursorMoves, 0);
   in.onMouseMove(5, 5);
+  turn();
+  ASSERT_NE(in.pointerDelta, Vector3f()) << "the move gives the pointer a delta";
   in.setMousePosition(200, 120, 0);
   EXPECT_EQ(host.cursorX, 400);
   EXPECT_EQ(host.cursorY, 720);

@@ -14,6 +14,7 @@
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/XafBase.h"
+#include "net/NetRole.h"
 #include "net/XafNetwork.h"
 #include "platform/Clock.h"
 #include "runtime/EngineBuildSteps.h"
@@ -457,6 +458,37 @@ TEST_F(XafTurnTest, TheFirstTickingTurnMeasuresItsOwnWork) {
   engine->frame(nullptr);  // the turn without a root still counts, in slot 0
   EXPECT_EQ(512, engine->frameNumber);
   EXPECT_EQ(0, engine->workTimeHistory[0]);
+}
+
+TEST_F(XafTurnTest, NetworkRolesStepByTheEngineFrameStep) {
+  root.updateMilliseconds = 20;
+  engine->frame(&root);
+  engine->frame(&root);
+  const double step = engine->getDebugFrameStep();
+  ASSERT_GT(step, 0.0);
+  NetRole role(*engine->pXafNetwork, NetRole::GAME_LOCAL, true, u"QX7", 3.85, u"Player", 0.05);
+  auto& keys = engine->pXafInput->keyState;
+  struct Case {
+    const char* what;
+    bool bRelease;
+    bool bF11;
+    bool bF10;
+    double factor;
+  } cases[] = {
+      {"no keys", false, false, false, 1.0},
+      {"F11 with the debug lock open", false, true, false, 5.0},
+      {"F10 with the debug lock open", false, false, true, 0.1},
+      {"F11 with the debug lock shut", true, true, false, 1.0},
+  };
+  for (const Case& c : cases) {
+    engine->bRelease = c.bRelease;
+    keys[platform::DIK_F11] = c.bF11 ? 0x80 : 0;
+    keys[platform::DIK_F10] = c.bF10 ? 0x80 : 0;
+    // Time that passes outside the engine's turns (a paused engine) is no step of the roles.
+    clock.advanceSeconds(1.0);
+    role.tick(0.0, 0.0);
+    EXPECT_NEAR(step * c.factor, role.roleDt, 1e-12) << c.what;
+  }
 }
 
 TEST_F(XafTurnTest, AResetRequestFreezesAfterPresenting) {

@@ -12,6 +12,7 @@
 #include "../support/ToolRunner.h"
 #include "core/SourceData.h"
 #include "core/TextUtils.h"
+#include "platform/VorbisDecoder.h"
 #include "render/PreloadRecord.h"
 
 namespace {
@@ -39,6 +40,10 @@ class AssetbuildTest : public testing::Test {
   void SetUp() override {
     writeFile(root / "list/test.list", std::string(LIST));
     writeFile(root / "mark.svg", std::string(SVG));
+    writeFile(root / "sfx/families", std::string("hums -16\n"));
+    writeFile(root / "sfx/hum.sfx", std::string("family hums\nloop 5513\nlayer saw freq=110 lowpass=900\n"));
+    writeFile(root / "sfx/bad.sfx", std::string("family hums\nlayer kazoo\n"));
+    writeFile(root / "sfx/odd.sfx", std::string("family odd\nlength 0.1\nlayer sine\n"));
   }
 
   // Stages the list into the folder; the tool's exit status, its output in `output`.
@@ -127,12 +132,32 @@ TEST_F(AssetbuildTest, ARowTheRecipesCannotMakeStopsTheBuildAtItsLine) {
       {"texture main gfx/x.tga names=x flags=0 recipe=svg svg=missing.svg", "test.list:10: cannot read the source"},
       {"texture main gfx/x.tga names=x flags=0 recipe=noise cell=12", "test.list:10: parameter cell is not a size"},
       {"texture main gfx/x.tga names=x flags", "test.list:10: 'flags' is not key=value"},
+      {"sound main sfx/hum.ogg names=hum flags=1 voices=1 length=0.5 recipe=synth",
+       "test.list:10: sfx/hum.sfx: the loop is 5513 samples, the row's length 11025"},
+      {"sound main sfx/hum.ogg names=hum flags=0 voices=1 length=0.25 recipe=synth",
+       "test.list:10: sfx/hum.sfx: the recipe and the row differ on looping"},
+      {"sound main sfx/bad.ogg names=bad flags=0 voices=1 length=1 recipe=synth",
+       "test.list:10: sfx/bad.sfx: line 2: unknown wave kazoo"},
+      {"sound main sfx/odd.ogg names=odd flags=0 voices=1 length=0.1 recipe=synth",
+       "test.list:10: sfx/odd.sfx: the family odd is not in sfx/families"},
+      {"sound main sfx/gone.ogg names=gone flags=0 voices=1 length=0.1 recipe=synth", "cannot read the source"},
   };
   for (const auto& c : cases) {
     writeFile(root / "list/test.list", std::string(LIST) + c.row + "\n");
     EXPECT_EQ(1, stage("a")) << c.row;
     EXPECT_NE(std::string::npos, output.find(c.message)) << c.row << " → " << output;
   }
+}
+
+TEST_F(AssetbuildTest, ASynthesisedLoopIsMonoAtTheEffectsRateAndExactlyItsRecipesLength) {
+  writeFile(root / "list/test.list", std::string("sound main sfx/hum.ogg names=hum flags=1 voices=1 length=0.25 recipe=synth\n"));
+  ASSERT_EQ(0, stage("a")) << output;
+  const Bytes ogg = readFile(folder.path() / "a/main/sfx/hum.ogg");
+  platform::VorbisDecoder decoder(ogg.data(), ogg.size());
+  ASSERT_TRUE(decoder.isOpen());
+  EXPECT_EQ(1, decoder.getChannels());
+  EXPECT_EQ(22050, decoder.getRate());
+  EXPECT_EQ(5513, decoder.getTotalFrames());
 }
 
 }  // namespace

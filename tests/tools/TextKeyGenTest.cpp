@@ -45,11 +45,19 @@ TEST(TextKeyGen, RefusesABadListNamingTheLine) {
       {"0 NULL\n2 B\n1 A\n", "keys.txt:3: index 1 is out of order (it follows index 2)", 2},
       {"0 NULL\n1 A\n2 A  # again\n", "keys.txt:3: key string \"A\" repeats the one on line 2", 1},
       {"0 NULL\n1 NULLTEXT\n", "keys.txt:2: key string \"NULLTEXT\" repeats the one on line 1", 1},
-      {"0 NULL\nx A\n", "keys.txt:2: \"x\" is not an index", 1},
-      {"0 NULL\n1\n", "keys.txt:2: index 1 has no key string", 1},
-      {"0 NULL\n1 2D\n", "keys.txt:2: key string \"2D\" is not a name code can use", 1},
+      {"0 NULL\nx A\n2 B\n", "keys.txt:2: \"x\" is not an index", 1},
+      {"0 NULL\n1\n2 B\n3\n", "keys.txt:2: index 1 has no key string", 2},
+      {"0 NULL\n1 2D\n2 B\n", "keys.txt:2: key string \"2D\" is not a name code can use", 1},
       {"0 NULL\n1 WAVEX %q\n", "keys.txt:2: \"%q\" is not a printf placeholder", 1},
-      {"0 NULL\n1 WAVEX d\n", "keys.txt:2: \"d\" is not a printf placeholder", 1},
+      {"0 NULL\n1 WAVEX d\n2 B\n", "keys.txt:2: \"d\" is not a printf placeholder, \"empty\" or \"plain\"", 1},
+      {"0 NULL\n1 A empty %d\n", "keys.txt:2: key string \"A\" is marked empty but has placeholders", 1},
+      {"0 NULL\n1 A %s plain\n", "keys.txt:2: key string \"A\" is marked plain but has placeholders", 1},
+      {"0 NULL\n1 A plain empty\n", "keys.txt:2: key string \"A\" is marked both empty and plain", 1},
+      {"0 NULL\n1 A empty empty\n2 B\n", "keys.txt:2: \"empty\" is marked twice", 1},
+      // A row without a key of its own carries its own index in its stand-in, and is empty.
+      {"0 NULL\n1 RESERVED_2 empty\n", "keys.txt:2: stand-in key string \"RESERVED_2\" must name its own index, 1", 1},
+      {"0 NULL\n1 UNUSED_01 empty\n", "keys.txt:2: stand-in key string \"UNUSED_01\" must name its own index, 1", 1},
+      {"0 NULL\n1 UNUSED_1\n", "keys.txt:2: stand-in key string \"UNUSED_1\" must name its own index, 1, and be marked empty", 1},
       {"# nothing\n", "keys.txt: the list names no key", 1},
   };
   for (const Case& c : cases) {
@@ -71,7 +79,9 @@ TEST(TextKeyGen, WritesTheEnumerationAndRegistrationsInListOrder) {
       "\n"
       "1   WAVEX           %d\n"
       "2   ERRORMINVERSION %s %.2lf\n"
-      "3   DIK_ESCAPE\n";
+      "3   DIK_ESCAPE\n"
+      "4   RESERVED_4      empty\n"
+      "5   MEDALHINT       plain\n";
   const Generated result = generate(folder, list);
   ASSERT_EQ(0, result.status) << result.errors;
 
@@ -81,11 +91,17 @@ TEST(TextKeyGen, WritesTheEnumerationAndRegistrationsInListOrder) {
                                      "  WAVEX,  // 1 %d\n"
                                      "  ERRORMINVERSION,  // 2 %s %.2lf\n"
                                      "  DIK_ESCAPE,  // 3\n"
+                                     "  RESERVED_4,  // 4 empty\n"
+                                     "  MEDALHINT,  // 5 plain\n"
                                      "};\n"));
-  EXPECT_THAT(enumeration, HasSubstr("inline constexpr int TEXTKEYCOUNT = 4;\n"));
+  EXPECT_THAT(enumeration, HasSubstr("inline constexpr int TEXTKEYCOUNT = 6;\n"));
   EXPECT_THAT(readText(folder.path() / "out/TextKeyTable.h"),
-              HasSubstr("    {u\"NULL\", NULLTEXT},\n    {u\"WAVEX\", WAVEX},\n    {u\"ERRORMINVERSION\", ERRORMINVERSION},\n"
-                        "    {u\"DIK_ESCAPE\", DIK_ESCAPE},\n};\n"));
+              HasSubstr("    {u\"NULL\", NULLTEXT, u\"\", false, false},\n"
+                        "    {u\"WAVEX\", WAVEX, u\"%d\", false, false},\n"
+                        "    {u\"ERRORMINVERSION\", ERRORMINVERSION, u\"%s %.2lf\", false, false},\n"
+                        "    {u\"DIK_ESCAPE\", DIK_ESCAPE, u\"\", false, false},\n"
+                        "    {u\"RESERVED_4\", RESERVED_4, u\"\", true, false},\n"
+                        "    {u\"MEDALHINT\", MEDALHINT, u\"\", false, true},\n};\n"));
   const std::string registrations = readText(folder.path() / "out/TextKeyRegistrations.cpp");
   EXPECT_THAT(registrations, HasSubstr("void registerTextKey_ERRORMINVERSION(TextKeyMap& keyMap) { "
                                        "keyMap.insert(std::pair<UString, int>(UString(u\"ERRORMINVERSION\"), 2)); }\n"));
@@ -94,6 +110,8 @@ TEST(TextKeyGen, WritesTheEnumerationAndRegistrationsInListOrder) {
                                        "  registerTextKey_WAVEX(keyMap);\n"
                                        "  registerTextKey_ERRORMINVERSION(keyMap);\n"
                                        "  registerTextKey_DIK_ESCAPE(keyMap);\n"
+                                       "  registerTextKey_RESERVED_4(keyMap);\n"
+                                       "  registerTextKey_MEDALHINT(keyMap);\n"
                                        "}\n"));
 
   // An unchanged list leaves the files alone, so nothing that includes them recompiles.

@@ -131,10 +131,15 @@ void RecipeContext::writeImage(const PixelImage& image, const std::vector<Preloa
   writeFileBytes(iniPath, reinterpret_cast<const std::uint8_t*>(ini.data()), ini.size());
 }
 
-void RecipeContext::writeSound(const std::vector<float>& samples, int channels) {
-  if (!row.isAudio()) throw RecipeError("recipe " + row.recipe + " makes a sound, and the row is no sound");
-  std::vector<std::uint8_t> ogg = platform::VorbisEncoder::encode(AssetList::SAMPLE_RATE, channels, samples, 0.4f);
+std::vector<std::uint8_t> RecipeContext::encodeSound(const std::vector<float>& samples, int channels, int rate) {
+  std::vector<std::uint8_t> ogg = platform::VorbisEncoder::encode(rate, channels, samples, 0.4f);
   if (ogg.empty()) throw RecipeError("the sound could not be encoded");
+  return ogg;
+}
+
+void RecipeContext::writeSound(const std::vector<float>& samples, int channels, int rate) {
+  if (!row.isAudio()) throw RecipeError("recipe " + row.recipe + " makes a sound, and the row is no sound");
+  const std::vector<std::uint8_t> ogg = encodeSound(samples, channels, rate);
   const fs::path path = prepareOutput(row.path);
   writeFileBytes(path, ogg.data(), ogg.size());
 }

@@ -61,8 +61,10 @@ class RecipeContext {
   // more than one skin, or one skin that is not the whole image, the skin definition file is
   // written beside it. Skins are in the image's pixels (already scaled).
   void writeImage(const PixelImage& image, const std::vector<PreloadRecord::Skin>& skins);
-  // Interleaved samples at AssetList::SAMPLE_RATE, encoded as OGG Vorbis.
-  void writeSound(const std::vector<float>& samples, int channels);
+  // Interleaved samples at rate, encoded as OGG Vorbis.
+  void writeSound(const std::vector<float>& samples, int channels, int rate = AssetList::SAMPLE_RATE);
+  // The OGG Vorbis file writeSound writes, for a recipe that checks it before writing it.
+  static std::vector<std::uint8_t> encodeSound(const std::vector<float>& samples, int channels, int rate);
   void writeBytes(const std::vector<std::uint8_t>& bytes);
   // The files written (entry names of the row's archive).
   const std::vector<std::string>& getOutputs() const { return outputs; }

@@ -5,6 +5,7 @@
 //   assetbuild pack <archive> <manifest>...
 //   assetbuild sheet <list file> <asset root> <output.png> [--hq2x]
 //   assetbuild --sheet <group> [<output.png>]
+//   assetbuild --wav <group> [<asset root> [<folder>]]
 //
 // stage runs the recipe of every row of one list file (one group) into the staging folder, one
 // subfolder per archive, and writes per archive the manifests naming the group's files in it with
@@ -18,8 +19,12 @@
 //
 // sheet writes a labelled contact sheet of a list's images for review (ContactSheet.h);
 // --sheet does it for a group of this source tree's assets/list, into "<group>-sheet.png".
+// --wav makes the sounds of one group (<asset root>/list/<group>.list; the root defaults to
+// "assets", the folder to "wav") and writes each, decoded as the game hears it, as
+// "<folder>/<name>.wav" (16-bit PCM) for listening.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +42,9 @@
 #include "core/AssetList.h"
 #include "core/ErrorManager.h"
 #include "core/Md5.h"
+#include "core/LittleEndian.h"
 #include "core/TextUtils.h"
+#include "platform/VorbisDecoder.h"
 #include "render/ArchivePacker.h"
 
 namespace fs = std::filesystem;
@@ -49,7 +56,8 @@ int usage() {
                "usage: assetbuild stage <list file> <asset root> <staging folder> [--hq2x] [--depfile <file>]\n"
                "       assetbuild pack <archive> <manifest>...\n"
                "       assetbuild sheet <list file> <asset root> <output.png> [--hq2x]\n"
-               "       assetbuild --sheet <group> [<output.png>]\n");
+               "       assetbuild --sheet <group> [<output.png>]\n"
+               "       assetbuild --wav <group> [<asset root> [<folder>]]\n");
   return 2;
 }
 
@@ -239,6 +247,79 @@ int pack(const fs::path& archive, const std::vector<fs::path>& manifests) {
   return 0;
 }
 
+// A 16-bit PCM WAV file of the interleaved samples.
+std::vector<std::uint8_t> wavBytes(const std::vector<float>& samples, int channels, int rate) {
+  const std::uint32_t dataSize = static_cast<std::uint32_t>(samples.size() * 2);
+  std::vector<std::uint8_t> bytes(44 + dataSize);
+  std::uint8_t* at = bytes.data();
+  const auto text = [&](const char* four) {
+    std::copy(four, four + 4, at);
+    at += 4;
+  };
+  const auto u32 = [&](std::uint32_t value) {
+    writeUInt32LE(at, value);
+    at += 4;
+  };
+  const auto u16 = [&](unsigned value) {
+    *at++ = static_cast<std::uint8_t>(value);
+    *at++ = static_cast<std::uint8_t>(value >> 8);
+  };
+  text("RIFF");
+  u32(36 + dataSize);
+  text("WAVE");
+  text("fmt ");
+  u32(16);                                   // the format chunk's size
+  u16(1);                                    // PCM
+  u16(static_cast<unsigned>(channels));
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * channels * 2));  // bytes a second
+  u16(static_cast<unsigned>(channels * 2));  // bytes a frame
+  u16(16);                                   // bits a sample
+  text("data");
+  u32(dataSize);
+  for (float sample : samples) {
+    const long value = std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f);
+    u16(static_cast<unsigned>(value) & 0xFFFFu);
+  }
+  return bytes;
+}
+
+int writeWavs(const std::string& group, const fs::path& assetRoot, const fs::path& folder) {
+  AssetList list;
+  std::string error;
+  if (!list.loadFile(assetRoot / "list" / (group + ".list"), error)) return fail(error);
+  const fs::path staging = folder / ".staging";
+  std::error_code folderError;
+  fs::create_directories(staging, folderError);
+  if (folderError) return fail("cannot create " + staging.string());
+  int written = 0;
+  for (const AssetRow& row : list.getRows()) {
+    if (!row.isAudio()) continue;
+    Recipe* recipe = RecipeRegistry::find(row.recipe);
+    if (!recipe) return fail(row.where() + ": unknown recipe " + row.recipe);
+    RecipeContext context(row, 1, assetRoot, staging);
+    try {
+      recipe->run(context);
+    } catch (const RecipeError& problem) {
+      return fail(row.where() + ": " + problem.what());
+    }
+    const std::string ogg = readText(staging / row.path);
+    platform::VorbisDecoder decoder(ogg.data(), ogg.size());
+    std::vector<float> samples;
+    if (!decoder.isOpen() || !decoder.readAll(samples, std::int64_t{1} << 26))
+      return fail(row.where() + ": " + row.path + " does not decode");
+    const std::vector<std::uint8_t> wav = wavBytes(samples, decoder.getChannels(), decoder.getRate());
+    const fs::path path = folder / (row.names.front() + ".wav");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
+    if (!out.flush()) return fail("cannot write " + path.string());
+    ++written;
+  }
+  fs::remove_all(staging, folderError);
+  std::printf("wrote %d sounds of %s to %s\n", written, group.c_str(), folder.string().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,6 +330,8 @@ int main(int argc, char** argv) {
   });
   if (argc < 3) return usage();
   const std::string command = argv[1];
+  if (command == "--wav" && argc <= 5)
+    return writeWavs(argv[2], argc > 3 ? argv[3] : "assets", argc > 4 ? fs::path(argv[4]) : fs::path("wav"));
   if (command == "stage" && argc >= 5) {
     int scale = 1;
     fs::path depfile;

@@ -15,13 +15,17 @@ std::string TextKeyWriter::writeEnumeration() const {
       << "//\n"
          "// The text keys. An enumerator's value is its key's index in a language row and its name is\n"
          "// the key string (key 0, \"NULL\", is NULLTEXT: the C library owns NULL). The indices travel\n"
-         "// over the network, so they never change. A key's placeholders, where it has any, follow it.\n\n"
+         "// over the network, so they never change. A key's placeholders, where it has any, follow it;\n"
+         "// \"empty\" marks a row that is empty in every language, \"plain\" a text whose percent signs are\n"
+         "// plain characters.\n\n"
          "enum TextKey : int {\n";
   for (const TextKeyEntry& key : keys) {
     // The values are left implicit: the list's order alone numbers them.
     out << "  " << key.enumerator << ",  // " << key.index;
     if (key.enumerator != key.key) out << " \"" << key.key << "\"";
     for (const std::string& placeholder : key.placeholders) out << ' ' << placeholder;
+    if (key.empty) out << " empty";
+    if (key.plain) out << " plain";
     out << '\n';
   }
   out << "};\n\n"
@@ -35,13 +39,24 @@ std::string TextKeyWriter::writeTable() const {
   std::ostringstream out;
   out << "#pragma once\n" << banner()
       << "\n#include \"generated/TextKey.h\"\n\n"
+         "// What every language's text of a key must be: its placeholders, in order, separated by one\n"
+         "// space (empty when its texts are not formatted); empty in every language; or never a format,\n"
+         "// so that a percent sign in it is a plain character.\n"
          "struct TextKeyName {\n"
          "  const char16_t* keyString;\n"
          "  TextKey key;\n"
+         "  const char16_t* placeholders;\n"
+         "  bool empty;\n"
+         "  bool plain;\n"
          "};\n\n"
-         "// Every key string with its enumerator, in the list's order.\n"
+         "// Every key string with its enumerator and what its texts must be, in the list's order.\n"
          "inline constexpr TextKeyName TEXTKEYNAMES[] = {\n";
-  for (const TextKeyEntry& key : keys) out << "    {u\"" << key.key << "\", " << key.enumerator << "},\n";
+  for (const TextKeyEntry& key : keys) {
+    std::string placeholders;
+    for (const std::string& placeholder : key.placeholders) placeholders += (placeholders.empty() ? "" : " ") + placeholder;
+    out << "    {u\"" << key.key << "\", " << key.enumerator << ", u\"" << placeholders << "\", "
+        << (key.empty ? "true" : "false") << ", " << (key.plain ? "true" : "false") << "},\n";
+  }
   out << "};\n";
   return out.str();
 }

@@ -14,7 +14,8 @@ class TextKeyWriter {
 
   // "generated/TextKey.h": one enumerator per key, valued by its place in the list.
   std::string writeEnumeration() const;
-  // "generated/TextKeyTable.h": each key string with its enumerator, in list order.
+  // "generated/TextKeyTable.h": each key string with its enumerator, placeholders and marks, in
+  // list order.
   std::string writeTable() const;
   // "generated/TextKeyRegistrations.cpp": one registerTextKey function per key and
   // Language::registerKeys, which calls them in index order.
