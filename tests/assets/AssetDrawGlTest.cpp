@@ -306,8 +306,8 @@ TEST_F(AssetDrawGlTest, LaserStripRepeatsWithoutSeams) {
 }
 
 // The 16 headings of the turning ship, each drawn at its own place: every frame shows a hull of
-// some size, and its ink centres on the frame's middle at every heading (the ship turns about its
-// centre, so the game can place any frame on the ship's position).
+// some size, and its ink's weight sits on the frame's middle at every heading (the ship turns
+// about it, so the game can place any frame on the ship's position).
 TEST_F(AssetDrawGlTest, Spaceship360HeadingsAreDrawnAndCentred) {
   Texture ship(0, u"gfx/spaceship360.tga");
   ASSERT_GE(ship.skins.size(), 16u);
@@ -319,7 +319,6 @@ TEST_F(AssetDrawGlTest, Spaceship360HeadingsAreDrawnAndCentred) {
   }
   const PixelImage frame = drawFrame(draws);
   const std::uint32_t background = BACKGROUND | 0xff000000u;
-  double nearest = 1e9, farthest = 0;
   for (int i = 0; i < 16; ++i) {
     SCOPED_TRACE("heading " + std::to_string(i));
     const int cx = 400 - 350 + 100 * (i % 8), cy = i < 8 ? 130 : 350;
@@ -330,18 +329,18 @@ TEST_F(AssetDrawGlTest, Spaceship360HeadingsAreDrawnAndCentred) {
         const int d = step(pixel(frame, x, y), background);
         if (d == 0) continue;
         if (std::abs(x - cx) > 33 || std::abs(y - cy) > 33) ++outside;
-        sumX += d * (x + 0.5);
-        sumY += d * (y + 0.5);
-        weight += d;
+        // Coverage, not brightness: the lit and the shaded side of the hull weigh the same.
+        const double ink = std::min(d, 48) / 48.0;
+        sumX += ink * (x + 0.5);
+        sumY += ink * (y + 0.5);
+        weight += ink;
       }
     EXPECT_EQ(0, outside) << "ink outside the frame";
-    ASSERT_GT(weight, 600.0 * 100) << "an empty heading";
+    ASSERT_GT(weight, 600.0) << "an empty heading";
     const double distance = std::hypot(sumX / weight - cx, sumY / weight - cy);
-    EXPECT_LE(distance, 6.0) << "the hull off the frame's middle";
-    nearest = std::min(nearest, distance);
-    farthest = std::max(farthest, distance);
+    EXPECT_LE(distance, 2.5) << "the hull's weight off the frame's middle by " << sumX / weight - cx << ", "
+                             << sumY / weight - cy;
   }
-  EXPECT_LE(farthest - nearest, 2.5) << "the hull wanders as it turns";
 }
 
 }  // namespace

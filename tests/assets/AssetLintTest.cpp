@@ -362,7 +362,8 @@ TEST_P(ArtLint, IndexedPicturesAreDrawnInsideTheirSkins) {
 // The rows of a group, in list order.
 std::vector<AssetRow> rowsOf(const std::string& group) {
   std::vector<AssetRow> rows;
-  for (const AssetRow& row : loadList().getRows())
+  const AssetList list = loadList();
+  for (const AssetRow& row : list.getRows())
     if (row.group == group) rows.push_back(row);
   return rows;
 }

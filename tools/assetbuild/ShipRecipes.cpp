@@ -77,9 +77,11 @@ void frameSheet(RecipeContext& context, int count, int width, int height, const 
   context.writeImage(canvas.toImage(), grid.skinsAt(context.getScale()));
 }
 
-// Strips of the given heights stacked, each 256 wide and drawn three times a strip apart so
-// whatever crosses the wrap comes back on the other side: seamless along u.
-void stripSheet(RecipeContext& context, const std::vector<int>& heights, const std::function<void(cairo_t*, int, double)>& draw) {
+// Strips of the given heights stacked, each 256 wide. With bRepeat the drawing is drawn three
+// times a strip apart, so whatever crosses the wrap comes back on the other side; without it the
+// drawing is periodic along u itself and runs past both ends (drawn once, nothing overlaps).
+void stripSheet(RecipeContext& context, const std::vector<int>& heights, const std::function<void(cairo_t*, int, double)>& draw,
+                bool bRepeat = true) {
   int total = 0;
   for (int h : heights) total += h;
   Canvas canvas(STRIP, total, context.getScale());
@@ -88,7 +90,7 @@ void stripSheet(RecipeContext& context, const std::vector<int>& heights, const s
   int top = 0;
   const int scale = context.getScale();
   for (int i = 0; i < static_cast<int>(heights.size()); ++i) {
-    for (int repeat = -1; repeat <= 1; ++repeat) {
+    for (int repeat = bRepeat ? -1 : 0; repeat <= (bRepeat ? 1 : 0); ++repeat) {
       cairo_save(cr);
       cairo_rectangle(cr, 0, top, STRIP, heights[i]);
       cairo_clip(cr);
@@ -207,7 +209,9 @@ void drawShip(RecipeContext& context) {
 }
 
 // Frame i of N points the nose at i / (N - 1) of a half turn from straight down, through right,
-// to straight up; the hull stays level (the game mirrors the frames for the left half).
+// to straight up; the hull stays level (the game mirrors the frames for the left half). It turns
+// about its weight (6 units behind the hull's middle, toward the wings), which sits in the frame's
+// middle, so every heading placed on one point looks like the same ship turning there.
 void drawShip360(RecipeContext& context) {
   const int frames = context.intParam("frames", 16);
   const auto [w, h] = context.sizeParam("cell", {64, 64});
@@ -218,7 +222,8 @@ void drawShip360(RecipeContext& context) {
     // Nose down is the hull turned a half turn; turning toward "right" goes anticlockwise on
     // screen (y grows downward), so the angle decreases.
     cairo_rotate(cr, PI - heading);
-    cairo_scale(cr, 0.94, 0.94);
+    cairo_scale(cr, 0.86, 0.86);
+    cairo_translate(cr, 0, -6);
     drawFighter(cr, 0, RED);
   });
 }
@@ -605,24 +610,24 @@ void drawBeam(RecipeContext& context) {
       beamBands(cr, h, color, 0.12);
       cairo_set_line_width(cr, h * 0.12);
       for (int band = 0; band < 2; ++band) {
-        cairo_move_to(cr, 0, h / 2);
-        for (int x = 0; x <= STRIP; x += 4) {
-          const double wave = periodicNoise(seed + band, x / 32.0, band * 3.0, STRIP / 32, 8) - 0.5;
+        cairo_new_path(cr);
+        for (int x = -16; x <= STRIP + 16; x += 4) {
+          const double wave = periodicNoise(seed + band, (x + STRIP) / 32.0, band * 3.0, STRIP / 32, 8) - 0.5;
           cairo_line_to(cr, x, h / 2 + wave * h * 0.5);
         }
         setColor(cr, withAlpha(mix(color, WHITE, 0.5), 0.5));
         cairo_stroke(cr);
       }
-    });
+    }, false);
   } else if (kind == "lightning") {
     // A jagged white-violet bolt: its path is periodic noise along u, so it wraps.
     stripSheet(context, {height}, [&](cairo_t* cr, int, double h) {
       for (auto [width, tone] : {std::pair{h * 0.5, withAlpha(color, 0.25)}, std::pair{h * 0.2, withAlpha(color, 0.8)},
                                  std::pair{h * 0.06, withAlpha(WHITE, 1)}}) {
-        cairo_move_to(cr, 0, h / 2);
-        for (int x = 0; x <= STRIP; x += 8) {
-          const double jag = periodicNoise(seed, x / 8.0, 0, STRIP / 8, 4) - 0.5;
-          const double sway = periodicNoise(seed + 7, x / 64.0, 0, STRIP / 64, 4) - 0.5;
+        cairo_new_path(cr);
+        for (int x = -16; x <= STRIP + 16; x += 8) {
+          const double jag = periodicNoise(seed, (x + STRIP) / 8.0, 0, STRIP / 8, 4) - 0.5;
+          const double sway = periodicNoise(seed + 7, (x + STRIP) / 64.0, 0, STRIP / 64, 4) - 0.5;
           cairo_line_to(cr, x, h / 2 + (jag * 0.5 + sway * 0.35) * h * 0.8);
         }
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
@@ -630,7 +635,7 @@ void drawBeam(RecipeContext& context) {
         setColor(cr, tone);
         cairo_stroke(cr);
       }
-    });
+    }, false);
   } else {
     throw RecipeError("no beam kind " + kind);
   }
