@@ -453,7 +453,6 @@ TEST_P(ArtLint, ShipFramesKeepTheSizesTheListRecords) {
 INSTANTIATE_TEST_SUITE_P(Scales, ArtLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
 
-
 // The sound effects as the game decodes them: mono at the effects' rate, peaks at most -1 dBFS,
 // no DC offset, each family levelled alike (within 3 dB of its mean) with the explosions and the
 // boss the loudest, and every loop exactly its recipe's length, its join no rougher than its own

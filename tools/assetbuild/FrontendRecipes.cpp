@@ -194,7 +194,7 @@ void drawFlag(cairo_t* cr, const std::string& code, double w, double h) {
     double y = 0;
     for (std::uint32_t color : colors) rect(0, y, w, h / colors.size() + 0.5, color), y += h / colors.size();
   };
-  const std::uint32_t flagBlue = 0xFF1F3F9A, flagRed = 0xFFD42A2A, white = 0xFFF8F8F8;
+  const std::uint32_t flagRed = 0xFFD42A2A, white = 0xFFF8F8F8;
   if (code == "en") {
     rect(0, 0, w, h, 0xFF1A2F7A);
     auto band = [&](double x0, double y0, double x1, double y1, double width, std::uint32_t color) {
@@ -299,7 +299,6 @@ void drawFlag(cairo_t* cr, const std::string& code, double w, double h) {
   } else {
     throw RecipeError("no flag for " + code);
   }
-  (void)flagBlue;
 }
 
 void drawFlags(RecipeContext& context) {
@@ -518,9 +517,8 @@ void drawLogo(RecipeContext& context) {
   }
   double height = 0;
   for (const Text& text : texts) height += 2 * text.h;
-  Canvas canvas(256, static_cast<int>(height), context.getScale());
   std::vector<Cell> cells;
-  PixelImage image = canvas.toImage();
+  PixelImage image(256 * scale, static_cast<int>(height) * scale);
   double y = 0;
   for (const Text& text : texts) {
     // The letters on their own canvas, then their glow from the letters' shape.
@@ -752,7 +750,7 @@ void hudBottomPanel(cairo_t* cr, double y, bool bRight) {
 }
 
 void drawHud(RecipeContext& context) {
-  Canvas canvas(256, 152, context.getScale());
+  Canvas canvas(256, 128, context.getScale());
   cairo_t* cr = canvas.get();
   std::vector<Cell> cells;
   // 0: the top panel, its top-left corner at the screen corner (mirrored on the right): the
@@ -811,18 +809,24 @@ void drawHud(RecipeContext& context) {
     cairo_fill(cr);
     cells.push_back({0, 90, 104, 10});
   }
-  // 4: the bonus notice's plate: drawn light, as the notice tints it with its colour; its left
-  // middle is the notice's anchor, and 208 units of text room follow the badge.
+  // 4: the bonus notice's plate: drawn light, as the notice tints it with its colour. Its left
+  // middle is the anchor at the screen's edge (mirrored on the right); the label starts 2 units
+  // in and the value ends 210 in, so the plate is plain there, one line high (notices stack 30
+  // apart), with a star at its rounded inner end.
   {
-    const double y = 102, w = 240, h = 48;
-    roundedRect(cr, 1, y + 1, w - 2, h - 2, 12);
-    setVerticalGradient(cr, y, y + h, withAlpha(WHITE, 0.55), withAlpha(0xFFB0B0B0, 0.45));
+    const double y = 102, w = 236, h = 26;
+    cairo_move_to(cr, 0, y + 1);
+    cairo_line_to(cr, w - h / 2, y + 1);
+    cairo_arc(cr, w - h / 2, y + h / 2, h / 2 - 1, -PI / 2, PI / 2);
+    cairo_line_to(cr, 0, y + h - 1);
+    cairo_close_path(cr);
+    setVerticalGradient(cr, y, y + h, withAlpha(WHITE, 0.6), withAlpha(0xFFB0B0B0, 0.45));
     cairo_fill_preserve(cr);
     setColor(cr, withAlpha(WHITE, 0.95));
-    cairo_set_line_width(cr, 2);
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    starPath(cr, 16, y + h / 2, 10, 4.5, 5);
-    fillAndOutline(cr, WHITE, 0.7);
+    starPath(cr, w - 13, y + h / 2, 8, 3.5, 5);
+    fillAndOutline(cr, WHITE, 0.6);
     cells.push_back({0, y, w, h});
   }
   finish(context, canvas, cells);
@@ -957,8 +961,9 @@ void medalEmblem(cairo_t* cr, int index) {
       const int stars = index - 7;
       for (int i = 0; i < stars; ++i) {
         const double angle = -PI / 2 + 2 * PI * i / stars;
-        const double r = stars == 1 ? 0 : 6.5;
-        starPath(cr, r * std::cos(angle), r * std::sin(angle), stars == 1 ? 11 : 5.5, stars == 1 ? 4.5 : 2.3, 5);
+        const double r = stars == 1 ? 0 : stars == 2 ? 6 : stars == 5 ? 8.8 : 8;
+        const double size = stars == 1 ? 11 : stars <= 3 ? 5.5 : stars == 4 ? 4.6 : 4.1;
+        starPath(cr, r * std::cos(angle), r * std::sin(angle), size, size * 0.42, 5);
         fillAndOutline(cr, WHITE, 0.5);
       }
       break;

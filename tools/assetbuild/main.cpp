@@ -19,6 +19,7 @@
 //
 // sheet writes a labelled contact sheet of a list's images for review (ContactSheet.h);
 // --sheet does it for a group of this source tree's assets/list, into "<group>-sheet.png".
+//
 // --wav makes the sounds of one group (<asset root>/list/<group>.list; the root defaults to
 // "assets", the folder to "wav") and writes each, decoded as the game hears it, as
 // "<folder>/<name>.wav" (16-bit PCM) for listening.
