@@ -1,5 +1,6 @@
-// The built art on the real OpenGL device: the starfield tile repeated as the game repeats it, and
-// a button frame stretched as a nine-patch, frames read back. Needs an X display:
+// The built art on the real OpenGL device: the starfield tile repeated as the game repeats it, a
+// button frame stretched as a nine-patch, a beam strip over three repeats and the ship's 16
+// headings, frames read back. Needs an X display:
 // tests/e2e/asset_draw.sh runs these under xvfb-run with Mesa's software renderer; without
 // DISPLAY they are skipped.
 
@@ -268,6 +269,77 @@ TEST_F(AssetDrawGlTest, NinePatchButtonFrameKeepsItsCornersAtEveryWidth) {
     EXPECT_LE(worst, 24) << "a corner drawn stretched or misplaced (sum of channel differences)";
     // Inside the frame, between the corners, the stretched middle is drawn: not the background.
     EXPECT_NE(BACKGROUND, pixel(frame, (left + right) / 2, (top + bottom) / 2));
+  }
+}
+
+// A beam strip drawn texel-exact over three repeats, as the beams draw it with wrap addressing:
+// across the two joins the colour steps no more than between the strip's own columns.
+TEST_F(AssetDrawGlTest, LaserStripRepeatsWithoutSeams) {
+  Texture laser(2, u"gfx/laser.tga");
+  ASSERT_EQ(4u, laser.skins.size());
+  auto* strip = dynamic_cast<Quad*>(laser.skins[0].get());
+  ASSERT_NE(nullptr, strip);
+  ASSERT_EQ(256, strip->sourceRect.width());
+  const int top = strip->sourceRect.top, height = strip->sourceRect.bottom - strip->sourceRect.top;
+  auto beam = std::make_unique<Quad>();
+  beam->pTexture = &laser;
+  beam->bPixelExact = true;
+  // One local unit per texel: x from -384 to 384 reads u 0 to 3 strips; y reads the skin's rows.
+  beam->texelOffset = Vector3f(-384.0f, -(top + height / 2.0f), 0.0f);
+  beam->setSize(768.0f, static_cast<float>(height));
+  quads.push_back(std::move(beam));
+  const PixelImage frame = drawFrame({{quads.back().get(), 0, 0}});
+  // Screen columns 16 to 783; the joins fall between 271|272 and 527|528.
+  const int firstRow = 240 - height / 2, lastRow = 240 + height / 2;
+  auto columnStep = [&](int x) {
+    int sum = 0;
+    for (int y = firstRow; y < lastRow; ++y) sum += step(pixel(frame, x, y), pixel(frame, x + 1, y));
+    return sum;
+  };
+  int worstInside = 0;
+  for (int x = 17; x + 2 < 783; ++x)
+    if (x != 271 && x != 527) worstInside = std::max(worstInside, columnStep(x));
+  EXPECT_GT(worstInside, 0) << "nothing drawn";
+  EXPECT_LE(columnStep(271), worstInside) << "a seam at the first join";
+  EXPECT_LE(columnStep(527), worstInside) << "a seam at the second join";
+  EXPECT_NE(BACKGROUND, pixel(frame, 400, 240) | 0xff000000u) << "the beam's middle is drawn";
+}
+
+// The 16 headings of the turning ship, each drawn at its own place: every frame shows a hull of
+// some size, and its ink's weight sits on the frame's middle at every heading (the ship turns
+// about it, so the game can place any frame on the ship's position).
+TEST_F(AssetDrawGlTest, Spaceship360HeadingsAreDrawnAndCentred) {
+  Texture ship(0, u"gfx/spaceship360.tga");
+  ASSERT_GE(ship.skins.size(), 16u);
+  std::vector<Draw> draws;
+  for (int i = 0; i < 16; ++i) {
+    ASSERT_EQ(64.0f, ship.skins[i]->width);
+    ASSERT_EQ(64.0f, ship.skins[i]->height);
+    draws.push_back({ship.skins[i].get(), -350.0f + 100.0f * (i % 8), i < 8 ? 110.0f : -110.0f});
+  }
+  const PixelImage frame = drawFrame(draws);
+  const std::uint32_t background = BACKGROUND | 0xff000000u;
+  for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE("heading " + std::to_string(i));
+    const int cx = 400 - 350 + 100 * (i % 8), cy = i < 8 ? 130 : 350;
+    double sumX = 0, sumY = 0, weight = 0;
+    int outside = 0;
+    for (int y = cy - 45; y < cy + 45; ++y)
+      for (int x = cx - 45; x < cx + 45; ++x) {
+        const int d = step(pixel(frame, x, y), background);
+        if (d == 0) continue;
+        if (std::abs(x - cx) > 33 || std::abs(y - cy) > 33) ++outside;
+        // Coverage, not brightness: the lit and the shaded side of the hull weigh the same.
+        const double ink = std::min(d, 48) / 48.0;
+        sumX += ink * (x + 0.5);
+        sumY += ink * (y + 0.5);
+        weight += ink;
+      }
+    EXPECT_EQ(0, outside) << "ink outside the frame";
+    ASSERT_GT(weight, 600.0) << "an empty heading";
+    const double distance = std::hypot(sumX / weight - cx, sumY / weight - cy);
+    EXPECT_LE(distance, 2.5) << "the hull's weight off the frame's middle by " << sumX / weight - cx << ", "
+                             << sumY / weight - cy;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -32,7 +33,7 @@ using namespace testsupport;
 
 // Groups whose art and sound are made for real: a placeholder row there is an error. Each art
 // issue adds its group when it replaces the last placeholder of it.
-const std::set<std::string> STRICT_GROUPS = {"frontend", "sounds"};
+const std::set<std::string> STRICT_GROUPS = {"frontend", "ships", "sounds"};
 
 const std::filesystem::path LIST_FOLDER = std::filesystem::path(TEST_SOURCE_DIR) / ".." / "assets" / "list";
 
@@ -356,6 +357,97 @@ TEST_P(ArtLint, IndexedPicturesAreDrawnInsideTheirSkins) {
       }
     }
   }
+}
+
+// The rows of a group, in list order.
+std::vector<AssetRow> rowsOf(const std::string& group) {
+  std::vector<AssetRow> rows;
+  const AssetList list = loadList();
+  for (const AssetRow& row : list.getRows())
+    if (row.group == group) rows.push_back(row);
+  return rows;
+}
+
+// Strips repeat along u with wrap addressing: the step from a skin's last column to its first is
+// no larger than the largest step between neighbouring columns inside it (colour weighted by
+// alpha, and alpha), so the join shows no seam.
+TEST_P(ArtLint, ShipStripsAreSeamlessAcrossTheWrap) {
+  for (const AssetRow& row : rowsOf("ships")) {
+    if (row.layout != AssetRow::Layout::STRIP) continue;
+    SCOPED_TRACE(row.where() + " " + row.path);
+    const BuiltImage built = load(row.archive, row.path);
+    ASSERT_TRUE(built.image);
+    auto step = [&](int x0, int x1, int y) {
+      const std::uint32_t a = built.at(x0, y), b = built.at(x1, y);
+      const int alphaA = a >> 24, alphaB = b >> 24;
+      int sum = std::abs(alphaA - alphaB);
+      for (int shift : {0, 8, 16})
+        sum += std::abs(int((a >> shift) & 255) * alphaA - int((b >> shift) & 255) * alphaB) / 255;
+      return sum;
+    };
+    for (const PreloadRecord::Skin& skin : built.record.skins) {
+      const int w = skin.width;
+      double worstInside = 0, across = 0;
+      for (int x = 0; x + 1 < w; ++x) {
+        double column = 0;
+        for (int y = skin.top; y < skin.top + skin.height; ++y) column += step(skin.left + x, skin.left + x + 1, y);
+        worstInside = std::max(worstInside, column);
+      }
+      for (int y = skin.top; y < skin.top + skin.height; ++y) across += step(skin.left + w - 1, skin.left, y);
+      EXPECT_GT(worstInside, 0.0) << "a flat strip shows nothing moving along the beam";
+      EXPECT_LE(across, worstInside) << "a seam where the strip wraps (skin at row " << skin.top << ")";
+    }
+  }
+}
+
+// Frame sets are shown in turn in one place: every frame of a resource has one size (a pickup's
+// reach follows its frame's bounds), the gift's box and bow have as many frames as each other,
+// the player-colour sets have exactly four, and the sizes that set gameplay are those the list
+// records (cell=, hitLength=, width=).
+TEST_P(ArtLint, ShipFramesKeepTheSizesTheListRecords) {
+  const int scale = GetParam();
+  std::map<std::string, std::size_t> counts;
+  for (const AssetRow& row : rowsOf("ships")) {
+    SCOPED_TRACE(row.where() + " " + row.path);
+    const BuiltImage built = load(row.archive, row.path);
+    ASSERT_TRUE(built.image);
+    const std::vector<PreloadRecord::Skin>& skins = built.record.skins;
+    ASSERT_FALSE(skins.empty());
+    counts[row.names.front()] = skins.size();
+    if (row.layout == AssetRow::Layout::FRAMES || row.names.front() == "food") {
+      for (const PreloadRecord::Skin& skin : skins) {
+        EXPECT_EQ(skins[0].width, skin.width) << "frames of one size";
+        EXPECT_EQ(skins[0].height, skin.height) << "frames of one size";
+      }
+    }
+    const auto param = [&](const std::string& key) {
+      const auto found = row.params.find(key);
+      return found == row.params.end() ? std::string() : found->second;
+    };
+    if (const std::string cell = param("cell"); !cell.empty()) {
+      const std::size_t x = cell.find('x');
+      ASSERT_NE(std::string::npos, x) << cell;
+      for (const PreloadRecord::Skin& skin : skins) {
+        EXPECT_EQ(std::stoi(cell.substr(0, x)) * scale, skin.width) << "the recorded cell=" << cell;
+        EXPECT_EQ(std::stoi(cell.substr(x + 1)) * scale, skin.height) << "the recorded cell=" << cell;
+      }
+    }
+    if (const std::string length = param("hitLength"); !length.empty()) {
+      const std::size_t ray = row.names.front() == "bulletGatling" ? 1 : 0;
+      ASSERT_GT(skins.size(), ray);
+      EXPECT_EQ(std::stoi(length) * scale, skins[ray].width) << "the recorded hit length";
+    }
+    if (row.names.front() == "energyPull2") {
+      ASSERT_FALSE(param("width").empty()) << "the spin shield's arc length is recorded";
+      EXPECT_EQ(std::stoi(param("width")) * scale, skins[0].width) << "the recorded arc length (bend angle × radius)";
+    }
+  }
+  for (const char* name : {"exhaustSpaceship", "ring"}) EXPECT_EQ(4u, counts[name]) << name << ": one per player colour";
+  EXPECT_EQ(counts["giftbox"], counts["giftbow"]) << "the gift's box and bow frames are shown together";
+  EXPECT_GE(counts["spaceship360"], 16u);
+  for (const char* name : {"spaceship", "coin", "giftbox", "atom", "fryingPan", "superMissile"})
+    EXPECT_GE(counts[name], 2u) << name << " is a frame set";
+  EXPECT_EQ(9u, counts["food"]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ArtLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
