@@ -17,6 +17,8 @@ constexpr float MUSIC_QUALITY = 0.1f;
 
 class MusicRecipe : public Recipe {
  public:
+  bool isThreadSafe() const override { return true; }
+
   void run(RecipeContext& context) override {
     const AssetRow& row = context.getRow();
     if (!row.isAudio()) throw RecipeError("recipe music makes streams and sounds");

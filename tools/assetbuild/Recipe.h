@@ -94,6 +94,9 @@ class Recipe {
   virtual ~Recipe() = default;
   // Makes the row's file.
   virtual void run(RecipeContext& context) = 0;
+  // True when rows of this recipe may be made at the same time on several threads (the recipe
+  // keeps no state and calls no library that does).
+  virtual bool isThreadSafe() const { return false; }
 };
 
 class RecipeRegistry {

@@ -35,6 +35,8 @@ std::map<std::string, double> parseFamilies(const std::string& text) {
 
 class SynthRecipe : public Recipe {
  public:
+  bool isThreadSafe() const override { return true; }
+
   void run(RecipeContext& context) override {
     const AssetRow& row = context.getRow();
     if (!row.isAudio()) throw RecipeError("recipe synth makes sounds");

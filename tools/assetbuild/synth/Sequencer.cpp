@@ -55,7 +55,8 @@ void Sequencer::playNote(const Instrument& instrument, const Note& note, std::in
       if (instrument.drop > 0.0) hz *= 1.0 + instrument.drop * std::exp(-t / DROP_TIME);
       if (instrument.vibrato > 0.0) {
         const double swell = std::clamp((t - VIBRATO_DELAY) / VIBRATO_DELAY, 0.0, 1.0);
-        hz *= std::pow(2.0, instrument.vibrato / 1200.0 * swell * vibrato.next(VIBRATO_HZ));
+        // A few cents: the first term of 2^x is as good as the power, and far cheaper per sample.
+        hz *= 1.0 + std::numbers::ln2 * instrument.vibrato / 1200.0 * swell * vibrato.next(VIBRATO_HZ);
       }
       double offset = 0.0;
       if (instrument.fm > 0.0)
