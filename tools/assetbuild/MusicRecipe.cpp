@@ -12,8 +12,8 @@
 
 namespace {
 
-// Music is long: a lower quality keeps the eight loops small, and synthesised parts code well.
-constexpr float MUSIC_QUALITY = 0.1f;
+// Music is long: a quality below the sounds' keeps the eight loops near 5 MiB together.
+constexpr float MUSIC_QUALITY = 0.3f;
 
 class MusicRecipe : public Recipe {
  public:
