@@ -125,12 +125,23 @@ TEST_F(DiskAudio, ALoopingMusicStreamGoesOnWithoutAGapAtItsLoopPoint) {
   ASSERT_NE(0u, stream);
   mixer.channelPlay(stream, true);
   const std::vector<std::int16_t> written = record(mixer, RATE / 2);  // five loop points
+  // The device may write whole buffers of silence before it is started under load: the stream
+  // begins at the first sound, one frame either side of it (its first frame is the sine's zero).
+  std::size_t lead = 0;
+  while (lead < written.size() / 2 && written[2 * lead] == 0 && written[2 * lead + 1] == 0) ++lead;
+  ASSERT_GE(written.size() / 2, lead + RATE / 5) << "too little sound to cross two loop points";
   const double amplitude = 0.5 * 32767.0;
   const double ownStep = 2.0 * amplitude * std::sin(3.14159265358979 * HZ / RATE);
-  double worst = 0.0;
-  for (std::size_t f = 0; f < written.size() / 2; ++f) {
-    const double ideal = amplitude * std::sin(2.0 * 3.14159265358979 * HZ * static_cast<double>(f) / RATE);
-    for (int side = 0; side < 2; ++side) worst = std::max(worst, std::abs(written[2 * f + side] - ideal));
+  double worst = 1e9;
+  for (std::size_t start = lead > 0 ? lead - 1 : 0; start <= lead + 1; ++start) {
+    double worstFromHere = 0.0;
+    for (std::size_t f = start; f < written.size() / 2; ++f) {
+      const double ideal =
+          amplitude * std::sin(2.0 * 3.14159265358979 * HZ * static_cast<double>(f - start) / RATE);
+      for (int side = 0; side < 2; ++side)
+        worstFromHere = std::max(worstFromHere, std::abs(written[2 * f + side] - ideal));
+    }
+    worst = std::min(worst, worstFromHere);
   }
   // A gap of a single frame would leave the sine by one of its own steps.
   EXPECT_LT(worst, ownStep * 0.5);
