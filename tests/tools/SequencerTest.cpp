@@ -49,12 +49,13 @@ TEST(Sequencer, StepsLandOnTheirSampleAtTheTempoAndSwing) {
     song.swing = c.swing;
     EXPECT_EQ(c.frame, song.stepFrame(c.step, RATE)) << c.tempo << " bpm, swing " << c.swing << ", step " << c.step;
   }
-  // Rendered: the click on the fourth step (swung) starts on its sample, nothing sounds before it.
+  // Rendered: the click on the fourth step (swung) starts on its sample, nothing sounds before
+  // it (a sine starts at zero, so its first sound is the sample after).
   const std::string clicks = "click . . . x . . . . . . . . . . . .";
   const Song song = Song::parse(loopSong(120, 0.25, 1, 88200, clicks));
   const std::vector<double> mix = Sequencer(RATE).renderUnfolded(song);
-  EXPECT_EQ(song.stepFrame(3, RATE), firstSound(mix, 0));
-  EXPECT_EQ(17916, firstSound(mix, 0));
+  EXPECT_EQ(song.stepFrame(3, RATE) + 1, firstSound(mix, 0));
+  EXPECT_EQ(17917, firstSound(mix, 0));
 }
 
 TEST(Sequencer, ASongLastsItsBarsToTheSample) {
