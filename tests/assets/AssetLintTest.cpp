@@ -21,10 +21,13 @@
 #include "core/PlatformUtils.h"
 #include "core/SourceData.h"
 #include "core/TextUtils.h"
+#include "platform/AudioMixer.h"
+#include "platform/AudioTypes.h"
 #include "platform/VorbisDecoder.h"
 #include "render/MemoryImageFile.h"
 #include "render/PreloadRecord.h"
 #include "synth/SoundMeasure.h"
+#include "synth/Song.h"
 #include "synth/SoundRecipe.h"
 
 namespace {
@@ -33,7 +36,7 @@ using namespace testsupport;
 
 // Groups whose art and sound are made for real: a placeholder row there is an error. Each art
 // issue adds its group when it replaces the last placeholder of it.
-const std::set<std::string> STRICT_GROUPS = {"frontend", "ships", "sounds"};
+const std::set<std::string> STRICT_GROUPS = {"frontend", "ships", "sounds", "music"};
 
 const std::filesystem::path LIST_FOLDER = std::filesystem::path(TEST_SOURCE_DIR) / ".." / "assets" / "list";
 
@@ -500,6 +503,104 @@ TEST(AssetLintSounds, EffectsMeetTheLevelAndLoopRules) {
     if (family != "explosions") {
       EXPECT_GT(means["explosions"], mean) << "the explosions are louder than the " << family;
     }
+}
+
+// One channel of interleaved stereo.
+std::vector<float> channelOf(const std::vector<float>& stereo, std::size_t side) {
+  std::vector<float> channel;
+  channel.reserve(stereo.size() / 2);
+  for (std::size_t i = side; i < stereo.size(); i += 2) channel.push_back(stereo[i]);
+  return channel;
+}
+
+synth::Song songOf(const AssetRow& row) {
+  return synth::Song::parse(readText(LIST_FOLDER / ".." / "music" / (row.names.front() + ".song")));
+}
+
+// The music as the game decodes it: every stream and jingle stereo at 44,100 Hz with its peaks
+// at most -1 dBFS; every stream a loop exactly its song's length whose join (on either side) is
+// no rougher than its own last 10 ms, the streams' levels within 2 dB of each other; the two
+// jingles samples that play once on two voices.
+TEST(AssetLintMusic, StreamsLoopExactlyAndMatchInLevel) {
+  const AssetList list = loadList();
+  const UString path = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
+  ASSERT_TRUE(std::filesystem::exists(toUtf8(path))) << toUtf8(path) << " is not built (the assets target)";
+  InstalledFileManager files;
+  files->useWad(path);
+  std::map<std::string, double> levels;
+  std::set<std::string> jingles;
+  for (const AssetRow& row : list.getRows()) {
+    if (row.group != "music") continue;
+    SCOPED_TRACE(row.where() + " " + row.path);
+    const synth::Song song = songOf(row);
+    const std::vector<std::uint8_t> bytes = entryBytes(row.path);
+    platform::VorbisDecoder decoder(bytes.data(), bytes.size());
+    ASSERT_TRUE(decoder.isOpen());
+    EXPECT_EQ(2, decoder.getChannels()) << "stereo";
+    EXPECT_EQ(AssetList::SAMPLE_RATE, decoder.getRate());
+    std::vector<float> samples;
+    ASSERT_TRUE(decoder.readAll(samples, std::int64_t{1} << 26));
+    ASSERT_FALSE(samples.empty());
+    EXPECT_LE(synth::SoundMeasure::peakDb(samples), -1.0) << "peak";
+    if (row.kind == AssetRow::Kind::STREAM) {
+      EXPECT_TRUE(row.loops() && song.loops()) << "a stream loops";
+      EXPECT_EQ(song.length, static_cast<std::int64_t>(samples.size() / 2)) << "the song's length";
+      const double seconds = static_cast<double>(samples.size() / 2) / AssetList::SAMPLE_RATE;
+      EXPECT_TRUE(seconds >= 40.0 && seconds <= 90.0) << seconds << " s";
+      EXPECT_EQ(0, song.totalSteps() % song.stepsPerBar()) << "a loop ends on a bar";
+      for (std::size_t side = 0; side < 2; ++side) {
+        const std::vector<float> channel = channelOf(samples, side);
+        EXPECT_LE(synth::SoundMeasure::loopJoinStep(channel),
+                  synth::SoundMeasure::largestStepOfTail(channel, AssetList::SAMPLE_RATE, 0.01))
+            << "the loop's join is rougher than its end, side " << side;
+      }
+      levels[row.names.front()] = synth::SoundMeasure::rmsDb(samples);
+    } else {
+      EXPECT_EQ(AssetRow::Kind::SOUND, row.kind);
+      EXPECT_FALSE(row.loops() || song.loops()) << "a jingle plays once";
+      EXPECT_EQ(2, row.voices);
+      EXPECT_EQ(song.frames(AssetList::SAMPLE_RATE), static_cast<std::int64_t>(samples.size() / 2));
+      jingles.insert(row.names.front());
+    }
+  }
+  EXPECT_EQ((std::set<std::string>{"soundMinorWin", "soundGameOver"}), jingles);
+  ASSERT_EQ(8u, levels.size());
+  const auto [quietest, loudest] =
+      std::minmax_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  EXPECT_LE(loudest->second - quietest->second, 2.0) << loudest->first << " against " << quietest->first;
+}
+
+// The engine's mixer, rendered without a device, plays the menu music through its loop point:
+// the position wraps to the start and the stream goes on playing.
+TEST(AssetLintMusic, MenuMusicStreamsOnThroughItsLoopPoint) {
+  const UString path = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
+  ASSERT_TRUE(std::filesystem::exists(toUtf8(path))) << toUtf8(path) << " is not built (the assets target)";
+  InstalledFileManager files;
+  files->useWad(path);
+  const std::vector<std::uint8_t> bytes = entryBytes("pellavin-edition/sfx/music/QX7ChristmasTheme.ogg");
+  platform::AudioMixer mixer(AssetList::SAMPLE_RATE);
+  const platform::AudioHandle stream =
+      mixer.streamCreate(bytes.data(), static_cast<int>(bytes.size()), platform::AUDIO_SAMPLE_LOOP);
+  ASSERT_NE(0u, stream);
+  const std::int64_t length = mixer.channelGetLength(stream);
+  ASSERT_EQ(std::int64_t{48 * AssetList::SAMPLE_RATE} * 4, length) << "48 s of 16-bit stereo frames";
+  constexpr int BEFORE = 2000, AFTER = 3000;
+  ASSERT_TRUE(mixer.channelPlay(stream, true));
+  ASSERT_TRUE(mixer.channelSetPosition(stream, length - BEFORE * 4));
+  std::vector<std::int16_t> out(static_cast<std::size_t>(BEFORE + AFTER) * 2);
+  mixer.render(out.data(), BEFORE + AFTER);
+  EXPECT_EQ(platform::AUDIO_ACTIVE_PLAYING, mixer.channelIsActive(stream)) << "no end of stream";
+  EXPECT_EQ(std::int64_t{AFTER} * 4, mixer.channelGetPosition(stream)) << "the position wrapped to the start";
+  // The music sounds on both sides of the join, with no step at the join larger than the music's own.
+  int largestStep = 0, joinStep = 0;
+  for (std::size_t i = 2; i < out.size(); ++i) {
+    const int step = std::abs(out[i] - out[i - 2]);
+    if (i / 2 == BEFORE) joinStep = std::max(joinStep, step);
+    else largestStep = std::max(largestStep, step);
+  }
+  EXPECT_GT(largestStep, 0);
+  EXPECT_LE(joinStep, largestStep);
+  mixer.streamFree(stream);
 }
 
 TEST(AssetListContents, TranscribesTheWholeManifest) {

@@ -1,11 +1,14 @@
 #include "Recipe.h"
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
 #include "core/TextUtils.h"
+#include "platform/VorbisDecoder.h"
 #include "platform/VorbisEncoder.h"
+#include "synth/SoundMeasure.h"
 
 namespace fs = std::filesystem;
 
@@ -131,10 +134,28 @@ void RecipeContext::writeImage(const PixelImage& image, const std::vector<Preloa
   writeFileBytes(iniPath, reinterpret_cast<const std::uint8_t*>(ini.data()), ini.size());
 }
 
-std::vector<std::uint8_t> RecipeContext::encodeSound(const std::vector<float>& samples, int channels, int rate) {
-  std::vector<std::uint8_t> ogg = platform::VorbisEncoder::encode(rate, channels, samples, 0.4f);
+std::vector<std::uint8_t> RecipeContext::encodeSound(const std::vector<float>& samples, int channels, int rate,
+                                                    float quality) {
+  std::vector<std::uint8_t> ogg = platform::VorbisEncoder::encode(rate, channels, samples, quality);
   if (ogg.empty()) throw RecipeError("the sound could not be encoded");
   return ogg;
+}
+
+std::vector<std::uint8_t> RecipeContext::encodeSoundUnderPeak(std::vector<float> samples, int channels, int rate,
+                                                             float quality) {
+  constexpr double PEAK_DB = -1.0, MARGIN_DB = 0.2;
+  for (int attempt = 0;; ++attempt) {
+    std::vector<std::uint8_t> ogg = encodeSound(samples, channels, rate, quality);
+    platform::VorbisDecoder decoder(ogg.data(), ogg.size());
+    std::vector<float> decoded;
+    if (!decoder.isOpen() || !decoder.readAll(decoded, std::int64_t{1} << 26))
+      throw RecipeError("the encoded sound does not decode");
+    const double peak = synth::SoundMeasure::peakDb(decoded);
+    if (peak <= PEAK_DB) return ogg;
+    if (attempt == 3) throw RecipeError("the encoded sound peaks at " + std::to_string(peak) + " dBFS");
+    const float gain = static_cast<float>(std::pow(10.0, (PEAK_DB - MARGIN_DB - peak) / 20.0));
+    for (float& sample : samples) sample *= gain;
+  }
 }
 
 void RecipeContext::writeSound(const std::vector<float>& samples, int channels, int rate) {

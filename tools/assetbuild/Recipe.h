@@ -63,8 +63,16 @@ class RecipeContext {
   void writeImage(const PixelImage& image, const std::vector<PreloadRecord::Skin>& skins);
   // Interleaved samples at rate, encoded as OGG Vorbis.
   void writeSound(const std::vector<float>& samples, int channels, int rate = AssetList::SAMPLE_RATE);
+  // The Vorbis quality of sounds (music, being long, may choose less).
+  static constexpr float SOUND_QUALITY = 0.4f;
   // The OGG Vorbis file writeSound writes, for a recipe that checks it before writing it.
-  static std::vector<std::uint8_t> encodeSound(const std::vector<float>& samples, int channels, int rate);
+  static std::vector<std::uint8_t> encodeSound(const std::vector<float>& samples, int channels, int rate,
+                                               float quality = SOUND_QUALITY);
+  // The OGG Vorbis file of the samples with its decoded peak at most -1 dBFS: lossy coding can
+  // lift a sharp transient's peak above the rendered one, so a file that peaks higher is encoded
+  // again a little quieter.
+  static std::vector<std::uint8_t> encodeSoundUnderPeak(std::vector<float> samples, int channels, int rate,
+                                                        float quality = SOUND_QUALITY);
   void writeBytes(const std::vector<std::uint8_t>& bytes);
   // The files written (entry names of the row's archive).
   const std::vector<std::string>& getOutputs() const { return outputs; }
@@ -94,6 +102,9 @@ class Recipe {
   virtual ~Recipe() = default;
   // Makes the row's file.
   virtual void run(RecipeContext& context) = 0;
+  // True when rows of this recipe may be made at the same time on several threads (the recipe
+  // keeps no state and calls no library that does).
+  virtual bool isThreadSafe() const { return false; }
 };
 
 class RecipeRegistry {

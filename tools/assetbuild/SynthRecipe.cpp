@@ -4,14 +4,11 @@
 // ("<family> <dBFS>" a line), and encoded as OGG Vorbis with its decoded peak at most -1 dBFS. A
 // looping row's length is its recipe's.
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "Recipe.h"
-#include "platform/VorbisDecoder.h"
-#include "synth/SoundMeasure.h"
 #include "synth/SoundRenderer.h"
 
 namespace {
@@ -38,6 +35,8 @@ std::map<std::string, double> parseFamilies(const std::string& text) {
 
 class SynthRecipe : public Recipe {
  public:
+  bool isThreadSafe() const override { return true; }
+
   void run(RecipeContext& context) override {
     const AssetRow& row = context.getRow();
     if (!row.isAudio()) throw RecipeError("recipe synth makes sounds");
@@ -58,27 +57,9 @@ class SynthRecipe : public Recipe {
     const synth::SoundRenderer renderer(AssetList::EFFECT_RATE);
     std::vector<float> samples = renderer.render(recipe);
     renderer.level(samples, family->second);
-    context.writeBytes(encodeUnderPeak(samples));
+    context.writeBytes(RecipeContext::encodeSoundUnderPeak(samples, 1, AssetList::EFFECT_RATE));
   }
 
- private:
-  // Lossy coding can lift a sharp transient's peak above the rendered one: the decoded sound is
-  // measured, and a sound whose peak passes PEAK_DB is encoded again a little quieter.
-  static std::vector<std::uint8_t> encodeUnderPeak(std::vector<float> samples) {
-    constexpr double PEAK_DB = -1.0, MARGIN_DB = 0.2;
-    for (int attempt = 0;; ++attempt) {
-      std::vector<std::uint8_t> ogg = RecipeContext::encodeSound(samples, 1, AssetList::EFFECT_RATE);
-      platform::VorbisDecoder decoder(ogg.data(), ogg.size());
-      std::vector<float> decoded;
-      if (!decoder.isOpen() || !decoder.readAll(decoded, std::int64_t{1} << 26))
-        throw RecipeError("the encoded sound does not decode");
-      const double peak = synth::SoundMeasure::peakDb(decoded);
-      if (peak <= PEAK_DB) return ogg;
-      if (attempt == 3) throw RecipeError("the encoded sound peaks at " + std::to_string(peak) + " dBFS");
-      const float gain = static_cast<float>(std::pow(10.0, (PEAK_DB - MARGIN_DB - peak) / 20.0));
-      for (float& sample : samples) sample *= gain;
-    }
-  }
 };
 
 const RecipeRegistration registration("synth", std::make_unique<SynthRecipe>());

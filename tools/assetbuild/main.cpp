@@ -25,6 +25,7 @@
 // "<folder>/<name>.wav" (16-bit PCM) for listening.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Canvas.h"
@@ -172,38 +174,76 @@ int stage(const fs::path& listFile, const fs::path& assetRoot, const fs::path& s
                            std::to_string(fs::last_write_time(self, toolError).time_since_epoch().count());
   std::map<std::string, std::map<std::string, std::string>> manifests;  // archive → entry → digest
   std::set<std::string> dependencies{fs::absolute(listFile).lexically_normal().string()};
+  // Which rows are made again; the others keep their files and record.
+  struct Job {
+    const AssetRow* row;
+    Recipe* recipe;
+    fs::path archiveFolder;
+    fs::path recordPath;
+    RowRecord record;
+    bool bMake = false;
+    std::string error;
+  };
+  std::vector<Job> jobs;
   int made = 0, kept = 0;
   for (const AssetRow& row : list.getRows()) {
     // Only images differ between the sets: the double set takes its sounds and data from the normal one.
     if (scale != 1 && !row.isImage()) continue;
     Recipe* recipe = RecipeRegistry::find(row.recipe);
     if (!recipe) return fail(row.where() + ": unknown recipe " + row.recipe);
-    const fs::path archiveFolder = staging / row.archive;
-    const fs::path recordPath = staging / ".rows" / digestOfText(row.archive + "/" + row.path);
-
-    RowRecord record{tool, std::to_string(scale), row.text, {}, {}};
-    const RowRecord previous = RowRecord::fromText(readText(recordPath));
-    if (isCurrent(previous, record, archiveFolder)) {
-      record = previous;
+    Job job{&row, recipe, staging / row.archive, staging / ".rows" / digestOfText(row.archive + "/" + row.path),
+            RowRecord{tool, std::to_string(scale), row.text, {}, {}}, false, {}};
+    const RowRecord previous = RowRecord::fromText(readText(job.recordPath));
+    if (isCurrent(previous, job.record, job.archiveFolder)) {
+      job.record = previous;
       ++kept;
     } else {
-      RecipeContext context(row, scale, assetRoot, archiveFolder);
-      try {
-        recipe->run(context);
-      } catch (const RecipeError& problem) {
-        return fail(row.where() + ": " + problem.what());
-      }
-      const std::vector<std::string> unused = context.unusedParams();
-      if (!unused.empty()) return fail(row.where() + ": recipe " + row.recipe + " has no parameter " + unused.front());
-      if (context.getOutputs().empty()) return fail(row.where() + ": recipe " + row.recipe + " wrote nothing");
-      for (const fs::path& source : context.getSources()) record.sources[source.string()] = digestOfFile(source);
-      record.outputs = context.getOutputs();
-      if (!writeTextIfChanged(recordPath, record.toText())) return fail("cannot write " + recordPath.string());
+      job.bMake = true;
       ++made;
     }
-    for (const auto& [source, digest] : record.sources) dependencies.insert(source);
-    for (const std::string& output : record.outputs)
-      manifests[manifestName(row.archive, row.isImage())][output] = digestOfFile(archiveFolder / output);
+    jobs.push_back(std::move(job));
+  }
+
+  const auto makeRow = [&](Job& job) {
+    const AssetRow& row = *job.row;
+    RecipeContext context(row, scale, assetRoot, job.archiveFolder);
+    try {
+      job.recipe->run(context);
+    } catch (const RecipeError& problem) {
+      job.error = row.where() + ": " + problem.what();
+      return;
+    }
+    const std::vector<std::string> unused = context.unusedParams();
+    if (!unused.empty()) job.error = row.where() + ": recipe " + row.recipe + " has no parameter " + unused.front();
+    else if (context.getOutputs().empty()) job.error = row.where() + ": recipe " + row.recipe + " wrote nothing";
+    if (!job.error.empty()) return;
+    for (const fs::path& source : context.getSources()) job.record.sources[source.string()] = digestOfFile(source);
+    job.record.outputs = context.getOutputs();
+    if (!writeTextIfChanged(job.recordPath, job.record.toText())) job.error = "cannot write " + job.recordPath.string();
+  };
+  // Rows of the recipes that allow it (the long sounds and music) are made side by side; each
+  // writes only its own files, so the result is the same as one after another.
+  std::vector<Job*> parallel;
+  for (Job& job : jobs)
+    if (job.bMake && job.recipe->isThreadSafe()) parallel.push_back(&job);
+  std::atomic<std::size_t> next{0};
+  const auto worker = [&] {
+    for (std::size_t at; (at = next++) < parallel.size();) makeRow(*parallel[at]);
+  };
+  const unsigned threads = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u,
+                                               static_cast<unsigned>(parallel.size())});
+  std::vector<std::thread> workers;
+  for (unsigned i = 1; i < threads; ++i) workers.emplace_back(worker);
+  for (Job& job : jobs)
+    if (job.bMake && !job.recipe->isThreadSafe()) makeRow(job);
+  worker();
+  for (std::thread& thread : workers) thread.join();
+
+  for (const Job& job : jobs) {
+    if (!job.error.empty()) return fail(job.error);
+    for (const auto& [source, digest] : job.record.sources) dependencies.insert(source);
+    for (const std::string& output : job.record.outputs)
+      manifests[manifestName(job.row->archive, job.row->isImage())][output] = digestOfFile(job.archiveFolder / output);
   }
 
   const std::vector<std::string> outputs = manifestNames(scale);

@@ -24,6 +24,12 @@ double SoundMeasure::loudnessDb(const std::vector<float>& samples, double rate) 
   return toDb(std::sqrt(std::max(0.0, loudest) / static_cast<double>(window)));
 }
 
+double SoundMeasure::rmsDb(const std::vector<float>& samples) {
+  double sum = 0.0;
+  for (float sample : samples) sum += double{sample} * sample;
+  return samples.empty() ? -200.0 : toDb(std::sqrt(sum / static_cast<double>(samples.size())));
+}
+
 double SoundMeasure::peakDb(const std::vector<float>& samples) {
   float peak = 0.0f;
   for (float sample : samples) peak = std::max(peak, std::fabs(sample));

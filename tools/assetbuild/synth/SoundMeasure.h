@@ -10,6 +10,8 @@ struct SoundMeasure {
   // The loudness in dBFS: the RMS of the loudest 100 ms (of the whole sound when shorter), so a
   // short click and a long hum that sound as loud measure alike. -200 for silence.
   static double loudnessDb(const std::vector<float>& samples, double rate);
+  // The RMS of every sample, in dBFS: the level music is matched by. -200 for silence.
+  static double rmsDb(const std::vector<float>& samples);
   // The largest magnitude, in dBFS.
   static double peakDb(const std::vector<float>& samples);
   // The mean sample value.

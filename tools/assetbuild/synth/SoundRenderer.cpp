@@ -17,15 +17,6 @@ constexpr double TWO_PI = 2.0 * std::numbers::pi;
 // click, short enough to keep an attack sharp.
 constexpr double EDGE_FADE = 0.003;
 
-// A level below the knee passes unchanged; above it, it bends smoothly towards the ceiling.
-double softClip(double value) {
-  constexpr double knee = 0.6;
-  const double magnitude = std::fabs(value);
-  if (magnitude <= knee) return value;
-  const double room = SoundRenderer::CEILING - knee;
-  return std::copysign(knee + room * std::tanh((magnitude - knee) / room), value);
-}
-
 }  // namespace
 
 Layer SoundRenderer::tunedToLoop(Layer layer, std::int64_t samples) const {
@@ -129,6 +120,14 @@ std::vector<float> SoundRenderer::render(const SoundRecipe& recipe) const {
       samples[static_cast<std::size_t>(frames - 1 - i)] *= static_cast<float>(static_cast<double>(i) / static_cast<double>(edge));
   }
   return samples;
+}
+
+double SoundRenderer::softClip(double value) {
+  constexpr double knee = 0.6;
+  const double magnitude = std::fabs(value);
+  if (magnitude <= knee) return value;
+  const double room = CEILING - knee;
+  return std::copysign(knee + room * std::tanh((magnitude - knee) / room), value);
 }
 
 void SoundRenderer::level(std::vector<float>& samples, double loudnessDb) const {

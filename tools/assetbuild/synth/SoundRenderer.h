@@ -19,6 +19,9 @@ class SoundRenderer {
 
   explicit SoundRenderer(double rate) : rate(rate) {}
 
+  // A level below the knee (0.6) passes unchanged; above it, it bends smoothly towards CEILING.
+  static double softClip(double value);
+
   // The recipe's samples (frames(rate) of them), not yet levelled.
   std::vector<float> render(const SoundRecipe& recipe) const;
   // Scales the samples to the loudness (dBFS, as SoundMeasure::loudnessDb measures), rounding
