@@ -450,7 +450,7 @@ void Xaf::frame(TurnContext* root) {
       if (pFocusManager && pXafInput) pFocusManager->update(dynamic_cast<XafBase*>(root));
     }
     consoleStartTime = getTime();
-    // The console's update, with the console.
+    if (auto* console = dynamic_cast<TurnContext*>(pConsole)) console->update(0.0, 0.0);
     renderStartTime = getTime();
   }
 
@@ -460,7 +460,10 @@ void Xaf::frame(TurnContext* root) {
   if (bTicking) {
     recordStatistics();
     takeScreenshotOnKey(root);
-    // Then the console's draw and the debug overlay, with their services.
+    keptCounters = {renderablesDrawn,   renderablesConsidered, verticesDrawn,  vertexBufferWrites,
+                    visualUpdates,      inverseTransforms,     collisionTests};
+    if (auto* console = dynamic_cast<TurnContext*>(pConsole)) console->draw();
+    if (debugLevel != 0 && drawDebugOverlay) drawDebugOverlay(*this);
   }
 
   if (pFrameDevice) pFrameDevice->endFrame();

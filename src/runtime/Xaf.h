@@ -145,6 +145,17 @@ class Xaf {
   std::int32_t vertexBufferWrites = 0;
   std::int32_t visualUpdates = 0;
   std::int32_t inverseTransforms = 0;
+  // Seven of them as the turn's own drawing left them, kept before the console draws: the debug
+  // overlay shows these.
+  struct KeptCounters {
+    std::int32_t renderablesDrawn = 0;
+    std::int32_t renderablesConsidered = 0;
+    std::int32_t verticesDrawn = 0;
+    std::int32_t vertexBufferWrites = 0;
+    std::int32_t visualUpdates = 0;
+    std::int32_t inverseTransforms = 0;
+    std::int32_t collisionTests = 0;
+  } keptCounters;
 
   // --- statistics of the last 512 ticking turns, by frameNumber modulo 512 ---
   static constexpr int HISTORY_SIZE = 512;
@@ -170,6 +181,9 @@ class Xaf {
   double hudTime = 0.0;
   double waitStartTime = 0.0;
   double frameEndTime = 0.0;
+  // Draws the debug overlay (a ticking turn with debugLevel not 0). The console's build step fills
+  // it: the overlay is drawn in the console's camera, with the debug font.
+  void (*drawDebugOverlay)(Xaf& engine) = nullptr;
 
   // --- the debug lock ---
   // The code that opens the lock: the static configuration's "Debug" accessCode; without it the

@@ -299,3 +299,39 @@ TEST_F(XafGraphicsGlTest, TheEngineDrawsLetterboxedFramesAndComesBackFromAPresen
   coreServices().objectList = &objects;
   std::remove(toUtf8(staticPath).c_str());
 }
+
+// The debug overlay of a turn with every bit: its text lines in the viewport's top-left corner and
+// its graphs in the bottom-right one, over a black screen.
+TEST_F(XafGraphicsGlTest, TheDebugOverlayInksTheTopLeftAndBottomRightCorners) {
+  const UString staticPath = getUserDataFolder() + u"gl.cfg.static";
+  std::ofstream(toUtf8(staticPath), std::ios::binary)
+      << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
+         "[Graphics]\nditherDepth=15\nhq2x=1\n[Debug]\naccessCode=4242\n";
+  std::ofstream(toUtf8(getUserConfigPath()), std::ios::binary) << "[Xaf]\ndebugCode=4242\ndebugLevel=7\n";
+  coreServices().objectList = nullptr;  // the engine brings its own
+  FakeClock clock;
+  auto engine = std::make_unique<Xaf>(XafSetup{window, &clock, staticPath});
+  ASSERT_FALSE(engine->bRelease);
+  ASSERT_EQ(7, engine->debugLevel);
+  XafGraphics& g = *engine->pXafGraphics;
+  BlackScreen screen;
+  engine->frame(&screen);
+  std::optional<PixelImage> frame = g.captureBackBuffer();
+  ASSERT_TRUE(frame);
+  auto inked = [&](int left, int top, int right, int bottom) {
+    int count = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x)
+        if ((frame->at(x, y) | 0xff000000u) != BLACK) ++count;
+    return count;
+  };
+  const Rect& v = g.viewport;
+  EXPECT_GT(inked(v.left, v.top, v.left + 200, v.top + 40), 20);
+  EXPECT_GT(inked(v.right - 200, v.bottom - 60, v.right, v.bottom), 20);
+  // The middle of the screen stays black.
+  const int midX = (v.left + v.right) / 2, midY = (v.top + v.bottom) / 2;
+  EXPECT_EQ(0, inked(midX - 20, midY - 20, midX + 20, midY + 20));
+  engine.reset();
+  coreServices().objectList = &objects;
+  std::remove(toUtf8(staticPath).c_str());
+}
