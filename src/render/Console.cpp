@@ -17,7 +17,7 @@
 #include "runtime/XafInput.h"
 #include "runtime/XafTimer.h"
 
-XAF_REGISTER_CLASS(Console, Context)
+XAF_REGISTER_CLASS_NO_FACTORY(Console, Context)
 
 Console::Console() {
   XAF_LOG(u"Starting console...");
