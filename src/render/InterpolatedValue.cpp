@@ -36,6 +36,16 @@ float InterpolatedValue::nearestTurn(float a, float reference) {
   return a;
 }
 
+float InterpolatedValue::lerpAngle(float a, float b, float f) {
+  a = wrapAngle(a);
+  b = wrapAngle(b);
+  if (b - a > PI)
+    a += TWO_PI;
+  else if (a - b > PI)
+    a -= TWO_PI;
+  return a + (b - a) * f;
+}
+
 void InterpolatedValue::tick(double, double dt) {
   progress = static_cast<float>(progress + speed * dt);
   if (bAngle && progress >= 1.0f) to = wrapAngle(to);

@@ -18,6 +18,9 @@ class InterpolatedValue : public XafBase {
   static float wrapAngle(float a);
   // a moved by whole turns until it lies within pi of reference.
   static float nearestTurn(float a, float reference);
+  // a + (b - a) * f along the shorter arc: both wrapped first, then a moved by a turn when they lie
+  // more than pi apart. The result is not wrapped again.
+  static float lerpAngle(float a, float b, float f);
 
   // Advances the progress and evaluates the curve; children and the state machine do not tick.
   void tick(double time, double dt) override;

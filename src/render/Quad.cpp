@@ -17,9 +17,14 @@ void Quad::draw(UColor color) {
 }
 
 void Quad::fitToSourceRect() {
+  const auto [sourceRectWidth, sourceRectHeight] = getSourceRectSize();
+  setSize(sourceRectWidth, sourceRectHeight);
+}
+
+std::pair<float, float> Quad::getSourceRectSize() const {
   XAF_ASSERT(pTexture != nullptr);
-  setSize((texCoords.uMax - texCoords.uMin) * static_cast<float>(pTexture->sourceWidth),
-          std::fabs(texCoords.vMin - texCoords.vMax) * static_cast<float>(pTexture->sourceHeight));
+  return {(texCoords.uMax - texCoords.uMin) * static_cast<float>(pTexture->sourceWidth),
+          std::fabs(texCoords.vMin - texCoords.vMax) * static_cast<float>(pTexture->sourceHeight)};
 }
 
 void Quad::setSize(float newWidth, float newHeight) {

@@ -7,6 +7,7 @@
 // setSize again slides the texture across the quad (wrap addressing repeats it).
 
 #include <cstdint>
+#include <utility>
 
 #include "core/Rect.h"
 #include "core/RuntimeClass.h"
@@ -31,6 +32,9 @@ class Quad : public Skin {
   // The size of the source rectangle's texture coordinates in source pixels: the width keeps its
   // sign, the height is made positive.
   virtual void fitToSourceRect();
+  // The size fitToSourceRect gives, without touching the vertices: texCoords measured in source
+  // pixels of pTexture, the width with its sign, the height positive. Needs pTexture.
+  std::pair<float, float> getSourceRectSize() const;
 
   // Stores the size, writes the four vertices (z 0, colour white) and uploads them. Pixel-exact
   // quads need pTexture.

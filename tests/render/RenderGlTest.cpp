@@ -6,6 +6,7 @@
 
 #include "../support/DisplayWindow.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -25,8 +26,10 @@
 #include "platform/Window.h"
 #include "render/Camera.h"
 #include "render/Context.h"
+#include "render/NinePatchFrame.h"
 #include "render/Quad.h"
 #include "render/Renderable.h"
+#include "render/SegmentedQuad.h"
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
@@ -100,6 +103,19 @@ class RenderGlTest : public testing::Test {
     testsupport::writeFile(folder.path() / "sheet.tga.ini",
                            "[Skin 0]\nleft=0\ntop=0\nwidth=32\nheight=32\n[Skin 1]\nleft=32\ntop=0\nwidth=32\nheight=32\n");
     return folder / "sheet.tga";
+  }
+
+  // A one-skin image of w × h pixels coloured by pixel(x, y), with its skin definition.
+  template <typename PixelFunction>
+  UString writeImage(const char* name, int w, int h, PixelFunction pixel) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels[y * w + x] = pixel(x, y);
+    const std::string file = std::string(name) + ".tga";
+    testsupport::writeFile(folder.path() / file, imagetest::makeTga(w, h, pixels));
+    testsupport::writeFile(folder.path() / (file + ".ini"),
+                           "[Skin 0]\nleft=0\ntop=0\nwidth=" + std::to_string(w) + "\nheight=" + std::to_string(h) + "\n");
+    return folder / file;
   }
 
   // One frame: cleared to blue, each skin drawn at its centre (logical units, y up) with its tint.
@@ -304,6 +320,56 @@ TEST_F(RenderGlTest, APixelSnappedCameraShowsAOneTexelCheckerboardUnblurredUnder
   // Without the snap the texels fall between pixels and the filter mixes them.
   context.pCamera->bPixelSnap = false;
   EXPECT_GT(blurred(drawContext(context)), 100);
+}
+
+TEST_F(RenderGlTest, ARingDrawnThroughARenderableLeavesItsHoleEmpty) {
+  // Strips are as wide as the texture, so u runs across the whole band.
+  Texture band(0, writeImage("band", 256, 8, [](int, int) { return 0xff808080u; }));
+  SegmentedQuad ring;
+  ring.segmentCount = 48;
+  ring.vertexBuffer.resize(2 * 48 + 2);
+  ring.setSkinRing(static_cast<Quad*>(band.skins[0].get()), 3);
+  ring.layoutRing(40, 80);
+  Context context;
+  context.clearColor = UColor(BLUE);
+  addSprite(context, &ring, 100.0f, 20.0f, UColor(0xffffffffu));
+  const PixelImage frame = drawContext(context);
+  for (int i = 0; i < 12; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 12 + 0.1f;
+    const float c = std::cos(a), s = std::sin(a);
+    SCOPED_TRACE(testing::Message() << "angle " << a);
+    EXPECT_EQ(0xff808080u, at(frame, 100.0f + 60 * c, 20.0f + 60 * s));  // the band
+    EXPECT_EQ(BLUE, at(frame, 100.0f + 30 * c, 20.0f + 30 * s));          // the hole
+    EXPECT_EQ(BLUE, at(frame, 100.0f + 90 * c, 20.0f + 90 * s));          // outside
+  }
+  EXPECT_EQ(BLUE, at(frame, 100.0f, 20.0f));
+}
+
+TEST_F(RenderGlTest, ANinePatchPanelStretchedToTwiceItsSizeKeepsItsBorderPixels) {
+  // 32 × 32: 8-pixel borders, green in the corners and red along the edges, around a grey middle.
+  constexpr D3DCOLOR RED = 0xffff0000u, GREY = 0xff808080u;
+  auto inBorder = [](int p) { return p < 8 || p >= 24; };
+  Texture panel(0, writeImage("panel", 32, 32, [&](int x, int y) {
+    return inBorder(x) && inBorder(y) ? GREEN : inBorder(x) || inBorder(y) ? RED : GREY;
+  }));
+  NinePatchFrame frame(static_cast<Quad*>(panel.skins[0].get()));
+  frame.setBorders(8, 8, 8, 8);
+  frame.setSize(64, 64);
+  Context context;
+  context.clearColor = UColor(BLUE);
+  addSprite(context, &frame, -100.0f, 40.0f, UColor(0xffffffffu));
+  const PixelImage image = drawContext(context);
+  // 4 units inside an edge lies in the border; 12 units inside lies in the stretched middle (a
+  // plain stretch would double the border and show red or green there).
+  const float offsets[] = {-28, -20, 0, 20, 28};
+  auto border = [](float offset) { return std::fabs(offset) > 24; };
+  for (float dx : offsets)
+    for (float dy : offsets) {
+      const D3DCOLOR expected = border(dx) && border(dy) ? GREEN : border(dx) || border(dy) ? RED : GREY;
+      EXPECT_EQ(expected, at(image, -100.0f + dx, 40.0f + dy)) << dx << ", " << dy;
+    }
+  EXPECT_EQ(BLUE, at(image, -100.0f - 36, 40.0f));
+  EXPECT_EQ(BLUE, at(image, -100.0f, 40.0f + 36));
 }
 
 }  // namespace
