@@ -111,3 +111,22 @@ FontCacheEntry* FontCache::addFromGDI(const std::uint32_t* pixels, const UString
   }
   return first;
 }
+
+FontCacheEntry* FontCache::addFromFontQuad(FontQuad& font, const UString& text) {
+  FontCacheEntry* first = nullptr;
+  FontCacheEntry* previous = nullptr;
+  std::u16string_view remaining = text;
+  while (!remaining.empty()) {
+    FontCacheEntry* entry = allocateEntry();
+    if (previous) {
+      previous->pNextPiece = entry;
+      entry->bPrimaryLine = false;
+    } else {
+      first = entry;
+      entry->text = text;
+    }
+    remaining.remove_prefix(static_cast<std::size_t>(entry->fillCacheFromFontQuad(font, remaining)));
+    previous = entry;
+  }
+  return first;
+}

@@ -14,6 +14,7 @@
 #include "core/XafBase.h"
 
 class FontCacheEntry;
+class FontQuad;
 
 class FontCache : public XafBase {
   XAF_DECLARE_CLASS(FontCache)
@@ -39,6 +40,9 @@ class FontCache : public XafBase {
   // maxPieceWidth columns, chained from the first, which holds the text and is returned.
   FontCacheEntry* addFromGDI(const std::uint32_t* pixels, const UString& text, std::int32_t width,
                              std::int32_t height);
+  // Caches a text composed from a bitmap font's glyphs, in as many rows as it needs, chained from
+  // the first, which holds the text and is returned.
+  FontCacheEntry* addFromFontQuad(FontQuad& font, const UString& text);
 
   // --- rows ---
   // The first free or expired primary row, released; else row 0 of a new cache texture.

@@ -1,6 +1,9 @@
 #include "render/FontCacheEntry.h"
 
+#include <algorithm>
+
 #include "core/ErrorManager.h"
+#include "render/FontQuad.h"
 #include "render/MemoryImageFile.h"
 #include "render/Quad.h"
 #include "render/Renderable.h"
@@ -76,6 +79,36 @@ void FontCacheEntry::fillCacheFromGDI(const std::uint32_t* pixels, std::int32_t 
                             cacheBounds.left + margin + (x1 - x0)});
   pQuad->setAnchor(TOP_LEFT_ANCHOR);
   pQuad->pTexture->copyImageData(*pDestMIF, &cacheBounds, nullptr);
+}
+
+std::int32_t FontCacheEntry::fillCacheFromFontQuad(FontQuad& font, std::u16string_view text) {
+  lastUsedFrame = xaf->frameNumber;
+  MemoryImageFile* pDestMIF = pQuad->pTexture->getSavedSourceData();
+  XAF_ASSERT(pDestMIF != NULL);
+  pDestMIF->clear(&cacheBounds, font.bWhiteCacheBackground);
+
+  const std::int32_t hq2x = xaf->hq2x;
+  std::int32_t x = cacheBounds.left + margin;
+  const std::int32_t limit = cacheBounds.right - margin;
+  std::int32_t numCharsBlitted = 0;
+  for (char16_t c : text) {
+    const FontSymbol& symbol = font.getSymbol(c);
+    const std::int32_t advance = std::max(0, hq2x * (symbol.spacing + font.advanceOf(symbol)));
+    if (x + advance >= limit) break;
+    if (const auto* glyph = dynamic_cast<const Quad*>(symbol.pBaseQuad)) {
+      MemoryImageFile* source = glyph->pTexture->getSavedSourceData();
+      const Point at{x, cacheBounds.top};
+      pDestMIF->blit(*source, &glyph->sourceRect, &at);
+    }
+    x += advance;
+    ++numCharsBlitted;
+  }
+  XAF_ASSERT(numCharsBlitted > 0);
+
+  pQuad->setSourceRect(Rect{cacheBounds.left + margin, cacheBounds.top, cacheBounds.top + hq2x * font.fontHeightRaw, x});
+  pQuad->setAnchor(TOP_LEFT_ANCHOR);
+  pQuad->pTexture->copyImageData(*pDestMIF, &cacheBounds, nullptr);
+  return numCharsBlitted;
 }
 
 void FontCacheEntry::draw(Renderable& renderable) {

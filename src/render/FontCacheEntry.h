@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/Rect.h"
 #include "core/RuntimeClass.h"
 #include "core/UString.h"
 #include "core/XafBase.h"
 
+class FontQuad;
 class Quad;
 class Renderable;
 class Texture;
@@ -39,6 +41,10 @@ class FontCacheEntry : public XafBase {
   // is uploaded to the texture.
   void fillCacheFromGDI(const std::uint32_t* pixels, std::int32_t sourceWidth, std::int32_t sourceHeight,
                         std::int32_t x0, std::int32_t y0, std::int32_t y1, std::int32_t x1);
+  // Clears the row and composes in it, from the left, as many of the text's leading characters as
+  // fit from the font's glyphs (accents excepted: the font draws those itself); returns how many.
+  // A first character wider than the row is fatal.
+  std::int32_t fillCacheFromFontQuad(FontQuad& font, std::u16string_view text);
   // Draws the quad with the renderable's colour at its world transform, and marks the row used in
   // this frame.
   void draw(Renderable& renderable);

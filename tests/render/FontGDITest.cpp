@@ -64,14 +64,6 @@ class FontGDITest : public RenderTest {
     return pixels;
   }
 
-  // Where a draw put its quad's top-left corner (vertex 0) in the world.
-  static Vector3f topLeftOf(const RecordingGraphicsDevice::DrawRecord& draw) {
-    const platform::DeviceVertex& v = draw.vertices.at(0);
-    const platform::D3DMATRIX& m = draw.world;
-    return Vector3f(v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0],
-                    v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1], 0.0f);
-  }
-
   std::vector<std::unique_ptr<FontGDI>> fonts;
 };
 

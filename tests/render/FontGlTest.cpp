@@ -7,11 +7,13 @@
 #include "../support/DisplayWindow.h"
 
 #include <cmath>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "../support/GlyphPages.h"
 #include "../support/InkBox.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
@@ -21,6 +23,8 @@
 #include "render/FontCache.h"
 #include "render/FontCacheEntry.h"
 #include "render/FontGDI.h"
+#include "render/FontQuad.h"
+#include "render/TextAlignFlags.h"
 #include "render/Quad.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
@@ -70,6 +74,10 @@ class FontGlTest : public testing::Test {
 
   // One frame: cleared to black, the text drawn in white with its cell's top-left at (x, y).
   PixelImage drawFrame(const UString& text, float x, float y) {
+    return drawFrame([&] { font->drawTextAt(x, y, 0.0f, UColor(0xffffffffu), 0, text); });
+  }
+  // One frame: cleared to black, then drawn by the function on the logical screen.
+  PixelImage drawFrame(const std::function<void()>& draw) {
     XafGraphics& g = *graphics;
     EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
     g.beginFrame();
@@ -87,7 +95,7 @@ class FontGlTest : public testing::Test {
     view.m[3][0] = -g.texelAlignment[0] * 800.0f / static_cast<float>(g.viewport.width());
     view.m[3][1] = -g.texelAlignment[1] * 480.0f / static_cast<float>(g.viewport.height());
     g.dxDevice->SetTransform(D3DTS_VIEW, &view);
-    font->drawTextAt(x, y, 0.0f, UColor(0xffffffffu), 0, text);
+    draw();
     g.endFrame();
     std::optional<PixelImage> frame = g.captureBackBuffer();
     g.flip();
@@ -161,6 +169,64 @@ TEST_F(FontGlTest, APresentationChangeRebuildsTheCache) {
 
   expectInkInside(drawFrame(text, -100.0f, 0.0f), expectedBox(text, -100.0f, 0.0f));
   EXPECT_EQ(1, font->pFontCache->getTextureCount());
+}
+
+// A 1252 font of DejaVu Sans glyphs: "Hello, café" from the cache reads back as it does glyph by
+// glyph, and its é is the e with the acute accent above it.
+TEST_F(FontGlTest, BitmapFontTextFromTheCacheMatchesTheGlyphs) {
+  FontTexts texts(u"1252", true);
+  engine->pLanguage = &texts;
+  RenderedPage page = renderDejaVuPage("1252", 0x20, 14);
+  FontQuad bitmapFont;
+  bitmapFont.addSourceTexture(page.texture.get(), 0x20);
+  bitmapFont.fontUppercaseLineRaw = page.uppercaseLine;
+  bitmapFont.fontLowercaseLineRaw = page.lowercaseLine;
+  bitmapFont.setupCompositeChars();
+  bitmapFont.finishSetup();
+  bitmapFont.createFontCache();
+
+  const auto frameOf = [&](const UString& text, std::int32_t flags) {
+    return drawFrame([&] { bitmapFont.drawTextAt(-120.0f, 40.0f, 0.0f, UColor(0xffffffffu), flags, text); });
+  };
+  const auto isInk = [](std::uint32_t pixel) { return static_cast<long>((pixel & 0xff) > 0x40); };
+  const UString text = u"Hello, caf\u00e9";
+  const PixelImage glyphs = frameOf(text, TEXT_NOCACHE);
+  const PixelImage cached = frameOf(text, 0);
+  ASSERT_NE(nullptr, bitmapFont.pFontCache->findText(text));
+  const InkBox glyphInk = findInk(glyphs.data().data(), glyphs.getWidth(), glyphs.getHeight(), isInk);
+  const InkBox cachedInk = findInk(cached.data().data(), cached.getWidth(), cached.getHeight(), isInk);
+  ASSERT_GT(glyphInk.count, 100);
+  EXPECT_EQ(glyphInk.left, cachedInk.left);
+  EXPECT_EQ(glyphInk.right, cachedInk.right);
+  EXPECT_EQ(glyphInk.top, cachedInk.top);
+  EXPECT_EQ(glyphInk.bottom, cachedInk.bottom);
+  long differing = 0;
+  for (std::size_t i = 0; i < glyphs.data().size(); ++i)
+    differing += isInk(glyphs.data()[i]) != isInk(cached.data()[i]);
+  EXPECT_EQ(0, differing);
+
+  // é is the e's ink and the accent's, wholly above the e.
+  const PixelImage e = frameOf(u"e", TEXT_NOCACHE);
+  const PixelImage acute = frameOf(u"\u00e9", TEXT_NOCACHE);
+  const InkBox eInk = findInk(e.data().data(), e.getWidth(), e.getHeight(), isInk);
+  const InkBox acuteInk = findInk(acute.data().data(), acute.getWidth(), acute.getHeight(), isInk);
+  ASSERT_FALSE(eInk.empty());
+  EXPECT_LT(acuteInk.top, eInk.top - 1);
+  EXPECT_EQ(eInk.bottom, acuteInk.bottom);
+  EXPECT_GE(acuteInk.left, eInk.left - 1);
+  EXPECT_LE(acuteInk.right, eInk.right + 1);
+  long accentRows = 0, eRows = 0;
+  for (int y = 0; y < acute.getHeight(); ++y)
+    for (int x = 0; x < acute.getWidth(); ++x) {
+      const bool ink = isInk(acute.row(y)[x]);
+      if (y < eInk.top) accentRows += ink;
+      else eRows += ink != isInk(e.row(y)[x]);
+    }
+  EXPECT_GT(accentRows, 3);
+  EXPECT_EQ(0, eRows);
+
+  bitmapFont.pFontCache->purge();
+  engine->pLanguage = nullptr;
 }
 
 }  // namespace

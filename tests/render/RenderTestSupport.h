@@ -14,6 +14,7 @@
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
+#include "core/Vector3f.h"
 #include "platform/Clock.h"
 #include "platform/RecordingGraphicsDevice.h"
 #include "runtime/Xaf.h"
@@ -68,6 +69,14 @@ class RenderTest : public testing::Test {
     for (const std::string& call : device->calls())
       if (call.starts_with(prefix)) found.push_back(call);
     return found;
+  }
+
+  // Where a draw put its quad's top-left corner (vertex 0) in the world.
+  static Vector3f topLeftOf(const platform::RecordingGraphicsDevice::DrawRecord& draw) {
+    const platform::DeviceVertex& v = draw.vertices.at(0);
+    const platform::D3DMATRIX& m = draw.world;
+    return Vector3f(v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0] + m.m[3][0],
+                    v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1] + m.m[3][1], 0.0f);
   }
 
   static constexpr char kStaticConfig[] =

@@ -17,7 +17,7 @@
 #include "Canvas.h"
 #include "CellGrid.h"
 #include "Recipe.h"
-#include "core/LittleEndian.h"
+#include "core/CodePageTable.h"
 #include "core/Md5.h"
 
 namespace {
@@ -151,11 +151,9 @@ void makeCodePointTable(RecipeContext& context) {
   if (!row.path.ends_with(".codepointLUT.bin")) throw RecipeError("no placeholder for the data file " + row.path);
   const int entries = context.intParam("entries", 256);
   if (entries < 1 || entries > 0x10000) throw RecipeError("entries is 1 to 65536");
-  std::vector<std::uint8_t> bytes(8 + 4 * static_cast<std::size_t>(entries));
-  writeUInt32LE(bytes.data(), 0);
-  writeUInt32LE(bytes.data() + 4, static_cast<std::uint32_t>(entries));
-  for (int i = 0; i < entries; ++i) writeUInt32LE(bytes.data() + 8 + 4 * i, static_cast<std::uint32_t>(i));
-  context.writeBytes(bytes);
+  std::vector<std::uint16_t> identity(static_cast<std::size_t>(entries));
+  for (int i = 0; i < entries; ++i) identity[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i);
+  context.writeBytes(CodePageTable::writeFile(identity));
 }
 
 class PlaceholderRecipe : public Recipe {
