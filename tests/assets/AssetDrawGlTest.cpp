@@ -336,7 +336,7 @@ TEST_F(AssetDrawGlTest, ChickensWithWingsAndBlinkLineUp) {
 
 // The clothes boss with every garment on: each garment's drawn pixels lie on the bare boss (naked
 // body, head, wing and foot), placed by the skins' origins alone; the gloved wing and the booted
-// foot replace the bare ones in their layouts.
+// foot, drawn instead of the bare ones in their layouts, cover what they replace.
 TEST_F(AssetDrawGlTest, ClothesBossGarmentsLieOnTheBody) {
   Texture naked(0, u"gfx/bossclothes_naked.tga");
   Texture boss(0, u"pellavin-edition/gfx/chickenboss.tga");
@@ -362,7 +362,18 @@ TEST_F(AssetDrawGlTest, ClothesBossGarmentsLieOnTheBody) {
     for (std::size_t k = 0; k < worn.size(); ++k)
       if (worn[k]) ++pixels, onBody += body[k];
     ASSERT_GT(pixels, 100) << "the garment is drawn";
-    EXPECT_GE(onBody * 4, pixels * 3) << "three quarters of the garment lie on the boss";
+    if (gloves || std::string(garment) == "boots") {
+      // Drawn instead of the bare wing or foot: it covers the part it replaces.
+      const std::vector<bool> part = drawnPixels(drawFrame({bare[gloves ? 0 : 1]}));
+      int partPixels = 0, covered = 0;
+      for (std::size_t k = 0; k < part.size(); ++k)
+        if (part[k]) ++partPixels, covered += worn[k];
+      ASSERT_GT(partPixels, 50);
+      EXPECT_GE(covered * 4, partPixels * 3) << "three quarters of the bare part lie under the garment";
+      EXPECT_GT(onBody, 0) << "the garment overlaps the boss";
+    } else {
+      EXPECT_GE(onBody * 4, pixels * 3) << "three quarters of the garment lie on the boss";
+    }
   }
 }
 

@@ -370,7 +370,8 @@ TEST_P(ArtLint, EnemyArtKeepsTheSizesTheListRecords) {
   const int scale = GetParam();
   std::map<std::string, std::vector<PreloadRecord::Skin>> skinsOf;
   std::map<std::string, AssetRow> rowOf;
-  for (const AssetRow& row : loadList().getRows()) {
+  const AssetList list = loadList();
+  for (const AssetRow& row : list.getRows()) {
     if (row.group != "enemies" || row.recipe != "enemy") continue;
     SCOPED_TRACE(row.where() + " " + row.path);
     const BuiltImage built = load(row.archive, row.path);

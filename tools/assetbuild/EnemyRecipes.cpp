@@ -1040,7 +1040,7 @@ void drawGarment(RecipeContext& context) {
     double x0, y0;
   };
   static const std::map<std::string, Box> boxes = {
-      {"scarf", {100, 44, -50, -16}},      {"cap", {72, 40, -36, -80}},        {"pants", {112, 60, -56, 30}},
+      {"scarf", {100, 44, -50, -16}},      {"cap", {64, 44, -32, -76}},        {"pants", {112, 60, -56, 30}},
       {"coat", {124, 112, -62, -20}},      {"shirt", {112, 96, -56, -14}},     {"underwear", {92, 44, -46, 46}},
       {"undershirt", {104, 84, -52, -18}},
   };
@@ -1087,12 +1087,12 @@ void drawGarment(RecipeContext& context) {
         cairo_fill(cr);
       }
     } else if (kind == "cap") {
-      cairo_arc(cr, 0, BOSS_HEAD_Y - 14, 24, PI, 2 * PI);
+      cairo_arc(cr, 0, BOSS_HEAD_Y - 10, 22, PI, 2 * PI);
       cairo_close_path(cr);
-      shadeAndOutline(cr, 0, BOSS_HEAD_Y - 20, 24, light, dark, 1.2);
-      roundedRect(cr, -8, BOSS_HEAD_Y - 17, 38, 7, 3.5);
+      shadeAndOutline(cr, 0, BOSS_HEAD_Y - 16, 22, light, dark, 1.2);
+      roundedRect(cr, -6, BOSS_HEAD_Y - 13, 32, 7, 3.5);
       fillAndOutline(cr, dark, 1.2);
-      cairo_arc(cr, 0, BOSS_HEAD_Y - 38, 3.5, 0, 2 * PI);
+      cairo_arc(cr, 0, BOSS_HEAD_Y - 32, 3.5, 0, 2 * PI);
       fillAndOutline(cr, light, 0.8);
     } else if (kind == "pants") {
       fillBody(by + 2, by + r, light, dark);
