@@ -19,6 +19,7 @@
 class InterpolationCurve {
  public:
   static constexpr std::int32_t COUNT = 18;
+  static constexpr std::int32_t EASE_OUT = 3;  // the quadratic ease-out
 
   // True for the types 0 to 17.
   static bool isKnown(std::int32_t type) { return type >= 0 && type < COUNT; }

@@ -1,6 +1,10 @@
 #pragma once
 // Small numeric helpers shared by the engine, in single precision.
 
+// 2π and π/2 as the nearest floats.
+inline constexpr float FULL_TURN = 6.2831855f;
+inline constexpr float QUARTER_TURN = 1.5707964f;
+
 inline float lerpClamped(float a, float b, float t) {
   if (t < 0.0f) t = 0.0f;
   if (t > 1.0f) t = 1.0f;

@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "../core/FileTestSupport.h"
+#include "../support/InkBox.h"
 #include "ImageTestSupport.h"
+#include "RenderTestSupport.h"
 #include "core/FileManager.h"
+#include "core/LocalRandom.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
@@ -26,6 +29,7 @@
 #include "platform/Window.h"
 #include "render/Camera.h"
 #include "render/Context.h"
+#include "render/ExplosionBurst.h"
 #include "render/NinePatchFrame.h"
 #include "render/Quad.h"
 #include "render/Renderable.h"
@@ -34,6 +38,7 @@
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 #include "runtime/XafMode.h"
+#include "runtime/XafTimer.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -370,6 +375,55 @@ TEST_F(RenderGlTest, ANinePatchPanelStretchedToTwiceItsSizeKeepsItsBorderPixels)
     }
   EXPECT_EQ(BLUE, at(image, -100.0f - 36, 40.0f));
   EXPECT_EQ(BLUE, at(image, -100.0f, 40.0f + 36));
+}
+
+TEST_F(RenderGlTest, AnExplosionBurstShowsInkAroundItsCentreWhileItLivesAndNoneAfterItsLongestLife) {
+  // Four 16 × 16 frames of opaque white, tinted orange by the burst.
+  testsupport::writeFile(folder.path() / "explosion.tga",
+                         imagetest::makeTga(64, 16, std::vector<std::uint32_t>(64 * 16, 0xffffffffu)));
+  std::string skins;
+  for (int i = 0; i < 4; ++i)
+    skins += "[Skin " + std::to_string(i) + "]\nleft=" + std::to_string(16 * i) + "\ntop=0\nwidth=16\nheight=16\n";
+  testsupport::writeFile(folder.path() / "explosion.tga.ini", skins);
+  Texture frames(0, folder / "explosion.tga");
+  registerTextureAs(*engine->pResourceManager, frames, u"explosion");
+
+  Context context;
+  context.clearColor = UColor(BLUE);
+  localRandomSeed() = 1;
+  // A full circle of 12 sprites of scale 1 to 1.5 flying 20 to 60 units from (100, -50); rates of
+  // 2 to 4, so the longest life is half a second.
+  constexpr float CX = 100.0f, CY = -50.0f, REACH = 60.0f + 12.0f * 1.5f;
+  context.addChild(new ExplosionBurst(12, CX, CY, 0.0f, 20.0f, 60.0f, 0.0f, 6.2831855f, 1.0f, 1.5f,
+                                      UColor(0xffff8000u), 2.0, 4.0));
+  engine->timer->previousFrameStart = 0.0;
+  engine->timer->frameStart = 0.05;
+  auto ink = [](const PixelImage& frame) {
+    return findInk(frame.data().data(), frame.getWidth(), frame.getHeight(),
+                   [](std::uint32_t pixel) { return (pixel | 0xff000000u) != BLUE ? 1L : 0L; });
+  };
+  // The centre on the 800 × 480 window: one unit is one pixel, y down.
+  const int cx = 400 + static_cast<int>(CX), cy = 240 - static_cast<int>(CY);
+  for (int frame = 1; frame <= 11; ++frame) {
+    SCOPED_TRACE(frame);
+    const InkBox box = ink(drawContext(context));
+    if (frame <= 4) {
+      // Alive: ink on every side of the centre and within the sprites' reach.
+      ASSERT_FALSE(box.empty());
+      EXPECT_LT(box.left, cx);
+      EXPECT_GT(box.right, cx);
+      EXPECT_LT(box.top, cy);
+      EXPECT_GT(box.bottom, cy);
+      EXPECT_GE(box.left, cx - REACH);
+      EXPECT_LE(box.right, cx + REACH);
+      EXPECT_GE(box.top, cy - REACH);
+      EXPECT_LE(box.bottom, cy + REACH);
+    }
+    if (frame == 11) {
+      EXPECT_TRUE(box.empty()) << box.count << " pixels of ink after the longest life";
+      EXPECT_EQ(nullptr, context.firstChild) << "the burst has removed itself";
+    }
+  }
 }
 
 }  // namespace

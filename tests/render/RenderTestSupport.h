@@ -13,12 +13,22 @@
 #include "core/FileManager.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
+#include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "core/Vector3f.h"
 #include "platform/Clock.h"
 #include "platform/RecordingGraphicsDevice.h"
+#include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
+
+// Registers a texture under name and each of its skins under "<name>:<index>", as the loader
+// registers the textures it loads.
+inline void registerTextureAs(ResourceManager& resources, Texture& texture, const UString& name) {
+  resources.addResource(&texture, name);
+  for (std::size_t i = 0; i < texture.skins.size(); ++i)
+    resources.addResource(texture.skins[i].get(), name + u":" + fromUtf8(std::to_string(i)));
+}
 
 class RenderTest : public testing::Test {
  protected:
