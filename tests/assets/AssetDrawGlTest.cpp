@@ -117,6 +117,17 @@ class AssetDrawGlTest : public testing::Test {
     return frame.at(graphics->viewport.left + x, graphics->viewport.top + y) | 0xff000000u;
   }
 
+  // The skin's origin placed on (x, y), as a renderable places it (logical units, y up).
+  static Draw at(Skin* skin, float x, float y) { return {skin, x - skin->origin.x, y - skin->origin.y}; }
+
+  // The pixels of the logical screen that differ from the background, row by row.
+  std::vector<bool> drawnPixels(const PixelImage& frame) const {
+    std::vector<bool> drawn(800 * 480);
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 800; ++x) drawn[y * 800 + x] = pixel(frame, x, y) != (BACKGROUND | 0xff000000u);
+    return drawn;
+  }
+
   // A quad over the source rectangle of the texture, sized to width × height.
   Quad* patch(Texture& texture, int left, int top, int right, int bottom, float width, float height) {
     auto quad = std::make_unique<Quad>();
@@ -340,6 +351,101 @@ TEST_F(AssetDrawGlTest, Spaceship360HeadingsAreDrawnAndCentred) {
     const double distance = std::hypot(sumX / weight - cx, sumY / weight - cy);
     EXPECT_LE(distance, 2.5) << "the hull's weight off the frame's middle by " << sumX / weight - cx << ", "
                              << sumY / weight - cy;
+  }
+}
+
+// The 25 chickens as the game layers them (wings behind the body, the shut eyes over it), each
+// part also drawn alone: the shut eyes fall on the body's head, the wings show beyond the body on
+// both sides, and the layered chicken shows the wings and the shut eyes.
+TEST_F(AssetDrawGlTest, ChickensWithWingsAndBlinkLineUp) {
+  Texture bodies(0, u"pellavin-edition/gfx/chickenBody.tga");
+  Texture wings(0, u"gfx/chickenWings.tga");
+  Texture blink(0, u"pellavin-edition/gfx/chickenBlink.tga");
+  ASSERT_EQ(25u, bodies.skins.size());
+  ASSERT_GE(wings.skins.size(), 2u);
+  ASSERT_GE(blink.skins.size(), 1u);
+  auto place = [](int i) { return std::pair{-350.0f + (i % 9) * 85.0f, 160.0f - (i / 9) * 150.0f}; };
+  std::vector<Draw> bodyDraws, wingDraws, blinkDraws, layered;
+  for (int i = 0; i < 25; ++i) {
+    const auto [x, y] = place(i);
+    Skin* wing = wings.skins[i % wings.skins.size()].get();
+    bodyDraws.push_back(at(bodies.skins[i].get(), x, y));
+    wingDraws.push_back(at(wing, x, y));
+    blinkDraws.push_back(at(blink.skins[0].get(), x, y));
+    for (Skin* skin : {wing, bodies.skins[i].get(), blink.skins[0].get()}) layered.push_back(at(skin, x, y));
+  }
+  const std::vector<bool> body = drawnPixels(drawFrame(bodyDraws));
+  const std::vector<bool> wing = drawnPixels(drawFrame(wingDraws));
+  const std::vector<bool> shut = drawnPixels(drawFrame(blinkDraws));
+  const PixelImage bodyFrame = drawFrame(bodyDraws);
+  const PixelImage layeredFrame = drawFrame(layered);
+  for (int i = 0; i < 25; ++i) {
+    SCOPED_TRACE("chickenBody:" + std::to_string(i));
+    const auto [cx, cy] = place(i);
+    const int left = int(cx) + 400 - 42, top = 240 - int(cy) - 40;
+    int blinkPixels = 0, blinkOnBody = 0, wingLeft = 0, wingRight = 0, changed = 0;
+    int bodyLeft = 800, bodyRight = -1;
+    for (int y = top; y < top + 80; ++y)
+      for (int x = left; x < left + 84; ++x) {
+        const int k = y * 800 + x;
+        if (body[k]) bodyLeft = std::min(bodyLeft, x), bodyRight = std::max(bodyRight, x);
+        if (shut[k]) ++blinkPixels, blinkOnBody += body[k];
+        if (pixel(layeredFrame, x, y) != pixel(bodyFrame, x, y)) ++changed;
+      }
+    for (int y = top; y < top + 80; ++y)
+      for (int x = left; x < left + 84; ++x) {
+        if (!wing[y * 800 + x]) continue;
+        wingLeft += x < bodyLeft;
+        wingRight += x > bodyRight;
+      }
+    ASSERT_GT(blinkPixels, 10) << "the shut eyes are drawn";
+    EXPECT_EQ(blinkPixels, blinkOnBody) << "the shut eyes lie on the body";
+    EXPECT_GT(wingLeft, 20) << "a wing shows left of the body";
+    EXPECT_GT(wingRight, 20) << "a wing shows right of the body";
+    EXPECT_GT(changed, blinkPixels) << "the layered chicken shows its wings and shut eyes";
+  }
+}
+
+// The clothes boss with every garment on: each garment's drawn pixels lie on the bare boss (naked
+// body, head, wing and foot), placed by the skins' origins alone; the gloved wing and the booted
+// foot, drawn instead of the bare ones in their layouts, cover what they replace.
+TEST_F(AssetDrawGlTest, ClothesBossGarmentsLieOnTheBody) {
+  Texture naked(0, u"gfx/bossclothes_naked.tga");
+  Texture boss(0, u"pellavin-edition/gfx/chickenboss.tga");
+  Texture head(0, u"gfx/chickenbosshead.tga");
+  Texture wing(2, u"gfx/chickenbosswing.tga");
+  ASSERT_EQ(2u, boss.skins.size());
+  wing.skins[0]->setAnchor(4);
+  const float x = 0, y = 40;
+  const std::vector<Draw> bare = {at(wing.skins[0].get(), x, y), at(boss.skins[1].get(), x, y),
+                                  at(naked.skins[0].get(), x, y), at(head.skins[0].get(), x, y - 2)};
+  const std::vector<bool> body = drawnPixels(drawFrame(bare));
+  const char* garments[] = {"gloves", "scarf", "boots", "cap", "pants", "coat", "shirt", "underwear", "undershirt"};
+  std::vector<std::unique_ptr<Texture>> textures;
+  for (const char* garment : garments) {
+    SCOPED_TRACE(garment);
+    const bool gloves = std::string(garment) == "gloves";
+    textures.push_back(std::make_unique<Texture>(gloves ? 2 : 0, fromUtf8(std::string("gfx/bossclothes_") + garment + ".tga")));
+    Skin* skin = textures.back()->skins[0].get();
+    if (gloves) skin->setAnchor(4);
+    const Draw draw = at(skin, x, y);
+    const std::vector<bool> worn = drawnPixels(drawFrame({draw}));
+    int pixels = 0, onBody = 0;
+    for (std::size_t k = 0; k < worn.size(); ++k)
+      if (worn[k]) ++pixels, onBody += body[k];
+    ASSERT_GT(pixels, 100) << "the garment is drawn";
+    if (gloves || std::string(garment) == "boots") {
+      // Drawn instead of the bare wing or foot: it covers the part it replaces.
+      const std::vector<bool> part = drawnPixels(drawFrame({bare[gloves ? 0 : 1]}));
+      int partPixels = 0, covered = 0;
+      for (std::size_t k = 0; k < part.size(); ++k)
+        if (part[k]) ++partPixels, covered += worn[k];
+      ASSERT_GT(partPixels, 50);
+      EXPECT_GE(covered * 4, partPixels * 3) << "three quarters of the bare part lie under the garment";
+      EXPECT_GT(onBody, 0) << "the garment overlaps the boss";
+    } else {
+      EXPECT_GE(onBody * 4, pixels * 3) << "three quarters of the garment lie on the boss";
+    }
   }
 }
 

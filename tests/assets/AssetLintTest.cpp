@@ -36,7 +36,7 @@ using namespace testsupport;
 
 // Groups whose art and sound are made for real: a placeholder row there is an error. Each art
 // issue adds its group when it replaces the last placeholder of it.
-const std::set<std::string> STRICT_GROUPS = {"frontend", "ships", "sounds", "music"};
+const std::set<std::string> STRICT_GROUPS = {"enemies", "frontend", "ships", "sounds", "music"};
 
 const std::filesystem::path LIST_FOLDER = std::filesystem::path(TEST_SOURCE_DIR) / ".." / "assets" / "list";
 
@@ -455,6 +455,91 @@ TEST_P(ArtLint, ShipFramesKeepTheSizesTheListRecords) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, ArtLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
+
+// The enemies' art keeps the sizes gameplay is tuned to: every skin of a row has the cell= the
+// list records (frame sets are shown in one place, so they are one size), the counts the code
+// indexes, the chicken body as wide as its collision circle, the comet tail's origin at its head
+// and its recorded removal margin twice the head's width.
+TEST_P(ArtLint, EnemyArtKeepsTheSizesTheListRecords) {
+  const int scale = GetParam();
+  std::map<std::string, std::vector<PreloadRecord::Skin>> skinsOf;
+  std::map<std::string, AssetRow> rowOf;
+  const AssetList list = loadList();
+  for (const AssetRow& row : list.getRows()) {
+    if (row.group != "enemies" || row.recipe != "enemy") continue;
+    SCOPED_TRACE(row.where() + " " + row.path);
+    const BuiltImage built = load(row.archive, row.path);
+    ASSERT_TRUE(built.image);
+    ASSERT_FALSE(built.record.skins.empty());
+    skinsOf[row.names.front()] = built.record.skins;
+    rowOf.emplace(row.names.front(), row);
+    for (const PreloadRecord::Skin& skin : built.record.skins) {
+      if (row.layout == AssetRow::Layout::FRAMES) {
+        EXPECT_EQ(built.record.skins[0].width, skin.width) << "frames of one size";
+        EXPECT_EQ(built.record.skins[0].height, skin.height) << "frames of one size";
+      }
+      if (row.params.count("cell") == 0) continue;
+      const std::string cell = row.params.at("cell");
+      const std::size_t x = cell.find('x');
+      ASSERT_NE(std::string::npos, x) << cell;
+      EXPECT_EQ(std::stoi(cell.substr(0, x)) * scale, skin.width) << "the recorded cell=" << cell;
+      EXPECT_EQ(std::stoi(cell.substr(x + 1)) * scale, skin.height) << "the recorded cell=" << cell;
+    }
+    if (row.names.front() == "chickenBody") {
+      // The body's widest row, at the body's centre (3 below the cell's), spans its collision
+      // circle, outline included.
+      const double radius = std::stod(row.params.at("radius"));
+      for (const PreloadRecord::Skin& skin : built.record.skins) {
+        const int y = skin.top + skin.height / 2 + 3 * scale;
+        int left = skin.width, right = -1;
+        for (int px = 0; px < skin.width; ++px)
+          if ((built.at(skin.left + px, y) >> 24) >= 128) {
+            left = std::min(left, px);
+            right = std::max(right, px);
+          }
+        EXPECT_NEAR(2 * radius * scale, right - left + 1, 3.0 * scale) << "body width against the collision radius";
+      }
+    }
+    if (row.names.front() == "cometTail") {
+      const PreloadRecord::Skin& tail = built.record.skins[0];
+      const int originX = tail.width / 2 - tail.originAdjustX;
+      EXPECT_GT(originX, tail.width * 3 / 4) << "the tail's origin lies at the head, its right end";
+      EXPECT_LE(originX, tail.width);
+    }
+  }
+  const std::map<std::string, std::size_t> counts = {{"chickenBody", 25}, {"chickenBalloon", 6}, {"asteroid", 41},
+                                                     {"present", 2}, {"chickenBlink", 1},
+                                                     {"lasergun", 5}, {"bossMotherHen", 2}};
+  for (const auto& [name, count] : counts) EXPECT_EQ(count, skinsOf[name].size()) << name;
+  EXPECT_GE(skinsOf["egg"].size(), 4u) << "egg 3 is the egg ships' egg";
+  for (const char* name : {"chickenWings", "flyingSaucer", "scooter", "asteroidLava", "bossUfo", "chickenBossHead",
+                           "chickenBossHeadXmas"})
+    EXPECT_GE(skinsOf[name].size(), 2u) << name << " is a frame set";
+  ASSERT_FALSE(skinsOf["asteroidLava"].empty());
+  ASSERT_FALSE(skinsOf["asteroid"].empty());
+  EXPECT_EQ(skinsOf["asteroid"][0].width, skinsOf["asteroidLava"][0].width) << "lava rocks are the size of rocks";
+  EXPECT_EQ(skinsOf["asteroid"][0].height, skinsOf["asteroidLava"][0].height);
+  // The UFO's tentacle guns sit half the arm skin's width less 10 along it.
+  ASSERT_TRUE(rowOf.count("tentacle"));
+  ASSERT_EQ(2u, skinsOf["tentacle"].size());
+  EXPECT_EQ(skinsOf["tentacle"][0].width / 2 - 10 * scale, std::stoi(rowOf.at("tentacle").params.at("gunAt")) * scale);
+  // The clothes boss swaps the gloved wing and the booted foot in for the bare ones.
+  ASSERT_EQ(2u, skinsOf["chickenBoss"].size());
+  ASSERT_EQ(2u, skinsOf["bossClothesGloves"].size()) << "1 is the falling glove";
+  ASSERT_EQ(1u, skinsOf["chickenBossWing"].size());
+  ASSERT_EQ(1u, skinsOf["bossClothesBoots"].size());
+  for (auto [garment, bare] : {std::pair{skinsOf["bossClothesGloves"][0], skinsOf["chickenBossWing"][0]},
+                               std::pair{skinsOf["bossClothesBoots"][0], skinsOf["chickenBoss"][1]}}) {
+    EXPECT_EQ(bare.width, garment.width);
+    EXPECT_EQ(bare.height, garment.height);
+    EXPECT_EQ(bare.originAdjustX, garment.originAdjustX);
+    EXPECT_EQ(bare.originAdjustY, garment.originAdjustY);
+  }
+  ASSERT_FALSE(skinsOf["comet"].empty());
+  ASSERT_TRUE(rowOf.count("cometTail"));
+  EXPECT_EQ(2 * skinsOf["comet"][0].width, std::stoi(rowOf.at("cometTail").params.at("margin")) * scale)
+      << "the recorded comet removal margin is twice the head's width";
+}
 
 // The sound effects as the game decodes them: mono at the effects' rate, peaks at most -1 dBFS,
 // no DC offset, each family levelled alike (within 3 dB of its mean) with the explosions and the
