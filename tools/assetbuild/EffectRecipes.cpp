@@ -407,14 +407,16 @@ void drawEggBreak(RecipeContext& context) {
   const int frames = context.intParam("frames", 6);
   if (frames < 2) throw RecipeError("the egg needs at least two frames");
   const double c = 48;
-  Canvas canvas(static_cast<int>(c) * frames, static_cast<int>(c), context.getScale());
+  const int perRow = 5;  // rows of five keep the sheet within 256
+  Canvas canvas(static_cast<int>(c) * std::min(frames, perRow), static_cast<int>(c) * ((frames + perRow - 1) / perRow),
+                context.getScale());
   cairo_t* cr = canvas.get();
   const int shown = frames - 1;
   for (int f = 0; f < frames; ++f) {
     // The last frame is never shown: it repeats the last shown one.
     const double t = static_cast<double>(std::min(f, shown - 1)) / std::max(1, shown - 1);
     cairo_save(cr);
-    cairo_translate(cr, f * c + c / 2, c / 2 + 4);
+    cairo_translate(cr, (f % perRow) * c + c / 2, (f / perRow) * c + c / 2 + 4);
     // Yolk and white spill out as the shell opens.
     if (t > 0.25) {
       const double spill = (t - 0.25) / 0.75;
@@ -461,7 +463,7 @@ void drawEggBreak(RecipeContext& context) {
     }
     cairo_restore(cr);
   }
-  finish(context, canvas, frameCells(frames, c, c, frames));
+  finish(context, canvas, frameCells(frames, c, c, perRow));
 }
 
 void drawSplat(RecipeContext& context) {
