@@ -453,6 +453,75 @@ TEST_P(ArtLint, ShipFramesKeepTheSizesTheListRecords) {
   EXPECT_EQ(9u, counts["food"]);
 }
 
+// The effects' art as the renderer uses it: strips that wrap around rings without a seam, glows
+// that fade to nothing before their skin's edge (additive drawing would show a rim), bursts whose
+// frames are all one size, and sparks whose streak skins have a width (the streak's length is
+// scaled by the speed divided by it).
+TEST_P(ArtLint, EffectsWrapFadeAndKeepTheirFrameSizes) {
+  const int scale = GetParam();
+  for (const std::string path : {"gfx/ring2.tga", "gfx/warningstrip.tga", "gfx/gui/game/dashedline.tga"}) {
+    SCOPED_TRACE(path);
+    const BuiltImage built = load("main", path);
+    ASSERT_TRUE(built.image);
+    const PreloadRecord::Skin& skin = built.record.skins.at(0);
+    ASSERT_EQ(256 * scale, skin.width);
+    ASSERT_EQ(built.image->width, skin.left + skin.width);
+    // The step from the last column to the first is no larger than the largest step inside.
+    auto step = [&](int xa, int xb) {
+      int total = 0;
+      for (int y = skin.top; y < skin.top + skin.height; ++y) {
+        const std::uint32_t a = built.at(xa, y), b = built.at(xb, y);
+        for (int shift : {0, 8, 16, 24}) total += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+      }
+      return total;
+    };
+    int largest = 0;
+    for (int x = 1; x < skin.width; ++x) largest = std::max(largest, step(x - 1, x));
+    EXPECT_LE(step(skin.width - 1, 0), largest) << "a seam where the strip wraps";
+  }
+
+  struct Glow {
+    std::string path;
+    int count;
+  };
+  for (const Glow& glow : {Glow{"gfx/circleblur.tga", 5}, Glow{"gfx/glint.tga", 1}, Glow{"gfx/particle-1.tga", 1},
+                           Glow{"gfx/flarebig.tga", 1}, Glow{"gfx/flareSmall.tga", 4}}) {
+    const BuiltImage built = load("main", glow.path);
+    ASSERT_TRUE(built.image);
+    ASSERT_GE(static_cast<int>(built.record.skins.size()), glow.count) << glow.path;
+    for (int i = 0; i < glow.count; ++i) {
+      SCOPED_TRACE(glow.path + " skin " + std::to_string(i));
+      const PreloadRecord::Skin& skin = built.record.skins[i];
+      int rim = 0, lit = 0;
+      for (int y = skin.top; y < skin.top + skin.height; ++y)
+        for (int x = skin.left; x < skin.left + skin.width; ++x) {
+          const std::uint32_t alpha = built.at(x, y) >> 24;
+          const bool bEdge = x == skin.left || y == skin.top || x + 1 == skin.left + skin.width || y + 1 == skin.top + skin.height;
+          if (bEdge) rim = std::max(rim, static_cast<int>(alpha));
+          if (alpha >= 224) ++lit;
+        }
+      EXPECT_EQ(0, rim) << "a glow with a hard rim";
+      EXPECT_GT(lit, 0) << "a glow without a bright centre";
+    }
+  }
+
+  for (const std::string path : {"gfx/smoke.tga", "gfx/explosion.tga", "gfx/feather_anim.tga", "gfx/eggbreak.tga"}) {
+    SCOPED_TRACE(path);
+    const BuiltImage built = load("main", path);
+    ASSERT_TRUE(built.image);
+    ASSERT_GE(built.record.skins.size(), 2u) << "a frame set";
+    for (const PreloadRecord::Skin& skin : built.record.skins) {
+      EXPECT_EQ(built.record.skins[0].width, skin.width);
+      EXPECT_EQ(built.record.skins[0].height, skin.height);
+    }
+  }
+
+  const BuiltImage spark = load("main", "gfx/spark.tga");
+  ASSERT_TRUE(spark.image);
+  ASSERT_GE(spark.record.skins.size(), 2u);
+  for (const PreloadRecord::Skin& skin : spark.record.skins) EXPECT_GT(skin.width, 0) << "a streak without width";
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, ArtLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
 
