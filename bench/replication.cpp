@@ -43,7 +43,7 @@ class Mover : public XafBase {
   Vector3f position;
   std::int32_t mode = 0;
 };
-XAF_REGISTER_GAME_CLASS(Mover, XafBase, 0x7e57b001)
+XAF_REGISTER_REPLICATED_GAME_CLASS(Mover, XafBase, 0x7e57b001)
 
 // Runs on the clients: the server has moved the object already.
 class MoveRpc : public RPC {
@@ -87,7 +87,7 @@ class BenchRoot : public RootObject {
   }
   std::vector<Mover*> movers;
 };
-XAF_REGISTER_GAME_CLASS(BenchRoot, RootObject, 0x7e57b003)
+XAF_REGISTER_REPLICATED_GAME_CLASS(BenchRoot, RootObject, 0x7e57b003)
 
 class BenchServer : public Server {
  public:

@@ -11,6 +11,7 @@
 #include "core/TextUtils.h"
 #include "platform/CloseRequestSignals.h"
 #include "platform/CrashHandler.h"
+#include "platform/MessageBox.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/Window.h"
 #include "runtime/Shell.h"
@@ -43,6 +44,11 @@ int main(int argc, char** argv) {
   setCommandLineArguments(argc, argv);
   UString executableName = getFileName(fromUtf8(argc > 0 && argv[0] ? argv[0] : ""));
   if (executableName.empty() || executableName == u"." || executableName == u"..") executableName = u"vellaron";
+
+  // Without a usable data folder the program still runs, but the user must know that nothing of
+  // this run is kept, nor is a second copy kept out.
+  if (const UString problem = checkUserDataFolder(); !problem.empty())
+    platform::showErrorMessageBox("Vellaron OMVA", toUtf8(problem));
 
   // One running copy per program name; a second one ends at once, without a message.
   platform::SingleInstanceLock instance(toUtf8(getUserDataFolder() + executableName + u".lock"));

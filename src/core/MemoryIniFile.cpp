@@ -1,12 +1,14 @@
 #include "core/MemoryIniFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "core/ByteBuffer.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
+#include "core/Logger.h"
 #include "core/SourceData.h"
 #include "core/TextUtils.h"
 #include "platform/AtomicFile.h"
@@ -50,9 +52,17 @@ UString MemoryIniFile::getString(const UString& section, const UString& key) {
 }
 
 int MemoryIniFile::getInt(const UString& section, const UString& key) {
-  int value = 0;
-  if (scanString(getString(section, key), u"%d", &value) != 1) return 0;
-  return value;
+  const UString text = getString(section, key);
+  long long value = 0;
+  if (scanString(text, u"%lld", &value) != 1) return 0;
+  const long long clamped = std::clamp<long long>(value, INT_MIN, INT_MAX);
+  if (clamped != value) {
+    // A hand-edited number too large for the setting would otherwise wrap to an unrelated one.
+    logMessage("MemoryIniFile::getInt",
+               formatString(u"WARNING: '%s' of key '%s' in section '%s' is out of range; using %d.", text, key,
+                            section, static_cast<int>(clamped)));
+  }
+  return static_cast<int>(clamped);
 }
 
 double MemoryIniFile::getDouble(const UString& section, const UString& key) {

@@ -30,7 +30,8 @@ class MemoryIniFile {
   bool hasKey(const UString& section, const UString& key);
   // The value; a missing key is a fatal error.
   UString getString(const UString& section, const UString& key);
-  // The value read as "%d"; 0 when it does not start with a number.
+  // The value read as "%d"; 0 when it does not start with a number. A number beyond the range of
+  // an int is clamped to it, with a log line.
   int getInt(const UString& section, const UString& key);
   // The value read as "%lf"; 0.0 when it does not start with a number.
   double getDouble(const UString& section, const UString& key);

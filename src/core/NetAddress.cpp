@@ -69,10 +69,11 @@ bool NetAddress::setBoth(std::uint16_t newPort, std::u16string_view host) {
 bool NetAddress::parse(std::u16string_view text) {
   std::size_t colon = text.find(u':');
   std::u16string_view host = text.substr(0, colon);
-  int portNumber = 0;
-  // The port is read as "%d" reads it: a text without a number leaves it 0.
+  long long portNumber = 0;
+  // The port is read as "%d" reads it: a text without a number leaves it 0. Read wide, so that a
+  // number beyond an int is refused rather than wrapped onto some port (4294967376 is not 80).
   if (colon != std::u16string_view::npos) {
-    scanString(text.substr(colon + 1), u"%d", &portNumber);
+    scanString(text.substr(colon + 1), u"%lld", &portNumber);
     if (portNumber < 0 || portNumber > 65535) return false;
   }
   return setBoth(static_cast<std::uint16_t>(portNumber), host);

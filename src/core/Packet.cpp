@@ -348,7 +348,11 @@ bool Packet::doPointer2(XafBase*& object) {
   XAF_ASSERT(role != nullptr);
   // A UID that names no object here is the peer's error, not ours: the packet is dropped.
   object = role->findObjectOrNull(objectUID);
-  if (!object) markMalformed();
+  if (!object && bSkipMissingObjects) {
+    missingObjects += 1;
+  } else if (!object) {
+    markMalformed();
+  }
   return object != nullptr;
 }
 

@@ -55,6 +55,11 @@ class Packet : public XafBase {
   double time = 0.0;        // time stamp in seconds
   std::int32_t sequence = -1;    // transport sequence number; -1 when unset
   bool bMoreFragments = false;   // more fragments of the same transport packet follow
+  // While set, reading an object UID that names nothing here yields null and counts it in
+  // missingObjects instead of marking the packet malformed: for a call whose target may have
+  // been deleted while it travelled.
+  bool bSkipMissingObjects = false;
+  std::int32_t missingObjects = 0;
 
   // ---- state ----
   std::uint32_t getFlags() const { return flags; }

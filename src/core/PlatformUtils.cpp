@@ -37,6 +37,15 @@ UString getUserDataFolder() {
   return fromUtf8(path) + u"/";
 }
 
+UString checkUserDataFolder() {
+  const UString folder = getUserDataFolder();
+  if (platform::folderWritable(toUtf8(folder))) return UString();
+  return formatString(u"The data folder %s cannot be used: it is not a folder this user may write to. "
+                      u"The game runs without its log, without saving settings, profiles and high scores, "
+                      u"and without its check for a second running copy.",
+                      folder);
+}
+
 UString getLogFileName() { return UString(GAME_NAME) + u".log"; }
 
 UString getLogFilePath() { return getUserDataFolder() + getLogFileName(); }
@@ -56,6 +65,8 @@ UString getCurrentDirectory() {
 }
 
 bool fileExists(std::u16string_view path) { return platform::fileReadable(toUtf8(path)); }
+
+bool pathExists(std::u16string_view path) { return platform::pathExists(toUtf8(path)); }
 
 void copyFile(std::u16string_view from, std::u16string_view to) { platform::copyFile(toUtf8(from), toUtf8(to)); }
 

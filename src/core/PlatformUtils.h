@@ -22,6 +22,9 @@ UString getGameName();
 // "." is the base when there is no home at all.
 UString getUserDataFolder();
 inline UString getUserDataPath() { return getUserDataFolder(); }
+// Empty when the data folder is a folder files can be created in; otherwise the text that tells
+// the user what this run goes without.
+UString checkUserDataFolder();
 // "QX7Pellavin.log", and its full path in the data folder.
 UString getLogFileName();
 UString getLogFilePath();
@@ -34,6 +37,8 @@ UString getCurrentDirectory();
 
 // True when the file can be opened for reading (folders are not files).
 bool fileExists(std::u16string_view path);
+// True when anything exists at the path, readable or not.
+bool pathExists(std::u16string_view path);
 // Copies a file, overwriting the destination; failure is ignored.
 void copyFile(std::u16string_view from, std::u16string_view to);
 void sleepMs(std::uint32_t milliseconds);

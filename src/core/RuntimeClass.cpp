@@ -5,10 +5,11 @@
 #include "core/TextFormat.h"
 
 RuntimeClass::RuntimeClass(std::uint32_t classID, std::u16string_view name, const RuntimeClass* parent,
-                           Factory factory, RuntimeClassManager* manager)
+                           Factory factory, RuntimeClassManager* manager, bool bPeerCreatable)
     : name(name),
       classID(classID),
       factory(factory),
+      bPeerCreatable(bPeerCreatable),
       parent(parent == this ? nullptr : parent),
       manager(manager ? manager : RuntimeClassManager::getInstance()) {
   this->manager->add(this);

@@ -11,6 +11,11 @@
 //     XAF_REGISTER_CLASS_NO_FACTORY(Property, XafBase)    engine class never created by name
 //     XAF_REGISTER_CLASS_NO_FACTORY(Logger, Logger)       a root class names itself as its parent
 //     XAF_REGISTER_GAME_CLASS(Enemy, GameObject, 0x051ea89e)   game class with its constant ID
+//     XAF_REGISTER_REPLICATED_GAME_CLASS(Enemy, GameObject, 0x051ea89e)
+//     XAF_REGISTER_REPLICATED_CLASS(Renderable, XafBase)
+//                                             the same, for a class whose objects the server
+//                                             replicates: a peer's packet or a recording may
+//                                             create them; nothing else is ever created from outside
 // The source file's registrar runs before the program's entry; the engine is linked as an object
 // library, so every registrar is present in every binary.
 //
@@ -41,7 +46,7 @@ class RuntimeClass {
   // Registers a record at the head of the manager's registration list (the program's manager when
   // none is given). A parent equal to the record itself is stored as no parent.
   RuntimeClass(std::uint32_t classID, std::u16string_view name, const RuntimeClass* parent, Factory factory,
-               RuntimeClassManager* manager = nullptr);
+               RuntimeClassManager* manager = nullptr, bool bPeerCreatable = false);
   // Leaves the registration list and the class array.
   virtual ~RuntimeClass();
   RuntimeClass(const RuntimeClass&) = delete;
@@ -74,6 +79,8 @@ class RuntimeClass {
   // Position in the manager's classArray; -1 until the array is built.
   int index = -1;
   Factory factory;
+  // The server replicates objects of the class, so a peer may name it for a new object.
+  bool bPeerCreatable;
   // The record registered before this one (the list runs from the last registration to the first).
   RuntimeClass* next = nullptr;
   const RuntimeClass* parent;
@@ -171,10 +178,10 @@ const RuntimeClass* parentOf() {
                                                        \
  private:
 
-#define XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, ID, NAME, FACTORY)                         \
+#define XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, ID, NAME, FACTORY, ...)                    \
   const RuntimeClass& ClassName::staticClass() {                                                \
     static const RuntimeClass record(ID, NAME, runtime_class_detail::parentOf<ClassName, ParentName>(), \
-                                     FACTORY);                                                  \
+                                     FACTORY __VA_OPT__(, nullptr, __VA_ARGS__));               \
     return record;                                                                              \
   }                                                                                             \
   const RuntimeClass* ClassName::getClass() const { return &staticClass(); }                    \
@@ -193,3 +200,11 @@ const RuntimeClass* parentOf() {
 #define XAF_REGISTER_GAME_CLASS(ClassName, ParentName, ClassID)                                \
   XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, ClassID, RuntimeClass::gameClassName(ClassID), \
                           runtime_class_detail::factoryOf<ClassName>())
+
+#define XAF_REGISTER_REPLICATED_CLASS(ClassName, ParentName)                                   \
+  XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, RuntimeClass::engineClassID(u## #ClassName), \
+                          u## #ClassName, runtime_class_detail::factoryOf<ClassName>(), true)
+
+#define XAF_REGISTER_REPLICATED_GAME_CLASS(ClassName, ParentName, ClassID)                     \
+  XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, ClassID, RuntimeClass::gameClassName(ClassID), \
+                          runtime_class_detail::factoryOf<ClassName>(), true)

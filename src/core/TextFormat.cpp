@@ -1,5 +1,7 @@
 #include "core/TextFormat.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "core/TextUtils.h"
@@ -17,6 +19,13 @@ struct Spec {
   bool narrowText = false;  // h or S: the string or character is narrow
   char16_t conversion = 0;
 };
+
+// number * 10 + digit, held just above the longest result: a width or precision of any length
+// from a format text fails the format instead of overflowing.
+int addDigit(int number, char16_t digit) {
+  constexpr int kCap = static_cast<int>(kMaxFormattedLength) + 1;
+  return std::min(kCap, number * 10 + (digit - u'0'));
+}
 
 // Appends text padded to the spec's width with blanks.
 void appendPadded(UString& out, std::u16string_view text, const Spec& spec) {
@@ -159,11 +168,11 @@ UString formatStringV(std::u16string_view format, std::span<const FormatArg> arg
       if (!takeInt(spec.width)) return kFailed;
       if (spec.width < 0) {
         spec.flags.push_back('-');
-        spec.width = -spec.width;
+        spec.width = spec.width == INT_MIN ? INT_MAX : -spec.width;
       }
     } else {
       for (spec.width = -1; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i)
-        spec.width = (spec.width < 0 ? 0 : spec.width) * 10 + (format[i] - u'0');
+        spec.width = addDigit(spec.width < 0 ? 0 : spec.width, format[i]);
     }
     if (i < format.size() && format[i] == u'.') {
       ++i;
@@ -174,7 +183,7 @@ UString formatStringV(std::u16string_view format, std::span<const FormatArg> arg
         if (spec.precision < 0) spec.precision = -1;
       } else {
         for (; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i)
-          spec.precision = spec.precision * 10 + (format[i] - u'0');
+          spec.precision = addDigit(spec.precision, format[i]);
       }
     }
     if (spec.width > static_cast<int>(kMaxFormattedLength) || spec.precision > static_cast<int>(kMaxFormattedLength))

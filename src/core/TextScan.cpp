@@ -1,7 +1,9 @@
 #include "core/TextScan.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <type_traits>
 
@@ -51,12 +53,19 @@ std::string takeNumberText(std::u16string_view text, std::size_t& pos, std::size
   return s;
 }
 
-template <typename T>
-bool storeInteger(const ScanArg& target, T value) {
+// A signed target takes the value saturated to 64 bits and then narrowed as C converts; an
+// unsigned one takes the magnitude, negated modulo 2^64 after a minus as strtoull does. No
+// magnitude read from text can overflow a signed operation.
+bool storeInteger(const ScanArg& target, bool negative, unsigned long long magnitude) {
+  constexpr unsigned long long kLargest = std::numeric_limits<long long>::max();
+  const long long saturated = negative ? (magnitude > kLargest ? std::numeric_limits<long long>::min()
+                                                               : -static_cast<long long>(magnitude))
+                                       : static_cast<long long>(std::min(magnitude, kLargest));
+  const unsigned long long modular = negative ? 0ULL - magnitude : magnitude;
   return std::visit([&](auto* p) {
     using P = std::remove_pointer_t<decltype(p)>;
     if constexpr (std::is_integral_v<P> && !std::is_same_v<P, char16_t>) {
-      if (p) *p = static_cast<P>(value);
+      if (p) *p = std::is_signed_v<P> ? static_cast<P>(saturated) : static_cast<P>(modular);
       return true;
     }
     return false;
@@ -111,7 +120,7 @@ int scanStringV(std::u16string_view text, std::u16string_view format, std::span<
     }
     if (conv == u'n') {
       if (next >= targets.size()) return stored;
-      storeInteger(targets[next++], static_cast<long long>(pos));
+      storeInteger(targets[next++], false, pos);
       continue;
     }
     if (conv != u'c' && conv != u'[')
@@ -127,9 +136,8 @@ int scanStringV(std::u16string_view text, std::u16string_view format, std::span<
         errno = 0;
         bool negative = digits[0] == '-';
         unsigned long long magnitude = std::strtoull(digits.c_str() + ((negative || digits[0] == '+') ? 1 : 0), nullptr, base);
-        long long value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
         if (target) {
-          if (!storeInteger(*target, value)) return stored;
+          if (!storeInteger(*target, negative, magnitude)) return stored;
           ++stored;
         }
         break;

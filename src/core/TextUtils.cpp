@@ -53,24 +53,28 @@ UString fromUtf8(std::string_view bytes) {
   UString out;
   out.reserve(bytes.size());
   const std::size_t n = bytes.size();
+  auto byteAt = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+  auto isContinuation = [&](std::size_t k) { return k < n && (byteAt(k) & 0xC0) == 0x80; };
   for (std::size_t i = 0; i < n;) {
-    unsigned b0 = static_cast<unsigned char>(bytes[i]);
-    auto cont = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[i + k])) & 0x3F; };
-    if (b0 < 0x80) {
-      out.push_back(static_cast<char16_t>(b0));
-      i += 1;
-    } else if ((b0 & 0xE0) == 0xC0 && i + 1 < n) {
-      out.push_back(static_cast<char16_t>(((b0 & 0x1F) << 6) | cont(1)));
+    const unsigned b0 = byteAt(i);
+    // Only complete, shortest-form sequences decode: a stray byte must never swallow the line
+    // end or the key after it, and an overlong form must never hide a character such as '/'.
+    // Surrogates encoded one by one (ED A0..BF xx) are accepted: toUtf8 writes them that way.
+    if (b0 >= 0xC2 && b0 <= 0xDF && isContinuation(i + 1)) {
+      out.push_back(static_cast<char16_t>(((b0 & 0x1F) << 6) | (byteAt(i + 1) & 0x3F)));
       i += 2;
-    } else if ((b0 & 0xF0) == 0xE0 && i + 2 < n) {
-      out.push_back(static_cast<char16_t>(((b0 & 0x0F) << 12) | (cont(1) << 6) | cont(2)));
-      i += 3;
-    } else {
-      // A byte that starts no sequence we decode (a stray continuation byte, a four-byte lead, or
-      // a lead whose sequence is cut off by the end) stands for itself, like Latin-1.
-      out.push_back(static_cast<char16_t>(b0));
-      i += 1;
+      continue;
     }
+    if ((b0 & 0xF0) == 0xE0 && isContinuation(i + 1) && isContinuation(i + 2) &&
+        (b0 != 0xE0 || byteAt(i + 1) >= 0xA0)) {
+      out.push_back(static_cast<char16_t>(((b0 & 0x0F) << 12) | ((byteAt(i + 1) & 0x3F) << 6) | (byteAt(i + 2) & 0x3F)));
+      i += 3;
+      continue;
+    }
+    // ASCII, and any byte that starts no sequence decoded here, is one code unit of its own
+    // value (like Latin-1) and consumes nothing after it.
+    out.push_back(static_cast<char16_t>(b0));
+    i += 1;
   }
   return out;
 }

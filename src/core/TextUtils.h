@@ -22,8 +22,9 @@ std::vector<UString> splitLines(std::u16string_view text);
 // A double read as "%lf" would; 0.0 when the text starts with no number.
 double parseDouble(std::u16string_view text);
 
-// UTF-8 to UTF-16: one-, two- and three-byte sequences; any other byte becomes one code unit of
-// its own value. Never reads past the input.
+// UTF-8 to UTF-16: complete, shortest-form one-, two- and three-byte sequences; any other byte (a
+// stray continuation, a lead without its continuations, an overlong or four-byte lead) becomes
+// one code unit of its own value and consumes nothing after it. Never reads past the input.
 UString fromUtf8(std::string_view bytes);
 // UTF-16 to UTF-8, unit by unit: surrogates become three bytes each, so fromUtf8 gives them back.
 std::string toUtf8(std::u16string_view text);

@@ -101,8 +101,10 @@ ReceivedDatagram NetConnection::receive() {
   while (Packet* datagram = receiveRaw()) {
     double r = drawFraction();
     if (emulatedLoss > r) {
+      // Only this datagram is lost: the ones behind it are read on, or the reader falls behind
+      // the senders at high loss rates.
       getCurrentStats().packetsLost += 1;
-      return {};
+      continue;
     }
     if (emulatedLatency == 0.0 && emulatedJitter == 0.0) return ReceivedDatagram::borrowed(*datagram);
     const std::int32_t length = datagram->getLength();

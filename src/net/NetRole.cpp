@@ -208,6 +208,9 @@ void NetRole::processCommand(Packet& packet, NetCommand command) {
 bool NetRole::spawnFromPeer(const RuntimeClass* record, std::int32_t uid) {
   const std::int32_t taken = uid > 0 ? uid : nextObjectUID;
   if (taken <= 0 || taken >= MAX_OBJECT_UID || objectMap.contains(taken)) return false;
+  // Only what the server replicates: any other class (a quad, a vertex buffer) would be built
+  // outside every rule its own code keeps.
+  if (!record->bPeerCreatable) return false;
   XafBase* object = record->create<XafBase>();
   if (!object) return false;
   registerObject(object, uid);
@@ -223,7 +226,17 @@ void NetRole::executeReceivedRPC(Packet& packet) {
     packet.markMalformed();
     return;
   }
+  // A client's call may name an object the server deleted after the client sent it. The
+  // arguments still read in their fixed order, so that call alone is skipped and the client's
+  // later commands of the tick still run.
+  packet.bSkipMissingObjects = bServer;
+  packet.missingObjects = 0;
   rpc->serialize(packet);
+  packet.bSkipMissingObjects = false;
+  if (!packet.isMalformed() && packet.missingObjects > 0) {
+    staleRPCs += 1;
+    return;
+  }
   if (packet.isMalformed() || !rpc->isWellFormed()) {
     packet.markMalformed();
     return;

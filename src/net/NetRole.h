@@ -13,8 +13,11 @@
 //   RPC        class, RPC::serialize    a remote call
 //
 // Peer data is never fatal: a command naming an unknown UID, class or resource, a class of the
-// wrong kind, a UID already in use, or anything a server must not take from a client (every
-// command but a client-callable server RPC) ends the packet there. The packet is dropped, counted
+// wrong kind, a class that is not replicated (registered without the replicated flag) for a new
+// object, a UID already in use, or anything a server must not take from a client (every command
+// but a client-callable server RPC) ends the packet there. The one exception: a client's RPC that
+// names an object the server no longer has (deleted while the call was on its way) is skipped
+// alone and counted in `staleRPCs`. The packet is dropped, counted
 // in the connection's `malformed` counter and in `malformedPackets`, and the first one is logged.
 // Commands before the bad one have run; a COPYOBJ that goes wrong midway leaves the object's
 // later fields at what the packet yields once malformed (zeros and nulls, as in a new object).
@@ -170,6 +173,8 @@ class NetRole : public XafBase, public NetHost, public RoleInterface {
   std::int32_t malformedPackets = 0;
   // Client RPCs the server read and left unexecuted (not client-callable, or refused by the RPC).
   std::int32_t refusedRPCs = 0;
+  // Client RPCs the server skipped because they named an object it no longer has.
+  std::int32_t staleRPCs = 0;
 
   // Makes a role current for a scope and restores the previous one: for code that acts on a role
   // outside its tick (session set-up, tools, tests).

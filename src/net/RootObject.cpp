@@ -8,7 +8,7 @@
 #include "net/NetRole.h"
 #include "net/SeedRandomRpc.h"
 
-XAF_REGISTER_GAME_CLASS(RootObject, XafBase, 0x04790976)
+XAF_REGISTER_REPLICATED_GAME_CLASS(RootObject, XafBase, 0x04790976)
 
 void RootObject::addPropertiesTo(PropertyContainer* container) {
   XafBase::addPropertiesTo(container);

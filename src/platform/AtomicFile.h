@@ -1,7 +1,10 @@
 #pragma once
-// Replaces a file as a whole or not at all. The bytes go to a new temporary file beside the target;
-// commit() flushes it to the disk and renames it over the target, so a crash, a full disk or a
-// failed write at any point leaves the previous file as it was.
+// Replaces a file as a whole or not at all. The bytes go to a new temporary file beside the target
+// ("<target>.tmp-" and six letters); commit() flushes it to the disk and renames it over the
+// target, so a crash, a full disk or a failed write at any point leaves the previous file as it
+// was. A temporary file left by a writer that was killed is removed by the target's next save.
+// The replaced file keeps its permissions (a new one gets 0666 less the umask), and a target that
+// is a symbolic link is followed: the linked file is replaced and the link stays.
 
 #include <cstddef>
 #include <string>
@@ -10,7 +13,8 @@ namespace platform {
 
 class AtomicFile {
  public:
-  // Creates the temporary file next to path (same folder, so the rename stays on one file system).
+  // Removes the target's abandoned temporary files, then creates its own next to the target
+  // (same folder, so the rename stays on one file system), locked while it is written.
   explicit AtomicFile(const std::string& path);
   // Removes the temporary file unless it was committed.
   ~AtomicFile();
@@ -26,6 +30,8 @@ class AtomicFile {
   bool commit();
 
  private:
+  // Deletes "<target>.tmp-XXXXXX" files that no writer holds locked.
+  static void removeStaleTemporaries(const std::string& targetPath);
   void discard();
 
   std::string targetPath;

@@ -27,6 +27,10 @@ bool createPrivateDirectory(const std::string& path);
 void createPrivateDirectories(const std::string& path);
 // True when path names a regular file that can be opened for reading.
 bool fileReadable(const std::string& path);
+// True when something (a file, a folder, anything a link leads to) exists at path.
+bool pathExists(const std::string& path);
+// True when path is a folder in which files can be created.
+bool folderWritable(const std::string& path);
 // Copies a file, overwriting the destination; false on any failure.
 bool copyFile(const std::string& from, const std::string& to);
 // Removes a file; false when it did not exist or could not be removed.

@@ -338,6 +338,9 @@ void MemoryImageFile::readBMP(const std::uint8_t* bytes, int length) {
   if (infoSize < 40 || compression != 0 || fileHeight < 0)
     XAF_FATAL(u"Only uncompressed BMPs stored from the bottom row up are supported.");
   checkSize(fileWidth, fileHeight);
+  // An image without pixels is no image; refused before its rows are walked.
+  if (fileWidth == 0 || fileHeight == 0)
+    XAF_FATAL(formatString(u"Image size %dx%d is not supported.", fileWidth, fileHeight));
   const std::int64_t rowBytes = std::int64_t{3} * fileWidth;
   const std::int64_t stride = (rowBytes + 3) / 4 * 4;
   if (pixelOffset + stride * fileHeight > length) XAF_FATAL(u"BMP is truncated.");

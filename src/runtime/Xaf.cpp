@@ -1,6 +1,7 @@
 #include "runtime/Xaf.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "core/CoreServices.h"
@@ -224,8 +225,17 @@ void Xaf::readStaticConfig() {
 }
 
 void Xaf::loadUserConfig() {
+  const UString path = getUserConfigPath();
+  // A file that is there but cannot be read (its permissions, a folder in its place) holds the
+  // user's settings all the same: it must not be taken for a first run and saved over.
+  bUserConfigUnreadable = pathExists(path) && !fileExists(path);
+  if (bUserConfigUnreadable)
+    logAs("Xaf::loadUserConfig",
+          formatString(u"WARNING: The user configuration %s cannot be read; this run uses the default settings "
+                       u"and leaves the file as it is.",
+                       path));
   pFileManager->bReadFromDisk = true;
-  pConfig = new MemoryIniFile(getUserConfigPath());
+  pConfig = new MemoryIniFile(path);
   pFileManager->bReadFromDisk = false;
 }
 
@@ -332,7 +342,11 @@ void Xaf::saveConfig() {
   if (pXafGraphics) pXafGraphics->saveConfig();
   if (pXafAudio) pConfig->setInt(u"XafAudio", u"frequency", pXafAudio->frequency);
   pConfig->setInt(SECTION, u"defaultLanguage", defaultLanguage);
-  pConfig->save();
+  if (bUserConfigUnreadable) return;
+  if (pConfig->save()) return;
+  const UString report = formatString(u"WARNING: Could not save the user configuration to %s.", pConfig->getPath());
+  logAs("Xaf::saveConfig", report);
+  std::fprintf(stderr, "%s\n", toUtf8(report).c_str());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -74,7 +74,9 @@ class Xaf {
   // Steps the mode towards target one mode at a time, telling audio, graphics and input and then
   // every engine object of each step. Refused while shutting down.
   void changeXAFmode(std::int32_t target);
-  // Writes the settings that change while running into the user configuration and saves it.
+  // Writes the settings that change while running into the user configuration and saves it; a
+  // failed save is reported in the log and on stderr. Saves nothing over a user configuration
+  // that was there but could not be read.
   void saveConfig();
   // Logs the operating system, the memory and the process tree.
   void dumpSystemInfo();
@@ -90,6 +92,9 @@ class Xaf {
   platform::Window* pWindow;  // the program's one window; null for a headless engine
   Logger* pLogger = nullptr;
   MemoryIniFile* pConfig = nullptr;  // the user configuration, kept in memory
+  // The user configuration exists but could not be read: this run uses defaults and keeps the
+  // file as the user left it.
+  bool bUserConfigUnreadable = false;
   ErrorManager* pErrorManager = nullptr;
   XafInput* pXafInput = nullptr;
   XafGraphics* pXafGraphics = nullptr;

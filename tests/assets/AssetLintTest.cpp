@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/SourceData.h"
 #include "core/TextUtils.h"
 #include "platform/VorbisDecoder.h"
+#include "render/MemoryImageFile.h"
 #include "render/PreloadRecord.h"
 #include "synth/SoundMeasure.h"
 #include "synth/SoundRecipe.h"
@@ -30,7 +32,7 @@ using namespace testsupport;
 
 // Groups whose art and sound are made for real: a placeholder row there is an error. Each art
 // issue adds its group when it replaces the last placeholder of it.
-const std::set<std::string> STRICT_GROUPS = {"sounds"};
+const std::set<std::string> STRICT_GROUPS = {"frontend", "sounds"};
 
 const std::filesystem::path LIST_FOLDER = std::filesystem::path(TEST_SOURCE_DIR) / ".." / "assets" / "list";
 
@@ -215,6 +217,148 @@ TEST_P(AssetLint, FontArchivesMeetTheFontLoadersRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, AssetLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
+
+// The decoded pixels (0xAARRGGBB, top row first) and the skins of a built image.
+struct BuiltImage {
+  std::unique_ptr<MemoryImageFile> image;
+  PreloadRecord record;
+  std::uint32_t at(int x, int y) const { return image->pImageData[static_cast<std::size_t>(y) * image->width + x]; }
+};
+
+BuiltImage loadBuilt(const std::string& path) {
+  const std::vector<std::uint8_t> bytes = entryBytes(path);
+  const UString recordName = PreloadRecord::recordName(fromUtf8(path));
+  const std::vector<std::uint8_t> recordBytes = entryBytes(toUtf8(recordName));
+  BuiltImage built{std::make_unique<MemoryImageFile>(0, fromUtf8(path), bytes.data(), static_cast<int>(bytes.size())),
+                   PreloadRecord::fromBytes(recordBytes.data(), static_cast<int>(recordBytes.size()), recordName)};
+  return built;
+}
+
+// The art the code draws in particular ways, checked in the built main and language archives.
+class ArtLint : public testing::TestWithParam<int> {
+ protected:
+  // The image of an archive of the scale under test, decoded.
+  BuiltImage load(const std::string& archive, const std::string& path) {
+    const UString wad = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(archive, GetParam()));
+    if (!std::filesystem::exists(toUtf8(wad))) {
+      ADD_FAILURE() << toUtf8(wad) << " is not built (the assets target)";
+      return {};
+    }
+    InstalledFileManager files;
+    files->useWad(wad);
+    return loadBuilt(path);
+  }
+};
+
+// Nine-patch frames: every skin is larger than the borders the code stretches it with (in art
+// units), and the item frames keep a height that fits rows 50 apart.
+TEST_P(ArtLint, NinePatchFramesAreLargerThanTheirBorders) {
+  const int scale = GetParam();
+  struct Frame {
+    std::string path;
+    std::vector<int> skins;
+    int left, top, right, bottom;
+  };
+  const std::vector<Frame> frames = {
+      {"pellavin-edition/gfx/gui/game/editbox.tga", {0, 1}, 25, 0, 0, 25},
+      {"pellavin-edition/gfx/gui/game/button.tga", {0, 1}, 25, 0, 0, 25},
+      {"pellavin-edition/gfx/gui/game/button.tga", {0, 1, 2}, 25, 20, 20, 25},
+      {"pellavin-edition/gfx/gui/game/speechbubble.tga", {0, 1}, 25, 15, 25, 15},
+  };
+  for (const Frame& frame : frames) {
+    const BuiltImage built = load("main", frame.path);
+    ASSERT_TRUE(built.image);
+    for (int index : frame.skins) {
+      SCOPED_TRACE(frame.path + " skin " + std::to_string(index));
+      ASSERT_LT(index, static_cast<int>(built.record.skins.size()));
+      const PreloadRecord::Skin& skin = built.record.skins[index];
+      EXPECT_GT(skin.width, (frame.left + frame.right) * scale);
+      EXPECT_GT(skin.height, (frame.top + frame.bottom) * scale);
+      if (frame.top == 0) {
+        EXPECT_GE(skin.height, 40 * scale) << "an item frame's height";
+        EXPECT_LE(skin.height, 48 * scale) << "an item frame's height";
+      }
+    }
+  }
+}
+
+// The starfield tiles repeat edge to edge: the step across a wrapped edge is no larger than the
+// average step between interior neighbours. The tiles are JPEG, whose 8-pixel blocks are coded
+// apart, and the wrapped edge always falls between two blocks: it is measured against interior
+// neighbours that also straddle a block border, so a seam in the art shows and the format's
+// blocking does not.
+TEST_P(ArtLint, StarfieldTilesAreSeamless) {
+  for (const std::string path : {"gfx/starfield.jpg", "gfx/starfield-hyperspace.jpg"}) {
+    SCOPED_TRACE(path);
+    const BuiltImage built = load("main", path);
+    ASSERT_TRUE(built.image);
+    // The tile is skin 0; the image around it may be larger (a power of two).
+    ASSERT_FALSE(built.record.skins.empty());
+    const PreloadRecord::Skin& skin = built.record.skins[0];
+    ASSERT_TRUE(skin.left == 0 && skin.top == 0 && skin.width <= built.image->width && skin.height <= built.image->height);
+    const int w = skin.width, h = skin.height;
+    EXPECT_EQ(254 * GetParam(), w);
+    EXPECT_EQ(w, h);
+    auto step = [&](std::uint32_t a, std::uint32_t b) {
+      int sum = 0;
+      for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+      return sum;
+    };
+    double interior = 0;
+    int count = 0;
+    for (int border = 8; border < w; border += 8)
+      for (int i = 0; i < h; ++i) {
+        interior += step(built.at(border - 1, i), built.at(border, i)) + step(built.at(i, border - 1), built.at(i, border));
+        count += 2;
+      }
+    interior /= count;
+    double acrossX = 0, acrossY = 0;
+    for (int y = 0; y < h; ++y) acrossX += step(built.at(w - 1, y), built.at(0, y));
+    for (int x = 0; x < w; ++x) acrossY += step(built.at(x, h - 1), built.at(x, 0));
+    EXPECT_GT(interior, 0.0) << "an empty tile";
+    EXPECT_LE(acrossX / h, interior) << "a seam between the tile's left and right edges";
+    EXPECT_LE(acrossY / w, interior) << "a seam between the tile's top and bottom edges";
+  }
+}
+
+// Pictures found by index: every skin shows something, and the flags and medals keep a clear
+// edge inside their cells so no neighbour bleeds in when they are scaled.
+TEST_P(ArtLint, IndexedPicturesAreDrawnInsideTheirSkins) {
+  struct Pictures {
+    std::string archive, path;
+    int count;
+    bool bClearEdge;
+  };
+  for (const Pictures& pictures : {Pictures{"language", "gfx/system/languageflags.tga", 15, true},
+                                   Pictures{"main", "gfx/medals.tga", 13, true},
+                                   Pictures{"main", "pellavin-edition/gfx/logo.tga", 6, false},
+                                   Pictures{"main", "pellavin-edition/gfx/logo-holiday.tga", 2, false}}) {
+    const BuiltImage built = load(pictures.archive, pictures.path);
+    ASSERT_TRUE(built.image);
+    ASSERT_GE(static_cast<int>(built.record.skins.size()), pictures.count) << pictures.path;
+    for (int i = 0; i < pictures.count; ++i) {
+      SCOPED_TRACE(pictures.path + " skin " + std::to_string(i));
+      const PreloadRecord::Skin& skin = built.record.skins[i];
+      ASSERT_TRUE(skin.left >= 0 && skin.top >= 0 && skin.left + skin.width <= built.image->width &&
+                  skin.top + skin.height <= built.image->height);
+      int solid = 0, edge = 0;
+      for (int y = skin.top; y < skin.top + skin.height; ++y)
+        for (int x = skin.left; x < skin.left + skin.width; ++x) {
+          const std::uint32_t alpha = built.at(x, y) >> 24;
+          if (alpha >= 128) ++solid;
+          const bool bEdge = x == skin.left || y == skin.top || x + 1 == skin.left + skin.width || y + 1 == skin.top + skin.height;
+          if (bEdge && alpha) ++edge;
+        }
+      EXPECT_GE(solid, skin.width * skin.height / 20) << "nearly empty";
+      if (pictures.bClearEdge) {
+        EXPECT_EQ(0, edge) << "drawn up to the cell's edge";
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ArtLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
 
 // The sound effects as the game decodes them: mono at the effects' rate, peaks at most -1 dBFS,

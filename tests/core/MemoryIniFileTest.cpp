@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "FileTestSupport.h"
+#include "../support/LogCapture.h"
 #include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
 #include "core/MemoryIniFile.h"
@@ -76,6 +79,21 @@ TEST(MemoryIniFile, TypedValues) {
   EXPECT_EQ(ini.getString(u"T", u"c"), u"No");
   ini.setString(u"T", u"int", u"5");
   EXPECT_EQ(ini.getInt(u"T", u"int"), 5) << "a set value replaces the read one";
+}
+
+TEST(MemoryIniFile, IntegersBeyondAnIntAreClampedWithALogLine) {
+  LogCapture log;
+  MemoryIniFile ini = parse("[A]\nfrequency=99999999999\nlow=-9223372036854775808\nhuge=99999999999999999999\n"
+                            "edge=2147483647\n");
+  EXPECT_EQ(INT_MAX, ini.getInt(u"A", u"frequency"));
+  EXPECT_EQ(INT_MIN, ini.getInt(u"A", u"low"));
+  EXPECT_EQ(INT_MAX, ini.getInt(u"A", u"huge"));
+  EXPECT_EQ(INT_MAX, ini.getInt(u"A", u"edge"));
+  const std::vector<std::string> texts = log.texts();
+  ASSERT_EQ(3u, texts.size()) << "one line per clamped value, none for a value in range";
+  EXPECT_NE(std::string::npos, texts[0].find("WARNING: '99999999999' of key 'frequency' in section 'A' is out of range; using 2147483647."))
+      << texts[0];
+  EXPECT_EQ(u"99999999999", ini.getString(u"A", u"frequency")) << "the user's text is kept as it was";
 }
 
 TEST(MemoryIniFile, AMissingKeyIsFatalThroughTheGetters) {

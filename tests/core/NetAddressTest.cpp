@@ -42,6 +42,7 @@ TEST(NetAddress, UnresolvableHostIsAnErrorNotLoopback) {
   }
   EXPECT_FALSE(NetAddress::fromText(u"10.0.0.1:65536").has_value());
   EXPECT_FALSE(NetAddress::fromText(u"10.0.0.1:-1").has_value());
+  EXPECT_FALSE(NetAddress::fromText(u"10.0.0.1:4294967376").has_value()) << "never wrapped onto port 80";
 }
 
 TEST(NetAddress, EqualityComparesAddressAndPort) {

@@ -37,6 +37,20 @@ TEST(PlatformUtils, DataFolderIsPrivateAndStable) {
   ::setenv("XDG_DATA_HOME", base.c_str(), 1);
 }
 
+TEST(PlatformUtils, ADataFolderThatCannotBeUsedIsReported) {
+  std::filesystem::path base = std::getenv("XDG_DATA_HOME");
+  EXPECT_EQ(u"", checkUserDataFolder());
+  // A file where the data home should be: no level below it can be made.
+  std::filesystem::path file = base / "not-a-folder";
+  std::ofstream(file) << "x";
+  ::setenv("XDG_DATA_HOME", file.c_str(), 1);
+  const UString problem = checkUserDataFolder();
+  ::setenv("XDG_DATA_HOME", base.c_str(), 1);
+  EXPECT_TRUE(problem.starts_with(u"The data folder " + fromUtf8(file.string()) + u"/Tollervane/QX7Pellavin/3.85/ "
+                                  u"cannot be used"))
+      << toUtf8(problem);
+}
+
 TEST(PlatformUtils, CommandLine) {
   const char* argv[] = {"/path/program", "-safe", "x"};
   setCommandLineArguments(3, argv);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "core/TextUtils.h"
 
 namespace {
@@ -64,6 +66,10 @@ TEST(TextFormat, FailuresGiveXXX) {
   EXPECT_EQ(longest, formatString(u"%s", longest));
   EXPECT_EQ(failed, formatString(u"%s!", longest));       // 65,536 code units do not fit
   EXPECT_EQ(failed, formatString(u"%70000d", 1));
+  // Widths and precisions of any length from a format text fail instead of overflowing.
+  EXPECT_EQ(failed, formatString(u"%9999999999d", 1));
+  EXPECT_EQ(failed, formatString(u"%.99999999999s", u"a"));
+  EXPECT_EQ(failed, formatString(u"%*d", INT_MIN, 1));
 }
 
 TEST(TextScan, ConversionsTheEngineUses) {
@@ -86,6 +92,29 @@ TEST(TextScan, ConversionsTheEngineUses) {
   EXPECT_EQ(1, scanString(u"word rest", u"%s", &s));
   EXPECT_EQ(u"word", s);
   EXPECT_EQ(0, scanString(u"7", u"%s", &i));  // wrong target type stores nothing
+}
+
+TEST(TextScan, IntegersAtAndBeyondTheLimitsAreValuesNotTraps) {
+  struct Case {
+    const char16_t* text;
+    long long value;
+  };
+  const Case cases[] = {
+      {u"-9223372036854775808", LLONG_MIN},
+      {u"9223372036854775807", LLONG_MAX},
+      {u"-99999999999999999999", LLONG_MIN},
+      {u"-9223372036854775809", LLONG_MIN},
+      {u"99999999999", 99999999999LL},
+      {u"99999999999999999999", LLONG_MAX},
+  };
+  for (const Case& c : cases) {
+    long long value = 0;
+    EXPECT_EQ(1, scanString(c.text, u"%lld", &value)) << toUtf8(c.text);
+    EXPECT_EQ(c.value, value) << toUtf8(c.text);
+  }
+  unsigned long long largest = 0;
+  EXPECT_EQ(1, scanString(u"18446744073709551615", u"%llu", &largest));
+  EXPECT_EQ(ULLONG_MAX, largest);
 }
 
 TEST(TextScan, HexadecimalTakesAPrefixOfEitherCase) {

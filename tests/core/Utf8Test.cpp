@@ -31,13 +31,29 @@ TEST(Utf8, EveryCodeUnitRoundTrips) {
   EXPECT_EQ(all, fromUtf8(toUtf8(all)));
 }
 
-TEST(Utf8, StrayBytesStandForThemselves) {
-  EXPECT_EQ(u"\u0080x", fromUtf8("\x80x"));             // a continuation byte where a sequence starts
-  EXPECT_EQ(u"\u00f0\u009f\u0098\u0080", fromUtf8("\xf0\x9f\x98\x80"));  // four-byte sequences are not decoded
-  EXPECT_EQ(u"\u00e2\u0082", fromUtf8("\xe2\x82"));     // cut off by the end: no read past it
-  EXPECT_EQ(u"\u00c3", fromUtf8("\xc3"));
-  // Continuation bytes are not checked: their low six bits count as they are.
-  EXPECT_EQ(UString(1, static_cast<char16_t>(((0xC3 & 0x1F) << 6) | (0x41 & 0x3F))), fromUtf8("\xc3\x41"));
+TEST(Utf8, AByteThatStartsNoCompleteShortestSequenceIsOneUnitOfItsOwn) {
+  struct Case {
+    std::string bytes;
+    UString text;
+  };
+  const Case cases[] = {
+      {"\x80x", u"\u0080x"},                                          // a stray continuation byte
+      {"\xf0\x9f\x98\x80", u"\u00f0\u009f\u0098\u0080"},            // four-byte sequences are not decoded
+      {"\xe2\x82", u"\u00e2\u0082"},                                   // cut off by the end: no read past it
+      {"\xc3", u"\u00c3"},
+      {"\xc3\x41", u"\u00c3A"},                                        // the next character is kept
+      {"a=\xc3\nb=1", u"a=\u00c3\nb=1"},                               // a value never runs into the next line
+      {"\xe2\x82\n[s]", u"\u00e2\u0082\n[s]"},
+      {"\xe2\x41\x82", u"\u00e2A\u0082"},
+      {"\xc0\xaf", u"\u00c0\u00af"},                                   // overlong forms never decode ("/")
+      {"\xc1\xbf", u"\u00c1\u00bf"},
+      {"\xe0\x80\xaf", u"\u00e0\u0080\u00af"},
+      {"\xe0\x9f\xbf", u"\u00e0\u009f\u00bf"},
+      {"\xe0\xa0\x80", u"\u0800"},                                    // the shortest three-byte form
+      {"\xc2\x80", u"\u0080"},                                         // the shortest two-byte form
+      {"\xff\xfe", u"\u00ff\u00fe"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.text, fromUtf8(c.bytes)) << testing::PrintToString(c.bytes);
 }
 
 TEST(FixedUTF8String, CutsAtAWholeCharacter) {

@@ -35,6 +35,12 @@ void check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
+// The replicated object below the root.
+class FuzzThing : public XafBase {
+  XAF_DECLARE_CLASS(FuzzThing)
+};
+XAF_REGISTER_REPLICATED_GAME_CLASS(FuzzThing, XafBase, 0x7e57f001)
+
 // A root that carries the UID counter and creates three children on start.
 class FuzzRoot : public RootObject {
   XAF_DECLARE_CLASS(FuzzRoot)
@@ -46,13 +52,13 @@ class FuzzRoot : public RootObject {
   }
   void start() override {
     for (int i = 0; i < 3; ++i) {
-      auto* child = new XafBase;
+      auto* child = new FuzzThing;
       THEROLE->registerObject(child, 0);
       rpcAddChild(child);
     }
   }
 };
-XAF_REGISTER_GAME_CLASS(FuzzRoot, RootObject, 0x7e57f000)
+XAF_REGISTER_REPLICATED_GAME_CLASS(FuzzRoot, RootObject, 0x7e57f000)
 
 class FuzzServer : public Server {
  public:
@@ -63,6 +69,7 @@ class FuzzServer : public Server {
 const char16_t* const CLASS_NAMES[] = {
     u"XafBase",   u"_7e57f000", u"_02468b57", u"_98af025c", u"_ae3f6255", u"_67719ab0", u"_9a4605a1", u"_21ae2a05",
     u"_7b13321b", u"_cfad751b", u"_4472ef3a", u"RPC",       u"BasicLink", u"XafBasePointer", u"NetRole", u"_04790976",
+    u"_7e57f001", u"Quad",      u"VertexBuffer", u"Skin",
 };
 
 struct World {
@@ -91,11 +98,14 @@ struct World {
   std::unique_ptr<Client> client;
 };
 
-// Every registered object is in the map under its own UID, the root is UID 1, and every tree
-// below the role or below a detached object is finite and within the peer depth limit.
+// Every registered object is in the map under its own UID and of a replicated class, the root is
+// UID 1, and every tree below the role or below a detached object is finite and within the peer
+// depth limit.
 void checkRole(NetRole& role) {
   for (const auto& [uid, object] : role.objectMap) {
     check(uid > 0 && object->objectUID == uid);
+    // Nothing but replicated classes is ever built from a peer's commands.
+    check(object->getClass()->bPeerCreatable);
     int depth = 0;
     for (const BasicLink* link = object; link; link = link->parent) check(++depth <= XafBase::MAX_PEER_TREE_DEPTH + 1);
   }

@@ -9,7 +9,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   UString text = fromUtf8(bytes);
-  if (toUtf8(text).size() < size) __builtin_trap();
+  // Every byte either decodes in a well-formed sequence or stands for itself: nothing is swallowed,
+  // and what was decoded encodes back to text that decodes the same.
+  const std::string encoded = toUtf8(text);
+  if (encoded.size() < size) __builtin_trap();
+  if (fromUtf8(encoded) != text) __builtin_trap();
   formatString(text, 1, u"s", 2.0);
   int i;
   double d;

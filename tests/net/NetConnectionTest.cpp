@@ -75,7 +75,7 @@ TEST_F(EmulatedPair, SendingStampsTheDatagramAndCountsHeaders) {
   EXPECT_EQ(100, in.payloadIn);
 }
 
-TEST_F(EmulatedPair, LossDropsAndEndsTheCallLeavingTheRestWaiting) {
+TEST_F(EmulatedPair, LossDropsOnlyTheLostDatagramAndReadsOn) {
   std::uint32_t draws[] = {10000, 50000, 10000};  // fractions 0.15, 0.76, 0.15
   int next = 0;
   network.setRandomSource([&] { return draws[next++ % 3]; });
@@ -83,11 +83,10 @@ TEST_F(EmulatedPair, LossDropsAndEndsTheCallLeavingTheRestWaiting) {
   send(1);
   send(2);
   send(3);
-  EXPECT_FALSE(b.receive()) << "datagram 1 is lost";
-  EXPECT_EQ(1, b.getCurrentStats().packetsLost);
-  EXPECT_EQ(2, b.receive()->getData()[0]);
-  EXPECT_FALSE(b.receive()) << "datagram 3 is lost";
-  EXPECT_EQ(2, b.getCurrentStats().packetsLost);
+  send(4);
+  EXPECT_EQ(std::vector<int>({2}), drain()) << "1 and 3 are lost, and 4 draws 0.15 again";
+  EXPECT_EQ(3, b.getCurrentStats().packetsLost);
+  EXPECT_EQ(4, next) << "one draw per datagram, none left unread";
 }
 
 TEST_F(EmulatedPair, LatencyHoldsDatagramsBackAndJitterReordersOnlyWhatIsDue) {

@@ -12,6 +12,8 @@
 #include "net/DestroyObjectRpc.h"
 #include "net/Node.h"
 #include "net/RemoveChildRpc.h"
+#include "render/Quad.h"
+#include "render/VertexBuffer.h"
 #include "ReplicationWorld.h"
 #include "../support/LogCapture.h"
 
@@ -303,6 +305,16 @@ TEST_F(ConnectedSession, BadCommandsFromTheServerDropThePacket) {
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, SetValueRpc::staticClass().index); }},
       {"spawn of a class without factory",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, NetRole::staticClass().index); }},
+      // Classes with a factory that the server never replicates: a quad, a vertex buffer, a
+      // plain engine object. Building them from outside would break their own invariants.
+      {"spawn of a class that is not replicated",
+       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Quad::staticClass().index); }},
+      {"named spawn of a class that is not replicated",
+       [&](Packet& p, NetRole&) {
+         command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, VertexBuffer::staticClass().index), uid(p, 5000);
+       }},
+      {"spawn of a plain engine object",
+       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, XafBase::staticClass().index); }},
       {"named spawn of a UID in use",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, thingClass), uid(p, bUID); }},
       {"named spawn of UID 0",
@@ -359,6 +371,37 @@ TEST_F(ConnectedSession, BadCommandsFromTheServerDropThePacket) {
   session.settle();
   EXPECT_EQ(123, clientB->value);
   EXPECT_EQ(worldBytes(server()), worldBytes(c));
+}
+
+TEST_F(ConnectedSession, AClientCallOnAnObjectTheServerDeletedIsSkippedAlone) {
+  Thing* other = spawnOnServer(server(), container(server()), 4);
+  session.settle();
+  Thing* clientOther = thing(*client, other->objectUID);
+  ASSERT_NE(nullptr, clientOther);
+  // The client asks for both while the server deletes b: its calls arrive after the deletion.
+  asRole(*client, [&] {
+    RequestValueRpc(clientB, 40).send();
+    RequestValueRpc(clientOther, 41).send();
+  });
+  asRole(server(), [&] { b->netDelete(); });
+  session.settle();
+  EXPECT_EQ(41, other->value) << "the later call of the same tick still runs";
+  EXPECT_EQ(41, clientOther->value);
+  EXPECT_EQ(1, server().staleRPCs);
+  EXPECT_EQ(0, server().malformedPackets);
+  EXPECT_EQ(worldBytes(server()), worldBytes(*client));
+
+  // A client's call with a malformed argument still drops its packet.
+  auto cut = incoming(
+      [&](Packet& p) {
+        command(p, NetRole::NetCommand::RPC);
+        classIndex(p, RequestValueRpc::staticClass().index);
+        std::int32_t gone = 4242;
+        p.doUInt(gone);
+      },
+      serverNode());
+  server().processPacket(*cut);
+  EXPECT_EQ(1, server().malformedPackets);
 }
 
 TEST_F(ConnectedSession, CommandsBeforeABadOneHaveRun) {

@@ -1,6 +1,8 @@
-// Whole-file replacement: the target changes only on a successful commit.
+// Whole-file replacement: the target changes only on a successful commit, abandoned temporary
+// files do not pile up, and permissions and links survive a save.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "../core/FileTestSupport.h"
 #include "platform/AtomicFile.h"
@@ -54,4 +56,64 @@ TEST(AtomicFile, FailsWhereTheTargetCannotBe) {
   EXPECT_FALSE(overFolder.commit());
   EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "taken"));
   EXPECT_EQ(countFiles(folder.path()), 0);
+}
+
+TEST(AtomicFile, AnAbandonedTemporaryGoesWithTheNextSaveButOneBeingWrittenStays) {
+  TempFolder folder;
+  const std::string target = (folder.path() / "QX7Pellavin.cfg").string();
+  writeFile(target, "old");
+  // Left by writers killed mid-save, and files that only look alike.
+  for (const char* name : {"QX7Pellavin.cfg.tmp-AbC123", "QX7Pellavin.cfg.tmp-zzzzzz", "QX7Pellavin.cfg.tmp-long1234",
+                           "other.cfg.tmp-AbC123"})
+    writeFile(folder.path() / name, "partial");
+  {
+    platform::AtomicFile busy(target);  // another save of the target, still writing
+    ASSERT_TRUE(busy.good());
+    EXPECT_EQ(countFiles(folder.path()), 4) << "the two abandoned ones are gone";
+    platform::AtomicFile file(target);
+    file.write("new", 3);
+    EXPECT_TRUE(file.commit());
+    EXPECT_TRUE(busy.good()) << "a temporary file being written is never taken for an abandoned one";
+    EXPECT_EQ(countFiles(folder.path()), 4);
+  }
+  EXPECT_EQ(readText(target), "new");
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "QX7Pellavin.cfg.tmp-long1234"));
+  EXPECT_TRUE(std::filesystem::exists(folder.path() / "other.cfg.tmp-AbC123"));
+}
+
+TEST(AtomicFile, KeepsTheModeOfTheReplacedFileAndTheUmask) {
+  TempFolder folder;
+  const std::filesystem::path target = folder.path() / "private.cfg";
+  writeFile(target, "old");
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const mode_t before = ::umask(022);
+  platform::AtomicFile file(target.string());
+  file.write("new", 3);
+  ASSERT_TRUE(file.commit());
+  EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+  // A new file gets 0666 less the umask, which stays as it was.
+  const std::filesystem::path fresh = folder.path() / "fresh.bin";
+  platform::AtomicFile created(fresh.string());
+  created.write("x", 1);
+  ASSERT_TRUE(created.commit());
+  EXPECT_EQ(std::filesystem::status(fresh).permissions() & std::filesystem::perms::all,
+            static_cast<std::filesystem::perms>(0644));
+  EXPECT_EQ(022u, ::umask(before));
+}
+
+TEST(AtomicFile, WritesThroughASymbolicLinkToItsTarget) {
+  TempFolder folder;
+  std::filesystem::create_directory(folder.path() / "dotfiles");
+  const std::filesystem::path real = folder.path() / "dotfiles" / "game.cfg";
+  const std::filesystem::path link = folder.path() / "QX7Pellavin.cfg";
+  writeFile(real, "old");
+  std::filesystem::create_symlink("dotfiles/game.cfg", link);
+  platform::AtomicFile file(link.string());
+  file.write("new", 3);
+  ASSERT_TRUE(file.commit());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(readText(real), "new");
+  EXPECT_EQ(countFiles(folder.path() / "dotfiles"), 1);
 }

@@ -154,6 +154,12 @@ TEST(MemoryImageFile, DamagedAndUnsupportedFilesAreRefused) {
   Bytes hugeTga = tga;
   putU16(hugeTga, 12, 0xFFFF);
   putU16(hugeTga, 14, 0xFFFF);
+  // No pixels at all, but a height that once made the reader walk two billion empty rows.
+  Bytes zeroWidthBmp = bmp;
+  putU32(zeroWidthBmp, 18, 0);
+  putU32(zeroWidthBmp, 22, 0x7FFFFFFF);
+  Bytes zeroHeightBmp = bmp;
+  putU32(zeroHeightBmp, 22, 0);
   Bytes farPixels = bmp;
   putU32(farPixels, 10, 0xFFFFFFF0u);
   const Bytes greyJpeg = makeJpeg(8, 8, 1, std::vector<std::uint8_t>(64, 128));
@@ -181,6 +187,8 @@ TEST(MemoryImageFile, DamagedAndUnsupportedFilesAreRefused) {
       {"BMP header cut", u"a.bmp", cut(bmp, 53), "BMP is truncated."},
       {"BMP pixels cut", u"a.bmp", cut(bmp, bmp.size() - 1), "BMP is truncated."},
       {"BMP pixels beyond the file", u"a.bmp", farPixels, "BMP is truncated."},
+      {"BMP without columns", u"a.bmp", zeroWidthBmp, "Image size 0x2147483647 is not supported."},
+      {"BMP without rows", u"a.bmp", zeroHeightBmp, "Image size 2x0 is not supported."},
       {"greyscale JPEG", u"a.jpg", greyJpeg, "Not implemented."},
       {"JPEG cut short", u"a.jpg", cut(rgbJpeg, rgbJpeg.size() / 2), "Should not ever be called."},
       {"not a JPEG", u"a.jpg", tga, "Not a JPEG file: starts with 0x00 0x00"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -240,6 +241,36 @@ TEST_F(XafTest, MissingUserSettingsAreWrittenWithDefaultsAndReadBack) {
   engine->defaultLanguage = -1;
   engine.reset();
   EXPECT_EQ(u"-1", savedSetting(u"defaultLanguage"));
+}
+
+TEST_F(XafTest, AUserConfigurationThatCannotBeReadIsKeptAndNotSavedOver) {
+  // Something the user owns is in the file's place and cannot be read as a file.
+  const std::filesystem::path path = toUtf8(getUserConfigPath());
+  std::filesystem::create_directory(path);
+  std::ofstream(path / "kept") << "x";
+  auto engine = makeEngine();
+  EXPECT_EQ(-2, engine->defaultLanguage) << "the defaults are used";
+  engine.reset();
+  EXPECT_TRUE(std::filesystem::exists(path / "kept"));
+  const std::vector<std::string> texts = logTexts();
+  EXPECT_NE(-1, find(texts, "Xaf::loadUserConfig(): WARNING: The user configuration " + path.string() + " cannot be read", 0,
+                     true));
+  EXPECT_EQ(-1, find(texts, "Xaf::saveConfig(): WARNING", 0, true)) << "no save is tried over it";
+  std::filesystem::remove_all(path);
+}
+
+TEST_F(XafTest, AFailedSaveOfTheUserConfigurationIsReported) {
+  // A link into a folder that does not exist: a first run, whose save cannot be written.
+  const std::string path = toUtf8(getUserConfigPath());
+  std::filesystem::create_symlink("no/such/folder/QX7Pellavin.cfg", path);
+  auto engine = makeEngine();
+  testing::internal::CaptureStderr();
+  engine.reset();
+  const std::string stderrText = testing::internal::GetCapturedStderr();
+  std::filesystem::remove(path);
+  const std::string report = "WARNING: Could not save the user configuration to " + path + ".";
+  EXPECT_NE(-1, find(logTexts(), "Xaf::saveConfig(): " + report));
+  EXPECT_NE(std::string::npos, stderrText.find(report)) << stderrText;
 }
 
 TEST_F(XafTest, TheDebugLockOpensOnlyForTheAccessCode) {

@@ -14,44 +14,9 @@
 #include "Canvas.h"
 #include "CellGrid.h"
 #include "Recipe.h"
+#include "Style.h"
 
 namespace {
-
-// A 32-bit hash of lattice point (x, y) for seed: the noise's only source of randomness.
-std::uint32_t latticeHash(std::uint32_t seed, std::uint32_t x, std::uint32_t y) {
-  std::uint32_t h = seed * 0x9E3779B1u ^ x * 0x85EBCA77u ^ y * 0xC2B2AE3Du;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  h *= 0x297A2D39u;
-  h ^= h >> 15;
-  return h;
-}
-
-// Value noise in 0..1 at (u, v) in lattice units, wrapping every periodX and periodY cells.
-double periodicNoise(std::uint32_t seed, double u, double v, int periodX, int periodY) {
-  const int x0 = static_cast<int>(std::floor(u));
-  const int y0 = static_cast<int>(std::floor(v));
-  const double fx = u - x0, fy = v - y0;
-  auto value = [&](int x, int y) {
-    const auto wx = static_cast<std::uint32_t>(((x % periodX) + periodX) % periodX);
-    const auto wy = static_cast<std::uint32_t>(((y % periodY) + periodY) % periodY);
-    return (latticeHash(seed, wx, wy) & 0xFFFF) / 65535.0;
-  };
-  auto smooth = [](double t) { return t * t * (3 - 2 * t); };
-  const double top = value(x0, y0) + (value(x0 + 1, y0) - value(x0, y0)) * smooth(fx);
-  const double bottom = value(x0, y0 + 1) + (value(x0 + 1, y0 + 1) - value(x0, y0 + 1)) * smooth(fx);
-  return top + (bottom - top) * smooth(fy);
-}
-
-std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const double ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
-    out |= static_cast<std::uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
-  }
-  return out;
-}
 
 // Fills a rectangle of the image (in scaled pixels) with two octaves of noise that wrap at the
 // rectangle's edges, the lattice having `cells` cells across `unitWidth` unscaled pixels.
@@ -61,9 +26,9 @@ void fillNoise(PixelImage& image, const PreloadRecord::Skin& area, std::uint32_t
     for (int x = 0; x < area.width; ++x) {
       const double u = static_cast<double>(x) / area.width * cellsX;
       const double v = static_cast<double>(y) / area.height * cellsY;
-      const double n = 0.65 * periodicNoise(seed, u, v, cellsX, cellsY) +
-                       0.35 * periodicNoise(seed + 1, 2 * u, 2 * v, 2 * cellsX, 2 * cellsY);
-      image.at(area.left + x, area.top + y) = mix(from, to, n);
+      const double n = 0.65 * style::periodicNoise(seed, u, v, cellsX, cellsY) +
+                       0.35 * style::periodicNoise(seed + 1, 2 * u, 2 * v, 2 * cellsX, 2 * cellsY);
+      image.at(area.left + x, area.top + y) = style::mix(from, to, n);
     }
 }
 

@@ -113,6 +113,10 @@ void RecipeContext::writeImage(const PixelImage& image, const std::vector<Preloa
   const fs::path path = prepareOutput(row.path);
   const bool bWritten = row.isJpeg() ? image.saveJPG(90, fromUtf8(path.string())) : image.saveTGA(fromUtf8(path.string()));
   if (!bWritten) throw RecipeError("cannot write " + path.string());
+  if (bKeepImages) {
+    keptImage = image;
+    keptSkins = skins.empty() ? std::vector<PreloadRecord::Skin>{{0, 0, image.getWidth(), image.getHeight(), 0, 0}} : skins;
+  }
   const bool bWholeImage = skins.size() == 1 && skins[0] == PreloadRecord::Skin{0, 0, image.getWidth(), image.getHeight()};
   if (skins.empty() || bWholeImage) return;
   std::string ini;

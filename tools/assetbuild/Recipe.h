@@ -68,6 +68,11 @@ class RecipeContext {
   void writeBytes(const std::vector<std::uint8_t>& bytes);
   // The files written (entry names of the row's archive).
   const std::vector<std::string>& getOutputs() const { return outputs; }
+  // With keepImages on, the last image written and its skins stay readable here (the contact
+  // sheet lays them out); otherwise they are empty.
+  void keepImages(bool bKeep) { bKeepImages = bKeep; }
+  const PixelImage& getKeptImage() const { return keptImage; }
+  const std::vector<PreloadRecord::Skin>& getKeptSkins() const { return keptSkins; }
 
  private:
   std::filesystem::path prepareOutput(const std::string& entryName);
@@ -79,6 +84,9 @@ class RecipeContext {
   mutable std::set<std::string> usedParams;
   std::set<std::filesystem::path> sources;
   std::vector<std::string> outputs;
+  bool bKeepImages = false;
+  PixelImage keptImage;
+  std::vector<PreloadRecord::Skin> keptSkins;
 };
 
 class Recipe {

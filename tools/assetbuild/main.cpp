@@ -3,6 +3,8 @@
 //
 //   assetbuild stage <list file> <asset root> <staging folder> [--hq2x] [--depfile <file>]
 //   assetbuild pack <archive> <manifest>...
+//   assetbuild sheet <list file> <asset root> <output.png> [--hq2x]
+//   assetbuild --sheet <group> [<output.png>]
 //   assetbuild --wav <group> [<asset root> [<folder>]]
 //
 // stage runs the recipe of every row of one list file (one group) into the staging folder, one
@@ -14,6 +16,9 @@
 // every source the recipes read.
 //
 // pack packs the files the manifests name into one archive, a preload record beside every image.
+//
+// sheet writes a labelled contact sheet of a list's images for review (ContactSheet.h);
+// --sheet does it for a group of this source tree's assets/list, into "<group>-sheet.png".
 //
 // --wav makes the sounds of one group (<asset root>/list/<group>.list; the root defaults to
 // "assets", the folder to "wav") and writes each, decoded as the game hears it, as
@@ -33,6 +38,7 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "ContactSheet.h"
 #include "Recipe.h"
 #include "core/AssetList.h"
 #include "core/ErrorManager.h"
@@ -50,6 +56,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: assetbuild stage <list file> <asset root> <staging folder> [--hq2x] [--depfile <file>]\n"
                "       assetbuild pack <archive> <manifest>...\n"
+               "       assetbuild sheet <list file> <asset root> <output.png> [--hq2x]\n"
+               "       assetbuild --sheet <group> [<output.png>]\n"
                "       assetbuild --wav <group> [<asset root> [<folder>]]\n");
   return 2;
 }
@@ -341,6 +349,31 @@ int main(int argc, char** argv) {
     const int status = stage(argv[2], argv[3], argv[4], scale, depfile);
     Canvas::releaseFontCaches();
     return status;
+  }
+  if (command == "sheet" || command == "--sheet") {
+    fs::path listFile, assetRoot, output;
+    int scale = 1;
+    if (command == "--sheet") {
+      const fs::path root = ASSET_SOURCE_DIR;
+      listFile = root / "list" / (std::string(argv[2]) + ".list");
+      assetRoot = root;
+      output = argc >= 4 ? fs::path(argv[3]) : fs::path(std::string(argv[2]) + "-sheet.png");
+    } else {
+      if (argc < 5) return usage();
+      listFile = argv[2];
+      assetRoot = argv[3];
+      output = argv[4];
+      if (argc >= 6) {
+        if (std::string(argv[5]) != "--hq2x") return usage();
+        scale = 2;
+      }
+    }
+    std::string error;
+    const bool bOk = writeContactSheet(listFile, assetRoot, scale, output, error);
+    Canvas::releaseFontCaches();
+    if (!bOk) return fail(error);
+    std::printf("wrote %s\n", output.string().c_str());
+    return 0;
   }
   if (command == "pack" && argc >= 4) return pack(argv[2], std::vector<fs::path>(argv + 3, argv + argc));
   return usage();

@@ -1,0 +1,77 @@
+// The static configuration beside the program and the user configuration in the data folder, of
+// outside bytes, are read by a whole headless engine that then shuts down and saves: a static file
+// without its keys ends in a fatal report (thrown here), anything else starts and saves, and no
+// value (a huge number, a stray byte, a missing line end) crashes a service reading its settings.
+//
+// Input: the static file's length (two bytes, little-endian), the static file, then the user file.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/ErrorManager.h"
+#include "core/PlatformUtils.h"
+#include "core/TextUtils.h"
+#include "platform/Clock.h"
+#include "runtime/Xaf.h"
+
+// The engine's debug font looks a face up through fontconfig, whose configuration parser keeps
+// one allocation per process that it never frees (suppressed in the unit tests the same way).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
+namespace {
+
+void writeFile(const std::string& path, const std::uint8_t* bytes, std::size_t length) {
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+    if (length > 0) std::fwrite(bytes, 1, length, file);
+    std::fclose(file);
+  }
+}
+
+std::string& dataHome() {
+  static std::string path;
+  return path;
+}
+
+// A data folder of the run's own, so the fuzzer never touches the user's files; removed at exit.
+bool prepare() {
+  ErrorManager::setHandler(&ErrorManager::throwFatalError);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::string base = (std::filesystem::temp_directory_path() / "fuzz_config-XXXXXX").string();
+  if (::mkdtemp(base.data())) {
+    dataHome() = base;
+    ::setenv("XDG_DATA_HOME", base.c_str(), 1);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(dataHome(), ignored);
+    });
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool prepared = prepare();
+  (void)prepared;
+  if (size < 2 || size > (1u << 16)) return 0;
+  std::size_t staticLength = data[0] | static_cast<std::size_t>(data[1]) << 8;
+  if (staticLength > size - 2) staticLength = size - 2;
+  const std::string staticPath = toUtf8(getUserDataFolder()) + "fuzz.cfg.static";
+  const std::string userPath = toUtf8(getUserConfigPath());
+  writeFile(staticPath, data + 2, staticLength);
+  writeFile(userPath, data + 2 + staticLength, size - 2 - staticLength);
+  FakeClock clock;
+  try {
+    auto engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, fromUtf8(staticPath)});
+    engine.reset();
+  } catch (const FatalError&) {
+  }
+  return 0;
+}
