@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../support/GlyphPages.h"
 #include "../support/InkBox.h"
@@ -24,6 +25,9 @@
 #include "render/FontCacheEntry.h"
 #include "render/FontGDI.h"
 #include "render/FontQuad.h"
+#include "render/MultiLineLabel.h"
+#include "render/TextBlock.h"
+#include "render/TextLabel.h"
 #include "render/TextAlignFlags.h"
 #include "render/Quad.h"
 #include "runtime/Xaf.h"
@@ -224,6 +228,69 @@ TEST_F(FontGlTest, BitmapFontTextFromTheCacheMatchesTheGlyphs) {
     }
   EXPECT_GT(accentRows, 3);
   EXPECT_EQ(0, eRows);
+
+  bitmapFont.pFontCache->purge();
+  engine->pLanguage = nullptr;
+}
+
+TEST_F(FontGlTest, AMultiLineLabelWrapsIntoLinesWithTheirRunsInTheirColours) {
+  FontTexts texts(u"1252", true);
+  engine->pLanguage = &texts;
+  RenderedPage page = renderDejaVuPage("1252", 0x20, 14);
+  FontQuad bitmapFont;
+  bitmapFont.addSourceTexture(page.texture.get(), 0x20);
+  bitmapFont.createFontCache();
+
+  // A red run, then default (white) words that wrap onto the lines below.
+  const UString text = u"\x1E{ff0000}Red words\x1E{000001} plain text that wraps";
+  const float maxWidth = static_cast<float>(bitmapFont.measureMarkedRaw(u"Red words").width + 2);
+  TextLabel prototype(Vector3f(-200.0f, 100.0f, 0.0f), text, &bitmapFont, UColor(0xffffffffu));
+  prototype.flags = TEXT_TOP | TEXT_LEFT;
+  prototype.bShadow = false;
+  MultiLineLabel label(prototype, static_cast<std::int32_t>(maxWidth));
+  const TextBlock block(bitmapFont, maxWidth, -1.0f, text);
+  const std::size_t lineCount = block.getLines().size();
+  ASSERT_GE(lineCount, 3u);
+  EXPECT_EQ(block.height, label.height);
+
+  const PixelImage frame = drawFrame([&] { label.render(); });
+  const Rect& viewport = graphics->viewport;
+  const float scaleY = static_cast<float>(viewport.height()) / 480.0f;
+  const int fontHeight = bitmapFont.fontHeight;
+  // Line i lies between the rows of its top and the next line's top.
+  const auto lineOfRow = [&](int row) {
+    return static_cast<int>(std::floor((static_cast<float>(row - viewport.top) / scaleY - (240.0f - 100.0f)) /
+                                       static_cast<float>(fontHeight)));
+  };
+  const auto channel = [](std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xff; };
+  const auto isRed = [&](std::uint32_t p) {
+    return static_cast<long>(channel(p, 16) > 0x80 && channel(p, 8) < 0x30 && channel(p, 0) < 0x30);
+  };
+  const auto isWhite = [&](std::uint32_t p) {
+    return static_cast<long>(channel(p, 16) > 0x80 && channel(p, 8) > 0x80 && channel(p, 0) > 0x80);
+  };
+  std::vector<long> redByLine(lineCount + 2, 0), whiteByLine(lineCount + 2, 0);
+  long outside = 0;
+  for (int y = 0; y < frame.getHeight(); ++y)
+    for (int x = 0; x < frame.getWidth(); ++x) {
+      const std::uint32_t p = frame.row(y)[x];
+      if (!isRed(p) && !isWhite(p)) continue;
+      const int line = lineOfRow(y);
+      if (line < 0 || line >= static_cast<int>(lineCount)) {
+        ++outside;
+        continue;
+      }
+      redByLine[std::size_t(line)] += isRed(p);
+      whiteByLine[std::size_t(line)] += isWhite(p);
+    }
+  EXPECT_EQ(0, outside);
+  // The red run fills the first line alone; every later line is in the default colour.
+  EXPECT_GT(redByLine[0], 50);
+  EXPECT_EQ(0, whiteByLine[0]);
+  for (std::size_t i = 1; i < lineCount; ++i) {
+    EXPECT_EQ(0, redByLine[i]) << i;
+    EXPECT_GT(whiteByLine[i], 20) << i;
+  }
 
   bitmapFont.pFontCache->purge();
   engine->pLanguage = nullptr;
