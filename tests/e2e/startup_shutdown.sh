@@ -5,52 +5,8 @@
 # Usage: startup_shutdown.sh <folder of the built program>
 set -euo pipefail
 
-bin=$(cd "$1" && pwd)
-if [ -z "${E2E_UNDER_XVFB:-}" ]; then
-  # A random first display number keeps X servers started at the same moment (by other tests, or
-  # other builds on the machine) from racing for the same one.
-  echo "starting the X server"
-  exec timeout -k 5 150 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24 -nolisten tcp" \
-    env E2E_UNDER_XVFB=1 bash "$0" "$bin"
-fi
-echo "X server on $DISPLAY"
-
-tmp=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-
-export XDG_DATA_HOME="$tmp/data"
-export SDL_AUDIODRIVER=dummy
-# The window system's libraries keep caches until the process ends; those are not our leaks.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-data="$XDG_DATA_HOME/Tollervane/QX7Pellavin/3.85"
-log="$data/QX7Pellavin.log"
+source "$(dirname "$0")/lib/program.sh"
 config="$data/QX7Pellavin.cfg"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$log" ] && { echo "--- log:" >&2; tr -d '\r' < "$log" >&2; }
-  echo "--- program output:" >&2
-  cat "$tmp/out.txt" >&2 || true
-  exit 1
-}
-
-# Waits up to $1 tenths of a second for the command to succeed.
-wait_for() {
-  local tries=$1
-  shift
-  while ! "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
-log_has() { grep -qF -- "$1" < <(tr -d '\r' < "$log"); }
 window_shown() { grep -qF '"Vellaron OMVA"' < <(xwininfo -root -tree); }
 
 "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
