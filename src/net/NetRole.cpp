@@ -173,7 +173,7 @@ void NetRole::dropMalformed(const Packet& packet) {
   countMalformed();
   if (malformedPackets == 1) {
     XAF_LOG(formatString(u"WARNING: dropped a malformed packet from %s (%d bytes); further ones are only counted.",
-                         packet.node ? packet.node->address.toString() : UString(u"a recording"), packet.getLength()));
+                         packet.node ? packet.node->getSenderAddress().toString() : UString(u"a recording"), packet.getLength()));
   }
 }
 
@@ -253,7 +253,7 @@ void NetRole::executeReceivedRPC(Packet& packet) {
   if (bServer) {
     // Only client-callable server RPCs come from clients; the RPC itself decides whether this
     // client may make the call on this target.
-    if (!rpc->bClientCallable || !rpc->bExecuteOnServer || !packet.node || !rpc->isCallableBy(*packet.node)) {
+    if (!rpc->bClientCallable || !rpc->bExecuteOnServer || !packet.node || !rpc->isCallableBy(*Node::from(packet))) {
       refusedRPCs += 1;
       return;
     }

@@ -36,7 +36,7 @@ class RecordingHost : public NetHost {
   void onDisconnect(Node& node) override { disconnected.push_back(node.playerName); }
   void processPacket(Packet& packet) override {
     received.emplace_back(packet.getData(), packet.getData() + packet.getLength());
-    receivedFrom.push_back(packet.node);
+    receivedFrom.push_back(Node::from(packet));
   }
   void onFailure(const UString& text) override { failures.push_back(text); }
   void flushOutgoing() override { ++flushes; }
