@@ -42,6 +42,22 @@ namespace {
 
 constexpr D3DCOLOR BLACK = 0xff000000u;
 
+// A 1252 bitmap font of DejaVu Sans glyphs at the pixel height, with the language row it reads its
+// code page from; the cache (made by the test) is emptied and the row taken away at the end.
+struct DejaVuFont {
+  explicit DejaVuFont(int pixelHeight) : page(renderDejaVuPage("1252", 0x20, pixelHeight)) {
+    xaf->pLanguage = &texts;
+    font.addSourceTexture(page.texture.get(), 0x20);
+  }
+  ~DejaVuFont() {
+    if (font.pFontCache) font.pFontCache->purge();
+    xaf->pLanguage = nullptr;
+  }
+  FontTexts texts{u"1252", true};
+  RenderedPage page;
+  FontQuad font;
+};
+
 class FontGlTest : public GlEngineTest {
  protected:
   FontGlTest() : GlEngineTest(u"font-gl.cfg.static") {}
@@ -135,11 +151,9 @@ TEST_F(FontGlTest, APresentationChangeRebuildsTheCache) {
 // A 1252 font of DejaVu Sans glyphs: "Hello, café" from the cache reads back as it does glyph by
 // glyph, and its é is the e with the acute accent above it.
 TEST_F(FontGlTest, BitmapFontTextFromTheCacheMatchesTheGlyphs) {
-  FontTexts texts(u"1252", true);
-  engine->pLanguage = &texts;
-  RenderedPage page = renderDejaVuPage("1252", 0x20, 14);
-  FontQuad bitmapFont;
-  bitmapFont.addSourceTexture(page.texture.get(), 0x20);
+  DejaVuFont dejaVu(14);
+  FontQuad& bitmapFont = dejaVu.font;
+  const RenderedPage& page = dejaVu.page;
   bitmapFont.fontUppercaseLineRaw = page.uppercaseLine;
   bitmapFont.fontLowercaseLineRaw = page.lowercaseLine;
   bitmapFont.setupCompositeChars();
@@ -185,17 +199,11 @@ TEST_F(FontGlTest, BitmapFontTextFromTheCacheMatchesTheGlyphs) {
     }
   EXPECT_GT(accentRows, 3);
   EXPECT_EQ(0, eRows);
-
-  bitmapFont.pFontCache->purge();
-  engine->pLanguage = nullptr;
 }
 
 TEST_F(FontGlTest, AMultiLineLabelWrapsIntoLinesWithTheirRunsInTheirColours) {
-  FontTexts texts(u"1252", true);
-  engine->pLanguage = &texts;
-  RenderedPage page = renderDejaVuPage("1252", 0x20, 14);
-  FontQuad bitmapFont;
-  bitmapFont.addSourceTexture(page.texture.get(), 0x20);
+  DejaVuFont dejaVu(14);
+  FontQuad& bitmapFont = dejaVu.font;
   bitmapFont.createFontCache();
 
   // A red run, then default (white) words that wrap onto the lines below.
@@ -248,22 +256,15 @@ TEST_F(FontGlTest, AMultiLineLabelWrapsIntoLinesWithTheirRunsInTheirColours) {
     EXPECT_EQ(0, redByLine[i]) << i;
     EXPECT_GT(whiteByLine[i], 20) << i;
   }
-
-  bitmapFont.pFontCache->purge();
-  engine->pLanguage = nullptr;
 }
 
 // The network statistics overlay of a server and its client over the in-memory link, written with
 // a bitmap font: nothing without bit 0x200; with it, each role's text column and its yellow graphs
 // land right of its position, and nothing left of the server's column.
 TEST_F(FontGlTest, TheNetworkOverlayOfTwoRolesDrawsTheirColumnsAndGraphsWithBit0x200) {
-  FontTexts texts(u"1252", true);
-  engine->pLanguage = &texts;
-  RenderedPage page = renderDejaVuPage("1252", 0x20, 10);
-  FontQuad statisticsFont;
-  statisticsFont.addSourceTexture(page.texture.get(), 0x20);
-  statisticsFont.createFontCache();
-  FontQuadCanvas canvas(statisticsFont);
+  DejaVuFont dejaVu(10);
+  dejaVu.font.createFontCache();
+  FontQuadCanvas canvas(dejaVu.font);
 
   reptest::Session session;
   Client& client = session.addClient(u"Guest");
@@ -305,9 +306,6 @@ TEST_F(FontGlTest, TheNetworkOverlayOfTwoRolesDrawsTheirColumnsAndGraphsWithBit0
   EXPECT_GT(count(column(-240.0f), column(50.0f), isYellow), 200);
   EXPECT_GT(count(column(110.0f), column(250.0f), isWhite), 500);
   EXPECT_GT(count(column(110.0f), column(400.0f), isYellow), 200);
-
-  statisticsFont.pFontCache->purge();
-  engine->pLanguage = nullptr;
 }
 
 }  // namespace
