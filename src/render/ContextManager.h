@@ -27,7 +27,8 @@ class ContextManager : public Context {
  public:
   // With its pointer layer and overlay layer and an empty stack.
   ContextManager();
-  // Deletes the two layers with their elements; the screens still on the stack are left alone.
+  // Deletes the two layers with their elements, then empties the stack: screens with bAutoDelete
+  // are deleted, the others left to their owners.
   ~ContextManager() override;
 
   // --- the stack ---

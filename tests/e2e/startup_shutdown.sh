@@ -53,13 +53,8 @@ expected=("FontGDI::FontGDI(): Creating GDI font (height=12 pixels, raw=12)."
           "Xaf::~Xaf(): Initiating shutdown...")
 for n in $(seq 1 14); do expected+=("Xaf::~Xaf(): $n..."); done
 expected+=("Xaf::~Xaf(): Done. Clean exit.")
+log_in_order "${expected[@]}"
 texts=$(tr -d '\r' < "$log" | sed 's/^[^\t]*\t//')
-line=0
-for text in "${expected[@]}"; do
-  found=$(printf '%s\n' "$texts" | tail -n +"$((line + 1))" | grep -nxF -- "$text" | head -1 | cut -d: -f1)
-  [ -n "$found" ] || fail "missing or out of order: $text"
-  line=$((line + found))
-done
 frames=$(printf '%s\n' "$texts" | sed -n 's/^Xaf::~Xaf(): Rendered \([0-9]*\) frames, .*/\1/p')
 [ -n "$frames" ] && [ "$frames" -gt 0 ] || fail "no engine turn ran"
 
