@@ -7,8 +7,13 @@
 #include "../support/LogCapture.h"
 #include "RootContextTestSupport.h"
 #include "core/CrashFiles.h"
+#include "core/FileManager.h"
+#include "core/NetAddress.h"
+#include "core/ResourceManager.h"
 #include "core/LocalRandom.h"
 #include "platform/AudioTypes.h"
+#include "platform/InputTypes.h"
+#include "render/Console.h"
 #include "render/ContextBlender.h"
 #include "render/GameGlobal.h"
 #include "render/StandInScreen.h"
@@ -196,6 +201,52 @@ TEST_F(GlobalTest, TheRecordsComeThroughTheirSeamsAndSaveInOrder) {
 }
 
 // The stack from the top down, by the stand-ins' names.
+std::vector<std::string> stackNames(ContextManager& root);
+
+TEST_F(GlobalTest, TheStartUpRunsFromTheMainArchiveThroughTheLoaderToTheFirstScreens) {
+  std::remove(toUtf8(getCrashLogPath()).c_str());
+  std::remove(toUtf8(getCrashDumpPath()).c_str());
+  globals.reset();
+  globals = std::make_unique<GameGlobal>();
+  // The archives the build put beside the test program.
+  engine->pFileManager->bUseWad = true;
+  auto* console = dynamic_cast<Console*>(engine->pConsole);
+  ASSERT_NE(nullptr, console);
+  const std::size_t linesBefore = console->lines.size();
+  globals->initPreLoader();
+  root = globals->contextManager;
+
+  const std::vector<UString> sizes(console->lines.begin() + static_cast<std::ptrdiff_t>(linesBefore),
+                                   console->lines.end());
+  EXPECT_EQ((std::vector<UString>{u"sizeof(bool)=1", formatString(u"sizeof(NetAddress)=%d", std::int32_t(sizeof(NetAddress))),
+                                  u"sizeof(sockaddr_in)=16", u"sizeof(GameConfiguration)=3304",
+                                  u"sizeof(HIGHSCOREENTRY)=296", u"sizeof(Stats)=96", u"sizeof(ProfileData)=464",
+                                  u"sizeof(ProfileManager)=4648"}),
+            sizes);
+  // The two start-up textures and their skins, held by the resource holder.
+  for (const char16_t* name : {u"gui-game-progressBar", u"gui-game-progressBar:0", u"gui-game-progressBar:1",
+                               u"mousePointer", u"mousePointer:0"})
+    EXPECT_NE(nullptr, engine->pResourceManager->find(false, name)) << toUtf8(name);
+  auto* bar = engine->pResourceManager->find(false, u"gui-game-progressBar");
+  EXPECT_EQ(globals->resourceHolder, bar->getParentObject());
+  EXPECT_EQ((std::vector<std::string>{"Loader"}), stackNames(*globals->contextManager));
+
+  // The loader's one turn hands the configuration over and stacks the first screens above itself;
+  // finished, it leaves the stack once they have gone.
+  globals->gameConfiguration->joystickDeadZone = 24;
+  turn();
+  EXPECT_DOUBLE_EQ(0.5, engine->pXafInput->joystickDeadZone);
+  const std::vector<std::string> firstScreens{"LogoSplashContext", "IntroStoryContext", "ContextMainGame", "Loader"};
+  EXPECT_EQ(firstScreens, stackNames(*globals->contextManager));
+  EXPECT_TRUE(static_cast<Context*>(globals->contextManager->firstChild)->bFinished);
+  // A stand-in closes on Escape.
+  turn();
+  turn({platform::DIK_ESCAPE});
+  turn();
+  EXPECT_EQ((std::vector<std::string>{"IntroStoryContext", "ContextMainGame", "Loader"}),
+            stackNames(*globals->contextManager));
+}
+
 std::vector<std::string> stackNames(ContextManager& root) {
   std::vector<std::string> names;
   for (auto* screen = root.getTop(); screen; screen = static_cast<Context*>(screen->prev))
