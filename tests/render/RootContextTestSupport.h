@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../language/LanguageTestSupport.h"
@@ -64,7 +65,8 @@ class RootContextTest : public RenderTest {
     texts.at(1, THOUSANDSEPARATOR) = u" ";
     table = texts.build();
     table->setLanguage(0);
-    engine->pLanguage = table.get();
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(engine->pLanguage, table.get());
     globals = std::make_unique<Global>();
     globals->contextManager = new ContextManager;
     root = globals->contextManager;
@@ -72,7 +74,7 @@ class RootContextTest : public RenderTest {
   }
   void TearDown() override {
     globals.reset();
-    engine->pLanguage = nullptr;
+    engine->pLanguage = engineTable;
     table.reset();
     RenderTest::TearDown();
   }
@@ -95,6 +97,7 @@ class RootContextTest : public RenderTest {
 
   languagetest::TestTexts texts;
   std::unique_ptr<Language> table;
+  TextTable* engineTable = nullptr;
   std::unique_ptr<Global> globals;
   ContextManager* root = nullptr;
   XafInput* input = nullptr;
