@@ -7,6 +7,7 @@
 #include "render/Renderable.h"
 #include "render/ScreenTransition.h"
 #include "runtime/GameConfiguration.h"
+#include "runtime/TouchContact.h"
 
 using namespace roottest;
 using Events = std::vector<std::string>;
@@ -209,7 +210,21 @@ TEST_F(ContextManagerTest, SkippableScreensEndOnEitherPlayersFireKeyOrButtonOnly
     screen->bFinished = true;
     turn();
   }
-  // A screen that is not skippable ignores the fire key.
+  // Any pointer contact pressed in the turn skips too.
+  RecordingScreen* touched = pushScreen("S");
+  touched->bSkippable = true;
+  turn();
+  auto* contact = new TouchContact(*input);
+  input->contactRoot.addChild(contact);
+  turn();
+  EXPECT_FALSE(touched->bFinished);
+  contact->bPressed = 1;
+  turn();
+  EXPECT_TRUE(touched->bFinished);
+  delete contact;
+  turn();
+
+  // A screen that is not skippable ignores them.
   RecordingScreen* screen = pushScreen("T");
   turn();
   turn({options.keyFire[0]});
