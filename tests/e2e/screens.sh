@@ -17,15 +17,24 @@ run_through() {
   window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
   [ -n "$window" ] || fail "no window found"
   xdotool windowfocus --sync "$window"
-  local screen
-  for screen in "$@"; do
-    wait_for 100 log_has "Stand-in screen '$screen' activated." || fail "'$screen' was not activated"
-    hold_key Escape
+  # Escape is held until the press has shown (the next screen up, or the program gone): a loaded
+  # machine may run no engine turn while a short press comes and goes. A held key is no new press,
+  # so it closes one screen only.
+  local screens=("$@") i
+  for i in "${!screens[@]}"; do
+    wait_for 100 log_has "Stand-in screen '${screens[$i]}' activated." || fail "'${screens[$i]}' was not activated"
+    xdotool keydown Escape
+    if [ $((i + 1)) -lt ${#screens[@]} ]; then
+      wait_for 100 log_has "Stand-in screen '${screens[$((i + 1))]}' activated." ||
+        fail "Escape did not close '${screens[$i]}'"
+      xdotool keyup Escape
+    fi
   done
   wait_exit 300
+  xdotool keyup Escape
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
-  local expected=("StandInScreen::onActivate(): Stand-in screen 'Loader' activated.")
+  local expected=("StandInScreen::onActivate(): Stand-in screen 'Loader' activated.") screen
   for screen in "$@"; do expected+=("StandInScreen::onActivate(): Stand-in screen '$screen' activated."); done
   expected+=("deleteXAF(): XAF shutting down..." "Xaf::~Xaf(): Done. Clean exit.")
   log_in_order "${expected[@]}"

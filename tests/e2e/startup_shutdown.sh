@@ -62,12 +62,12 @@ frames=$(printf '%s\n' "$texts" | sed -n 's/^Xaf::~Xaf(): Rendered \([0-9]*\) fr
 cfg=$(tr -d '\r' < "$config" | sed '1s/^\xEF\xBB\xBF//')
 for pair in "warning=Do NOT modify this file unless you are explicitly instructed to do so!" \
             "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes"; do
-  printf '%s\n' "$cfg" | grep -qxF -- "$pair" || fail "the user configuration lacks $pair"
+  grep -qxF -- "$pair" <<< "$cfg" || fail "the user configuration lacks $pair"
 done
 for section in "[Xaf]" "[XafNetwork]"; do
-  printf '%s\n' "$cfg" | grep -qxF "$section" || fail "the user configuration lacks its $section section"
+  grep -qxF "$section" <<< "$cfg" || fail "the user configuration lacks its $section section"
 done
-printf '%s\n' "$cfg" | grep -qxF "bEmulateLocalhost=Yes" || fail "the user configuration lacks bEmulateLocalhost=Yes"
+grep -qxF "bEmulateLocalhost=Yes" <<< "$cfg" || fail "the user configuration lacks bEmulateLocalhost=Yes"
 
 # A clean run leaves no crash files.
 ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files were written"

@@ -47,14 +47,6 @@ wait_for() {
 
 log_has() { grep -qF -- "$1" < <(tr -d '\r' < "$log"); }
 
-# Holds a key down ($1, an X key name) long enough for the engine's turns to read it ($2 seconds,
-# 0.3 by default), then lets it go.
-hold_key() {
-  xdotool keydown "$1"
-  sleep "${2:-0.3}"
-  xdotool keyup "$1"
-}
-
 # Waits up to $1 tenths of a second for the program to end; its exit status goes to $status.
 wait_exit() {
   local tries=$1
@@ -71,13 +63,14 @@ wait_exit() {
 }
 
 # The log's texts (the time stamps cut off) hold these whole lines in this order, with any others
-# between them.
+# between them. No pipe that ends early: under pipefail a reader that stops first fails its writer.
 log_in_order() {
-  local texts line=0 found text
-  texts=$(tr -d '\r' < "$log" | sed 's/^[^\t]*\t//')
+  local -a lines
+  local i=0 text
+  mapfile -t lines < <(tr -d '\r' < "$log" | sed 's/^[^\t]*\t//')
   for text in "$@"; do
-    found=$(printf '%s\n' "$texts" | tail -n +"$((line + 1))" | grep -nxF -- "$text" | head -1 | cut -d: -f1)
-    [ -n "$found" ] || fail "missing or out of order: $text"
-    line=$((line + found))
+    while [ "$i" -lt "${#lines[@]}" ] && [ "${lines[$i]}" != "$text" ]; do i=$((i + 1)); done
+    [ "$i" -lt "${#lines[@]}" ] || fail "missing or out of order: $text"
+    i=$((i + 1))
   done
 }
