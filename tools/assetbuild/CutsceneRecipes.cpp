@@ -168,15 +168,15 @@ void drawGalaxy(RecipeContext& context) {
       const double fine = periodicNoise(seed + 1, u * 30 + 40, v * 30 + 40, 256, 256);
       const double phase = angle - 2.3 * std::log(std::max(r, 0.02)) + 0.6 * noise;
       const double arm = std::pow(0.5 + 0.5 * std::cos(2 * phase), 3.0);
-      const double fade = 1 - smoothstep(0.8, 1.08, r);
-      const double disc = std::pow(std::max(0.0, 1 - r * r), 1.2) * fade;
+      const double fade = 1 - smoothstep(0.86, 1.08, r);
+      const double disc = std::pow(std::max(0.0, 1 - r * r), 0.6) * fade;
       const double core = std::exp(-std::pow(r / 0.16, 2));
       const double armLight = arm * (0.55 + 0.6 * fine) * std::exp(-r * 1.1) * fade * smoothstep(0.05, 0.25, r);
       const double dust = (1 - 0.55 * std::pow(0.5 + 0.5 * std::cos(2 * phase + 1.9), 6) * smoothstep(0.1, 0.3, r));
       // Colour: a warm core, blue-white arms with pink knots, a faint violet disc.
-      double red = 0.30 * disc + 1.10 * core + 0.75 * armLight;
-      double green = 0.24 * disc + 0.95 * core + 0.85 * armLight;
-      double blue = 0.42 * disc + 0.65 * core + 1.15 * armLight;
+      double red = 0.36 * disc + 1.10 * core + 0.75 * armLight;
+      double green = 0.30 * disc + 0.95 * core + 0.85 * armLight;
+      double blue = 0.52 * disc + 0.65 * core + 1.15 * armLight;
       const double knot = std::pow(std::max(0.0, fine - 0.72) / 0.28, 2) * arm * fade;
       red += 0.7 * knot;
       blue += 0.35 * knot;
@@ -420,7 +420,7 @@ void stationOverlay(cairo_t* cr, int stage) {
     inkedStroke(cr, 1.6, GOLD);
   }
   // A crane reaching up from the band, hook hanging, and a welding spark.
-  const double craneX = c + r - 8 - (open > 0 ? (open - 1) * 22 : 10);
+  const double craneX = c + r - 20 - (open - 1) * 22;
   cairo_move_to(cr, craneX, cy - 4);
   cairo_line_to(cr, craneX, cy - 28);
   cairo_line_to(cr, craneX + 22, cy - 28);
@@ -459,12 +459,11 @@ void burgerDiner(cairo_t* cr, bool bLit) {
   const double cx = 64;
   // The antenna with its beacon.
   cairo_move_to(cr, cx + 18, 26);
-  cairo_line_to(cr, cx + 26, 8);
+  cairo_line_to(cr, cx + 25, 11);
   inkedStroke(cr, 1.6, STEEL);
-  cairo_arc(cr, cx + 26, 7, 3.5, 0, 2 * PI);
-  if (bLit) softGlow(cr, cx + 26, 7, 7, RED, 0.8);
-  cairo_arc(cr, cx + 26, 7, 3.2, 0, 2 * PI);
-  shadeAndOutline(cr, cx + 26, 7, 3.2, bLit ? 0xFFFFD0D0 : 0xFFB06060, bLit ? RED : RED_DARK, 0.7);
+  if (bLit) softGlow(cr, cx + 25, 10, 8, RED, 0.8);
+  cairo_arc(cr, cx + 25, 10, 3.2, 0, 2 * PI);
+  shadeAndOutline(cr, cx + 25, 10, 3.2, bLit ? 0xFFFFD0D0 : 0xFFB06060, bLit ? RED : RED_DARK, 0.7);
   // Bottom bun with landing legs, patty, cheese, lettuce, then the top bun: a dome of decks.
   for (double side : {-1.0, 1.0}) {
     cairo_move_to(cr, cx + side * 30, 92);
@@ -768,7 +767,7 @@ void drawBillboard(RecipeContext& context) {
       fillAndOutline(cr, GOLD, 0.7);
     }
     // Spotlights on top of the board.
-    for (double x : {40.0, 152.0}) softGlow(cr, x, 8, 8, GOLD_LIGHT, 0.7);
+    for (double x : {40.0, 152.0}) softGlow(cr, x, 10, 7, GOLD_LIGHT, 0.7);
   });
 }
 
