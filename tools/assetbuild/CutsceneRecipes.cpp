@@ -432,7 +432,7 @@ void stationOverlay(cairo_t* cr, int stage) {
   cairo_stroke(cr);
   roundedRect(cr, craneX + 14, cy - 17, 8, 5, 1.5);
   litFill(cr, cy - 17, cy - 12, 0xFFB8BEC8, STEEL_DARK, 0.7);
-  const double sparkX = c + r - 12 - stage * 8, sparkY = cy + 14;
+  const double sparkX = c + r - 22 - (open - 1) * 22 + 2 * stage, sparkY = cy + 14;  // on the last open bay
   softGlow(cr, sparkX, sparkY, 6, GOLD_LIGHT, 0.95);
   starPath(cr, sparkX, sparkY, 4.5, 1.2, 4, PI / 8);
   setColor(cr, WHITE);
