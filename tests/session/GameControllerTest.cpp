@@ -251,3 +251,25 @@ TEST_F(GameControllerTest, TheProgressIndicatorShowsInARunningWaveWithHealth) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameControllerTest, TheDebugBitDrawsTheStatisticsPanelOnTheServersCopyOnly) {
+  Client& ann = join(u"Ann");
+  auto drawsOf = [&](NetRole& role) {
+    device->clearRecords();
+    asRole(role, [&] { controller(role)->renderContents(); });
+    return device->draws().size();
+  };
+  const std::size_t serverPlain = drawsOf(server());
+  const std::size_t clientPlain = drawsOf(ann);
+  engine->debugLevel = GameController::DEBUG_DRAW_BIT;
+  const std::size_t serverDebug = drawsOf(server());
+  const std::size_t clientDebug = drawsOf(ann);
+  engine->debugLevel = 0;
+  // Three time lines and fifteen rows of three values: every text draws at least one glyph.
+  EXPECT_GE(serverDebug, serverPlain + 3 + 15 * 3);
+  EXPECT_EQ(clientPlain, clientDebug);
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "core/ServerSideScope.h"
 #include "core/TextUtils.h"
 #include "render/ContextBlender.h"
+#include "runtime/XafAudio.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
@@ -275,6 +276,57 @@ TEST_F(SessionSpine, OwnBadValuesAreFatalAndAPeersAreDroppedAndCounted) {
   frames(6);
   EXPECT_EQ(5, player(ann, 0)->score);
   EXPECT_TRUE(worldsIdentical());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SessionSpine, OverALossyLinkWithLatencyTheWorldsStillCompareIdentical) {
+  emulate(0.04, 0.01, 0.2);
+  // A client applies a tick up to the latency and a few resends after the server took its image,
+  // and runs its own clock meanwhile: time-like values lag by that much; all else is exact.
+  float16Tolerance = 1.0f;
+  Client& ann = join(u"Ann");
+  Client& ben = join(u"Ben");
+  for (int i = 0; i < 20; ++i) {
+    onServer([&] {
+      player(server(), i % 2)->addScore(100 * i);
+      player(server(), 1 - i % 2)->setFood(i * 3);
+    });
+    frames(5);
+  }
+  frames(120);
+  EXPECT_TRUE(worldsIdentical());
+  EXPECT_EQ(player(server(), 0)->score, player(ann, 0)->score);
+  EXPECT_EQ(player(server(), 1)->food, player(ben, 1)->food);
+  EXPECT_EQ(0, ann.malformedPackets);
+}
+
+class TwoOnOneComputer : public SessionHarness {
+ protected:
+  TwoOnOneComputer() { options.gameType = NetRole::GAME_DOUBLE; }
+};
+
+TEST_F(TwoOnOneComputer, TheSecondLocalPlayersRoleStartsWithoutPointerSteering) {
+  Client& first = join(u"One");
+  Client& second = joinSecondLocal(u"Two");
+  frames(6);
+  for (std::int32_t id : {0, 1}) {
+    EXPECT_TRUE(player(first, id)->bPointerSteering);
+    EXPECT_FALSE(player(second, id)->bPointerSteering);
+  }
+  EXPECT_TRUE(worldsIdentical()) << "the steering flag is each machine's own";
+}
+
+TEST_F(SessionSpine, TheControllerSilencesEverySoundWhenItGoes) {
+  join(u"Ann");
+  onServer([&] { player(server(), 0)->giveBonus(PlayerRecord::BONUS_CHARITY, 0); });
+  frames(6);
+  ASSERT_GT(voicesOf(u"bonusBeep"), 0);
+  restartSession();
+  EXPECT_EQ(0, voicesOf(u"bonusBeep"));
+  EXPECT_EQ(nullptr, engine->pXafAudio->pCurrentMusic);
 }
 
 }  // namespace
