@@ -10,7 +10,11 @@
 #include "SessionHarness.h"
 #include "core/Packet.h"
 #include "core/TextUtils.h"
+#include "platform/InputTypes.h"
 #include "player/ObjectRefNode.h"
+#include "render/BlenderCamera.h"
+#include "render/Camera.h"
+#include "render/ContextBlender.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
@@ -270,6 +274,28 @@ TEST_F(GameControllerTest, TheDebugBitDrawsTheStatisticsPanelOnTheServersCopyOnl
   // Three time lines and fifteen rows of three values: every text draws at least one glyph.
   EXPECT_GE(serverDebug, serverPlain + 3 + 15 * 3);
   EXPECT_EQ(clientPlain, clientDebug);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameControllerTest, F1ZoomsTheCamerasOutWhileHeldBehindTheOpenDebugLock) {
+  Client& ann = join(u"Ann");
+  GameController* gc = controller(ann);
+  engine->bRelease = false;
+  input->keys[platform::DIK_F1] = 0x80;
+  frames(2);
+  EXPECT_EQ(-800.0f, gc->pCamera->position.z);
+  EXPECT_EQ(-800.0f, gc->worldContext->getBlenderCamera()->home.z);
+  input->keys[platform::DIK_F1] = 0;
+  frames(2);
+  EXPECT_EQ(-400.0f, gc->pCamera->position.z);
+  EXPECT_EQ(-400.0f, gc->worldContext->getBlenderCamera()->home.z);
+  engine->bRelease = true;
+  input->keys[platform::DIK_F1] = 0x80;
+  frames(2);
+  EXPECT_EQ(-400.0f, gc->pCamera->position.z) << "not behind the closed lock";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "render/FontQuad.h"
 #include "runtime/Sound.h"
 #include "runtime/XafAudio.h"
+#include "runtime/XafInput.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
@@ -226,7 +227,11 @@ SessionHarness::SessionHarness() {
 SessionHarness::~SessionHarness() = default;
 
 void SessionHarness::SetUp() {
-  RenderTest::SetUp();
+  startEngine({}, kStaticConfig, [this] {
+    auto made = std::make_unique<platform::ScriptedInputSystem>();
+    input = made.get();
+    return made;
+  });
   // Every engine frame takes one game frame.
   engine->timer->previousFrameStart = 0.0;
   engine->timer->frameStart = FRAME;
@@ -351,14 +356,22 @@ void SessionHarness::emulate(double newLatency, double newJitter, double newLoss
 
 // ---- time ----
 
-void SessionHarness::frame() { session->frame(); }
+void SessionHarness::frame() {
+  engine->frameNumber += 1;
+  engine->pXafInput->poll();
+  session->frame();
+}
 
 void SessionHarness::frames(int count) {
   for (int i = 0; i < count; ++i) frame();
 }
 
 bool SessionHarness::runUntil(const std::function<bool()>& done, int maxFrames) {
-  return session->runUntil(done, maxFrames);
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    frame();
+  }
+  return done();
 }
 
 // ---- hooks ----

@@ -13,8 +13,9 @@
 //   }
 //
 // What it provides:
-// - The engine: fake clock, recording graphics device, scripted audio device, the input service
-//   (set keys with `engine->pXafInput->keyState`), a text table whose English row holds the texts
+// - The engine: fake clock, recording graphics device, scripted audio device, scripted input
+//   (press a key with `input->keys[DIK_ESCAPE] = 0x80`; every frame polls the input service and
+//   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", the sounds "bonusBeep", "extraLife", "extraMissile", "messageBeep"
 //   (count their voices with voicesOf), and skins of any size (addSkins).
@@ -47,6 +48,7 @@
 #include "../render/RenderTestSupport.h"
 #include "../support/GlyphPages.h"
 #include "core/UString.h"
+#include "platform/ScriptedInputSystem.h"
 #include "player/GameEffects.h"
 #include "player/SessionRecords.h"
 #include "runtime/TextTable.h"
@@ -192,13 +194,16 @@ class SessionHarness : public RenderTest {
 
   // --- comparison ---
   // No difference since the last check, and every client compared at least once since then.
+  // EXPECT_TRUE(worldsIdentical()) reports the test's line; expectWorldsIdentical does the same.
   testing::AssertionResult worldsIdentical();
+  void expectWorldsIdentical() { EXPECT_TRUE(worldsIdentical()); }
 
   reptest::SessionOptions options;
   std::unique_ptr<reptest::Session> session;
   SessionTexts texts;
   RecordingRecords records;
   RecordingEffects effects;
+  platform::ScriptedInputSystem* input = nullptr;  // the keyboard and joysticks the engine reads
   std::vector<UString> console;
   // Allowed difference of a 16-bit float beyond the format's own step.
   float float16Tolerance = static_cast<float>(reptest::NET_TICK);
