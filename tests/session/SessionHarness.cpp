@@ -160,10 +160,20 @@ WorldImage WorldImage::of(NetRole& role) {
     entry.className = object->getClass()->getName();
     const XafBase* parent = object->getParentObject();
     entry.parentUID = !parent || parent == &role ? 0 : parent->objectUID;
+    // A machine's own unregistered children (effects on a client) are no part of the shared
+    // world, but their mere presence sets the child list's bit: they step aside meanwhile.
+    std::vector<BasicLink*> order;
+    for (BasicLink* link = object->firstChild; link; link = link->next) order.push_back(link);
+    for (BasicLink* link : order)
+      if (static_cast<XafBase*>(link)->objectUID <= 0) object->BasicLink::removeChild(link);
     Packet packet(PACKET_FILTER_1);
     packet.float16Offsets = &entry.float16Offsets;
     object->serializeFields(packet);
     packet.float16Offsets = nullptr;
+    for (BasicLink* link : order) {
+      if (link->parent) object->BasicLink::removeChild(link);
+      object->BasicLink::addChild(link);
+    }
     entry.fields.assign(packet.getData(), packet.getData() + packet.getLength());
     image.objects.push_back(std::move(entry));
   }

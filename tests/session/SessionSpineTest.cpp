@@ -13,6 +13,8 @@
 #include "core/ServerSideScope.h"
 #include "core/TextUtils.h"
 #include "render/ContextBlender.h"
+#include "render/MovingTextLabel.h"
+#include "render/Renderable.h"
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
@@ -327,6 +329,53 @@ TEST_F(SessionSpine, TheControllerSilencesEverySoundWhenItGoes) {
   restartSession();
   EXPECT_EQ(0, voicesOf(u"bonusBeep"));
   EXPECT_EQ(nullptr, engine->pXafAudio->pCurrentMusic);
+}
+
+}  // namespace
+
+namespace {
+
+class SoloSession : public SessionHarness {
+ protected:
+  SoloSession() { options.gameType = NetRole::GAME_LOCAL; }
+  std::vector<MovingTextLabel*> labels(NetRole& role) {
+    std::vector<MovingTextLabel*> found;
+    for (BasicLink* link = controller(role)->effectLayer->firstChild; link; link = link->next)
+      if (auto* label = dynamic_cast<MovingTextLabel*>(static_cast<XafBase*>(link))) found.push_back(label);
+    return found;
+  }
+};
+
+TEST_F(SoloSession, WithThePointsIndicatorUnlockedEveryScoreRisesFromTheShip) {
+  records.bPointsIndicator = true;
+  Client& solo = join(u"Solo");
+  // A stand-in ship, made on every machine.
+  shared([this](NetRole& role) {
+    auto* ship = new Renderable;
+    role.registerObject(ship, 0);
+    controller(role)->playerLayer->rpcAddChild(ship);
+    ship->position = Vector3f(10.0f, -20.0f, 0.0f);
+    player(role, 0)->ship.set(ship);
+  });
+  frames(3);
+  onServer([&] {
+    player(server(), 0)->addScore(250);
+    player(server(), 0)->addScore(0);
+  });
+  frames(3);
+  std::vector<MovingTextLabel*> shown = labels(solo);
+  ASSERT_EQ(1u, shown.size()) << "no label for no points";
+  EXPECT_EQ(u"+250", shown[0]->text);
+  EXPECT_EQ(0xff00ff00u, shown[0]->color.argb);
+  EXPECT_EQ(Vector3f(0.0f, 64.0f, 0.0f), shown[0]->velocity);
+  EXPECT_EQ(0.75, shown[0]->lifetime);
+  EXPECT_TRUE(labels(server()).empty()) << "the server's world shows nothing";
+
+  records.bPointsIndicator = false;
+  onServer([&] { player(server(), 0)->addScore(5); });
+  frames(3);
+  EXPECT_EQ(1u, labels(solo).size()) << "not without the unlock";
+  EXPECT_TRUE(worldsIdentical());
 }
 
 }  // namespace
