@@ -23,12 +23,14 @@
 //   lives, unlocks) and `effects` (bonus notices, message log lines).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
-//   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection.
+//   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
+//   `restartSession` starts over after a test changed `options` or `records`.
 // - World comparison: the server takes an image of its world after every network tick and sends
 //   a marker behind that tick's commands; each client compares its world with that image the
 //   moment it has applied the tick: registered objects (UID, class, parent; a machine's own
-//   unregistered objects, such as a client's effects, are left out), their serialised fields (16-bit floats within float16Tolerance, all else exact) and NetRandom. worldsIdentical
-//   names the first difference seen since the last check. A 16-bit float may lag by the time a
+//   unregistered objects, such as a client's effects, are left out), their serialised fields
+//   (16-bit floats within float16Tolerance, all else exact) and NetRandom. worldsIdentical names
+//   the first difference seen since the last check. A 16-bit float may lag by the time a
 //   change made on the server takes to reach a client (up to a network tick: timeInState after a
 //   state change) plus the format's own step; raise float16Tolerance for objects that move, by
 //   their speed times that time, and over a link with latency.
