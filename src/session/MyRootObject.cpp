@@ -98,6 +98,15 @@ void MyRootObject::server_playerDisconnected(Node& node) {
 // ---- tick and render ----
 
 void MyRootObject::tick(double time, double dt) {
+  if (ClientSideScope side; side.runs()) {
+    const std::int32_t gameType = THEROLE->gameType;
+    if ((gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET) && chatEntry && chatEntry->bFinished) {
+      delete chatEntry;
+      chatEntry = nullptr;
+    }
+  }
+  // The chat entry is no part of the world: the root runs and draws it.
+  if (chatEntry) chatEntry->update(time, dt);
   if (contextOverlay) {
     if (playerInfoList) playerInfoList->tick(time, dt);
     if (ClientSideScope side; side.runs()) contextOverlay->update(time, dt);
@@ -113,6 +122,7 @@ void MyRootObject::render() {
   } else {
     XafBase::render();
   }
+  if (chatEntry) chatEntry->draw();
 }
 
 // ---- replication ----

@@ -35,11 +35,11 @@ class MyRootObject : public SessionRoot {
   ~MyRootObject() override;
 
   // --- XafBase operations ---
-  // With an overlay open only the player list ticks (the game stands still, the controls flow);
-  // otherwise the whole world.
+  // An open chat entry (closed once finished); then, with an overlay open, only the player list
+  // (the game stands still, the controls flow), otherwise the whole world.
   void tick(double time, double dt) override;
   // The overlay instead of the world while one is open (nothing on the second local player's
-  // role); otherwise the world.
+  // role), otherwise the world; then an open chat entry.
   void render() override;
   // The child list, gameController, playerInfoList, contextOverlay, then the role's UID counter.
   void serializeFields(Packet& packet) override;

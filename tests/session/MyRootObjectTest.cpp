@@ -128,3 +128,19 @@ TEST_F(MyRootObjectTest, ASoloGameFindsItsOnePlayerAndAnEmptyListHasNoRandomOne)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MyRootObjectTest, AnOpenChatEntryTicksWithTheRootAndGoesOnceFinished) {
+  Client& ann = join(u"Ann");
+  auto* entry = new NotingOverlay;
+  root(ann)->chatEntry = entry;
+  frames(3);
+  EXPECT_EQ(3, entry->ticks);
+  entry->bFinished = true;
+  frames(1);
+  EXPECT_EQ(nullptr, root(ann)->chatEntry);
+  EXPECT_TRUE(worldsIdentical()) << "the entry is no part of the world";
+}
+
+}  // namespace
