@@ -157,7 +157,7 @@ void GameController::tickContents(double time, double dt) {
     if (state == STATE_WAVE_RUNNING || state == STATE_WAVE_CLEARED || state == STATE_BOSS_CLEARED) {
       bool bAllOut = true;
       for (ChildIterator it(root->playerInfoList, 0); !it.bDone; it.next())
-        bAllOut = bAllOut && static_cast<PlayerInfo*>(it.current)->bOut;
+        if (auto* player = dynamic_cast<PlayerInfo*>(static_cast<XafBase*>(it.current))) bAllOut = bAllOut && player->bOut;
       if (bAllOut) rpcSetState(STATE_GAME_OVER, 0.0);
     }
     waveStats.playTime += dt;

@@ -29,6 +29,9 @@ XAF_REGISTER_REPLICATED_GAME_CLASS(MyRootObject, RootObject, 0xa0bbd901)
 
 namespace {
 
+// A child of the player list as a record; null for anything else a peer may have put there.
+PlayerInfo* asPlayer(BasicLink* link) { return dynamic_cast<PlayerInfo*>(static_cast<XafBase*>(link)); }
+
 const char16_t* text(int key) {
   XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
   return xaf->pLanguage->getText(key);
@@ -156,8 +159,8 @@ std::int32_t MyRootObject::countPlayers() const {
 PlayerInfo* MyRootObject::findPlayerInfoByHostID(std::int32_t hostID) const {
   if (!playerInfoList) return nullptr;
   for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next()) {
-    auto* player = static_cast<PlayerInfo*>(it.current);
-    if (player->hostID == hostID) return player;
+    PlayerInfo* player = asPlayer(it.current);
+    if (player && player->hostID == hostID) return player;
   }
   return nullptr;
 }
@@ -170,7 +173,7 @@ PlayerInfo* MyRootObject::findLocalPlayerInfo() const {
 PlayerInfo* MyRootObject::findSoloPlayerInfo() const {
   XAF_ASSERT(THEROLE->gameType == NetRole::GAME_LOCAL);
   XAF_ASSERT(countPlayers() == 1);
-  return static_cast<PlayerInfo*>(playerInfoList->firstChild);
+  return asPlayer(playerInfoList->firstChild);
 }
 
 PlayerRecord* MyRootObject::findRandomPlayerInfo_local() {
@@ -179,15 +182,16 @@ PlayerRecord* MyRootObject::findRandomPlayerInfo_local() {
   if (count == 0) return nullptr;
   std::int32_t n = static_cast<std::int32_t>(THEROLE->getNetwork().drawLocalRandom() % static_cast<std::uint32_t>(count));
   for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next())
-    if (n-- == 0) return static_cast<PlayerInfo*>(it.current);
+    if (n-- == 0) return asPlayer(it.current);
   return nullptr;
 }
 
 std::int32_t MyRootObject::getAvailablePlayerID() const {
   std::array<bool, MAX_PLAYER_IDS> taken{};
   for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next()) {
-    const std::int32_t id = static_cast<PlayerInfo*>(it.current)->playerID;
-    if (id >= 0 && id < MAX_PLAYER_IDS) taken[static_cast<std::size_t>(id)] = true;
+    const PlayerInfo* player = asPlayer(it.current);
+    if (player && player->playerID >= 0 && player->playerID < MAX_PLAYER_IDS)
+      taken[static_cast<std::size_t>(player->playerID)] = true;
   }
   for (std::int32_t id = 0; id < MAX_PLAYER_IDS; ++id)
     if (!taken[static_cast<std::size_t>(id)]) return id;
@@ -229,7 +233,7 @@ void MyRootObject::local_closeContextOverlay() {
   closing->netDelete();
   if (ServerSideScope side; side.runs()) {
     for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next())
-      static_cast<PlayerInfo*>(it.current)->bControlsConsumed = true;
+      if (PlayerInfo* player = asPlayer(it.current)) player->bControlsConsumed = true;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "session/PlayerInfoCalls.h"
 
 #include "core/Packet.h"
+#include "player/GameSession.h"
 #include "player/PeerValues.h"
 #include "session/PlayerInfo.h"
 
@@ -21,6 +22,8 @@ void PlayerInfoCall::serialize(Packet& packet) {
 
 const RuntimeClass* PlayerInfoCall::getTargetClass() const { return &PlayerInfo::staticClass(); }
 
+bool PlayerInfoCall::isWellFormed() const { return RPC::isWellFormed() && GameSessionAccess::find(); }
+
 PlayerInfo& PlayerInfoCall::record() const { return *static_cast<PlayerInfo*>(target); }
 
 void PlayerConstructRpc::serialize(Packet& packet) {
@@ -34,7 +37,9 @@ void PlayerConstructRpc::serialize(Packet& packet) {
 
 const RuntimeClass* PlayerConstructRpc::getTargetClass() const { return &PlayerInfo::staticClass(); }
 
-bool PlayerConstructRpc::isWellFormed() const { return RPC::isWellFormed() && PeerValues::isPlayerID(playerID); }
+bool PlayerConstructRpc::isWellFormed() const {
+  return RPC::isWellFormed() && PeerValues::isPlayerID(playerID) && GameSessionAccess::find();
+}
 
 void PlayerConstructRpc::execute() { static_cast<PlayerInfo*>(target)->local_construct(hostID, playerID, name); }
 

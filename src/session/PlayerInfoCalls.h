@@ -18,6 +18,8 @@ class PlayerInfoCall : public RPC {
       : RPC(true, true, false, target), argumentCount(argumentCount), a(a), b(b) {}
   void serialize(Packet& packet) override;
   const RuntimeClass* getTargetClass() const override;
+  // The bodies read the game controller: a call before there is one is malformed.
+  bool isWellFormed() const override;
   PlayerInfo& record() const;
 
   std::int32_t argumentCount;

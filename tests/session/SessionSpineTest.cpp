@@ -273,6 +273,17 @@ TEST_F(SessionSpine, OwnBadValuesAreFatalAndAPeersAreDroppedAndCounted) {
     EXPECT_EQ(0, player(ann, 0)->playerID);
     EXPECT_EQ(u"Ann", player(ann, 0)->name);
   }
+  // A record's call reaching a world without a controller (a server that left it out).
+  GameController* kept = root(ann)->gameController;
+  root(ann)->gameController = nullptr;
+  const std::int32_t before = ann.malformedPackets;
+  onServer([&] { player(server(), 0)->setMissiles(3); });
+  frames(3);
+  root(ann)->gameController = kept;
+  EXPECT_EQ(before + 1, ann.malformedPackets);
+  EXPECT_EQ(0, player(ann, 0)->missiles);
+  onServer([&] { player(server(), 0)->setMissiles(0); });
+
   // The session goes on.
   onServer([&] { player(server(), 0)->addScore(5); });
   frames(6);
