@@ -113,7 +113,6 @@ void PlayerInfo::serializeSavegame(std::int32_t part, Packet& packet) {
     setMissiles(missiles);
     setExtraLife(nextExtraLife, extraLifeStep);
   }
-  // The ship's own part follows once ships save theirs.
 }
 
 // ---- senders ----
