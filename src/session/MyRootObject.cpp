@@ -18,6 +18,9 @@
 #include "player/GameEffects.h"
 #include "player/SessionRecords.h"
 #include "render/Context.h"
+#include "render/ContextManager.h"
+#include "render/Global.h"
+#include "render/ScreenTransition.h"
 #include "runtime/Sound.h"
 #include "runtime/TextTable.h"
 #include "runtime/Xaf.h"
@@ -31,6 +34,12 @@ namespace {
 
 // A child of the player list as a record; null for anything else a peer may have put there.
 PlayerInfo* asPlayer(BasicLink* link) { return dynamic_cast<PlayerInfo*>(static_cast<XafBase*>(link)); }
+
+// Fades away any screen transition that is running: an overlay shows at once.
+void clearScreenTransition() {
+  if (global && global->contextManager && global->contextManager->transitionOverlay)
+    global->contextManager->transitionOverlay->target = 0.0f;
+}
 
 const char16_t* text(int key) {
   XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
@@ -221,13 +230,19 @@ void MyRootObject::requestCloseContextOverlay(std::int32_t overlayUID) {
 }
 
 void MyRootObject::local_setContextOverlay(Context* overlay) {
-  if (ClientSideScope side; side.runs()) overlay->onActivate(true);
+  if (ClientSideScope side; side.runs()) {
+    clearScreenTransition();
+    overlay->onActivate(true);
+  }
   contextOverlay = overlay;
 }
 
 void MyRootObject::local_closeContextOverlay() {
   if (!contextOverlay) return;
-  if (ClientSideScope side; side.runs()) contextOverlay->onDeactivate(true);
+  if (ClientSideScope side; side.runs()) {
+    clearScreenTransition();
+    contextOverlay->onDeactivate(true);
+  }
   Context* closing = contextOverlay;
   contextOverlay = nullptr;
   closing->netDelete();

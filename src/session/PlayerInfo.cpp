@@ -14,6 +14,7 @@
 #include "player/PeerValues.h"
 #include "player/SessionRecords.h"
 #include "render/FontQuad.h"
+#include "render/Global.h"
 #include "render/MovingTextLabel.h"
 #include "runtime/Sound.h"
 #include "runtime/TextTable.h"
@@ -35,18 +36,6 @@ namespace {
 const char16_t* text(int key) {
   XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
   return xaf->pLanguage->getText(key);
-}
-
-// The number with the current language's thousands separator between groups of three digits.
-UString formatPoints(std::int32_t number) {
-  const UString digits = formatString(u"%d", number);
-  const std::size_t first = number < 0 ? 1 : 0;
-  UString result = digits.substr(0, first);
-  for (std::size_t i = first; i < digits.size(); ++i) {
-    if (i > first && (digits.size() - i) % 3 == 0) result += text(THOUSANDSEPARATOR);
-    result += digits[i];
-  }
-  return result;
 }
 
 void playNamedSound(const char16_t* name) {
@@ -196,7 +185,7 @@ void PlayerInfo::local_giveBonus(std::int32_t type, std::int32_t count) {
   const std::int32_t points = bonusPoints(type, count, GC->planet);
   if (points > 0) {
     addScore(points);
-    line = formatPoints(points);
+    line = formatNumber(points);
   }
   if (isLocal()) {
     if (ClientSideScope side; side.runs()) {

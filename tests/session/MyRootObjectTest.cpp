@@ -8,6 +8,9 @@
 #include "../support/FatalText.h"
 #include "SessionHarness.h"
 #include "render/Context.h"
+#include "render/ContextManager.h"
+#include "render/Global.h"
+#include "render/ScreenTransition.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
@@ -48,8 +51,11 @@ class MyRootObjectTest : public SessionHarness {
 TEST_F(MyRootObjectTest, AnOpenOverlayStopsTheControllerOnEveryMachineButNotThePlayers) {
   Client& ann = join(u"Ann");
   Client& ben = join(u"Ben");
+  ScreenTransition& transition = *global->contextManager->transitionOverlay;
+  transition.target = 1.0f;
   NotingOverlay* serverOverlay = openOverlay();
   frames(6);
+  EXPECT_EQ(0.0f, transition.target) << "a running screen transition fades";
   for (Client* each : {&ann, &ben}) {
     ASSERT_NE(nullptr, overlayOf(*each));
     EXPECT_EQ(1, overlayOf(*each)->activations);
@@ -73,8 +79,10 @@ TEST_F(MyRootObjectTest, AnOpenOverlayStopsTheControllerOnEveryMachineButNotTheP
   frames(6);
   EXPECT_NE(nullptr, root(server())->contextOverlay);
   NotingOverlay::finalDeactivations = 0;
+  transition.target = 1.0f;
   asRole(ann, [&] { root(ann)->requestCloseContextOverlay(uid); });
   frames(6);
+  EXPECT_EQ(0.0f, transition.target);
   EXPECT_EQ(2, NotingOverlay::finalDeactivations) << "deactivated on the two clients";
   for (NetRole* role : {static_cast<NetRole*>(&server()), static_cast<NetRole*>(&ann), static_cast<NetRole*>(&ben)}) {
     EXPECT_EQ(nullptr, root(*role)->contextOverlay);

@@ -17,7 +17,9 @@
 #include "net/RPC.h"
 #include "platform/VorbisEncoder.h"
 #include "player/PlayerRecord.h"
+#include "render/ContextManager.h"
 #include "render/FontQuad.h"
+#include "render/Global.h"
 #include "runtime/Sound.h"
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
@@ -254,6 +256,8 @@ void SessionHarness::SetUp() {
   coreServices().audio = engine->pXafAudio;
   previousTexts = engine->pLanguage;
   engine->pLanguage = &texts;
+  globals = std::make_unique<Global>();
+  globals->contextManager = new ContextManager;
   previousRecords = SessionRecords::install(&records);
   previousEffects = GameEffects::install(&effects);
 
@@ -306,6 +310,7 @@ void SessionHarness::TearDown() {
   current = nullptr;
   GameEffects::install(previousEffects);
   SessionRecords::install(previousRecords);
+  globals.reset();
   engine->pLanguage = previousTexts;
   resources.clear();
   textures.clear();

@@ -19,6 +19,8 @@
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", the sounds "bonusBeep", "extraLife", "extraMissile", "messageBeep"
 //   (count their voices with voicesOf), and skins of any size (addSkins).
+// - The application globals with their stand-in records (`global->gameConfiguration` has the
+//   defaults) and a root context (`global->contextManager`), as the program has them.
 // - The seams, filled with recording doubles: `records` (the profile: difficulty, saved games,
 //   lives, unlocks) and `effects` (bonus notices, message log lines).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
@@ -56,6 +58,7 @@
 #include "runtime/TextTable.h"
 
 class GameController;
+class Global;
 class MyRootObject;
 class PlayerInfo;
 class Sound;
@@ -230,6 +233,7 @@ class SessionHarness : public RenderTest {
   SessionRecords* previousRecords = nullptr;
   TextTable* previousTexts = nullptr;
   std::unique_ptr<testsupport::TempFolder> soundFolder;
+  std::unique_ptr<Global> globals;
   std::vector<std::unique_ptr<XafBase>> resources;
   std::vector<std::unique_ptr<Texture>> textures;
   std::map<UString, Sound*> sounds;
