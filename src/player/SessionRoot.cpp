@@ -3,8 +3,11 @@
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
 #include "net/NetRole.h"
+#include "core/ErrorManager.h"
 #include "core/Logger.h"
 #include "net/XafNetwork.h"
+#include "render/Global.h"
+#include "runtime/ProfileManager.h"
 
 SessionRoot* SessionRoot::current() {
   NetRole* role = THEROLE;
@@ -19,4 +22,9 @@ void SessionRoot::printLine(const char16_t* function, const UString& message) {
     role->getNetwork().printConsole(line);
   else
     XAF_LOG(line);
+}
+
+ProfileManager& SessionRoot::profiles() {
+  XAF_ASSERT(global != NULL);
+  return *global->profileManager;
 }

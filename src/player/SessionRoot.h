@@ -10,6 +10,7 @@
 
 class GameSession;
 class PlayerRecord;
+class ProfileManager;
 
 class SessionRoot : public RootObject {
  public:
@@ -25,6 +26,10 @@ class SessionRoot : public RootObject {
   // A random player record drawn with the machine's own generator, for decisions taken on one
   // side only; null without players.
   virtual PlayerRecord* findRandomPlayerInfo_local() = 0;
+
+  // The application's profiles, whose current one the session reads and writes; ending the program
+  // when there are no application globals.
+  static ProfileManager& profiles();
 
   // Writes a session console line: "%s %s |   %s" with the role tag ("S      " on a server,
   // "     C " on a client, "???    " without a role), the qualified function name, the message.

@@ -12,11 +12,12 @@
 #include "net/NetRole.h"
 #include "player/ObjectRefNode.h"
 #include "player/PeerValues.h"
-#include "player/SessionRecords.h"
+#include "player/SessionRoot.h"
 #include "render/BlenderCamera.h"
 #include "render/Camera.h"
 #include "render/ContextBlender.h"
 #include "render/FontQuad.h"
+#include "runtime/ProfileManager.h"
 #include "runtime/XafAudio.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
@@ -70,7 +71,7 @@ void GameController::registerChild(XafBase* parent, XafBase* child) {
 }
 
 void GameController::local_construct() {
-  difficulty = SessionRecords::get(u"getDifficulty").getDifficulty();
+  difficulty = SessionRoot::profiles().getDifficulty();
   worldContext = new ContextBlender;
   registerChild(this, worldContext);
   for (XafBase** layer : {&pickupLayer, &enemyShotLayer, &backEffectLayer, &enemyLayer, &playerShotLayer,
@@ -186,7 +187,7 @@ bool GameController::isProgressIndicatorShown() const {
   if (state != STATE_WAVE_RUNNING || waveStats.healthSpawned <= 0) return false;
   if (isLastWaveOfPlanet()) return true;
   return THEROLE->gameType == NetRole::GAME_LOCAL &&
-         SessionRecords::get(u"hasProgressIndicator").hasProgressIndicator();
+         SessionRoot::profiles().isProgressIndicatorUnlocked();
 }
 
 // ---- drawing ----

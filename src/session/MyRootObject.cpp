@@ -16,11 +16,11 @@
 #include "net/Node.h"
 #include "net/XafNetwork.h"
 #include "player/GameEffects.h"
-#include "player/SessionRecords.h"
 #include "render/Context.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
 #include "render/ScreenTransition.h"
+#include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
 #include "runtime/TextTable.h"
 #include "runtime/Xaf.h"
@@ -67,7 +67,7 @@ void MyRootObject::start() {
   rpcAddChild(playerInfoList);
   if (THEROLE->gameType == NetRole::GAME_LOCAL) {
     for (std::int32_t kind = 0; kind < SAVEGAME_KINDS; ++kind) {
-      savedGames[kind] = SessionRecords::get(u"loadSavegamePacket").loadSavegamePacket(kind);
+      savedGames[kind] = profiles().loadSavegamePacket(kind);
       if (savedGames[kind]) {
         printLine(u"MyRootObject::start", formatString(u"Found savegame type %d. ", kind));
         break;

@@ -12,10 +12,10 @@
 #include "player/GameEffects.h"
 #include "player/GameSession.h"
 #include "player/PeerValues.h"
-#include "player/SessionRecords.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/MovingTextLabel.h"
+#include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
 #include "runtime/TextTable.h"
 #include "runtime/Xaf.h"
@@ -85,12 +85,12 @@ void PlayerInfo::serializeSavegame(std::int32_t part, Packet& packet) {
   if (part == 0) {
     packet.doInt(score);
     if (packet.isWriting()) {
-      if (ServerSideScope side; side.runs()) SessionRecords::get(u"setProfileLives").setProfileLives(lives);
+      if (ServerSideScope side; side.runs()) SessionRoot::profiles().setSoloLives(lives);
       packet.doInt(lives);
     } else {
       packet.doInt(lives);
       // A saved game never gives back lives lost after it was saved.
-      const std::int32_t profileLives = SessionRecords::get(u"getProfileLives").getProfileLives();
+      const std::int32_t profileLives = SessionRoot::profiles().getSoloLives();
       if (profileLives < lives) lives = profileLives;
     }
     for (std::int32_t* counter : {&food, &missiles, &nextExtraLife, &extraLifeStep}) packet.doInt(*counter);
@@ -139,7 +139,7 @@ void PlayerInfo::local_setLives(std::int32_t n) {
   if (bOut) return;
   lives = n;
   if (ServerSideScope side; side.runs() && THEROLE->gameType == NetRole::GAME_LOCAL)
-    SessionRecords::get(u"setProfileLives").setProfileLives(n);
+    SessionRoot::profiles().setSoloLives(n);
   if (lives <= 0) bOut = true;
 }
 
@@ -160,7 +160,7 @@ void PlayerInfo::local_addScore(std::int32_t points) {
     setLives(Stats::wrappingAdd(lives, 1));
   }
   if (ClientSideScope side; side.runs() && THEROLE->gameType == NetRole::GAME_LOCAL && points > 0 &&
-                            SessionRecords::get(u"hasPointsIndicator").hasPointsIndicator()) {
+                            SessionRoot::profiles().isPointsIndicatorUnlocked()) {
     auto* shipObject = dynamic_cast<Renderable*>(ship.get());
     if (shipObject) {
       auto* font = static_cast<FontQuad*>(coreServices().resourceManager->find(true, u"fontSmallOutline"));

@@ -63,7 +63,7 @@ class GameControllerTest : public SessionHarness {
 };
 
 TEST_F(GameControllerTest, ANewGameStartsAtOnceWithTheProfilesDifficultyAndTheFixedPlayArea) {
-  records.difficulty = 2;
+  records->difficulty = 2;
   restartSession();
   GameController* gc = controller(server());
   ASSERT_NE(nullptr, gc);
@@ -79,7 +79,7 @@ TEST_F(GameControllerTest, ANewGameStartsAtOnceWithTheProfilesDifficultyAndTheFi
   EXPECT_EQ(-170.0f, gc->playArea.bottom);
   EXPECT_EQ(1, gc->wavesPerPlanet[0]);
   EXPECT_EQ(121, std::accumulate(gc->wavesPerPlanet.begin(), gc->wavesPerPlanet.end(), 0));
-  EXPECT_EQ((std::array<int, 2>{0, 0}), records.savegameReads) << "a network game reads no saved game";
+  EXPECT_EQ((std::array<int, 2>{0, 0}), records->savegameReads) << "a network game reads no saved game";
 
   Client& ann = join(u"Ann");
   EXPECT_EQ(2, controller(ann)->difficulty) << "the client takes the server's difficulty";
@@ -164,14 +164,14 @@ TEST_F(GameControllerTest, SavedGamesOfASoloGameAreChosenByKindAndRestoreEverywh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    records = {};
-    records.profileLives = 2;
-    if (c.bWave) records.saveGame(MyRootObject::SAVEGAME_WAVE, [](Packet& p) { writeSavedGame(p, true, true); });
-    if (c.bPlanet) records.saveGame(MyRootObject::SAVEGAME_PLANET, [](Packet& p) { writeSavedGame(p, false, false); });
+    records->clear();
+    records->profileLives = 2;
+    if (c.bWave) records->saveGame(MyRootObject::SAVEGAME_WAVE, [](Packet& p) { writeSavedGame(p, true, true); });
+    if (c.bPlanet) records->saveGame(MyRootObject::SAVEGAME_PLANET, [](Packet& p) { writeSavedGame(p, false, false); });
     options.gameType = c.gameType;
     console.clear();
     restartSession();
-    EXPECT_EQ(c.reads, records.savegameReads);
+    EXPECT_EQ(c.reads, records->savegameReads);
     GameController* gc = controller(server());
     EXPECT_EQ(c.wave, gc->wave);
     EXPECT_EQ(c.expectedState, gc->stateGoto);
@@ -247,7 +247,7 @@ TEST_F(GameControllerTest, TheProgressIndicatorShowsInARunningWaveWithHealth) {
     gc->planet = c.planet;
     gc->waveInPlanet = c.waveInPlanet;
     server().gameType = c.gameType;
-    records.bProgressIndicator = c.bUnlocked;
+    records->bProgressIndicator = c.bUnlocked;
     bool shown = false;
     asRole(server(), [&] { shown = gc->isProgressIndicatorShown(); });
     EXPECT_EQ(c.expected, shown);

@@ -116,7 +116,7 @@ void SessionTexts::set(int key, const UString& text) {
 
 // ---- recording doubles ----
 
-std::unique_ptr<Packet> RecordingRecords::loadSavegamePacket(std::int32_t kind) {
+std::unique_ptr<Packet> RecordingProfiles::loadSavegamePacket(std::int32_t kind) {
   savegameReads.at(static_cast<std::size_t>(kind)) += 1;
   const std::vector<std::uint8_t>& bytes = savedGames.at(static_cast<std::size_t>(kind));
   if (bytes.empty()) return nullptr;
@@ -126,7 +126,17 @@ std::unique_ptr<Packet> RecordingRecords::loadSavegamePacket(std::int32_t kind) 
   return packet;
 }
 
-void RecordingRecords::saveGame(std::int32_t kind, const std::function<void(Packet&)>& write) {
+void RecordingProfiles::clear() {
+  difficulty = 0;
+  for (auto& bytes : savedGames) bytes.clear();
+  savegameReads = {};
+  profileLives = 5;
+  livesWrites = 0;
+  bPointsIndicator = false;
+  bProgressIndicator = false;
+}
+
+void RecordingProfiles::saveGame(std::int32_t kind, const std::function<void(Packet&)>& write) {
   Packet packet(PACKET_FILTER_1);
   write(packet);
   savedGames.at(static_cast<std::size_t>(kind)).assign(packet.getData(), packet.getData() + packet.getLength());
@@ -256,9 +266,12 @@ void SessionHarness::SetUp() {
   coreServices().audio = engine->pXafAudio;
   previousTexts = engine->pLanguage;
   engine->pLanguage = &texts;
+  // The globals make their profile manager through its seam: the recording one, this once.
+  const auto previousProfiles = ProfileManagerSeam::fill([]() -> ProfileManager* { return new RecordingProfiles; });
   globals = std::make_unique<Global>();
+  ProfileManagerSeam::fill(previousProfiles);
+  records = static_cast<RecordingProfiles*>(globals->profileManager);
   globals->contextManager = new ContextManager;
-  previousRecords = SessionRecords::install(&records);
   previousEffects = GameEffects::install(&effects);
 
   ResourceManager& manager = *engine->pResourceManager;
@@ -309,8 +322,8 @@ void SessionHarness::TearDown() {
   session.reset();
   current = nullptr;
   GameEffects::install(previousEffects);
-  SessionRecords::install(previousRecords);
   globals.reset();
+  records = nullptr;
   engine->pLanguage = previousTexts;
   resources.clear();
   textures.clear();

@@ -19,10 +19,10 @@
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", the sounds "bonusBeep", "extraLife", "extraMissile", "messageBeep"
 //   (count their voices with voicesOf), and skins of any size (addSkins).
-// - The application globals with their stand-in records (`global->gameConfiguration` has the
-//   defaults) and a root context (`global->contextManager`), as the program has them.
-// - The seams, filled with recording doubles: `records` (the profile: difficulty, saved games,
-//   lives, unlocks) and `effects` (bonus notices, message log lines).
+// - The application globals as the program has them: the game configuration's stand-in with its
+//   defaults, a root context (`global->contextManager`), and as profile manager a recording
+//   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
+// - The effects seam filled with a recording double, `effects` (bonus notices, message lines).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -54,7 +54,7 @@
 #include "core/UString.h"
 #include "platform/ScriptedInputSystem.h"
 #include "player/GameEffects.h"
-#include "player/SessionRecords.h"
+#include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
 
 class GameController;
@@ -83,18 +83,21 @@ class SessionTexts : public TextTable {
   std::map<int, UString> owned;
 };
 
-// The profile as the session sees it, with what the session did to it.
-class RecordingRecords : public SessionRecords {
+// The profiles as the session sees the current one, with what the session did to it: the globals'
+// profile manager while the harness runs.
+class RecordingProfiles : public ProfileManager {
  public:
-  std::int32_t getDifficulty() override { return difficulty; }
+  std::int32_t getDifficulty() const override { return difficulty; }
   std::unique_ptr<Packet> loadSavegamePacket(std::int32_t kind) override;
-  std::int32_t getProfileLives() override { return profileLives; }
-  void setProfileLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
-  bool hasPointsIndicator() override { return bPointsIndicator; }
-  bool hasProgressIndicator() override { return bProgressIndicator; }
+  std::int32_t getSoloLives() const override { return profileLives; }
+  void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
+  bool isPointsIndicatorUnlocked() const override { return bPointsIndicator; }
+  bool isProgressIndicatorUnlocked() const override { return bProgressIndicator; }
 
   // Stores a saved game of the kind from what the writer puts into a packet.
   void saveGame(std::int32_t kind, const std::function<void(Packet&)>& write);
+  // Everything back to a new profile's.
+  void clear();
 
   std::int32_t difficulty = 0;
   std::array<std::vector<std::uint8_t>, 2> savedGames;  // empty: none
@@ -206,7 +209,7 @@ class SessionHarness : public RenderTest {
   reptest::SessionOptions options;
   std::unique_ptr<reptest::Session> session;
   SessionTexts texts;
-  RecordingRecords records;
+  RecordingProfiles* records = nullptr;  // owned by the globals
   RecordingEffects effects;
   platform::ScriptedInputSystem* input = nullptr;  // the keyboard and joysticks the engine reads
   std::vector<UString> console;
@@ -230,7 +233,6 @@ class SessionHarness : public RenderTest {
   std::map<const NetRole*, int> comparisons;  // since the last check
   double latency = 0.0, jitter = 0.0, loss = 0.0;
   GameEffects* previousEffects = nullptr;
-  SessionRecords* previousRecords = nullptr;
   TextTable* previousTexts = nullptr;
   std::unique_ptr<testsupport::TempFolder> soundFolder;
   std::unique_ptr<Global> globals;

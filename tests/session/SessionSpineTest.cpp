@@ -181,7 +181,7 @@ TEST_F(SessionSpine, TheCounterRulesOfThePlayerRecordHoldOnEveryMachine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    records.difficulty = c.difficulty;
+    records->difficulty = c.difficulty;
     restartSession();
     Client& ann = join(u"Ann");
     effects.popups.clear();
@@ -358,7 +358,7 @@ class SoloSession : public SessionHarness {
 };
 
 TEST_F(SoloSession, WithThePointsIndicatorUnlockedEveryScoreRisesFromTheShip) {
-  records.bPointsIndicator = true;
+  records->bPointsIndicator = true;
   Client& solo = join(u"Solo");
   // A stand-in ship, made on every machine.
   shared([this](NetRole& role) {
@@ -382,7 +382,7 @@ TEST_F(SoloSession, WithThePointsIndicatorUnlockedEveryScoreRisesFromTheShip) {
   EXPECT_EQ(0.75, shown[0]->lifetime);
   EXPECT_TRUE(labels(server()).empty()) << "the server's world shows nothing";
 
-  records.bPointsIndicator = false;
+  records->bPointsIndicator = false;
   onServer([&] { player(server(), 0)->addScore(5); });
   frames(3);
   EXPECT_EQ(1u, labels(solo).size()) << "not without the unlock";
