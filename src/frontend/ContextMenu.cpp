@@ -59,6 +59,14 @@ XafInput& input() {
 std::int32_t screenWidth() { return xaf && xaf->pXafGraphics ? xaf->pXafGraphics->screenWidth : 800; }
 std::int32_t screenHeight() { return xaf && xaf->pXafGraphics ? xaf->pXafGraphics->screenHeight : 480; }
 
+// The pointer in the screen's plane. In mouse mode the input keeps the wheel total in z: it is no
+// distance to the items, and a pointer placed without it would seem to move by the whole total in
+// the next frame (and so leave keyboard mode at once).
+Vector3f onScreen(const Vector3f& pointer) { return Vector3f(pointer.x, pointer.y, 0.0f); }
+void placePointer(XafInput& keys, const Vector3f& point) {
+  keys.setMousePosition(point.x, point.y, keys.pointerPosition.z);
+}
+
 template <std::size_t N>
 bool anyPressed(const XafInput& keys, const std::int32_t (&codes)[N]) {
   return std::any_of(std::begin(codes), std::end(codes), [&](std::int32_t code) { return keys.wasKeyPressed(code); });
@@ -186,12 +194,12 @@ void ContextMenu::tickContents(double time, double dt) {
       setMenuNavigationMode(MENU_NAVIGATION_KEYS);
       // Every search starts from the pointer: of several directions pressed together, the last
       // in the order up, down, left, right wins.
-      const Vector3f pointer = keys.pointerPosition;
-      Vector3f target = pointer;
+      const Vector3f from = onScreen(keys.pointerPosition);
+      Vector3f target = from;
       for (int direction = 0; direction < 4; ++direction)
-        if (bDirection[direction]) target = findNavigationTarget(pointer, direction);
+        if (bDirection[direction]) target = findNavigationTarget(from, direction);
       keys.setInputMode(INPUT_MODE_MOUSE);
-      keys.setMousePosition(target.x, target.y, target.z);
+      placePointer(keys, target);
       // A press that began on the screen below (before this menu came on top) clicks nothing here.
       if (bEnterReleased && bEnterArmed) keys.simulateClick();
     }
@@ -211,11 +219,12 @@ void ContextMenu::onActivate(bool bFirst) {
     keys.setMousePosition(topCentre.x, topCentre.y, topCentre.z);
   }
   if (mode == MENU_NAVIGATION_KEYS) {
+    const float wheel = keys.pointerPosition.z;
     keys.setMousePosition(savedPointer.x, savedPointer.y, savedPointer.z);
     updatePointer();
-    const Vector3f target = findNavigationTarget(keys.pointerPosition, NEAREST);
+    const Vector3f target = findNavigationTarget(onScreen(keys.pointerPosition), NEAREST);
     keys.setInputMode(INPUT_MODE_MOUSE);
-    keys.setMousePosition(target.x, target.y, target.z);
+    keys.setMousePosition(target.x, target.y, wheel);
   }
 }
 

@@ -203,6 +203,26 @@ TEST_F(ContextMenuTest, ArrowsAndHatsMoveThePointerAndTheLastDirectionOfAFrameWi
   EXPECT_EQ(Vector3f(400, 300, 0), input().pointerPosition) << "the first pad's hat right";
 }
 
+TEST_F(ContextMenuTest, TheWheelTotalInThePointerIsNoDistanceAndNoMove) {
+  ContextMenu menu;
+  add(menu, {{400, 300, 0}});
+  add(menu, {{410, 260, 0}});
+  input().setInputMode(INPUT_MODE_MOUSE);
+  input().setMousePosition(400, 240, 0);
+  input().addWheelDelta(240);
+  turn(menu);
+  ASSERT_EQ(240.0f, input().pointerPosition.z);
+  ContextMenu::setMenuNavigationMode(MENU_NAVIGATION_POINTER);
+  turn(menu);
+  turn(menu);
+
+  tap(menu, KEY_UP);
+  // On screen the nearer point wins; counted with the wheel's 240 the other one would.
+  expectNear(Vector3f(410, 260, 240), input().pointerPosition, 1.0f);
+  turn(menu);
+  EXPECT_EQ(MENU_NAVIGATION_KEYS, shared().navigationMode);
+}
+
 TEST_F(ContextMenuTest, NoKeysAreReadInTheFrameOfAModeChangeAndTheNext) {
   ContextMenu menu;
   add(menu, {{400, 300, 0}});
