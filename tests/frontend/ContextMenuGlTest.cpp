@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../render/RenderGlTestSupport.h"
+#include <initializer_list>
+#include <utility>
+
+#include "../support/GlEngineTest.h"
 #include "MenuTestSupport.h"
 #include "frontend/ContextMenu.h"
 #include "runtime/Xaf.h"
@@ -13,29 +16,40 @@ using namespace menutest;
 
 namespace {
 
-constexpr platform::D3DCOLOR BLACK = 0xff000000u;
-constexpr platform::D3DCOLOR MAGENTA = 0xffff00ffu;
+constexpr std::uint32_t BLUE = 0xff0000ffu;
+constexpr std::uint32_t BLACK = 0xff000000u;
+constexpr std::uint32_t MAGENTA = 0xffff00ffu;
 
-class ContextMenuGlTest : public RenderGlTest {
+// The navigation points in pointer coordinates (x from the left, y up from the bottom).
+constexpr std::pair<int, int> POINTS[] = {{200, 100}, {600, 400}, {650, 400}};
+
+class ContextMenuGlTest : public GlEngineTest {
  protected:
-  // A menu on blue with items at the pointer points (200, 100) and (600, 400) (world (-200, -140)
-  // and (200, 160)), the second with two points, the second of them (650, 400).
+  ContextMenuGlTest() : GlEngineTest(u"menu-gl.cfg.static") {}
+
+  // A menu on blue with an item at the first point and one at the other two.
   void build(ContextMenu& menu) {
-    menu.clearColor = UColor(rendergltest::BLUE);
+    menu.clearColor = UColor(BLUE);
     menu.addItem(new PointItem({{200, 100, 0}}));
     menu.addItem(new PointItem({{600, 400, 0}, {650, 400, 0}}));
   }
 
-  // The colour at a world point; markers are 10 units wide.
-  void expectMarkers(const PixelImage& frame, platform::D3DCOLOR color) {
-    for (const auto& [x, y] : {std::pair{-200.0f, -140.0f}, {200.0f, 160.0f}, {250.0f, 160.0f}}) {
-      EXPECT_EQ(color, at(frame, x, y)) << x << "," << y;
-      EXPECT_EQ(color, at(frame, x - 4, y + 4)) << x << "," << y;
-      EXPECT_EQ(color, at(frame, x + 4, y - 4)) << x << "," << y;
-      EXPECT_EQ(rendergltest::BLUE, at(frame, x + 7, y)) << x << "," << y;
-      EXPECT_EQ(rendergltest::BLUE, at(frame, x, y - 7)) << x << "," << y;
+  // The pixel at a pointer point plus an offset in pixels (dy up).
+  std::uint32_t at(const PixelImage& frame, std::pair<int, int> point, int dx = 0, int dy = 0) const {
+    return screenPixel(frame, point.first + dx, 480 - point.second - dy);
+  }
+
+  // A 10 × 10 marker of the colour centred on every point, and blue around it.
+  void expectMarkers(const PixelImage& frame, std::uint32_t color) {
+    for (const auto& point : POINTS) {
+      const std::string where = std::to_string(point.first) + "," + std::to_string(point.second);
+      EXPECT_EQ(color, at(frame, point)) << where;
+      EXPECT_EQ(color, at(frame, point, -4, 4)) << where;
+      EXPECT_EQ(color, at(frame, point, 4, -4)) << where;
+      EXPECT_EQ(BLUE, at(frame, point, 8, 0)) << where;
+      EXPECT_EQ(BLUE, at(frame, point, 0, -8)) << where;
     }
-    EXPECT_EQ(rendergltest::BLUE, at(frame, 0, 0));
+    EXPECT_EQ(BLUE, screenPixel(frame, 400, 240));
   }
 };
 
@@ -45,8 +59,7 @@ TEST_F(ContextMenuGlTest, MarkersShowAtTheNavigationPointsOnlyWhileTheDebugLockI
 
   engine->bRelease = true;
   const PixelImage closed = drawContext(menu);
-  for (const auto& [x, y] : {std::pair{-200.0f, -140.0f}, {200.0f, 160.0f}, {250.0f, 160.0f}})
-    EXPECT_EQ(rendergltest::BLUE, at(closed, x, y)) << x << "," << y;
+  for (const auto& point : POINTS) EXPECT_EQ(BLUE, at(closed, point)) << point.first << "," << point.second;
 
   engine->bRelease = false;
   expectMarkers(drawContext(menu), BLACK);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/DisplayWindow.h"
+#include "../support/GlEngineTest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +19,6 @@
 #include "../core/FileTestSupport.h"
 #include "../support/InkBox.h"
 #include "ImageTestSupport.h"
-#include "RenderGlTestSupport.h"
 #include "RenderTestSupport.h"
 #include "core/FileManager.h"
 #include "core/LocalRandom.h"
@@ -49,9 +48,96 @@ using namespace platform;
 
 namespace {
 
-using rendergltest::BLUE;
-using rendergltest::GREEN;
-using rendergltest::near;
+constexpr D3DCOLOR BLUE = 0xff0000ffu;
+constexpr D3DCOLOR GREEN = 0xff00ff00u;
+
+bool near(D3DCOLOR a, D3DCOLOR b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > tolerance) return false;
+  return true;
+}
+
+class RenderGlTest : public GlEngineTest {
+ protected:
+  RenderGlTest() : GlEngineTest(u"render-gl.cfg.static") {}
+
+  void SetUp() override {
+    GlEngineTest::SetUp();
+    if (setUpStopped()) return;
+    engine->pFileManager->bUseWad = false;
+  }
+
+  // A 64 × 32 sheet: skin 0 is a checkerboard of 8-pixel blocks, opaque white and transparent red;
+  // skin 1 is opaque grey.
+  UString writeSheet() {
+    std::vector<std::uint32_t> pixels(64 * 32);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 64; ++x)
+        pixels[y * 64 + x] = x >= 32 ? 0xff808080u : ((x / 8 + y / 8) % 2 == 0 ? 0xffffffffu : 0x00ff0000u);
+    testsupport::writeFile(folder.path() / "sheet.tga", imagetest::makeTga(64, 32, pixels));
+    testsupport::writeFile(folder.path() / "sheet.tga.ini",
+                           "[Skin 0]\nleft=0\ntop=0\nwidth=32\nheight=32\n[Skin 1]\nleft=32\ntop=0\nwidth=32\nheight=32\n");
+    return folder / "sheet.tga";
+  }
+
+  // A one-skin image of w × h pixels coloured by pixel(x, y), with its skin definition.
+  template <typename PixelFunction>
+  UString writeImage(const char* name, int w, int h, PixelFunction pixel) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) pixels[y * w + x] = pixel(x, y);
+    const std::string file = std::string(name) + ".tga";
+    testsupport::writeFile(folder.path() / file, imagetest::makeTga(w, h, pixels));
+    testsupport::writeFile(folder.path() / (file + ".ini"),
+                           "[Skin 0]\nleft=0\ntop=0\nwidth=" + std::to_string(w) + "\nheight=" + std::to_string(h) + "\n");
+    return folder / file;
+  }
+
+  // One frame: cleared to blue, each skin drawn at its centre (logical units, y up) with its tint.
+  PixelImage drawFrame(const std::vector<std::tuple<Skin*, float, float, UColor>>& drawn) {
+    beginLogicalFrame(BLUE);
+    for (const auto& [skin, x, y, tint] : drawn) {
+      setWorldOffset(x - skin->origin.x, y - skin->origin.y);
+      skin->draw(tint);
+    }
+    return finishFrame();
+  }
+
+  // A renderable showing a skin at a point, owned by the context.
+  static Renderable* addSprite(Context& context, Skin* skin, float x, float y, UColor color) {
+    auto* sprite = new Renderable;
+    sprite->color = color;
+    sprite->setSkin(skin);
+    sprite->setPosition(x, y, 0.0f);
+    context.addChild(sprite);
+    return sprite;
+  }
+
+  // The frame pixel at a point of the logical screen.
+  D3DCOLOR at(const PixelImage& frame, float x, float y) const {
+    const Rect& viewport = graphics->viewport;
+    const float scaleX = static_cast<float>(viewport.width()) / 800.0f;
+    const float scaleY = static_cast<float>(viewport.height()) / 480.0f;
+    const int px = viewport.left + static_cast<int>((x + 400.0f) * scaleX);
+    const int py = viewport.top + static_cast<int>((240.0f - y) * scaleY);
+    return frame.at(px, py) | 0xff000000u;
+  }
+
+  // The checkerboard skin centred at (cx, cy) and tinted green: white blocks show green, the
+  // transparent ones are discarded by the alpha test and leave the blue background.
+  void expectCheckerboard(const PixelImage& frame, float cx, float cy) {
+    for (int by = 0; by < 4; ++by)
+      for (int bx = 0; bx < 4; ++bx) {
+        const float x = cx - 16.0f + 8.0f * bx + 4.0f, y = cy + 16.0f - 8.0f * by - 4.0f;
+        EXPECT_EQ((bx + by) % 2 == 0 ? GREEN : BLUE, at(frame, x, y)) << "block " << bx << ", " << by;
+      }
+    EXPECT_EQ(BLUE, at(frame, cx - 20.0f, cy));
+    EXPECT_EQ(BLUE, at(frame, cx + 20.0f, cy));
+    EXPECT_EQ(BLUE, at(frame, cx, cy + 20.0f));
+  }
+
+  testsupport::TempFolder folder;
+};
 
 TEST_F(RenderGlTest, TintedAlphaTestedQuadFromATgaSheetLandsOnItsPixels) {
   Texture sheet(0, writeSheet());
