@@ -1,17 +1,20 @@
 #pragma once
 // A GUI theme: given a style number, it chooses the frame texture that a widget's three frames are
 // cut from, and for some styles the widget's margins. The game globals keep one standard and one
-// minimal theme from the end of loading until they are deleted; no screen applies one.
+// minimal theme from the end of loading until they are deleted (each made through its seam, which
+// the theme's source file fills); no screen applies one.
 
 #include <cstdint>
+
+#include "runtime/GuiThemeBase.h"
 
 class FontQuad;
 class Texture;
 class ThemedWidget;
 
-class GUItheme {
+class GUItheme : public GuiThemeBase {
  public:
-  virtual ~GUItheme() = default;
+  ~GUItheme() override = default;
   GUItheme(const GUItheme&) = delete;
   GUItheme& operator=(const GUItheme&) = delete;
 

@@ -1,11 +1,16 @@
 #include "frontend/GUIthemeMinimal.h"
 
 #include "core/ErrorManager.h"
+#include "render/Global.h"
 
 namespace {
 
 constexpr std::int32_t STYLE_INVISIBLE = 1;
 constexpr std::int32_t LAST_STYLE = 11;
+
+// The game globals make the theme once the fonts are loaded.
+GuiThemeBase* makeMinimalTheme() { return new GUIthemeMinimal(global ? global->fontTiny : nullptr); }
+const GuiThemeMinimalSeam::Filler minimalThemeSeam(&makeMinimalTheme);
 
 }  // namespace
 

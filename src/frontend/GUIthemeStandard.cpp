@@ -2,6 +2,7 @@
 
 #include "core/ErrorManager.h"
 #include "frontend/ThemedWidget.h"
+#include "render/Global.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ constexpr std::int32_t STYLE_COUNT = static_cast<std::int32_t>(std::size(STYLE_T
 constexpr std::int32_t STYLE_THICK_FRAME = 3;
 constexpr std::int32_t STYLE_TAB = 10;
 constexpr std::int32_t STYLE_TAB_SELECTED = 11;
+
+// The game globals make the theme once the fonts are loaded.
+GuiThemeBase* makeStandardTheme() { return new GUIthemeStandard(global ? global->fontSmall : nullptr); }
+const GuiThemeStandardSeam::Filler standardThemeSeam(&makeStandardTheme);
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "core/ObjectRefNode.h"
 #include "frontend/ContextMenu.h"
 #include "render/Camera.h"
+#include "render/ContextManager.h"
 #include "runtime/Xaf.h"
 
 using namespace menutest;
@@ -296,33 +297,49 @@ TEST_F(ContextMenuTest, AnEmptyListStillSwitchesToKeysAndClicksAtThePointer) {
   expectNear(input().pointerPosition, input().getContact(0)->position);
 }
 
-TEST_F(ContextMenuTest, AnEnterHeldWhileAnotherMenuComesOnTopDoesNotClickThere) {
-  ContextMenu below;
-  add(below, {{400, 300, 0}});
-  ContextMenu above;
-  PointItem* item = add(above, {{400, 300, 0}});
-  turn(below);
-  tap(below, KEY_UP);
-  turn(below);
+TEST_F(ContextMenuTest, AnEnterHeldAcrossAPushDoesNotClickTheNewScreen) {
+  ContextManager root;
+  auto* below = new ContextMenu;
+  below->bAutoDelete = true;
+  PointItem* belowItem = add(*below, {{400, 300, 0}});
+  root.push(below);
+  turn(root);
+  tap(root, KEY_DOWN);
+  ASSERT_EQ(Vector3f(400, 300, 0), input().pointerPosition);
+  turn(root);
 
-  // Enter goes down on the menu below, which then hands the top to the new menu.
+  // Enter goes down on the menu below, whose reaction pushes a new menu.
   key(KEY_RETURN, true);
-  turn(below);
-  ASSERT_TRUE(below.bEnterArmed);
-  below.onDeactivate(false);
-  above.onActivate(true);
-  EXPECT_FALSE(above.bEnterArmed);
-  turn(above);
+  turn(root);
+  ASSERT_TRUE(below->bEnterArmed);
+  auto* above = new ContextMenu;
+  above->bAutoDelete = true;
+  PointItem* aboveItem = add(*above, {{400, 300, 0}});
+  root.push(above);
+  turn(root);
+  ASSERT_EQ(above, root.getTop());
+  EXPECT_FALSE(above->bEnterArmed);
+  // In keyboard mode the new menu puts the pointer on its item nearest the top centre.
+  expectNear(Vector3f(400, 300, 0), input().pointerPosition);
+
   key(KEY_RETURN, false);
-  turn(above);
-  turn(above);
-  EXPECT_EQ(0, item->clicks);
+  turn(root);
+  turn(root);
+  EXPECT_EQ(0, aboveItem->clicks);
   EXPECT_EQ(nullptr, input().getContact(0));
 
   // A press on the new menu clicks.
-  tap(above, KEY_RETURN);
-  turn(above);
-  EXPECT_EQ(1, item->clicks);
+  tap(root, KEY_RETURN);
+  turn(root);
+  EXPECT_EQ(1, aboveItem->clicks);
+
+  // Back on the menu below, the pointer returns to where it was, and nothing clicked there.
+  above->bFinished = true;
+  turn(root);
+  ASSERT_EQ(below, root.getTop());
+  EXPECT_FALSE(below->bEnterArmed) << "its own press was disarmed when it came back on top";
+  expectNear(Vector3f(400, 300, 0), input().pointerPosition);
+  EXPECT_EQ(0, belowItem->clicks);
 }
 
 TEST_F(ContextMenuTest, APointerMoveOfMoreThanTwoUnitsReturnsToPointerMode) {

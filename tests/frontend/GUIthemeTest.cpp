@@ -20,6 +20,7 @@
 #include "frontend/GUIthemeStandard.h"
 #include "frontend/ThemedWidget.h"
 #include "render/FontQuad.h"
+#include "render/Global.h"
 #include "render/NinePatchFrame.h"
 #include "render/Texture.h"
 
@@ -101,6 +102,23 @@ TEST_F(GUIthemeTest, EachThemeStartsWithItsOwnMetricsMarginsAndFont) {
   EXPECT_EQ((Margins{3, 3, 3, 3}),
             (Margins{minimal.marginLeft, minimal.marginTop, minimal.marginRight, minimal.marginBottom}));
   EXPECT_EQ(&fontTiny, minimal.font);
+}
+
+TEST_F(GUIthemeTest, TheGameGlobalsMakeBothThemesThroughTheirSeamsWithTheLoadedFonts) {
+  Global globals;
+  globals.fontSmall = &fontSmall;
+  globals.fontTiny = &fontTiny;
+  ASSERT_NE(nullptr, GuiThemeStandardSeam::get());
+  ASSERT_NE(nullptr, GuiThemeMinimalSeam::get());
+  // The globals own what the seams make and delete it with themselves.
+  globals.themeStandard = GuiThemeStandardSeam::get()();
+  globals.themeMinimal = GuiThemeMinimalSeam::get()();
+  auto* standard = dynamic_cast<GUIthemeStandard*>(globals.themeStandard);
+  auto* minimal = dynamic_cast<GUIthemeMinimal*>(globals.themeMinimal);
+  ASSERT_NE(nullptr, standard);
+  ASSERT_NE(nullptr, minimal);
+  EXPECT_EQ(&fontSmall, standard->font);
+  EXPECT_EQ(&fontTiny, minimal->font);
 }
 
 TEST_F(GUIthemeTest, EveryStyleCutsItsFramesFromItsTexture) {

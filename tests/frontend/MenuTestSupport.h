@@ -66,8 +66,8 @@ class MenuTest : public RenderTest {
   XafInput& input() { return *engine->pXafInput; }
   MenuState& shared() { return engine->menuState; }
 
-  // One engine turn with the menu as the root context.
-  void turn(ContextMenu& menu) { engine->frame(&menu); }
+  // One engine turn with a menu (or the root context holding menus) as the root context.
+  void turn(Context& root) { engine->frame(&root); }
 
   // Holds (or lets go of) keyboard keys and the pads' first buttons and hats.
   void key(int code, bool bDown) { devices->keys[code] = bDown ? 0x80 : 0; }
@@ -75,11 +75,11 @@ class MenuTest : public RenderTest {
   void hat(int pad, platform::DWORD direction) { devices->joysticks[pad].state.rgdwPOV[0] = direction; }
 
   // A key pressed in one turn and let go in the next.
-  void tap(ContextMenu& menu, int code) {
+  void tap(Context& root, int code) {
     key(code, true);
-    turn(menu);
+    turn(root);
     key(code, false);
-    turn(menu);
+    turn(root);
   }
 
   platform::ScriptedInputSystem* devices = nullptr;
