@@ -12,9 +12,9 @@
 
 namespace {
 
-using EffectsProviderTest = TextEffectsTest;
+using TextEffectsFillerTest = TextEffectsTest;
 
-TEST_F(EffectsProviderTest, MessageLinesAndBubblesAreTheEffectsOwn) {
+TEST_F(TextEffectsFillerTest, MessageLinesAndBubblesAreTheEffectsOwn) {
   GameEffects& effects = GameEffects::get(u"test");
 
   std::unique_ptr<XafBase> line(effects.makeMessenger(font.get(), Vector3f(0.0f, 50.0f, 0.0f), true, false));
