@@ -110,8 +110,7 @@ void LanguageFile::read(std::istream& in, const std::string& fileName, const std
   std::string text;
   for (int line = 1; std::getline(in, text); ++line) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (line == 1 && text.find_last_not_of(" \t") != std::string::npos &&
-        text.substr(0, text.find_last_not_of(" \t") + 1) == "#complete") {
+    if (line == 1 && text.substr(0, text.find_last_not_of(" \t") + 1) == "#complete") {
       complete = true;
       continue;
     }

@@ -51,40 +51,57 @@ const LanguageInfo* languageOfFile(const fs::path& path) {
 }
 
 // Reads the language files, resolves their rows and adds their fillers to files; false after
-// printing every fault.
+// printing every fault of every file.
 bool makeFillers(const std::vector<fs::path>& paths, const std::vector<TextKeyEntry>& keys,
                  std::vector<std::pair<std::string, std::string>>& files) {
   std::vector<std::string> errors;
-  const LanguageInfo* languageOfPath[std::size(LANGUAGES)] = {};
   std::vector<fs::path> pathOfRow(std::size(LANGUAGES));
   for (const fs::path& path : paths) {
     const LanguageInfo* language = languageOfFile(path);
-    if (!language) errors.push_back(path.string() + ": not a language file (en.txt, fr.txt, ... pl.txt)");
-    else if (!pathOfRow[language->row].empty()) errors.push_back(path.string() + ": the language is given twice");
-    else pathOfRow[language->row] = path, languageOfPath[language->row] = language;
+    if (!language) {
+      errors.push_back(path.string() + ": not a language file (en.txt, fr.txt, ... pl.txt)");
+    } else if (!pathOfRow[language->row].empty()) {
+      errors.push_back(path.string() + ": the language is given twice");
+    } else {
+      pathOfRow[language->row] = path;
+    }
   }
-  if (errors.empty() && pathOfRow[0].empty()) errors.push_back("textkeygen: the English file en.txt is needed");
+  if (pathOfRow[0].empty()) errors.push_back("textkeygen: the English file en.txt is needed");
+  if (!errors.empty()) {
+    for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
+    return false;
+  }
+
+  // English first: the other files take the texts they leave out from its row.
   std::vector<std::u16string> english;
-  for (std::size_t row = 0; errors.empty() && row < std::size(LANGUAGES); ++row) {
-    if (pathOfRow[row].empty()) continue;
-    std::ifstream in(pathOfRow[row], std::ios::binary);
+  for (const LanguageInfo& language : LANGUAGES) {
+    const fs::path& path = pathOfRow[language.row];
+    if (path.empty()) continue;
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-      errors.push_back("textkeygen: cannot read " + pathOfRow[row].string());
+      errors.push_back("textkeygen: cannot read " + path.string());
       continue;
     }
     LanguageFile file;
-    file.read(in, pathOfRow[row].string(), keys);
-    errors.insert(errors.end(), file.getErrors().begin(), file.getErrors().end());
+    file.read(in, path.string(), keys);
+    if (!file.getErrors().empty()) {
+      errors.insert(errors.end(), file.getErrors().begin(), file.getErrors().end());
+      continue;
+    }
+    if (language.row != 0 && english.empty()) continue;  // English failed: its faults are reported
     int taken = 0;
-    const std::vector<std::u16string> texts = file.resolve(keys, row == 0 ? nullptr : &english, taken, errors);
-    if (!errors.empty()) continue;
+    std::vector<std::string> missing;
+    const std::vector<std::u16string> texts = file.resolve(keys, language.row == 0 ? nullptr : &english, taken, missing);
+    if (!missing.empty()) {
+      errors.insert(errors.end(), missing.begin(), missing.end());
+      continue;
+    }
     if (taken > 0)
-      std::printf("textkeygen: %s: %d texts %s\n", pathOfRow[row].filename().c_str(), taken,
-                  row == 0 ? "not written, shown as their key strings" : "taken from English");
-    const FillerWriter writer(pathOfRow[row].filename().string());
-    files.emplace_back(std::string("Language") + languageOfPath[row]->name + ".cpp",
-                       writer.writeFiller(*languageOfPath[row], texts));
-    if (row == 0) {
+      std::printf("textkeygen: %s: %d texts %s\n", path.filename().c_str(), taken,
+                  language.row == 0 ? "not written, shown as their key strings" : "taken from English");
+    const FillerWriter writer(path.filename().string());
+    files.emplace_back(std::string("Language") + language.name + ".cpp", writer.writeFiller(language, texts));
+    if (language.row == 0) {
       english = texts;
       files.emplace_back("LanguageFillEmpty.cpp", writer.writeFillEmpty());
     }
