@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/DisplayWindow.h"
+#include "../support/GlEngineTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,40 +45,18 @@ int step(std::uint32_t a, std::uint32_t b) {
   return sum;
 }
 
-class AssetDrawGlTest : public testing::Test {
+class AssetDrawGlTest : public GlEngineTest {
  protected:
-  static void SetUpTestSuite() { window = openSuiteWindow("AssetDrawGlTest", &setUpError); }
-  static void TearDownTestSuite() { closeSuiteWindow(window); }
+  AssetDrawGlTest() : GlEngineTest(u"asset-draw-gl.cfg.static") {}
 
   void SetUp() override {
-    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/asset_draw.sh runs this under xvfb-run";
-    ASSERT_NE(nullptr, window) << setUpError;
+    GlEngineTest::SetUp();
+    if (setUpStopped()) return;
     const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
     ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
-    std::remove(toUtf8(getUserConfigPath()).c_str());
-    std::ofstream(toUtf8(staticPath), std::ios::binary)
-        << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
     engine->pFileManager->useWad(archive);
-    // A window of the logical screen's own size: one unit is one pixel.
-    engine->pConfig->setBool(u"XafGraphics", u"bFullScreen", false);
-    engine->pConfig->setInt(u"XafGraphics", u"videoModeWidth", 800);
-    engine->pConfig->setInt(u"XafGraphics", u"videoModeHeight", 480);
-    XafGraphicsSetup setup;
-    setup.config = engine->pConfig;
-    setup.window = window;
-    setup.requestReset = [] {};
-    graphics = std::make_unique<XafGraphics>(setup);
-    engine->pXafGraphics = graphics.get();
     ASSERT_EQ(800, graphics->viewport.width());
     ASSERT_EQ(480, graphics->viewport.height());
-  }
-
-  void TearDown() override {
-    if (engine) engine->pXafGraphics = nullptr;
-    graphics.reset();
-    engine.reset();
-    std::remove(toUtf8(staticPath).c_str());
   }
 
   struct Draw {
@@ -87,35 +65,16 @@ class AssetDrawGlTest : public testing::Test {
   };
 
   PixelImage drawFrame(const std::vector<Draw>& draws) {
-    XafGraphics& g = *graphics;
-    EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
-    g.beginFrame();
-    g.dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BACKGROUND, 1.0f, 0);
-    D3DMATRIX projection{};
-    projection.m[0][0] = 2.0f / 800.0f;
-    projection.m[1][1] = 2.0f / 480.0f;
-    projection.m[2][2] = 1.0f;
-    projection.m[3][3] = 1.0f;
-    g.dxDevice->SetTransform(D3DTS_PROJECTION, &projection);
+    beginLogicalFrame(BACKGROUND);
     for (const Draw& draw : draws) {
-      D3DMATRIX world{};
-      for (int i = 0; i < 4; ++i) world.m[i][i] = 1.0f;
-      world.m[3][0] = draw.x;
-      world.m[3][1] = draw.y;
-      g.dxDevice->SetTransform(D3DTS_WORLD, &world);
+      setWorldOffset(draw.x, draw.y);
       draw.skin->draw(UColor(0xffffffffu));
     }
-    g.endFrame();
-    std::optional<PixelImage> frame = g.captureBackBuffer();
-    g.flip();
-    EXPECT_TRUE(frame.has_value());
-    return frame ? *frame : PixelImage();
+    return finishFrame();
   }
 
   // The frame pixel at column x, row y of the logical screen (0, 0 its top-left pixel).
-  std::uint32_t pixel(const PixelImage& frame, int x, int y) const {
-    return frame.at(graphics->viewport.left + x, graphics->viewport.top + y) | 0xff000000u;
-  }
+  std::uint32_t pixel(const PixelImage& frame, int x, int y) const { return screenPixel(frame, x, y); }
 
   // The skin's origin placed on (x, y), as a renderable places it (logical units, y up).
   static Draw at(Skin* skin, float x, float y) { return {skin, x - skin->origin.x, y - skin->origin.y}; }
@@ -159,12 +118,6 @@ class AssetDrawGlTest : public testing::Test {
     }
   }
 
-  static inline Window* window = nullptr;
-  static inline std::string setUpError;
-  FakeClock clock;
-  UString staticPath = getUserDataFolder() + u"asset-draw-gl.cfg.static";
-  std::unique_ptr<Xaf> engine;
-  std::unique_ptr<XafGraphics> graphics;
   std::vector<std::unique_ptr<Quad>> quads;
 };
 
