@@ -10,6 +10,7 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,7 +135,8 @@ TEST_F(FontGlTest, APresentationChangeRebuildsTheCache) {
 // glyph, and its é is the e with the acute accent above it.
 TEST_F(FontGlTest, BitmapFontTextFromTheCacheMatchesTheGlyphs) {
   FontTexts texts(u"1252", true);
-  engine->pLanguage = &texts;
+  // In place of the engine's own table, which comes back for the shut-down.
+  TextTable* engineTable = std::exchange(engine->pLanguage, &texts);
   RenderedPage page = renderDejaVuPage("1252", 0x20, 14);
   FontQuad bitmapFont;
   bitmapFont.addSourceTexture(page.texture.get(), 0x20);
@@ -185,12 +187,13 @@ TEST_F(FontGlTest, BitmapFontTextFromTheCacheMatchesTheGlyphs) {
   EXPECT_EQ(0, eRows);
 
   bitmapFont.pFontCache->purge();
-  engine->pLanguage = nullptr;
+  engine->pLanguage = engineTable;
 }
 
 TEST_F(FontGlTest, AMultiLineLabelWrapsIntoLinesWithTheirRunsInTheirColours) {
   FontTexts texts(u"1252", true);
-  engine->pLanguage = &texts;
+  // In place of the engine's own table, which comes back for the shut-down.
+  TextTable* engineTable = std::exchange(engine->pLanguage, &texts);
   RenderedPage page = renderDejaVuPage("1252", 0x20, 14);
   FontQuad bitmapFont;
   bitmapFont.addSourceTexture(page.texture.get(), 0x20);
@@ -248,7 +251,7 @@ TEST_F(FontGlTest, AMultiLineLabelWrapsIntoLinesWithTheirRunsInTheirColours) {
   }
 
   bitmapFont.pFontCache->purge();
-  engine->pLanguage = nullptr;
+  engine->pLanguage = engineTable;
 }
 
 }  // namespace
