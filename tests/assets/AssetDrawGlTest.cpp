@@ -1,6 +1,7 @@
 // The built art on the real OpenGL device: the starfield tile repeated as the game repeats it, a
-// button frame stretched as a nine-patch, a beam strip over three repeats and the ship's 16
-// headings, frames read back. Needs an X display:
+// button frame stretched as a nine-patch, a beam strip over three repeats, the ship's 16
+// headings, the galaxy under the map scenes' route and the hazard tape around a warning ring,
+// frames read back. Needs an X display:
 // tests/e2e/asset_draw.sh runs these under xvfb-run with Mesa's software renderer; without
 // DISPLAY they are skipped.
 
@@ -29,6 +30,7 @@
 #include "render/MemoryImageFile.h"
 #include "render/PreloadRecord.h"
 #include "render/Quad.h"
+#include "render/SegmentedQuad.h"
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
@@ -400,6 +402,91 @@ TEST_F(AssetDrawGlTest, ClothesBossGarmentsLieOnTheBody) {
       EXPECT_GE(onBody * 4, pixels * 3) << "three quarters of the garment lie on the boss";
     }
   }
+}
+
+// The galaxy as the map scenes show it, centred on the origin at scale 1, with the 17 points of
+// the hero's route marked as the scenes lay them out (design units, x × 3.125, y × 2.5): every
+// point falls on the galaxy's lit disc, and every marker shows.
+TEST_F(AssetDrawGlTest, GalaxyLightsEveryPointOfTheRoute) {
+  Texture galaxy(0, u"gfx/galaxy.jpg");
+  Texture marker(0, u"gfx/gui/game/mapMarker.tga");
+  ASSERT_EQ(1u, galaxy.skins.size());
+  ASSERT_GE(marker.skins.size(), 1u);
+  const float route[17][2] = {{100, 75},  {37, 60},  {106, 56},  {15, -17},  {7, 50},    {47, -21},
+                              {-10, -43}, {-100, 10}, {-54, 32}, {-11, 63},  {-62, -8},  {11, 13},
+                              {71, 18},   {82, -57}, {-4, -68},  {-50, -83}, {-96.8f, -62.72f}};
+  const PixelImage alone = drawFrame({at(galaxy.skins[0].get(), 0, 0)});
+  std::vector<Draw> draws = {at(galaxy.skins[0].get(), 0, 0)};
+  for (const auto& point : route) draws.push_back(at(marker.skins[0].get(), point[0] * 3.125f, point[1] * 2.5f));
+  const PixelImage marked = drawFrame(draws);
+  // Brightness: the sum of the three channels, averaged over a 7 × 7 patch.
+  auto brightness = [&](const PixelImage& frame, int cx, int cy) {
+    int sum = 0;
+    for (int y = cy - 3; y <= cy + 3; ++y)
+      for (int x = cx - 3; x <= cx + 3; ++x) {
+        const std::uint32_t p = pixel(frame, x, y);
+        sum += int(p & 255) + int((p >> 8) & 255) + int((p >> 16) & 255);
+      }
+    return sum / 49;
+  };
+  // The dark space around the disc, in the screen's corners, as the reference.
+  int space = 0;
+  for (auto [x, y] : {std::pair{8, 8}, std::pair{791, 8}, std::pair{8, 471}, std::pair{791, 471}})
+    space = std::max(space, brightness(alone, x, y));
+  EXPECT_LE(space, 40) << "the galaxy's corners are not dark space";
+  for (int i = 0; i < 17; ++i) {
+    SCOPED_TRACE("route point " + std::to_string(i + 1));
+    const int x = 400 + int(std::lround(route[i][0] * 3.125f)), y = 240 - int(std::lround(route[i][1] * 2.5f));
+    EXPECT_GE(brightness(alone, x, y), std::max(90, 3 * space)) << "the point lies on dark space";
+    EXPECT_NE(pixel(alone, x, y), pixel(marked, x, y)) << "the marker does not show";
+  }
+}
+
+// The hazard tape around a warning ring of radius 200, laid out as the warning ring lays it: 64
+// segments, the strip repeated once per 256 units of circumference in quarter steps, the band
+// centred on the radius. Along the ring the tape repeats every quarter strip, across the point
+// where the texture's u wraps back to 0 (the positive x axis) as much as anywhere else.
+TEST_F(AssetDrawGlTest, WarningStripRingShowsNoSeam) {
+  Texture tape(2, u"gfx/warningstrip.tga");
+  ASSERT_GE(tape.skins.size(), 1u);
+  auto* strip = dynamic_cast<Quad*>(tape.skins[0].get());
+  ASSERT_NE(nullptr, strip);
+  ASSERT_EQ(256, strip->sourceRect.width());
+  const float radius = 200, height = strip->height;
+  const int quarters = static_cast<int>(2 * 3.14159265f * radius / 64);
+  auto ring = std::make_unique<SegmentedQuad>();
+  ring->segmentCount = 64;
+  ring->vertexBuffer.resize(2 * 64 + 2);
+  ring->setSkinRing(strip, quarters / 4.0f);
+  ring->layoutRing(radius + height / 2, radius - height / 2);
+  const PixelImage frame = drawFrame({{ring.get(), 0, 0}});
+  // Samples along three circles inside the band; each against the one a quarter strip further.
+  const int samples = 19 * 100;
+  const double quarter = 2 * 3.14159265358979 / quarters;
+  double across = 0, elsewhere = 0;
+  int acrossCount = 0, elsewhereCount = 0, drawn = 0;
+  for (const double r : {double(radius - height / 4), double(radius), double(radius + height / 4)})
+    for (int i = 0; i < samples; ++i) {
+      const double a = 2 * 3.14159265358979 * i / samples - quarter / 2;
+      auto sample = [&](double angle) {
+        return pixel(frame, 400 + int(std::lround(r * std::cos(angle))), 240 - int(std::lround(r * std::sin(angle))));
+      };
+      const std::uint32_t here = sample(a), further = sample(a + quarter);
+      drawn += here != (BACKGROUND | 0xff000000u);
+      const int d = step(here, further);
+      // The pair straddles the wrap when a whole turn lies between its two angles.
+      const double turn = 2 * 3.14159265358979;
+      if (std::floor(a / turn) != std::floor((a + quarter) / turn)) {
+        across += d;
+        ++acrossCount;
+      } else {
+        elsewhere += d;
+        ++elsewhereCount;
+      }
+    }
+  ASSERT_GT(drawn, 3 * samples * 9 / 10) << "the ring is not drawn";
+  ASSERT_GT(acrossCount, 0);
+  EXPECT_LE(across / acrossCount, 1.5 * elsewhere / elsewhereCount + 8) << "a seam where the tape's u wraps";
 }
 
 }  // namespace
