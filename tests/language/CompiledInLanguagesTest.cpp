@@ -1,6 +1,7 @@
 // The engine builds the text table from the eight compiled-in languages in its build step: every
-// row filled, each one usable as the current language under a mask that offers it, and the shipped
-// mask offering English alone until the other languages are written.
+// row filled, each one usable as the current language under a mask that offers it (its numbers
+// grouped by its own separator, its fractions with a full stop), and the shipped mask offering
+// English alone until the other languages are written.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "language/Language.h"
 #include "platform/Clock.h"
 #include "platform/InputTypes.h"
+#include "render/Global.h"
 #include "runtime/Xaf.h"
 
 namespace {
@@ -73,6 +75,17 @@ TEST_F(CompiledInLanguages, EveryRowServesAsTheCurrentLanguage) {
     EXPECT_NE(UString::npos, formatString(table().getText(ERRORMINVERSIONCLIENT), u"3.83", 3.82).find(u"3.82"));
     // The arrow keys are their icons in every language.
     EXPECT_EQ(UString(u"\x05"), engine->pXafInput->inputNames[platform::DIK_UP]);
+  }
+}
+
+TEST_F(CompiledInLanguages, NumbersAreGroupedByEachRowsSeparator) {
+  start("11111111");
+  constexpr const char16_t* GROUPED[TextTable::LANGUAGECOUNT] = {u"1,234,567", u"1 234 567", u"1 234 567", u"1.234.567",
+                                                                 u"1.234.567", u"1,234,567", u"1,234,567", u"1 234 567"};
+  for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
+    table().setLanguage(language);
+    EXPECT_EQ(UString(GROUPED[language]), formatNumber(1234567)) << toUtf8(ISO_CODES[language]);
+    EXPECT_EQ(UString(u"999"), formatNumber(999)) << toUtf8(ISO_CODES[language]);
   }
 }
 
