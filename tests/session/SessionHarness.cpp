@@ -17,6 +17,7 @@
 #include "net/RPC.h"
 #include "platform/VorbisEncoder.h"
 #include "player/PlayerRecord.h"
+#include "render/Renderable.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
@@ -157,6 +158,18 @@ std::vector<UString> RecordingEffects::messagesOf(const NetRole& role) const {
   return found;
 }
 
+XafBase* RecordingEffects::makeMessenger(FontQuad*, const Vector3f&, bool, bool) { return new XafBase; }
+
+void RecordingEffects::setMessengerText(XafBase& messenger, const UString& text, double seconds) {
+  messengerTexts.push_back(Shown{THEROLE, &messenger, text, seconds});
+}
+
+Renderable* RecordingEffects::makeSpeechBubble(std::int32_t, bool) { return new Renderable; }
+
+void RecordingEffects::setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) {
+  bubbleTexts.push_back(Shown{THEROLE, &bubble, text, seconds});
+}
+
 // ---- world images ----
 
 WorldImage WorldImage::of(NetRole& role) {
@@ -249,11 +262,12 @@ SessionHarness::SessionHarness() {
 SessionHarness::~SessionHarness() = default;
 
 void SessionHarness::SetUp() {
-  startEngine({}, kStaticConfig, [this] {
+  createInputSystem = [this] {
     auto made = std::make_unique<platform::ScriptedInputSystem>();
     input = made.get();
     return made;
-  });
+  };
+  startEngine();
   // Every engine frame takes one game frame.
   engine->timer->previousFrameStart = 0.0;
   engine->timer->frameStart = FRAME;
