@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../tests/support/GlyphPages.h"
@@ -33,7 +34,8 @@ constexpr int kTexts = 500;
 struct Fixture {
   Fixture() {
     Xaf& engine = bench.start();
-    engine.pLanguage = &texts;
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(engine.pLanguage, &texts);
     device = bench.recordingDevice();
     engine.pXafGraphics->dxDevice->BeginScene();
 
@@ -46,7 +48,7 @@ struct Fixture {
   ~Fixture() {
     font.reset();
     page.reset();
-    bench.engine->pLanguage = nullptr;
+    bench.engine->pLanguage = engineTable;
   }
 
   void frame(std::int32_t flags) {
@@ -61,6 +63,7 @@ struct Fixture {
 
   BenchEngine bench{"fonts"};
   FontTexts texts;
+  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   platform::RecordingGraphicsDevice* device = nullptr;
   std::unique_ptr<Texture> page;
   std::unique_ptr<FontQuad> font;

@@ -11,14 +11,7 @@ namespace {
 // The largest result, in code units, terminator excluded.
 constexpr std::size_t kMaxFormattedLength = 65535;
 
-struct Spec {
-  std::string flags;
-  int width = -1;
-  int precision = -1;
-  int intBits = 32;      // size of an integer argument: 8, 16, 32 or 64
-  bool narrowText = false;  // h or S: the string or character is narrow
-  char16_t conversion = 0;
-};
+using Spec = FormatConversion;
 
 // number * 10 + digit, held just above the longest result: a width or precision of any length
 // from a format text fails the format instead of overflowing.
@@ -137,7 +130,78 @@ bool formatOne(UString& out, const Spec& spec, const FormatArg& arg) {
   }
 }
 
+// Reads the conversion whose '%' stands at format[i].
+FormatConversion readConversion(std::u16string_view format, std::size_t i) {
+  FormatConversion spec;
+  spec.offset = i++;
+  if (i < format.size() && format[i] == u'%') {
+    spec.conversion = u'%';
+    spec.length = 2;
+    return spec;
+  }
+  while (i < format.size() && std::u16string_view(u"-+ #0").find(format[i]) != std::u16string_view::npos)
+    spec.flags.push_back(static_cast<char>(format[i++]));
+  if (i < format.size() && format[i] == u'*') {
+    ++i;
+    spec.width = FormatConversion::STAR;
+  } else {
+    for (; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i)
+      spec.width = addDigit(spec.width < 0 ? 0 : spec.width, format[i]);
+  }
+  if (i < format.size() && format[i] == u'.') {
+    ++i;
+    spec.precision = 0;
+    if (i < format.size() && format[i] == u'*') {
+      ++i;
+      spec.precision = FormatConversion::STAR;
+    } else {
+      for (; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i)
+        spec.precision = addDigit(spec.precision, format[i]);
+    }
+  }
+  // Length modifiers.
+  std::u16string_view rest = format.substr(i);
+  if (rest.starts_with(u"I64")) { spec.intBits = 64; i += 3; }
+  else if (rest.starts_with(u"I32")) { spec.intBits = 32; i += 3; }
+  else if (rest.starts_with(u"ll")) { spec.intBits = 64; i += 2; }
+  else if (rest.starts_with(u"hh")) { spec.intBits = 8; spec.narrowText = true; i += 2; }
+  else if (!rest.empty()) {
+    switch (rest[0]) {
+      case u'h': spec.intBits = 16; spec.narrowText = true; ++i; break;
+      case u'l': case u'w': ++i; break;
+      case u'L': ++i; break;
+      case u'z': case u'j': case u't': case u'I': spec.intBits = 64; ++i; break;
+      default: break;
+    }
+  }
+  if (i < format.size()) {
+    spec.conversion = format[i++];
+    if (spec.conversion == u'S' || spec.conversion == u'C') spec.narrowText = true;
+  }
+  spec.length = i - spec.offset;
+  return spec;
+}
+
 }  // namespace
+
+bool FormatConversion::isFillable() const {
+  if (conversion == u'%') return length == 2;
+  return conversion != 0 && std::u16string_view(u"diuxXofFeEgGaApcCsS").find(conversion) != std::u16string_view::npos;
+}
+
+bool FormatConversion::sameAs(const FormatConversion& other) const {
+  return flags == other.flags && width == other.width && precision == other.precision && intBits == other.intBits &&
+         narrowText == other.narrowText && conversion == other.conversion;
+}
+
+std::vector<FormatConversion> findConversions(std::u16string_view format) {
+  std::vector<FormatConversion> conversions;
+  for (std::size_t i = format.find(u'%'); i != std::u16string_view::npos; i = format.find(u'%', i)) {
+    conversions.push_back(readConversion(format, i));
+    i += conversions.back().length;
+  }
+  return conversions;
+}
 
 UString formatStringV(std::u16string_view format, std::span<const FormatArg> args) {
   static const UString kFailed = u"<XXX>";
@@ -150,62 +214,32 @@ UString formatStringV(std::u16string_view format, std::span<const FormatArg> arg
     return true;
   };
   while (i < format.size()) {
-    char16_t c = format[i++];
+    char16_t c = format[i];
     if (c != u'%') {
       out.push_back(c);
+      ++i;
       continue;
     }
-    if (i < format.size() && format[i] == u'%') {
+    Spec spec = readConversion(format, i);
+    i += spec.length;
+    if (spec.conversion == u'%' && spec.length == 2) {
       out.push_back(u'%');
-      ++i;
       continue;
     }
-    Spec spec;
-    while (i < format.size() && std::u16string_view(u"-+ #0").find(format[i]) != std::u16string_view::npos)
-      spec.flags.push_back(static_cast<char>(format[i++]));
-    if (i < format.size() && format[i] == u'*') {
-      ++i;
+    if (spec.width == FormatConversion::STAR) {
       if (!takeInt(spec.width)) return kFailed;
       if (spec.width < 0) {
         spec.flags.push_back('-');
         spec.width = spec.width == INT_MIN ? INT_MAX : -spec.width;
       }
-    } else {
-      for (spec.width = -1; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i)
-        spec.width = addDigit(spec.width < 0 ? 0 : spec.width, format[i]);
     }
-    if (i < format.size() && format[i] == u'.') {
-      ++i;
-      spec.precision = 0;
-      if (i < format.size() && format[i] == u'*') {
-        ++i;
-        if (!takeInt(spec.precision)) return kFailed;
-        if (spec.precision < 0) spec.precision = -1;
-      } else {
-        for (; i < format.size() && format[i] >= u'0' && format[i] <= u'9'; ++i)
-          spec.precision = addDigit(spec.precision, format[i]);
-      }
+    if (spec.precision == FormatConversion::STAR) {
+      if (!takeInt(spec.precision)) return kFailed;
+      if (spec.precision < 0) spec.precision = -1;
     }
     if (spec.width > static_cast<int>(kMaxFormattedLength) || spec.precision > static_cast<int>(kMaxFormattedLength))
       return kFailed;
-    // Length modifiers.
-    std::u16string_view rest = format.substr(i);
-    if (rest.starts_with(u"I64")) { spec.intBits = 64; i += 3; }
-    else if (rest.starts_with(u"I32")) { spec.intBits = 32; i += 3; }
-    else if (rest.starts_with(u"ll")) { spec.intBits = 64; i += 2; }
-    else if (rest.starts_with(u"hh")) { spec.intBits = 8; spec.narrowText = true; i += 2; }
-    else if (!rest.empty()) {
-      switch (rest[0]) {
-        case u'h': spec.intBits = 16; spec.narrowText = true; ++i; break;
-        case u'l': case u'w': ++i; break;
-        case u'L': ++i; break;
-        case u'z': case u'j': case u't': case u'I': spec.intBits = 64; ++i; break;
-        default: break;
-      }
-    }
-    if (i >= format.size()) return kFailed;
-    spec.conversion = format[i++];
-    if (spec.conversion == u'S' || spec.conversion == u'C') spec.narrowText = true;
+    if (spec.conversion == 0) return kFailed;
     if (next >= args.size()) return kFailed;
     if (!formatOne(out, spec, args[next++])) return kFailed;
     if (out.size() > kMaxFormattedLength) return kFailed;

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/UString.h"
 
@@ -52,6 +53,29 @@ class FormatArg {
   std::u16string_view wide;
   std::string_view narrow;
 };
+
+// One conversion of a format as formatString reads it, from its '%' to its conversion character.
+struct FormatConversion {
+  static constexpr int STAR = -2;  // a width or precision given as '*', taken from the arguments
+
+  std::size_t offset = 0;  // of the '%'
+  std::size_t length = 0;  // through the conversion character, or to the end of a format that stops first
+  std::string flags;       // of "-+ #0", as written
+  int width = -1;          // -1 when none is given
+  int precision = -1;      // -1 when none is given
+  int intBits = 32;        // size of an integer argument: 8, 16, 32 or 64
+  bool narrowText = false;  // h, hh, S or C: the string or character is narrow
+  char16_t conversion = 0;  // u'%' for "%%"; 0 when the format ends inside the conversion
+
+  // Whether formatString can fill it: "%%" or a conversion character it knows. "% c" of "90% c" is
+  // fillable (a blank flag and a character), "%q" and a format ending in "%" are not.
+  bool isFillable() const;
+  // The same conversion in kind, size, flags, width and precision, wherever it stands.
+  bool sameAs(const FormatConversion& other) const;
+};
+
+// Every conversion of a format, in order, read as formatString reads them.
+std::vector<FormatConversion> findConversions(std::u16string_view format);
 
 // The worker behind every formatting call; the Logger and ErrorManager call it directly.
 UString formatStringV(std::u16string_view format, std::span<const FormatArg> args);

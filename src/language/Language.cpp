@@ -1,8 +1,12 @@
 #include "language/Language.h"
 
+#include <utility>
+
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "platform/InputTypes.h"
+#include "runtime/EngineBuildSteps.h"
+#include "runtime/Xaf.h"
 
 namespace {
 
@@ -85,6 +89,22 @@ Language::Language(const UString& languageMask, InputNames& inputNames, const Ro
                                texts[0][key] ? texts[0][key] : u"<missing>", language));
 }
 
+void Language::fillCompiledIn(Language& table) {
+  table.fillEnglish();
+  table.fillFrench();
+  table.fillGerman();
+  table.fillItalian();
+  table.fillSpanish();
+  table.fillJapanese();
+  table.fillKorean();
+  table.fillPolish();
+  table.fillEmpty();
+  table.fillEmpty();
+  table.fillEmpty();
+  table.fillEmpty();
+  table.fillEmpty();
+}
+
 bool Language::isLanguageAvailable(std::int32_t language) const {
   if (languageMask.empty()) return true;
   const auto place = static_cast<std::uint32_t>(language);
@@ -123,3 +143,21 @@ void Language::applyInputNames() {
   for (int control = 0; control < XafInput::NUM_INPUT_CODES - XafInput::MOUSE_CODES; ++control)
     inputNames[XafInput::MOUSE_CODES + control] = getText(DIK_MOUSEUP + control);
 }
+
+// ---- the engine's text table ------------------------------------------------------------------
+// Built after the network service from the compiled-in languages under the static configuration's
+// language mask; the loader makes a language current. The engine never includes this folder: the
+// table fills its build step.
+namespace {
+
+void buildTextTable(Xaf& engine) {
+  engine.pLanguage = new Language(engine.languageMask, engine.pXafInput->inputNames, &Language::fillCompiledIn);
+}
+
+void releaseTextTable(Xaf& engine) {
+  delete static_cast<Language*>(std::exchange(engine.pLanguage, nullptr));
+}
+
+const EngineBuildSteps::Filler textTableStep(EngineBuildSteps::TEXT_TABLE, {&buildTextTable, &releaseTextTable});
+
+}  // namespace

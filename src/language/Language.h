@@ -30,6 +30,10 @@ class Language : public TextTable {
   Language(const UString& languageMask, InputNames& inputNames, const RowFiller& fillRows);
   ~Language() = default;
 
+  // The program's rows: the eight compiled-in languages, English first, generated from the
+  // language files beside the key list.
+  static void fillCompiledIn(Language& table);
+
   // --- the language ---
   // Whether the language may be used: every one under an empty mask, else exactly those whose
   // place in the mask holds the digit 1.
@@ -47,6 +51,19 @@ class Language : public TextTable {
  private:
   // Generated from the key list: one registration per key, in index order.
   void registerKeys();
+
+  // Generated from the language files: each stores a constant text into every entry of its own
+  // row, and nothing else.
+  void fillEnglish();
+  void fillFrench();
+  void fillGerman();
+  void fillItalian();
+  void fillSpanish();
+  void fillJapanese();
+  void fillKorean();
+  void fillPolish();
+  // Stores nothing; runs after the eight fillers.
+  void fillEmpty();
 
   const UString& languageMask;
   InputNames& inputNames;

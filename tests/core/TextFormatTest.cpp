@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "core/TextUtils.h"
 
@@ -180,3 +182,40 @@ TEST(TextUtils, EditsAndSplits) {
 }
 
 }  // namespace
+
+// The conversions of a format as the formatter reads them: what the text lint compares between
+// languages.
+TEST(TextFormat, FindsTheConversionsItWouldFill) {
+  struct Case {
+    const char16_t* format;
+    std::vector<std::u16string> conversions;  // each as written
+    std::vector<bool> fillable;
+  };
+  const Case cases[] = {
+      {u"Hello, %s!", {u"%s"}, {true}},
+      {u"%s of %.2lf, 100%%", {u"%s", u"%.2lf", u"%%"}, {true, true, true}},
+      {u"%-*.*hs|%I64d", {u"%-*.*hs", u"%I64d"}, {true, true}},
+      {u"90% coins", {u"% c"}, {true}},  // a blank flag and a character, as printf reads it
+      {u"% de los", {u"% d"}, {true}},
+      {u"50%", {u"%"}, {false}},          // ends inside the conversion
+      {u"%q and %-%", {u"%q", u"%-%"}, {false, false}},
+      {u"no conversion", {}, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<FormatConversion> found = findConversions(c.format);
+    ASSERT_EQ(c.conversions.size(), found.size()) << toUtf8(c.format);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(c.conversions[i], std::u16string_view(c.format).substr(found[i].offset, found[i].length));
+      EXPECT_EQ(c.fillable[i], found[i].isFillable()) << toUtf8(c.conversions[i]);
+    }
+  }
+  // Kind, size, flags, width and precision make a conversion; the "l" of a double does not.
+  const auto one = [](const char16_t* format) { return findConversions(format).at(0); };
+  EXPECT_TRUE(one(u"%.1lf").sameAs(one(u"x %.1f")));
+  EXPECT_FALSE(one(u"%.1lf").sameAs(one(u"%.2lf")));
+  EXPECT_FALSE(one(u"%s").sameAs(one(u"%hs")));
+  EXPECT_FALSE(one(u"%s").sameAs(one(u"%d")));
+  EXPECT_FALSE(one(u"%d").sameAs(one(u"%-d")));
+  EXPECT_FALSE(one(u"%d").sameAs(one(u"%I64d")));
+  EXPECT_FALSE(one(u"%5s").sameAs(one(u"%s")));
+}

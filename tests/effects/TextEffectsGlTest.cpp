@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../render/RenderTestSupport.h"
@@ -46,7 +47,8 @@ class TextEffectsGlTest : public GlEngineTest {
       ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
       engine->pFileManager->useWad(archive);
     }
-    engine->pLanguage = &texts;
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(engine->pLanguage, &texts);
     loadFont(u"fontSmall", u"gfx/font/1252/font-small-1.tga");
     loadFont(u"fontLarge", u"gfx/font/1252/font-large-1.tga");
     loadTexture(0, u"pellavin-edition/gfx/gui/game/speechbubble.tga", u"gui-game-speechBubble");
@@ -57,7 +59,7 @@ class TextEffectsGlTest : public GlEngineTest {
       if (font->pFontCache) font->pFontCache->purge();
     fonts.clear();
     textures.clear();
-    if (engine) engine->pLanguage = nullptr;
+    if (engine && engineTable) engine->pLanguage = std::exchange(engineTable, nullptr);
     GlEngineTest::TearDown();
   }
 
@@ -111,6 +113,7 @@ class TextEffectsGlTest : public GlEngineTest {
   }
 
   FontTexts texts{u"1252", true};
+  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::vector<std::unique_ptr<Texture>> textures;
   std::vector<std::unique_ptr<FontQuad>> fonts;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../render/RenderTestSupport.h"
@@ -20,7 +21,8 @@ class TextEffectsTest : public RenderTest {
 
   void SetUp() override {
     RenderTest::SetUp();
-    engine->pLanguage = &texts;
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(engine->pLanguage, &texts);
     std::vector<GlyphBox> boxes;
     for (int k = 0; k < 256; ++k) {
       if (k == 0xB4 || k == 0x60)
@@ -44,7 +46,7 @@ class TextEffectsTest : public RenderTest {
     font.reset();
     page.reset();
     bubbleArt.reset();
-    engine->pLanguage = nullptr;
+    engine->pLanguage = engineTable;
     RenderTest::TearDown();
   }
 
@@ -56,6 +58,7 @@ class TextEffectsTest : public RenderTest {
   }
 
   FontTexts texts{u"1252", true};
+  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::unique_ptr<Texture> page;
   std::unique_ptr<Texture> bubbleArt;
   std::unique_ptr<FontQuad> font;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,14 +47,16 @@ constexpr D3DCOLOR BLACK = 0xff000000u;
 // code page from; the cache (made by the test) is emptied and the row taken away at the end.
 struct DejaVuFont {
   explicit DejaVuFont(int pixelHeight) : page(renderDejaVuPage("1252", 0x20, pixelHeight)) {
-    xaf->pLanguage = &texts;
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(xaf->pLanguage, &texts);
     font.addSourceTexture(page.texture.get(), 0x20);
   }
   ~DejaVuFont() {
     if (font.pFontCache) font.pFontCache->purge();
-    xaf->pLanguage = nullptr;
+    xaf->pLanguage = engineTable;
   }
   FontTexts texts{u"1252", true};
+  TextTable* engineTable = nullptr;
   RenderedPage page;
   FontQuad font;
 };

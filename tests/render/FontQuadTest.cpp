@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../support/GlyphPages.h"
@@ -38,14 +39,15 @@ class FontQuadTest : public RenderTest {
 
   // The fonts and pages live with one engine.
   void attach() {
-    engine->pLanguage = &texts;
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(engine->pLanguage, &texts);
     font = std::make_unique<FontQuad>();
   }
   void detach() {
     font.reset();
     pages.clear();
     blocks.clear();
-    if (engine) engine->pLanguage = nullptr;
+    if (engine && engineTable) engine->pLanguage = std::exchange(engineTable, nullptr);
   }
   void restartEngine(const std::string& staticConfig = kStaticConfig) {
     detach();
@@ -86,6 +88,7 @@ class FontQuadTest : public RenderTest {
   }
 
   FontTexts texts;
+  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::unique_ptr<FontQuad> font;
   std::vector<std::unique_ptr<Texture>> pages;
   std::vector<std::unique_ptr<SourceData>> blocks;

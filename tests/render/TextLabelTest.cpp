@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "../support/GlyphPages.h"
 #include "RenderTestSupport.h"
@@ -21,7 +22,8 @@ class TextLabelTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    engine->pLanguage = &texts;
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(engine->pLanguage, &texts);
     page = makeUniformPage(26, 4, 16);
     font = std::make_unique<FontQuad>();
     font->addSourceTexture(page.get(), u'a');
@@ -29,7 +31,7 @@ class TextLabelTest : public RenderTest {
   }
   void TearDown() override {
     font.reset();
-    engine->pLanguage = nullptr;
+    engine->pLanguage = engineTable;
     RenderTest::TearDown();
   }
 
@@ -43,6 +45,7 @@ class TextLabelTest : public RenderTest {
   }
 
   FontTexts texts;
+  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::unique_ptr<Texture> page;
   std::unique_ptr<FontQuad> font;
 };

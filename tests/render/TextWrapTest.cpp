@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,8 @@ class TextWrapTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    engine->pLanguage = &texts;
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(engine->pLanguage, &texts);
     page = makeUniformPage(94, 4, 16);
     font = std::make_unique<FontQuad>();
     font->addSourceTexture(page.get(), u'!');
@@ -32,7 +34,7 @@ class TextWrapTest : public RenderTest {
   }
   void TearDown() override {
     font.reset();
-    engine->pLanguage = nullptr;
+    engine->pLanguage = engineTable;
     RenderTest::TearDown();
   }
 
@@ -50,6 +52,7 @@ class TextWrapTest : public RenderTest {
   }
 
   FontTexts texts;
+  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::unique_ptr<Texture> page;
   std::unique_ptr<FontQuad> font;
 };
