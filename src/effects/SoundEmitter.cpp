@@ -31,6 +31,8 @@ SoundEmitter::~SoundEmitter() {
 }
 
 float SoundEmitter::panFor(float x, int screenWidth) {
+  // A screen without width has no sides: its sounds play in the centre.
+  if (screenWidth / 2 == 0) return 0.0f;
   const float p = inverseLerpClamped(static_cast<float>(-(screenWidth / 2)), static_cast<float>(screenWidth / 2), x);
   return std::clamp(2.0f * p - 1.0f, -1.0f, 1.0f);
 }

@@ -5,7 +5,7 @@
 // unregistered local object.
 //
 // Pan rule: x is mapped from [-(w/2), w/2] (integer halves of the screen width w) onto [0, 1],
-// clamped, and the pan is 2p - 1; a width of 0 or 1 pans to the centre.
+// clamped, and the pan is 2p - 1; a width of 0 or 1 has no sides and pans to the centre.
 
 #include "core/Vector3f.h"
 #include "core/XafBase.h"
