@@ -76,6 +76,8 @@ void ExhaustSpaceship::tick(double time, double dt) {
 
 void ExhaustSpaceship::render() {
   Renderable::render();
+  // On Low the trail is off altogether: particles left over from High stay hidden.
+  if (!isHighDetail()) return;
   for (ExhaustSpaceshipParticle& particle : particles)
     if (particle.bActive) particle.render();
 }

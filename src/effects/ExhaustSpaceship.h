@@ -30,7 +30,7 @@ class ExhaustSpaceship : public Renderable {
   // along their trails and fade, those at the end spawning again. Neither the state clock nor
   // children tick.
   void tick(double time, double dt) override;
-  // The glow, then the active particles.
+  // The glow, then (on High detail) the active particles.
   void render() override;
 
   std::array<ExhaustSpaceshipParticle, PARTICLE_COUNT> particles;
