@@ -34,14 +34,14 @@ WarningStrip::WarningStrip(const Vector3f& centre, float radius, UColor colour, 
   setPosition(centre);
   color = colour;
 
-  label = new TextLabel(centre, text, findFont(u"fontSmallOutline"), UColor(0xffffffffu));
+  label.set(new TextLabel(centre, text, findFont(u"fontSmallOutline"), UColor(0xffffffffu)));
   label->flags |= TEXT_VCENTRE;
   label->bShadow = false;
   label->color = colour;
   label->lifetime = lifetime;
   label->fadeInTime = FADE_TIME;
   label->fadeOutTime = FADE_TIME;
-  addChild(label);
+  addChild(label.get());
 }
 
 void WarningStrip::tick(double time, double dt) {

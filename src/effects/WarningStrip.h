@@ -7,10 +7,11 @@
 #include "core/UColor.h"
 #include "core/UString.h"
 #include "core/Vector3f.h"
+#include "core/WatchedPointer.h"
 #include "render/Renderable.h"
+#include "render/TextLabel.h"
 
 class SegmentedQuad;
-class TextLabel;
 
 class WarningStrip : public Renderable {
  public:
@@ -33,5 +34,6 @@ class WarningStrip : public Renderable {
   double lifetime = 3.0;
   double timer = 0.0;           // seconds shown so far
   SegmentedQuad* ring;          // the owned pSkin
-  TextLabel* label = nullptr;   // the one child
+  // The one child; null once it has ended (it deletes itself at the end of its lifetime).
+  WatchedPointerTo<TextLabel> label{this};
 };
