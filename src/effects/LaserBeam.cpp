@@ -24,7 +24,18 @@ LaserBeam* LaserBeam::initGreen(const Vector3f& position, float length, float an
   return new LaserBeam(position, length, angle, 0, true);
 }
 
+// The kind travels from the server with the shot: one the art has no skin for is drawn as kind 0
+// rather than ending the program.
+std::int32_t LaserBeam::knownKind(std::int32_t kind, bool bGreen) {
+  if (bGreen) return 0;
+  const Texture* texture = findTexture(u"laser");
+  return kind >= 0 && kind < static_cast<std::int32_t>(texture->skins.size()) ? kind : 0;
+}
+
 LaserBeam::LaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind, bool bGreen)
+    : LaserBeam(origin, length, angle, knownKind(kind, bGreen), bGreen, 0) {}
+
+LaserBeam::LaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind, bool bGreen, int)
     : widthFactor(bGreen ? 0.5f : static_cast<float>(kind + 1) * 0.5f) {
   setPosition(origin);
   bOwnsSkin = true;
@@ -34,7 +45,6 @@ LaserBeam::LaserBeam(const Vector3f& origin, float length, float angle, std::int
   pSkin = beam;
   beam->pTexture = texture;
   beam->fitToSourceRect();
-  XAF_ASSERT(kind >= 0 && kind < static_cast<std::int32_t>(texture->skins.size()));
   const auto* source = dynamic_cast<const Quad*>(texture->skins[kind].get());
   XAF_ASSERT(source != nullptr);
   beam->bPixelExact = true;

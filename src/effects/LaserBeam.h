@@ -17,7 +17,8 @@ class LaserBeam : public Renderable {
   static constexpr double LIFETIME = 0.2;
 
   // The player's laser from position, length long at angle (radians about z), showing skin kind
-  // of "laser"; the width factor is (kind + 1) × 0.5.
+  // of "laser"; the width factor is (kind + 1) × 0.5. A kind without a skin (it comes from a peer)
+  // is drawn as kind 0.
   LaserBeam(const Vector3f& position, float length, float angle, std::int32_t kind);
   // The Bugle's green beam: skin 0 of "laserGreen", width factor 0.5, green flares.
   static LaserBeam* initGreen(const Vector3f& position, float length, float angle);
@@ -35,4 +36,7 @@ class LaserBeam : public Renderable {
 
  private:
   LaserBeam(const Vector3f& position, float length, float angle, std::int32_t kind, bool bGreen);
+  // The construction proper, for a kind the art has.
+  LaserBeam(const Vector3f& position, float length, float angle, std::int32_t kind, bool bGreen, int);
+  static std::int32_t knownKind(std::int32_t kind, bool bGreen);
 };

@@ -110,6 +110,31 @@ TEST_F(BeamEffectsTest, LaserRunsTexelForTexelFromTheMuzzleWithItsFlaresAtBothEn
   EXPECT_EQ(beam.startFlare->timeInState, beam.timeInState) << "the flares tick with the beam";
 }
 
+TEST_F(BeamEffectsTest, ALaserKindWithoutArtIsDrawnAsKindZero) {
+  // The kind comes from the server with the shot; the last of the four skins is kind 3.
+  for (const std::int32_t kind : {4, -1, 1 << 30}) {
+    SCOPED_TRACE(kind);
+    LaserBeam beam(Vector3f(), 50.0f, 0.0f, kind);
+    EXPECT_FLOAT_EQ(0.5f, beam.widthFactor);
+    EXPECT_FLOAT_EQ(8.0f, beam.beam->height);
+  }
+  LaserBeam last(Vector3f(), 50.0f, 0.0f, 3);
+  EXPECT_FLOAT_EQ(2.0f, last.widthFactor);
+}
+
+TEST_F(BeamEffectsTest, AStripWhoseBufferCannotBeLockedSkipsTheFrame) {
+  LightningBolt bolt;
+  bolt.setShape(128.0f, 0.0f, false);
+  void* held = nullptr;
+  ASSERT_EQ(platform::D3D_OK, bolt.getStrip()->vertexBuffer.dxVBuffer->Lock(0, 0, &held, 0));
+  const int writes = engine->vertexBufferWrites;
+  bolt.tick(0.0, 0.1);
+  EXPECT_EQ(writes, engine->vertexBufferWrites) << "a second lock fails: nothing is written";
+  bolt.getStrip()->vertexBuffer.dxVBuffer->Unlock();
+  bolt.tick(0.1, 0.1);
+  EXPECT_EQ(writes + 1, engine->vertexBufferWrites);
+}
+
 TEST_F(BeamEffectsTest, GreenLaserUsesItsOwnArtAndGreenFlares) {
   std::unique_ptr<LaserBeam> beam(LaserBeam::initGreen(Vector3f(0.0f, 0.0f, 0.0f), 50.0f, 0.0f));
   EXPECT_FLOAT_EQ(0.5f, beam->widthFactor);
