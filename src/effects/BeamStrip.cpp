@@ -29,8 +29,8 @@ BeamStrip::BeamStrip(Texture* texture, std::int32_t pairCount) : points(static_c
   VertexBuffer& buffer = strip->vertexBuffer;
   buffer.resize(2 * pairCount);
   for (std::int32_t i = 0; i < buffer.vertices; ++i)
-    buffer.vertexData[i] = Vertex{PARKED, PARKED, 0.0f, UColor(0xffffffff), -1.0f,
-                                  i % 2 == 0 ? strip->texCoords.vMin : strip->texCoords.vMax};
+    buffer.vertexData[i] = Vertex{
+        PARKED, PARKED, 0.0f, UColor(0xffffffff), -1.0f, i % 2 == 0 ? strip->texCoords.vMin : strip->texCoords.vMax};
   buffer.upload();
   bOwnsSkin = true;
   pSkin = strip;
@@ -62,7 +62,8 @@ void BeamStrip::writeVertices(double dt, float uShift, bool bMoveX) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     Point& p = points[i];
     // The ends are half as thick as the skin; the middle swells with the strip's length.
-    const float h = 0.5f * skinHeight * (0.5f + 0.5f * bulge * std::sin(PI * pointParameter(static_cast<std::int32_t>(i))));
+    const float h =
+        0.5f * skinHeight * (0.5f + 0.5f * bulge * std::sin(PI * pointParameter(static_cast<std::int32_t>(i))));
     p.phase = static_cast<float>(p.phase + p.speed * dt);
     Vertex& top = v[2 * i];
     Vertex& bottom = v[2 * i + 1];

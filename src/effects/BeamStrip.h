@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "core/UString.h"
-#include "render/Renderable.h"
+#include "player/ChainStrip.h"
 
 class Quad;
 class Texture;
 
-class BeamStrip : public Renderable {
+class BeamStrip : public ChainStrip {
  public:
   // One vertex pair's wobbling point, in this order.
   struct Point {
@@ -28,10 +28,6 @@ class BeamStrip : public Renderable {
     float phase = 0.0f;   // radians
     float speed = 0.0f;   // radians per second
   };
-
-  // Lays the strip out along the local x axis from the position, length long; bend bows it
-  // sideways and locked picks a texture where the strip has more than one.
-  virtual void setShape(float length, float bend, bool locked) = 0;
 
   // The quad the strip draws (the owned pSkin).
   Quad* getStrip() const { return strip; }
@@ -53,9 +49,7 @@ class BeamStrip : public Renderable {
   // the offset, the wobble and the half width, u shifted by uShift; then one upload.
   void writeVertices(double dt, float uShift, bool bMoveX);
   // The parameter of point i: 0 at the far end, 1 at the position.
-  float pointParameter(std::int32_t i) const {
-    return static_cast<float>(i) / static_cast<float>(points.size() - 1);
-  }
+  float pointParameter(std::int32_t i) const { return static_cast<float>(i) / static_cast<float>(points.size() - 1); }
 
   Quad* strip = nullptr;
   float skinWidth = 0.0f;   // width of skin 0 of the texture the strip was made with
@@ -64,4 +58,3 @@ class BeamStrip : public Renderable {
   float u1 = 0.0f;
   bool bShaped = false;
 };
-

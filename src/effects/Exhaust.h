@@ -9,10 +9,10 @@
 #include <cstdint>
 
 #include "core/Vector3f.h"
-#include "core/XafBase.h"
 #include "effects/ExhaustParticle.h"
+#include "player/MissileExhaust.h"
 
-class Exhaust : public XafBase {
+class Exhaust : public MissileExhaust {
  public:
   static constexpr std::int32_t PARTICLE_COUNT = 20;
 
@@ -20,7 +20,7 @@ class Exhaust : public XafBase {
   Exhaust();
 
   // Spawns every particle again, each followed by a random phase, so the trail starts full.
-  void resetParticles();
+  void resetParticles() override;
   // Spawns one particle at the tail with u = 2r - 1 across it (one draw).
   void respawn(ExhaustParticle& particle);
 
@@ -30,10 +30,6 @@ class Exhaust : public XafBase {
   // Every particle.
   void render() override;
 
-  Vector3f position;       // the tail point
-  float direction = 0.0f;  // of the trail, radians
-  float width = 8.0f;      // spawn spread across the direction
-  float speed = 100.0f;    // particle speed, units per second
   std::array<ExhaustParticle, PARTICLE_COUNT> particles;
   std::int32_t particleCount = PARTICLE_COUNT;
 };

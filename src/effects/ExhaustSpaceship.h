@@ -12,9 +12,9 @@
 #include <cstdint>
 
 #include "effects/ExhaustSpaceshipParticle.h"
-#include "render/Renderable.h"
+#include "player/ShipExhaust.h"
 
-class ExhaustSpaceship : public Renderable {
+class ExhaustSpaceship : public ShipExhaust {
  public:
   static constexpr std::int32_t PARTICLE_COUNT = 10;
 
@@ -22,9 +22,9 @@ class ExhaustSpaceship : public Renderable {
   ExhaustSpaceship();
 
   // Shows skin colorIndex of "exhaustSpaceship"; an index of 4 or more is fatal.
-  void colorizeExhaust(std::int32_t colorIndex);
+  void colorizeExhaust(std::int32_t colorIndex) override;
   // Hides every particle until its phase next runs out.
-  void clearParticles();
+  void clearParticles() override;
 
   // Flickers the glow by sin(64 × time) × min(thrust / 8, 0.25); on High detail the particles move
   // along their trails and fade, those at the end spawning again. Neither the state clock nor
@@ -35,11 +35,6 @@ class ExhaustSpaceship : public Renderable {
 
   std::array<ExhaustSpaceshipParticle, PARTICLE_COUNT> particles;
   std::int32_t particleCount = PARTICLE_COUNT;
-  float glowScaleX = 1.0f;
-  float glowScaleY = 1.0f;   // 16 / glow skin height by default
-  float nozzleWidth = 16.0f;  // particles start spread across this width
-  float trailLength = 60.0f;  // distance a particle travels
-  float thrust = 1.0f;        // flicker strength
 
   // Spawns the particle again from the nozzle with u = 2r - 1 across it (one draw), keeping its
   // phase's overflow.

@@ -12,10 +12,10 @@ class ExhaustSpaceshipParticle : public Renderable {
   // The skin "circleBlur:4", out of the visibility tests; inactive until first spawned.
   ExhaustSpaceshipParticle();
 
-  float phase = 0.0f;            // life progress, 0 to 1
-  std::uint8_t peakAlpha = 0;    // alpha at phase 0
-  Vector3f start;                // spawn point
-  Vector3f end;                  // end point of the flight
-  float speed = 1.3f;            // phase per second
-  bool bActive = false;          // drawn only when set
+  float phase = 0.0f;          // life progress, 0 to 1
+  std::uint8_t peakAlpha = 0;  // alpha at phase 0
+  Vector3f start;              // spawn point
+  Vector3f end;                // end point of the flight
+  float speed = 1.3f;          // phase per second
+  bool bActive = false;        // drawn only when set
 };

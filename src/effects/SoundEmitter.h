@@ -8,12 +8,9 @@
 // clamped, and the pan is 2p - 1; a width of 0 or 1 has no sides and pans to the centre.
 
 #include "core/Vector3f.h"
-#include "core/XafBase.h"
+#include "player/ShotSoundEmitter.h"
 
-class Sound;
-class SoundChannel;
-
-class SoundEmitter : public XafBase {
+class SoundEmitter : public ShotSoundEmitter {
  public:
   // A replaced or stopped voice slides to silence over this long.
   static constexpr float HANDOVER_FADE = 0.25f;
@@ -28,14 +25,12 @@ class SoundEmitter : public XafBase {
   // Client side only: fades out the held voice and starts sound on a new one at frequency factor
   // 1 + pitch, panned by position, rising from silence over fadeIn seconds when fadeIn > 0. The
   // start obeys the sound's minimum replay interval; a refused start leaves a silent voice held.
-  void play(Sound* sound, const Vector3f& position, float pitch, double fadeIn);
+  void play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) override;
   // Fades the held voice to silence over fade seconds and lets it go; nothing when idle.
-  void stop(double fade);
+  void stop(double fade) override;
   // Pans the held voice by position.x at once; nothing when idle.
-  void setPan(const Vector3f& position);
+  void setPan(const Vector3f& position) override;
 
   // The pan of screen x for a screen width in pixels, by the pan rule.
   static float panFor(float x, int screenWidth);
-
-  SoundChannel* channel = nullptr;  // the held voice, or null when idle
 };

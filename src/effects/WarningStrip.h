@@ -32,8 +32,8 @@ class WarningStrip : public Renderable {
   static float textureRepeats(float radius);
 
   double lifetime = 3.0;
-  double timer = 0.0;           // seconds shown so far
-  SegmentedQuad* ring;          // the owned pSkin
+  double timer = 0.0;   // seconds shown so far
+  SegmentedQuad* ring;  // the owned pSkin
   // The one child; null once it has ended (it deletes itself at the end of its lifetime).
   WatchedPointerTo<TextLabel> label{this};
 };

@@ -10,6 +10,11 @@ GameEffects*& filled() {
   return effects;
 }
 
+// An entry the filling object does not provide.
+[[noreturn]] void notProvided(const char16_t* entry) {
+  ErrorManager::error(u"The game's effects do not provide %s.", entry);
+}
+
 }  // namespace
 
 GameEffects* GameEffects::install(GameEffects* effects) {
@@ -22,3 +27,25 @@ GameEffects& GameEffects::get(const char16_t* entry) {
   if (!filled()) ErrorManager::error(u"Nothing provides the game's effects (%s).", entry);
   return *filled();
 }
+
+void GameEffects::showBonusPopup(PlayerRecord&, UColor, const UString&, const UString&) {
+  notProvided(u"showBonusPopup");
+}
+
+void GameEffects::addSystemMessage(NetRole&, const UString&) { notProvided(u"addSystemMessage"); }
+
+Renderable* GameEffects::makeLaserBeam(const Vector3f&, float, float, std::int32_t) { notProvided(u"makeLaserBeam"); }
+
+Renderable* GameEffects::makeGreenLaserBeam(const Vector3f&, float, float) { notProvided(u"makeGreenLaserBeam"); }
+
+ChainStrip* GameEffects::makeLightningBolt() { notProvided(u"makeLightningBolt"); }
+
+ChainStrip* GameEffects::makePlasmaBeam() { notProvided(u"makePlasmaBeam"); }
+
+ShotSoundEmitter* GameEffects::makeSoundEmitter() { notProvided(u"makeSoundEmitter"); }
+
+ShipExhaust* GameEffects::makeShipExhaust() { notProvided(u"makeShipExhaust"); }
+
+MissileExhaust* GameEffects::makeMissileExhaust() { notProvided(u"makeMissileExhaust"); }
+
+Renderable* GameEffects::makeWarningStrip(const Vector3f&, float, bool) { notProvided(u"makeWarningStrip"); }

@@ -1,26 +1,54 @@
 #pragma once
 // The seam through which game code (here and in the session) makes the objects of the front end
-// and the effects, which come later in the build order. Those folders fill it with an object of
-// their own at program start-up; tests install recording doubles. Using an entry while nothing
-// fills the seam ends the program with a message that names the entry.
+// and the effects, which come later in the build order. The effects folder fills it with one
+// object at program start-up (EffectsFiller); tests install recording doubles. Using an entry
+// while nothing fills the seam, or one that the filling object does not provide, ends the program
+// with a message that names the entry.
 //
 //   // in the later folder's source file
 //   namespace { FrontEndEffects effects; const GameEffects::Filler filler(&effects); }
 
+#include <cstdint>
+
 #include "core/UColor.h"
 #include "core/UString.h"
+#include "core/Vector3f.h"
 
+class ChainStrip;
+class MissileExhaust;
 class NetRole;
 class PlayerRecord;
+class Renderable;
+class ShipExhaust;
+class ShotSoundEmitter;
 
 class GameEffects {
  public:
   virtual ~GameEffects() = default;
 
   // Shows a bonus notice on the HUD of this machine, on the side of the player's HUD.
-  virtual void showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line) = 0;
+  virtual void showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line);
   // Appends a line to the message log of a client role (word-wrapped, logged as "> %s").
-  virtual void addSystemMessage(NetRole& client, const UString& text) = 0;
+  virtual void addSystemMessage(NetRole& client, const UString& text);
+
+  // --- local effects: made inside client-side sections; the caller appends or owns them ---
+  // The player's laser flash from origin, length long along angle (radians), showing the laser's
+  // skin kind; it removes itself after 0.2 s.
+  virtual Renderable* makeLaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind);
+  // The Bugle's green laser flash.
+  virtual Renderable* makeGreenLaserBeam(const Vector3f& origin, float length, float angle);
+  // The lightning weapon's and the plasma weapon's chain strips, unshaped.
+  virtual ChainStrip* makeLightningBolt();
+  virtual ChainStrip* makePlasmaBeam();
+  // A continuous shot's voice; the shot owns it as a member.
+  virtual ShotSoundEmitter* makeSoundEmitter();
+  // The glow and trail behind a ship's engine, in colour 0.
+  virtual ShipExhaust* makeShipExhaust();
+  // The super missile's exhaust trail.
+  virtual MissileExhaust* makeMissileExhaust();
+  // The three-second ring around a safe or a dangerous zone, centred on the position truncated to
+  // whole units.
+  virtual Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe);
 
   // Fills the seam at program start-up.
   class Filler {

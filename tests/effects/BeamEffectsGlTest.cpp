@@ -24,9 +24,9 @@
 #include "effects/WarningStrip.h"
 #include "render/Context.h"
 #include "render/FontQuad.h"
+#include "render/NamedResources.h"
 #include "render/Quad.h"
 #include "render/SegmentedQuad.h"
-#include "render/NamedResources.h"
 #include "render/Texture.h"
 
 namespace {
@@ -152,7 +152,8 @@ TEST_F(BeamEffectsGlTest, WarningRingShowsItsTapeAllRoundWithoutASeam) {
     for (int i = 0; i < samples; ++i) {
       const double a = wrapAngle + 2 * PI * i / samples - quarter / 2;
       auto sample = [&](double angle) {
-        return screenPixel(frame, 400 + int(std::lround(r * std::cos(angle))), 240 - int(std::lround(r * std::sin(angle))));
+        return screenPixel(frame, 400 + int(std::lround(r * std::cos(angle))),
+                           240 - int(std::lround(r * std::sin(angle))));
       };
       const std::uint32_t here = sample(a), further = sample(a + quarter);
       drawn += here != BLACK;

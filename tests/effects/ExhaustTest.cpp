@@ -61,9 +61,8 @@ TEST_F(ExhaustTest, ParticlesSpawnAcrossTheNozzleFullInTheMiddleAndFaintAtTheEdg
     int peakAlpha;
     float startY;
   };
-  const Case cases[] = {{SEED_DRAWING_HALF, 1.0f, 160, 20.0f},
-                        {SEED_DRAWING_0, 0.5f, 32, 28.0f},
-                        {SEED_DRAWING_LAST, 0.5f, 32, 12.0f}};
+  const Case cases[] = {
+      {SEED_DRAWING_HALF, 1.0f, 160, 20.0f}, {SEED_DRAWING_0, 0.5f, 32, 28.0f}, {SEED_DRAWING_LAST, 0.5f, 32, 12.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seed);
     ExhaustSpaceshipParticle& particle = exhaust.particles[0];

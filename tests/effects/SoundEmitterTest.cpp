@@ -45,9 +45,7 @@ class SoundEmitterTest : public RenderTest {
     mixer().channelGetAttribute(voice, attrib, value);
     return value;
   }
-  bool playing(platform::AudioHandle voice) {
-    return mixer().channelIsActive(voice) == platform::AUDIO_ACTIVE_PLAYING;
-  }
+  bool playing(platform::AudioHandle voice) { return mixer().channelIsActive(voice) == platform::AUDIO_ACTIVE_PLAYING; }
   // Output of that many seconds.
   void renderSeconds(double seconds) { env->render(static_cast<int>(seconds * RATE)); }
 
@@ -143,9 +141,9 @@ TEST_F(SoundEmitterTest, PansByScreenX) {
     float pan;
   };
   const Case cases[] = {
-      {800, 0.0f, 0.0f},    {800, -400.0f, -1.0f}, {800, 400.0f, 1.0f},   {800, 200.0f, 0.5f},
-      {800, -900.0f, -1.0f}, {800, 5000.0f, 1.0f},  {801, 400.0f, 1.0f},  {0, 123.0f, 0.0f},
-      {0, -50.0f, 0.0f},    {1, 0.0f, 0.0f},       {1, -7.0f, 0.0f},     {1, 7.0f, 0.0f},
+      {800, 0.0f, 0.0f},     {800, -400.0f, -1.0f}, {800, 400.0f, 1.0f}, {800, 200.0f, 0.5f},
+      {800, -900.0f, -1.0f}, {800, 5000.0f, 1.0f},  {801, 400.0f, 1.0f}, {0, 123.0f, 0.0f},
+      {0, -50.0f, 0.0f},     {1, 0.0f, 0.0f},       {1, -7.0f, 0.0f},    {1, 7.0f, 0.0f},
   };
   SoundEmitter emitter;
   for (const Case& c : cases) {

@@ -28,7 +28,8 @@ TEST_F(WarningStripTest, TheTapeRepeatsOncePer256UnitsOfCircumferenceInQuarterSt
     float repeats;
   };
   // c = 2πR: 62.8 (none), 64.1 (a quarter), 628.3 (9 quarters), 1608.5 (25 quarters).
-  for (const Case c : {Case{0.0f, 0.0f}, Case{10.0f, 0.0f}, Case{10.2f, 0.25f}, Case{100.0f, 2.25f}, Case{256.0f, 6.25f}}) {
+  for (const Case c :
+       {Case{0.0f, 0.0f}, Case{10.0f, 0.0f}, Case{10.2f, 0.25f}, Case{100.0f, 2.25f}, Case{256.0f, 6.25f}}) {
     SCOPED_TRACE(c.radius);
     EXPECT_EQ(c.repeats, WarningStrip::textureRepeats(c.radius));
     WarningStrip strip(Vector3f(), c.radius, PURPLE, u"ZONE");
