@@ -6,7 +6,7 @@
 // with a message that names the entry.
 //
 //   // in the later folder's source file
-//   namespace { FrontEndEffects effects; const GameEffects::Filler filler(&effects); }
+//   namespace { EffectsFiller effects; const GameEffects::Filler filler(&effects); }
 
 #include <cstdint>
 
