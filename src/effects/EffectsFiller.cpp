@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include "core/ErrorManager.h"
 #include "effects/DangerZoneStrip.h"
 #include "effects/Exhaust.h"
 #include "effects/ExhaustSpaceship.h"
 #include "effects/LaserBeam.h"
 #include "effects/LightningBolt.h"
+#include "effects/Messenger.h"
 #include "effects/PlasmaBeam.h"
 #include "effects/SafeZoneStrip.h"
 #include "effects/SoundEmitter.h"
+#include "effects/SpeechBubble.h"
 
 namespace {
 
@@ -17,6 +20,33 @@ EffectsFiller effects;
 const GameEffects::Filler filler(&effects);
 
 }  // namespace
+
+XafBase* EffectsFiller::makeMessenger(FontQuad* font, const Vector3f& position, bool bAnimated, bool bRemoveWhenEmpty) {
+  auto* messenger = new Messenger;
+  messenger->pFont = font;
+  messenger->position = position;
+  messenger->bAnimated = bAnimated;
+  messenger->bRemoveWhenEmpty = bRemoveWhenEmpty;
+  return messenger;
+}
+
+void EffectsFiller::setMessengerText(XafBase& messenger, const UString& text, double seconds) {
+  auto* line = dynamic_cast<Messenger*>(&messenger);
+  XAF_ASSERT(line != nullptr);
+  line->setText(text, seconds);
+}
+
+Renderable* EffectsFiller::makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone) {
+  auto* bubble = new SpeechBubble(style);
+  bubble->bRemoveWhenDone = bRemoveWhenDone;
+  return bubble;
+}
+
+void EffectsFiller::setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) {
+  auto* speech = dynamic_cast<SpeechBubble*>(&bubble);
+  XAF_ASSERT(speech != nullptr);
+  speech->setText(0.0f, text, seconds);
+}
 
 Renderable* EffectsFiller::makeLaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind) {
   return new LaserBeam(origin, length, angle, kind);

@@ -34,6 +34,14 @@ void GameEffects::showBonusPopup(PlayerRecord&, UColor, const UString&, const US
 
 void GameEffects::addSystemMessage(NetRole&, const UString&) { notProvided(u"addSystemMessage"); }
 
+XafBase* GameEffects::makeMessenger(FontQuad*, const Vector3f&, bool, bool) { notProvided(u"makeMessenger"); }
+
+void GameEffects::setMessengerText(XafBase&, const UString&, double) { notProvided(u"setMessengerText"); }
+
+Renderable* GameEffects::makeSpeechBubble(std::int32_t, bool) { notProvided(u"makeSpeechBubble"); }
+
+void GameEffects::setSpeechBubbleText(Renderable&, const UString&, double) { notProvided(u"setSpeechBubbleText"); }
+
 Renderable* GameEffects::makeLaserBeam(const Vector3f&, float, float, std::int32_t) { notProvided(u"makeLaserBeam"); }
 
 Renderable* GameEffects::makeGreenLaserBeam(const Vector3f&, float, float) { notProvided(u"makeGreenLaserBeam"); }

@@ -15,12 +15,14 @@
 #include "core/Vector3f.h"
 
 class ChainStrip;
+class FontQuad;
 class MissileExhaust;
 class NetRole;
 class PlayerRecord;
 class Renderable;
 class ShipExhaust;
 class ShotSoundEmitter;
+class XafBase;
 
 class GameEffects {
  public:
@@ -30,6 +32,21 @@ class GameEffects {
   virtual void showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line);
   // Appends a line to the message log of a client role (word-wrapped, logged as "> %s").
   virtual void addSystemMessage(NetRole& client, const UString& text);
+
+  // --- message lines and speech bubbles (made here, owned, ticked and drawn by the caller) ---
+  // An empty message line in the font, centred on the position and standing on it: one popping
+  // glyph per character when animated, else one fading label. With bRemoveWhenEmpty it marks
+  // itself deleted on a tick that finds it empty.
+  virtual XafBase* makeMessenger(FontQuad* font, const Vector3f& position, bool bAnimated, bool bRemoveWhenEmpty);
+  // Replaces a message line's text at once, shown for seconds; an empty text clears the line.
+  virtual void setMessengerText(XafBase& messenger, const UString& text, double seconds);
+  // A hidden speech bubble of the style (0 over ships and speakers, 1 on the galaxy map) with its
+  // bottom-left corner on its position. With bRemoveWhenDone it marks itself deleted once its text's
+  // time has run out.
+  virtual Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone);
+  // Shows the text in the bubble, wrapped to a third of the screen's width, for seconds (0 or less:
+  // by the text's length); an empty text hides the bubble.
+  virtual void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds);
 
   // --- local effects: made inside client-side sections; the caller appends or owns them ---
   // The player's laser flash from origin, length long along angle (radians), showing the laser's
