@@ -12,10 +12,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "platform/Clock.h"
 #include "platform/RecordingGraphicsDevice.h"
+#include "render/Quad.h"
+#include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 
@@ -27,6 +31,7 @@ struct BenchEngine {
     ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
   }
   ~BenchEngine() {
+    textures.clear();
     engine.reset();
     std::filesystem::remove_all(folder);
   }
@@ -46,8 +51,27 @@ struct BenchEngine {
                                 : nullptr;
   }
 
+  // A texture of count skins of width × height side by side, registered with its skins as
+  // "<name>:<index>", as the loader registers what it loads.
+  Texture* addTexture(const UString& name, int count, int width, int height) {
+    auto texture = std::make_unique<Texture>(width * count, height, 0);
+    texture->skins.clear();
+    for (int i = 0; i < count; ++i) {
+      auto quad = std::make_unique<Quad>();
+      quad->pTexture = texture.get();
+      quad->setSourceRect(Rect{i * width, 0, height, (i + 1) * width});
+      texture->skins.push_back(std::move(quad));
+    }
+    engine->pResourceManager->addResource(texture.get(), name);
+    for (int i = 0; i < count; ++i)
+      engine->pResourceManager->addResource(texture->skins[i].get(), name + u":" + fromUtf8(std::to_string(i)));
+    textures.push_back(std::move(texture));
+    return textures.back().get();
+  }
+
   std::string folder;
   UString staticPath;
   FakeClock clock;
   std::unique_ptr<Xaf> engine;
+  std::vector<std::unique_ptr<Texture>> textures;  // made by addTexture, released before the engine
 };

@@ -43,33 +43,12 @@ struct Fixture {
     engine.timer->previousFrameStart = 0.0;
     engine.timer->frameStart = 1.0 / 60.0;
 
-    addTexture(u"explosion", 4, 32);
-    addTexture(u"flareBig", 1, 64);
-    addTexture(u"spark", 2, 32);
+    bench.addTexture(u"explosion", 4, 32, 32);
+    bench.addTexture(u"flareBig", 1, 64, 64);
+    bench.addTexture(u"spark", 2, 32, 32);
   }
-  ~Fixture() {
-    textures.clear();
-  }
-
-  // A texture of count square skins, registered with its skins as "<name>:<index>".
-  void addTexture(const UString& name, int count, int side) {
-    auto texture = std::make_unique<Texture>(side * count, side, 0);
-    texture->skins.clear();
-    for (int i = 0; i < count; ++i) {
-      auto quad = std::make_unique<Quad>();
-      quad->pTexture = texture.get();
-      quad->setSourceRect(Rect{i * side, 0, side, (i + 1) * side});
-      texture->skins.push_back(std::move(quad));
-    }
-    bench.engine->pResourceManager->addResource(texture.get(), name);
-    for (int i = 0; i < count; ++i)
-      bench.engine->pResourceManager->addResource(texture->skins[i].get(), name + u":" + fromUtf8(std::to_string(i)));
-    textures.push_back(std::move(texture));
-  }
-
   BenchEngine bench{"particles"};
   platform::RecordingGraphicsDevice* device = nullptr;
-  std::vector<std::unique_ptr<Texture>> textures;
 };
 
 Fixture& fixture() {

@@ -15,4 +15,18 @@ class EffectsFiller : public GameEffects {
   Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone) override;
   // SpeechBubble::setText with the default width; the object must be one that makeSpeechBubble made.
   void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) override;
+
+  // A LaserBeam.
+  Renderable* makeLaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind) override;
+  // LaserBeam::initGreen.
+  Renderable* makeGreenLaserBeam(const Vector3f& origin, float length, float angle) override;
+  ChainStrip* makeLightningBolt() override;
+  ChainStrip* makePlasmaBeam() override;
+  ShotSoundEmitter* makeSoundEmitter() override;
+  // An ExhaustSpaceship.
+  ShipExhaust* makeShipExhaust() override;
+  // An Exhaust.
+  MissileExhaust* makeMissileExhaust() override;
+  // A SafeZoneStrip or a DangerZoneStrip on the position with x and y truncated to whole units.
+  Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
 };

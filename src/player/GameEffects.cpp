@@ -41,3 +41,19 @@ void GameEffects::setMessengerText(XafBase&, const UString&, double) { notProvid
 Renderable* GameEffects::makeSpeechBubble(std::int32_t, bool) { notProvided(u"makeSpeechBubble"); }
 
 void GameEffects::setSpeechBubbleText(Renderable&, const UString&, double) { notProvided(u"setSpeechBubbleText"); }
+
+Renderable* GameEffects::makeLaserBeam(const Vector3f&, float, float, std::int32_t) { notProvided(u"makeLaserBeam"); }
+
+Renderable* GameEffects::makeGreenLaserBeam(const Vector3f&, float, float) { notProvided(u"makeGreenLaserBeam"); }
+
+ChainStrip* GameEffects::makeLightningBolt() { notProvided(u"makeLightningBolt"); }
+
+ChainStrip* GameEffects::makePlasmaBeam() { notProvided(u"makePlasmaBeam"); }
+
+ShotSoundEmitter* GameEffects::makeSoundEmitter() { notProvided(u"makeSoundEmitter"); }
+
+ShipExhaust* GameEffects::makeShipExhaust() { notProvided(u"makeShipExhaust"); }
+
+MissileExhaust* GameEffects::makeMissileExhaust() { notProvided(u"makeMissileExhaust"); }
+
+Renderable* GameEffects::makeWarningStrip(const Vector3f&, float, bool) { notProvided(u"makeWarningStrip"); }

@@ -14,10 +14,14 @@
 #include "core/UString.h"
 #include "core/Vector3f.h"
 
+class ChainStrip;
 class FontQuad;
+class MissileExhaust;
 class NetRole;
 class PlayerRecord;
 class Renderable;
+class ShipExhaust;
+class ShotSoundEmitter;
 class XafBase;
 
 class GameEffects {
@@ -43,6 +47,25 @@ class GameEffects {
   // Shows the text in the bubble, wrapped to a third of the screen's width, for seconds (0 or less:
   // by the text's length); an empty text hides the bubble.
   virtual void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds);
+
+  // --- local effects: made inside client-side sections; the caller appends or owns them ---
+  // The player's laser flash from origin, length long along angle (radians), showing the laser's
+  // skin kind; it removes itself after 0.2 s.
+  virtual Renderable* makeLaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind);
+  // The Bugle's green laser flash.
+  virtual Renderable* makeGreenLaserBeam(const Vector3f& origin, float length, float angle);
+  // The lightning weapon's and the plasma weapon's chain strips, unshaped.
+  virtual ChainStrip* makeLightningBolt();
+  virtual ChainStrip* makePlasmaBeam();
+  // A continuous shot's voice; the shot owns it as a member.
+  virtual ShotSoundEmitter* makeSoundEmitter();
+  // The glow and trail behind a ship's engine, in colour 0.
+  virtual ShipExhaust* makeShipExhaust();
+  // The super missile's exhaust trail.
+  virtual MissileExhaust* makeMissileExhaust();
+  // The three-second ring around a safe or a dangerous zone, centred on the position truncated to
+  // whole units.
+  virtual Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe);
 
   // Fills the seam at program start-up.
   class Filler {

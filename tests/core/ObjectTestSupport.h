@@ -60,7 +60,8 @@ class LoggingObject : public XafBase {
   std::function<void()> onTurn;
 };
 
-// A stand-in for the network role while a packet is read: UIDs name the objects it holds.
+// A stand-in for the network role while a packet is read: UIDs name the objects it holds. It plays
+// the server unless told otherwise.
 class ObjectTable : public RoleInterface {
  public:
   void deleteEverywhere(XafBase* object) override { delete object; }
@@ -73,13 +74,14 @@ class ObjectTable : public RoleInterface {
     auto found = objects.find(uid);
     return found == objects.end() ? nullptr : found->second;
   }
-  bool isServerRole() const override { return true; }
+  bool isServerRole() const override { return bServer; }
   void sendObjectCall(const ObjectCall&) override {}
   void add(XafBase& object, std::int32_t uid) {
     object.objectUID = uid;
     objects[uid] = &object;
   }
   std::map<std::int32_t, XafBase*> objects;
+  bool bServer = true;
 };
 
 

@@ -1,0 +1,8 @@
+#include "effects/ExhaustSpaceshipParticle.h"
+
+#include "render/NamedResources.h"
+
+ExhaustSpaceshipParticle::ExhaustSpaceshipParticle() {
+  bSkipVisibility = true;
+  pSkin = findSkin(u"circleBlur:4");
+}
