@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "../render/RenderTestSupport.h"
@@ -55,7 +56,7 @@ class BeamEffectsGlTest : public GlEngineTest {
     addArt(0, u"gfx/flareSmall.tga", u"flareSmall");
     addArt(Texture::TEXTURE_HALVE, u"gfx/warningstrip.tga", u"warningStrip");
     // The ring's label sits in its middle, far from the tape; any font serves.
-    engine->pLanguage = &texts;
+    engineTable = std::exchange(engine->pLanguage, &texts);
     fontPage = makeUniformPage(96, 4, 10);
     font = std::make_unique<FontQuad>();
     font->addSourceTexture(fontPage.get(), u' ');
@@ -68,7 +69,7 @@ class BeamEffectsGlTest : public GlEngineTest {
     font.reset();
     fontPage.reset();
     art.clear();
-    if (engine) engine->pLanguage = nullptr;
+    if (engine) engine->pLanguage = engineTable;
     GlEngineTest::TearDown();
   }
 
@@ -81,6 +82,7 @@ class BeamEffectsGlTest : public GlEngineTest {
   static constexpr std::uint32_t BLACK = 0xff000000u;
 
   FontTexts texts;
+  TextTable* engineTable = nullptr;
   Context context;
   std::vector<std::unique_ptr<Texture>> art;
   std::unique_ptr<Texture> fontPage;

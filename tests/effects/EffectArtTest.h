@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,8 @@ class EffectArtTest : public RenderTest {
     localRandomSeed() = 12345;
     texts.texts[0][DANGERZONE_KEY] = u"DANGER ZONE!";
     texts.texts[0][SAFEZONE_KEY] = u"SAFE ZONE";
-    engine->pLanguage = &texts;
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(engine->pLanguage, &texts);
     graphics->bTextShadows = true;
     addArt(u"laser", 4, 48, 8);
     addArt(u"laserGreen", 1, 48, 16);
@@ -49,7 +51,7 @@ class EffectArtTest : public RenderTest {
     font.reset();
     fontPage.reset();
     art.clear();
-    engine->pLanguage = nullptr;
+    engine->pLanguage = engineTable;
     RenderTest::TearDown();
   }
 
@@ -72,6 +74,7 @@ class EffectArtTest : public RenderTest {
   }
 
   FontTexts texts;
+  TextTable* engineTable = nullptr;
   std::vector<std::unique_ptr<Texture>> art;
   std::unique_ptr<Texture> fontPage;
   std::unique_ptr<FontQuad> font;
