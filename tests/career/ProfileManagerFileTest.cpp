@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "../support/FatalText.h"
 #include "CareerTestSupport.h"
 #include "career/ProfileManagerFile.h"
 #include "core/FileManager.h"
@@ -280,6 +281,64 @@ TEST_F(ProfileManagerFileTest, AFixedSeedGivesTheProfileIdOfTwoDraws) {
   ProfileData profile;
   EXPECT_EQ((x2 & 0xffff0000u) | (x1 >> 16), profile.profileId);
   EXPECT_EQ(x2, localRandomSeed()) << "the second draw stays the generator's state";
+}
+
+TEST_F(ProfileManagerFileTest, TheRecordEntriesActOnTheCurrentProfile) {
+  ProfileManagerFile files;
+  ProfileManager& profiles = files;  // as the game and the front end reach it
+  profiles.addProfile(u"First");
+  profiles.addProfile(u"Second");
+  ASSERT_EQ(1, profiles.currentProfile);
+
+  profiles.setDifficulty(2);
+  profiles.setUnlockableOption(UNLOCKABLE_POINTS_INDICATOR, true);
+  profiles.awardMedal(MEDAL_WAVE_90_FOOD);
+  profiles.awardMedal(MEDAL_WAVE_90_FOOD);
+  ProfileManager::StatsImage stats{};
+  stats[0] = 77;
+  profiles.setCareerStatsImage(stats);
+  profiles.setLastPowerLevel(9);
+  profiles.setSavedLives(4);
+  profiles.saveSavegamePacket(SAVEGAME_PLANET, Packet(PACKET_FILTER_1, 0));
+
+  const ProfileData& second = files.profiles[1];
+  EXPECT_EQ(2, second.difficulty);
+  EXPECT_EQ(1, second.unlockableOptions[UNLOCKABLE_POINTS_INDICATOR]);
+  EXPECT_EQ(2, second.medalCounts[MEDAL_WAVE_90_FOOD]);
+  EXPECT_EQ(stats, second.careerStats);
+  EXPECT_EQ(9, second.lastPowerLevel);
+  EXPECT_EQ(4, second.savedLives);
+  EXPECT_EQ(1, second.bHasSavegame[SAVEGAME_PLANET]);
+  EXPECT_TRUE(profiles.hasSavegame(SAVEGAME_PLANET));
+  EXPECT_NE(nullptr, profiles.loadSavegamePacket(SAVEGAME_PLANET));
+  profiles.clearSavegame(SAVEGAME_PLANET);
+  EXPECT_FALSE(profiles.hasSavegame(SAVEGAME_PLANET));
+  EXPECT_EQ(nullptr, profiles.loadSavegamePacket(SAVEGAME_PLANET));
+
+  // The first profile is untouched, and reads back through the same entries.
+  profiles.currentProfile = 0;
+  std::array<std::uint8_t, ProfileData::STORED_SIZE> first;
+  files.profiles[0].store(first.data());
+  EXPECT_TRUE(std::all_of(first.begin() + ProfileData::CAREER_STATS_OFFSET, first.end(), [](std::uint8_t b) { return b == 0; }))
+      << "past its name and id, the first profile is untouched";
+  EXPECT_EQ(0, profiles.getMedalCount(MEDAL_WAVE_90_FOOD));
+  profiles.currentProfile = 1;
+  EXPECT_EQ(2, profiles.getMedalCount(MEDAL_WAVE_90_FOOD));
+  EXPECT_EQ(2, profiles.getDifficulty());
+  EXPECT_TRUE(profiles.isUnlockableOptionOn(UNLOCKABLE_POINTS_INDICATOR));
+  EXPECT_FALSE(profiles.isUnlocked(UNLOCKABLE_POINTS_INDICATOR)) << "nothing earns an unlockable";
+  EXPECT_EQ(stats, profiles.getCareerStatsImage());
+  EXPECT_EQ(9, profiles.getLastPowerLevel());
+  EXPECT_EQ(4, profiles.getSavedLives());
+
+  // Difficulties outside the three are brought into range; bad indices are the program's fault.
+  profiles.setDifficulty(5);
+  EXPECT_EQ(2, profiles.getDifficulty());
+  profiles.setDifficulty(-1);
+  EXPECT_EQ(0, profiles.getDifficulty());
+  EXPECT_NE("no fatal error", fatalText([&] { profiles.awardMedal(MEDAL_COUNT); }));
+  EXPECT_NE("no fatal error", fatalText([&] { profiles.isUnlockableOptionOn(-1); }));
+  EXPECT_NE("no fatal error", fatalText([&] { profiles.hasSavegame(SAVEGAME_KIND_COUNT); }));
 }
 
 TEST_F(ProfileManagerFileTest, ResettingASlotEmptiesItUnderANewId) {
