@@ -21,7 +21,8 @@
 #include "runtime/Xaf.h"
 
 static_assert(ProfileData::LAST_POWER_LEVEL_OFFSET + 4 == ProfileData::STORED_SIZE);
-static_assert(ProfileData::CAREER_STATS_OFFSET + ProfileManager::STATS_SIZE == ProfileData::MEDAL_COUNTS_OFFSET);
+static_assert(Stats::STORED_SIZE == ProfileManager::STATS_SIZE);
+static_assert(ProfileData::CAREER_STATS_OFFSET + Stats::STORED_SIZE == ProfileData::MEDAL_COUNTS_OFFSET);
 static_assert(ProfileData::MEDAL_COUNTS_OFFSET + 4 * MEDAL_COUNT == ProfileData::UNLOCKED_OFFSET);
 static_assert(ProfileData::UNLOCKABLE_OPTIONS_OFFSET + 4 * UNLOCKABLE_COUNT == ProfileData::DIFFICULTY_OFFSET);
 
@@ -35,7 +36,7 @@ ProfileData::ProfileData() { reset(); }
 
 void ProfileData::reset() {
   std::memset(name.data(), 0, name.size());
-  careerStats.fill(0);
+  careerStats.reset();
   std::fill(std::begin(medalCounts), std::end(medalCounts), 0);
   std::fill(std::begin(bUnlocked), std::end(bUnlocked), 0);
   std::fill(std::begin(unlockableOptions), std::end(unlockableOptions), 0);
@@ -55,7 +56,7 @@ void ProfileData::store(std::uint8_t* bytes) const {
   std::memset(bytes, 0, STORED_SIZE);
   std::memcpy(bytes + NAME_OFFSET, name.data(), name.size());
   writeUInt32LE(bytes + PROFILE_ID_OFFSET, profileId);
-  std::memcpy(bytes + CAREER_STATS_OFFSET, careerStats.data(), careerStats.size());
+  careerStats.store(bytes + CAREER_STATS_OFFSET);
   for (int i = 0; i < MEDAL_COUNT; ++i) writeInt32LE(bytes + MEDAL_COUNTS_OFFSET + 4 * i, medalCounts[i]);
   for (int i = 0; i < UNLOCKABLE_COUNT; ++i) {
     bytes[UNLOCKED_OFFSET + i] = bUnlocked[i];
@@ -70,7 +71,7 @@ void ProfileData::store(std::uint8_t* bytes) const {
 void ProfileData::load(const std::uint8_t* bytes) {
   std::memcpy(name.data(), bytes + NAME_OFFSET, name.size());
   profileId = readUInt32LE(bytes + PROFILE_ID_OFFSET);
-  std::memcpy(careerStats.data(), bytes + CAREER_STATS_OFFSET, careerStats.size());
+  careerStats.load(bytes + CAREER_STATS_OFFSET);
   for (int i = 0; i < MEDAL_COUNT; ++i) medalCounts[i] = readInt32LE(bytes + MEDAL_COUNTS_OFFSET + 4 * i);
   // Flags and options switch features and index tables: keep them to what the game can mean.
   for (int i = 0; i < UNLOCKABLE_COUNT; ++i) {

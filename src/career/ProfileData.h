@@ -19,6 +19,7 @@
 #include "core/FixedUTF8String.h"
 #include "core/Packet.h"
 #include "core/UString.h"
+#include "player/Stats.h"
 #include "runtime/ProfileManager.h"
 
 class ProfileData {
@@ -75,7 +76,7 @@ class ProfileData {
   // --- fields ---
   FixedUTF8String<256> name;  // empty for a free slot; at most 16 characters once current
   std::uint32_t profileId = 0;
-  ProfileManager::StatsImage careerStats{};
+  Stats careerStats;
   std::int32_t medalCounts[MEDAL_COUNT] = {};
   std::uint8_t bUnlocked[UNLOCKABLE_COUNT] = {};        // 0 or 1: the unlockable was earned
   std::int32_t unlockableOptions[UNLOCKABLE_COUNT] = {};  // 0 off, 1 on

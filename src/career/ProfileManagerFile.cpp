@@ -183,6 +183,12 @@ void ProfileManagerFile::awardMedal(std::int32_t medal) {
   if (count < INT32_MAX) ++count;
 }
 
+ProfileManager::StatsImage ProfileManagerFile::getCareerStatsImage() const {
+  StatsImage image;
+  current().careerStats.store(image.data());
+  return image;
+}
+
 // --- the current profile's save games ---
 
 bool ProfileManagerFile::hasSavegame(std::int32_t kind) const {

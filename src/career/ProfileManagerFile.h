@@ -62,12 +62,12 @@ class ProfileManagerFile : public ProfileManager {
   bool isUnlockableActive(std::int32_t unlockable) const override { return current().isUnlockableActive(unlockable); }
   std::int32_t getMedalCount(std::int32_t medal) const override;
   void awardMedal(std::int32_t medal) override;
-  StatsImage getCareerStatsImage() const override { return current().careerStats; }
-  void setCareerStatsImage(const StatsImage& image) override { current().careerStats = image; }
+  StatsImage getCareerStatsImage() const override;
+  void setCareerStatsImage(const StatsImage& image) override { current().careerStats.load(image.data()); }
   std::int32_t getLastPowerLevel() const override { return current().lastPowerLevel; }
   void setLastPowerLevel(std::int32_t level) override { current().lastPowerLevel = level; }
-  std::int32_t getSavedLives() const override { return current().savedLives; }
-  void setSavedLives(std::int32_t lives) override { current().savedLives = lives; }
+  std::int32_t getSoloLives() const override { return current().savedLives; }
+  void setSoloLives(std::int32_t lives) override { current().savedLives = lives; }
 
   // --- the current profile's save games ---
   bool hasSavegame(std::int32_t kind) const override;

@@ -113,9 +113,9 @@ class ProfileManager {
   // The last power level a weapon reached in a solo game; a restored weapon gets no more.
   virtual std::int32_t getLastPowerLevel() const { return 0; }
   virtual void setLastPowerLevel(std::int32_t) {}
-  // The local player's lives of the running solo game; a restored game gets no more.
-  virtual std::int32_t getSavedLives() const { return 0; }
-  virtual void setSavedLives(std::int32_t) {}
+  // The lives of the running solo game: the player record writes them, a restore never gives more.
+  virtual std::int32_t getSoloLives() const { return soloLives; }
+  virtual void setSoloLives(std::int32_t lives) { soloLives = lives; }
 
   // --- the current profile's save games (kind: SavegameKind) ---
   // Whether a save game of the kind was written since the flag was last cleared.
@@ -129,6 +129,9 @@ class ProfileManager {
 
   // --- fields ---
   std::int32_t currentProfile = 0;  // 0..9
+
+ private:
+  std::int32_t soloLives = 5;  // the stand-in's lives field
 };
 
 // Makes the game's profile manager (a derived class that loads the profiles); while empty the

@@ -137,10 +137,21 @@ TEST_F(ProfileManagerFileTest, ChangingTheProfileClearsTheHighlightedHighScore) 
   EXPECT_EQ("ProfileManager::onCurrentProfileChanged(): Changing profile to 'A'...", logged().back());
 }
 
+// Career statistics with values in the fields at both ends of the image and around the time.
+Stats careerOf(std::int32_t seed) {
+  Stats stats;
+  stats.score = seed * 1000;
+  stats.wavesFlown = seed + 20;
+  stats.playTime = seed * 1.5;
+  stats.shotsFired = seed + 30;
+  stats.largestMultikill = seed + 40;
+  return stats;
+}
+
 // Gives the current profile values in every field.
 void fillCurrent(ProfileManagerFile& profiles, std::int32_t seed) {
   ProfileData& p = profiles.current();
-  for (std::size_t i = 0; i < p.careerStats.size(); ++i) p.careerStats[i] = static_cast<std::uint8_t>(seed + i);
+  p.careerStats = careerOf(seed);
   for (int i = 0; i < MEDAL_COUNT; ++i) p.medalCounts[i] = seed * 100 + i;
   for (int i = 0; i < UNLOCKABLE_COUNT; ++i) {
     p.bUnlocked[i] = (seed + i) % 2;
@@ -181,7 +192,11 @@ TEST_F(ProfileManagerFileTest, SavedProfilesReadBackEqualAtTheirPlacesInTheFile)
     EXPECT_EQ("Pilot " + std::to_string(i), std::string(reinterpret_cast<const char*>(slot)));
     EXPECT_EQ(profile.profileId, readUInt32LE(slot + 256));
     EXPECT_EQ(0u, readUInt32LE(slot + 260)) << "padding";
-    EXPECT_EQ(static_cast<std::uint8_t>(i + 1), slot[264]) << "careerStats";
+    EXPECT_EQ(careerOf(i + 1), profile.careerStats) << "the career statistics round-trip through their image";
+    Stats image;
+    image.load(slot + 264);
+    EXPECT_EQ(careerOf(i + 1), image) << "careerStats at +264";
+    EXPECT_EQ((i + 1) * 1000, readInt32LE(slot + 264)) << "score";
     EXPECT_EQ((i + 1) * 100 + 12, readInt32LE(slot + 360 + 4 * 12)) << "last medal";
     EXPECT_EQ((i + 1) % 2, slot[412]) << "first unlocked flag";
     EXPECT_EQ((i + 2) % 2, readInt32LE(slot + 420)) << "first option";
@@ -294,18 +309,21 @@ TEST_F(ProfileManagerFileTest, TheRecordEntriesActOnTheCurrentProfile) {
   profiles.setUnlockableOption(UNLOCKABLE_POINTS_INDICATOR, true);
   profiles.awardMedal(MEDAL_WAVE_90_FOOD);
   profiles.awardMedal(MEDAL_WAVE_90_FOOD);
-  ProfileManager::StatsImage stats{};
-  stats[0] = 77;
+  Stats career;
+  career.score = 77;
+  career.playTime = 12.25;
+  ProfileManager::StatsImage stats;
+  career.store(stats.data());
   profiles.setCareerStatsImage(stats);
   profiles.setLastPowerLevel(9);
-  profiles.setSavedLives(4);
+  profiles.setSoloLives(4);
   profiles.saveSavegamePacket(SAVEGAME_PLANET, Packet(PACKET_FILTER_1, 0));
 
   const ProfileData& second = files.profiles[1];
   EXPECT_EQ(2, second.difficulty);
   EXPECT_EQ(1, second.unlockableOptions[UNLOCKABLE_POINTS_INDICATOR]);
   EXPECT_EQ(2, second.medalCounts[MEDAL_WAVE_90_FOOD]);
-  EXPECT_EQ(stats, second.careerStats);
+  EXPECT_EQ(career, second.careerStats);
   EXPECT_EQ(9, second.lastPowerLevel);
   EXPECT_EQ(4, second.savedLives);
   EXPECT_EQ(1, second.bHasSavegame[SAVEGAME_PLANET]);
@@ -329,7 +347,7 @@ TEST_F(ProfileManagerFileTest, TheRecordEntriesActOnTheCurrentProfile) {
   EXPECT_FALSE(profiles.isUnlocked(UNLOCKABLE_POINTS_INDICATOR)) << "nothing earns an unlockable";
   EXPECT_EQ(stats, profiles.getCareerStatsImage());
   EXPECT_EQ(9, profiles.getLastPowerLevel());
-  EXPECT_EQ(4, profiles.getSavedLives());
+  EXPECT_EQ(4, profiles.getSoloLives());
 
   // Difficulties outside the three are brought into range; bad indices are the program's fault.
   profiles.setDifficulty(5);

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,12 +36,14 @@ class RenderTest : public testing::Test {
   void SetUp() override { startEngine(); }
   void TearDown() override { stopEngine(); }
 
-  // Builds the engine and its graphics service; the adapter's caps come from the configuration.
+  // Builds the engine and its graphics service; the adapter's caps come from the configuration. The
+  // input service reads the input system made by createInputSystem (SDL's when empty).
   void startEngine(const platform::RecordingGraphicsDevice::Configuration& adapter = {},
-                   const std::string& staticConfig = kStaticConfig) {
+                   const std::string& staticConfig = kStaticConfig,
+                   std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem = {}) {
     std::remove(toUtf8(getUserConfigPath()).c_str());
     std::ofstream(toUtf8(staticPath), std::ios::binary) << staticConfig;
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath, std::move(createInputSystem)});
     engine->pFileManager->bUseWad = false;
     // The engine's own graphics service is replaced by one over the adapter this test asks for.
     delete engine->pXafGraphics;
