@@ -10,7 +10,7 @@
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "net/NetRole.h"
-#include "player/ObjectRefNode.h"
+#include "core/ObjectRefNode.h"
 #include "player/PeerValues.h"
 #include "player/SessionRoot.h"
 #include "render/BlenderCamera.h"

@@ -11,7 +11,7 @@
 #include "core/Packet.h"
 #include "core/TextUtils.h"
 #include "platform/InputTypes.h"
-#include "player/ObjectRefNode.h"
+#include "core/ObjectRefNode.h"
 #include "render/BlenderCamera.h"
 #include "render/Camera.h"
 #include "render/ContextBlender.h"

@@ -249,11 +249,12 @@ SessionHarness::SessionHarness() {
 SessionHarness::~SessionHarness() = default;
 
 void SessionHarness::SetUp() {
-  startEngine({}, kStaticConfig, [this] {
+  createInputSystem = [this] {
     auto made = std::make_unique<platform::ScriptedInputSystem>();
     input = made.get();
     return made;
-  });
+  };
+  startEngine();
   // Every engine frame takes one game frame.
   engine->timer->previousFrameStart = 0.0;
   engine->timer->frameStart = FRAME;
