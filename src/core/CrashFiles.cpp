@@ -2,8 +2,14 @@
 
 #include "core/PlatformUtils.h"
 
-UString getCrashLogPath() { return getUserDataFolder() + u"crash." + GAME_NAME + u".log"; }
+UString getCrashLogFileName() { return u"crash." + getGameName() + u".log"; }
+UString getCrashLogPath() { return getUserDataPath() + getCrashLogFileName(); }
 
-UString getCrashScreenshotPath() { return getUserDataFolder() + u"crash." + GAME_NAME + u".jpg"; }
+UString getCrashScreenshotFileName() { return u"crash." + getGameName() + u".jpg"; }
+UString getCrashScreenshotPath() { return getUserDataPath() + getCrashScreenshotFileName(); }
 
-UString getCrashDumpPath() { return getUserDataFolder() + u"crash." + GAME_NAME + u".mdmp"; }
+UString getCrashDumpFileName() { return u"crash." + getGameName() + u".mdmp"; }
+UString getCrashDumpPath() { return getUserDataPath() + getCrashDumpFileName(); }
+
+UString getCrashNetFileName() { return u"crash." + getGameName() + u".net"; }
+UString getCrashNetPath() { return getUserDataPath() + getCrashNetFileName(); }

@@ -70,6 +70,10 @@ bool pathExists(std::u16string_view path) { return platform::pathExists(toUtf8(p
 
 void copyFile(std::u16string_view from, std::u16string_view to) { platform::copyFile(toUtf8(from), toUtf8(to)); }
 
+bool renameFile(std::u16string_view from, std::u16string_view to) {
+  return platform::renameFile(toUtf8(from), toUtf8(to));
+}
+
 void sleepMs(std::uint32_t milliseconds) { platform::sleepMilliseconds(milliseconds); }
 
 UString getSystemLanguageCode() { return fromUtf8(platform::systemLanguageCode()); }

@@ -41,6 +41,8 @@ bool fileExists(std::u16string_view path);
 bool pathExists(std::u16string_view path);
 // Copies a file, overwriting the destination; failure is ignored.
 void copyFile(std::u16string_view from, std::u16string_view to);
+// Renames a file, replacing what had the new name; false when it keeps its old name.
+bool renameFile(std::u16string_view from, std::u16string_view to);
 void sleepMs(std::uint32_t milliseconds);
 // ISO 639 language of the user's locale, such as "en".
 UString getSystemLanguageCode();

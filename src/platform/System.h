@@ -35,6 +35,9 @@ bool folderWritable(const std::string& path);
 bool copyFile(const std::string& from, const std::string& to);
 // Removes a file; false when it did not exist or could not be removed.
 bool removeFile(const std::string& path);
+// Gives a file a new name in the same file system, replacing what had that name; false on any
+// failure, the file then keeping its name.
+bool renameFile(const std::string& from, const std::string& to);
 
 // Suspends the calling thread.
 void sleepMilliseconds(std::uint32_t ms);

@@ -49,6 +49,8 @@ UString getStaticConfigPath() { return getExecutableFolder() + GAME_NAME + u".cf
 
 UString getUserConfigPath() { return getUserDataFolder() + GAME_NAME + u".cfg"; }
 
+std::uint32_t getDigestConstant() { return xaf ? xaf->digestConstant : Xaf::DEFAULT_DIGEST_CONSTANT; }
+
 // ---------------------------------------------------------------------------------------------
 // Building and deleting
 
@@ -224,6 +226,9 @@ void Xaf::readStaticConfig() {
   languageMask = file.getString(u"Language", u"languageMask");
   // The one optional key: an installation without it has no way to open the debug lock.
   if (file.hasKey(u"Debug", u"accessCode")) debugAccessCode = file.getInt(u"Debug", u"accessCode");
+  // Optional too: files written by one installation check out in another only with the same value.
+  if (file.hasKey(u"Online", u"digestConstant"))
+    digestConstant = static_cast<std::uint32_t>(file.getInt(u"Online", u"digestConstant"));
   pFileManager->hq2x = hq2x;
   logAs("Xaf::Xaf", formatString(u"HQ2X: %d", hq2x));
 }

@@ -86,6 +86,9 @@ class Xaf {
   double getDebugFrameStep() const;
   // Frames per second of the frame timer until a game configuration sets its own rate.
   static constexpr double DEFAULT_FRAME_RATE = 100.0;
+  // The digest constant of an installation whose static configuration names none ("Online",
+  // digestConstant).
+  static constexpr std::uint32_t DEFAULT_DIGEST_CONSTANT = 0x2d7c41b9;
   // Game time of the engine clock.
   double getTime() const;
   // The services in the order the shut-down deletes them, the first after "1...".
@@ -131,6 +134,10 @@ class Xaf {
   bool bHoliday = false;
   std::int32_t ditherDepth = 15;
   std::int32_t hq2x = 1;
+  // Mixed into the digests of the save games, the signed high-score entries and the upload
+  // records, so that only this program makes digests that check out. A checksum, not a proof of
+  // anything: the program carries it in the clear. Never logged.
+  std::uint32_t digestConstant = DEFAULT_DIGEST_CONSTANT;
   bool bWindowActive = true;
   bool bResetPending = false;  // the graphics device asked for a reset; acted on at the turn's end
   std::int32_t frameNumber = 0;  // ticking turns so far; the first is number 1
@@ -267,5 +274,7 @@ extern Xaf* xaf;
 
 // <program folder>QX7Pellavin.cfg.static
 UString getStaticConfigPath();
+// The running engine's digest constant, or the built-in one while there is no engine.
+std::uint32_t getDigestConstant();
 // <data folder>QX7Pellavin.cfg
 UString getUserConfigPath();

@@ -188,7 +188,7 @@ bool GameController::isProgressIndicatorShown() const {
   if (state != STATE_WAVE_RUNNING || waveStats.healthSpawned <= 0) return false;
   if (isLastWaveOfPlanet()) return true;
   return THEROLE->gameType == NetRole::GAME_LOCAL &&
-         SessionRoot::profiles().isProgressIndicatorUnlocked();
+         SessionRoot::profiles().isUnlockableOptionOn(UNLOCKABLE_PROGRESS_INDICATOR);
 }
 
 // ---- drawing ----

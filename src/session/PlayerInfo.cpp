@@ -160,7 +160,7 @@ void PlayerInfo::local_addScore(std::int32_t points) {
     setLives(Stats::wrappingAdd(lives, 1));
   }
   if (ClientSideScope side; side.runs() && THEROLE->gameType == NetRole::GAME_LOCAL && points > 0 &&
-                            SessionRoot::profiles().isPointsIndicatorUnlocked()) {
+                            SessionRoot::profiles().isUnlockableOptionOn(UNLOCKABLE_POINTS_INDICATOR)) {
     auto* shipObject = dynamic_cast<Renderable*>(ship.get());
     if (shipObject) {
       auto* font = static_cast<FontQuad*>(coreServices().resourceManager->find(true, u"fontSmallOutline"));

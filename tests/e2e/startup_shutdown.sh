@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program under Xvfb: its window appears, the engine is built and runs turns (one of them
 # saves the F9 screenshot), a second copy ends at once with status 0, SIGTERM ends it cleanly, the
-# log holds the start-up and the numbered shut-down lines, and the user configuration holds every
-# engine key with its default.
+# log holds the start-up and the numbered shut-down lines, the user configuration holds every
+# engine key with its default, and the profile file is written.
 # Usage: startup_shutdown.sh <folder of the built program>
 set -euo pipefail
 
@@ -79,6 +79,10 @@ for section in "[Xaf]" "[XafNetwork]"; do
   grep -qxF "$section" <<< "$cfg" || fail "the user configuration lacks its $section section"
 done
 grep -qxF "bEmulateLocalhost=Yes" <<< "$cfg" || fail "the user configuration lacks bEmulateLocalhost=Yes"
+
+# The profiles: none on a first start, and the profile file written at shut-down.
+log_has "ProfileManager::onCurrentProfileChanged(): Changing profile to ''..." || fail "no profile change logged"
+[ -s "$data/QX7Pellavin.pro" ] || fail "the profile file was not written"
 
 # A clean run leaves no crash files.
 ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files were written"

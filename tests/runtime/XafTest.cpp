@@ -304,6 +304,27 @@ TEST_F(XafTest, TheDebugLockOpensOnlyForTheAccessCode) {
   }
 }
 
+TEST_F(XafTest, TheDigestConstantComesFromTheStaticConfigurationOrIsBuiltIn) {
+  EXPECT_EQ(Xaf::DEFAULT_DIGEST_CONSTANT, getDigestConstant()) << "no engine";
+  struct Case {
+    const char* online;  // the static configuration's "Online" section
+    std::uint32_t constant;
+  };
+  const Case cases[] = {
+      {"", Xaf::DEFAULT_DIGEST_CONSTANT},
+      {"[Online]\ndigestConstant=12345\n", 12345u},
+      {"[Online]\ndigestConstant=-2\n", 0xfffffffeu},  // every 32-bit value can be written
+  };
+  for (const Case& c : cases) {
+    writeStaticConfig(std::string(STATIC_CONFIG) + c.online);
+    auto engine = makeEngine();
+    EXPECT_EQ(c.constant, engine->digestConstant) << c.online;
+    EXPECT_EQ(c.constant, getDigestConstant()) << c.online;
+  }
+  // The program's own file names one.
+  EXPECT_NE(std::string::npos, readFileBytes(getStaticConfigPath()).find("[Online]\ndigestConstant="));
+}
+
 TEST_F(XafTest, StaticConfigurationIsReadAndEveryKeyIsRequired) {
   writeStaticConfig("[Language]\nsingleLanguage=2\nlanguageMask=11000000\n[Edition]\nbHoliday=Yes\n"
                     "[Graphics]\nditherDepth=12\nhq2x=2\n");

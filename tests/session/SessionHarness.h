@@ -91,8 +91,10 @@ class RecordingProfiles : public ProfileManager {
   std::unique_ptr<Packet> loadSavegamePacket(std::int32_t kind) override;
   std::int32_t getSoloLives() const override { return profileLives; }
   void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
-  bool isPointsIndicatorUnlocked() const override { return bPointsIndicator; }
-  bool isProgressIndicatorUnlocked() const override { return bProgressIndicator; }
+  bool isUnlockableOptionOn(std::int32_t unlockable) const override {
+    return unlockable == UNLOCKABLE_POINTS_INDICATOR ? bPointsIndicator
+                                                     : unlockable == UNLOCKABLE_PROGRESS_INDICATOR && bProgressIndicator;
+  }
 
   // Stores a saved game of the kind from what the writer puts into a packet.
   void saveGame(std::int32_t kind, const std::function<void(Packet&)>& write);

@@ -1,0 +1,91 @@
+#pragma once
+// The ten player profiles and the profile file that keeps them: the game's ProfileManager, made
+// by the game globals through ProfileManagerSeam. The file ("QX7Pellavin.pro" in the data folder)
+// is a packed data file of version "3.85" whose 4,648-byte record is the current profile's index,
+// 4 zero bytes, then the ten 464-byte profile images in list order.
+//
+// Occupied slots stay at the front: adding takes the first free slot, deleting moves the later
+// ones down. A profile file that is there but does not load is kept as "<file>.damaged" before
+// anything can be saved over it.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "career/ProfileData.h"
+#include "runtime/ProfileManager.h"
+
+class ProfileManagerFile : public ProfileManager {
+ public:
+  static constexpr std::size_t PROFILES_OFFSET = 8;
+  // The version text of the packed file.
+  static constexpr char16_t FILE_VERSION[] = u"3.85";
+  // The longest name a current profile keeps, in UTF-16 units.
+  static constexpr std::size_t MAX_NAME_LENGTH = 16;
+
+  // Builds the ten slots, clears the whole record, loads the file and applies the current profile.
+  ProfileManagerFile();
+  // Saves the profiles.
+  ~ProfileManagerFile() override;
+
+  // --- storage ---
+  // Reads the profile file over the record. A missing file leaves the record as it was, silently;
+  // a file that does not load is logged and renamed to "<file>.damaged".
+  void load();
+  // Writes the whole record to the profile file, replacing the old one only by a complete new one.
+  void save() override;
+  // Writes or reads the STORED_SIZE bytes of the record.
+  void store(std::uint8_t* bytes) const;
+  void loadRecord(const std::uint8_t* bytes);
+
+  // --- the profiles ---
+  // Gives the slot a new, empty profile with a new id.
+  void resetSlot(std::int32_t slot);
+  std::int32_t getProfileCount() const override;
+  UString getProfileName(std::int32_t slot) const override;
+  // Nothing happens while all ten slots are used.
+  void addProfile(const UString& name) override;
+  // A slot outside 0..9 is ignored.
+  void deleteProfile(std::int32_t slot) override;
+  // Cuts the current name to MAX_NAME_LENGTH (never inside a surrogate pair), logs the change and
+  // clears the hall of fame's highlight.
+  void onCurrentProfileChanged() override;
+  // The current slot's profile (slot 0 while currentProfile is out of range).
+  ProfileData& current() { return profiles[currentSlot()]; }
+  const ProfileData& current() const { return profiles[currentSlot()]; }
+
+  // --- the current profile's settings and career ---
+  std::int32_t getDifficulty() const override { return current().difficulty; }
+  void setDifficulty(std::int32_t difficulty) override;
+  bool isUnlocked(std::int32_t unlockable) const override;
+  bool isUnlockableOptionOn(std::int32_t unlockable) const override;
+  void setUnlockableOption(std::int32_t unlockable, bool bOn) override;
+  bool isUnlockableActive(std::int32_t unlockable) const override { return current().isUnlockableActive(unlockable); }
+  std::int32_t getMedalCount(std::int32_t medal) const override;
+  void awardMedal(std::int32_t medal) override;
+  StatsImage getCareerStatsImage() const override;
+  void setCareerStatsImage(const StatsImage& image) override { current().careerStats.load(image.data()); }
+  std::int32_t getLastPowerLevel() const override { return current().lastPowerLevel; }
+  void setLastPowerLevel(std::int32_t level) override { current().lastPowerLevel = level; }
+  std::int32_t getSoloLives() const override { return current().savedLives; }
+  void setSoloLives(std::int32_t lives) override { current().savedLives = lives; }
+
+  // --- the current profile's save games ---
+  bool hasSavegame(std::int32_t kind) const override;
+  void clearSavegame(std::int32_t kind) override;
+  void saveSavegamePacket(std::int32_t kind, const Packet& packet) override;
+  std::unique_ptr<Packet> loadSavegamePacket(std::int32_t kind) override;
+
+  // --- fields ---
+  ProfileData profiles[MAX_PROFILES];
+
+ private:
+  std::int32_t currentSlot() const { return currentProfile >= 0 && currentProfile < MAX_PROFILES ? currentProfile : 0; }
+  // Keeps a profile file that did not load under a name of its own.
+  void setDamagedFileAside();
+
+  // Set when a damaged profile file could not be moved aside: saving would destroy it.
+  bool bSaveBlocked = false;
+};
+
+static_assert(ProfileManagerFile::PROFILES_OFFSET + ProfileManager::MAX_PROFILES * ProfileData::STORED_SIZE ==
+              ProfileManager::STORED_SIZE);
