@@ -69,6 +69,7 @@ int firstStrongRow(const Coverage& coverage) {
 
 FontPageMaker::FontPageMaker(const FontStyle& fontStyle, GlyphFace& latinFace)
     : style(fontStyle), latin(latinFace), pad(fontStyle.bOutline ? 1 : 0) {
+  latin.setCrisp(style.bCrisp);
   // The rows of the capitals and lower-case letters above the baseline move with the size; take
   // the size nearest the wanted one at which they lie as far apart as the style's rows.
   const char32_t lower = style.bCapitalsOnly ? U'X' : U'x';
@@ -104,7 +105,11 @@ FontPageMaker::Cell FontPageMaker::letterCell(GlyphFace& face, int facePixels, c
   const int inkRight = cell.penX + glyph.left + glyph.bitmap.width;
   cell.width = std::max({1, glyph.advance - style.spacing, inkRight + pad});
   cell.height = std::max(baseline, baseY - glyph.top + glyph.bitmap.height) + pad;
-  cell.pressLine = style.capTop;
+  // Without rows above the capitals (the tiny font), the whole glyph above the baseline is
+  // pressed instead.
+  cell.pressLine = style.capTop > 0 ? style.capTop : baseline;
+  const int strong = firstStrongRow(glyph.bitmap);
+  if (strong >= 0 && baseY - glyph.top + strong >= 0) cell.inkTop = baseY - glyph.top + strong;
   return cell;
 }
 
@@ -128,6 +133,7 @@ FontPageMaker::Cell FontPageMaker::markCell(char32_t drawn, bool bCedilla) const
   } else {
     cell.baseY = pad + glyph.top - ink.top;
     cell.height = ink.bottom - ink.top + 2 * pad;
+    cell.bFitInk = true;
   }
   return cell;
 }
@@ -212,8 +218,23 @@ Coverage FontPageMaker::drawCell(const Cell& cell, int scale) {
   } else if (cell.source == Cell::Source::GLYPH) {
     cell.face->setPixelSize(cell.facePixels * scale);
     const RenderedGlyph glyph = cell.face->render(cell.drawn);
+    if (cell.bFitInk && scale != 1) {
+      // The mark's ink, resampled into the cell's box at this scale.
+      const InkBox box = inkBox(glyph.bitmap);
+      const int inset = pad * scale;
+      const int w = cell.width * scale - 2 * inset, h = cell.height * scale - 2 * inset;
+      if (box.empty()) return ink;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const int sx = box.left + (2 * x + 1) * (box.right - box.left) / (2 * w);
+          const int sy = box.top + (2 * y + 1) * (box.bottom - box.top) / (2 * h);
+          ink.merge(inset + x, inset + y, glyph.bitmap.at(sx, sy));
+        }
+      return ink;
+    }
     const int left = cell.penX * scale + glyph.left;
-    const int top = cell.baseY * scale - glyph.top;
+    const int strong = firstStrongRow(glyph.bitmap);
+    const int top = cell.inkTop >= 0 && strong >= 0 ? cell.inkTop * scale - strong : cell.baseY * scale - glyph.top;
     const int pressLine = cell.pressLine * scale;
     for (int y = 0; y < glyph.bitmap.height; ++y) {
       int row = top + y;

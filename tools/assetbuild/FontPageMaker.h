@@ -65,6 +65,11 @@ class FontPageMaker {
     int width = 1;
     int height = 1;
     int pressLine = 0;  // ink above the cell top is pressed into the rows above this one
+    // The row of the letter's first strong ink at scale 1 (-1: none): a larger drawing puts its
+    // own first strong row there, so the letter's rows hold at every scale.
+    int inkTop = -1;
+    // A mark fills its cell (less the outline) with its ink at every scale.
+    bool bFitInk = false;
   };
 
   Cell letterCell(GlyphFace& face, int facePixels, char32_t drawn, int baseY) const;

@@ -72,16 +72,20 @@ bool GlyphFace::hasGlyph(char32_t codePoint) const { return FT_Get_Char_Index(fa
 RenderedGlyph GlyphFace::render(char32_t codePoint) const {
   const FT_UInt glyph = FT_Get_Char_Index(face, codePoint);
   if (glyph == 0) throw RecipeError(name + " has no glyph for " + hex(codePoint));
-  if (FT_Load_Glyph(face, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP) != 0 || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_LIGHT) != 0)
+  const FT_Int32 target = bCrisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;
+  if (FT_Load_Glyph(face, glyph, target | FT_LOAD_NO_BITMAP) != 0 ||
+      FT_Render_Glyph(face->glyph, bCrisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_LIGHT) != 0)
     throw RecipeError(name + " cannot draw " + hex(codePoint));
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& source = slot->bitmap;
   RenderedGlyph rendered;
   rendered.bitmap = Coverage(static_cast<int>(source.width), static_cast<int>(source.rows));
   for (int y = 0; y < rendered.bitmap.height; ++y)
-    for (int x = 0; x < rendered.bitmap.width; ++x)
+    for (int x = 0; x < rendered.bitmap.width; ++x) {
+      const unsigned char* row = source.buffer + static_cast<std::ptrdiff_t>(y) * source.pitch;
       rendered.bitmap.alpha[static_cast<std::size_t>(y) * rendered.bitmap.width + x] =
-          source.buffer[static_cast<std::ptrdiff_t>(y) * source.pitch + x];
+          source.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255 : row[x];
+    }
   rendered.left = slot->bitmap_left;
   rendered.top = slot->bitmap_top;
   rendered.advance = static_cast<int>((slot->advance.x + 32) >> 6);

@@ -45,6 +45,8 @@ class GlyphFace {
 
   // Sets the em size in pixels.
   void setPixelSize(int pixels);
+  // Draws one-bit glyphs, hinted to the pixel grid both ways: crisp at the smallest sizes.
+  void setCrisp(bool bOn) { bCrisp = bOn; }
   int getPixelSize() const { return pixelSize; }
   bool hasGlyph(char32_t codePoint) const;
   // The glyph at the current size; a RecipeError when the face has none.
@@ -59,6 +61,7 @@ class GlyphFace {
   FT_LibraryRec_* library = nullptr;
   FT_FaceRec_* face = nullptr;
   int pixelSize = 0;
+  bool bCrisp = false;
 };
 
 }  // namespace fontbuild

@@ -31,12 +31,12 @@ constexpr int DOTLESS_I_SYMBOL = 0x7F;
 
 const std::vector<FontStyle>& fontStyles() {
   static const std::vector<FontStyle> styles = {
-      // file name            style   px  cap lc spacing outline capitals first last
-      {"font-tiny", "Bold", 8, 0, 0, 1, false, true, 0x21, 0x7E},
-      {"font-small", "Bold", 11, 2, 4, 1, false, false, 0, 255},
-      {"font-small-outline", "Bold", 11, 3, 5, -1, true, false, 0, 255},
-      {"font-medium", "Bold", 13, 3, 5, 0, false, false, 0, 255},
-      {"font-large", "Bold", 33, 5, 11, 1, false, false, 0, 255},
+      // file name            style   px  cap lc spacing outline capitals crisp first last
+      {"font-tiny", "Book", 8, 0, 0, 1, false, true, true, 0x21, 0x7E},
+      {"font-small", "Bold", 11, 2, 4, 1, false, false, false, 0, 255},
+      {"font-small-outline", "Bold", 11, 3, 5, -1, true, false, false, 0, 255},
+      {"font-medium", "Bold", 13, 3, 5, 0, false, false, false, 0, 255},
+      {"font-large", "Bold", 33, 5, 11, 1, false, false, false, 0, 255},
   };
   return styles;
 }

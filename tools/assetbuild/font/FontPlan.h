@@ -21,6 +21,7 @@ struct FontStyle {
   int spacing;                // the font's letter spacing: what the engine adds after each glyph
   bool bOutline;              // white with a one-pixel black edge
   bool bCapitalsOnly;         // lower-case letters drawn as capitals (the tiny font)
+  bool bCrisp;                // one-bit glyphs on the pixel grid (the tiny font)
   int firstSymbol;            // the page's first symbol index
   int lastSymbol;             // its last one in the 8-bit code pages
 };
