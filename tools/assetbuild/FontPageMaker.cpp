@@ -18,6 +18,10 @@ constexpr int SIZE_SEARCH = 8;
 constexpr int CELL_GAP = 1;
 // Characters from here on are drawn by the CJK face even where the latin one has a glyph.
 constexpr char32_t FIRST_CJK = 0x2E80;
+// The CJK face has no bold: from this size on, where its strokes have room, they are thickened by
+// this share of the em to stand beside bold latin letters.
+constexpr int MIN_EMBOLDEN_PIXELS = 20;
+constexpr double CJK_BOLD_SHARE = 0.04;
 // Icons stand one pixel off their neighbours.
 constexpr int ICON_BEARING = 1;
 
@@ -188,6 +192,7 @@ void FontPageMaker::addExtraCharacters(const std::vector<char16_t>& characters, 
   const int cjkPixels = std::max(4, limit - pad - top);
   const double ascent = cjk.ascender(), descent = -cjk.descender();
   const int cjkBaseline = top + static_cast<int>(std::lround(cjkPixels * ascent / (ascent + descent)));
+  cjk.setEmbolden(style.style == "Bold" && cjkPixels >= MIN_EMBOLDEN_PIXELS ? CJK_BOLD_SHARE : 0.0);
   for (char16_t c : characters) {
     Cell cell;
     if (c < FIRST_CJK && latin.hasGlyph(c)) {

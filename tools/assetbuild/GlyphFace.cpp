@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <cstdio>
 
@@ -73,8 +74,14 @@ RenderedGlyph GlyphFace::render(char32_t codePoint) const {
   const FT_UInt glyph = FT_Get_Char_Index(face, codePoint);
   if (glyph == 0) throw RecipeError(name + " has no glyph for " + hex(codePoint));
   const FT_Int32 target = bCrisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;
-  if (FT_Load_Glyph(face, glyph, target | FT_LOAD_NO_BITMAP) != 0 ||
-      FT_Render_Glyph(face->glyph, bCrisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_LIGHT) != 0)
+  if (FT_Load_Glyph(face, glyph, target | FT_LOAD_NO_BITMAP) != 0)
+    throw RecipeError(name + " cannot draw " + hex(codePoint));
+  if (embolden > 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    const FT_Pos strength = static_cast<FT_Pos>(embolden * pixelSize * 64.0);
+    FT_Outline_EmboldenXY(&face->glyph->outline, strength, strength);
+    face->glyph->advance.x += strength;
+  }
+  if (FT_Render_Glyph(face->glyph, bCrisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_LIGHT) != 0)
     throw RecipeError(name + " cannot draw " + hex(codePoint));
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& source = slot->bitmap;

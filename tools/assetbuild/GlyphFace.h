@@ -47,6 +47,8 @@ class GlyphFace {
   void setPixelSize(int pixels);
   // Draws one-bit glyphs, hinted to the pixel grid both ways: crisp at the smallest sizes.
   void setCrisp(bool bOn) { bCrisp = bOn; }
+  // Thickens the strokes by a share of the em: a face without a bold style set beside bold ones.
+  void setEmbolden(double emShare) { embolden = emShare; }
   int getPixelSize() const { return pixelSize; }
   bool hasGlyph(char32_t codePoint) const;
   // The glyph at the current size; a RecipeError when the face has none.
@@ -62,6 +64,7 @@ class GlyphFace {
   FT_FaceRec_* face = nullptr;
   int pixelSize = 0;
   bool bCrisp = false;
+  double embolden = 0.0;
 };
 
 }  // namespace fontbuild
