@@ -7,11 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include "BenchEngine.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,17 +32,10 @@ constexpr int kTexts = 500;
 
 struct Fixture {
   Fixture() {
-    char pattern[] = "/tmp/bench_fonts-XXXXXX";
-    folder = ::mkdtemp(pattern);
-    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    const UString staticPath = fromUtf8(folder + "/bench.cfg.static");
-    std::ofstream(toUtf8(staticPath), std::ios::binary)
-        << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    // Without a window the engine's graphics service runs on the recording device.
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
-    engine->pLanguage = &texts;
-    device = dynamic_cast<platform::RecordingGraphicsDevice*>(engine->pXafGraphics->dxDevice.get());
-    engine->pXafGraphics->dxDevice->BeginScene();
+    Xaf& engine = bench.start();
+    engine.pLanguage = &texts;
+    device = bench.recordingDevice();
+    engine.pXafGraphics->dxDevice->BeginScene();
 
     page = makeUniformPage(95, 6, 12);
     font = std::make_unique<FontQuad>();
@@ -55,13 +46,11 @@ struct Fixture {
   ~Fixture() {
     font.reset();
     page.reset();
-    engine->pLanguage = nullptr;
-    engine.reset();
-    std::filesystem::remove_all(folder);
+    bench.engine->pLanguage = nullptr;
   }
 
   void frame(std::int32_t flags) {
-    ++engine->frameNumber;
+    ++bench.engine->frameNumber;
     Renderable at;
     for (int i = 0; i < kTexts; ++i) {
       at.setPosition(-380.0f + static_cast<float>(i % 4) * 190.0f, 230.0f - static_cast<float>(i / 4) * 3.0f, 0.0f);
@@ -70,10 +59,8 @@ struct Fixture {
     if (device) device->clearRecords();
   }
 
-  std::string folder;
-  FakeClock clock;
+  BenchEngine bench{"fonts"};
   FontTexts texts;
-  std::unique_ptr<Xaf> engine;
   platform::RecordingGraphicsDevice* device = nullptr;
   std::unique_ptr<Texture> page;
   std::unique_ptr<FontQuad> font;

@@ -7,11 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include "BenchEngine.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,19 +37,11 @@ constexpr double kSlowRate = 1e-4;  // a life of almost three hours
 
 struct Fixture {
   Fixture() {
-    char pattern[] = "/tmp/bench_particles-XXXXXX";
-    folder = ::mkdtemp(pattern);
-    // The engine's log and user configuration go to the scratch folder.
-    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    const UString staticPath = fromUtf8(folder + "/bench.cfg.static");
-    std::ofstream(toUtf8(staticPath), std::ios::binary)
-        << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    // Without a window the engine's graphics service runs on the recording device.
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
-    device = static_cast<platform::RecordingGraphicsDevice*>(engine->pXafGraphics->dxDevice.get());
+    Xaf& engine = bench.start();
+    device = bench.recordingDevice();
     device->BeginScene();
-    engine->timer->previousFrameStart = 0.0;
-    engine->timer->frameStart = 1.0 / 60.0;
+    engine.timer->previousFrameStart = 0.0;
+    engine.timer->frameStart = 1.0 / 60.0;
 
     addTexture(u"explosion", 4, 32);
     addTexture(u"flareBig", 1, 64);
@@ -59,8 +49,6 @@ struct Fixture {
   }
   ~Fixture() {
     textures.clear();
-    engine.reset();
-    std::filesystem::remove_all(folder);
   }
 
   // A texture of count square skins, registered with its skins as "<name>:<index>".
@@ -73,15 +61,13 @@ struct Fixture {
       quad->setSourceRect(Rect{i * side, 0, side, (i + 1) * side});
       texture->skins.push_back(std::move(quad));
     }
-    engine->pResourceManager->addResource(texture.get(), name);
+    bench.engine->pResourceManager->addResource(texture.get(), name);
     for (int i = 0; i < count; ++i)
-      engine->pResourceManager->addResource(texture->skins[i].get(), name + u":" + fromUtf8(std::to_string(i)));
+      bench.engine->pResourceManager->addResource(texture->skins[i].get(), name + u":" + fromUtf8(std::to_string(i)));
     textures.push_back(std::move(texture));
   }
 
-  std::string folder;
-  FakeClock clock;
-  std::unique_ptr<Xaf> engine;
+  BenchEngine bench{"particles"};
   platform::RecordingGraphicsDevice* device = nullptr;
   std::vector<std::unique_ptr<Texture>> textures;
 };

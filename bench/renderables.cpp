@@ -7,11 +7,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include "BenchEngine.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,15 +27,7 @@ constexpr int kObjects = 10000;
 
 struct Fixture {
   Fixture() {
-    char pattern[] = "/tmp/bench_renderables-XXXXXX";
-    folder = ::mkdtemp(pattern);
-    // The engine's log and user configuration go to the scratch folder.
-    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    const UString staticPath = fromUtf8(folder + "/bench.cfg.static");
-    std::ofstream(toUtf8(staticPath), std::ios::binary)
-        << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    // Without a window the engine's graphics service runs on the recording device.
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    bench.start();
     context = std::make_unique<Context>();
 
     skin.width = 32.0f;
@@ -58,13 +48,9 @@ struct Fixture {
   ~Fixture() {
     objects.clear();
     context.reset();
-    engine.reset();
-    std::filesystem::remove_all(folder);
   }
 
-  std::string folder;
-  FakeClock clock;
-  std::unique_ptr<Xaf> engine;
+  BenchEngine bench{"renderables"};
   std::unique_ptr<Context> context;
   Skin skin;
   std::vector<std::unique_ptr<Renderable>> objects;
@@ -90,13 +76,13 @@ BENCHMARK(BM_UpdateXform)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderCulled(benchmark::State& state) {
   Fixture& f = fixture();
-  f.engine->currentContext = f.context.get();
+  f.bench.engine->currentContext = f.context.get();
   for (auto _ : state) {
     for (auto& object : f.objects) object->render();
-    benchmark::DoNotOptimize(f.engine->renderablesConsidered);
+    benchmark::DoNotOptimize(f.bench.engine->renderablesConsidered);
   }
-  f.engine->currentContext = nullptr;
-  if (f.engine->renderablesDrawn != 0) state.SkipWithError("an object outside the view was drawn");
+  f.bench.engine->currentContext = nullptr;
+  if (f.bench.engine->renderablesDrawn != 0) state.SkipWithError("an object outside the view was drawn");
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_RenderCulled)->Unit(benchmark::kMicrosecond);

@@ -9,15 +9,13 @@
 // is reused and what remains is the loading path itself.
 
 #include <benchmark/benchmark.h>
+
+#include "BenchEngine.h"
 #include <jpeglib.h>
 
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,10 +105,6 @@ std::vector<std::uint8_t> encodeJpeg(const std::vector<std::uint32_t>& pixels) {
 // with the archive mounted.
 struct Fixture {
   Fixture() {
-    char pattern[] = "/tmp/bench_textures-XXXXXX";
-    folder = ::mkdtemp(pattern);
-    // The engine's log and user configuration go to the scratch folder.
-    ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
     WadWriter writer;
     for (int i = 0; i < kImages; ++i) {
       const std::vector<std::uint32_t> pixels = makePixels(i);
@@ -126,15 +120,12 @@ struct Fixture {
         (extension[0] == 't' ? tgaBytes : jpgBytes).push_back(std::move(bytes));
       }
     }
-    archivePath = fromUtf8(folder + "/main.dat");
+    archivePath = fromUtf8(bench.folder + "/main.dat");
     writer.write(archivePath);
 
-    staticPath = fromUtf8(folder + "/bench.cfg.static");
-    std::ofstream(toUtf8(staticPath), std::ios::binary)
-        << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    Xaf& engine = bench.start();
     XafGraphicsSetup setup;
-    setup.config = engine->pConfig;
+    setup.config = engine.pConfig;
     setup.createDevice = [this]() -> std::unique_ptr<platform::GraphicsDevice> {
       auto made = std::make_unique<platform::RecordingGraphicsDevice>();
       device = made.get();
@@ -142,23 +133,18 @@ struct Fixture {
     };
     setup.requestReset = [] {};
     graphics = std::make_unique<XafGraphics>(setup);
-    engine->pXafGraphics = graphics.get();
-    engine->pFileManager->useWad(archivePath);
+    engine.pXafGraphics = graphics.get();
+    engine.pFileManager->useWad(archivePath);
   }
   ~Fixture() {
-    engine->pXafGraphics = nullptr;
+    bench.engine->pXafGraphics = nullptr;
     graphics.reset();
-    engine.reset();
-    std::filesystem::remove_all(folder);
   }
 
-  std::string folder;
+  BenchEngine bench{"textures"};
   UString archivePath;
-  UString staticPath;
   std::vector<UString> tgaNames, jpgNames;
   std::vector<std::vector<std::uint8_t>> tgaBytes, jpgBytes;
-  FakeClock clock;
-  std::unique_ptr<Xaf> engine;
   std::unique_ptr<XafGraphics> graphics;
   platform::RecordingGraphicsDevice* device = nullptr;
 };

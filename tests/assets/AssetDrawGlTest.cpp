@@ -1,12 +1,13 @@
 // The built art on the real OpenGL device: the starfield tile repeated as the game repeats it, a
-// button frame stretched as a nine-patch, a beam strip over three repeats and the ship's 16
-// headings, frames read back. Needs an X display:
+// button frame stretched as a nine-patch, a beam strip over three repeats, the ship's 16
+// headings, the galaxy under the map scenes' route and the hazard tape around a warning ring,
+// frames read back. Needs an X display:
 // tests/e2e/asset_draw.sh runs these under xvfb-run with Mesa's software renderer; without
 // DISPLAY they are skipped.
 
 #include <gtest/gtest.h>
 
-#include "../support/DisplayWindow.h"
+#include "../support/GlEngineTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "render/MemoryImageFile.h"
 #include "render/PreloadRecord.h"
 #include "render/Quad.h"
+#include "render/SegmentedQuad.h"
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
@@ -45,40 +47,18 @@ int step(std::uint32_t a, std::uint32_t b) {
   return sum;
 }
 
-class AssetDrawGlTest : public testing::Test {
+class AssetDrawGlTest : public GlEngineTest {
  protected:
-  static void SetUpTestSuite() { window = openSuiteWindow("AssetDrawGlTest", &setUpError); }
-  static void TearDownTestSuite() { closeSuiteWindow(window); }
+  AssetDrawGlTest() : GlEngineTest(u"asset-draw-gl.cfg.static") {}
 
   void SetUp() override {
-    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/asset_draw.sh runs this under xvfb-run";
-    ASSERT_NE(nullptr, window) << setUpError;
+    GlEngineTest::SetUp();
+    if (setUpStopped()) return;
     const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
     ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
-    std::remove(toUtf8(getUserConfigPath()).c_str());
-    std::ofstream(toUtf8(staticPath), std::ios::binary)
-        << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
     engine->pFileManager->useWad(archive);
-    // A window of the logical screen's own size: one unit is one pixel.
-    engine->pConfig->setBool(u"XafGraphics", u"bFullScreen", false);
-    engine->pConfig->setInt(u"XafGraphics", u"videoModeWidth", 800);
-    engine->pConfig->setInt(u"XafGraphics", u"videoModeHeight", 480);
-    XafGraphicsSetup setup;
-    setup.config = engine->pConfig;
-    setup.window = window;
-    setup.requestReset = [] {};
-    graphics = std::make_unique<XafGraphics>(setup);
-    engine->pXafGraphics = graphics.get();
     ASSERT_EQ(800, graphics->viewport.width());
     ASSERT_EQ(480, graphics->viewport.height());
-  }
-
-  void TearDown() override {
-    if (engine) engine->pXafGraphics = nullptr;
-    graphics.reset();
-    engine.reset();
-    std::remove(toUtf8(staticPath).c_str());
   }
 
   struct Draw {
@@ -87,35 +67,16 @@ class AssetDrawGlTest : public testing::Test {
   };
 
   PixelImage drawFrame(const std::vector<Draw>& draws) {
-    XafGraphics& g = *graphics;
-    EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
-    g.beginFrame();
-    g.dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BACKGROUND, 1.0f, 0);
-    D3DMATRIX projection{};
-    projection.m[0][0] = 2.0f / 800.0f;
-    projection.m[1][1] = 2.0f / 480.0f;
-    projection.m[2][2] = 1.0f;
-    projection.m[3][3] = 1.0f;
-    g.dxDevice->SetTransform(D3DTS_PROJECTION, &projection);
+    beginLogicalFrame(BACKGROUND);
     for (const Draw& draw : draws) {
-      D3DMATRIX world{};
-      for (int i = 0; i < 4; ++i) world.m[i][i] = 1.0f;
-      world.m[3][0] = draw.x;
-      world.m[3][1] = draw.y;
-      g.dxDevice->SetTransform(D3DTS_WORLD, &world);
+      setWorldOffset(draw.x, draw.y);
       draw.skin->draw(UColor(0xffffffffu));
     }
-    g.endFrame();
-    std::optional<PixelImage> frame = g.captureBackBuffer();
-    g.flip();
-    EXPECT_TRUE(frame.has_value());
-    return frame ? *frame : PixelImage();
+    return finishFrame();
   }
 
   // The frame pixel at column x, row y of the logical screen (0, 0 its top-left pixel).
-  std::uint32_t pixel(const PixelImage& frame, int x, int y) const {
-    return frame.at(graphics->viewport.left + x, graphics->viewport.top + y) | 0xff000000u;
-  }
+  std::uint32_t pixel(const PixelImage& frame, int x, int y) const { return screenPixel(frame, x, y); }
 
   // The skin's origin placed on (x, y), as a renderable places it (logical units, y up).
   static Draw at(Skin* skin, float x, float y) { return {skin, x - skin->origin.x, y - skin->origin.y}; }
@@ -159,12 +120,6 @@ class AssetDrawGlTest : public testing::Test {
     }
   }
 
-  static inline Window* window = nullptr;
-  static inline std::string setUpError;
-  FakeClock clock;
-  UString staticPath = getUserDataFolder() + u"asset-draw-gl.cfg.static";
-  std::unique_ptr<Xaf> engine;
-  std::unique_ptr<XafGraphics> graphics;
   std::vector<std::unique_ptr<Quad>> quads;
 };
 
@@ -447,6 +402,91 @@ TEST_F(AssetDrawGlTest, ClothesBossGarmentsLieOnTheBody) {
       EXPECT_GE(onBody * 4, pixels * 3) << "three quarters of the garment lie on the boss";
     }
   }
+}
+
+// The galaxy as the map scenes show it, centred on the origin at scale 1, with the 17 points of
+// the hero's route marked as the scenes lay them out (design units, x × 3.125, y × 2.5): every
+// point falls on the galaxy's lit disc, and every marker shows.
+TEST_F(AssetDrawGlTest, GalaxyLightsEveryPointOfTheRoute) {
+  Texture galaxy(0, u"gfx/galaxy.jpg");
+  Texture marker(0, u"gfx/gui/game/mapMarker.tga");
+  ASSERT_EQ(1u, galaxy.skins.size());
+  ASSERT_GE(marker.skins.size(), 1u);
+  const float route[17][2] = {{100, 75},  {37, 60},  {106, 56},  {15, -17},  {7, 50},    {47, -21},
+                              {-10, -43}, {-100, 10}, {-54, 32}, {-11, 63},  {-62, -8},  {11, 13},
+                              {71, 18},   {82, -57}, {-4, -68},  {-50, -83}, {-96.8f, -62.72f}};
+  const PixelImage alone = drawFrame({at(galaxy.skins[0].get(), 0, 0)});
+  std::vector<Draw> draws = {at(galaxy.skins[0].get(), 0, 0)};
+  for (const auto& point : route) draws.push_back(at(marker.skins[0].get(), point[0] * 3.125f, point[1] * 2.5f));
+  const PixelImage marked = drawFrame(draws);
+  // Brightness: the sum of the three channels, averaged over a 7 × 7 patch.
+  auto brightness = [&](const PixelImage& frame, int cx, int cy) {
+    int sum = 0;
+    for (int y = cy - 3; y <= cy + 3; ++y)
+      for (int x = cx - 3; x <= cx + 3; ++x) {
+        const std::uint32_t p = pixel(frame, x, y);
+        sum += int(p & 255) + int((p >> 8) & 255) + int((p >> 16) & 255);
+      }
+    return sum / 49;
+  };
+  // The dark space around the disc, in the screen's corners, as the reference.
+  int space = 0;
+  for (auto [x, y] : {std::pair{8, 8}, std::pair{791, 8}, std::pair{8, 471}, std::pair{791, 471}})
+    space = std::max(space, brightness(alone, x, y));
+  EXPECT_LE(space, 40) << "the galaxy's corners are not dark space";
+  for (int i = 0; i < 17; ++i) {
+    SCOPED_TRACE("route point " + std::to_string(i + 1));
+    const int x = 400 + int(std::lround(route[i][0] * 3.125f)), y = 240 - int(std::lround(route[i][1] * 2.5f));
+    EXPECT_GE(brightness(alone, x, y), std::max(90, 3 * space)) << "the point lies on dark space";
+    EXPECT_NE(pixel(alone, x, y), pixel(marked, x, y)) << "the marker does not show";
+  }
+}
+
+// The hazard tape around a warning ring of radius 200, laid out as the warning ring lays it: 64
+// segments, the strip repeated once per 256 units of circumference in quarter steps, the band
+// centred on the radius. Along the ring the tape repeats every quarter strip, across the point
+// where the texture's u wraps back to 0 (the positive x axis) as much as anywhere else.
+TEST_F(AssetDrawGlTest, WarningStripRingShowsNoSeam) {
+  Texture tape(2, u"gfx/warningstrip.tga");
+  ASSERT_GE(tape.skins.size(), 1u);
+  auto* strip = dynamic_cast<Quad*>(tape.skins[0].get());
+  ASSERT_NE(nullptr, strip);
+  ASSERT_EQ(256, strip->sourceRect.width());
+  const float radius = 200, height = strip->height;
+  const int quarters = static_cast<int>(2 * 3.14159265f * radius / 64);
+  auto ring = std::make_unique<SegmentedQuad>();
+  ring->segmentCount = 64;
+  ring->vertexBuffer.resize(2 * 64 + 2);
+  ring->setSkinRing(strip, quarters / 4.0f);
+  ring->layoutRing(radius + height / 2, radius - height / 2);
+  const PixelImage frame = drawFrame({{ring.get(), 0, 0}});
+  // Samples along three circles inside the band; each against the one a quarter strip further.
+  const int samples = 19 * 100;
+  const double quarter = 2 * 3.14159265358979 / quarters;
+  double across = 0, elsewhere = 0;
+  int acrossCount = 0, elsewhereCount = 0, drawn = 0;
+  for (const double r : {double(radius - height / 4), double(radius), double(radius + height / 4)})
+    for (int i = 0; i < samples; ++i) {
+      const double a = 2 * 3.14159265358979 * i / samples - quarter / 2;
+      auto sample = [&](double angle) {
+        return pixel(frame, 400 + int(std::lround(r * std::cos(angle))), 240 - int(std::lround(r * std::sin(angle))));
+      };
+      const std::uint32_t here = sample(a), further = sample(a + quarter);
+      drawn += here != (BACKGROUND | 0xff000000u);
+      const int d = step(here, further);
+      // The pair straddles the wrap when a whole turn lies between its two angles.
+      const double turn = 2 * 3.14159265358979;
+      if (std::floor(a / turn) != std::floor((a + quarter) / turn)) {
+        across += d;
+        ++acrossCount;
+      } else {
+        elsewhere += d;
+        ++elsewhereCount;
+      }
+    }
+  ASSERT_GT(drawn, 3 * samples * 9 / 10) << "the ring is not drawn";
+  ASSERT_GT(acrossCount, 0);
+  EXPECT_LE(across / acrossCount, 1.5 * elsewhere / elsewhereCount + 8) << "a seam where the tape's u wraps";
 }
 
 }  // namespace

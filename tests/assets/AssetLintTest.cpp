@@ -37,7 +37,7 @@ using namespace testsupport;
 
 // Groups whose art and sound are made for real: a placeholder row there is an error. Each art
 // issue adds its group when it replaces the last placeholder of it.
-const std::set<std::string> STRICT_GROUPS = {"enemies", "fonts", "frontend", "ships", "sounds", "music"};
+const std::set<std::string> STRICT_GROUPS = {"effects", "enemies", "fonts", "frontend", "ships", "sounds", "music"};
 
 const std::filesystem::path LIST_FOLDER = std::filesystem::path(TEST_SOURCE_DIR) / ".." / "assets" / "list";
 
@@ -626,6 +626,87 @@ TEST_P(ArtLint, EffectsWrapFadeAndKeepTheirFrameSizes) {
   ASSERT_TRUE(spark.image);
   ASSERT_GE(spark.record.skins.size(), 2u);
   for (const PreloadRecord::Skin& skin : spark.record.skins) EXPECT_GT(skin.width, 0) << "a streak without width";
+}
+
+// The cutscene props as the scenes place them: every prop clear of its skin's edges (a prop cut
+// off, or one that would bleed into its neighbour in the atlas), but the Earth, whose picture is
+// the upper half of the globe standing on its bottom edge (the Loader anchors it bottom-middle and
+// the scene puts that edge on the screen's); the galaxy's picture black at its borders (no
+// rectangle shows around it); the station's building stages showing less scaffolding as it nears
+// completion, each overlay and the dish no larger than the body they are drawn over; and the
+// space burger's two looks of one size but different.
+TEST_P(ArtLint, CutscenePropsStayInsideTheirSkinsAndStagesProgress) {
+  const int scale = GetParam();
+  const AssetList list = loadList();
+  auto opaqueCount = [](const BuiltImage& built, const PreloadRecord::Skin& skin) {
+    int count = 0;
+    for (int y = skin.top; y < skin.top + skin.height; ++y)
+      for (int x = skin.left; x < skin.left + skin.width; ++x) count += (built.at(x, y) >> 24) >= 128;
+    return count;
+  };
+  int props = 0;
+  for (const AssetRow& row : list.getRows()) {
+    if (row.recipe != "cutscene" || row.isJpeg()) continue;
+    ++props;
+    const BuiltImage built = load(row.archive, row.path);
+    ASSERT_TRUE(built.image) << row.path;
+    for (std::size_t i = 0; i < built.record.skins.size(); ++i) {
+      SCOPED_TRACE(row.path + " skin " + std::to_string(i));
+      const PreloadRecord::Skin& skin = built.record.skins[i];
+      int rim = 0;
+      for (int y = skin.top; y < skin.top + skin.height; ++y)
+        for (int x = skin.left; x < skin.left + skin.width; ++x)
+          if (x == skin.left || y == skin.top || x + 1 == skin.left + skin.width || y + 1 == skin.top + skin.height)
+            rim = std::max(rim, static_cast<int>(built.at(x, y) >> 24));
+      EXPECT_EQ(0, rim) << "a prop touching its skin's edge";
+      EXPECT_GT(opaqueCount(built, skin), skin.width * skin.height / 20) << "an empty prop";
+    }
+  }
+  EXPECT_GE(props, 10);
+
+  const BuiltImage earth = load("main", "gfx/earth.tga");
+  ASSERT_TRUE(earth.image);
+  const PreloadRecord::Skin& globe = earth.record.skins.at(0);
+  const int bottom = globe.top + globe.height - 1, middle = globe.left + globe.width / 2;
+  EXPECT_EQ(255u, earth.at(middle, bottom) >> 24) << "the globe's centre on the bottom edge";
+  EXPECT_EQ(255u, earth.at(middle, globe.top + 16 * scale) >> 24) << "the globe reaches up to the top";
+  EXPECT_EQ(0u, earth.at(globe.left, globe.top) >> 24) << "space at the top corners";
+  EXPECT_EQ(0u, earth.at(globe.left + globe.width - 1, globe.top) >> 24) << "space at the top corners";
+
+  const BuiltImage galaxy = load("main", "gfx/galaxy.jpg");
+  ASSERT_TRUE(galaxy.image);
+  int brightest = 0;
+  for (int x = 0; x < galaxy.image->width; ++x)
+    for (int y : {0, galaxy.image->height - 1})
+      for (int shift : {0, 8, 16}) brightest = std::max(brightest, int((galaxy.at(x, y) >> shift) & 255));
+  for (int y = 0; y < galaxy.image->height; ++y)
+    for (int x : {0, galaxy.image->width - 1})
+      for (int shift : {0, 8, 16}) brightest = std::max(brightest, int((galaxy.at(x, y) >> shift) & 255));
+  EXPECT_LE(brightest, 12) << "the galaxy's picture has a lit border";
+
+  const BuiltImage station = load("main", "gfx/grennox-intro.tga");
+  ASSERT_TRUE(station.image);
+  ASSERT_GE(station.record.skins.size(), 6u);
+  const PreloadRecord::Skin& body = station.record.skins[0];
+  for (std::size_t i = 1; i < 6; ++i) {
+    EXPECT_LE(station.record.skins[i].width, body.width) << "skin " << i;
+    EXPECT_LE(station.record.skins[i].height, body.height) << "skin " << i;
+  }
+  for (int stage = 0; stage < 3; ++stage)
+    EXPECT_GT(opaqueCount(station, station.record.skins[2 + stage]), opaqueCount(station, station.record.skins[3 + stage]))
+        << "stage " << stage + 1 << " shows no less building work than stage " << stage;
+
+  const BuiltImage burger = load("main", "gfx/spaceburger.tga");
+  ASSERT_TRUE(burger.image);
+  ASSERT_GE(burger.record.skins.size(), 2u);
+  const PreloadRecord::Skin& a = burger.record.skins[0];
+  const PreloadRecord::Skin& b = burger.record.skins[1];
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_EQ(a.height, b.height);
+  int differing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) differing += burger.at(a.left + x, a.top + y) != burger.at(b.left + x, b.top + y);
+  EXPECT_GT(differing, 50 * scale * scale) << "the burger's two looks are alike";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ArtLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/DisplayWindow.h"
+#include "../support/GlEngineTest.h"
 
 #include <cmath>
 #include <functional>
@@ -40,29 +40,13 @@ namespace {
 
 constexpr D3DCOLOR BLACK = 0xff000000u;
 
-class FontGlTest : public testing::Test {
+class FontGlTest : public GlEngineTest {
  protected:
-  static void SetUpTestSuite() { window = openSuiteWindow("FontGlTest", &setUpError); }
-
-  static void TearDownTestSuite() { closeSuiteWindow(window); }
+  FontGlTest() : GlEngineTest(u"font-gl.cfg.static") {}
 
   void SetUp() override {
-    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/fonts.sh runs this under xvfb-run";
-    ASSERT_NE(nullptr, window) << setUpError;
-    std::remove(toUtf8(getUserConfigPath()).c_str());
-    std::ofstream(toUtf8(staticPath), std::ios::binary)
-        << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
-    // A window of the logical screen's own size: one unit is one pixel.
-    engine->pConfig->setBool(u"XafGraphics", u"bFullScreen", false);
-    engine->pConfig->setInt(u"XafGraphics", u"videoModeWidth", 800);
-    engine->pConfig->setInt(u"XafGraphics", u"videoModeHeight", 480);
-    XafGraphicsSetup setup;
-    setup.config = engine->pConfig;
-    setup.window = window;
-    setup.requestReset = [] {};
-    graphics = std::make_unique<XafGraphics>(setup);
-    engine->pXafGraphics = graphics.get();
+    GlEngineTest::SetUp();
+    if (setUpStopped()) return;
     font = static_cast<FontGDI*>(engine->pDebugFont);
     ASSERT_NE(nullptr, font);
   }
@@ -70,10 +54,7 @@ class FontGlTest : public testing::Test {
   void TearDown() override {
     // The cache's textures belong to this test's device.
     if (font) font->pFontCache->purge();
-    if (engine) engine->pXafGraphics = nullptr;
-    graphics.reset();
-    engine.reset();
-    std::remove(toUtf8(staticPath).c_str());
+    GlEngineTest::TearDown();
   }
 
   // One frame: cleared to black, the text drawn in white with its cell's top-left at (x, y).
@@ -82,29 +63,9 @@ class FontGlTest : public testing::Test {
   }
   // One frame: cleared to black, then drawn by the function on the logical screen.
   PixelImage drawFrame(const std::function<void()>& draw) {
-    XafGraphics& g = *graphics;
-    EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
-    g.beginFrame();
-    g.dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BLACK, 1.0f, 0);
-    // The logical screen, 800 × 480 units with y up, over the viewport.
-    D3DMATRIX projection{};
-    projection.m[0][0] = 2.0f / 800.0f;
-    projection.m[1][1] = 2.0f / 480.0f;
-    projection.m[2][2] = 1.0f;
-    projection.m[3][3] = 1.0f;
-    g.dxDevice->SetTransform(D3DTS_PROJECTION, &projection);
-    // The half-pixel texel alignment a camera puts into its view, so that texels meet pixels.
-    D3DMATRIX view{};
-    for (int i = 0; i < 4; ++i) view.m[i][i] = 1.0f;
-    view.m[3][0] = -g.texelAlignment[0] * 800.0f / static_cast<float>(g.viewport.width());
-    view.m[3][1] = -g.texelAlignment[1] * 480.0f / static_cast<float>(g.viewport.height());
-    g.dxDevice->SetTransform(D3DTS_VIEW, &view);
+    beginLogicalFrame(BLACK, true);
     draw();
-    g.endFrame();
-    std::optional<PixelImage> frame = g.captureBackBuffer();
-    g.flip();
-    EXPECT_TRUE(frame.has_value());
-    return frame ? *frame : PixelImage();
+    return finishFrame();
   }
 
   // The text's box in frame pixels: from (x, y) the measured width widened by both overhangs, the
@@ -137,12 +98,6 @@ class FontGlTest : public testing::Test {
     EXPECT_GT(ink.right - ink.left, (box.right - box.left) / 2);
   }
 
-  static inline Window* window = nullptr;
-  static inline std::string setUpError;
-  FakeClock clock;
-  UString staticPath = getUserDataFolder() + u"font-gl.cfg.static";
-  std::unique_ptr<Xaf> engine;
-  std::unique_ptr<XafGraphics> graphics;
   FontGDI* font = nullptr;
 };
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/DisplayWindow.h"
+#include "../support/GlEngineTest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -57,44 +57,14 @@ bool near(D3DCOLOR a, D3DCOLOR b, int tolerance) {
   return true;
 }
 
-class RenderGlTest : public testing::Test {
+class RenderGlTest : public GlEngineTest {
  protected:
-  static void SetUpTestSuite() { window = openSuiteWindow("RenderGlTest", &setUpError); }
-
-  static void TearDownTestSuite() { closeSuiteWindow(window); }
+  RenderGlTest() : GlEngineTest(u"render-gl.cfg.static") {}
 
   void SetUp() override {
-    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/render.sh runs this under xvfb-run";
-    ASSERT_NE(nullptr, window) << setUpError;
-    std::remove(toUtf8(getUserConfigPath()).c_str());
-    std::ofstream(toUtf8(staticPath), std::ios::binary)
-        << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    GlEngineTest::SetUp();
+    if (setUpStopped()) return;
     engine->pFileManager->bUseWad = false;
-    // A window of the logical screen's own size: one unit is one pixel.
-    engine->pConfig->setBool(u"XafGraphics", u"bFullScreen", false);
-    engine->pConfig->setInt(u"XafGraphics", u"videoModeWidth", 800);
-    engine->pConfig->setInt(u"XafGraphics", u"videoModeHeight", 480);
-    startGraphics();
-  }
-
-  // The graphics service on the window as the user configuration describes it.
-  void startGraphics() {
-    engine->pXafGraphics = nullptr;
-    graphics.reset();
-    XafGraphicsSetup setup;
-    setup.config = engine->pConfig;
-    setup.window = window;
-    setup.requestReset = [] {};
-    graphics = std::make_unique<XafGraphics>(setup);
-    engine->pXafGraphics = graphics.get();
-  }
-
-  void TearDown() override {
-    if (engine) engine->pXafGraphics = nullptr;
-    graphics.reset();
-    engine.reset();
-    std::remove(toUtf8(staticPath).c_str());
   }
 
   // A 64 × 32 sheet: skin 0 is a checkerboard of 8-pixel blocks, opaque white and transparent red;
@@ -125,44 +95,12 @@ class RenderGlTest : public testing::Test {
 
   // One frame: cleared to blue, each skin drawn at its centre (logical units, y up) with its tint.
   PixelImage drawFrame(const std::vector<std::tuple<Skin*, float, float, UColor>>& drawn) {
-    XafGraphics& g = *graphics;
-    EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
-    g.beginFrame();
-    g.dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BLUE, 1.0f, 0);
-    // The logical screen, 800 × 480 units with y up, over the viewport.
-    D3DMATRIX projection{};
-    projection.m[0][0] = 2.0f / 800.0f;
-    projection.m[1][1] = 2.0f / 480.0f;
-    projection.m[2][2] = 1.0f;
-    projection.m[3][3] = 1.0f;
-    g.dxDevice->SetTransform(D3DTS_PROJECTION, &projection);
+    beginLogicalFrame(BLUE);
     for (const auto& [skin, x, y, tint] : drawn) {
-      D3DMATRIX world{};
-      for (int i = 0; i < 4; ++i) world.m[i][i] = 1.0f;
-      world.m[3][0] = x - skin->origin.x;
-      world.m[3][1] = y - skin->origin.y;
-      g.dxDevice->SetTransform(D3DTS_WORLD, &world);
+      setWorldOffset(x - skin->origin.x, y - skin->origin.y);
       skin->draw(tint);
     }
-    g.endFrame();
-    std::optional<PixelImage> frame = g.captureBackBuffer();
-    g.flip();
-    EXPECT_TRUE(frame.has_value());
-    return frame ? *frame : PixelImage();
-  }
-
-  // One frame of a context: its camera placed, then the context drawn as the engine turn does.
-  PixelImage drawContext(Context& context) {
-    XafGraphics& g = *graphics;
-    EXPECT_EQ(D3D_OK, g.testCooperativeLevel());
-    context.tick(0.0, 0.0);
-    g.beginFrame();
-    context.render();
-    g.endFrame();
-    std::optional<PixelImage> frame = g.captureBackBuffer();
-    g.flip();
-    EXPECT_TRUE(frame.has_value());
-    return frame ? *frame : PixelImage();
+    return finishFrame();
   }
 
   // A renderable showing a skin at a point, owned by the context.
@@ -198,13 +136,7 @@ class RenderGlTest : public testing::Test {
     EXPECT_EQ(BLUE, at(frame, cx, cy + 20.0f));
   }
 
-  static inline Window* window = nullptr;
-  static inline std::string setUpError;
   testsupport::TempFolder folder;
-  FakeClock clock;
-  UString staticPath = getUserDataFolder() + u"render-gl.cfg.static";
-  std::unique_ptr<Xaf> engine;
-  std::unique_ptr<XafGraphics> graphics;
 };
 
 TEST_F(RenderGlTest, TintedAlphaTestedQuadFromATgaSheetLandsOnItsPixels) {

@@ -49,11 +49,6 @@ std::vector<Cell> frameCells(int frames, double w, double h, int perRow) {
   return cells;
 }
 
-void addStop(cairo_pattern_t* pattern, double offset, std::uint32_t argb) {
-  cairo_pattern_add_color_stop_rgba(pattern, offset, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0,
-                                    (argb & 255) / 255.0, (argb >> 24) / 255.0);
-}
-
 // A radial glow about (cx, cy) out to radius, through (offset, colour) stops; the last stop
 // should be transparent so the glow has no edge.
 void radialGlow(cairo_t* cr, double cx, double cy, double radius, std::initializer_list<std::pair<double, std::uint32_t>> stops) {

@@ -5,6 +5,7 @@
 //                       (cell=, radius= the collision radius the body's width matches)
 //   draw=chickenWings   one wing beat (frames=), drawn behind the body, centred like it
 //   draw=chickenBlink   shut eyes over the body's eyes
+//   draw=introBoss      the cutscenes' boss chicken: a body in a general's cap (cell=, radius=)
 //   draw=balloon        balloon stages: five balloons down to none (frames=)
 //   draw=egg            0 hen's egg, 1 brown, 2 speckled, 3 the egg ships' glowing egg
 //   draw=eggShip | bugle | rocket | present | comet
@@ -52,41 +53,6 @@ void drawCells(RecipeContext& context, int count, int cellWidth, int cellHeight,
     cairo_restore(cr);
   }
   context.writeImage(canvas.toImage(), grid.skinsAt(context.getScale()));
-}
-
-void addStop(cairo_pattern_t* pattern, double offset, std::uint32_t argb) {
-  cairo_pattern_add_color_stop_rgba(pattern, offset, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0,
-                                    (argb & 255) / 255.0, (argb >> 24) / 255.0);
-}
-
-// Fills the current path with a ball-like shading lit from the top left, then outlines it.
-void shadeAndOutline(cairo_t* cr, double cx, double cy, double r, std::uint32_t light, std::uint32_t dark,
-                     double outline = 1.0) {
-  cairo_pattern_t* ball = cairo_pattern_create_radial(cx - r * 0.4, cy - r * 0.45, r * 0.1, cx, cy, r * 1.15);
-  addStop(ball, 0, light);
-  addStop(ball, 1, dark);
-  cairo_set_source(cr, ball);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(ball);
-  setColor(cr, INK);
-  cairo_set_line_width(cr, OUTLINE * outline);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-}
-
-void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * PI);
-  cairo_restore(cr);
-}
-
-void glint(cairo_t* cr, double x, double y, double r, double alpha = 0.85) {
-  ellipsePath(cr, x, y, r, r * 0.7);
-  setColor(cr, withAlpha(WHITE, alpha));
-  cairo_fill(cr);
 }
 
 // --- chickens -------------------------------------------------------------------------------
@@ -188,6 +154,59 @@ void drawChickenBody(cairo_t* cr, double cx, double cy, double radius, int skin)
       cairo_fill(cr);
     }
   }
+}
+
+// The boss chicken of the welcoming committee: a white chicken of the same build (the chickens'
+// wings fit it) in a general's peaked cap, sash and medal.
+void drawIntroBoss(RecipeContext& context) {
+  const auto [w, h] = context.sizeParam("cell", {50, 50});
+  const double radius = context.doubleParam("radius", 16);
+  drawCells(context, 1, w, h, [&](cairo_t* cr, int) {
+    const double cx = w / 2.0, cy = h / 2.0, hy = cy + HEAD_UP;
+    drawChickenBody(cr, cx, cy, radius, 0);
+    // Sash across the body with a gold medal.
+    cairo_save(cr);
+    ellipsePath(cr, cx, cy + BODY_DROP, radius - 0.8, radius * 0.92 - 0.8);
+    cairo_clip(cr);
+    cairo_move_to(cr, cx - radius, cy + BODY_DROP - 4);
+    cairo_line_to(cr, cx + radius, cy + BODY_DROP + 10);
+    setColor(cr, INK);
+    cairo_set_line_width(cr, 5.5);
+    cairo_stroke(cr);
+    cairo_move_to(cr, cx - radius, cy + BODY_DROP - 4);
+    cairo_line_to(cr, cx + radius, cy + BODY_DROP + 10);
+    setColor(cr, RED);
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    starPath(cr, cx + 6, cy + BODY_DROP + 8, 3.6, 1.6, 5, -PI / 2);
+    fillAndOutline(cr, GOLD, 0.6);
+    // The peaked cap over the comb: crown, band, visor and badge.
+    cairo_move_to(cr, cx - 9, hy - 5);
+    cairo_curve_to(cr, cx - 12, hy - 15, cx + 12, hy - 15, cx + 9, hy - 5);
+    cairo_close_path(cr);
+    shadeAndOutline(cr, cx, hy - 9, 10, 0xFF5A7A4A, 0xFF1E3418, 0.8);
+    roundedRect(cr, cx - 8.5, hy - 6.5, 17, 3.2, 1.2);
+    fillAndOutline(cr, RED_DARK, 0.6);
+    cairo_move_to(cr, cx - 9, hy - 3.5);
+    cairo_curve_to(cr, cx - 4, hy - 1, cx + 4, hy - 1, cx + 9, hy - 3.5);
+    cairo_line_to(cr, cx + 9, hy - 4.5);
+    cairo_line_to(cr, cx - 9, hy - 4.5);
+    cairo_close_path(cr);
+    fillAndOutline(cr, INK, 0.5);
+    starPath(cr, cx, hy - 10, 2.6, 1.1, 5, -PI / 2);
+    setColor(cr, GOLD);
+    cairo_fill(cr);
+    // Stern brows over the eyes.
+    for (double side : {-1.0, 1.0}) {
+      cairo_move_to(cr, cx + side * 6.5, cy + EYE_DY - 4.2);
+      cairo_line_to(cr, cx + side * 1.2, cy + EYE_DY - 2.4);
+    }
+    setColor(cr, INK);
+    cairo_set_line_width(cr, 1.4);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+  });
 }
 
 void drawChickenBodies(RecipeContext& context) {
@@ -300,15 +319,6 @@ void drawBalloons(RecipeContext& context) {
 }
 
 // --- eggs and craft -------------------------------------------------------------------------
-
-void eggPath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  cairo_move_to(cr, cx, cy - ry);
-  cairo_curve_to(cr, cx + rx * 0.75, cy - ry, cx + rx, cy + ry * 0.05, cx + rx, cy + ry * 0.3);
-  cairo_curve_to(cr, cx + rx, cy + ry * 0.8, cx + rx * 0.55, cy + ry, cx, cy + ry);
-  cairo_curve_to(cr, cx - rx * 0.55, cy + ry, cx - rx, cy + ry * 0.8, cx - rx, cy + ry * 0.3);
-  cairo_curve_to(cr, cx - rx, cy + ry * 0.05, cx - rx * 0.75, cy - ry, cx, cy - ry);
-  cairo_close_path(cr);
-}
 
 void drawEggs(RecipeContext& context) {
   const auto [w, h] = context.sizeParam("cell", {16, 20});
@@ -1558,6 +1568,7 @@ class EnemyRecipe : public Recipe {
         {"chickenBody", drawChickenBodies},
         {"chickenWings", drawChickenWings},
         {"chickenBlink", drawChickenBlink},
+        {"introBoss", drawIntroBoss},
         {"balloon", drawBalloons},
         {"egg", drawEggs},
         {"eggShip", drawEggShip},

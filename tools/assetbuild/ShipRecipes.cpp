@@ -42,11 +42,6 @@ constexpr int STRIP = AssetList::STRIP_WIDTH;
 constexpr std::uint32_t PLAYER_LIGHT[4] = {0xFF9AE8FF, 0xFFFF9A8A, 0xFFA8F59A, 0xFFFFE08A};
 constexpr std::uint32_t PLAYER_DEEP[4] = {0xFF1E8FE0, 0xFFD02A2A, 0xFF2FA83A, 0xFFE0A010};
 
-double channel(std::uint32_t argb, int shift) { return ((argb >> shift) & 255) / 255.0; }
-void addStop(cairo_pattern_t* pattern, double offset, std::uint32_t argb) {
-  cairo_pattern_add_color_stop_rgba(pattern, offset, channel(argb, 16), channel(argb, 8), channel(argb, 0),
-                                    channel(argb, 24));
-}
 
 // A radial glow of colour at (x, y): core alpha fading to nothing at r.
 void glow(cairo_t* cr, double x, double y, double r, std::uint32_t color, double alpha) {

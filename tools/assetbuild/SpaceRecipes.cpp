@@ -3,7 +3,10 @@
 //              hyperspace=1 streaks along the flight direction on black, for additive drawing.
 //              Everything near an edge is drawn again one tile over, so tiles meet without seams.
 //   worldmap   the world in equirectangular projection (size=WxH, left edge 180° west, top the
-//              north pole) from the coastline polygons of outlines=, over a graticule.
+//              north pole) from the coastline polygons of outlines=, over a graticule; with
+//              projection=globe the Earth seen from space instead: the upper half of the globe
+//              (its centre on the bottom edge, centred on longitude= and latitude=), lit from the
+//              top left, with clouds (seed=) and a thin blue atmosphere.
 
 #include <cairo.h>
 
@@ -167,6 +170,7 @@ class WorldmapRecipe : public Recipe {
     const std::string file = context.requiredParam("outlines");
     const std::vector<std::uint8_t> bytes = context.readSource(file);
     const std::vector<std::vector<std::pair<double, double>>> polygons = parse(file, std::string(bytes.begin(), bytes.end()));
+    if (context.param("projection", "flat") == "globe") return drawGlobe(context, polygons, width, height);
     Canvas canvas(width, height, context.getScale());
     cairo_t* cr = canvas.get();
     auto toX = [&](double longitude) { return (longitude + 180.0) / 360.0 * width; };
@@ -225,6 +229,110 @@ class WorldmapRecipe : public Recipe {
   }
 
  private:
+  using Polygons = std::vector<std::vector<std::pair<double, double>>>;
+
+  static void drawGlobe(RecipeContext& context, const Polygons& polygons, int width, int height) {
+    const double lon0 = context.doubleParam("longitude", 0) * PI / 180, lat0 = context.doubleParam("latitude", 0) * PI / 180;
+    const std::uint32_t seed = static_cast<std::uint32_t>(context.intParam("seed", 3));
+    const double cx = width / 2.0, cy = height, radius = std::min(width / 2.0, static_cast<double>(height)) - 14;
+    Canvas canvas(width, height, context.getScale());
+    cairo_t* cr = canvas.get();
+    // The atmosphere's glow beyond the rim, fading to nothing before the picture's edge.
+    cairo_pattern_t* air = cairo_pattern_create_radial(cx, cy, radius - 4, cx, cy, radius + 13);
+    addStop(air, 0, withAlpha(0xFF7FD0FF, 0.9));
+    addStop(air, 0.35, withAlpha(0xFF4FA8FF, 0.45));
+    addStop(air, 1, withAlpha(0xFF2F6FE0, 0));
+    cairo_set_source(cr, air);
+    cairo_arc(cr, cx, cy, radius + 13, PI, 2 * PI);
+    cairo_line_to(cr, cx + radius + 13, cy);
+    cairo_fill(cr);
+    cairo_pattern_destroy(air);
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy, radius, 0, 2 * PI);
+    cairo_clip(cr);
+    // Ocean.
+    setColor(cr, 0xFF1E5AB8);
+    cairo_paint(cr);
+    // Land, orthographic: a point past the limb is pulled onto it, so a coast that runs round
+    // the back closes along the rim.
+    auto project = [&](double longitude, double latitude) {
+      const double lon = longitude * PI / 180 - lon0, lat = latitude * PI / 180;
+      double x = std::cos(lat) * std::sin(lon);
+      double y = std::cos(lat0) * std::sin(lat) - std::sin(lat0) * std::cos(lat) * std::cos(lon);
+      const double facing = std::sin(lat0) * std::sin(lat) + std::cos(lat0) * std::cos(lat) * std::cos(lon);
+      if (facing < 0) {
+        const double length = std::max(1e-6, std::hypot(x, y));
+        x /= length;
+        y /= length;
+      }
+      return std::pair{cx + radius * x, cy - radius * y};
+    };
+    cairo_new_path(cr);
+    for (const auto& polygon : polygons) {
+      cairo_new_sub_path(cr);
+      for (const auto& [longitude, latitude] : polygon) {
+        const auto [x, y] = project(longitude, latitude);
+        cairo_line_to(cr, x, y);
+      }
+      cairo_close_path(cr);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_pattern_t* land = cairo_pattern_create_linear(0, cy - radius, 0, cy);
+    addStop(land, 0, 0xFFF2F6FA);
+    addStop(land, 0.12, 0xFFB8C8B0);
+    addStop(land, 0.3, 0xFF4E9A40);
+    addStop(land, 0.7, 0xFF6AA848);
+    addStop(land, 0.85, 0xFFC8A860);
+    addStop(land, 1, 0xFFB89050);
+    cairo_set_source(cr, land);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(land);
+    setColor(cr, withAlpha(INK, 0.45));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    // Clouds: seeded streaks of soft puffs along the lines of latitude, thinning toward the rim
+    // where they are seen edge on.
+    Random random(seed);
+    for (int i = 0; i < 42; ++i) {
+      const double a = uniform(random, PI * 1.03, PI * 1.97), d = std::sqrt(uniform(random, 0.02, 0.85)) * radius;
+      const double x0 = cx + d * std::cos(a), y0 = cy + d * std::sin(a);
+      const double squash = 0.28 * std::sqrt(std::max(0.05, 1 - std::pow(d / radius, 2))) + 0.12;
+      const int puffs = 3 + static_cast<int>(random() % 4);
+      const double step = uniform(random, 5, 9), tilt = uniform(random, -0.25, 0.25);
+      for (int k = 0; k < puffs; ++k) {
+        const double r = uniform(random, 4, 9);
+        cairo_save(cr);
+        cairo_translate(cr, x0 + k * step, y0 + k * step * tilt + uniform(random, -1.5, 1.5));
+        cairo_scale(cr, 1, squash * 2);
+        cairo_pattern_t* puff = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
+        addStop(puff, 0, withAlpha(WHITE, 0.6));
+        addStop(puff, 0.6, withAlpha(WHITE, 0.3));
+        addStop(puff, 1, withAlpha(WHITE, 0));
+        cairo_set_source(cr, puff);
+        cairo_arc(cr, 0, 0, r, 0, 2 * PI);
+        cairo_fill(cr);
+        cairo_pattern_destroy(puff);
+        cairo_restore(cr);
+      }
+    }
+    // Light from the top left, night toward the bottom right, a bright rim of air.
+    cairo_pattern_t* shade =
+        cairo_pattern_create_radial(cx - radius * 0.45, cy - radius * 0.55, radius * 0.1, cx, cy, radius * 1.05);
+    addStop(shade, 0, withAlpha(WHITE, 0.3));
+    addStop(shade, 0.45, withAlpha(WHITE, 0));
+    addStop(shade, 0.8, withAlpha(SPACE, 0.25));
+    addStop(shade, 1, withAlpha(SPACE, 0.7));
+    cairo_set_source(cr, shade);
+    cairo_paint(cr);
+    cairo_pattern_destroy(shade);
+    cairo_restore(cr);
+    cairo_arc(cr, cx, cy, radius - 1.5, PI, 2 * PI);
+    setColor(cr, withAlpha(0xFF9FE0FF, 0.8));
+    cairo_set_line_width(cr, 3);
+    cairo_stroke(cr);
+    context.writeImage(canvas.toImage(), {{0, 0, width * context.getScale(), height * context.getScale(), 0, 0}});
+  }
+
   static std::vector<std::vector<std::pair<double, double>>> parse(const std::string& file, const std::string& text) {
     std::vector<std::vector<std::pair<double, double>>> polygons;
     std::istringstream lines(text);

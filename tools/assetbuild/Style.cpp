@@ -21,12 +21,48 @@ void setColor(cairo_t* cr, std::uint32_t argb) {
                         (argb >> 24) / 255.0);
 }
 
-namespace {
 void addStop(cairo_pattern_t* pattern, double offset, std::uint32_t argb) {
   cairo_pattern_add_color_stop_rgba(pattern, offset, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0,
                                     (argb & 0xFF) / 255.0, (argb >> 24) / 255.0);
 }
-}  // namespace
+
+void shadeAndOutline(cairo_t* cr, double cx, double cy, double r, std::uint32_t light, std::uint32_t dark,
+                     double outline) {
+  cairo_pattern_t* ball = cairo_pattern_create_radial(cx - r * 0.4, cy - r * 0.45, r * 0.1, cx, cy, r * 1.15);
+  addStop(ball, 0, light);
+  addStop(ball, 1, dark);
+  cairo_set_source(cr, ball);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(ball);
+  setColor(cr, INK);
+  cairo_set_line_width(cr, OUTLINE * outline);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+}
+
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+  cairo_restore(cr);
+}
+
+void eggPath(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  cairo_move_to(cr, cx, cy - ry);
+  cairo_curve_to(cr, cx + rx * 0.75, cy - ry, cx + rx, cy + ry * 0.05, cx + rx, cy + ry * 0.3);
+  cairo_curve_to(cr, cx + rx, cy + ry * 0.8, cx + rx * 0.55, cy + ry, cx, cy + ry);
+  cairo_curve_to(cr, cx - rx * 0.55, cy + ry, cx - rx, cy + ry * 0.8, cx - rx, cy + ry * 0.3);
+  cairo_curve_to(cr, cx - rx, cy + ry * 0.05, cx - rx * 0.75, cy - ry, cx, cy - ry);
+  cairo_close_path(cr);
+}
+
+void glint(cairo_t* cr, double x, double y, double r, double alpha) {
+  ellipsePath(cr, x, y, r, r * 0.7);
+  setColor(cr, withAlpha(WHITE, alpha));
+  cairo_fill(cr);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});

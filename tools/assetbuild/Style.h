@@ -51,6 +51,18 @@ std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t);
 // --- cairo helpers (unscaled pixels; the canvas applies the scale) ---
 void setColor(cairo_t* cr, std::uint32_t argb);
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A colour stop of 0xAARRGGBB on a cairo gradient.
+void addStop(cairo_pattern_t* pattern, double offset, std::uint32_t argb);
+// Fills the current path with a ball-like shading lit from the top left (light at the lit side,
+// dark at the far rim of the circle (cx, cy, r)), then outlines it in ink (outline × OUTLINE).
+void shadeAndOutline(cairo_t* cr, double cx, double cy, double r, std::uint32_t light, std::uint32_t dark,
+                     double outline = 1.0);
+// An ellipse sub-path.
+void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
+// An egg, pointed end up, of half-width rx and half-height ry about (cx, cy).
+void eggPath(cairo_t* cr, double cx, double cy, double rx, double ry);
+// The small white highlight of a shiny surface, lit from the top left.
+void glint(cairo_t* cr, double x, double y, double r, double alpha = 0.85);
 // A vertical gradient from top to bottom as the source.
 void setVerticalGradient(cairo_t* cr, double y0, double y1, std::uint32_t top, std::uint32_t bottom);
 // A raised (or, with bSunken, sunken) bevelled rounded panel: ink outline, body gradient,

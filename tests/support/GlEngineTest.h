@@ -1,0 +1,140 @@
+#pragma once
+// The set-up that display tests share: the suite's one window, an engine on a fake clock with a
+// static configuration of its own, and the graphics service in an 800 × 480 window, so that one
+// logical unit is one pixel. Frames are drawn on the logical screen and read back.
+//
+// A suite derives from it, names its static configuration file, and may extend SetUp after
+// calling this one (returning when it skipped or failed):
+//
+//   class MyGlTest : public GlEngineTest {
+//    protected:
+//     MyGlTest() : GlEngineTest(u"my-gl.cfg.static") {}
+//   };
+//   TEST_F(MyGlTest, Draws) { beginLogicalFrame(BLACK); ...; PixelImage frame = finishFrame(); }
+//
+// Without an X display the tests skip; the scripts in tests/e2e run them under xvfb-run with
+// Mesa's software renderer.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "DisplayWindow.h"
+#include "core/MemoryIniFile.h"
+#include "core/PlatformUtils.h"
+#include "core/TextUtils.h"
+#include "platform/Clock.h"
+#include "render/Context.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafGraphics.h"
+
+class GlEngineTest : public testing::Test {
+ protected:
+  explicit GlEngineTest(const char16_t* staticName) : staticPath(getUserDataFolder() + staticName) {}
+
+  static void SetUpTestSuite() { window = openSuiteWindow("GlEngineTest", &setUpError); }
+  static void TearDownTestSuite() { closeSuiteWindow(window); }
+
+  void SetUp() override {
+    if (!hasDisplay()) GTEST_SKIP() << "no X display; the scripts in tests/e2e run this under xvfb-run";
+    ASSERT_NE(nullptr, window) << setUpError;
+    std::remove(toUtf8(getUserConfigPath()).c_str());
+    std::ofstream(toUtf8(staticPath), std::ios::binary)
+        << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
+    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    engine->pConfig->setBool(u"XafGraphics", u"bFullScreen", false);
+    engine->pConfig->setInt(u"XafGraphics", u"videoModeWidth", 800);
+    engine->pConfig->setInt(u"XafGraphics", u"videoModeHeight", 480);
+    startGraphics();
+  }
+
+  void TearDown() override {
+    if (engine) engine->pXafGraphics = nullptr;
+    graphics.reset();
+    engine.reset();
+    std::remove(toUtf8(staticPath).c_str());
+  }
+
+  // True when SetUp skipped or failed: a derived SetUp stops there.
+  bool setUpStopped() { return IsSkipped() || HasFatalFailure(); }
+
+  // The graphics service (again) on the window as the user configuration describes it.
+  void startGraphics() {
+    engine->pXafGraphics = nullptr;
+    graphics.reset();
+    XafGraphicsSetup setup;
+    setup.config = engine->pConfig;
+    setup.window = window;
+    setup.requestReset = [] {};
+    graphics = std::make_unique<XafGraphics>(setup);
+    engine->pXafGraphics = graphics.get();
+  }
+
+  // Starts a frame cleared to the colour, with the logical screen (800 × 480 units, y up, the
+  // origin in the middle) over the viewport. With texelAligned the view carries the half-pixel
+  // shift a camera puts in, so that texels meet pixels.
+  void beginLogicalFrame(platform::D3DCOLOR clear, bool texelAligned = false) {
+    XafGraphics& g = *graphics;
+    EXPECT_EQ(platform::D3D_OK, g.testCooperativeLevel());
+    g.beginFrame();
+    g.dxDevice->Clear(0, nullptr, platform::D3DCLEAR_TARGET, clear, 1.0f, 0);
+    platform::D3DMATRIX projection{};
+    projection.m[0][0] = 2.0f / 800.0f;
+    projection.m[1][1] = 2.0f / 480.0f;
+    projection.m[2][2] = 1.0f;
+    projection.m[3][3] = 1.0f;
+    g.dxDevice->SetTransform(platform::D3DTS_PROJECTION, &projection);
+    if (texelAligned) {
+      platform::D3DMATRIX view{};
+      for (int i = 0; i < 4; ++i) view.m[i][i] = 1.0f;
+      view.m[3][0] = -g.texelAlignment[0] * 800.0f / static_cast<float>(g.viewport.width());
+      view.m[3][1] = -g.texelAlignment[1] * 480.0f / static_cast<float>(g.viewport.height());
+      g.dxDevice->SetTransform(platform::D3DTS_VIEW, &view);
+    }
+  }
+
+  // Places what is drawn next with its origin at (x, y) of the logical screen.
+  void setWorldOffset(float x, float y) {
+    platform::D3DMATRIX world{};
+    for (int i = 0; i < 4; ++i) world.m[i][i] = 1.0f;
+    world.m[3][0] = x;
+    world.m[3][1] = y;
+    graphics->dxDevice->SetTransform(platform::D3DTS_WORLD, &world);
+  }
+
+  // Ends the frame begun by beginFrame (directly or through beginLogicalFrame) and reads it back.
+  PixelImage finishFrame() {
+    XafGraphics& g = *graphics;
+    g.endFrame();
+    std::optional<PixelImage> frame = g.captureBackBuffer();
+    g.flip();
+    EXPECT_TRUE(frame.has_value());
+    return frame ? *frame : PixelImage();
+  }
+
+  // One frame of a context: ticked once, its camera placed and the context drawn as the engine
+  // turn does, then read back.
+  PixelImage drawContext(Context& context) {
+    EXPECT_EQ(platform::D3D_OK, graphics->testCooperativeLevel());
+    context.tick(0.0, 0.0);
+    graphics->beginFrame();
+    context.render();
+    return finishFrame();
+  }
+
+  // The frame pixel at column x, row y of the logical screen (0, 0 its top-left pixel), opaque.
+  std::uint32_t screenPixel(const PixelImage& frame, int x, int y) const {
+    return frame.at(graphics->viewport.left + x, graphics->viewport.top + y) | 0xff000000u;
+  }
+
+  static inline platform::Window* window = nullptr;
+  static inline std::string setUpError;
+  FakeClock clock;
+  UString staticPath;
+  std::unique_ptr<Xaf> engine;
+  std::unique_ptr<XafGraphics> graphics;
+};
