@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/Window.h"
+#include "render/GameGlobal.h"
 #include "runtime/ProgramIcon.h"
 #include "runtime/Shell.h"
 #include "runtime/ShellWindow.h"
@@ -32,9 +33,6 @@ class MainWindow final : public ShellWindow {
  private:
   platform::Window& window;
 };
-
-// The game's globals: none yet, so the engine runs without a root context until the window closes.
-AppGlobalsFactory makeGameGlobals() { return {}; }
 
 }  // namespace
 

@@ -29,4 +29,4 @@ class AppGlobals {
 using AppGlobalsFactory = std::function<std::unique_ptr<AppGlobals>()>;
 
 // The application globals, or null while there are none.
-extern AppGlobals* global;
+extern AppGlobals* appGlobals;

@@ -13,7 +13,7 @@
 #include "runtime/XafInput.h"
 
 bool bRestartRequested = false;
-AppGlobals* global = nullptr;
+AppGlobals* appGlobals = nullptr;
 
 Shell::Shell(ShellWindow& window, const XafSetup& setup, AppGlobalsFactory makeGlobals)
     : openLink(&platform::ProgramLauncher::openInBrowser),
@@ -45,8 +45,8 @@ bool Shell::frameXAF() {
     }
     createXAF();
   }
-  xaf->frame(global ? global->getRootContext() : nullptr);
-  if (global && global->isQuitRequested()) return false;
+  xaf->frame(appGlobals ? appGlobals->getRootContext() : nullptr);
+  if (appGlobals && appGlobals->isQuitRequested()) return false;
   if (bRestartRequested) {
     deleteXAF();
     bRestartRequested = false;
@@ -57,15 +57,15 @@ bool Shell::frameXAF() {
 void Shell::createXAF() {
   new Xaf(setup);  // sets xaf itself before it builds its first service
   if (makeGlobals) {
-    global = makeGlobals().release();
-    global->initPreLoader();
+    appGlobals = makeGlobals().release();
+    appGlobals->initPreLoader();
   }
   logMessage("createXAF", u"Entering game loop.");
 }
 
 void Shell::deleteXAF() {
   if (xaf) logMessage("deleteXAF", u"XAF shutting down...");
-  if (global) delete std::exchange(global, nullptr);
+  if (appGlobals) delete std::exchange(appGlobals, nullptr);
   if (xaf) delete xaf;  // clears xaf when it is done
 }
 
@@ -105,8 +105,8 @@ void Shell::windowFocusLost() {
 
 void Shell::windowClosed() {
   // The engine also goes when it runs without globals, so its shut-down is never skipped.
-  if (!global && !xaf) return;
-  const UString exitUrl = global ? global->getExitUrl() : UString();
+  if (!appGlobals && !xaf) return;
+  const UString exitUrl = appGlobals ? appGlobals->getExitUrl() : UString();
   deleteXAF();
   // Opened only after the engine is gone, and only when it is one of the program's own addresses.
   if (!exitUrl.empty() && isOwnLink(exitUrl) && openLink) openLink(toUtf8(exitUrl));

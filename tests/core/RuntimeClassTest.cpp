@@ -228,7 +228,7 @@ constexpr EngineClass ENGINE_CLASSES[] = {
     {u"XafNetwork", u"", false},
 };
 // The engine classes whose code is not written yet; each shortens this list when it lands.
-const std::set<std::u16string_view> NOT_BUILT_YET = {u"ContextManager"};
+const std::set<std::u16string_view> NOT_BUILT_YET = {};
 
 TEST(RuntimeClass, TheRegistryHoldsExactlyTheEngineClasses) {
   RuntimeClassManager* m = RuntimeClassManager::getInstance();

@@ -53,13 +53,8 @@ expected=("FontGDI::FontGDI(): Creating GDI font (height=12 pixels, raw=12)."
           "Xaf::~Xaf(): Initiating shutdown...")
 for n in $(seq 1 14); do expected+=("Xaf::~Xaf(): $n..."); done
 expected+=("Xaf::~Xaf(): Done. Clean exit.")
+log_in_order "${expected[@]}"
 texts=$(tr -d '\r' < "$log" | sed 's/^[^\t]*\t//')
-line=0
-for text in "${expected[@]}"; do
-  found=$(printf '%s\n' "$texts" | tail -n +"$((line + 1))" | grep -nxF -- "$text" | head -1 | cut -d: -f1)
-  [ -n "$found" ] || fail "missing or out of order: $text"
-  line=$((line + found))
-done
 frames=$(printf '%s\n' "$texts" | sed -n 's/^Xaf::~Xaf(): Rendered \([0-9]*\) frames, .*/\1/p')
 [ -n "$frames" ] && [ "$frames" -gt 0 ] || fail "no engine turn ran"
 
@@ -67,12 +62,12 @@ frames=$(printf '%s\n' "$texts" | sed -n 's/^Xaf::~Xaf(): Rendered \([0-9]*\) fr
 cfg=$(tr -d '\r' < "$config" | sed '1s/^\xEF\xBB\xBF//')
 for pair in "warning=Do NOT modify this file unless you are explicitly instructed to do so!" \
             "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes"; do
-  printf '%s\n' "$cfg" | grep -qxF -- "$pair" || fail "the user configuration lacks $pair"
+  grep -qxF -- "$pair" <<< "$cfg" || fail "the user configuration lacks $pair"
 done
 for section in "[Xaf]" "[XafNetwork]"; do
-  printf '%s\n' "$cfg" | grep -qxF "$section" || fail "the user configuration lacks its $section section"
+  grep -qxF "$section" <<< "$cfg" || fail "the user configuration lacks its $section section"
 done
-printf '%s\n' "$cfg" | grep -qxF "bEmulateLocalhost=Yes" || fail "the user configuration lacks bEmulateLocalhost=Yes"
+grep -qxF "bEmulateLocalhost=Yes" <<< "$cfg" || fail "the user configuration lacks bEmulateLocalhost=Yes"
 
 # A clean run leaves no crash files.
 ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files were written"

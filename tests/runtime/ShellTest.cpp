@@ -105,7 +105,7 @@ TEST_F(ShellTest, NothingIsBuiltUntilTheWindowIsInFront) {
   window.bForeground = true;
   EXPECT_TRUE(shell->frameXAF());
   ASSERT_NE(nullptr, xaf);
-  EXPECT_EQ(globals, global);
+  EXPECT_EQ(globals, appGlobals);
   EXPECT_EQ((std::vector<std::string>{"preloader with engine"}), events);
   EXPECT_EQ(1, globals->root.updates);
   EXPECT_EQ(1, xaf->frameNumber);
@@ -127,7 +127,7 @@ TEST_F(ShellTest, TheQuitFlagClosesTheWindowAndOpensOnlyOwnLinksAfterShutdown) {
     EXPECT_EQ(0, shell->run());
     EXPECT_EQ(expected, events) << toUtf8(url);
     EXPECT_EQ(nullptr, xaf);
-    EXPECT_EQ(nullptr, global);
+    EXPECT_EQ(nullptr, appGlobals);
   }
 }
 
@@ -137,13 +137,13 @@ TEST_F(ShellTest, ARestartRequestRebuildsInTheNextPass) {
   bRestartRequested = true;
   EXPECT_TRUE(shell->frameXAF());
   EXPECT_EQ(nullptr, xaf);
-  EXPECT_EQ(nullptr, global);
+  EXPECT_EQ(nullptr, appGlobals);
   EXPECT_FALSE(bRestartRequested);
   EXPECT_EQ((std::vector<std::string>{"preloader with engine", "globals deleted before the engine"}), events);
 
   EXPECT_TRUE(shell->frameXAF());
   ASSERT_NE(nullptr, xaf);
-  EXPECT_NE(nullptr, global);
+  EXPECT_NE(nullptr, appGlobals);
   // The rebuilt engine read back the -1 its predecessor saved: the loader will ask for the language.
   EXPECT_EQ(-1, xaf->defaultLanguage);
 }
@@ -171,7 +171,7 @@ TEST_F(ShellTest, WithoutGameGlobalsTheEngineRunsUntilTheWindowCloses) {
   Shell bare(window, XafSetup{nullptr, &clock, staticPath}, nullptr);
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(bare.frameXAF());
   EXPECT_EQ(3, xaf->frameNumber);
-  EXPECT_EQ(nullptr, global);
+  EXPECT_EQ(nullptr, appGlobals);
   window.postMessage({.message = platform::WM_CLOSE});
   EXPECT_EQ(0, bare.run());
   EXPECT_EQ(nullptr, xaf);

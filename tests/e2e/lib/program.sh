@@ -46,3 +46,31 @@ wait_for() {
 }
 
 log_has() { grep -qF -- "$1" < <(tr -d '\r' < "$log"); }
+
+# Waits up to $1 tenths of a second for the program to end; its exit status goes to $status.
+wait_exit() {
+  local tries=$1
+  while kill -0 "$pid" 2>/dev/null; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || fail "the program did not end"
+    sleep 0.1
+  done
+  set +e
+  wait "$pid"
+  status=$?
+  set -e
+  pid=""
+}
+
+# The log's texts (the time stamps cut off) hold these whole lines in this order, with any others
+# between them. No pipe that ends early: under pipefail a reader that stops first fails its writer.
+log_in_order() {
+  local -a lines
+  local i=0 text
+  mapfile -t lines < <(tr -d '\r' < "$log" | sed 's/^[^\t]*\t//')
+  for text in "$@"; do
+    while [ "$i" -lt "${#lines[@]}" ] && [ "${lines[$i]}" != "$text" ]; do i=$((i + 1)); done
+    [ "$i" -lt "${#lines[@]}" ] || fail "missing or out of order: $text"
+    i=$((i + 1))
+  done
+}

@@ -1,0 +1,167 @@
+#include "render/ContextManager.h"
+
+#include "core/TextFormat.h"
+#include "generated/TextKey.h"
+#include "platform/InputTypes.h"
+#include "render/FontQuad.h"
+#include "render/Global.h"
+#include "render/ScreenTransition.h"
+#include "render/StandInMessageBox.h"
+#include "render/TextAlignFlags.h"
+#include "runtime/FocusManager.h"
+#include "runtime/GameConfiguration.h"
+#include "runtime/TextTable.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafGraphics.h"
+#include "runtime/XafInput.h"
+
+XAF_REGISTER_CLASS_NO_FACTORY(ContextManager, Context)
+
+namespace {
+
+// The frame-rate display refreshes at most this often, so the figure stays readable.
+constexpr double FPS_REFRESH_INTERVAL = 0.125;
+
+void clearPointerFocus() {
+  if (xaf && xaf->pFocusManager) xaf->pFocusManager->setFocus(nullptr);
+}
+
+XafInput* input() { return xaf ? xaf->pXafInput : nullptr; }
+
+}  // namespace
+
+ContextManager::ContextManager() {
+  pointerLayer = new Context;
+  if (auto makePointer = MousePointerSeam::get()) {
+    mousePointer = makePointer();
+    pointerLayer->addChild(mousePointer);
+  }
+  overlayLayer = new Context;
+  auto makeTransition = ScreenTransitionSeam::get();
+  transitionOverlay = makeTransition ? makeTransition() : new ScreenTransition;
+  overlayLayer->addChild(transitionOverlay);
+}
+
+ContextManager::~ContextManager() {
+  delete pointerLayer;
+  delete overlayLayer;
+  // A screen still stacked with bAutoDelete belongs to the stack, which would have deleted it on
+  // removal; any other belongs to whoever made it and is only unlinked.
+  while (Context* screen = getTop()) {
+    removeChild(screen);
+    if (screen->bAutoDelete) delete screen;
+  }
+}
+
+Context* ContextManager::push(Context* screen) {
+  screen->bFinished = false;
+  addChild(screen);
+  return screen;
+}
+
+Context* ContextManager::getTop() const { return static_cast<Context*>(lastChild); }
+
+XafBase* ContextManager::pickNth(std::int32_t& n) {
+  Context* top = getTop();
+  return top ? top->pickNth(n) : nullptr;
+}
+
+bool ContextManager::removeFinishedScreens() {
+  while (Context* top = getTop()) {
+    if (!top->bFinished) return true;
+    removeChild(top);
+    top->onDeactivate(true);
+    clearPointerFocus();
+    activeContext = nullptr;
+    if (topContext == top) topContext = nullptr;
+    if (top->bAutoDelete) delete top;
+  }
+  return false;
+}
+
+void ContextManager::activateTop() {
+  Context* top = topContext;
+  if (activeContext) activeContext->onDeactivate(false);
+  clearPointerFocus();
+  top->onActivate(top->bFirstActivation);
+  top->bFirstActivation = false;
+  transitionOverlay->target = 0.0f;
+  activeContext = top;
+}
+
+void ContextManager::tickContents(double time, double dt) {
+  if (!removeFinishedScreens()) {
+    topContext = nullptr;
+    bQuit = true;
+    return;
+  }
+  topContext = getTop();
+  if (topContext != activeContext) activateTop();
+
+  Context* top = topContext;
+  if (top->pointerContext) top->pointerContext->tick(time, dt);
+  pointerLayer->update(time, dt);
+  overlayLayer->update(time, dt);
+  top->update(time, dt);
+
+  XafInput* keys = input();
+  if (top->bClosable && keys && keys->wasKeyPressed(platform::DIK_ESCAPE)) handleEscape();
+  if (top->bSkippable && wasSkipPressed()) top->bFinished = true;
+  if (confirmResult == 0) {
+    if (auto* below = static_cast<Context*>(top->prev)) below->bFinished = true;
+    confirmResult = -1;
+  }
+}
+
+void ContextManager::handleEscape() {
+  if (!topContext->bConfirmExit) {
+    topContext->bFinished = true;
+    return;
+  }
+  const TextTable& texts = *xaf->pLanguage;
+  const UString question = texts.getText(CONFIRM);
+  const UString yes = texts.getText(YES);
+  const UString no = texts.getText(NO);
+  auto makeBox = MessageBoxSeam::get();
+  push(makeBox ? makeBox(UString(), question, yes, no, &confirmResult) : new StandInMessageBox(&confirmResult));
+}
+
+bool ContextManager::wasSkipPressed() const {
+  XafInput* keys = input();
+  if (!keys) return false;
+  if (global) {
+    const GameConfiguration& options = *global->gameConfiguration;
+    for (int player = 0; player < GameConfiguration::PLAYERS; ++player)
+      if (keys->wasKeyPressed(options.keyFire[player]) || keys->wasKeyPressed(options.joystickFire[player]))
+        return true;
+  }
+  return keys->isAnyContactPressed();
+}
+
+void ContextManager::renderContents() {
+  if (!lastChild || !topContext) return;
+  Context* top = topContext;
+  top->draw();
+  if (top->bShowPointer && xaf->bWindowActive) {
+    if (top->pointerContext)
+      top->pointerContext->render();
+    else
+      pointerLayer->draw();
+  }
+  overlayLayer->draw();
+  if (!top->bHideFrameRate && global && global->gameConfiguration->bShowFps) drawFrameRate();
+}
+
+void ContextManager::drawFrameRate() {
+  const double now = xaf->getTime();
+  if (now > nextFpsUpdate) {
+    nextFpsUpdate = now + FPS_REFRESH_INTERVAL;
+    shownFps = static_cast<float>(xaf->measuredFps);
+  }
+  if (!global->fontSmall) return;
+  const std::int32_t halfWidth = xaf->pXafGraphics ? xaf->pXafGraphics->screenWidth / 2 : 400;
+  const std::int32_t halfHeight = xaf->pXafGraphics ? xaf->pXafGraphics->screenHeight / 2 : 240;
+  global->fontSmall->drawTextAt(static_cast<float>(halfWidth - 2), static_cast<float>(halfHeight - 2), 0.0f,
+                                UColor(0xffffffff), TEXT_RIGHT | TEXT_NOCACHE,
+                                formatString(u"%.1lf", static_cast<double>(shownFps)));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The game's screens by name, for code that must make a screen of a later folder: the application
+// globals make the loading screen, the title screens, the main menu, the crash report and the two
+// persistent backgrounds here, and the front end pushes the career and network screens the same
+// way. The folder that builds a screen registers its factory under the screen's name with a
+// file-scope Filler:
+//
+//   namespace {
+//   Context* makeLogoSplash() { return new LogoSplashContext; }
+//   const ScreenRegistry::Filler logoSplash(ScreenRegistry::LOGO_SPLASH, &makeLogoSplash);
+//   }  // namespace
+//
+// A name that nothing has registered yet makes a stand-in, so the program runs while the screens
+// are still being built: a screen that logs its activation and closes on Escape, and for the
+// loading screen one that applies the configuration and goes straight on to the first screens.
+// Like the seams, the registry is fixed program data, filled before main.
+
+#include "core/UString.h"
+
+class Context;
+
+class ScreenRegistry {
+ public:
+  using Factory = Context* (*)();
+
+  // --- the names the application globals make ---
+  static constexpr const char16_t* LOADER = u"Loader";
+  static constexpr const char16_t* MAIN_MENU = u"ContextMainGame";
+  static constexpr const char16_t* INTRO_STORY = u"IntroStoryContext";
+  static constexpr const char16_t* LOGO_SPLASH = u"LogoSplashContext";
+  static constexpr const char16_t* CRASH_REPORT = u"ContextErrorReport";
+  static constexpr const char16_t* BACKGROUND = u"BackgroundStarfieldContext";
+  static constexpr const char16_t* SNOWFALL = u"SnowfallContext";
+
+  // Registers a factory at program start-up; one filler per name in the program.
+  class Filler {
+   public:
+    Filler(const char16_t* name, Factory factory) { fill(name, factory); }
+  };
+
+  // Replaces the factory of a name and returns the one it had (null for none); a null factory
+  // removes the name. A test puts back what it replaced.
+  static Factory fill(const UString& name, Factory factory);
+  // The factory registered under a name; null for none.
+  static Factory get(const UString& name);
+  // A new screen of that name, from its factory or, while it has none, a stand-in (see above).
+  // The caller owns it until it is pushed.
+  static Context* create(const UString& name);
+};

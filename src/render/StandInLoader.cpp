@@ -1,0 +1,21 @@
+#include "render/StandInLoader.h"
+
+#include "render/Global.h"
+#include "render/ScreenRegistry.h"
+#include "runtime/GameConfiguration.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafGraphics.h"
+
+StandInLoader::StandInLoader() : StandInScreen(ScreenRegistry::LOADER) {
+  bClosable = false;
+  bShowPointer = false;
+}
+
+void StandInLoader::tickContents(double time, double dt) {
+  StandInScreen::tickContents(time, dt);
+  if (bFinished || !global) return;
+  if (xaf && xaf->pXafGraphics) global->gameConfiguration->bFullScreen = xaf->pXafGraphics->bFullScreen;
+  global->applyConfiguration(-1, -1);
+  global->initPostLoader();
+  bFinished = true;
+}
