@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/NetAddress.h"
 #include "core/RuntimeClass.h"
@@ -60,6 +61,9 @@ class Packet : public XafBase {
   // been deleted while it travelled.
   bool bSkipMissingObjects = false;
   std::int32_t missingObjects = 0;
+  // While set, a writing packet notes here the offset of every 16-bit float it writes, so that a
+  // comparison of two worlds' bytes can tell those values apart (the tests compare worlds so).
+  std::vector<std::int32_t>* float16Offsets = nullptr;
 
   // ---- state ----
   std::uint32_t getFlags() const { return flags; }
@@ -269,6 +273,7 @@ inline float Packet::decodeFloat16(std::uint16_t word) {
 inline void Packet::doFloat16(float& value) {
   if (bWriting) {
     if (limit - cursor < 2) [[unlikely]] requireRoom(2);
+    if (float16Offsets) [[unlikely]] float16Offsets->push_back(getOffset());
     const std::uint16_t word = encodeFloat16(value);
     cursor[0] = static_cast<std::uint8_t>(word);
     cursor[1] = static_cast<std::uint8_t>(word >> 8);

@@ -57,7 +57,8 @@ bool isSubtreeWithin(const BasicLink* top, int levels) {
 
 }  // namespace
 
-XAF_REGISTER_CLASS(XafBase, BasicLink)
+// Replicated: plain objects are the containers of a session's world (its player list, its layers).
+XAF_REGISTER_REPLICATED_CLASS(XafBase, BasicLink)
 
 XafBase::XafBase() : objectLink(this) {
   if (ObjectList* list = coreServices().objectList) list->append(&objectLink);

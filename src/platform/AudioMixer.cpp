@@ -305,6 +305,15 @@ bool AudioMixer::channelStop(AudioHandle handle) {
   return true;
 }
 
+void AudioMixer::stopAll() {
+  std::lock_guard lock(mutex);
+  // Stopping a voice takes it out of the map.
+  std::vector<Channel*> all;
+  for (auto& entry : channels) all.push_back(entry.second);
+  for (Channel* channel : all) stopChannel(*channel);
+  errorCode = AUDIO_OK;
+}
+
 int AudioMixer::channelIsActive(AudioHandle handle) const {
   std::lock_guard lock(mutex);
   Channel* channel = findChannel(handle);

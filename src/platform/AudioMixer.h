@@ -75,6 +75,8 @@ class AudioMixer {
   // becomes invalid) when stopped or when a non-looping sample reaches its end; a stream stays.
   bool channelPlay(AudioHandle channel, bool bRestart);
   bool channelStop(AudioHandle channel);
+  // Stops every voice and stream; the output itself goes on.
+  void stopAll();
   // AUDIO_ACTIVE_PLAYING or AUDIO_ACTIVE_STOPPED (also for an unknown handle).
   int channelIsActive(AudioHandle channel) const;
   // Sets an attribute at once, ending a slide of it. Volume is clamped to [0, 1], pan to [-1, 1];

@@ -107,6 +107,13 @@ bool AudioSystem::start() {
   return true;
 }
 
+bool AudioSystem::stop() {
+  if (!sink) return fail(AUDIO_ERROR_INIT);
+  mixer->stopAll();
+  mixer->setErrorCode(AUDIO_OK);
+  return true;
+}
+
 bool AudioSystem::update(int /*milliseconds*/) {
   if (!sink) return fail(AUDIO_ERROR_INIT);
   mixer->setErrorCode(AUDIO_OK);

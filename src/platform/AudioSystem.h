@@ -42,6 +42,8 @@ class AudioSystem {
   // --- output ---
   bool pause();
   bool start();
+  // Stops every voice and stream of the open device.
+  bool stop();
   // The device pulls on its own thread: nothing to do here.
   bool update(int milliseconds);
   // Percent of the output's time spent mixing, averaged over about a second; 0 while paused.

@@ -2,7 +2,8 @@
 
 #include "render/BlenderCamera.h"
 
-XAF_REGISTER_CLASS(ContextBlender, Context)
+// Replicated: the game world of a session is one.
+XAF_REGISTER_REPLICATED_CLASS(ContextBlender, Context)
 
 ContextBlender::ContextBlender() {
   delete pCamera;

@@ -9,7 +9,9 @@
 // no profiles, nothing stored.
 
 #include <cstdint>
+#include <memory>
 
+#include "core/Packet.h"
 #include "core/UString.h"
 #include "runtime/Seam.h"
 
@@ -42,8 +44,24 @@ class ProfileManager {
   // Applies the current profile's settings after currentProfile changed.
   virtual void onCurrentProfileChanged() {}
 
+  // --- the current profile, as the game session reads and writes it ---
+  // The difficulty, 0 to 2.
+  virtual std::int32_t getDifficulty() const { return 0; }
+  // The saved game of a kind (0 wave progress, 1 planet checkpoint) as a packet ready for reading;
+  // null when there is none or it is damaged.
+  virtual std::unique_ptr<Packet> loadSavegamePacket(std::int32_t /*kind*/) { return nullptr; }
+  // The lives of the running solo game: the player record writes them, a restore never gives more.
+  virtual std::int32_t getSoloLives() const { return soloLives; }
+  virtual void setSoloLives(std::int32_t lives) { soloLives = lives; }
+  // The unlocks of the points shown for each score and of the wave progress indicator.
+  virtual bool isPointsIndicatorUnlocked() const { return false; }
+  virtual bool isProgressIndicatorUnlocked() const { return false; }
+
   // --- fields ---
   std::int32_t currentProfile = 0;  // 0..9
+
+ private:
+  std::int32_t soloLives = 5;  // the stand-in's lives field
 };
 
 // Makes the game's profile manager (a derived class that loads the profiles); while empty the

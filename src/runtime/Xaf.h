@@ -18,6 +18,7 @@
 #include "core/UString.h"
 #include "net/NetClock.h"
 #include "runtime/EngineBuildSteps.h"
+#include "runtime/MenuState.h"
 #include "runtime/XafMode.h"
 #include "runtime/XafTimer.h"
 
@@ -134,6 +135,8 @@ class Xaf {
   bool bResetPending = false;  // the graphics device asked for a reset; acted on at the turn's end
   std::int32_t frameNumber = 0;  // ticking turns so far; the first is number 1
   std::int32_t platformCode = 1;
+  // Shared by every menu screen: the navigation mode and the reading-order layout values.
+  MenuState menuState;
 
   // --- per-frame counters, reset at the start of every turn ---
   std::int32_t renderablesConsidered = 0;

@@ -253,7 +253,12 @@ void XafInput::setMousePosition(float x, float y, float z) {
   pointerDelta = Vector3f();
   if (inputMode != INPUT_MODE_MOUSE) return;
   const Vector3f client = host.getPointerMapping().screenToWindow(x, y, z);
-  host.setCursorPosition(static_cast<std::int32_t>(client.x), static_cast<std::int32_t>(client.y));
+  const std::int32_t clientX = static_cast<std::int32_t>(std::lround(client.x));
+  const std::int32_t clientY = static_cast<std::int32_t>(std::lround(client.y));
+  host.setCursorPosition(clientX, clientY);
+  // The cursor is there now: the next poll must not take the pointer back to where the last mouse
+  // message left it (the move the warp reports may come later, or never without a window).
+  setMouseClientPosition(clientX, clientY);
 }
 
 void XafInput::centerPointer() {
@@ -433,6 +438,8 @@ void XafInput::mouseButtonUp(std::int32_t n) {
 
 void XafInput::onMouseButtonDown(std::int32_t x, std::int32_t y, std::int32_t n) {
   setInputMode(INPUT_MODE_MOUSE);
+  // The press tells where the mouse is, wherever the mode change put the cursor.
+  setMouseClientPosition(x, y);
   mouseButtonDown(n);
   if (n == 0 && inputMode == INPUT_MODE_MOUSE) {
     contactRoot.deleteChildren();

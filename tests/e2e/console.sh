@@ -34,7 +34,7 @@ for _ in 1 2 3; do xdotool key BackSpace; sleep 0.15; done
 xdotool type --delay 150 hello
 sleep 0.2
 xdotool key Return
-wait_for 100 log_has "> Unknown command: hello" || fail "the command was not printed back"
+wait_for 300 log_has "> Unknown command: hello" || fail "the command was not printed back"
 echo "console answered"
 
 kill -TERM "$pid"

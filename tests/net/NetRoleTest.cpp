@@ -13,6 +13,7 @@
 #include "net/DestroyObjectRpc.h"
 #include "net/Node.h"
 #include "net/RemoveChildRpc.h"
+#include "render/Camera.h"
 #include "render/Quad.h"
 #include "render/VertexBuffer.h"
 #include "ReplicationWorld.h"
@@ -299,15 +300,16 @@ TEST_F(ConnectedSession, BadCommandsFromTheServerDropThePacket) {
       {"spawn of a class without factory",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Property::staticClass().index); }},
       // Classes with a factory that the server never replicates: a quad, a vertex buffer, a
-      // plain engine object. Building them from outside would break their own invariants.
+      // camera. Building them from outside would break their own invariants. (Plain engine
+      // objects are replicated: they are the containers of the game's world.)
       {"spawn of a class that is not replicated",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Quad::staticClass().index); }},
       {"named spawn of a class that is not replicated",
        [&](Packet& p, NetRole&) {
          command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, VertexBuffer::staticClass().index), uid(p, 5000);
        }},
-      {"spawn of a plain engine object",
-       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, XafBase::staticClass().index); }},
+      {"spawn of a camera",
+       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Camera::staticClass().index); }},
       {"named spawn of a UID in use",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, thingClass), uid(p, bUID); }},
       {"named spawn of UID 0",

@@ -147,9 +147,12 @@ Thing* spawnOnServer(Server& server, Thing* parent, std::int32_t value) {
 // ---- Session ----
 
 Session::Session(bool bEmulateLocalhost, std::int32_t maxNodes)
-    : network(clock, XafNetworkSettings{bEmulateLocalhost}) {
-  network.setConsoleSink([](const UString&) {});
-  server = std::make_unique<TestServer>(network, maxNodes);
+    : Session(SessionOptions{bEmulateLocalhost, maxNodes, NetRole::GAME_LAN, {}, {}}) {}
+
+Session::Session(const SessionOptions& options)
+    : options(options), network(clock, XafNetworkSettings{options.bEmulateLocalhost}) {
+  network.setConsoleSink(options.consoleSink ? options.consoleSink : XafNetwork::ConsoleSink([](const UString&) {}));
+  server = std::make_unique<TestServer>(network, options.maxNodes, options.gameType, options.createRoot);
   server->connection = newConnection();
   server->bOwnsConnection = true;
   server->start();
@@ -163,7 +166,7 @@ Session::~Session() {
 NetConnection* Session::newConnection() { return new NetConnection(network, NetAddress(NetAddress::LOOPBACK, 0)); }
 
 Client& Session::addClient(const UString& playerName) {
-  clients.push_back(std::make_unique<Client>(network, NetRole::GAME_LAN, BUILD, VERSION, playerName, NET_TICK));
+  clients.push_back(std::make_unique<Client>(network, options.gameType, BUILD, VERSION, playerName, NET_TICK));
   Client& client = *clients.back();
   client.connection = newConnection();
   client.bOwnsConnection = true;

@@ -132,11 +132,26 @@ class SpawnChildRpc : public RPC {
   void execute() override { static_cast<Thing*>(target)->local_spawnChild(); }
 };
 
+// How a Session is made: the link, the room for clients, the game type of every role and the
+// server's root object (a TestRoot when none is given).
+struct SessionOptions {
+  bool bEmulateLocalhost = true;
+  std::int32_t maxNodes = 4;
+  std::int32_t gameType = NetRole::GAME_LAN;
+  std::function<RootObject*()> createRoot;
+  // Where the roles' console lines go; nowhere when empty.
+  XafNetwork::ConsoleSink consoleSink;
+};
+
 class TestServer : public Server {
  public:
-  TestServer(XafNetwork& network, std::int32_t maxNodes = 4)
-      : Server(network, GAME_LAN, maxNodes, BUILD, VERSION, u"Host", NET_TICK) {}
-  RootObject* createRootObject() override { return new TestRoot; }
+  TestServer(XafNetwork& network, std::int32_t maxNodes = 4, std::int32_t gameType = GAME_LAN,
+             std::function<RootObject*()> createRoot = {})
+      : Server(network, gameType, maxNodes, BUILD, VERSION, u"Host", NET_TICK), createRoot(std::move(createRoot)) {}
+  RootObject* createRootObject() override { return createRoot ? createRoot() : new TestRoot; }
+
+ private:
+  std::function<RootObject*()> createRoot;
 };
 
 // Runs the function with the role current, as code inside its tick would.
@@ -156,6 +171,7 @@ Thing* spawnOnServer(Server& server, Thing* parent, std::int32_t value);
 class Session {
  public:
   explicit Session(bool bEmulateLocalhost = true, std::int32_t maxNodes = 4);
+  explicit Session(const SessionOptions& options);
   ~Session();
 
   // A client role with its connection, started towards the server.
@@ -173,6 +189,7 @@ class Session {
   }
   NetConnection* newConnection();
 
+  SessionOptions options;
   ManualNetClock clock{100.0};
   XafNetwork network;
   std::unique_ptr<TestServer> server;

@@ -1,11 +1,13 @@
 #pragma once
 // A headless engine for the render tests: the engine main object on a fake clock, and a graphics
-// service on the recording device installed as its own. Files are read from the disk.
+// service on the recording device installed as its own. Files are read from the disk. A test that
+// scripts the keyboard and joysticks sets createInputSystem before startEngine.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,22 +42,22 @@ class RenderTest : public testing::Test {
                    const std::string& staticConfig = kStaticConfig) {
     std::remove(toUtf8(getUserConfigPath()).c_str());
     std::ofstream(toUtf8(staticPath), std::ios::binary) << staticConfig;
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath, createInputSystem});
     engine->pFileManager->bUseWad = false;
     // The engine's own graphics service is replaced by one over the adapter this test asks for.
     delete engine->pXafGraphics;
     engine->pXafGraphics = nullptr;
     engine->pFrameDevice = nullptr;
-    XafGraphicsSetup setup;
-    setup.config = engine->pConfig;
-    setup.createDevice = [this, adapter]() -> std::unique_ptr<platform::GraphicsDevice> {
+    XafGraphicsSetup graphicsSetup;
+    graphicsSetup.config = engine->pConfig;
+    graphicsSetup.createDevice = [this, adapter]() -> std::unique_ptr<platform::GraphicsDevice> {
       auto made = adapter.displayModes.empty() ? std::make_unique<platform::RecordingGraphicsDevice>()
                                                : std::make_unique<platform::RecordingGraphicsDevice>(adapter);
       device = made.get();
       return made;
     };
-    setup.requestReset = [] {};
-    graphics = std::make_unique<XafGraphics>(setup);
+    graphicsSetup.requestReset = [] {};
+    graphics = std::make_unique<XafGraphics>(graphicsSetup);
     engine->pXafGraphics = graphics.get();
     engine->pFrameDevice = graphics.get();
     // Draws are recorded inside a scene.
@@ -93,6 +95,8 @@ class RenderTest : public testing::Test {
       "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
       "[Graphics]\nditherDepth=15\nhq2x=1\n";
 
+  // The input system the engine reads; empty for SDL's.
+  std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem;
   FakeClock clock;
   UString staticPath = getUserDataFolder() + u"render.cfg.static";
   std::unique_ptr<Xaf> engine;

@@ -433,6 +433,10 @@ TEST_F(InputTest, SetMousePositionMovesTheSystemCursorInMouseModeOnly) {
   EXPECT_EQ(host.cursorX, 400);
   EXPECT_EQ(host.cursorY, 720);
   EXPECT_EQ(in.pointerDelta, Vector3f());
+  // The next poll keeps the pointer where it was put, as the cursor now is there.
+  turn();
+  EXPECT_EQ(in.pointerPosition, Vector3f(200, 120, 0));
+  EXPECT_EQ(in.pointerDelta, Vector3f());
 }
 
 TEST_F(InputTest, InputModeChangesNotifyEveryObjectOnce) {

@@ -1,0 +1,30 @@
+#include "player/SessionRoot.h"
+
+#include "core/TextFormat.h"
+#include "core/TextUtils.h"
+#include "net/NetRole.h"
+#include "core/ErrorManager.h"
+#include "core/Logger.h"
+#include "net/XafNetwork.h"
+#include "render/Global.h"
+#include "runtime/ProfileManager.h"
+
+SessionRoot* SessionRoot::current() {
+  NetRole* role = THEROLE;
+  return role ? dynamic_cast<SessionRoot*>(role->root) : nullptr;
+}
+
+void SessionRoot::printLine(const char16_t* function, const UString& message) {
+  NetRole* role = THEROLE;
+  const char16_t* tag = !role ? u"???    " : role->isServerRole() ? u"S      " : u"     C ";
+  const UString line = formatString(u"%s %s |   %s", tag, function, message);
+  if (role)
+    role->getNetwork().printConsole(line);
+  else
+    XAF_LOG(line);
+}
+
+ProfileManager& SessionRoot::profiles() {
+  XAF_ASSERT(global != NULL);
+  return *global->profileManager;
+}

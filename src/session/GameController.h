@@ -1,0 +1,73 @@
+#pragma once
+// Runs one game on every machine of a session: the wave and planet counters, the difficulty, the
+// statistics, the music number and the play area; the world's eight layers, the starfield behind
+// them and the HUD in front; the two circle lists. The session root creates it on the server and
+// sends its construct, which builds the children on every machine in the same order. Only the
+// server decides when a wave or the game ends; the clients follow its state changes.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "player/GameSession.h"
+
+class Packet;
+
+class GameController : public GameSession {
+  XAF_DECLARE_CLASS(GameController)
+
+ public:
+  // The states read here.
+  static constexpr std::int32_t STATE_NEW_GAME = 1;
+  static constexpr std::int32_t STATE_RESUME = 4;
+  static constexpr std::int32_t STATE_WAVE_CLEARED = 8;
+  static constexpr std::int32_t STATE_BOSS_CLEARED = 10;
+  static constexpr std::int32_t STATE_GAME_OVER = 13;
+  // The debug level bit that draws the circles and the statistics panel.
+  static constexpr std::int32_t DEBUG_DRAW_BIT = 0x100;
+  // A resumed game starts this many seconds after the construction.
+  static constexpr double RESUME_DELAY = 3.0;
+
+  GameController() = default;
+  // Silences every sound and the music, then the Context part.
+  ~GameController() override;
+
+  // --- sender and body ---
+  // Sends the construct call (server and clients, no arguments).
+  void construct();
+  // Builds the world context, the eight layers, starfield and HUD; on the server picks how the game
+  // begins: from a saved wave, from a planet checkpoint, or new.
+  void local_construct();
+
+  // --- XafBase and Context operations ---
+  // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
+  void serializeFields(Packet& packet) override;
+  // Debug zoom; on the server the end of a wave and of the game, and the play time; the world;
+  // then the circle lists lose the nodes of dead circles.
+  void tickContents(double time, double dt) override;
+  // The children (only the HUD on the second local player's role), then the debug drawing.
+  void renderContents() override;
+
+  // --- StateBase ---
+  // Every machine takes the new state: a switch made in shared code runs here everywhere, and one
+  // whose delay ran out on the server reaches the clients by the engine's set-state call.
+  void onStateChange() override;
+
+  // --- own operations ---
+  // Writes or reads the game's part of a saved game, the statistics unless bWithoutStats.
+  virtual void serializeSavegame(bool bWithoutStats, Packet& packet);
+
+  bool isLastWaveOfPlanet() const { return waveInPlanet == wavesPerPlanet[planetIndex()] - 1; }
+  bool isSecondToLastWaveOfPlanet() const { return waveInPlanet == wavesPerPlanet[planetIndex()] - 2; }
+  // A wave runs, its enemies were given health, and either it is a boss wave or a solo player has
+  // the indicator unlocked.
+  bool isProgressIndicatorShown() const;
+
+ private:
+  // The planet as an index of wavesPerPlanet; a planet outside the table is the program's fault.
+  std::size_t planetIndex() const;
+  // Registers a new child object with the current role, as every machine does in the same order.
+  void registerChild(XafBase* parent, XafBase* child);
+  // Destroys the nodes marked deleted and marks those whose circle is gone.
+  static void pruneCircleList(XafBase& list);
+  void drawStatisticsPanel();
+};

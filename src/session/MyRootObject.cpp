@@ -1,0 +1,257 @@
+#include "session/MyRootObject.h"
+
+#include <array>
+
+#include "core/ChildIterator.h"
+#include "core/ClientSideScope.h"
+#include "core/CoreServices.h"
+#include "core/ErrorManager.h"
+#include "core/PropertyContainer.h"
+#include "core/PropertyPointer.h"
+#include "core/ResourceManager.h"
+#include "core/ServerSideScope.h"
+#include "core/TextFormat.h"
+#include "generated/TextKey.h"
+#include "net/NetRole.h"
+#include "net/Node.h"
+#include "net/XafNetwork.h"
+#include "player/GameEffects.h"
+#include "render/Context.h"
+#include "render/ContextManager.h"
+#include "render/Global.h"
+#include "render/ScreenTransition.h"
+#include "runtime/ProfileManager.h"
+#include "runtime/Sound.h"
+#include "runtime/TextTable.h"
+#include "runtime/Xaf.h"
+#include "session/GameController.h"
+#include "session/MyRootObjectCalls.h"
+#include "session/PlayerInfo.h"
+
+XAF_REGISTER_REPLICATED_GAME_CLASS(MyRootObject, RootObject, 0xa0bbd901)
+
+namespace {
+
+// A child of the player list as a record; null for anything else a peer may have put there.
+PlayerInfo* asPlayer(BasicLink* link) { return dynamic_cast<PlayerInfo*>(static_cast<XafBase*>(link)); }
+
+// Fades away any screen transition that is running: an overlay shows at once.
+void clearScreenTransition() {
+  if (global && global->contextManager && global->contextManager->transitionOverlay)
+    global->contextManager->transitionOverlay->target = 0.0f;
+}
+
+const char16_t* text(int key) {
+  XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
+  return xaf->pLanguage->getText(key);
+}
+
+}  // namespace
+
+MyRootObject::~MyRootObject() {
+  if (contextOverlay) contextOverlay->netDelete();
+  delete chatEntry;
+}
+
+void MyRootObject::registerNew(XafBase* object) {
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  THEROLE->registerObject(object, 0);
+}
+
+// ---- start, joins and departures ----
+
+void MyRootObject::start() {
+  playerInfoList = new XafBase;
+  registerNew(playerInfoList);
+  rpcAddChild(playerInfoList);
+  if (THEROLE->gameType == NetRole::GAME_LOCAL) {
+    for (std::int32_t kind = 0; kind < SAVEGAME_KINDS; ++kind) {
+      savedGames[kind] = profiles().loadSavegamePacket(kind);
+      if (savedGames[kind]) {
+        printLine(u"MyRootObject::start", formatString(u"Found savegame type %d. ", kind));
+        break;
+      }
+    }
+  }
+  auto* controller = new GameController;
+  registerNew(controller);
+  gameController = controller;
+  controller->construct();
+  controller->rpcPostReplicate();
+  controller->rpcPostConstruct();
+  rpcAddChild(controller);
+}
+
+void MyRootObject::server_playerConnected(Node& node) {
+  auto* player = new PlayerInfo;
+  registerNew(player);
+  const UString name = node.playerName;
+  player->construct(static_cast<std::int32_t>(node.nodeUID), getAvailablePlayerID(), name);
+  player->rpcPostReplicate();
+  player->rpcPostConstruct();
+  playerInfoList->rpcAddChild(player);
+  printLine(u"MyRootObject::server_playerConnected", formatString(u"Player '%s' joined.", name));
+  addSystemMessage(false, formatString(text(PLAYERJOINED), name));
+  XafNetwork& network = THEROLE->getNetwork();
+  const std::uint32_t low = network.drawLocalRandom();
+  const std::uint32_t high = network.drawLocalRandom();
+  rpcSeedRandom(high << 16 | low);
+}
+
+void MyRootObject::server_playerDisconnected(Node& node) {
+  PlayerInfo* pi = findPlayerInfoByHostID(static_cast<std::int32_t>(node.nodeUID));
+  XAF_ASSERT(pi != NULL);
+  printLine(u"MyRootObject::server_playerDisconnected", formatString(u"Player '%s' left.", pi->name));
+  addSystemMessage(false, formatString(text(PLAYERLEFT), pi->name));
+  pi->netDelete();
+}
+
+// ---- tick and render ----
+
+void MyRootObject::tick(double time, double dt) {
+  if (ClientSideScope side; side.runs()) {
+    const std::int32_t gameType = THEROLE->gameType;
+    if ((gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET) && chatEntry && chatEntry->bFinished) {
+      delete chatEntry;
+      chatEntry = nullptr;
+    }
+  }
+  // The chat entry is no part of the world: the root runs and draws it.
+  if (chatEntry) chatEntry->update(time, dt);
+  if (contextOverlay) {
+    if (playerInfoList) playerInfoList->tick(time, dt);
+    if (ClientSideScope side; side.runs()) contextOverlay->update(time, dt);
+  } else {
+    XafBase::tick(time, dt);
+  }
+}
+
+void MyRootObject::render() {
+  if (contextOverlay) {
+    NetRole* role = THEROLE;
+    if (!(role && role->gameType == NetRole::GAME_DOUBLE && role->bSecondClient)) contextOverlay->draw();
+  } else {
+    XafBase::render();
+  }
+  if (chatEntry) chatEntry->draw();
+}
+
+// ---- replication ----
+
+void MyRootObject::serializeFields(Packet& packet) {
+  XafBase::serializeFields(packet);
+  packet.doPointer(gameController);
+  packet.doPointer2(playerInfoList);
+  packet.doPointer(contextOverlay);
+  serializeObjectCounter(packet);
+}
+
+void MyRootObject::addPropertiesTo(PropertyContainer* container) {
+  RootObject::addPropertiesTo(container);
+  container->addChild(new PropertyPointerTo<GameController>(u"gameController", 0, &gameController));
+  container->addChild(new PropertyPointerTo<XafBase>(u"playerInfoList", 0, &playerInfoList));
+  container->addChild(new PropertyPointerTo<Context>(u"contextOverlay", 0, &contextOverlay));
+}
+
+// ---- finding players ----
+
+GameSession* MyRootObject::getGameSession() const { return gameController; }
+
+std::int32_t MyRootObject::countPlayers() const {
+  std::int32_t count = 0;
+  if (playerInfoList)
+    for (BasicLink* link = playerInfoList->firstChild; link; link = link->next) ++count;
+  return count;
+}
+
+PlayerInfo* MyRootObject::findPlayerInfoByHostID(std::int32_t hostID) const {
+  if (!playerInfoList) return nullptr;
+  for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next()) {
+    PlayerInfo* player = asPlayer(it.current);
+    if (player && player->hostID == hostID) return player;
+  }
+  return nullptr;
+}
+
+PlayerInfo* MyRootObject::findLocalPlayerInfo() const {
+  XAF_ASSERT(THEROLE->isClient());
+  return findPlayerInfoByHostID(static_cast<std::int32_t>(THEROLE->hostUID));
+}
+
+PlayerInfo* MyRootObject::findSoloPlayerInfo() const {
+  XAF_ASSERT(THEROLE->gameType == NetRole::GAME_LOCAL);
+  XAF_ASSERT(countPlayers() == 1);
+  return asPlayer(playerInfoList->firstChild);
+}
+
+PlayerRecord* MyRootObject::findRandomPlayerInfo_local() {
+  XAF_ASSERT(!(THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient));
+  const std::int32_t count = countPlayers();
+  if (count == 0) return nullptr;
+  std::int32_t n = static_cast<std::int32_t>(THEROLE->getNetwork().drawLocalRandom() % static_cast<std::uint32_t>(count));
+  for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next())
+    if (n-- == 0) return asPlayer(it.current);
+  return nullptr;
+}
+
+std::int32_t MyRootObject::getAvailablePlayerID() const {
+  std::array<bool, MAX_PLAYER_IDS> taken{};
+  for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next()) {
+    const PlayerInfo* player = asPlayer(it.current);
+    if (player && player->playerID >= 0 && player->playerID < MAX_PLAYER_IDS)
+      taken[static_cast<std::size_t>(player->playerID)] = true;
+  }
+  for (std::int32_t id = 0; id < MAX_PLAYER_IDS; ++id)
+    if (!taken[static_cast<std::size_t>(id)]) return id;
+  XAF_FATAL(u"No available player IDs!");
+}
+
+// ---- system messages and overlays ----
+
+void MyRootObject::addSystemMessage(bool bBeep, const UString& message) { AddSystemMessageRpc(this, message, bBeep).send(); }
+
+void MyRootObject::local_addSystemMessage(const UString& message, bool bBeep) {
+  XAF_ASSERT(THEROLE->isClient());
+  GameEffects::get(u"addSystemMessage").addSystemMessage(*THEROLE, message);
+  if (bBeep) {
+    ResourceManager* resources = coreServices().resourceManager;
+    XAF_ASSERT(resources != NULL);
+    if (auto* sound = dynamic_cast<Sound*>(resources->find(true, u"messageBeep"))) sound->play();
+  }
+}
+
+void MyRootObject::setContextOverlay(Context* overlay) { SetContextOverlayRpc(this, overlay).send(); }
+
+void MyRootObject::closeContextOverlay() { CloseContextOverlayRpc(this).send(); }
+
+void MyRootObject::requestCloseContextOverlay(std::int32_t overlayUID) {
+  RequestCloseContextOverlayRpc(this, overlayUID).send();
+}
+
+void MyRootObject::local_setContextOverlay(Context* overlay) {
+  if (ClientSideScope side; side.runs()) {
+    clearScreenTransition();
+    overlay->onActivate(true);
+  }
+  contextOverlay = overlay;
+}
+
+void MyRootObject::local_closeContextOverlay() {
+  if (!contextOverlay) return;
+  if (ClientSideScope side; side.runs()) {
+    clearScreenTransition();
+    contextOverlay->onDeactivate(true);
+  }
+  Context* closing = contextOverlay;
+  contextOverlay = nullptr;
+  closing->netDelete();
+  if (ServerSideScope side; side.runs()) {
+    for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next())
+      if (PlayerInfo* player = asPlayer(it.current)) player->bControlsConsumed = true;
+  }
+}
+
+void MyRootObject::local_requestCloseContextOverlay(std::int32_t overlayUID) {
+  if (contextOverlay && contextOverlay->objectUID == overlayUID) closeContextOverlay();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// The root of a session's replicated world (UID 1 in every role). It owns the player list and the
+// game controller, the open in-game overlay and the saved games a solo game resumes from. On the
+// server it takes the decisions about players: it creates a record when a player connects and
+// deletes it when the player leaves, hands out the lowest free player ID, and reseeds every
+// machine's shared generator on each join. Every machine ticks and draws it.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "core/Packet.h"
+#include "core/UString.h"
+#include "player/SessionRoot.h"
+
+class Context;
+class GameController;
+class PlayerInfo;
+
+class MyRootObject : public SessionRoot {
+  XAF_DECLARE_CLASS(MyRootObject)
+
+ public:
+  // The kinds of saved game, in the order a solo game looks for them.
+  static constexpr std::int32_t SAVEGAME_WAVE = 0;
+  static constexpr std::int32_t SAVEGAME_PLANET = 1;
+  static constexpr std::int32_t SAVEGAME_KINDS = 2;
+  // The player IDs a session can hand out.
+  static constexpr std::int32_t MAX_PLAYER_IDS = 16;
+  // The longest system message on the wire, in characters.
+  static constexpr std::int32_t MAX_MESSAGE_LENGTH = 256;
+
+  MyRootObject() = default;
+  // Net-deletes the open overlay, then the root's own part.
+  ~MyRootObject() override;
+
+  // --- XafBase operations ---
+  // An open chat entry (closed once finished); then, with an overlay open, only the player list
+  // (the game stands still, the controls flow), otherwise the whole world.
+  void tick(double time, double dt) override;
+  // The overlay instead of the world while one is open (nothing on the second local player's
+  // role), otherwise the world; then an open chat entry.
+  void render() override;
+  // The child list, gameController, playerInfoList, contextOverlay, then the role's UID counter.
+  void serializeFields(Packet& packet) override;
+  // RootObject's, then "gameController", "playerInfoList" and "contextOverlay".
+  void addPropertiesTo(PropertyContainer* container) override;
+
+  // --- RootObject operations (server) ---
+  // The player list first, so every record ticks before the controller; a solo game's saved game;
+  // then the game controller.
+  void start() override;
+  // A record for the new player with the lowest free ID, the join line everywhere, a new seed.
+  void server_playerConnected(Node& node) override;
+  // The leave line everywhere, then the record goes on every machine (its ship with it).
+  void server_playerDisconnected(Node& node) override;
+
+  // --- SessionRoot ---
+  XafBase* getPlayerList() const override { return playerInfoList; }
+  GameSession* getGameSession() const override;
+  std::int32_t countPlayers() const override;
+  PlayerRecord* findRandomPlayerInfo_local() override;
+
+  // --- finding players ---
+  // The first record of the list (deleted ones skipped) with the host ID; null when none.
+  PlayerInfo* findPlayerInfoByHostID(std::int32_t hostID) const;
+  // Client roles: this machine's player.
+  PlayerInfo* findLocalPlayerInfo() const;
+  // Solo games: the one player.
+  PlayerInfo* findSoloPlayerInfo() const;
+  // Server: the lowest ID no player of the list has.
+  std::int32_t getAvailablePlayerID() const;
+
+  // --- calls ---
+  // A line in each client's message log, with a beep when asked (body on clients only).
+  void addSystemMessage(bool bBeep, const UString& text);
+  void setContextOverlay(Context* overlay);
+  void closeContextOverlay();
+  // Any machine may ask; the server closes the overlay if it is still the open one.
+  void requestCloseContextOverlay(std::int32_t overlayUID);
+
+  // --- bodies ---
+  void local_addSystemMessage(const UString& text, bool bBeep);
+  void local_setContextOverlay(Context* overlay);
+  void local_closeContextOverlay();
+  void local_requestCloseContextOverlay(std::int32_t overlayUID);
+
+  // --- fields, in their documented order ---
+  XafBase* playerInfoList = nullptr;  // children: the PlayerInfo records in joining order
+  GameController* gameController = nullptr;
+  // Server, solo games: the saved game of each kind read at start; at most one is set.
+  std::array<std::unique_ptr<Packet>, SAVEGAME_KINDS> savedGames;
+  Context* contextOverlay = nullptr;  // the open in-game overlay; not a child
+  Context* chatEntry = nullptr;  // client, network games: the open chat entry; owned, not a child
+
+ private:
+  // Registers a new object with the current role, as the creation of game objects requires.
+  static void registerNew(XafBase* object);
+};

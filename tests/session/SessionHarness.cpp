@@ -1,0 +1,492 @@
+#include "SessionHarness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+
+#include "../core/FileTestSupport.h"
+#include "../support/AudioTestSupport.h"
+#include "core/CoreServices.h"
+#include "core/Packet.h"
+#include "core/ServerSideScope.h"
+#include "core/TextFormat.h"
+#include "core/TextUtils.h"
+#include "generated/TextKey.h"
+#include "net/Node.h"
+#include "net/RPC.h"
+#include "platform/VorbisEncoder.h"
+#include "player/PlayerRecord.h"
+#include "render/Renderable.h"
+#include "render/ContextManager.h"
+#include "render/FontQuad.h"
+#include "render/Global.h"
+#include "runtime/Sound.h"
+#include "runtime/XafAudio.h"
+#include "runtime/XafInput.h"
+#include "session/GameController.h"
+#include "session/MyRootObject.h"
+#include "session/PlayerInfo.h"
+
+namespace sessiontest {
+
+SessionHarness* SessionHarness::current = nullptr;
+
+// ---- the harness's own calls ----
+
+// Clients only: the server's network tick whose commands stand before it.
+class TickMarkRpc : public RPC {
+  XAF_DECLARE_CLASS(TickMarkRpc)
+
+ public:
+  explicit TickMarkRpc(XafBase* target = nullptr, std::int32_t tick = 0) : RPC(false, true, false, target), tick(tick) {}
+  void serialize(Packet& packet) override {
+    RPC::serialize(packet);
+    packet.doInt(tick);
+  }
+  void execute() override {
+    if (SessionHarness::current) SessionHarness::current->compareAt(*THEROLE, tick);
+  }
+  std::int32_t tick;
+};
+
+// Server and clients: runs one of the harness's shared bodies.
+class SharedBodyRpc : public RPC {
+  XAF_DECLARE_CLASS(SharedBodyRpc)
+
+ public:
+  explicit SharedBodyRpc(XafBase* target = nullptr, std::int32_t index = 0)
+      : RPC(true, true, false, target), index(index) {}
+  void serialize(Packet& packet) override {
+    RPC::serialize(packet);
+    packet.doInt(index);
+  }
+  void execute() override {
+    SessionHarness* harness = SessionHarness::current;
+    ASSERT_TRUE(harness && index >= 0 && static_cast<std::size_t>(index) < harness->sharedBodies.size());
+    harness->sharedBodies[static_cast<std::size_t>(index)](*THEROLE);
+  }
+  std::int32_t index;
+};
+
+XAF_REGISTER_GAME_CLASS(TickMarkRpc, RPC, 0x7e575001)
+XAF_REGISTER_GAME_CLASS(SharedBodyRpc, RPC, 0x7e575002)
+
+namespace {
+
+// The last child of the server role, after the root: it runs once the world has ticked, right
+// before the role sends the tick's commands.
+class ServerProbe : public XafBase {
+ public:
+  explicit ServerProbe(std::function<void()> onNetTick) : onNetTick(std::move(onNetTick)) {}
+  void tick(double, double) override {
+    if (THEROLE->bNetTick) onNetTick();
+  }
+  std::function<void()> onNetTick;
+};
+
+std::string narrow(const UString& text) { return toUtf8(text); }
+
+}  // namespace
+
+// ---- texts ----
+
+SessionTexts::SessionTexts() {
+  for (auto& row : texts)
+    for (auto& text : row) text = u"";
+  current = 0;
+  // What the fonts read.
+  set(FontTexts::CODEPAGE_KEY, u"1252");
+  set(FontTexts::COMPOSITECHARS_KEY, u"No");
+  set(THOUSANDSEPARATOR, u",");
+  set(PLAYERJOINED, u"%s joined the game.");
+  set(PLAYERLEFT, u"%s left the game.");
+  const char16_t* bonuses[] = {u"Pecking order", u"Extra life!", u"Extra missile!", u"Max power!",
+                               u"Weapon switch",  u"Firepower",   u"Multi-kill",     u"Charity",
+                               u"Super size me!", u"Clean sweep", u"Early bird",     u"Career medals awarded"};
+  for (int i = 0; i < 12; ++i) set(BONUSNAME0 + i, bonuses[i]);
+  const char16_t* weapons[] = {u"Ion blaster", u"Neutron gun", u"Laser", u"Utensil poker",
+                               u"Lightning fryer", u"Plasma rifle", u"Boron"};
+  for (int i = 0; i < 7; ++i) set(WEAPONNAME0 + i, weapons[i]);
+}
+
+void SessionTexts::set(int key, const UString& text) {
+  owned[key] = text;
+  texts[0][key] = owned[key].c_str();
+}
+
+// ---- recording doubles ----
+
+std::unique_ptr<Packet> RecordingProfiles::loadSavegamePacket(std::int32_t kind) {
+  savegameReads.at(static_cast<std::size_t>(kind)) += 1;
+  const std::vector<std::uint8_t>& bytes = savedGames.at(static_cast<std::size_t>(kind));
+  if (bytes.empty()) return nullptr;
+  auto packet = std::make_unique<Packet>(PACKET_FILTER_1);
+  std::copy(bytes.begin(), bytes.end(), packet->getData());
+  packet->setReceived(static_cast<std::int32_t>(bytes.size()));
+  return packet;
+}
+
+void RecordingProfiles::clear() {
+  difficulty = 0;
+  for (auto& bytes : savedGames) bytes.clear();
+  savegameReads = {};
+  profileLives = 5;
+  livesWrites = 0;
+  bPointsIndicator = false;
+  bProgressIndicator = false;
+}
+
+void RecordingProfiles::saveGame(std::int32_t kind, const std::function<void(Packet&)>& write) {
+  Packet packet(PACKET_FILTER_1);
+  write(packet);
+  savedGames.at(static_cast<std::size_t>(kind)).assign(packet.getData(), packet.getData() + packet.getLength());
+}
+
+void RecordingEffects::showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line) {
+  popups.push_back(Popup{THEROLE, player.playerID, colour.argb, name, line});
+}
+
+void RecordingEffects::addSystemMessage(NetRole& client, const UString& text) {
+  messages.push_back(Message{&client, text});
+}
+
+std::vector<UString> RecordingEffects::messagesOf(const NetRole& role) const {
+  std::vector<UString> found;
+  for (const Message& message : messages)
+    if (message.role == &role) found.push_back(message.text);
+  return found;
+}
+
+XafBase* RecordingEffects::makeMessenger(FontQuad*, const Vector3f&, bool, bool) { return new XafBase; }
+
+void RecordingEffects::setMessengerText(XafBase& messenger, const UString& text, double seconds) {
+  messengerTexts.push_back(Shown{THEROLE, &messenger, text, seconds});
+}
+
+Renderable* RecordingEffects::makeSpeechBubble(std::int32_t, bool) { return new Renderable; }
+
+void RecordingEffects::setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) {
+  bubbleTexts.push_back(Shown{THEROLE, &bubble, text, seconds});
+}
+
+// ---- world images ----
+
+WorldImage WorldImage::of(NetRole& role) {
+  NetRole::CurrentScope scope(&role);
+  WorldImage image;
+  std::vector<XafBase*> registered;
+  for (const auto& [uid, object] : role.objectMap) registered.push_back(object);
+  std::sort(registered.begin(), registered.end(),
+            [](const XafBase* a, const XafBase* b) { return a->objectUID < b->objectUID; });
+  for (XafBase* object : registered) {
+    Object entry;
+    entry.uid = object->objectUID;
+    entry.className = object->getClass()->getName();
+    const XafBase* parent = object->getParentObject();
+    entry.parentUID = !parent || parent == &role ? 0 : parent->objectUID;
+    // A machine's own unregistered children (effects on a client) are no part of the shared
+    // world, but their mere presence sets the child list's bit: they step aside meanwhile.
+    std::vector<BasicLink*> order;
+    for (BasicLink* link = object->firstChild; link; link = link->next) order.push_back(link);
+    for (BasicLink* link : order)
+      if (static_cast<XafBase*>(link)->objectUID <= 0) object->BasicLink::removeChild(link);
+    Packet packet(PACKET_FILTER_1);
+    packet.float16Offsets = &entry.float16Offsets;
+    object->serializeFields(packet);
+    packet.float16Offsets = nullptr;
+    for (BasicLink* link : order) {
+      if (link->parent) object->BasicLink::removeChild(link);
+      object->BasicLink::addChild(link);
+    }
+    entry.fields.assign(packet.getData(), packet.getData() + packet.getLength());
+    image.objects.push_back(std::move(entry));
+  }
+  image.random = role.netRandom;
+  image.nextObjectUID = role.nextObjectUID;
+  return image;
+}
+
+std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float float16Tolerance) const {
+  auto describe = [](const Object& o) { return "UID " + std::to_string(o.uid) + " (" + narrow(o.className) + ")"; };
+  std::size_t s = 0, c = 0;
+  while (s < server.objects.size() || c < objects.size()) {
+    const Object* ours = c < objects.size() ? &objects[c] : nullptr;
+    const Object* theirs = s < server.objects.size() ? &server.objects[s] : nullptr;
+    if (!ours || (theirs && theirs->uid < ours->uid)) return describe(*theirs) + " exists only on the server";
+    if (!theirs || ours->uid < theirs->uid) return describe(*ours) + " exists only on the client";
+    if (ours->className != theirs->className)
+      return "UID " + std::to_string(ours->uid) + " is " + narrow(theirs->className) + " on the server and " +
+             narrow(ours->className) + " on the client";
+    if (ours->parentUID != theirs->parentUID)
+      return describe(*ours) + " has parent " + std::to_string(theirs->parentUID) + " on the server and " +
+             std::to_string(ours->parentUID) + " on the client";
+    const std::set<std::int32_t> floats(theirs->float16Offsets.begin(), theirs->float16Offsets.end());
+    const std::size_t length = std::max(ours->fields.size(), theirs->fields.size());
+    for (std::size_t i = 0; i < length; ++i) {
+      if (floats.count(static_cast<std::int32_t>(i)) && i + 1 < ours->fields.size() && i + 1 < theirs->fields.size()) {
+        const float a = Packet::decodeFloat16(static_cast<std::uint16_t>(theirs->fields[i] | theirs->fields[i + 1] << 8));
+        const float b = Packet::decodeFloat16(static_cast<std::uint16_t>(ours->fields[i] | ours->fields[i + 1] << 8));
+        // The format keeps 10 bits of mantissa.
+        if (std::fabs(a - b) > float16Tolerance + std::fabs(a) / 1024.0f)
+          return describe(*ours) + ": the 16-bit float at byte " + std::to_string(i) + " is " + std::to_string(a) +
+                 " on the server and " + std::to_string(b) + " on the client";
+        i += 1;
+        continue;
+      }
+      if (i >= ours->fields.size() || i >= theirs->fields.size() || ours->fields[i] != theirs->fields[i]) {
+        auto byteAt = [i](const std::vector<std::uint8_t>& bytes) {
+          return i < bytes.size() ? std::to_string(bytes[i]) : std::string("(end)");
+        };
+        return describe(*ours) + ": the fields differ at byte " + std::to_string(i) + " (server " +
+               byteAt(theirs->fields) + ", client " + byteAt(ours->fields) + ")";
+      }
+    }
+    ++s;
+    ++c;
+  }
+  if (!(random == server.random)) return "NetRandom differs";
+  if (nextObjectUID != server.nextObjectUID)
+    return "nextObjectUID is " + std::to_string(server.nextObjectUID) + " on the server and " +
+           std::to_string(nextObjectUID) + " on the client";
+  return {};
+}
+
+// ---- the fixture ----
+
+SessionHarness::SessionHarness() {
+  options.createRoot = [] { return new MyRootObject; };
+  options.consoleSink = [this](const UString& line) { console.push_back(line); };
+}
+
+SessionHarness::~SessionHarness() = default;
+
+void SessionHarness::SetUp() {
+  createInputSystem = [this] {
+    auto made = std::make_unique<platform::ScriptedInputSystem>();
+    input = made.get();
+    return made;
+  };
+  startEngine();
+  // Every engine frame takes one game frame.
+  engine->timer->previousFrameStart = 0.0;
+  engine->timer->frameStart = FRAME;
+  // A scripted audio device: sounds load and start voices, and nothing is heard.
+  delete engine->pXafAudio;
+  std::vector<platform::AudioDeviceInfo> devices = {{"Speakers", "scripted", platform::AUDIO_DEVICE_ENABLED}};
+  engine->pXafAudio = new XafAudio(*engine->pConfig,
+                                   std::make_unique<testsupport::ScriptedAudioBackend>(
+                                       devices, std::set<int>{}, std::make_shared<testsupport::ScriptedAudioBackend::Record>()));
+  coreServices().audio = engine->pXafAudio;
+  previousTexts = engine->pLanguage;
+  engine->pLanguage = &texts;
+  // The globals make their profile manager through its seam: the recording one, this once.
+  const auto previousProfiles = ProfileManagerSeam::fill([]() -> ProfileManager* { return new RecordingProfiles; });
+  globals = std::make_unique<Global>();
+  ProfileManagerSeam::fill(previousProfiles);
+  records = static_cast<RecordingProfiles*>(globals->profileManager);
+  globals->contextManager = new ContextManager;
+  previousEffects = GameEffects::install(&effects);
+
+  ResourceManager& manager = *engine->pResourceManager;
+  for (const char16_t* name : {u"fontTiny", u"fontSmall", u"fontSmallOutline"}) {
+    textures.push_back(makeUniformPage(94, 4, 8));
+    auto font = std::make_unique<FontQuad>();
+    font->addSourceTexture(textures.back().get(), u'!');
+    font->updateScale();
+    manager.addResource(font.get(), name);
+    resources.push_back(std::move(font));
+  }
+  soundFolder = std::make_unique<testsupport::TempFolder>();
+  const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
+  for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep"}) {
+    const std::string file = (soundFolder->path() / (narrow(name) + ".ogg")).string();
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(nullptr, out);
+    std::fwrite(tone.data(), 1, tone.size(), out);
+    std::fclose(out);
+    auto sound = std::make_unique<Sound>(0, 64, fromUtf8(file));
+    sounds[name] = sound.get();
+    manager.addResource(sound.get(), name);
+    resources.push_back(std::move(sound));
+  }
+  current = this;
+  startSession();
+}
+
+void SessionHarness::startSession() {
+  session = std::make_unique<reptest::Session>(options);
+  server().addChild(new ServerProbe([this] {
+    reptest::TestServer& host = server();
+    serverImages[host.netTickCount] = WorldImage::of(host);
+    serverImages.erase(serverImages.begin(), serverImages.lower_bound(host.netTickCount - 400));
+    TickMarkRpc(host.root, host.netTickCount).send();
+  }));
+}
+
+void SessionHarness::restartSession() {
+  session.reset();
+  serverImages.clear();
+  differences.clear();
+  comparisons.clear();
+  startSession();
+}
+
+void SessionHarness::TearDown() {
+  session.reset();
+  current = nullptr;
+  GameEffects::install(previousEffects);
+  globals.reset();
+  records = nullptr;
+  engine->pLanguage = previousTexts;
+  resources.clear();
+  textures.clear();
+  soundFolder.reset();
+  RenderTest::TearDown();
+}
+
+// ---- roles ----
+
+void SessionHarness::alignWithServer(Client& joining) {
+  // Both take their network ticks in the same frames, so a client applies each tick in the
+  // frame the server sent it.
+  joining.roleTime = server().roleTime;
+  joining.nextNetTickTime = server().nextNetTickTime;
+  joining.connection->setEmulation(latency, jitter, loss);
+}
+
+Client& SessionHarness::join(const UString& name) {
+  Client& joining = session->addClient(name);
+  alignWithServer(joining);
+  const bool joined = runUntil([&] {
+    if (joining.nodes.empty()) return false;
+    const auto hostID = static_cast<std::int32_t>(joining.hostUID);
+    const MyRootObject* serverRoot = root(server());
+    const MyRootObject* clientRoot = root(joining);
+    return serverRoot && clientRoot && serverRoot->findPlayerInfoByHostID(hostID) &&
+           clientRoot->findPlayerInfoByHostID(hostID);
+  });
+  EXPECT_TRUE(joined) << narrow(name) << " did not join";
+  return joining;
+}
+
+Client& SessionHarness::joinSecondLocal(const UString& name) {
+  EXPECT_EQ(NetRole::GAME_DOUBLE, options.gameType);
+  Client& joining = session->addClient(name);
+  joining.bSecondClient = true;
+  alignWithServer(joining);
+  EXPECT_TRUE(runUntil([&] {
+    return !joining.nodes.empty() && root(joining) &&
+           root(joining)->findPlayerInfoByHostID(static_cast<std::int32_t>(joining.hostUID));
+  }));
+  return joining;
+}
+
+void SessionHarness::leave(Client& leaving) {
+  comparisons.erase(&leaving);
+  session->removeClient(leaving);
+  EXPECT_TRUE(runUntil([&] { return server().nodes.size() == session->clients.size(); }));
+}
+
+void SessionHarness::emulate(double newLatency, double newJitter, double newLoss) {
+  latency = newLatency;
+  jitter = newJitter;
+  loss = newLoss;
+  server().connection->setEmulation(latency, jitter, loss);
+  for (auto& each : session->clients) each->connection->setEmulation(latency, jitter, loss);
+}
+
+// ---- time ----
+
+void SessionHarness::frame() {
+  engine->frameNumber += 1;
+  engine->pXafInput->poll();
+  session->frame();
+}
+
+void SessionHarness::frames(int count) {
+  for (int i = 0; i < count; ++i) frame();
+}
+
+bool SessionHarness::runUntil(const std::function<bool()>& done, int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (done()) return true;
+    frame();
+  }
+  return done();
+}
+
+// ---- hooks ----
+
+void SessionHarness::onServer(const std::function<void()>& body) {
+  asRole(server(), [&] {
+    if (ServerSideScope side; side.runs()) body();
+  });
+}
+
+void SessionHarness::shared(const std::function<void(NetRole& role)>& body) {
+  sharedBodies.push_back(body);
+  const auto index = static_cast<std::int32_t>(sharedBodies.size() - 1);
+  asRole(server(), [&] { SharedBodyRpc(server().root, index).send(); });
+}
+
+void SessionHarness::asRole(NetRole& role, const std::function<void()>& body) { reptest::asRole(role, body); }
+
+// ---- the session's objects ----
+
+MyRootObject* SessionHarness::root(NetRole& role) { return dynamic_cast<MyRootObject*>(role.root); }
+
+GameController* SessionHarness::controller(NetRole& role) {
+  MyRootObject* found = root(role);
+  return found ? found->gameController : nullptr;
+}
+
+PlayerInfo* SessionHarness::player(NetRole& role, std::int32_t playerID) {
+  MyRootObject* found = root(role);
+  if (!found || !found->playerInfoList) return nullptr;
+  for (BasicLink* link = found->playerInfoList->firstChild; link; link = link->next) {
+    auto* record = static_cast<PlayerInfo*>(link);
+    if (!record->bDeleted && record->playerID == playerID) return record;
+  }
+  return nullptr;
+}
+
+int SessionHarness::voicesOf(const UString& sound) {
+  Sound* found = sounds.at(sound);
+  return found->pSample ? engine->pXafAudio->getMixer().sampleGetChannels(found->pSample) : 0;
+}
+
+void SessionHarness::addSkins(const UString& name, const std::vector<GlyphBox>& boxes) {
+  textures.push_back(makeGlyphPage(boxes, [](int, int, int) { return 0xFFFFFFFFu; }));
+  registerTextureAs(*engine->pResourceManager, *textures.back(), name);
+}
+
+// ---- comparison ----
+
+void SessionHarness::compareAt(NetRole& client, std::int32_t serverTick) {
+  comparisons[&client] += 1;
+  auto image = serverImages.find(serverTick);
+  if (image == serverImages.end()) {
+    differences.push_back(narrow(client.playerName) + ": no image of the server's tick " + std::to_string(serverTick));
+    return;
+  }
+  const std::string difference = WorldImage::of(client).firstDifferenceFrom(image->second, float16Tolerance);
+  if (!difference.empty())
+    differences.push_back(narrow(client.playerName) + " after the server's tick " + std::to_string(serverTick) +
+                          ": " + difference);
+}
+
+testing::AssertionResult SessionHarness::worldsIdentical() {
+  std::vector<std::string> found;
+  found.swap(differences);
+  std::map<const NetRole*, int> counted;
+  counted.swap(comparisons);
+  if (!found.empty())
+    return testing::AssertionFailure() << found.front() << " (" << found.size() << " differences in all)";
+  for (auto& each : session->clients)
+    if (counted[each.get()] == 0)
+      return testing::AssertionFailure() << narrow(each->playerName) << " applied no network tick since the last check";
+  return testing::AssertionSuccess();
+}
+
+}  // namespace sessiontest

@@ -1,0 +1,258 @@
+#pragma once
+// The two-role harness of the game tests: one game session (the game's own MyRootObject, its
+// PlayerInfo records and its GameController) played by a server role and one to four client roles
+// in one process, over the in-memory link, on a headless engine.
+//
+//   class ShipTest : public sessiontest::SessionHarness {};
+//   TEST_F(ShipTest, ...) {
+//     Client& ann = join(u"Ann");                 // connects, waits for Ann's PlayerInfo everywhere
+//     shared([](NetRole& role) { ... });           // a body that runs on every machine, in order
+//     onServer([&] { player(server(), 0)->addScore(10); });   // server-side decision code
+//     frames(6);                                  // 1/60 s frames, a network tick every 0.05 s
+//     EXPECT_TRUE(worldsIdentical());
+//   }
+//
+// What it provides:
+// - The engine: fake clock, recording graphics device, scripted audio device, scripted input
+//   (press a key with `input->keys[DIK_ESCAPE] = 0x80`; every frame polls the input service and
+//   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
+//   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
+//   "fontSmallOutline", the sounds "bonusBeep", "extraLife", "extraMissile", "messageBeep"
+//   (count their voices with voicesOf), and skins of any size (addSkins).
+// - The application globals as the program has them: the game configuration's stand-in with its
+//   defaults, a root context (`global->contextManager`), and as profile manager a recording
+//   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
+// - The effects seam filled with a recording double, `effects` (bonus notices, message lines).
+// - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
+//   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
+//   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
+//   `restartSession` starts over after a test changed `options` or `records`.
+// - World comparison: the server takes an image of its world after every network tick and sends
+//   a marker behind that tick's commands; each client compares its world with that image the
+//   moment it has applied the tick: registered objects (UID, class, parent; a machine's own
+//   unregistered objects, such as a client's effects, are left out), their serialised fields
+//   (16-bit floats within float16Tolerance, all else exact) and NetRandom. worldsIdentical names
+//   the first difference seen since the last check. A 16-bit float may lag by the time a
+//   change made on the server takes to reach a client (up to a network tick: timeInState after a
+//   state change) plus the format's own step; raise float16Tolerance for objects that move, by
+//   their speed times that time, and over a link with latency.
+// - console: every console line of the roles, in order.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../net/ReplicationWorld.h"
+#include "../render/RenderTestSupport.h"
+#include "../support/GlyphPages.h"
+#include "core/UString.h"
+#include "platform/ScriptedInputSystem.h"
+#include "player/GameEffects.h"
+#include "runtime/ProfileManager.h"
+#include "runtime/TextTable.h"
+
+class GameController;
+class Global;
+class MyRootObject;
+class PlayerInfo;
+class Sound;
+class FontQuad;
+
+namespace testsupport {
+class TempFolder;
+}
+
+namespace sessiontest {
+
+using reptest::FRAME;
+
+// The English row of the text table: the empty text everywhere but where a test or the harness
+// sets one.
+class SessionTexts : public TextTable {
+ public:
+  SessionTexts();
+  void set(int key, const UString& text);
+
+ private:
+  std::map<int, UString> owned;
+};
+
+// The profiles as the session sees the current one, with what the session did to it: the globals'
+// profile manager while the harness runs.
+class RecordingProfiles : public ProfileManager {
+ public:
+  std::int32_t getDifficulty() const override { return difficulty; }
+  std::unique_ptr<Packet> loadSavegamePacket(std::int32_t kind) override;
+  std::int32_t getSoloLives() const override { return profileLives; }
+  void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
+  bool isPointsIndicatorUnlocked() const override { return bPointsIndicator; }
+  bool isProgressIndicatorUnlocked() const override { return bProgressIndicator; }
+
+  // Stores a saved game of the kind from what the writer puts into a packet.
+  void saveGame(std::int32_t kind, const std::function<void(Packet&)>& write);
+  // Everything back to a new profile's.
+  void clear();
+
+  std::int32_t difficulty = 0;
+  std::array<std::vector<std::uint8_t>, 2> savedGames;  // empty: none
+  std::array<int, 2> savegameReads{};
+  std::int32_t profileLives = 5;
+  int livesWrites = 0;
+  bool bPointsIndicator = false;
+  bool bProgressIndicator = false;
+};
+
+// The effects as the session asks for them.
+class RecordingEffects : public GameEffects {
+ public:
+  struct Popup {
+    NetRole* role;  // the machine that showed it
+    std::int32_t playerID;
+    std::uint32_t colour;
+    UString name;
+    UString line;
+  };
+  struct Message {
+    NetRole* role;
+    UString text;
+  };
+  void showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line) override;
+  void addSystemMessage(NetRole& client, const UString& text) override;
+  // The messages one role received.
+  std::vector<UString> messagesOf(const NetRole& role) const;
+  // Plain objects stand in for the message lines and bubbles; each text set is recorded.
+  XafBase* makeMessenger(FontQuad* font, const Vector3f& position, bool bAnimated, bool bRemoveWhenEmpty) override;
+  void setMessengerText(XafBase& messenger, const UString& text, double seconds) override;
+  Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone) override;
+  void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) override;
+
+  struct Shown {
+    NetRole* role;
+    const XafBase* target;  // the message line or bubble
+    UString text;
+    double seconds;
+  };
+
+  std::vector<Popup> popups;
+  std::vector<Message> messages;
+  std::vector<Shown> messengerTexts;
+  std::vector<Shown> bubbleTexts;
+};
+
+// One role's world as the comparison sees it.
+struct WorldImage {
+  struct Object {
+    std::int32_t uid;
+    UString className;
+    std::int32_t parentUID;  // 0 for none, -1 for an unregistered parent
+    std::vector<std::uint8_t> fields;
+    std::vector<std::int32_t> float16Offsets;
+  };
+  // The role's registered objects in UID order, its random generator and UID counter.
+  static WorldImage of(NetRole& role);
+  // The first difference from the server's image, or an empty text.
+  std::string firstDifferenceFrom(const WorldImage& server, float float16Tolerance) const;
+
+  std::vector<Object> objects;
+  NetRandom random;
+  std::int32_t nextObjectUID = 0;
+};
+
+class SessionHarness : public RenderTest {
+ protected:
+  SessionHarness();
+  ~SessionHarness() override;
+  // The engine, the seams and the fixture resources, then the session (its server started).
+  void SetUp() override;
+  void TearDown() override;
+
+  // --- roles ---
+  reptest::TestServer& server() { return *session->server; }
+  Client& client(std::size_t index) { return *session->clients.at(index); }
+  // A client joins, at any time: it connects, its network ticks fall in the server's frames, and
+  // the frames run until every machine has the new player's record. Returns the client.
+  Client& join(const UString& name);
+  // The second local player of a two-player game on one computer (game type GAME_DOUBLE).
+  Client& joinSecondLocal(const UString& name);
+  // The client leaves; the frames run until the server has let its node go.
+  void leave(Client& leaving);
+  // Loss (0 to 1), latency and jitter (seconds) on every connection, those joining later too.
+  void emulate(double latency, double jitter, double loss);
+
+  // --- time ---
+  void frame();
+  void frames(int count);
+  // Frames until the condition holds; false after the limit.
+  bool runUntil(const std::function<bool()>& done, int maxFrames = 600);
+
+  // --- hooks ---
+  // Server-side code: the server role current, in a server-side section.
+  void onServer(const std::function<void()>& body);
+  // A body sent from the server that runs on the server now and on every client as it applies the
+  // call, with that machine's role current (NetRandom may be drawn, objects registered).
+  void shared(const std::function<void(NetRole& role)>& body);
+  // Code run with the role current, outside any section (as a role's own tick would run it).
+  void asRole(NetRole& role, const std::function<void()>& body);
+
+  // --- the session's objects on a role ---
+  MyRootObject* root(NetRole& role);
+  GameController* controller(NetRole& role);
+  // The record with the player ID; null when there is none.
+  PlayerInfo* player(NetRole& role, std::int32_t playerID);
+  // Voices of a fixture sound now playing: nothing is mixed in the tests, so every voice started
+  // stays (up to 64 per sound; each machine plays its own).
+  int voicesOf(const UString& sound);
+  // Registers a texture under name with one skin per box, each as wide and tall as its box.
+  void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
+
+  // A new session in place of the running one (after a change of options or records).
+  void restartSession();
+
+  // --- comparison ---
+  // No difference since the last check, and every client compared at least once since then.
+  // EXPECT_TRUE(worldsIdentical()) reports the test's line; expectWorldsIdentical does the same.
+  testing::AssertionResult worldsIdentical();
+  void expectWorldsIdentical() { EXPECT_TRUE(worldsIdentical()); }
+
+  reptest::SessionOptions options;
+  std::unique_ptr<reptest::Session> session;
+  SessionTexts texts;
+  RecordingProfiles* records = nullptr;  // owned by the globals
+  RecordingEffects effects;
+  platform::ScriptedInputSystem* input = nullptr;  // the keyboard and joysticks the engine reads
+  std::vector<UString> console;
+  // Allowed difference of a 16-bit float beyond the format's own step.
+  float float16Tolerance = static_cast<float>(reptest::NET_TICK);
+
+ public:
+  // --- what the harness's own calls reach ---
+  // The harness of the running test.
+  static SessionHarness* current;
+  std::vector<std::function<void(NetRole&)>> sharedBodies;
+  // Called by the tick marker on a client that has applied the server's network tick.
+  void compareAt(NetRole& client, std::int32_t serverTick);
+
+ private:
+  void alignWithServer(Client& joining);
+  void startSession();
+
+  std::map<std::int32_t, WorldImage> serverImages;  // by the server's network tick
+  std::vector<std::string> differences;
+  std::map<const NetRole*, int> comparisons;  // since the last check
+  double latency = 0.0, jitter = 0.0, loss = 0.0;
+  GameEffects* previousEffects = nullptr;
+  TextTable* previousTexts = nullptr;
+  std::unique_ptr<testsupport::TempFolder> soundFolder;
+  std::unique_ptr<Global> globals;
+  std::vector<std::unique_ptr<XafBase>> resources;
+  std::vector<std::unique_ptr<Texture>> textures;
+  std::map<UString, Sound*> sounds;
+};
+
+}  // namespace sessiontest
