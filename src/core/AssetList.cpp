@@ -142,6 +142,9 @@ bool parseRow(const std::vector<std::string>& words, AssetRow& row, std::string&
                                  [&](const LayoutName& l) { return value == l.name; });
       bOk = layout != std::end(LAYOUT_NAMES);
       if (bOk) row.layout = layout->layout;
+    } else if (key == "series") {
+      bOk = value == "yes";
+      row.bSeries = bOk;
     } else if (key == "recipe") {
       row.recipe = value;
     } else {
@@ -184,6 +187,10 @@ bool parseRow(const std::vector<std::string>& words, AssetRow& row, std::string&
         error = "a " + words[0] + " does not belong in the archive " + row.archive;
         return false;
       }
+      if (row.bSeries && (row.kind != AssetRow::Kind::FONTPAGE || !endsWith(row.path, "-1.tga"))) {
+        error = "a series is of font pages, its first path ending in \"-1.tga\"";
+        return false;
+      }
       if (row.isJpeg() && row.layout == AssetRow::Layout::STRIP) {
         error = "a strip needs alpha and cannot be a JPEG";
         return false;
@@ -191,7 +198,7 @@ bool parseRow(const std::vector<std::string>& words, AssetRow& row, std::string&
       break;
     case AssetRow::Kind::SOUND:
     case AssetRow::Kind::STREAM:
-      if (!require("flags") || !require("length") || !forbid({"skins", "roles", "layout"})) return false;
+      if (!require("flags") || !require("length") || !forbid({"skins", "roles", "layout", "series"})) return false;
       if (row.kind == AssetRow::Kind::SOUND && !require("voices")) return false;
       if (row.kind == AssetRow::Kind::STREAM && !forbid({"voices"})) return false;
       if (!endsWith(row.path, ".ogg")) {
@@ -208,7 +215,7 @@ bool parseRow(const std::vector<std::string>& words, AssetRow& row, std::string&
       }
       break;
     case AssetRow::Kind::DATA:
-      if (!forbid({"flags", "voices", "length", "skins", "roles", "layout"})) return false;
+      if (!forbid({"flags", "voices", "length", "skins", "roles", "layout", "series"})) return false;
       break;
   }
   return true;
@@ -217,6 +224,11 @@ bool parseRow(const std::vector<std::string>& words, AssetRow& row, std::string&
 }  // namespace
 
 bool AssetRow::isJpeg() const { return endsWith(path, ".jpg"); }
+
+std::string AssetRow::pagePath(int n) const {
+  constexpr std::string_view FIRST_PAGE = "1.tga";
+  return path.substr(0, path.size() - FIRST_PAGE.size()) + std::to_string(n) + ".tga";
+}
 
 std::int64_t AssetRow::loopFrames(int rate) const { return std::llround(length * rate); }
 std::int64_t AssetRow::loopFrames() const { return loopFrames(AssetList::SAMPLE_RATE); }

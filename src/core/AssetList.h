@@ -20,6 +20,8 @@
 //          layout=L      cells (default), frames (an animation or rotation set), strip (repeats
 //                        along u: exactly STRIP_WIDTH texels wide, every skin spanning the width)
 //                        or tile (one seamless picture, split into tiles by the texture)
+//          series=yes    (font pages) the path ends in "-1.tga" and starts a series: the recipe
+//                        writes the pages "-2.tga", "-3.tga"… that its glyphs need after it
 //          recipe=R      how the file is made; every other key is a parameter of the recipe
 //
 // '#' starts a comment line. A malformed row is refused with its file and line.
@@ -51,6 +53,7 @@ struct AssetRow {
   int skins = 1;
   std::vector<std::string> roles;
   Layout layout = Layout::CELLS;
+  bool bSeries = false;
   std::string recipe;
   std::map<std::string, std::string> params;
 
@@ -59,6 +62,8 @@ struct AssetRow {
   bool isImage() const { return kind == Kind::TEXTURE || kind == Kind::FONTPAGE; }
   bool isAudio() const { return kind == Kind::SOUND || kind == Kind::STREAM; }
   bool isJpeg() const;
+  // Page n (from 1) of a series: the path with its "1" before ".tga" replaced by n.
+  std::string pagePath(int n) const;
   bool loops() const { return isAudio() && (flags & 1); }
   // The frames a looping sound made at rate decodes to.
   std::int64_t loopFrames(int rate) const;

@@ -230,6 +230,7 @@ bool CodePageTable::readFile(const std::uint8_t* bytes, std::size_t length, std:
 
 std::vector<std::uint8_t> CodePageTable::writeFile(const std::vector<std::uint16_t>& entries) {
   std::vector<std::uint8_t> bytes(FILE_HEADER_BYTES + FILE_ENTRY_BYTES * entries.size(), 0);
+  writeUInt32LE(bytes.data(), FILE_VERSION);
   writeUInt32LE(bytes.data() + 4, static_cast<std::uint32_t>(entries.size()));
   for (std::size_t i = 0; i < entries.size(); ++i)
     writeUInt32LE(bytes.data() + FILE_HEADER_BYTES + FILE_ENTRY_BYTES * i, entries[i]);

@@ -16,6 +16,7 @@
 
 #include "../core/FileTestSupport.h"
 #include "core/AssetList.h"
+#include "core/CodePageTable.h"
 #include "core/CoreServices.h"
 #include "core/LittleEndian.h"
 #include "core/PlatformUtils.h"
@@ -36,7 +37,7 @@ using namespace testsupport;
 
 // Groups whose art and sound are made for real: a placeholder row there is an error. Each art
 // issue adds its group when it replaces the last placeholder of it.
-const std::set<std::string> STRICT_GROUPS = {"effects", "enemies", "frontend", "ships", "sounds", "music"};
+const std::set<std::string> STRICT_GROUPS = {"effects", "enemies", "fonts", "frontend", "ships", "sounds", "music"};
 
 const std::filesystem::path LIST_FOLDER = std::filesystem::path(TEST_SOURCE_DIR) / ".." / "assets" / "list";
 
@@ -66,9 +67,9 @@ int jpegComponents(const std::vector<std::uint8_t>& bytes) {
 }
 
 // Checks one image row's file, record and rules; problems are test failures naming the row.
-void checkImage(const AssetRow& row, int scale) {
-  SCOPED_TRACE(row.where() + " " + row.path);
-  const std::vector<std::uint8_t> bytes = entryBytes(row.path);
+void checkImage(const AssetRow& row, const std::string& path, int scale) {
+  SCOPED_TRACE(row.where() + " " + path);
+  const std::vector<std::uint8_t> bytes = entryBytes(path);
   ASSERT_GE(bytes.size(), 18u);
   int width = 0, height = 0;
   if (row.isJpeg()) {
@@ -84,7 +85,7 @@ void checkImage(const AssetRow& row, int scale) {
     EXPECT_EQ(18u + 4u * width * height, bytes.size()) << "TGA pixel data";
   }
 
-  const UString recordName = PreloadRecord::recordName(fromUtf8(row.path));
+  const UString recordName = PreloadRecord::recordName(fromUtf8(path));
   ASSERT_TRUE(coreServices().fileManager->existsInWad(recordName)) << "no preload record";
   const std::vector<std::uint8_t> recordBytes = entryBytes(toUtf8(recordName));
   const PreloadRecord record =
@@ -157,9 +158,14 @@ TEST_P(AssetLint, BuiltArchivesHoldExactlyTheListedAssets) {
         continue;
       }
       if (row.isImage()) {
-        expected.insert(PreloadRecord::recordName(name));
-        expected.insert(PreloadRecord::skinIniName(name));
-        checkImage(row, scale);
+        // A series goes on while its next page is there.
+        for (int page = 1; page == 1 || (row.bSeries && files->existsInWad(fromUtf8(row.pagePath(page)))); ++page) {
+          const std::string path = page == 1 ? row.path : row.pagePath(page);
+          expected.insert(fromUtf8(path));
+          expected.insert(PreloadRecord::recordName(fromUtf8(path)));
+          expected.insert(PreloadRecord::skinIniName(fromUtf8(path)));
+          checkImage(row, path, scale);
+        }
       } else if (row.isAudio()) {
         checkSound(row);
       } else {
@@ -170,53 +176,6 @@ TEST_P(AssetLint, BuiltArchivesHoldExactlyTheListedAssets) {
       if (name != path) {
         EXPECT_TRUE(expected.count(name)) << toUtf8(name) << " is not in the asset list";
       }
-  }
-}
-
-// The font loader's rules: every font has its pages in code page 1252 (the fallback of the
-// others), page numbers run from 1 without a gap (the first missing page ends a font), the pages'
-// skins fit the code page's table from the font's first symbol, and the wide code pages carry
-// their table.
-TEST_P(AssetLint, FontArchivesMeetTheFontLoadersRules) {
-  const int scale = GetParam();
-  const AssetList list = loadList();
-  const std::vector<std::string> fonts = {"font-tiny", "font-small", "font-small-outline", "font-medium",
-                                          "font-large"};
-  for (const std::string codePage : {"1252", "1250", "Japanese", "Korean"}) {
-    SCOPED_TRACE(codePage);
-    const UString path = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(codePage, scale));
-    ASSERT_TRUE(std::filesystem::exists(toUtf8(path))) << toUtf8(path) << " is not built (the assets target)";
-    InstalledFileManager files;
-    files->useWad(path);
-    const std::string folder = "gfx/font/" + std::string(codePage) + "/";
-    int tableEntries = 256;
-    if (codePage == "Japanese" || codePage == "Korean") {
-      const std::string table = folder + codePage + ".codepointLUT.bin";
-      ASSERT_TRUE(files->existsInWad(fromUtf8(table))) << table;
-      tableEntries = readInt32LE(entryBytes(table).data() + 4);
-    }
-    for (const std::string& font : fonts) {
-      int skins = 0;
-      int pages = 0;
-      while (files->existsInWad(fromUtf8(folder + font + "-" + std::to_string(pages + 1) + ".tga"))) {
-        const UString record = PreloadRecord::recordName(fromUtf8(folder + font + "-" + std::to_string(++pages) + ".tga"));
-        const std::vector<std::uint8_t> bytes = entryBytes(toUtf8(record));
-        skins += static_cast<int>(PreloadRecord::fromBytes(bytes.data(), static_cast<int>(bytes.size()), record).skins.size());
-      }
-      if (codePage == "1252") {
-        EXPECT_GT(pages, 0) << font << " has no 8-bit glyphs";
-      }
-      const int first = font == "font-tiny" ? 0x21 : 0;
-      EXPECT_LE(first + skins, tableEntries) << font << ": its pages do not fit the code-point table";
-      // Rows naming a page after a gap would never load.
-      const std::string prefix = folder + font + "-";
-      for (const AssetRow& row : list.getRows()) {
-        if (row.archive != codePage || !row.path.starts_with(prefix) || !row.path.ends_with(".tga")) continue;
-        const std::string number = row.path.substr(prefix.size(), row.path.size() - prefix.size() - 4);
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
-        EXPECT_LE(std::stoi(number), pages) << row.where() << ": page after a gap";
-      }
-    }
   }
 }
 
@@ -238,6 +197,153 @@ BuiltImage loadBuilt(const std::string& path) {
                    PreloadRecord::fromBytes(recordBytes.data(), static_cast<int>(recordBytes.size()), recordName)};
   return built;
 }
+
+// The font archives against what the font loader and the fonts rely on, per code page and font:
+// page 1 of every font in every code page (so the fallback to the 1252 pages never runs), pages
+// that fit the code page's table, one glyph per code point, extra glyphs no taller than the main
+// ones, the accents and the dotless i of the 1252 composites, cells the font cache can hold, and
+// the capitals and lower-case letters on the rows the fonts are set up with.
+class FontLint : public testing::TestWithParam<int> {
+ protected:
+  struct Font {
+    std::string fileName;
+    int capTop;
+    int lowercaseTop;
+    bool bCached;
+    bool bOutline;
+  };
+  // The loader's settings of the five fonts.
+  static const std::vector<Font>& fonts() {
+    static const std::vector<Font> table = {{"font-tiny", 0, 0, true, false},
+                                            {"font-small", 2, 4, true, false},
+                                            {"font-small-outline", 3, 5, true, true},
+                                            {"font-medium", 3, 5, true, false},
+                                            {"font-large", 5, 11, false, false}};
+    return table;
+  }
+
+  // One glyph: its page and its skin there.
+  struct Glyph {
+    const BuiltImage* page = nullptr;
+    PreloadRecord::Skin skin;
+    // The pixel's ink: for the outlined font, only its white letter counts, not the black edge.
+    bool inked(int x, int y, bool bLetterOnly) const {
+      const std::uint32_t p = page->at(skin.left + x, skin.top + y);
+      return (p >> 24) >= 128 && (!bLetterOnly || (p & 0xFF) >= 128);
+    }
+    // The first row with ink, in image pixels; -1 for none.
+    int firstInkedRow(bool bLetterOnly) const {
+      for (int y = 0; y < skin.height; ++y)
+        for (int x = 0; x < skin.width; ++x)
+          if (inked(x, y, bLetterOnly)) return y;
+      return -1;
+    }
+    bool hasInk() const { return firstInkedRow(false) >= 0; }
+  };
+
+  // The glyphs of a font's pages in a code page, by symbol index from first (pages "<prefix>1.tga"
+  // and on); the pages stay in `pages`.
+  std::map<int, Glyph> loadSeries(const std::string& prefix, int first, std::vector<std::unique_ptr<BuiltImage>>& pages) {
+    std::map<int, Glyph> glyphs;
+    int symbol = first;
+    for (int n = 1; coreServices().fileManager->existsInWad(fromUtf8(prefix + std::to_string(n) + ".tga")); ++n) {
+      pages.push_back(std::make_unique<BuiltImage>(loadBuilt(prefix + std::to_string(n) + ".tga")));
+      for (const PreloadRecord::Skin& skin : pages.back()->record.skins) glyphs[symbol++] = {pages.back().get(), skin};
+    }
+    return glyphs;
+  }
+};
+
+TEST_P(FontLint, FontPagesMeetTheFontsRules) {
+  const int scale = GetParam();
+  for (const std::string codePage : {"1252", "1250", "Japanese", "Korean"}) {
+    SCOPED_TRACE(codePage);
+    const UString wad = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(codePage, scale));
+    ASSERT_TRUE(std::filesystem::exists(toUtf8(wad))) << toUtf8(wad) << " is not built (the assets target)";
+    InstalledFileManager files;
+    files->useWad(wad);
+    const std::string folder = "gfx/font/" + codePage + "/";
+    std::vector<std::uint16_t> table;
+    if (const CodePageTable::Table* builtIn = CodePageTable::findBuiltIn(codePage)) {
+      table.assign(builtIn->begin(), builtIn->end());
+    } else {
+      const std::string path = folder + codePage + ".codepointLUT.bin";
+      ASSERT_TRUE(files->existsInWad(fromUtf8(path))) << path;
+      const std::vector<std::uint8_t> bytes = entryBytes(path);
+      std::string problem;
+      ASSERT_TRUE(CodePageTable::readFile(bytes.data(), bytes.size(), table, problem)) << problem;
+    }
+    const int entries = static_cast<int>(table.size());
+
+    for (const Font& font : fonts()) {
+      SCOPED_TRACE(font.fileName);
+      const bool bTiny = font.fileName == "font-tiny";
+      std::vector<std::unique_ptr<BuiltImage>> pages;
+      const std::map<int, Glyph> main = loadSeries(folder + font.fileName + "-", bTiny ? 0x21 : 0, pages);
+      const std::map<int, Glyph> extra = loadSeries(folder + "extra-" + font.fileName + "-", 256, pages);
+      ASSERT_FALSE(main.empty()) << "no page 1";
+      ASSERT_LE(main.rbegin()->first, 255) << "more symbols than a byte holds on the main pages";
+      if (!extra.empty()) {
+        EXPECT_FALSE(bTiny) << "the tiny font reads no extra page";
+        EXPECT_LT(extra.rbegin()->first, entries) << "extra glyphs past the code-point table";
+      }
+
+      // One glyph per code point, and the heights the loader checks (in raw pixels).
+      std::map<std::uint16_t, int> owner;
+      int tallest = 0;
+      for (const auto* glyphs : {&main, &extra})
+        for (const auto& [symbol, glyph] : *glyphs) {
+          if (symbol == 0x20 || symbol >= entries) continue;
+          const auto [other, bNew] = owner.emplace(table[static_cast<std::size_t>(symbol)], symbol);
+          EXPECT_TRUE(bNew) << "symbols " << other->first << " and " << symbol << " are both U+" << std::hex
+                            << table[static_cast<std::size_t>(symbol)] << std::dec;
+          const int height = glyph.skin.height / scale;
+          if (symbol < 256) tallest = std::max(tallest, height);
+          else EXPECT_LE(height, tallest) << "extra symbol " << symbol << " is taller than the main glyphs";
+          EXPECT_LT(glyph.skin.width / scale, 254) << "symbol " << symbol << ": an advance the cache cannot hold";
+        }
+      if (font.bCached) {
+        EXPECT_LE(scale * tallest + 1, 256 * scale) << "the font cache's strips hold the font's height";
+      }
+
+      // Capitals and lower-case letters start on the font's rows.
+      const auto rowOf = [&](char16_t c) {
+        const auto found = std::find_if(main.begin(), main.end(), [&](const auto& entry) {
+          return entry.first != 0x20 && table[static_cast<std::size_t>(entry.first)] == c;
+        });
+        return found == main.end() ? -2 : found->second.firstInkedRow(font.bOutline) / scale;
+      };
+      EXPECT_EQ(font.capTop, rowOf(u'H')) << "the capitals' row";
+      EXPECT_EQ(font.lowercaseTop, rowOf(u'x')) << "the lower-case letters' row";
+
+      if (codePage == "1252" && !bTiny) {
+        // The accents of the composites, cropped to their ink (the edge of the outlined font's
+        // marks is their ink too), the cedilla a cell from the top, and the dotless i.
+        for (const int symbol : {0x60, 0xB4, 0x88, 0x98, 0xA8, 0xB0, 0xB8, 0x7F}) {
+          SCOPED_TRACE(symbol);
+          ASSERT_TRUE(main.count(symbol));
+          const Glyph& glyph = main.at(symbol);
+          EXPECT_TRUE(glyph.hasInk());
+          if (symbol == 0xB8 || symbol == 0x7F) continue;
+          const int last = glyph.skin.height - 1, right = glyph.skin.width - 1;
+          bool bTop = false, bBottom = false, bLeft = false, bRight = false;
+          for (int x = 0; x < glyph.skin.width; ++x) {
+            bTop |= (glyph.page->at(glyph.skin.left + x, glyph.skin.top) >> 24) != 0;
+            bBottom |= (glyph.page->at(glyph.skin.left + x, glyph.skin.top + last) >> 24) != 0;
+          }
+          for (int y = 0; y < glyph.skin.height; ++y) {
+            bLeft |= (glyph.page->at(glyph.skin.left, glyph.skin.top + y) >> 24) != 0;
+            bRight |= (glyph.page->at(glyph.skin.left + right, glyph.skin.top + y) >> 24) != 0;
+          }
+          EXPECT_TRUE(bTop && bBottom && bLeft && bRight) << "a mark cropped to its ink";
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, FontLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
+                         [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
 
 // The art the code draws in particular ways, checked in the built main and language archives.
 class ArtLint : public testing::TestWithParam<int> {
@@ -851,7 +957,8 @@ TEST(AssetListContents, TranscribesTheWholeManifest) {
   EXPECT_EQ(112 + 2 + 19, names[AssetRow::Kind::TEXTURE]);
   EXPECT_EQ(88 + 2, files[AssetRow::Kind::SOUND]);
   EXPECT_EQ(7 + 1, files[AssetRow::Kind::STREAM]);
-  // Five fonts in each of the four code pages, and the two tables of the wide code pages.
+  // Five fonts in each of the four code pages, the extra pages of four of them in the wide code
+  // pages, and the two tables of the wide code pages.
   EXPECT_EQ(5 * 4, files[AssetRow::Kind::FONTPAGE]);
   EXPECT_EQ(2, files[AssetRow::Kind::DATA]);
 }

@@ -76,6 +76,9 @@ TEST(AssetList, RefusesMalformedRowsWithFileAndLine) {
       {"stream main sfx/b.ogg names=b flags=0 length=1 recipe=placeholder", "every stream loops"},
       {"stream language sfx/b.ogg names=b flags=1 length=1 recipe=placeholder", "belong in the archive main"},
       {"data Korean gfx/b.bin names=b flags=0 recipe=placeholder", "does not belong"},
+      {"texture main gfx/b-1.tga names=b flags=0 series=yes recipe=placeholder", "a series is of font pages"},
+      {"fontpage 1252 gfx/f-2.tga names=f flags=14 series=yes recipe=font", "its first path ending in \"-1.tga\""},
+      {"fontpage 1252 gfx/f-1.tga names=f flags=14 series=no recipe=font", "bad value for series"},
   };
   for (const auto& c : cases) {
     AssetList list;
@@ -109,6 +112,17 @@ TEST(AssetList, RefusesAPathOrANameListedTwice) {
                          "fontpage 1250 gfx/f-1.tga names=fTex1 flags=14 recipe=placeholder\n",
                          "fonts.list", "fonts", error));
   EXPECT_TRUE(list.checkUnique(error)) << error;
+}
+
+TEST(AssetList, ASeriesOfFontPagesNumbersItsPages) {
+  AssetList list;
+  std::string error;
+  ASSERT_TRUE(list.parse("fontpage Korean gfx/font/Korean/extra-font-large-1.tga names=e1 flags=10 series=yes recipe=font\n",
+                         "fonts.list", "fonts", error))
+      << error;
+  const AssetRow& row = list.getRows().front();
+  EXPECT_TRUE(row.bSeries);
+  EXPECT_EQ("gfx/font/Korean/extra-font-large-12.tga", row.pagePath(12));
 }
 
 TEST(AssetList, NamesTheArchivesBesideTheProgram) {

@@ -152,9 +152,11 @@ TEST_F(TextEffectsGlTest, ACutsceneLineHalfWayThroughItsPopUps) {
   EXPECT_LE(wholeInk.left, left + 2);
   EXPECT_GE(wholeInk.right, right - 4);
   EXPECT_LE(wholeInk.right, right + 1);
-  // The glyph cells stand on the baseline: their bottom row is the row above y = 100.
-  EXPECT_GE(wholeInk.bottom, 100 - 1);
-  EXPECT_LE(wholeInk.bottom, 100 + 2);
+  // The line stands on y = 100 with the font's full height (TEXT_BOTTOM): its letters, none with a
+  // descender, end on the font's baseline, the descenders' room above y = 100.
+  const int baseline = 100 + large.fontHeight - large.fontBaseline;
+  EXPECT_GE(wholeInk.bottom, baseline - 1);
+  EXPECT_LE(wholeInk.bottom, baseline + 2);
   EXPECT_LE(wholeInk.top, 100 + large.fontHeight + 1);
   line.deleteChildren();
 }

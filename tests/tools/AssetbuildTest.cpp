@@ -10,6 +10,7 @@
 
 #include "../core/FileTestSupport.h"
 #include "../support/ToolRunner.h"
+#include "core/CodePageTable.h"
 #include "core/SourceData.h"
 #include "core/TextUtils.h"
 #include "platform/VorbisDecoder.h"
@@ -141,6 +142,9 @@ TEST_F(AssetbuildTest, ARowTheRecipesCannotMakeStopsTheBuildAtItsLine) {
       {"sound main sfx/odd.ogg names=odd flags=0 voices=1 length=0.1 recipe=synth",
        "test.list:10: sfx/odd.sfx: the family odd is not in sfx/families"},
       {"sound main sfx/gone.ogg names=gone flags=0 voices=1 length=0.1 recipe=synth", "cannot read the source"},
+      {"fontpage 1252 gfx/font/1252/font-huge-1.tga names=h flags=14 recipe=font", "test.list:10: no font font-huge"},
+      {"fontpage 1252 gfx/font/1252/extra-font-small-1.tga names=e flags=10 recipe=font texts=ja.txt",
+       "test.list:10: extra pages are for the wide code pages only"},
   };
   for (const auto& c : cases) {
     writeFile(root / "list/test.list", std::string(LIST) + c.row + "\n");
@@ -158,6 +162,47 @@ TEST_F(AssetbuildTest, ASynthesisedLoopIsMonoAtTheEffectsRateAndExactlyItsRecipe
   EXPECT_EQ(1, decoder.getChannels());
   EXPECT_EQ(22050, decoder.getRate());
   EXPECT_EQ(5513, decoder.getTotalFrames());
+}
+
+// The wide code pages: every character above U+007F of the language's texts gets a glyph on the
+// extra pages, in the order of the code-point table, and a change of the texts remakes both.
+TEST_F(AssetbuildTest, TheTextsCharactersGetExtraGlyphsAndTheirTable) {
+  writeFile(root / "list/test.list",
+            std::string("fontpage Japanese gfx/font/Japanese/font-small-1.tga names=fontSmallTex1 flags=14 series=yes recipe=font\n"
+                        "fontpage Japanese gfx/font/Japanese/extra-font-small-1.tga names=fontSmallTexExtra1 flags=10 "
+                        "series=yes recipe=font texts=ja.txt\n"
+                        "data Japanese gfx/font/Japanese/Japanese.codepointLUT.bin names=Japanese.codepointLUT recipe=font "
+                        "texts=ja.txt\n"));
+  writeFile(root / "ja.txt", std::string("NAME \"日本語\"\nHELLO \"\\u{2}  こんにちは\"\n"));
+  ASSERT_EQ(0, stage("a")) << output;
+  ASSERT_EQ(0, runTool("assetbuild", {"pack", (folder.path() / "a.dat.Japanese").string(),
+                                      (folder.path() / "a/Japanese.images.manifest").string(),
+                                      (folder.path() / "a/Japanese.other.manifest").string()}));
+
+  const Bytes bytes = readFile(folder.path() / "a/Japanese/gfx/font/Japanese/Japanese.codepointLUT.bin");
+  std::vector<std::uint16_t> table;
+  std::string problem;
+  ASSERT_TRUE(CodePageTable::readFile(bytes.data(), bytes.size(), table, problem)) << problem;
+  const std::u16string characters = u"こちにはん日本語";  // in code-point order
+  ASSERT_EQ(256u + characters.size(), table.size());
+  EXPECT_EQ(std::u16string(characters), std::u16string(table.begin() + 256, table.end()));
+  EXPECT_EQ(u'x', table[u'x']);
+  EXPECT_EQ(0, table[200]);
+
+  const PreloadRecord main = recordOf("a.dat.Japanese", "gfx/font/Japanese/font-small-1.tga");
+  const PreloadRecord extra = recordOf("a.dat.Japanese", "gfx/font/Japanese/extra-font-small-1.tga");
+  ASSERT_EQ(128u, main.skins.size());
+  ASSERT_EQ(characters.size(), extra.skins.size());
+  int tallest = 0;
+  for (const PreloadRecord::Skin& skin : main.skins) tallest = std::max(tallest, skin.height);
+  for (const PreloadRecord::Skin& skin : extra.skins) {
+    EXPECT_LE(skin.height, tallest);
+    EXPECT_GT(skin.width, 4) << "a CJK glyph is about as wide as the font is tall";
+  }
+
+  writeFile(root / "ja.txt", std::string("NAME \"日本語\"\nHELLO \"こんばんは\"\n"));
+  ASSERT_EQ(0, stage("a")) << output;
+  EXPECT_NE(std::string::npos, output.find("made 2 assets, 1 unchanged")) << output;
 }
 
 }  // namespace

@@ -72,16 +72,29 @@ bool writeContactSheet(const fs::path& listFile, const fs::path& assetRoot, int 
       error = row.where() + ": " + problem.what();
       break;
     }
-    const PixelImage& image = context.getKeptImage();
-    const auto& skins = context.getKeptSkins();
-    for (std::size_t i = 0; i < skins.size(); ++i) {
-      const PreloadRecord::Skin& skin = skins[i];
-      Tile tile{row.names.front() + ":" + std::to_string(i) + "  " + std::to_string(skin.width) + "x" +
-                    std::to_string(skin.height),
-                PixelImage(skin.width, skin.height)};
-      for (int y = 0; y < skin.height; ++y)
-        for (int x = 0; x < skin.width; ++x) tile.image.at(x, y) = image.at(skin.left + x, skin.top + y);
-      tiles.push_back(std::move(tile));
+    for (const RecipeContext::KeptImage& kept : context.getKeptImages()) {
+      // A font page is reviewed whole, its glyphs side by side as the page holds them, enlarged
+      // when its letters are small.
+      if (row.kind == AssetRow::Kind::FONTPAGE) {
+        int zoom = 3;
+        while (zoom > 1 && (kept.image.getWidth() * zoom > MAX_TILE_WIDTH || kept.image.getHeight() * zoom > MAX_TILE_HEIGHT))
+          --zoom;
+        Tile tile{row.archive + " " + kept.entry + "  " + std::to_string(kept.skins.size()) + " glyphs",
+                  PixelImage(kept.image.getWidth() * zoom, kept.image.getHeight() * zoom)};
+        for (int y = 0; y < tile.image.getHeight(); ++y)
+          for (int x = 0; x < tile.image.getWidth(); ++x) tile.image.at(x, y) = kept.image.at(x / zoom, y / zoom);
+        tiles.push_back(std::move(tile));
+        continue;
+      }
+      for (std::size_t i = 0; i < kept.skins.size(); ++i) {
+        const PreloadRecord::Skin& skin = kept.skins[i];
+        Tile tile{row.names.front() + ":" + std::to_string(i) + "  " + std::to_string(skin.width) + "x" +
+                      std::to_string(skin.height),
+                  PixelImage(skin.width, skin.height)};
+        for (int y = 0; y < skin.height; ++y)
+          for (int x = 0; x < skin.width; ++x) tile.image.at(x, y) = kept.image.at(skin.left + x, skin.top + y);
+        tiles.push_back(std::move(tile));
+      }
     }
   }
   std::error_code ignored;

@@ -112,14 +112,20 @@ fs::path RecipeContext::prepareOutput(const std::string& entryName) {
 }
 
 void RecipeContext::writeImage(const PixelImage& image, const std::vector<PreloadRecord::Skin>& skins) {
+  writeImage(image, skins, 1);
+}
+
+void RecipeContext::writeImage(const PixelImage& image, const std::vector<PreloadRecord::Skin>& skins, int page) {
   if (!row.isImage()) throw RecipeError("recipe " + row.recipe + " makes an image, and the row is no image");
-  const fs::path path = prepareOutput(row.path);
+  if (page != 1 && (!row.bSeries || page < 1)) throw RecipeError("page " + std::to_string(page) + " of a row that is no series");
+  const std::string entry = page == 1 ? row.path : row.pagePath(page);
+  const fs::path path = prepareOutput(entry);
   const bool bWritten = row.isJpeg() ? image.saveJPG(90, fromUtf8(path.string())) : image.saveTGA(fromUtf8(path.string()));
   if (!bWritten) throw RecipeError("cannot write " + path.string());
-  if (bKeepImages) {
-    keptImage = image;
-    keptSkins = skins.empty() ? std::vector<PreloadRecord::Skin>{{0, 0, image.getWidth(), image.getHeight(), 0, 0}} : skins;
-  }
+  if (bKeepImages)
+    keptImages.push_back({entry, image,
+                          skins.empty() ? std::vector<PreloadRecord::Skin>{{0, 0, image.getWidth(), image.getHeight(), 0, 0}}
+                                        : skins});
   const bool bWholeImage = skins.size() == 1 && skins[0] == PreloadRecord::Skin{0, 0, image.getWidth(), image.getHeight()};
   if (skins.empty() || bWholeImage) return;
   std::string ini;
@@ -130,7 +136,7 @@ void RecipeContext::writeImage(const PixelImage& image, const std::vector<Preloa
     if (skin.originAdjustX) ini += "origin_adjust_x=" + std::to_string(skin.originAdjustX) + "\n";
     if (skin.originAdjustY) ini += "origin_adjust_y=" + std::to_string(skin.originAdjustY) + "\n";
   }
-  const fs::path iniPath = prepareOutput(row.path + ".ini");
+  const fs::path iniPath = prepareOutput(entry + ".ini");
   writeFileBytes(iniPath, reinterpret_cast<const std::uint8_t*>(ini.data()), ini.size());
 }
 

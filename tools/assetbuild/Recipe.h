@@ -61,6 +61,8 @@ class RecipeContext {
   // more than one skin, or one skin that is not the whole image, the skin definition file is
   // written beside it. Skins are in the image's pixels (already scaled).
   void writeImage(const PixelImage& image, const std::vector<PreloadRecord::Skin>& skins);
+  // Page n (from 1) of a series row (AssetRow::pagePath); page 1 is writeImage.
+  void writeImage(const PixelImage& image, const std::vector<PreloadRecord::Skin>& skins, int page);
   // Interleaved samples at rate, encoded as OGG Vorbis.
   void writeSound(const std::vector<float>& samples, int channels, int rate = AssetList::SAMPLE_RATE);
   // The Vorbis quality of sounds (music, being long, may choose less).
@@ -76,11 +78,15 @@ class RecipeContext {
   void writeBytes(const std::vector<std::uint8_t>& bytes);
   // The files written (entry names of the row's archive).
   const std::vector<std::string>& getOutputs() const { return outputs; }
-  // With keepImages on, the last image written and its skins stay readable here (the contact
-  // sheet lays them out); otherwise they are empty.
+  // With keepImages on, the images written and their skins stay readable here (the contact
+  // sheet lays them out); otherwise there are none.
+  struct KeptImage {
+    std::string entry;
+    PixelImage image;
+    std::vector<PreloadRecord::Skin> skins;
+  };
   void keepImages(bool bKeep) { bKeepImages = bKeep; }
-  const PixelImage& getKeptImage() const { return keptImage; }
-  const std::vector<PreloadRecord::Skin>& getKeptSkins() const { return keptSkins; }
+  const std::vector<KeptImage>& getKeptImages() const { return keptImages; }
 
  private:
   std::filesystem::path prepareOutput(const std::string& entryName);
@@ -93,8 +99,7 @@ class RecipeContext {
   std::set<std::filesystem::path> sources;
   std::vector<std::string> outputs;
   bool bKeepImages = false;
-  PixelImage keptImage;
-  std::vector<PreloadRecord::Skin> keptSkins;
+  std::vector<KeptImage> keptImages;
 };
 
 class Recipe {

@@ -1,0 +1,135 @@
+// The built font archives loaded into the engine's own fonts, the way the loader sets them up:
+// every code page's pages and table pass the fonts' assertions (pages that fit the table, one glyph
+// per code point, extra glyphs no taller than the main ones), the 1252 fonts compose their accented
+// letters from the accent glyphs, and Polish gets its letters from its own pages.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../render/RenderTestSupport.h"
+#include "../support/GlyphPages.h"
+#include "core/AssetList.h"
+#include "core/SourceData.h"
+#include "core/TextFormat.h"
+#include "render/FontQuad.h"
+#include "render/Quad.h"
+#include "render/Skin.h"
+
+namespace {
+
+class BuiltFontsTest : public RenderTest {
+ protected:
+  void TearDown() override {
+    fonts.clear();
+    resources.clear();
+    if (engine) engine->pLanguage = nullptr;
+    RenderTest::TearDown();
+  }
+
+  // Mounts the code page's archive and registers its pages and table as the loader does.
+  void mount(const std::string& codePage) {
+    const UString wad = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(codePage, 1));
+    ASSERT_TRUE(std::filesystem::exists(toUtf8(wad))) << toUtf8(wad) << " is not built (the assets target)";
+    engine->pFileManager->bUseWad = true;
+    engine->pFileManager->useWad(wad);
+    texts.set(fromUtf8(codePage), codePage == "1252");
+    engine->pLanguage = &texts;
+    const struct {
+      const char* texName;
+      const char* fileName;
+    } fontFiles[] = {{"fontTinyTex", "font-tiny"},
+                     {"fontSmallTex", "font-small"},
+                     {"fontSmallOutlineTex", "font-small-outline"},
+                     {"fontMediumTex", "font-medium"},
+                     {"fontLargeTex", "font-large"}};
+    const UString folder = u"gfx/font/" + fromUtf8(codePage) + u"/";
+    for (const auto& font : fontFiles) {
+      for (const bool bExtra : {false, true})
+        for (int n = 1;; ++n) {
+          const UString path = formatString(bExtra ? u"%sextra-%hs-%d.tga" : u"%s%hs-%d.tga", folder, font.fileName, n);
+          if (!engine->pFileManager->exists(path)) break;
+          auto texture = std::make_unique<Texture>(bExtra ? 10 : 14, path);
+          engine->pResourceManager->addResource(texture.get(),
+                                                formatString(bExtra ? u"%hsExtra%d" : u"%hs%d", font.texName, n));
+          resources.push_back(std::move(texture));
+        }
+    }
+    const UString table = folder + fromUtf8(codePage) + u".codepointLUT.bin";
+    if (engine->pFileManager->exists(table)) {
+      auto block = std::make_unique<SourceData>(0, table);
+      engine->pResourceManager->addResource(block.get(), fromUtf8(codePage) + u".codepointLUT");
+      resources.push_back(std::move(block));
+    }
+  }
+
+  // A font set up from the registered pages, as the loader's font steps do.
+  FontQuad& makeFont(const char* texName, int spacing, int capTop, int lowercaseTop) {
+    fonts.push_back(std::make_unique<FontQuad>());
+    FontQuad& font = *fonts.back();
+    font.letterSpacing = spacing;
+    font.fontUppercaseLineRaw = capTop;
+    font.fontLowercaseLineRaw = lowercaseTop;
+    font.addAllSourceTextures(fromUtf8(texName));
+    font.setupCompositeChars();
+    font.createFontCache();
+    return font;
+  }
+
+  void makeAllFonts() {
+    auto tiny = std::make_unique<FontQuad>();
+    tiny->addSourceTexture(dynamic_cast<Texture*>(engine->pResourceManager->find(true, u"fontTinyTex1")), 0x21);
+    tiny->createFontCache();
+    fonts.push_back(std::move(tiny));
+    makeFont("fontSmallTex", 1, 2, 4);
+    makeFont("fontSmallOutlineTex", -1, 3, 5);
+    makeFont("fontMediumTex", 0, 3, 5);
+    makeFont("fontLargeTex", 1, 5, 11);
+  }
+
+  FontTexts texts;
+  std::vector<std::unique_ptr<XafBase>> resources;
+  std::vector<std::unique_ptr<FontQuad>> fonts;
+};
+
+TEST_F(BuiltFontsTest, EveryCodePageLoadsIntoTheFonts) {
+  for (const std::string codePage : {"1252", "1250", "Japanese", "Korean"}) {
+    SCOPED_TRACE(codePage);
+    mount(codePage);
+    makeAllFonts();
+    for (const auto& font : fonts) {
+      EXPECT_GT(font->fontHeightRaw, 0);
+      EXPECT_NE(nullptr, font->getSymbol(u'A').pBaseQuad);
+      EXPECT_EQ(font->fontBaselineRaw, static_cast<int>(font->getSymbol(u'A').pBaseQuad->height));
+    }
+    EXPECT_NE(nullptr, fonts[1]->getSymbol(0x0005).pBaseQuad) << "the up arrow's icon";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BuiltFontsTest, WesternFontsComposeAccentsAndPolishHasItsLetters) {
+  mount("1252");
+  makeAllFonts();
+  FontQuad& small = *fonts[1];
+  const FontSymbol& eAcute = small.getSymbol(0x00E9);
+  EXPECT_EQ(small.getSymbol(u'e').pBaseQuad, eAcute.pBaseQuad);
+  EXPECT_EQ(small.getSymbol(0x00B4).pBaseQuad, eAcute.pAccentQuad);
+  // The accent sits over the lower-case letters, clear of the cell's top.
+  EXPECT_EQ(static_cast<int>(eAcute.pAccentQuad->height) - 4 + 1, eAcute.accentOffsetY);
+  EXPECT_EQ(small.getSymbol(0x007F).pBaseQuad, small.getSymbol(0x00EF).pBaseQuad) << "ï on the dotless i";
+  EXPECT_EQ(small.measureRaw(false, nullptr, 0, u"e").width, small.measureRaw(false, nullptr, 0, u"\u00E9").width);
+  TearDown();
+  SetUp();
+
+  mount("1250");
+  makeAllFonts();
+  for (const char16_t letter : {0x0105, 0x0119, 0x015B, 0x017C, 0x0141, 0x00D3})
+    EXPECT_NE(nullptr, fonts[4]->getSymbol(letter).pBaseQuad) << std::hex << int(letter);
+  EXPECT_EQ(nullptr, fonts[4]->getSymbol(0x0105).pAccentQuad) << "Polish composes nothing";
+}
+
+}  // namespace
