@@ -26,7 +26,6 @@ class BuiltFontsTest : public RenderTest {
   void TearDown() override {
     fonts.clear();
     resources.clear();
-    if (engine) engine->pLanguage = nullptr;
     RenderTest::TearDown();
   }
 
@@ -37,7 +36,7 @@ class BuiltFontsTest : public RenderTest {
     engine->pFileManager->bUseWad = true;
     engine->pFileManager->useWad(wad);
     texts.set(fromUtf8(codePage), codePage == "1252");
-    engine->pLanguage = &texts;
+    useTexts(texts);
     const struct {
       const char* texName;
       const char* fileName;

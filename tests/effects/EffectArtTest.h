@@ -27,8 +27,7 @@ class EffectArtTest : public RenderTest {
     localRandomSeed() = 12345;
     texts.texts[0][DANGERZONE_KEY] = u"DANGER ZONE!";
     texts.texts[0][SAFEZONE_KEY] = u"SAFE ZONE";
-    // In place of the engine's own table, which comes back for the shut-down.
-    engineTable = std::exchange(engine->pLanguage, &texts);
+    useTexts(texts);
     graphics->bTextShadows = true;
     addArt(u"laser", 4, 48, 8);
     addArt(u"laserGreen", 1, 48, 16);
@@ -51,7 +50,6 @@ class EffectArtTest : public RenderTest {
     font.reset();
     fontPage.reset();
     art.clear();
-    engine->pLanguage = engineTable;
     RenderTest::TearDown();
   }
 
@@ -74,7 +72,6 @@ class EffectArtTest : public RenderTest {
   }
 
   FontTexts texts;
-  TextTable* engineTable = nullptr;
   std::vector<std::unique_ptr<Texture>> art;
   std::unique_ptr<Texture> fontPage;
   std::unique_ptr<FontQuad> font;

@@ -21,8 +21,7 @@ class TextEffectsTest : public RenderTest {
 
   void SetUp() override {
     RenderTest::SetUp();
-    // In place of the engine's own table, which comes back for the shut-down.
-    engineTable = std::exchange(engine->pLanguage, &texts);
+    useTexts(texts);
     std::vector<GlyphBox> boxes;
     for (int k = 0; k < 256; ++k) {
       if (k == 0xB4 || k == 0x60)
@@ -46,7 +45,6 @@ class TextEffectsTest : public RenderTest {
     font.reset();
     page.reset();
     bubbleArt.reset();
-    engine->pLanguage = engineTable;
     RenderTest::TearDown();
   }
 
@@ -58,7 +56,6 @@ class TextEffectsTest : public RenderTest {
   }
 
   FontTexts texts{u"1252", true};
-  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::unique_ptr<Texture> page;
   std::unique_ptr<Texture> bubbleArt;
   std::unique_ptr<FontQuad> font;

@@ -39,15 +39,13 @@ class FontQuadTest : public RenderTest {
 
   // The fonts and pages live with one engine.
   void attach() {
-    // In place of the engine's own table, which comes back for the shut-down.
-    engineTable = std::exchange(engine->pLanguage, &texts);
+    useTexts(texts);
     font = std::make_unique<FontQuad>();
   }
   void detach() {
     font.reset();
     pages.clear();
     blocks.clear();
-    if (engine && engineTable) engine->pLanguage = std::exchange(engineTable, nullptr);
   }
   void restartEngine(const std::string& staticConfig = kStaticConfig) {
     detach();
@@ -88,7 +86,6 @@ class FontQuadTest : public RenderTest {
   }
 
   FontTexts texts;
-  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::unique_ptr<FontQuad> font;
   std::vector<std::unique_ptr<Texture>> pages;
   std::vector<std::unique_ptr<SourceData>> blocks;

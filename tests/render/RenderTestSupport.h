@@ -67,12 +67,22 @@ class RenderTest : public testing::Test {
 
   void stopEngine() {
     if (!engine) return;
+    // The engine deletes its own text table at shut-down.
+    if (bTextsSwapped) engine->pLanguage = engineTexts;
+    bTextsSwapped = false;
     engine->pXafGraphics = nullptr;
     engine->pFrameDevice = nullptr;
     graphics.reset();
     engine.reset();
     device = nullptr;
     std::remove(toUtf8(staticPath).c_str());
+  }
+
+  // The engine reads its texts from table until it stops; its own table comes back then.
+  void useTexts(TextTable& table) {
+    if (!bTextsSwapped) engineTexts = engine->pLanguage;
+    bTextsSwapped = true;
+    engine->pLanguage = &table;
   }
 
   // The recorded calls whose text starts with prefix.
@@ -102,4 +112,6 @@ class RenderTest : public testing::Test {
   std::unique_ptr<Xaf> engine;
   std::unique_ptr<XafGraphics> graphics;
   platform::RecordingGraphicsDevice* device = nullptr;
+  TextTable* engineTexts = nullptr;
+  bool bTextsSwapped = false;
 };

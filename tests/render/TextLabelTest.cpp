@@ -22,8 +22,7 @@ class TextLabelTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    // In place of the engine's own table, which comes back for the shut-down.
-    engineTable = std::exchange(engine->pLanguage, &texts);
+    useTexts(texts);
     page = makeUniformPage(26, 4, 16);
     font = std::make_unique<FontQuad>();
     font->addSourceTexture(page.get(), u'a');
@@ -31,7 +30,6 @@ class TextLabelTest : public RenderTest {
   }
   void TearDown() override {
     font.reset();
-    engine->pLanguage = engineTable;
     RenderTest::TearDown();
   }
 
@@ -45,7 +43,6 @@ class TextLabelTest : public RenderTest {
   }
 
   FontTexts texts;
-  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::unique_ptr<Texture> page;
   std::unique_ptr<FontQuad> font;
 };

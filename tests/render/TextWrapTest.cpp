@@ -25,8 +25,7 @@ class TextWrapTest : public RenderTest {
  protected:
   void SetUp() override {
     RenderTest::SetUp();
-    // In place of the engine's own table, which comes back for the shut-down.
-    engineTable = std::exchange(engine->pLanguage, &texts);
+    useTexts(texts);
     page = makeUniformPage(94, 4, 16);
     font = std::make_unique<FontQuad>();
     font->addSourceTexture(page.get(), u'!');
@@ -34,7 +33,6 @@ class TextWrapTest : public RenderTest {
   }
   void TearDown() override {
     font.reset();
-    engine->pLanguage = engineTable;
     RenderTest::TearDown();
   }
 
@@ -52,7 +50,6 @@ class TextWrapTest : public RenderTest {
   }
 
   FontTexts texts;
-  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::unique_ptr<Texture> page;
   std::unique_ptr<FontQuad> font;
 };
