@@ -10,6 +10,11 @@ GameEffects*& filled() {
   return effects;
 }
 
+GameEffects::HudBarMaker& hudBarMaker() {
+  static GameEffects::HudBarMaker maker = nullptr;
+  return maker;
+}
+
 }  // namespace
 
 GameEffects* GameEffects::install(GameEffects* effects) {
@@ -21,4 +26,15 @@ GameEffects* GameEffects::install(GameEffects* effects) {
 GameEffects& GameEffects::get(const char16_t* entry) {
   if (!filled()) ErrorManager::error(u"Nothing provides the game's effects (%s).", entry);
   return *filled();
+}
+
+GameEffects::HudBarMaker GameEffects::fillHudBar(HudBarMaker maker) {
+  HudBarMaker previous = hudBarMaker();
+  hudBarMaker() = maker;
+  return previous;
+}
+
+HudBar* GameEffects::makeHudBar(Texture* texture, std::int32_t backgroundSkin, std::int32_t fillSkin) {
+  if (!hudBarMaker()) ErrorManager::error(u"Nothing provides the game's effects (%s).", u"makeHudBar");
+  return hudBarMaker()(texture, backgroundSkin, fillSkin);
 }

@@ -7,11 +7,15 @@
 //   // in the later folder's source file
 //   namespace { FrontEndEffects effects; const GameEffects::Filler filler(&effects); }
 
+#include <cstdint>
+
 #include "core/UColor.h"
 #include "core/UString.h"
 
+class HudBar;
 class NetRole;
 class PlayerRecord;
+class Texture;
 
 class GameEffects {
  public:
@@ -31,4 +35,12 @@ class GameEffects {
   static GameEffects* install(GameEffects* effects);
   // What fills the seam; ends the program naming the entry when nothing does.
   static GameEffects& get(const char16_t* entry);
+
+  // --- the HUD's bars: filled by the front end's progress bar, apart from the object above ---
+  using HudBarMaker = HudBar* (*)(Texture* texture, std::int32_t backgroundSkin, std::int32_t fillSkin);
+  // Replaces the maker and returns the previous one.
+  static HudBarMaker fillHudBar(HudBarMaker maker);
+  // A bar of the texture's background skin (none below 0) and fill skin, empty; ends the program
+  // naming the entry when nothing makes bars.
+  static HudBar* makeHudBar(Texture* texture, std::int32_t backgroundSkin, std::int32_t fillSkin);
 };
