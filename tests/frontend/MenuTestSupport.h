@@ -102,18 +102,11 @@ class MenuTest : public RenderTest {
   platform::ScriptedInputSystem* devices = nullptr;
 };
 
-// The menu items and widgets on the headless engine: application globals with a root context,
-// the five fonts (uniform glyph pages from '!'), fixture frame and logo textures under the front
-// end's names, the "mouseClick" and "pop" sounds, and a text table with English and a
-// right-to-left language (1). The mouse is scripted in world units of a screen whose camera has
-// not moved (world (0, 0) is the screen's centre).
-class WidgetTest : public MenuTest {
- protected:
-  // Frame sheets: three 64 × 50 skins for the buttons, two for the edit box; logo skins 40 × 20.
-  static constexpr int FRAME_SKIN_WIDTH = 64, FRAME_SKIN_HEIGHT = 50;
-
-  void SetUp() override {
-    MenuTest::SetUp();
+// What the menu items and widgets need of the program around them, on any engine: a text table
+// with English and a right-to-left language (1), application globals with a root context, and
+// the five fonts (uniform glyph pages from '!').
+struct FrontEndWorld {
+  void setUp(Xaf& engine) {
     texts.at(0, YES) = u"Yes";
     texts.at(0, NO) = u"No";
     texts.at(0, OK) = u"OK";
@@ -121,22 +114,84 @@ class WidgetTest : public MenuTest {
     for (int language : {0, 1}) texts.at(language, LANGUAGECODEPAGE) = u"1252";
     table = texts.build();
     table->setLanguage(0);
-    engineTable = std::exchange(engine->pLanguage, table.get());
+    engineTable = std::exchange(engine.pLanguage, table.get());
     globals = std::make_unique<Global>();
     globals->contextManager = new ContextManager;
     root = globals->contextManager;
-
-    ResourceManager& resources = *engine->pResourceManager;
     FontQuad* Global::*fonts[] = {&Global::fontTiny, &Global::fontSmall, &Global::fontSmallOutline,
                                   &Global::fontMedium, &Global::fontLarge};
     for (FontQuad* Global::*font : fonts) {
-      textures.push_back(makeUniformPage(94, 8, 16));
+      pages.push_back(makeUniformPage(94, 8, 16));
       auto made = std::make_unique<FontQuad>();
-      made->addSourceTexture(textures.back().get(), u'!');
+      made->addSourceTexture(pages.back().get(), u'!');
       made->updateScale();
       globals.get()->*font = made.get();
-      ownedResources.push_back(std::move(made));
+      owned.push_back(std::move(made));
     }
+  }
+  // Before the engine goes.
+  void tearDown(Xaf& engine) {
+    globals.reset();
+    owned.clear();
+    pages.clear();
+    engine.pLanguage = engineTable;
+    table.reset();
+  }
+
+  languagetest::TestTexts texts;
+  std::unique_ptr<Language> table;
+  TextTable* engineTable = nullptr;
+  std::unique_ptr<Global> globals;
+  ContextManager* root = nullptr;
+  std::vector<std::unique_ptr<Texture>> pages;
+  std::vector<std::unique_ptr<XafBase>> owned;  // fonts, sounds, textures
+};
+
+// The mouse at a world point of an unmoved camera (world (0, 0) the screen's centre), as the
+// window's messages bring it.
+inline Vector3f windowPoint(XafInput& input, float x, float y) {
+  const PointerMapping mapping = input.host.getPointerMapping();
+  return mapping.screenToWindow(static_cast<float>(mapping.screenWidth) / 2.0f + x,
+                                static_cast<float>(mapping.screenHeight) / 2.0f + y, 0.0f);
+}
+inline void mouseMove(XafInput& input, float x, float y) {
+  const Vector3f at = windowPoint(input, x, y);
+  input.onMouseMove(static_cast<int>(at.x), static_cast<int>(at.y));
+}
+inline void mouseDown(XafInput& input, float x, float y) {
+  const Vector3f at = windowPoint(input, x, y);
+  input.onMouseButtonDown(static_cast<int>(at.x), static_cast<int>(at.y), 0);
+}
+inline void mouseUp(XafInput& input, float x, float y) {
+  const Vector3f at = windowPoint(input, x, y);
+  input.onMouseButtonUp(static_cast<int>(at.x), static_cast<int>(at.y), 0);
+}
+// A press at one point and a release at another, one engine turn each, and a turn after.
+inline void drag(Xaf& engine, TurnContext* root, float x0, float y0, float x1, float y1) {
+  XafInput& input = *engine.pXafInput;
+  mouseMove(input, x0, y0);
+  engine.frame(root);
+  mouseDown(input, x0, y0);
+  engine.frame(root);
+  mouseMove(input, x1, y1);
+  engine.frame(root);
+  mouseUp(input, x1, y1);
+  engine.frame(root);
+  engine.frame(root);
+}
+
+// The menu items and widgets on the headless engine with fixture frame, logo and bar textures
+// under the front end's names and the "mouseClick" and "pop" sounds.
+class WidgetTest : public MenuTest {
+ protected:
+  // Frame sheets: three 64 × 50 skins for the buttons, two for the edit box; logo skins 40 × 20.
+  static constexpr int FRAME_SKIN_WIDTH = 64, FRAME_SKIN_HEIGHT = 50;
+
+  void SetUp() override {
+    MenuTest::SetUp();
+    world.setUp(*engine);
+    globals = world.globals.get();
+    root = world.root;
     addSheet(u"gui-game-button", 3, FRAME_SKIN_WIDTH, FRAME_SKIN_HEIGHT);
     addSheet(u"gui-game-editbox", 2, FRAME_SKIN_WIDTH, FRAME_SKIN_HEIGHT);
     addSheet(u"logo", 6, 40, 20);
@@ -147,19 +202,14 @@ class WidgetTest : public MenuTest {
       const std::string file = (folder.path() / (toUtf8(name) + ".ogg")).string();
       testsupport::writeFile(file, std::string(tone.begin(), tone.end()));
       auto sound = std::make_unique<Sound>(0, 8, fromUtf8(file));
-      sounds[name] = sound.get();
-      resources.addResource(sound.get(), name);
-      ownedResources.push_back(std::move(sound));
+      engine->pResourceManager->addResource(sound.get(), name);
+      world.owned.push_back(std::move(sound));
     }
   }
 
   void TearDown() override {
-    globals.reset();
+    world.tearDown(*engine);
     sheets.clear();
-    ownedResources.clear();
-    textures.clear();
-    engine->pLanguage = engineTable;
-    table.reset();
     MenuTest::TearDown();
   }
 
@@ -182,52 +232,20 @@ class WidgetTest : public MenuTest {
   void steps(int n) {
     for (int i = 0; i < n; ++i) step();
   }
-
-  // The mouse at a world point of an unmoved camera, as window pixels.
-  Vector3f windowPoint(float x, float y) {
-    const PointerMapping mapping = input().host.getPointerMapping();
-    return mapping.screenToWindow(static_cast<float>(mapping.screenWidth) / 2.0f + x,
-                                  static_cast<float>(mapping.screenHeight) / 2.0f + y, 0.0f);
-  }
-  void mouseMove(float x, float y) {
-    const Vector3f at = windowPoint(x, y);
-    input().onMouseMove(static_cast<int>(at.x), static_cast<int>(at.y));
-  }
-  void mouseDown(float x, float y) {
-    const Vector3f at = windowPoint(x, y);
-    input().onMouseButtonDown(static_cast<int>(at.x), static_cast<int>(at.y), 0);
-  }
-  void mouseUp(float x, float y) {
-    const Vector3f at = windowPoint(x, y);
-    input().onMouseButtonUp(static_cast<int>(at.x), static_cast<int>(at.y), 0);
-  }
-  // A press at one point and a release at another, one turn each, and a turn after.
-  void drag(float x0, float y0, float x1, float y1) {
-    mouseMove(x0, y0);
-    step();
-    mouseDown(x0, y0);
-    step();
-    mouseMove(x1, y1);
-    step();
-    mouseUp(x1, y1);
-    step();
-    step();
-  }
+  void mouseMove(float x, float y) { menutest::mouseMove(input(), x, y); }
+  void mouseDown(float x, float y) { menutest::mouseDown(input(), x, y); }
+  void mouseUp(float x, float y) { menutest::mouseUp(input(), x, y); }
+  void drag(float x0, float y0, float x1, float y1) { menutest::drag(*engine, root, x0, y0, x1, y1); }
   void click(float x, float y) { drag(x, y, x, y); }
 
   // Switches the table's language (1 reads right to left).
-  void setLanguage(int language) { table->setLanguage(language); }
+  void setLanguage(int language) { world.table->setLanguage(language); }
 
   testsupport::TempFolder folder;
-  languagetest::TestTexts texts;
-  std::unique_ptr<Language> table;
-  TextTable* engineTable = nullptr;
-  std::unique_ptr<Global> globals;
+  FrontEndWorld world;
+  Global* globals = nullptr;
   ContextManager* root = nullptr;
-  std::vector<std::unique_ptr<Texture>> textures;
   std::map<std::u16string, std::unique_ptr<Texture>> sheets;
-  std::map<std::u16string, Sound*> sounds;
-  std::vector<std::unique_ptr<XafBase>> ownedResources;
 };
 
 }  // namespace menutest
