@@ -85,6 +85,22 @@ TEST_F(MenuItemTest, AClickWobblesTheButtonAndFadesInItsHighlight) {
   EXPECT_FALSE(button->bHovered);
 }
 
+TEST_F(MenuItemTest, ATouchHighlightsOnlyWhileHeldOnTheItemWithoutFading) {
+  ContextMenu* menu = pushMenu();
+  MenuItemButton* button = addButton(*menu, 0.0f, 100.0f);
+  const Vector3f at = menutest::windowPoint(input(), 0.0f, 100.0f);
+  input().onTouchDown(1, static_cast<int>(at.x), static_cast<int>(at.y));
+  step();
+  step();
+  EXPECT_EQ(INPUT_MODE_KEYS, input().inputMode);
+  EXPECT_DOUBLE_EQ(1.0, button->highlight) << "at once, no fade";
+  input().onTouchUp(1, static_cast<int>(at.x), static_cast<int>(at.y));
+  step();
+  step();
+  EXPECT_DOUBLE_EQ(0.0, button->highlight);
+  EXPECT_TRUE(button->bClicked);
+}
+
 TEST_F(MenuItemTest, ADisabledButtonNeitherWobblesNorClicks) {
   ContextMenu* menu = pushMenu();
   MenuItemButton* button = addButton(*menu, 0.0f, 100.0f);

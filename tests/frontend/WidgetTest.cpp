@@ -344,6 +344,18 @@ TEST_F(WidgetTest, TheSubtitleUnfoldsAndFoldsWhileTheGlowPulses) {
   EXPECT_NEAR(-30.0f, logo.subtitle.local2world(Vector3f()).y, 0.01f) << "130 below the logo";
 }
 
+TEST_F(WidgetTest, TheCentreNavigationPointIsTheElementsPositionWhenNavigable) {
+  auto* menu = new ContextMenu;
+  menu->bAutoDelete = true;
+  root->push(menu);
+  auto* element = new Renderable;
+  element->setPosition(-100.0f, 50.0f, 0.0f);
+  menu->addChild(element);
+  EXPECT_EQ(Vector3f(300.0f, 290.0f, 0.0f), getCentreNavigationPoint(*element, true, 0));
+  EXPECT_EQ(Vector3f(-1.0f, -1.0f, -1.0f), getCentreNavigationPoint(*element, true, 1));
+  EXPECT_EQ(Vector3f(-1.0f, -1.0f, -1.0f), getCentreNavigationPoint(*element, false, 0));
+}
+
 TEST(ScaleColor, ScalesTheColourChannelsOnly) {
   EXPECT_EQ(UColor(0x80402010u), scaleColor(UColor(0x80804020u), 0.5f));
   EXPECT_EQ(UColor(0xff000000u), scaleColor(UColor(0xffffffffu), 0.0f));
