@@ -356,6 +356,31 @@ TEST_F(WidgetTest, TheCentreNavigationPointIsTheElementsPositionWhenNavigable) {
   EXPECT_EQ(Vector3f(-1.0f, -1.0f, -1.0f), getCentreNavigationPoint(*element, false, 0));
 }
 
+// The vertical centre of the glyphs drawn since the records were cleared (the frames draw strips).
+std::vector<float> glyphCentres(const platform::RecordingGraphicsDevice& device, float glyphHeight) {
+  std::vector<float> centres;
+  for (const auto& draw : device.draws())
+    if (draw.vertices.size() == 4) centres.push_back(RenderTest::topLeftOf(draw).y - glyphHeight / 2.0f);
+  return centres;
+}
+
+TEST_F(WidgetTest, TitlesStandBelowTheTopEdge) {
+  const float glyphHeight = static_cast<float>(globals->fontMedium->fontHeight);
+  DialogFrame dialog(0.0f, 0.0f, 0.0f, 300.0f, 200.0f, false, u"AB");
+  device->clearRecords();
+  dialog.render();
+  std::vector<float> centres = glyphCentres(*device, glyphHeight);
+  ASSERT_EQ(2u, centres.size());
+  for (float y : centres) EXPECT_NEAR(100.0f - 30.0f, y, 1.0f) << "30 below the dialog's top edge";
+
+  GameButton group(0.0f, 0.0f, 0.0f, 300.0f, 200.0f, false, u"AB");
+  device->clearRecords();
+  group.render();
+  centres = glyphCentres(*device, glyphHeight);
+  ASSERT_EQ(2u, centres.size()) << "the title; the open marker has no glyph in this font";
+  for (float y : centres) EXPECT_NEAR(100.0f - 25.0f, y, 1.0f) << "25 below the bar's top edge";
+}
+
 TEST(ScaleColor, ScalesTheColourChannelsOnly) {
   EXPECT_EQ(UColor(0x80402010u), scaleColor(UColor(0x80804020u), 0.5f));
   EXPECT_EQ(UColor(0xff000000u), scaleColor(UColor(0xffffffffu), 0.0f));
