@@ -356,17 +356,19 @@ TEST_F(WidgetTest, TheCentreNavigationPointIsTheElementsPositionWhenNavigable) {
   EXPECT_EQ(Vector3f(-1.0f, -1.0f, -1.0f), getCentreNavigationPoint(*element, false, 0));
 }
 
-// The vertical centre of the glyphs drawn since the records were cleared (the frames draw strips).
-std::vector<float> glyphCentres(const platform::RecordingGraphicsDevice& device, float glyphHeight) {
-  std::vector<float> centres;
-  for (const auto& draw : device.draws())
-    if (draw.vertices.size() == 4) centres.push_back(RenderTest::topLeftOf(draw).y - glyphHeight / 2.0f);
-  return centres;
-}
-
 TEST_F(WidgetTest, TitlesStandBelowTheTopEdge) {
   const float glyphHeight = static_cast<float>(globals->fontMedium->fontHeight);
+  // The vertical centres of the glyphs drawn since the records were cleared (frames draw strips).
+  auto glyphCentres = [&](const platform::RecordingGraphicsDevice& recorded, float height) {
+    std::vector<float> centres;
+    for (const auto& draw : recorded.draws()) {
+      if (draw.vertices.size() == 4) centres.push_back(topLeftOf(draw).y - height / 2.0f);
+    }
+    return centres;
+  };
   DialogFrame dialog(0.0f, 0.0f, 0.0f, 300.0f, 200.0f, false, u"AB");
+  // The engine turn begins its own scenes; these draws need one.
+  graphics->dxDevice->BeginScene();
   device->clearRecords();
   dialog.render();
   std::vector<float> centres = glyphCentres(*device, glyphHeight);
@@ -376,6 +378,7 @@ TEST_F(WidgetTest, TitlesStandBelowTheTopEdge) {
   GameButton group(0.0f, 0.0f, 0.0f, 300.0f, 200.0f, false, u"AB");
   device->clearRecords();
   group.render();
+  graphics->dxDevice->EndScene();
   centres = glyphCentres(*device, glyphHeight);
   ASSERT_EQ(2u, centres.size()) << "the title; the open marker has no glyph in this font";
   for (float y : centres) EXPECT_NEAR(100.0f - 25.0f, y, 1.0f) << "25 below the bar's top edge";
