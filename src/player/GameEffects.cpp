@@ -15,6 +15,11 @@ GameEffects*& filled() {
   ErrorManager::error(u"The game's effects do not provide %s.", entry);
 }
 
+GameEffects::HudBarMaker& hudBarMaker() {
+  static GameEffects::HudBarMaker maker = nullptr;
+  return maker;
+}
+
 }  // namespace
 
 GameEffects* GameEffects::install(GameEffects* effects) {
@@ -57,3 +62,14 @@ ShipExhaust* GameEffects::makeShipExhaust() { notProvided(u"makeShipExhaust"); }
 MissileExhaust* GameEffects::makeMissileExhaust() { notProvided(u"makeMissileExhaust"); }
 
 Renderable* GameEffects::makeWarningStrip(const Vector3f&, float, bool) { notProvided(u"makeWarningStrip"); }
+
+GameEffects::HudBarMaker GameEffects::fillHudBar(HudBarMaker maker) {
+  HudBarMaker previous = hudBarMaker();
+  hudBarMaker() = maker;
+  return previous;
+}
+
+HudBar* GameEffects::makeHudBar(Texture* texture, std::int32_t backgroundSkin, std::int32_t fillSkin) {
+  if (!hudBarMaker()) ErrorManager::error(u"Nothing provides the game's effects (%s).", u"makeHudBar");
+  return hudBarMaker()(texture, backgroundSkin, fillSkin);
+}

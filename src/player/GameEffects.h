@@ -16,12 +16,14 @@
 
 class ChainStrip;
 class FontQuad;
+class HudBar;
 class MissileExhaust;
 class NetRole;
 class PlayerRecord;
 class Renderable;
 class ShipExhaust;
 class ShotSoundEmitter;
+class Texture;
 class XafBase;
 
 class GameEffects {
@@ -76,4 +78,12 @@ class GameEffects {
   static GameEffects* install(GameEffects* effects);
   // What fills the seam; ends the program naming the entry when nothing does.
   static GameEffects& get(const char16_t* entry);
+
+  // --- the HUD's bars: filled by the front end's progress bar, apart from the object above ---
+  using HudBarMaker = HudBar* (*)(Texture* texture, std::int32_t backgroundSkin, std::int32_t fillSkin);
+  // Replaces the maker and returns the previous one.
+  static HudBarMaker fillHudBar(HudBarMaker maker);
+  // A bar of the texture's background skin (none below 0) and fill skin, empty; ends the program
+  // naming the entry when nothing makes bars.
+  static HudBar* makeHudBar(Texture* texture, std::int32_t backgroundSkin, std::int32_t fillSkin);
 };

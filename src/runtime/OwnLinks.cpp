@@ -1,5 +1,7 @@
 #include "runtime/OwnLinks.h"
 
+#include "core/PlatformUtils.h"
+
 namespace {
 
 bool isPlainAddressCharacter(char16_t c) {
@@ -9,7 +11,11 @@ bool isPlainAddressCharacter(char16_t c) {
 
 }  // namespace
 
+UString readmeLink() { return u"file://" + getExecutableFolder() + u"readme.htm"; }
+
 bool isOwnLink(std::u16string_view url) {
+  // The documentation beside the program, never one in the current directory.
+  if (url == std::u16string_view(readmeLink())) return true;
   for (std::u16string_view own : {OWN_WEBSITE_URL, OWN_HELP_URL, OWN_TABLES_URL}) {
     if (!url.starts_with(own)) continue;
     std::u16string_view rest = url.substr(own.size());

@@ -11,7 +11,10 @@ inline constexpr char16_t OWN_WEBSITE_URL[] = u"https://www.tollervane.example/"
 inline constexpr char16_t OWN_HELP_URL[] = u"https://www.tollervane.example/qx7/help/";
 inline constexpr char16_t OWN_TABLES_URL[] = u"https://www.tollervane.example/qx7/tables/";
 
-// True for one of the addresses above, or a page below one of them written only in the characters
+// The address of the documentation file "readme.htm" in the executable's folder.
+UString readmeLink();
+
+// True for the documentation's address, for one of the addresses above, or a page below one of them written only in the characters
 // of a plain address (letters, digits and - . _ ~ / ? = & % + #): nothing that could be read as an
 // option, a second argument or another scheme.
 bool isOwnLink(std::u16string_view url);

@@ -4,16 +4,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "../core/FileTestSupport.h"
+#include "../language/LanguageTestSupport.h"
+#include "../render/ImageTestSupport.h"
 #include "../render/RenderTestSupport.h"
+#include "../support/GlyphPages.h"
+#include "core/ResourceManager.h"
 #include "frontend/ContextMenu.h"
 #include "frontend/NavigableItem.h"
 #include "platform/ScriptedInputSystem.h"
+#include "platform/VorbisEncoder.h"
+#include "render/ContextManager.h"
+#include "render/FontQuad.h"
+#include "render/Global.h"
+#include "render/Texture.h"
+#include "runtime/PointerMapping.h"
+#include "runtime/Sound.h"
 #include "runtime/TouchContact.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
+#include "runtime/XafInputHost.h"
 
 namespace menutest {
 
@@ -83,6 +100,152 @@ class MenuTest : public RenderTest {
   }
 
   platform::ScriptedInputSystem* devices = nullptr;
+};
+
+// What the menu items and widgets need of the program around them, on any engine: a text table
+// with English and a right-to-left language (1), application globals with a root context, and
+// the five fonts (uniform glyph pages from '!').
+struct FrontEndWorld {
+  void setUp(Xaf& engine) {
+    texts.at(0, YES) = u"Yes";
+    texts.at(0, NO) = u"No";
+    texts.at(0, OK) = u"OK";
+    texts.at(1, LANGUAGEREADINGORDER) = u"RTL";
+    for (int language : {0, 1}) texts.at(language, LANGUAGECODEPAGE) = u"1252";
+    table = texts.build();
+    table->setLanguage(0);
+    engineTable = std::exchange(engine.pLanguage, table.get());
+    globals = std::make_unique<Global>();
+    globals->contextManager = new ContextManager;
+    root = globals->contextManager;
+    FontQuad* Global::*fonts[] = {&Global::fontTiny, &Global::fontSmall, &Global::fontSmallOutline,
+                                  &Global::fontMedium, &Global::fontLarge};
+    for (FontQuad* Global::*font : fonts) {
+      pages.push_back(makeUniformPage(94, 8, 16));
+      auto made = std::make_unique<FontQuad>();
+      made->addSourceTexture(pages.back().get(), u'!');
+      made->updateScale();
+      globals.get()->*font = made.get();
+      owned.push_back(std::move(made));
+    }
+  }
+  // Before the engine goes.
+  void tearDown(Xaf& engine) {
+    globals.reset();
+    owned.clear();
+    pages.clear();
+    engine.pLanguage = engineTable;
+    table.reset();
+  }
+
+  languagetest::TestTexts texts;
+  std::unique_ptr<Language> table;
+  TextTable* engineTable = nullptr;
+  std::unique_ptr<Global> globals;
+  ContextManager* root = nullptr;
+  std::vector<std::unique_ptr<Texture>> pages;
+  std::vector<std::unique_ptr<XafBase>> owned;  // fonts, sounds, textures
+};
+
+// The mouse at a world point of an unmoved camera (world (0, 0) the screen's centre), as the
+// window's messages bring it.
+inline Vector3f windowPoint(XafInput& input, float x, float y) {
+  const PointerMapping mapping = input.host.getPointerMapping();
+  return mapping.screenToWindow(static_cast<float>(mapping.screenWidth) / 2.0f + x,
+                                static_cast<float>(mapping.screenHeight) / 2.0f + y, 0.0f);
+}
+inline void mouseMove(XafInput& input, float x, float y) {
+  const Vector3f at = windowPoint(input, x, y);
+  input.onMouseMove(static_cast<int>(at.x), static_cast<int>(at.y));
+}
+inline void mouseDown(XafInput& input, float x, float y) {
+  const Vector3f at = windowPoint(input, x, y);
+  input.onMouseButtonDown(static_cast<int>(at.x), static_cast<int>(at.y), 0);
+}
+inline void mouseUp(XafInput& input, float x, float y) {
+  const Vector3f at = windowPoint(input, x, y);
+  input.onMouseButtonUp(static_cast<int>(at.x), static_cast<int>(at.y), 0);
+}
+// A press at one point and a release at another, one engine turn each, and a turn after.
+inline void drag(Xaf& engine, TurnContext* root, float x0, float y0, float x1, float y1) {
+  XafInput& input = *engine.pXafInput;
+  mouseMove(input, x0, y0);
+  engine.frame(root);
+  mouseDown(input, x0, y0);
+  engine.frame(root);
+  mouseMove(input, x1, y1);
+  engine.frame(root);
+  mouseUp(input, x1, y1);
+  engine.frame(root);
+  engine.frame(root);
+}
+
+// The menu items and widgets on the headless engine with fixture frame, logo and bar textures
+// under the front end's names and the "mouseClick" and "pop" sounds.
+class WidgetTest : public MenuTest {
+ protected:
+  // Frame sheets: three 64 × 50 skins for the buttons, two for the edit box; logo skins 40 × 20.
+  static constexpr int FRAME_SKIN_WIDTH = 64, FRAME_SKIN_HEIGHT = 50;
+
+  void SetUp() override {
+    MenuTest::SetUp();
+    world.setUp(*engine);
+    globals = world.globals.get();
+    root = world.root;
+    addSheet(u"gui-game-button", 3, FRAME_SKIN_WIDTH, FRAME_SKIN_HEIGHT);
+    addSheet(u"gui-game-editbox", 2, FRAME_SKIN_WIDTH, FRAME_SKIN_HEIGHT);
+    addSheet(u"logo", 6, 40, 20);
+    addSheet(u"logoHoliday", 2, 40, 20);
+    addSheet(u"bar", 2, 100, 10);
+    const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
+    for (const char16_t* name : {u"mouseClick", u"pop"}) {
+      const std::string file = (folder.path() / (toUtf8(name) + ".ogg")).string();
+      testsupport::writeFile(file, std::string(tone.begin(), tone.end()));
+      auto sound = std::make_unique<Sound>(0, 8, fromUtf8(file));
+      engine->pResourceManager->addResource(sound.get(), name);
+      world.owned.push_back(std::move(sound));
+    }
+  }
+
+  void TearDown() override {
+    world.tearDown(*engine);
+    sheets.clear();
+    MenuTest::TearDown();
+  }
+
+  // A sheet of count skins side by side, w × h each, registered under name and "<name>:<i>".
+  void addSheet(const char16_t* name, int count, int w, int h) {
+    const std::string file = toUtf8(name) + ".tga";
+    testsupport::writeFile(folder.path() / file,
+                           imagetest::makeTga(w * count, h, std::vector<std::uint32_t>(std::size_t(w * count * h), 0xff808080u)));
+    std::string ini;
+    for (int i = 0; i < count; ++i)
+      ini += "[Skin " + std::to_string(i) + "]\nleft=" + std::to_string(i * w) + "\ntop=0\nwidth=" + std::to_string(w) +
+             "\nheight=" + std::to_string(h) + "\n";
+    testsupport::writeFile(folder.path() / (file + ".ini"), ini);
+    sheets[name] = std::make_unique<Texture>(0, folder / file);
+    registerTextureAs(*engine->pResourceManager, *sheets[name], name);
+  }
+
+  // One engine turn of the root context.
+  void step() { engine->frame(root); }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) step();
+  }
+  void mouseMove(float x, float y) { menutest::mouseMove(input(), x, y); }
+  void mouseDown(float x, float y) { menutest::mouseDown(input(), x, y); }
+  void mouseUp(float x, float y) { menutest::mouseUp(input(), x, y); }
+  void drag(float x0, float y0, float x1, float y1) { menutest::drag(*engine, root, x0, y0, x1, y1); }
+  void click(float x, float y) { drag(x, y, x, y); }
+
+  // Switches the table's language (1 reads right to left).
+  void setLanguage(int language) { world.table->setLanguage(language); }
+
+  testsupport::TempFolder folder;
+  FrontEndWorld world;
+  Global* globals = nullptr;
+  ContextManager* root = nullptr;
+  std::map<std::u16string, std::unique_ptr<Texture>> sheets;
 };
 
 }  // namespace menutest

@@ -179,6 +179,8 @@ TEST_F(ContextManagerTest, EscapeWithConfirmationRunsOverThreeTurnsAndNoOnlyRemo
 }
 
 TEST_F(ContextManagerTest, WithoutTheFrontEndsBoxTheStandInAnswersYesOnEnter) {
+  // The front end fills the seam in every program that links it: empty it for this test.
+  FilledSeam<MessageBoxSeam> none(nullptr);
   RecordingScreen* a = pushScreen("A");
   a->bConfirmExit = true;
   turn();

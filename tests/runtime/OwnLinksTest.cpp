@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
 #include "runtime/OwnLinks.h"
 
@@ -28,6 +29,16 @@ TEST(OwnLinks, OnlyTheProgramsOwnAddressesOpen) {
       {u"https://www.tollervane.example/\u00e9", false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.own, isOwnLink(c.url)) << toUtf8(c.url);
+}
+
+TEST(OwnLinks, TheDocumentationOpensOnlyFromTheProgramsFolder) {
+  const UString readme = readmeLink();
+  EXPECT_EQ(u"file://" + getExecutableFolder() + u"readme.htm", readme);
+  EXPECT_TRUE(isOwnLink(readme));
+  for (const UString& other : {UString(u"file://readme.htm"), UString(u"file://./readme.htm"),
+                               u"file://" + getCurrentDirectory() + u"/readme.htm.exe", readme + u"#x",
+                               u"file://" + getExecutableFolder() + u"../readme.htm"})
+    EXPECT_FALSE(isOwnLink(other)) << toUtf8(other);
 }
 
 }  // namespace

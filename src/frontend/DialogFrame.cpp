@@ -1,0 +1,29 @@
+#include "frontend/DialogFrame.h"
+
+#include "frontend/WidgetHelpers.h"
+#include "render/FontQuad.h"
+#include "render/NinePatchFrame.h"
+#include "render/TextAlignFlags.h"
+
+namespace {
+
+constexpr UColor TITLE_COLOUR{0xff800000u};
+constexpr float TITLE_DROP = 30.0f;
+
+}  // namespace
+
+DialogFrame::DialogFrame(float x, float y, float z, float width, float height, bool bAltSkin, const UString& title)
+    : title(title) {
+  bOwnsSkin = true;
+  const Vector3f at(x, y, z);
+  setPlacement(makeFrame(findFrameSkin(bAltSkin ? u"gui-game-button:2" : u"gui-game-button:0"), 25, 20, 20, 25, width,
+                         height),
+               &at, nullptr, nullptr);
+}
+
+void DialogFrame::render() {
+  if (bHidden) return;
+  Renderable::render();
+  fontMedium().drawTextAt(position.x, position.y + pSkin->height / 2.0f - TITLE_DROP, position.z, TITLE_COLOUR,
+                          TEXT_VCENTRE | TEXT_HCENTRE, title);
+}

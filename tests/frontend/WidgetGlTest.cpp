@@ -1,0 +1,174 @@
+// A fixture screen of the front end's widgets on the real OpenGL device, drawn from the built
+// main archive and clicked through injected pointer input: a button, a radio button, a link, a
+// dialog frame, a progress bar at one half and a Yes/No box. The frames read back show the
+// nine-patch corners at their source size whatever the frame's size, and the bar filled to half
+// its width. tests/e2e/widgets.sh runs these under xvfb-run.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../support/GlEngineTest.h"
+#include "MenuTestSupport.h"
+#include "core/AssetList.h"
+#include "core/FileManager.h"
+#include "frontend/ContextMessageBox.h"
+#include "frontend/DialogFrame.h"
+#include "frontend/MenuItemButton.h"
+#include "frontend/MenuItemLink.h"
+#include "frontend/MenuItemRadio.h"
+#include "frontend/PercentageBar.h"
+#include "render/NamedResources.h"
+#include "render/NinePatchFrame.h"
+#include "render/Texture.h"
+#include "runtime/OwnLinks.h"
+
+using namespace menutest;
+
+namespace {
+
+constexpr std::uint32_t BACKGROUND = 0xff102030u;
+
+class WidgetGlTest : public GlEngineTest {
+ protected:
+  WidgetGlTest() : GlEngineTest(u"widget-gl.cfg.static") {}
+
+  void SetUp() override {
+    GlEngineTest::SetUp();
+    if (setUpStopped()) return;
+    const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
+    ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
+    engine->pFileManager->useWad(archive);
+    engine->pFrameDevice = graphics.get();
+    world.setUp(*engine);
+    load(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");
+    load(0, u"pellavin-edition/gfx/gui/game/editbox.tga", u"gui-game-editbox");
+    load(Texture::TEXTURE_HALVE, u"pellavin-edition/gfx/gui/game/progressbar.tga", u"gui-game-progressBar");
+    for (auto [file, name] : {std::pair{u"sfx/clickXP.ogg", u"mouseClick"}, std::pair{u"sfx/pop.ogg", u"pop"}}) {
+      auto sound = std::make_unique<Sound>(0, 2, file);
+      engine->pResourceManager->addResource(sound.get(), name);
+      world.owned.push_back(std::move(sound));
+    }
+  }
+
+  void TearDown() override {
+    if (engine) {
+      world.tearDown(*engine);
+      engine->pFrameDevice = nullptr;
+    }
+    GlEngineTest::TearDown();
+  }
+
+  void load(std::int32_t flags, const char16_t* path, const char16_t* name) {
+    auto texture = std::make_unique<Texture>(flags, path);
+    registerTextureAs(*engine->pResourceManager, *texture, name);
+    world.owned.push_back(std::move(texture));
+  }
+
+  void turns(int n) {
+    for (int i = 0; i < n; ++i) engine->frame(world.root);
+  }
+  void click(float x, float y) { drag(*engine, world.root, x, y, x, y); }
+
+  // The frame pixel at a world point (y up, (0, 0) the screen's centre).
+  std::uint32_t worldPixel(const PixelImage& frame, int x, int y) const { return screenPixel(frame, 400 + x, 240 - y); }
+
+  FrontEndWorld world;
+};
+
+TEST_F(WidgetGlTest, TheFixtureScreenDrawsFromTheArchiveAndAnswersThePointer) {
+  auto* menu = new ContextMenu;
+  menu->bAutoDelete = true;
+  menu->clearColor = UColor(BACKGROUND);
+  // Two dialog frames of different sizes: their corners must match pixel for pixel.
+  auto* small = new DialogFrame(-250.0f, 150.0f, 0.0f, 200.0f, 120.0f, false, UString());
+  auto* large = new DialogFrame(150.0f, 120.0f, 0.0f, 360.0f, 180.0f, false, UString());
+  menu->addChild(small);
+  menu->addChild(large);
+  // The same bar at one half, full and empty.
+  Texture& barTexture = *findTexture(u"gui-game-progressBar");
+  PercentageBar* bars[3];
+  const float values[3] = {0.5f, 1.0f, 0.0f};
+  for (int i = 0; i < 3; ++i) {
+    bars[i] = new PercentageBar(&barTexture, 0, 1);
+    bars[i]->setPosition(-200.0f, -20.0f - 30.0f * static_cast<float>(i), 0.0f);
+    bars[i]->setValue(values[i]);
+    menu->addChild(bars[i]);
+  }
+  auto* button = new MenuItemButton(150.0f, -40.0f, 0.0f, u"Button", u"");
+  std::int32_t choice = 0;
+  auto* radio = new MenuItemRadio(150.0f, -100.0f, 0.0f, &choice, 3, u"Radio", u"");
+  auto* link = new MenuItemLink(150.0f, -160.0f, 0.0f, u"Link", u"");
+  link->url = OWN_HELP_URL;
+  auto* confirmed = new MenuItemButton(-200.0f, -180.0f, 0.0f, u"Confirm", u"");
+  confirmed->confirmText = u"Sure?";
+  for (MenuItem* item : {static_cast<MenuItem*>(button), static_cast<MenuItem*>(radio), static_cast<MenuItem*>(link),
+                         static_cast<MenuItem*>(confirmed)})
+    menu->addItem(item);
+  world.root->push(menu);
+  turns(2);
+
+  const PixelImage frame = drawContext(*world.root);
+  // The corners: left 25 and top 20 texels at the top left, right 20 and bottom 25 at the bottom
+  // right, at their source size in both frames.
+  auto corner = [&](DialogFrame& f, int dx, int dy, bool bTopLeft) {
+    const int left = static_cast<int>(f.position.x - f.pSkin->width / 2), right = static_cast<int>(f.position.x + f.pSkin->width / 2);
+    const int top = static_cast<int>(f.position.y + f.pSkin->height / 2), bottom = static_cast<int>(f.position.y - f.pSkin->height / 2);
+    return bTopLeft ? worldPixel(frame, left + dx, top - dy) : worldPixel(frame, right - 1 - dx, bottom + 1 + dy);
+  };
+  int differing = 0, framed = 0;
+  for (bool bTopLeft : {true, false})
+    for (int dy = 0; dy < 20; ++dy)
+      for (int dx = 0; dx < 20; ++dx) {
+        const std::uint32_t a = corner(*small, dx, dy, bTopLeft), b = corner(*large, dx, dy, bTopLeft);
+        differing += a != b;
+        framed += a != (BACKGROUND | 0xff000000u);
+      }
+  EXPECT_EQ(0, differing) << "the corners keep their size";
+  EXPECT_GT(framed, 100) << "the frames were drawn";
+
+  // The half bar matches the full one on the left half of the fill and the empty one on the right.
+  const auto& fillSkin = *barTexture.skins[1];
+  const int fillLeft = static_cast<int>(-200.0f - fillSkin.width / 2.0f);
+  const int fillWidth = static_cast<int>(fillSkin.width);
+  int leftMatches = 0, rightMatches = 0, fullDiffersFromEmpty = 0;
+  for (int x = 2; x < fillWidth - 2; ++x) {
+    const int column = fillLeft + x;
+    const std::uint32_t half = worldPixel(frame, column, -20), full = worldPixel(frame, column, -50),
+                        empty = worldPixel(frame, column, -80);
+    fullDiffersFromEmpty += full != empty;
+    if (x < fillWidth / 2 - 1) leftMatches += half == full;
+    if (x > fillWidth / 2 + 1) rightMatches += half == empty;
+  }
+  EXPECT_GT(fullDiffersFromEmpty, fillWidth / 2) << "the fill shows";
+  EXPECT_EQ(fillWidth / 2 - 3, leftMatches) << "filled on the left half";
+  EXPECT_EQ(fillWidth - 2 - (fillWidth / 2 + 2), rightMatches) << "empty on the right half";
+
+  // The pointer clicks the button, the radio button and the link.
+  click(150.0f, -40.0f);
+  EXPECT_TRUE(button->bClicked);
+  click(150.0f, -100.0f);
+  EXPECT_EQ(3, choice);
+  click(150.0f, -160.0f);
+  EXPECT_EQ(UString(OWN_HELP_URL), world.globals->exitUrl);
+  EXPECT_TRUE(world.root->bQuit);
+
+  // The confirmation box draws over the screen and answers Yes.
+  click(-200.0f, -180.0f);
+  auto* box = dynamic_cast<ContextMessageBox*>(world.root->getTop());
+  ASSERT_NE(nullptr, box);
+  const PixelImage boxed = drawContext(*world.root);
+  EXPECT_NE(frame.at(graphics->viewport.left + 400, graphics->viewport.top + 240),
+            boxed.at(graphics->viewport.left + 400, graphics->viewport.top + 240))
+      << "the box covers the screen's centre";
+  EXPECT_EQ(worldPixel(frame, -390, 230), worldPixel(boxed, -390, 230)) << "the screen below still shows";
+  click(box->firstButton->position.x, box->firstButton->position.y);
+  turns(2);
+  EXPECT_TRUE(confirmed->bClicked);
+  EXPECT_EQ(menu, world.root->getTop());
+}
+
+}  // namespace
