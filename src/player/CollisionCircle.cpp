@@ -22,8 +22,6 @@ namespace {
 
 constexpr float HALF_TURN = 3.1415927f;
 
-float squaredLength(const Vector3f& d) { return d.x * d.x + d.y * d.y + d.z * d.z; }
-
 // The distance of d along the direction of the angle and its signed distance from that line (the
 // normal's angle is rounded to a float before its cosine and sine are taken).
 void project(const Vector3f& d, float angle, float& along, float& across) {
@@ -83,35 +81,16 @@ void CollisionCircle::local_construct(GameObject* newOwner, const Vector3f& newO
 
 // ---- tests ----
 
-bool CollisionCircle::overlapsPoint(const Vector3f& point, float r) const {
-  const float sum = radius + r;
-  return sum * sum > squaredLength(point - position);
-}
-
-bool CollisionCircle::sweepHitsCircle(const CollisionCircle& other) const {
-  const float diameter = 2.0f * radius;
-  if (diameter * diameter > squaredLength(prevPosition - position)) return other.overlapsPoint(position, radius);
-  if (radius == 0.0f) return false;
-  return sweepHits(other.position, other.radius + radius);
-}
-
-bool CollisionCircle::sweepHitsPoint(const Vector3f& point, float r) const {
-  const float diameter = 2.0f * radius;
-  if (diameter * diameter > squaredLength(prevPosition - position)) return overlapsPoint(point, r);
-  if (radius == 0.0f) return false;
-  return sweepHits(point, radius + r);
-}
-
 bool CollisionCircle::sweepHits(const Vector3f& target, float radiusSum) const {
   const Vector3f move = prevPosition - position;
   const float diameter = 2.0f * radius;
-  const auto samples = static_cast<std::int32_t>(std::sqrt(squaredLength(move)) / diameter + 1.0f);
+  const auto samples = static_cast<std::int32_t>(std::sqrt(CollisionCircle::squaredLength(move)) / diameter + 1.0f);
   const float step = 1.0f / static_cast<float>(samples);
   const float reach = radiusSum * radiusSum;
   float t = 0.0f;
   for (std::int32_t i = 0; i < samples; ++i, t += step) {
     const Vector3f sample = position + move * t;
-    if (reach > squaredLength(target - sample)) return true;
+    if (reach > CollisionCircle::squaredLength(target - sample)) return true;
   }
   return false;
 }
@@ -124,7 +103,7 @@ bool CollisionCircle::hitByBeam(const Vector3f& origin, float angle, float lengt
   project(d, angle, a, p);
   if (a < -r) return false;
   if (a > r + length) return false;
-  if (a < r && squaredLength(d) < r * r) {
+  if (a < r && CollisionCircle::squaredLength(d) < r * r) {
     // The beam starts inside: it goes no further and turns back toward where it came from.
     if (distance) *distance = 0.0f;
     if (deflection) *deflection = std::atan2(d.y, d.x) + HALF_TURN;

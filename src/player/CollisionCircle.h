@@ -46,13 +46,26 @@ class CollisionCircle : public XafBase {
   // Body of construct.
   void local_construct(GameObject* newOwner, const Vector3f& newOffset, float newRadius);
 
-  // --- tests ---
+  // --- tests (the point tests inline: the collision walk runs them against every enemy circle) ---
   // The point widened by r overlaps the circle (touching is no hit).
-  bool overlapsPoint(const Vector3f& point, float r) const;
+  bool overlapsPoint(const Vector3f& point, float r) const {
+    const float sum = radius + r;
+    return sum * sum > squaredLength(point - position);
+  }
   // This circle, along its last move, overlaps the other one.
-  bool sweepHitsCircle(const CollisionCircle& other) const;
+  bool sweepHitsCircle(const CollisionCircle& other) const {
+    const float diameter = 2.0f * radius;
+    if (diameter * diameter > squaredLength(prevPosition - position)) return other.overlapsPoint(position, radius);
+    if (radius == 0.0f) return false;
+    return sweepHits(other.position, other.radius + radius);
+  }
   // This circle, along its last move, overlaps the point widened by r.
-  bool sweepHitsPoint(const Vector3f& point, float r) const;
+  bool sweepHitsPoint(const Vector3f& point, float r) const {
+    const float diameter = 2.0f * radius;
+    if (diameter * diameter > squaredLength(prevPosition - position)) return overlapsPoint(point, r);
+    if (radius == 0.0f) return false;
+    return sweepHits(point, radius + r);
+  }
   // A beam of half-width w from the origin along the angle meets the circle within the length;
   // where it stops and the angle it is turned to go to the outputs that are given.
   bool hitByBeam(const Vector3f& origin, float angle, float length, float halfWidth, float* distance = nullptr,
@@ -82,4 +95,6 @@ class CollisionCircle : public XafBase {
   // Samples the move from position back toward prevPosition, about a diameter apart, against a
   // target with the sum of the radii.
   bool sweepHits(const Vector3f& target, float radiusSum) const;
+  // x² + y² + z², summed in that order.
+  static float squaredLength(const Vector3f& d) { return d.x * d.x + d.y * d.y + d.z * d.z; }
 };

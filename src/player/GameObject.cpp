@@ -119,23 +119,24 @@ void GameObject::setRotation(float angle) {
   directionVector = Vector3f(std::cos(angle), std::sin(angle), 0.0f);
 }
 
-void GameObject::checkCollisions() {
-  GameSession* session = GC;
+void GameObject::checkCollisions() { checkCollisionsAgainst(GC->enemyCircles); }
+
+void GameObject::checkCollisionsAgainst(const XafBase& circles) {
   for (ChildIterator mine(&attachments, 0); !mine.bDone; mine.next()) {
     auto* own = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(mine.current));
     if (!own || !own->bEnabled) continue;
     // The nodes are made by addCirclesTo alone, so each target is a circle; the walk reads them
     // without a cast check, as it runs against every enemy circle every frame.
-    for (BasicLink* link = session->enemyCircles.firstChild; link; link = link->next) {
+    for (BasicLink* link = circles.firstChild; link; link = link->next) {
       if (link->bDeleted) continue;
       auto* other = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target.get());
       if (!other || !other->bEnabled) continue;
+      // The tests have no side effects, so the owner (far away in memory) is read only on a hit.
+      if (!own->sweepHitsCircle(*other)) continue;
       const GameObject* otherOwner = other->owner.get();
       if (otherOwner && otherOwner->bInvulnerable) continue;
-      if (own->sweepHitsCircle(*other)) {
-        rpcOnCollide(own, other);
-        break;
-      }
+      rpcOnCollide(own, other);
+      break;
     }
   }
 }

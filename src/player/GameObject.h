@@ -83,6 +83,8 @@ class GameObject : public Renderable {
   // order, owner not invulnerable) that it hit along its last move is reported through
   // rpcOnCollide on every machine.
   void checkCollisions();
+  // The same walk against a given list of circle nodes.
+  void checkCollisionsAgainst(const XafBase& circles);
   // One node per circle, appended to a circle list of the controller (each machine its own).
   void addCirclesTo(XafBase& list);
   // Panned by x across the screen, at 1 + a pitch between the bounds; client side only, and once

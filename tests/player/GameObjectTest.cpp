@@ -254,6 +254,55 @@ TEST_F(GameObjectTest, PointsGrowWithTheDifficultyUpToTwo) {
   EXPECT_NE(std::string::npos, fatalText([&] { object.getOwner(); }).find("owner2 != NULL"));
 }
 
+TEST_F(GameObjectTest, TheDebugBitOutlinesEveryListedCircleInTheColourOfItsState) {
+  Client& ann = join(u"Ann");
+  addSkins(u"debugCircle", {{32, 32}});
+  const std::int32_t ship = build(false, {0.0f, -100.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 8.0f}, {{0.0f, 30.0f, 0.0f}, 4.0f}});
+  const std::int32_t shield = build(true, {-50.0f, 0.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 16.0f}});
+  const std::int32_t weak = build(true, {50.0f, 0.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 16.0f}});
+  onServer([&] {
+    probe(server(), ship)->getCircle(0)->setPrimary(true);
+    probe(server(), ship)->getCircle(1)->setEnabled(false);
+    probe(server(), shield)->rpcSetInvulnerable(true);
+    probe(server(), weak)->getCircle(0)->setMultiplier(2.0f);
+  });
+  frames(3);
+  device->clearRecords();
+  engine->debugLevel = GameController::DEBUG_DRAW_BIT;
+  asRole(ann, [&] { controller(ann)->renderContents(); });
+  engine->debugLevel = 0;
+  // The outlines, enemies first: scaled by the radius over half the skin's width, at the centre.
+  struct Outline {
+    float scale;
+    float x;
+    float y;
+    std::uint32_t colour;
+  };
+  std::vector<Outline> outlines;
+  std::size_t texts = 0;
+  ASSERT_FALSE(device->draws().empty());
+  const auto* outlineTexture = device->draws().front().texture;
+  for (const auto& draw : device->draws()) {
+    if (draw.texture != outlineTexture) {
+      texts += 1;  // the multiplier's glyphs
+      continue;
+    }
+    outlines.push_back({draw.world.m[0][0], draw.world.m[3][0], draw.world.m[3][1], draw.textureFactor});
+  }
+  ASSERT_EQ(4u, outlines.size());
+  EXPECT_GE(texts, 1u) << "the multiplier that is not 1";
+  const Outline expected[] = {{1.0f, -50.0f, 0.0f, 0xff000000u},   // invulnerable owner
+                              {1.0f, 50.0f, 0.0f, 0xff40ff00u},    // any other circle
+                              {0.5f, 0.0f, -100.0f, 0xffffff00u},  // primary
+                              {0.25f, 0.0f, -70.0f, 0xff800000u}}; // disabled
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(expected[i].scale, outlines[i].scale) << i;
+    EXPECT_EQ(expected[i].x, outlines[i].x) << i;
+    EXPECT_EQ(expected[i].y, outlines[i].y) << i;
+    EXPECT_EQ(expected[i].colour, outlines[i].colour) << i;
+  }
+}
+
 class PositionalSoundTest : public GameObjectTest {
  protected:
   Sound* beep() { return static_cast<Sound*>(coreServices().resourceManager->find(true, u"bonusBeep")); }
