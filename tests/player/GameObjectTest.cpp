@@ -16,6 +16,7 @@
 #include "core/LocalRandom.h"
 #include "core/MathUtils.h"
 #include "core/ObjectRefNode.h"
+#include "core/Packet.h"
 #include "core/ResourceManager.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObject.h"
@@ -236,6 +237,79 @@ TEST_F(GameObjectTest, TheCollisionWalkReportsTheFirstHitPerOwnCircleOnEveryMach
     for (NetRole* role : machines()) EXPECT_EQ(expected, collisionsOn(*role)) << (role->isServerRole() ? "server" : "client");
   }
   EXPECT_TRUE(worldsIdentical());
+}
+
+TEST_F(GameObjectTest, ACircleTravelsWithItsMultiplierExactAndAnOwnerOfTheWrongKindIsMalformed) {
+  const std::int32_t uid = build(true, {10.0f, 20.0f, 0.0f}, {{{3.0f, 4.0f, 0.0f}, 6.0f}});
+  asRole(server(), [&] {
+    CollisionCircle* circle = probe(server(), uid)->getCircle(0);
+    circle->multiplier = 1.2345678f;  // no 16-bit float holds it
+    circle->position.z = 7.0f;
+    Packet packet(0);
+    circle->serializeFields(packet);
+    EXPECT_EQ(0.0f, circle->position.z) << "the writer's own z too";
+    packet.rewindToRead();
+    CollisionCircle copy;
+    copy.prevPosition = Vector3f(-1.0f, -1.0f, 0.0f);
+    copy.serializeFields(packet);
+    EXPECT_FALSE(packet.isMalformed());
+    EXPECT_EQ(1.2345678f, copy.multiplier);
+    EXPECT_EQ(probe(server(), uid), copy.getOwner());
+    EXPECT_EQ(Vector3f(13.0f, 24.0f, 0.0f), copy.position);
+    EXPECT_EQ(copy.position, copy.prevPosition);
+    EXPECT_EQ(Vector3f(3.0f, 4.0f, 0.0f), copy.offset);
+
+    // The same fields with the owner's UID (the byte after the child list's bit byte) turned
+    // into the controller's: a peer naming an object of the wrong kind.
+    Packet forged(0);
+    circle->serializeFields(forged);
+    ASSERT_EQ(uid, forged.getData()[1]);
+    forged.getData()[1] = static_cast<std::uint8_t>(controller(server())->objectUID);
+    forged.rewindToRead();
+    CollisionCircle victim;
+    victim.serializeFields(forged);
+    EXPECT_TRUE(forged.isMalformed());
+    EXPECT_EQ(nullptr, victim.getOwner());
+  });
+}
+
+TEST_F(GameObjectTest, ReadFieldsFlattenTheObjectAndPlaceItBeforeTheDirectionIsRead) {
+  const std::int32_t uid = build(true, {10.0f, 20.0f, 0.0f}, {{{3.0f, 4.0f, 0.0f}, 6.0f}});
+  asRole(server(), [&] {
+    Probe* object = probe(server(), uid);
+    object->position.z = 5.0f;
+    object->rotation = Vector3f(1.0f, 2.0f, QUARTER_TURN);
+    object->scale = Vector3f(2.0f, 2.0f, 3.0f);
+    object->setRotation(QUARTER_TURN);
+    Packet packet(0);
+    object->serializeFields(packet);
+    packet.rewindToRead();
+    // A reader whose transform update runs before the direction is read sees the old direction.
+    struct Reader : GameObject {
+      float directionAtUpdate = -1.0f;
+      void updateXform() override {
+        GameObject::updateXform();
+        directionAtUpdate = direction;
+      }
+    } copy;
+    copy.serializeFields(packet);
+    EXPECT_FALSE(packet.isMalformed());
+    EXPECT_EQ(Vector3f(10.0f, 20.0f, 0.0f), copy.position);
+    EXPECT_EQ(0.0f, copy.rotation.x);
+    EXPECT_EQ(0.0f, copy.rotation.y);
+    EXPECT_EQ(Vector3f(2.0f, 2.0f, 1.0f), copy.scale);
+    EXPECT_EQ(0.0f, copy.directionAtUpdate);
+    EXPECT_NEAR(QUARTER_TURN, copy.direction, 1e-3f);
+    EXPECT_NEAR(0.0f, copy.directionVector.x, 1e-3f);
+    EXPECT_NEAR(1.0f, copy.directionVector.y, 1e-6f);
+    EXPECT_EQ(controller(server()), copy.getOwner());
+    // The circle list names the same circle, which moved into the copy: put it back.
+    CollisionCircle* circle = copy.getCircle(0);
+    ASSERT_NE(nullptr, circle);
+    EXPECT_EQ(uid + 1, circle->objectUID);
+    copy.attachments.removeChild(circle);
+    object->attachments.addChild(circle);
+  });
 }
 
 TEST_F(GameObjectTest, PointsGrowWithTheDifficultyUpToTwo) {
