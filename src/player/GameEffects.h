@@ -1,26 +1,48 @@
 #pragma once
 // The seam through which game code (here and in the session) makes the objects of the front end
-// and the effects, which come later in the build order. Those folders fill it with an object of
-// their own at program start-up; tests install recording doubles. Using an entry while nothing
-// fills the seam ends the program with a message that names the entry.
+// and the effects, which come later in the build order. The effects folder fills it with one
+// object at program start-up (EffectsFiller); tests install recording doubles. Using an entry
+// while nothing fills the seam, or one that the filling object does not provide, ends the program
+// with a message that names the entry.
 //
 //   // in the later folder's source file
-//   namespace { FrontEndEffects effects; const GameEffects::Filler filler(&effects); }
+//   namespace { EffectsFiller effects; const GameEffects::Filler filler(&effects); }
+
+#include <cstdint>
 
 #include "core/UColor.h"
 #include "core/UString.h"
+#include "core/Vector3f.h"
 
+class FontQuad;
 class NetRole;
 class PlayerRecord;
+class Renderable;
+class XafBase;
 
 class GameEffects {
  public:
   virtual ~GameEffects() = default;
 
   // Shows a bonus notice on the HUD of this machine, on the side of the player's HUD.
-  virtual void showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line) = 0;
+  virtual void showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line);
   // Appends a line to the message log of a client role (word-wrapped, logged as "> %s").
-  virtual void addSystemMessage(NetRole& client, const UString& text) = 0;
+  virtual void addSystemMessage(NetRole& client, const UString& text);
+
+  // --- message lines and speech bubbles (made here, owned, ticked and drawn by the caller) ---
+  // An empty message line in the font, centred on the position and standing on it: one popping
+  // glyph per character when animated, else one fading label. With bRemoveWhenEmpty it marks
+  // itself deleted on a tick that finds it empty.
+  virtual XafBase* makeMessenger(FontQuad* font, const Vector3f& position, bool bAnimated, bool bRemoveWhenEmpty);
+  // Replaces a message line's text at once, shown for seconds; an empty text clears the line.
+  virtual void setMessengerText(XafBase& messenger, const UString& text, double seconds);
+  // A hidden speech bubble of the style (0 over ships and speakers, 1 on the galaxy map) with its
+  // bottom-left corner on its position. With bRemoveWhenDone it marks itself deleted once its text's
+  // time has run out.
+  virtual Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone);
+  // Shows the text in the bubble, wrapped to a third of the screen's width, for seconds (0 or less:
+  // by the text's length); an empty text hides the bubble.
+  virtual void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds);
 
   // Fills the seam at program start-up.
   class Filler {

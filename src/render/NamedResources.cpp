@@ -3,6 +3,8 @@
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/ResourceManager.h"
+#include "render/FontQuad.h"
+#include "render/Quad.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
 
@@ -22,3 +24,7 @@ XafBase* findOfKind(const UString& name, const RuntimeClass& kind) {
 Skin* findSkin(const UString& name) { return static_cast<Skin*>(findOfKind(name, Skin::staticClass())); }
 
 Texture* findTexture(const UString& name) { return static_cast<Texture*>(findOfKind(name, Texture::staticClass())); }
+
+Quad* findQuad(const UString& name) { return static_cast<Quad*>(findOfKind(name, Quad::staticClass())); }
+
+FontQuad* findFont(const UString& name) { return static_cast<FontQuad*>(findOfKind(name, FontQuad::staticClass())); }

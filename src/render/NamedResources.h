@@ -5,6 +5,8 @@
 
 #include "core/UString.h"
 
+class FontQuad;
+class Quad;
 class Skin;
 class Texture;
 
@@ -12,3 +14,7 @@ class Texture;
 Skin* findSkin(const UString& name);
 // The texture registered under name.
 Texture* findTexture(const UString& name);
+// The skin registered under name, which must be a plain quad (one that no tiling split).
+Quad* findQuad(const UString& name);
+// The bitmap font registered under name ("fontSmall").
+FontQuad* findFont(const UString& name);

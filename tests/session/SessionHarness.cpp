@@ -17,6 +17,7 @@
 #include "net/RPC.h"
 #include "platform/VorbisEncoder.h"
 #include "player/PlayerRecord.h"
+#include "render/Renderable.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
@@ -155,6 +156,18 @@ std::vector<UString> RecordingEffects::messagesOf(const NetRole& role) const {
   for (const Message& message : messages)
     if (message.role == &role) found.push_back(message.text);
   return found;
+}
+
+XafBase* RecordingEffects::makeMessenger(FontQuad*, const Vector3f&, bool, bool) { return new XafBase; }
+
+void RecordingEffects::setMessengerText(XafBase& messenger, const UString& text, double seconds) {
+  messengerTexts.push_back(Shown{THEROLE, &messenger, text, seconds});
+}
+
+Renderable* RecordingEffects::makeSpeechBubble(std::int32_t, bool) { return new Renderable; }
+
+void RecordingEffects::setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) {
+  bubbleTexts.push_back(Shown{THEROLE, &bubble, text, seconds});
 }
 
 // ---- world images ----

@@ -126,9 +126,23 @@ class RecordingEffects : public GameEffects {
   void addSystemMessage(NetRole& client, const UString& text) override;
   // The messages one role received.
   std::vector<UString> messagesOf(const NetRole& role) const;
+  // Plain objects stand in for the message lines and bubbles; each text set is recorded.
+  XafBase* makeMessenger(FontQuad* font, const Vector3f& position, bool bAnimated, bool bRemoveWhenEmpty) override;
+  void setMessengerText(XafBase& messenger, const UString& text, double seconds) override;
+  Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone) override;
+  void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) override;
+
+  struct Shown {
+    NetRole* role;
+    const XafBase* target;  // the message line or bubble
+    UString text;
+    double seconds;
+  };
 
   std::vector<Popup> popups;
   std::vector<Message> messages;
+  std::vector<Shown> messengerTexts;
+  std::vector<Shown> bubbleTexts;
 };
 
 // One role's world as the comparison sees it.

@@ -1,0 +1,18 @@
+#pragma once
+// The effects folder's filling of the game's effects seam: the object game code reaches through
+// GameEffects::get, installed at program start-up. Each entry makes or drives the effect class this
+// folder builds for it.
+
+#include "player/GameEffects.h"
+
+class EffectsFiller : public GameEffects {
+ public:
+  // A Messenger with the four fields set.
+  XafBase* makeMessenger(FontQuad* font, const Vector3f& position, bool bAnimated, bool bRemoveWhenEmpty) override;
+  // Messenger::setText; the object must be one that makeMessenger made.
+  void setMessengerText(XafBase& messenger, const UString& text, double seconds) override;
+  // A SpeechBubble of the style with bRemoveWhenDone as asked.
+  Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone) override;
+  // SpeechBubble::setText with the default width; the object must be one that makeSpeechBubble made.
+  void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) override;
+};
