@@ -177,7 +177,7 @@ void decodeAlone(benchmark::State& state, const std::vector<UString>& names,
   for (auto _ : state) {
     for (std::size_t i = 0; i < files.size(); ++i) {
       MemoryImageFile image(0, names[i], files[i].data(), static_cast<int>(files[i].size()));
-      benchmark::DoNotOptimize(image.pImageData.get());
+      benchmark::DoNotOptimize(image.getPixels());
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(files.size()));

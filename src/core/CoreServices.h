@@ -5,28 +5,28 @@
 
 #include "core/FatalErrorHooks.h"
 
+class AudioService;
+class FocusInterface;
 class Logger;
 class ErrorManager;
-class TimeKeeper;
 class FileManager;
 class ResourceManager;
 class ObjectList;
-class FocusManager;
 class RoleInterface;
-class XafAudio;
+class TimeSource;
 
 struct CoreServices {
   Logger* logger = nullptr;
   ErrorManager* errorManager = nullptr;
-  TimeKeeper* timeKeeper = nullptr;
+  TimeSource* timeKeeper = nullptr;
   FileManager* fileManager = nullptr;
   ResourceManager* resourceManager = nullptr;
   // The list of all engine objects; objects made while it is null are listed nowhere.
   ObjectList* objectList = nullptr;
   // Named in the events that engine objects receive.
-  FocusManager* focusManager = nullptr;
+  FocusInterface* focusManager = nullptr;
   // The sound output; sounds and music streams stay silent and load nothing while it is null.
-  XafAudio* audio = nullptr;
+  AudioService* audio = nullptr;
   // The network role being ticked or rendered; null between role ticks.
   RoleInterface* currentRole = nullptr;
   // Steps of the fatal sequence that later services provide.

@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
+#include "core/FocusInterface.h"
+
 class XafBase;
-class FocusManager;
 
 // A watched pointer owned by the target lost its object; param is that watched pointer.
 inline constexpr std::int32_t EVENT_WATCHED_POINTER_CLEARED = 0;
@@ -16,7 +17,7 @@ struct ObjectEvent {
   XafBase* source = nullptr;
   // The object the event is for.
   XafBase* target = nullptr;
-  FocusManager* manager = nullptr;
+  FocusInterface* manager = nullptr;
   // The cleared watched pointer for EVENT_WATCHED_POINTER_CLEARED; otherwise null.
   void* param = nullptr;
   // For focus lost: the object that receives the focus; otherwise null.

@@ -19,12 +19,11 @@
 #include <vector>
 
 #include "core/NetAddress.h"
+#include "core/PacketSender.h"
 #include "core/RuntimeClass.h"
 #include "core/UString.h"
 #include "core/Vector3f.h"
 #include "core/XafBase.h"
-
-class Node;
 
 // Fixed at construction; a packet derived from another copies its flags.
 enum PacketFlags : std::uint32_t {
@@ -51,7 +50,7 @@ class Packet : public XafBase {
   ~Packet() override;
 
   // ---- transport header: set by the transport or the recording reader, never by replication ----
-  Node* node = nullptr;     // the peer this packet came from; null for packets built locally
+  PacketSender* node = nullptr;  // the peer this packet came from; null for packets built locally
   NetAddress address;       // that peer's address
   double time = 0.0;        // time stamp in seconds
   std::int32_t sequence = -1;    // transport sequence number; -1 when unset

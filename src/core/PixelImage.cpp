@@ -6,6 +6,8 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "core/FileStream.h"
 #include "core/TextUtils.h"
@@ -81,12 +83,38 @@ bool compressJpeg(std::FILE* file, const PixelImage& image, int quality, JSAMPLE
 
 }  // namespace
 
-PixelImage::PixelImage(int width, int height)
-    : width(width > 0 ? width : 0),
-      height(height > 0 ? height : 0),
-      pixels(static_cast<std::size_t>(this->width) * this->height, 0u) {}
+PixelImage::PixelImage(int width, int height) : PixelImage(uninitialised(width, height)) { clear(0u); }
 
-void PixelImage::clear(std::uint32_t color) { std::fill(pixels.begin(), pixels.end(), color); }
+PixelImage PixelImage::uninitialised(int width, int height) {
+  PixelImage image;
+  image.width = width > 0 ? width : 0;
+  image.height = height > 0 ? height : 0;
+  image.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(image.count());
+  return image;
+}
+
+PixelImage::PixelImage(const PixelImage& other) : width(other.width), height(other.height) {
+  if (!other.pixels) return;
+  pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count());
+  std::copy_n(other.pixels.get(), count(), pixels.get());
+}
+
+PixelImage& PixelImage::operator=(const PixelImage& other) {
+  if (this != &other) *this = PixelImage(other);
+  return *this;
+}
+
+PixelImage::PixelImage(PixelImage&& other) noexcept
+    : width(std::exchange(other.width, 0)), height(std::exchange(other.height, 0)), pixels(std::move(other.pixels)) {}
+
+PixelImage& PixelImage::operator=(PixelImage&& other) noexcept {
+  width = std::exchange(other.width, 0);
+  height = std::exchange(other.height, 0);
+  pixels = std::move(other.pixels);
+  return *this;
+}
+
+void PixelImage::clear(std::uint32_t color) { std::fill_n(pixels.get(), count(), color); }
 
 std::uint32_t PixelImage::bmpStride(int width) { return (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u; }
 

@@ -4,26 +4,37 @@
 // graphics service are made of it, and the in-memory images of the renderer write through it.
 
 #include <cstdint>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "core/UString.h"
 
 class PixelImage {
  public:
+  // No image: no size and no pixels.
   PixelImage() = default;
   // An image of the size with every pixel 0.
   PixelImage(int width, int height);
+  // An image of the size whose pixels are left for the caller to write, every one of them (a
+  // decoder that fills the whole image saves the clearing pass).
+  static PixelImage uninitialised(int width, int height);
+  PixelImage(const PixelImage& other);
+  PixelImage& operator=(const PixelImage& other);
+  // The other image is left without pixels.
+  PixelImage(PixelImage&& other) noexcept;
+  PixelImage& operator=(PixelImage&& other) noexcept;
 
   // --- size and pixels ---
   int getWidth() const { return width; }
   int getHeight() const { return height; }
-  std::uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
-  const std::uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+  // False for no image (and after a move); an image made with a size has pixels, even of size 0.
+  bool hasPixels() const { return pixels != nullptr; }
+  std::uint32_t* row(int y) { return pixels.get() + static_cast<std::size_t>(y) * width; }
+  const std::uint32_t* row(int y) const { return pixels.get() + static_cast<std::size_t>(y) * width; }
   std::uint32_t& at(int x, int y) { return row(y)[x]; }
   std::uint32_t at(int x, int y) const { return row(y)[x]; }
-  std::span<std::uint32_t> data() { return pixels; }
-  std::span<const std::uint32_t> data() const { return pixels; }
+  std::span<std::uint32_t> data() { return {pixels.get(), count()}; }
+  std::span<const std::uint32_t> data() const { return {pixels.get(), count()}; }
   // Sets every pixel to the colour.
   void clear(std::uint32_t color);
 
@@ -44,7 +55,9 @@ class PixelImage {
   static std::uint32_t bmpStride(int width);
 
  private:
+  std::size_t count() const { return static_cast<std::size_t>(width) * static_cast<std::size_t>(height); }
+
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  std::unique_ptr<std::uint32_t[]> pixels;
 };

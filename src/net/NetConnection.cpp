@@ -164,6 +164,25 @@ TrafficGraph NetConnection::buildGraph(TrafficCounter counter, float x0, float y
   return graph;
 }
 
+void NetConnection::drawGraph(StatisticsCanvas& canvas, TrafficCounter counter, float x0, float y0, float x1,
+                              float y1, const UString& label) const {
+  // The alignment codes of the three texts: right edge and bottom on the point; top-left corner on
+  // it; left edge and bottom on it.
+  constexpr std::int32_t NEWEST_ALIGNMENT = 40;
+  constexpr std::int32_t TOP_ALIGNMENT = 3;
+  constexpr std::int32_t LABEL_ALIGNMENT = 34;
+  constexpr UColor YELLOW(0xffffff00u);
+  constexpr UColor WHITE(0xffffffffu);
+  const TrafficGraph graph = buildGraph(counter, x0, y0, x1, y1);
+  if (graph.points.empty()) return;
+  canvas.drawRectOutline(x0, y0, x1, y1, YELLOW);
+  canvas.drawLineStrip(graph.points, YELLOW);
+  canvas.drawText(graph.newestClosedPoint.x, graph.newestClosedPoint.y, 0.0f, WHITE, NEWEST_ALIGNMENT,
+                  formatString(u"%d", graph.newestClosedValue));
+  canvas.drawText(x0, y0, 0.0f, WHITE, TOP_ALIGNMENT, formatString(u"%d", graph.topLabel));
+  canvas.drawText(x0, y1, 0.0f, WHITE, LABEL_ALIGNMENT, label);
+}
+
 void NetConnection::setEmulation(double latency, double jitter, double loss) {
   emulatedLatency = latency;
   emulatedJitter = jitter;

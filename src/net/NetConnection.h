@@ -11,6 +11,7 @@
 
 #include "core/NetAddress.h"
 #include "core/Packet.h"
+#include "net/StatisticsCanvas.h"
 #include "net/TrafficStats.h"
 #include "platform/UdpSocket.h"
 
@@ -42,10 +43,7 @@ class ReceivedDatagram {
 
 // The points of one statistics graph, for the role's debug overlay to draw.
 struct TrafficGraph {
-  struct Point {
-    float x;
-    float y;
-  };
+  using Point = StatisticsCanvas::Point;
   // One per bucket, oldest first; empty while the history holds fewer than two buckets.
   std::vector<Point> points;
   // The largest value (at least 0.001) times 1.25: the value drawn at the top edge.
@@ -83,6 +81,11 @@ class NetConnection {
   TrafficStats& getCurrentStats();
   // The history of one counter laid out in the rectangle (x0, y0)-(x1, y1).
   TrafficGraph buildGraph(TrafficCounter counter, float x0, float y0, float x1, float y1) const;
+  // Draws that history: nothing under two buckets; else the rectangle's outline and the line strip
+  // in yellow, the newest closed value at its point, the top value at (x0, y0) and the label at
+  // (x0, y1), in white.
+  void drawGraph(StatisticsCanvas& canvas, TrafficCounter counter, float x0, float y0, float x1, float y1,
+                 const UString& label) const;
 
   // --- emulation (all 0 turns it off)
   void setEmulation(double latency, double jitter, double loss);

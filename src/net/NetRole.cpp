@@ -20,6 +20,7 @@
 #include "net/RPC.h"
 #include "net/RemoveChildRpc.h"
 #include "net/SetStateRpc.h"
+#include "net/StatisticsCanvas.h"
 #include "net/SyncStateRpc.h"
 #include "net/XafNetwork.h"
 
@@ -37,6 +38,12 @@ std::vector<std::int32_t> sortedUIDs(const std::unordered_map<std::int32_t, XafB
 void writeCommand(Packet& packet, NetRole::NetCommand command) {
   std::uint8_t bits = static_cast<std::uint8_t>(command);
   packet.doBits(bits, 2);
+}
+
+XafNetwork::FrameCounters growthSince(const XafNetwork::FrameCounters& before, const XafNetwork::FrameCounters& after) {
+  XafNetwork::FrameCounters growth{};
+  for (std::size_t i = 0; i < growth.size(); ++i) growth[i] = after[i] - before[i];
+  return growth;
 }
 
 }  // namespace
@@ -108,6 +115,7 @@ bool NetRole::advanceNetTick() {
 }
 
 void NetRole::tick(double, double) {
+  const XafNetwork::FrameCounters before = getNetwork().getFrameCounters();
   setCurrent(this);
   const double step = takeFrameStep();
   roleDt = step;
@@ -134,12 +142,15 @@ void NetRole::tick(double, double) {
     rpcCountsThisTick.fill(0);
   }
   setCurrent(nullptr);
+  tickCounters = growthSince(before, getNetwork().getFrameCounters());
 }
 
 void NetRole::render() {
+  const XafNetwork::FrameCounters before = getNetwork().getFrameCounters();
   setCurrent(this);
   XafBase::render();
   setCurrent(nullptr);
+  renderCounters = growthSince(before, getNetwork().getFrameCounters());
 }
 
 // ---- receiving ----
@@ -162,7 +173,7 @@ void NetRole::dropMalformed(const Packet& packet) {
   countMalformed();
   if (malformedPackets == 1) {
     XAF_LOG(formatString(u"WARNING: dropped a malformed packet from %s (%d bytes); further ones are only counted.",
-                         packet.node ? packet.node->address.toString() : UString(u"a recording"), packet.getLength()));
+                         packet.node ? packet.node->getSenderAddress().toString() : UString(u"a recording"), packet.getLength()));
   }
 }
 
@@ -242,7 +253,7 @@ void NetRole::executeReceivedRPC(Packet& packet) {
   if (bServer) {
     // Only client-callable server RPCs come from clients; the RPC itself decides whether this
     // client may make the call on this target.
-    if (!rpc->bClientCallable || !rpc->bExecuteOnServer || !packet.node || !rpc->isCallableBy(*packet.node)) {
+    if (!rpc->bClientCallable || !rpc->bExecuteOnServer || !packet.node || !rpc->isCallableBy(*Node::from(packet))) {
       refusedRPCs += 1;
       return;
     }
@@ -386,5 +397,103 @@ UString NetRole::getQuitReasonText() const {
     case QUIT_PLAYBACK_FINISHED: return getNetwork().getText(QUITPLAYBACKFINISHED);
     case QUIT_EMERGENCY: return getNetwork().getText(QUITEMERGENCY);
     default: return getNetwork().getText(QUITUNKNOWN);
+  }
+}
+
+// ---- the statistics overlay ----
+
+namespace {
+
+// The overlay's text lines, from the header down.
+class StatisticsLines {
+ public:
+  StatisticsLines(StatisticsCanvas& canvas, float left, float top, float z)
+      : canvas(canvas), left(left), y(top), z(z) {}
+  void write(const UString& text) {
+    canvas.drawText(left, y, z, UColor(0xffffffffu), 0, text);
+    y -= LINE_SPACING;
+  }
+  // Where the next line would go.
+  float nextY() const { return y; }
+
+  static constexpr float LINE_SPACING = 10.0f;
+
+ private:
+  StatisticsCanvas& canvas;
+  float left;
+  float y;
+  float z;
+};
+
+}  // namespace
+
+void NetRole::dumpStatistics(float x, float y, float z, StatisticsCanvas& canvas) {
+  if ((getNetwork().getDebugLevel() & 0x200) == 0) return;
+  constexpr float INDENT = 150.0f;
+  constexpr float HEADER_DROP = 20.0f;
+  constexpr float GRAPH_SPACING = 100.0f;
+  constexpr float GRAPH_WIDTH = 90.0f;
+  constexpr float GRAPH_HEIGHT = 60.0f;
+  StatisticsLines lines(canvas, x + INDENT, y - HEADER_DROP, z);
+
+  lines.write(u"XAF (tick/render)");
+  static constexpr const char16_t* COUNTER_LINES[7] = {
+      u"renderablesVisible: %4d %4d", u"renderablesTotal: %4d %4d", u"verticesTotal: %4d %4d",
+      u"vbufferWrites: %4d %4d",      u"updateVisuals: %4d %4d",    u"matrixInversions: %4d %4d",
+      u"collisionChecks: %4d %4d"};
+  for (std::size_t i = 0; i < tickCounters.size(); ++i)
+    lines.write(formatString(COUNTER_LINES[i], tickCounters[i], renderCounters[i]));
+  lines.write(formatString(u"hostUID: %08x", hostUID));
+
+  // A role without a connection (a playback) shows empty traffic.
+  const TrafficStats noTraffic;
+  const TrafficStats& totals = connection ? connection->totals : noTraffic;
+  lines.write(u"STATS (in/out)");
+  lines.write(formatString(u"packets: %8d %8d", totals.packetsIn, totals.packetsOut));
+  lines.write(formatString(u"bytes:   %8d %8d", totals.bytesIn, totals.bytesOut));
+  lines.write(formatString(u"packetsLost: %d", totals.packetsLost));
+  lines.write(formatString(u"resendRequests: %d", totals.resendRequests));
+  lines.write(formatString(u"resends: %d", totals.resends));
+  lines.write(formatString(u"outOfOrder: %d", totals.outOfOrder));
+  lines.write(formatString(u"STATE: %d", state));
+  lines.write(formatString(bServer ? u"--- SERVER objectMap (%d) ---" : u"--- CLIENT objectMap (%d) ---", countObjects()));
+
+  const TrafficStats& current = connection ? connection->getCurrentStats() : noTraffic;
+  lines.write(u"--- PACKET CONTENTS ---");
+  lines.write(formatString(u"SPAWNOBJ: %d ", current.commandCounts[static_cast<int>(NetCommand::SPAWNOBJ)]));
+  lines.write(formatString(u"SPAWNNAMED: %d ", current.commandCounts[static_cast<int>(NetCommand::SPAWNNAMED)]));
+  lines.write(formatString(u"COPYOBJ: %d ", current.commandCounts[static_cast<int>(NetCommand::COPYOBJ)]));
+  lines.write(formatString(u"RPC: %d ", current.commandCounts[static_cast<int>(NetCommand::RPC)]));
+  lines.write(formatString(u"  -- inQsimulated %d", connection ? static_cast<int>(connection->inQsimulated.size()) : 0));
+
+  lines.write(formatString(u"--- %d NODES ---", static_cast<int>(nodes.size())));
+  for (const std::unique_ptr<Node>& node : nodes) {
+    lines.write(formatString(u"nodeUID: %08x (%s) ping: %.3lf", node->nodeUID, node->playerName, node->ping));
+    lines.write(formatString(u"  -- sequenceIn %d", node->sequenceIn));
+    lines.write(formatString(u"  -- outQunacked %d", static_cast<int>(node->outQunacked.size())));
+    lines.write(formatString(u"  -- inQarrived %d", static_cast<int>(node->inQarrived.size())));
+    lines.write(formatString(u"  -- inQcontiguous %d", static_cast<int>(node->inQcontiguous.size())));
+  }
+  lines.write(formatString(u"  -- inQready %d", static_cast<int>(inQready.size())));
+
+  lines.write(u"OUTGOING RPCs");
+  RuntimeClassManager* classes = RuntimeClassManager::getInstance();
+  for (std::size_t index = 0; index < rpcCountsLastTick.size(); ++index) {
+    if (rpcCountsLastTick[index] <= 0) continue;
+    const RuntimeClass* record = classes->findByIndex(static_cast<int>(index));
+    lines.write(formatString(u"%d x %s", rpcCountsLastTick[index], record ? record->getName() : UString(u"?")));
+  }
+
+  if (!connection) return;
+  struct GraphRow {
+    TrafficCounter counter;
+    const char16_t* label;
+  };
+  static constexpr GraphRow GRAPHS[3] = {
+      {TrafficCounter::bytesIn, u"bytes in"}, {TrafficCounter::bytesOut, u"bytes out"}, {TrafficCounter::resends, u"resends"}};
+  const float top = lines.nextY();
+  for (int i = 0; i < 3; ++i) {
+    const float left = x + INDENT + GRAPH_SPACING * static_cast<float>(i);
+    connection->drawGraph(canvas, GRAPHS[i].counter, left, top, left + GRAPH_WIDTH, top - GRAPH_HEIGHT, GRAPHS[i].label);
   }
 }

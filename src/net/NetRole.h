@@ -33,11 +33,12 @@
 #include "core/XafBase.h"
 #include "net/NetHost.h"
 #include "net/NetRandom.h"
+#include "net/XafNetwork.h"
 
 class NetPlayback;
 class NetRecorder;
 class RPC;
-class XafNetwork;
+class StatisticsCanvas;
 
 class NetRole : public XafBase, public NetHost, public RoleInterface {
  public:
@@ -97,6 +98,10 @@ class NetRole : public XafBase, public NetHost, public RoleInterface {
   void flushOutgoing() override;
 
   // --- own operations ---
+  // The network statistics overlay, drawn only while the engine's debug level has bit 0x200: text
+  // lines from 150 units right of (x, y), the header 20 units below y and each further line 10
+  // below the one before, then the connection's bytes-in, bytes-out and resends graphs side by side.
+  virtual void dumpStatistics(float x, float y, float z, StatisticsCanvas& canvas);
   // Executes one command read from the packet; marks the packet malformed when it cannot.
   virtual void processCommand(Packet& packet, NetCommand command);
 
@@ -164,6 +169,10 @@ class NetRole : public XafBase, public NetHost, public RoleInterface {
   double roleDt = 0.0;
   double nextNetTickTime = 0.0;
   double netTickInterval;
+  // How much each of the engine's seven frame counters grew during the last role tick, and during
+  // the last role render.
+  XafNetwork::FrameCounters tickCounters{};
+  XafNetwork::FrameCounters renderCounters{};
   // RPCs queued since the last network tick, and sent in the last one, by class index.
   std::array<std::int32_t, RPCCOUNT> rpcCountsThisTick{};
   std::array<std::int32_t, RPCCOUNT> rpcCountsLastTick{};

@@ -11,16 +11,22 @@
 
 #include "core/NetAddress.h"
 #include "core/Packet.h"
+#include "core/PacketSender.h"
 #include "core/UString.h"
 
 class NetHost;
 
-class Node {
+class Node : public PacketSender {
  public:
   // Draws a fresh nodeUID and starts the activity clock; the host sets the address and the name.
   explicit Node(NetHost& host);
   Node(const Node&) = delete;
   Node& operator=(const Node&) = delete;
+
+  // The node a packet came from; null for a packet built locally. The transport stamps received
+  // packets with their nodes only.
+  static Node* from(const Packet& packet) { return static_cast<Node*>(packet.node); }
+  const NetAddress& getSenderAddress() const override { return address; }
 
   // --- receiving
   // Takes one verified payload and runs the receive pipeline: insert by sequence, collect what is

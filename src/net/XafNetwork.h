@@ -4,6 +4,7 @@
 // and names socket error codes. The engine creates it after the console and hands it the clock,
 // the settings and the hooks below; every connection and host of the engine reaches it.
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -56,6 +57,13 @@ class XafNetwork {
   using RandomSource = std::function<std::uint32_t()>;
   // The duration of the last engine frame in seconds, as the roles step their clocks.
   using FrameStepSource = std::function<double()>;
+  // The engine's seven frame counters, in the order the statistics overlay prints them: renderables
+  // drawn, renderables considered, vertices, vertex buffer writes, visual updates, matrix
+  // inversions, collision checks.
+  using FrameCounters = std::array<std::int32_t, 7>;
+  using FrameCounterSource = std::function<FrameCounters()>;
+  // The engine's debug bits.
+  using DebugLevelSource = std::function<std::int32_t()>;
 
   XafNetwork(const NetClock& clock, const XafNetworkSettings& settings = {});
   // Takes its settings from the user configuration's section "XafNetwork".
@@ -101,6 +109,10 @@ class XafNetwork {
   // time that passed since its previous tick.
   bool hasFrameStepSource() const { return static_cast<bool>(frameStepSource); }
   double getFrameStep() const { return frameStepSource ? frameStepSource() : 0.0; }
+  // The engine's frame counters now; all 0 when the engine attaches none.
+  FrameCounters getFrameCounters() const { return frameCounterSource ? frameCounterSource() : FrameCounters{}; }
+  // The engine's debug bits; 0 when the engine attaches none.
+  std::int32_t getDebugLevel() const { return debugLevelSource ? debugLevelSource() : 0; }
   // The keyboard; null when none is attached (no key is ever down).
   const NetInput* getInput() const { return input; }
 
@@ -109,6 +121,8 @@ class XafNetwork {
   void setRandomSource(RandomSource source) { randomSource = std::move(source); }
   void setFrameStepSource(FrameStepSource source) { frameStepSource = std::move(source); }
   void setInput(const NetInput* keyboard) { input = keyboard; }
+  void setFrameCounterSource(FrameCounterSource source) { frameCounterSource = std::move(source); }
+  void setDebugLevelSource(DebugLevelSource source) { debugLevelSource = std::move(source); }
 
  private:
   static std::uint64_t keyOf(const NetAddress& address) {
@@ -124,6 +138,8 @@ class XafNetwork {
   ConsoleSink consoleSink;
   RandomSource randomSource;
   FrameStepSource frameStepSource;
+  FrameCounterSource frameCounterSource;
+  DebugLevelSource debugLevelSource;
   const NetInput* input = nullptr;
   // The generator used when the engine attaches none: seed x 214013 + 2531011, high 16 bits.
   std::uint32_t fallbackSeed = 1;

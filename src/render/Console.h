@@ -9,8 +9,9 @@
 #include "core/TextFormat.h"
 #include "core/UString.h"
 #include "render/Context.h"
+#include "runtime/ConsoleOutput.h"
 
-class Console : public Context {
+class Console : public Context, public ConsoleOutput {
   XAF_DECLARE_CLASS(Console)
  public:
   // Closed, with no lines; the camera fitted to the viewport.
@@ -23,6 +24,9 @@ class Console : public Context {
   void print(std::u16string_view format, const Args&... args) {
     addLine(formatString(format, args...));
   }
+
+  // Appends the line as it is (no formatting): the engine's services print through this.
+  void printLine(const UString& line) override { addLine(line); }
 
   // One unit is one viewport pixel at depth 0, the origin in the middle.
   void onPresentationRestored() override;

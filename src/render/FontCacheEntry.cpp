@@ -70,7 +70,7 @@ void FontCacheEntry::fillCacheFromGDI(const std::uint32_t* pixels, std::int32_t 
   for (std::int32_t row = 0; row < loopHeight; ++row) {
     const std::uint32_t* source = pixels + static_cast<std::size_t>(y0 + row) * sourceWidth + sourceLeft;
     std::uint32_t* dest =
-        pDestMIF->pImageData.get() + static_cast<std::size_t>(cacheBounds.top + row) * pDestMIF->width + destLeft;
+        pDestMIF->getPixels() + static_cast<std::size_t>(cacheBounds.top + row) * pDestMIF->width + destLeft;
     for (std::int32_t column = 0; column < loopWidth; ++column)
       dest[column] = (dest[column] & 0x00FFFFFFu) | (source[column] & 0xFFu) << 24;
   }

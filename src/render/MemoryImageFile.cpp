@@ -112,7 +112,7 @@ struct JpegDecompressor {
 // The size and, unless headerOnly, the pixels of a JPEG in memory. Returns false when libjpeg
 // failed; errors then tells why. image's size is checked before any pixel is stored.
 bool decodeJpeg(JpegDecompressor& state, const std::uint8_t* bytes, int length, bool headerOnly,
-                MemoryImageFile& image, std::unique_ptr<std::uint32_t[]>& pixels) {
+                MemoryImageFile& image, PixelImage& decoded) {
   jpeg_decompress_struct* info = &state.info;
   info->err = jpeg_std_error(&state.errors.pub);
   state.errors.pub.error_exit = my_error_exit;
@@ -148,7 +148,7 @@ bool decodeJpeg(JpegDecompressor& state, const std::uint8_t* bytes, int length, 
                                               static_cast<JDIMENSION>(rowBytes), 1);
   while (info->output_scanline < info->output_height) {
     jpeg_read_scanlines(info, row, 1);
-    std::uint32_t* target = pixels.get() + std::size_t{info->output_scanline - 1} * info->output_width;
+    std::uint32_t* target = decoded.row(static_cast<int>(info->output_scanline) - 1);
     const JSAMPLE* source = row[0];
     for (JDIMENSION x = 0; x < info->output_width; ++x, source += 3)
       target[x] = 0xFF000000u | std::uint32_t{source[0]} << 16 | std::uint32_t{source[1]} << 8 | source[2];
@@ -176,7 +176,7 @@ MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName, co
 MemoryImageFile::MemoryImageFile(std::int32_t width, std::int32_t height)
     : SourceData(0, UString()), bHasAlpha(true) {
   checkSize(width, height);
-  replacePixels(allocatePixels(width, height), width, height);
+  replacePixels(PixelImage::uninitialised(width, height));
 }
 
 MemoryImageFile::~MemoryImageFile() { releasePixels(); }
@@ -186,7 +186,7 @@ std::int64_t MemoryImageFile::getImageBytes() { return residentBytes().images; }
 // ---- decoded and purged -------------------------------------------------------------------------
 
 void MemoryImageFile::unpurge() {
-  if (pImageData || fileName.empty() || SourceData::name.empty()) return;
+  if (pixels.hasPixels() || fileName.empty() || SourceData::name.empty()) return;
   load();
   decode(data.data(), data.length());
   release();
@@ -194,7 +194,7 @@ void MemoryImageFile::unpurge() {
 
 void MemoryImageFile::purge() {
   // Only an image that can read its file again gives its pixels up.
-  if (!pImageData || fileName.empty() || SourceData::name.empty()) return;
+  if (!pixels.hasPixels() || fileName.empty() || SourceData::name.empty()) return;
   releasePixels();
 }
 
@@ -207,23 +207,18 @@ void MemoryImageFile::checkSize(std::int64_t width, std::int64_t height) {
     XAF_FATAL(formatString(u"Image size %lldx%lld is not supported.", width, height));
 }
 
-std::unique_ptr<std::uint32_t[]> MemoryImageFile::allocatePixels(std::int32_t width, std::int32_t height) {
-  return std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t(width) * std::size_t(height));
-}
-
-void MemoryImageFile::replacePixels(std::unique_ptr<std::uint32_t[]> pixels, std::int32_t newWidth,
-                                    std::int32_t newHeight) {
+void MemoryImageFile::replacePixels(PixelImage newPixels) {
   releasePixels();
-  pImageData = std::move(pixels);
-  width = newWidth;
-  height = newHeight;
-  if (pImageData) residentBytes().images += std::int64_t{4} * width * height;
+  pixels = std::move(newPixels);
+  width = pixels.getWidth();
+  height = pixels.getHeight();
+  if (pixels.hasPixels()) residentBytes().images += std::int64_t{4} * width * height;
 }
 
 void MemoryImageFile::releasePixels() {
-  if (!pImageData) return;
-  residentBytes().images -= std::int64_t{4} * width * height;
-  pImageData.reset();
+  if (!pixels.hasPixels()) return;
+  residentBytes().images -= std::int64_t{4} * pixels.getWidth() * pixels.getHeight();
+  pixels = PixelImage();
 }
 
 // ---- reading ------------------------------------------------------------------------------------
@@ -261,13 +256,13 @@ void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
   bHasAlpha = true;
   if (flags & IMAGE_HEADERONLY) return;
 
-  auto pixels = allocatePixels(width, height);
+  PixelImage decoded = PixelImage::uninitialised(width, height);
   for (std::int32_t i = 0; i < height; ++i) {
     const std::uint8_t* source = bytes + pixelOffset + rowBytes * i;
-    std::uint32_t* target = pixels.get() + std::size_t(height - 1 - i) * std::size_t(width);
+    std::uint32_t* target = decoded.row(height - 1 - i);
     for (std::int32_t x = 0; x < width; ++x) target[x] = pixelFromBGRA(source + 4 * x);
   }
-  replacePixels(std::move(pixels), width, height);
+  replacePixels(std::move(decoded));
 }
 
 void MemoryImageFile::readBMP(const std::uint8_t* bytes, int length) {
@@ -289,15 +284,15 @@ void MemoryImageFile::readBMP(const std::uint8_t* bytes, int length) {
   const std::int64_t stride = (rowBytes + 3) / 4 * 4;
   if (pixelOffset + stride * fileHeight > length) XAF_FATAL(u"BMP is truncated.");
 
-  auto pixels = allocatePixels(fileWidth, fileHeight);
+  PixelImage decoded = PixelImage::uninitialised(fileWidth, fileHeight);
   for (std::int32_t i = 0; i < fileHeight; ++i) {
     const std::uint8_t* source = bytes + pixelOffset + stride * i;
-    std::uint32_t* target = pixels.get() + std::size_t(fileHeight - 1 - i) * std::size_t(fileWidth);
+    std::uint32_t* target = decoded.row(fileHeight - 1 - i);
     for (std::int32_t x = 0; x < fileWidth; ++x, source += 3)
       target[x] = 0xFF000000u | std::uint32_t{source[2]} << 16 | std::uint32_t{source[1]} << 8 | source[0];
   }
   bHasAlpha = false;
-  replacePixels(std::move(pixels), fileWidth, fileHeight);
+  replacePixels(std::move(decoded));
 }
 
 void MemoryImageFile::readJPG(const std::uint8_t* bytes, int length) {
@@ -306,18 +301,18 @@ void MemoryImageFile::readJPG(const std::uint8_t* bytes, int length) {
   const bool headerOnly = (flags & IMAGE_HEADERONLY) != 0;
 
   // The header first, so the size is checked before the pixel buffer is made.
-  std::unique_ptr<std::uint32_t[]> pixels;
+  PixelImage decoded;
   {
     JpegDecompressor header;
-    if (!decodeJpeg(header, bytes, length, true, *this, pixels)) reportJpegError(header.errors);
+    if (!decodeJpeg(header, bytes, length, true, *this, decoded)) reportJpegError(header.errors);
   }
   checkSize(width, height);
   if (headerOnly) return;
 
-  pixels = allocatePixels(width, height);
+  decoded = PixelImage::uninitialised(width, height);
   JpegDecompressor decoder;
-  if (!decodeJpeg(decoder, bytes, length, false, *this, pixels)) reportJpegError(decoder.errors);
-  replacePixels(std::move(pixels), width, height);
+  if (!decodeJpeg(decoder, bytes, length, false, *this, decoded)) reportJpegError(decoder.errors);
+  replacePixels(std::move(decoded));
 }
 
 // ---- pixel operations ---------------------------------------------------------------------------
@@ -326,12 +321,11 @@ void MemoryImageFile::halveSize() {
   XAF_LOG(formatString(u"Halving texture size (original size: %dx%d)", width, height));
   const std::int32_t newWidth = width / 2;
   const std::int32_t newHeight = height / 2;
-  auto pixels = allocatePixels(newWidth, newHeight);
-  const std::size_t pitch = static_cast<std::size_t>(width);
+  PixelImage halved = PixelImage::uninitialised(newWidth, newHeight);
   for (std::int32_t y = 0; y < newHeight; ++y) {
-    const std::uint32_t* top = pImageData.get() + std::size_t(2 * y) * pitch;
-    const std::uint32_t* bottom = top + pitch;
-    std::uint32_t* target = pixels.get() + std::size_t(y) * std::size_t(newWidth);
+    const std::uint32_t* top = pixels.row(2 * y);
+    const std::uint32_t* bottom = pixels.row(2 * y + 1);
+    std::uint32_t* target = halved.row(y);
     for (std::int32_t x = 0; x < newWidth; ++x) {
       const std::uint32_t block[4] = {top[2 * x], top[2 * x + 1], bottom[2 * x], bottom[2 * x + 1]};
       std::uint32_t result = 0;
@@ -343,7 +337,7 @@ void MemoryImageFile::halveSize() {
       target[x] = result;
     }
   }
-  replacePixels(std::move(pixels), newWidth, newHeight);
+  replacePixels(std::move(halved));
 }
 
 void MemoryImageFile::clear(const Rect* rect, bool bWhite) {
@@ -352,10 +346,10 @@ void MemoryImageFile::clear(const Rect* rect, bool bWhite) {
   if (area.top < 0) area.top = 0;
   if (area.right > width) area.right = width;
   if (area.bottom > height) area.bottom = height;
-  if (!pImageData || area.width() <= 0 || area.height() <= 0) return;
+  if (!pixels.hasPixels() || area.width() <= 0 || area.height() <= 0) return;
   const std::uint32_t value = bWhite ? 0x00FFFFFFu : 0u;
   for (std::int32_t y = area.top; y < area.bottom; ++y) {
-    std::uint32_t* row = pImageData.get() + std::size_t(y) * std::size_t(width);
+    std::uint32_t* row = pixels.row(y);
     std::fill(row + area.left, row + area.right, value);
   }
 }
@@ -371,15 +365,12 @@ void MemoryImageFile::blit(const MemoryImageFile& source, const Rect* sourceRect
   XAF_ASSERT(destPoint->x >= 0 && destPoint->y >= 0 && destPoint->x + sourceRect->width() <= width &&
              destPoint->y + sourceRect->height() <= height);
   if (sourceRect->width() <= 0 || sourceRect->height() <= 0) return;
-  XAF_ASSERT(sourceData->pImageData && pImageData);
+  XAF_ASSERT(sourceData->pixels.hasPixels() && pixels.hasPixels());
 
   const std::size_t count = static_cast<std::size_t>(sourceRect->width());
   for (std::int32_t row = 0; row < sourceRect->height(); ++row) {
-    const std::uint32_t* from = sourceData->pImageData.get() +
-                                std::size_t(sourceRect->top + row) * std::size_t(sourceData->width) +
-                                std::size_t(sourceRect->left);
-    std::uint32_t* to =
-        pImageData.get() + std::size_t(destPoint->y + row) * std::size_t(width) + std::size_t(destPoint->x);
+    const std::uint32_t* from = sourceData->pixels.row(sourceRect->top + row) + sourceRect->left;
+    std::uint32_t* to = pixels.row(destPoint->y + row) + destPoint->x;
     std::memmove(to, from, count * sizeof(std::uint32_t));
   }
 }
@@ -389,7 +380,7 @@ void MemoryImageFile::ditherDiffusion15bpp() { ditherDiffusion(0xF8, 0x07); }
 void MemoryImageFile::ditherDiffusion12bpp() { ditherDiffusion(0xF0, 0x0F); }
 
 void MemoryImageFile::ditherDiffusion(std::uint8_t keepMask, std::uint8_t errorMask) {
-  if (!pImageData || width <= 0) return;
+  if (!pixels.hasPixels() || width <= 0) return;
   // Slot s of a row belongs to column s - 1, so the diffusion never needs a bounds test. Each slot
   // holds sixteen times the error still to be added, per channel, in 8-bit arithmetic.
   struct Slot {
@@ -398,7 +389,7 @@ void MemoryImageFile::ditherDiffusion(std::uint8_t keepMask, std::uint8_t errorM
   const std::size_t slots = std::size_t(width) + 2;
   std::vector<Slot> current(slots, Slot{}), next(slots, Slot{});
   for (std::int32_t y = 0; y < height; ++y) {
-    std::uint32_t* row = pImageData.get() + std::size_t(y) * std::size_t(width);
+    std::uint32_t* row = pixels.row(y);
     for (std::int32_t x = 0; x < width; ++x) {
       std::uint32_t pixel = row[x];
       for (int c = 0; c < 3; ++c) {
@@ -426,16 +417,10 @@ void MemoryImageFile::ditherDiffusion(std::uint8_t keepMask, std::uint8_t errorM
 
 // ---- writing ------------------------------------------------------------------------------------
 
-PixelImage MemoryImageFile::toPixelImage() const {
-  PixelImage image(width, height);
-  std::copy_n(pImageData.get(), std::size_t(width) * std::size_t(height), image.data().data());
-  return image;
-}
+bool MemoryImageFile::saveTGA(const UString& path) const { return pixels.hasPixels() && pixels.saveTGA(path); }
 
-bool MemoryImageFile::saveTGA(const UString& path) const { return pImageData && toPixelImage().saveTGA(path); }
-
-bool MemoryImageFile::saveBMP(const UString& path) const { return pImageData && toPixelImage().saveBMP(path); }
+bool MemoryImageFile::saveBMP(const UString& path) const { return pixels.hasPixels() && pixels.saveBMP(path); }
 
 bool MemoryImageFile::saveJPG(int quality, const UString& path) const {
-  return pImageData && toPixelImage().saveJPG(quality, path);
+  return pixels.hasPixels() && pixels.saveJPG(quality, path);
 }

@@ -2,7 +2,7 @@
 // A 32-bit image held in memory: decoded from a TGA, BMP or JPEG file (the reader is chosen by the
 // file name) read through the file manager, or blank of a given size. It offers the pixel work of
 // textures and the font cache: clearing, blitting, halving and error-diffusion dithering to 15 or
-// 12 bits per pixel; it is written to a file through PixelImage's writers.
+// 12 bits per pixel. Its pixels are a PixelImage, which writes its files.
 //
 // A file-backed image can drop its pixels (purge, and on the engine's step from paused to frozen)
 // and decodes them again from its file when next needed (unpurge). Blank images keep theirs.
@@ -69,6 +69,12 @@ class MemoryImageFile : public SourceData {
   void ditherDiffusion15bpp();
   void ditherDiffusion12bpp();
 
+  // --- pixels ---
+  // The first pixel of the top row; null while there are no pixels.
+  std::uint32_t* getPixels() { return pixels.hasPixels() ? pixels.data().data() : nullptr; }
+  const std::uint32_t* getPixels() const { return pixels.hasPixels() ? pixels.data().data() : nullptr; }
+  const PixelImage& getPixelImage() const { return pixels; }
+
   // --- writing: PixelImage's files; false when there are no pixels or the file was not written ---
   bool saveTGA(const UString& path) const;
   bool saveBMP(const UString& path) const;
@@ -82,13 +88,10 @@ class MemoryImageFile : public SourceData {
   bool bHasAlpha = false;  // set by the TGA reader and for blank images
   std::int32_t width = 0;
   std::int32_t height = 0;
-  std::unique_ptr<std::uint32_t[]> pImageData;  // null while there are no pixels
-  UString fileName;                             // empty for a blank image
+  UString fileName;  // empty for a blank image
   std::int32_t flags = 0;
 
  private:
-  // A copy of the pixels for the writers.
-  PixelImage toPixelImage() const;
   // Decodes file bytes with the reader fileName selects, replacing the pixels.
   void decode(const std::uint8_t* bytes, int length);
   // The readers check the header, set the size and alpha flag and, unless only the header is
@@ -99,10 +102,14 @@ class MemoryImageFile : public SourceData {
   // Ends the program unless the size can be held.
   static void checkSize(std::int64_t width, std::int64_t height);
 
-  // Installs new pixels of the given size, keeping the resident image bytes in step.
-  void replacePixels(std::unique_ptr<std::uint32_t[]> pixels, std::int32_t newWidth, std::int32_t newHeight);
+  // Installs new pixels, and their size as width and height, keeping the resident image bytes in
+  // step.
+  void replacePixels(PixelImage newPixels);
   void releasePixels();
-  static std::unique_ptr<std::uint32_t[]> allocatePixels(std::int32_t width, std::int32_t height);
+
+  // The pixels; none while purged, before the first decode and for a header-only read. When there
+  // are pixels their size is width x height.
+  PixelImage pixels;
 
   void ditherDiffusion(std::uint8_t keepMask, std::uint8_t errorMask);
 };

@@ -296,12 +296,12 @@ void Texture::copyImageData(MemoryImageFile& source, const Rect* sourceRectIn, c
   XAF_ASSERT(destPoint->x + sourceRect->width() <= realWidth && destPoint->y + sourceRect->height() <= realHeight);
   // The device reads these pixels: the rectangles must lie inside both images.
   XAF_ASSERT(destPoint->x >= 0 && destPoint->y >= 0 && sourceRect->left >= 0 && sourceRect->top >= 0 &&
-             sourceRect->right <= source.width && sourceRect->bottom <= source.height && source.pImageData);
+             sourceRect->right <= source.width && sourceRect->bottom <= source.height && source.getPixels());
 
   const RECT destRectDX{destPoint->x, destPoint->y, destPoint->x + sourceRect->width(),
                         destPoint->y + sourceRect->height()};
   const RECT sourceRectDX{sourceRect->left, sourceRect->top, sourceRect->right, sourceRect->bottom};
-  HRESULT result = dxTexture ? dxTexture->LoadFromMemory(&destRectDX, source.pImageData.get(), D3DFMT_A8R8G8B8,
+  HRESULT result = dxTexture ? dxTexture->LoadFromMemory(&destRectDX, source.getPixels(), D3DFMT_A8R8G8B8,
                                                          static_cast<UINT>(source.width) * 4, &sourceRectDX)
                              : D3DERR_INVALIDCALL;
   if (FAILED(result))

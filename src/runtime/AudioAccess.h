@@ -4,18 +4,21 @@
 
 #include "core/CoreServices.h"
 #include "core/FileManager.h"
-#include "runtime/TimeKeeper.h"
+#include "core/TimeSource.h"
 #include "runtime/XafAudio.h"
+
+// The audio service of the table, or null: the engine and the tests put only an XafAudio there.
+inline XafAudio* audioService() { return static_cast<XafAudio*>(coreServices().audio); }
 
 // The audio service, or null while there is none or sound is off.
 inline XafAudio* activeAudio() {
-  XafAudio* audio = coreServices().audio;
-  return audio && !audio->bNoAudio ? audio : nullptr;
+  XafAudio* audio = audioService();
+  return audio && !audio->isSoundOff() ? audio : nullptr;
 }
 
 // The engine clock; 0 without one.
 inline double engineClock() {
-  TimeKeeper* timeKeeper = coreServices().timeKeeper;
+  TimeSource* timeKeeper = coreServices().timeKeeper;
   return timeKeeper ? timeKeeper->getTime() : 0.0;
 }
 

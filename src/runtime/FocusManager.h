@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/FocusInterface.h"
 #include "core/Vector3f.h"
 #include "core/WatchedPointer.h"
 #include "core/XafBase.h"
@@ -23,7 +24,7 @@ enum FocusEvent : std::int32_t {
   FOCUS_EVENT_MOVED = 7,     // the pointer moved during the turn
 };
 
-class FocusManager : public XafBase {
+class FocusManager : public XafBase, public FocusInterface {
  public:
   // A release closer than this (screen units) to the press is a click.
   static constexpr float CLICK_DISTANCE = 2.0f;
@@ -36,12 +37,12 @@ class FocusManager : public XafBase {
   // events; then no network role stays current.
   void update(XafBase* root);
   // Moves the focus: event 2 to the old focus (param2 the new one), event 3 to the new one.
-  void setFocus(XafBase* object);
+  void setFocus(XafBase* object) override;
   // Sends one event from sender to target (the sender itself when target is null); true when a
   // hook handled it.
   bool deliverEvent(std::int32_t code, XafBase* sender, XafBase* target, XafBase* param2 = nullptr);
 
-  XafBase* getFocus() const { return pFocus.get(); }
+  XafBase* getFocus() const override { return pFocus.get(); }
   XafBase* getHover() const { return pHover.get(); }
 
   // The pointer position (screen units) at the latest press.

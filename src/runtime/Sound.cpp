@@ -62,13 +62,13 @@ void Sound::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
 }
 
 void Sound::purge() {
-  XafAudio* audio = coreServices().audio;
+  XafAudio* audio = audioService();
   if (pSample && audio && audio->getMixer().sampleGetChannels(pSample) == 0) releaseSample();
 }
 
 void Sound::releaseSample() {
   if (!pSample) return;
-  if (XafAudio* audio = coreServices().audio) {
+  if (XafAudio* audio = audioService()) {
     residentBytes().samples -= info.length;
     audio->getMixer().sampleFree(pSample);
   }

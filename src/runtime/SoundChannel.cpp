@@ -11,11 +11,11 @@ XAF_REGISTER_CLASS_NO_FACTORY(SoundChannel, XafBase)
 SoundChannel::SoundChannel(Sound* sound) : pSound(sound) {
   XAF_ASSERT(pSound != NULL);
   if (!pSound->pSample) pSound->recreateSound();
-  if (XafAudio* audio = coreServices().audio) hChannel = audio->getMixer().sampleGetChannel(pSound->pSample);
+  if (XafAudio* audio = audioService()) hChannel = audio->getMixer().sampleGetChannel(pSound->pSample);
 }
 
 SoundChannel::~SoundChannel() {
-  XafAudio* audio = coreServices().audio;
+  XafAudio* audio = audioService();
   if (!bStarted && audio) audio->getMixer().channelStop(hChannel);
 }
 
@@ -38,13 +38,13 @@ void SoundChannel::setPan(float pan, float slideSeconds) {
 void SoundChannel::play() {
   double now = engineClock();
   if (now - pSound->lastStartTime < pSound->minReplayInterval) return;
-  if (XafAudio* audio = coreServices().audio) audio->getMixer().channelPlay(hChannel, false);
+  if (XafAudio* audio = audioService()) audio->getMixer().channelPlay(hChannel, false);
   pSound->lastStartTime = now;
   bStarted = true;
 }
 
 void SoundChannel::applyAttribute(int attrib, float value, float slideSeconds) {
-  XafAudio* audio = coreServices().audio;
+  XafAudio* audio = audioService();
   if (!audio) return;
   if (slideSeconds == 0.0f) {
     audio->getMixer().channelSetAttribute(hChannel, attrib, value);

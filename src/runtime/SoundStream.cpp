@@ -19,7 +19,7 @@ SoundStream::SoundStream(std::int32_t flags, const UString& name)
 SoundStream::~SoundStream() {
   release();
   // The audio service must not keep playing a stream that is gone.
-  if (XafAudio* audio = coreServices().audio; audio && audio->pCurrentMusic == this) audio->pCurrentMusic = nullptr;
+  if (XafAudio* audio = audioService(); audio && audio->pCurrentMusic == this) audio->pCurrentMusic = nullptr;
 }
 
 void SoundStream::recreateSoundStream() {
@@ -41,7 +41,7 @@ void SoundStream::recreateSoundStream() {
 
 void SoundStream::play(float startFraction) {
   if (!pStream) recreateSoundStream();
-  XafAudio* audio = coreServices().audio;
+  XafAudio* audio = audioService();
   if (!audio) return;
   platform::AudioMixer& mixer = audio->getMixer();
   if (mixer.channelIsActive(pStream) == platform::AUDIO_ACTIVE_PLAYING) return;
@@ -63,7 +63,7 @@ void SoundStream::setVolume(float volume, float slideSeconds) {
   } else {
     bSilenced = volume == 0.0f;
   }
-  XafAudio* audio = coreServices().audio;
+  XafAudio* audio = audioService();
   if (!audio) return;
   if (slideSeconds == 0.0f) {
     audio->getMixer().channelSetAttribute(pStream, platform::AUDIO_ATTRIB_VOL, volume);
@@ -75,7 +75,7 @@ void SoundStream::setVolume(float volume, float slideSeconds) {
 }
 
 void SoundStream::release() {
-  XafAudio* audio = coreServices().audio;
+  XafAudio* audio = audioService();
   if (pStream && audio) {
     residentBytes().streams -= sourceData.data.length();
     audio->getMixer().channelStop(pStream);
@@ -88,7 +88,7 @@ void SoundStream::release() {
 void SoundStream::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
   if (oldMode != MODE_PAUSED) return;
   if (newMode == MODE_FROZEN) {
-    XafAudio* audio = coreServices().audio;
+    XafAudio* audio = audioService();
     if (pStream && audio) {
       platform::AudioMixer& mixer = audio->getMixer();
       std::int64_t length = mixer.channelGetLength(pStream);
@@ -105,6 +105,6 @@ void SoundStream::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
 }
 
 void SoundStream::purge() {
-  XafAudio* audio = coreServices().audio;
+  XafAudio* audio = audioService();
   if (pStream && audio && audio->getMixer().channelIsActive(pStream) == platform::AUDIO_ACTIVE_STOPPED) release();
 }

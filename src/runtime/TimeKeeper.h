@@ -7,11 +7,12 @@
 
 #include <cstdint>
 
+#include "core/TimeSource.h"
 #include "core/XafBase.h"
 
 class Clock;
 
-class TimeKeeper : public XafBase {
+class TimeKeeper : public XafBase, public TimeSource {
   XAF_DECLARE_CLASS(TimeKeeper)
 
  public:
@@ -29,7 +30,7 @@ class TimeKeeper : public XafBase {
   // Seconds on the reference clock since construction.
   double getAbsoluteTime() const;
   // Game time: physical time without the discarded time.
-  double getTime();
+  double getTime() override;
   // Returns once game time has reached the given time; at once when it already has.
   void sleepUntil(double time);
   // Starts or stops discarding time on the engine's mode steps.

@@ -19,6 +19,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/InputTypes.h"
 #include "platform/SystemInfo.h"
+#include "runtime/ConsoleOutput.h"
 #include "runtime/EngineInputHost.h"
 #include "runtime/FocusManager.h"
 #include "runtime/FrameDevice.h"
@@ -285,12 +286,25 @@ void Xaf::releaseInput() {
 }
 
 void Xaf::createNetwork() {
-  // Its texts come from the text table and its lines go to the console once those exist.
+  // Its texts come from the text table once that exists; its console lines go to the console (made
+  // before it), or to the log in an engine without one.
   pXafNetwork = new XafNetwork(netClock, *pConfig);
   pXafNetwork->setRandomSource(&localRandom);
   if (pFocusManager) pFocusManager->network = pXafNetwork;
   // The roles step their clocks by the engine's frame step.
   pXafNetwork->setFrameStepSource([this] { return getDebugFrameStep(); });
+  pXafNetwork->setConsoleSink([this](const UString& line) {
+    if (auto* console = dynamic_cast<ConsoleOutput*>(pConsole))
+      console->printLine(line);
+    else
+      XAF_LOG(line);
+  });
+  // The roles' statistics overlay reads the debug bits and the frame counters.
+  pXafNetwork->setDebugLevelSource([this] { return debugLevel; });
+  pXafNetwork->setFrameCounterSource([this] {
+    return XafNetwork::FrameCounters{renderablesDrawn, renderablesConsidered, verticesDrawn, vertexBufferWrites,
+                                     visualUpdates,    inverseTransforms,     collisionTests};
+  });
   // A client's emergency exit and a playback's fast-forward read the input service's keys.
   if (pXafInput) {
     netInput = std::make_unique<XafNetInput>(*pXafInput);

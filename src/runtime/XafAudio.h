@@ -2,11 +2,12 @@
 // The engine's sound output. It opens the first output device that works (or the silent device),
 // logs what it finds, pauses and resumes output with the engine mode and keeps the one music
 // stream that plays as the current music. Sounds and music streams reach it through
-// coreServices().audio and play through its mixer; they count their bytes in residentBytes().
+// the service table (coreServices().audio) and play through its mixer; they count their bytes in residentBytes().
 
 #include <cstdint>
 #include <memory>
 
+#include "core/AudioService.h"
 #include "core/RuntimeClass.h"
 #include "core/UString.h"
 #include "platform/AudioSystem.h"
@@ -14,7 +15,7 @@
 class MemoryIniFile;
 class SoundStream;
 
-class XafAudio {
+class XafAudio : public AudioService {
   XAF_DECLARE_ROOT_CLASS(XafAudio)
 
  public:
@@ -23,7 +24,7 @@ class XafAudio {
   // the silent device is opened and bNoAudio set.
   explicit XafAudio(MemoryIniFile& config, std::unique_ptr<platform::AudioBackend> backend = nullptr);
   // Writes frequency into the configuration, then closes the device.
-  virtual ~XafAudio();
+  ~XafAudio() override;
   XafAudio(const XafAudio&) = delete;
   XafAudio& operator=(const XafAudio&) = delete;
 
@@ -39,6 +40,7 @@ class XafAudio {
   // The name of the code of the last failure.
   UString getLastErrorString() const { return getBASSErrorString(system->getErrorCode()); }
 
+  bool isSoundOff() const override { return bNoAudio; }
   platform::AudioSystem& getSystem() { return *system; }
   platform::AudioMixer& getMixer() { return system->getMixer(); }
 

@@ -18,6 +18,7 @@
 #include "render/Camera.h"
 #include "render/ContextBlender.h"
 #include "render/FontQuad.h"
+#include "runtime/AudioAccess.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/XafAudio.h"
 #include "runtime/Xaf.h"
@@ -48,7 +49,7 @@ MyRootObject* sessionRoot() {
 }  // namespace
 
 GameController::~GameController() {
-  if (XafAudio* audio = coreServices().audio) {
+  if (XafAudio* audio = audioService()) {
     audio->getSystem().stop();
     audio->getSystem().start();
     audio->pCurrentMusic = nullptr;

@@ -199,7 +199,7 @@ TEST_F(AssetDrawGlTest, NinePatchButtonFrameKeepsItsCornersAtEveryWidth) {
   auto texel = [&](int x, int y) {
     x = (x + source.width) % source.width;
     y = (y + source.height) % source.height;
-    return source.pImageData[static_cast<std::size_t>(y) * source.width + x];
+    return source.getPixels()[static_cast<std::size_t>(y) * source.width + x];
   };
   auto expected = [&](int sx, int sy) {
     double premultiplied[3] = {0, 0, 0}, alpha = 0;

@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, AssetLint, testing::ValuesIn(ASSETS_HQ2X ? std:
 struct BuiltImage {
   std::unique_ptr<MemoryImageFile> image;
   PreloadRecord record;
-  std::uint32_t at(int x, int y) const { return image->pImageData[static_cast<std::size_t>(y) * image->width + x]; }
+  std::uint32_t at(int x, int y) const { return image->getPixels()[static_cast<std::size_t>(y) * image->width + x]; }
 };
 
 BuiltImage loadBuilt(const std::string& path) {

@@ -32,6 +32,32 @@ PixelImage sampleImage(int width, int height) {
   return image;
 }
 
+// The in-memory images keep their pixels in a PixelImage and hand it around: a copy is its own,
+// a move leaves nothing behind, and an image of size 0 still counts as having pixels.
+TEST(PixelImage, CopiesAreDeepAndMovesLeaveNoPixels) {
+  EXPECT_FALSE(PixelImage().hasPixels());
+  EXPECT_TRUE(PixelImage(0, 0).hasPixels());
+  EXPECT_EQ(0u, PixelImage(3, 2).at(2, 1)) << "made with a size, the pixels start at 0";
+
+  PixelImage original = sampleImage(3, 2);
+  PixelImage copy = original;
+  copy.at(1, 1) = 0x12345678u;
+  EXPECT_NE(copy.at(1, 1), original.at(1, 1));
+  EXPECT_EQ(copy.at(2, 0), original.at(2, 0));
+
+  const std::uint32_t kept = original.at(2, 1);
+  PixelImage moved = std::move(original);
+  EXPECT_EQ(kept, moved.at(2, 1));
+  EXPECT_FALSE(original.hasPixels());
+  EXPECT_EQ(0, original.getWidth());
+  EXPECT_TRUE(original.data().empty());
+
+  PixelImage blank = PixelImage::uninitialised(4, 4);
+  blank = moved;
+  EXPECT_EQ(3, blank.getWidth());
+  EXPECT_EQ(kept, blank.at(2, 1));
+}
+
 TEST(PixelImage, TgaHasItsHeaderAndRowsFromTheBottomWithAlpha) {
   const PixelImage image = sampleImage(3, 2);
   const UString path = dataPath(u"image.tga");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program under Xvfb: its window appears, the engine is built and runs turns, a second copy
-# ends at once with status 0, SIGTERM ends it cleanly, the log holds the start-up and the numbered
-# shut-down lines, and the user configuration holds every engine key with its default.
+# The real program under Xvfb: its window appears, the engine is built and runs turns (one of them
+# saves the F9 screenshot), a second copy ends at once with status 0, SIGTERM ends it cleanly, the
+# log holds the start-up and the numbered shut-down lines, and the user configuration holds every
+# engine key with its default.
 # Usage: startup_shutdown.sh <folder of the built program>
 set -euo pipefail
 
@@ -28,8 +29,18 @@ set -e
 kill -0 "$pid" 2>/dev/null || fail "the first copy is gone"
 echo "second copy ended at once"
 
-# Let it run some turns, then end it as a user's close would.
-sleep 0.5
+# Turns run: F9, held until a turn has seen it, saves the back buffer beside the log. Then end it as
+# a user's close would.
+screenshot_taken() { compgen -G "$data/QX7Pellavin *.bmp" > /dev/null; }
+window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
+[ -n "$window" ] || fail "no window found"
+xdotool windowfocus --sync "$window"
+xdotool keydown F9
+wait_for 300 screenshot_taken || { xdotool keyup F9; fail "no turn took the F9 screenshot"; }
+xdotool keyup F9
+shot=$(compgen -G "$data/QX7Pellavin *.bmp" | head -1)
+[ "$(head -c 2 "$shot")" = BM ] || fail "the screenshot is not a BMP file"
+echo "a turn took the screenshot $(basename "$shot")"
 kill -TERM "$pid"
 ended=0
 for _ in $(seq 1 300); do

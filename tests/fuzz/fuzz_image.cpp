@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (header.width < 0 || header.height < 0) __builtin_trap();
     if (std::int64_t{header.width} * header.height <= kMaxDecodedPixels) {
       MemoryImageFile image(0, name, data + 1, static_cast<int>(size - 1));
-      if (!image.pImageData || image.width != header.width || image.height != header.height) __builtin_trap();
+      if (!image.getPixels() || image.width != header.width || image.height != header.height) __builtin_trap();
       if ((data[0] / 3) & 1) image.ditherDiffusion12bpp();
       image.halveSize();
     }

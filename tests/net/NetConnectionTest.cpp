@@ -176,6 +176,66 @@ TEST_F(EmulatedPair, GraphScalesToTheLargestValue) {
   EXPECT_FLOAT_EQ(80.0f, graph.newestClosedPoint.y);
 }
 
+// The graph as the overlay draws it: the frame and the strip in yellow, then the newest closed
+// value at its point, the top value at the top-left corner and the label at the bottom-left one.
+TEST_F(EmulatedPair, DrawGraphDrawsTheFrameTheStripAndItsThreeTexts) {
+  nettest::RecordingCanvas canvas;
+  a.drawGraph(canvas, TrafficCounter::bytesOut, 0, 100, 40, 0, u"bytes out");
+  EXPECT_TRUE(canvas.texts.empty() && canvas.lines.empty()) << "nothing under two buckets";
+
+  send(1);
+  send(1);  // 58 bytes in the first second
+  clock.advance(1.5);
+  send(1);
+  send(1);
+  send(1);  // 87 in the second, the current one
+  a.drawGraph(canvas, TrafficCounter::bytesOut, 0, 100, 40, 0, u"bytes out");
+  ASSERT_EQ(2u, canvas.lines.size());
+  const auto& outline = canvas.lines[0].points;
+  ASSERT_EQ(5u, outline.size());
+  EXPECT_FLOAT_EQ(0.0f, outline[0].x);
+  EXPECT_FLOAT_EQ(100.0f, outline[0].y);
+  EXPECT_FLOAT_EQ(40.0f, outline[2].x);
+  EXPECT_FLOAT_EQ(0.0f, outline[2].y);
+  // top = 87 (the current bucket counts) x 1.25; each point at y1 + (y0 - y1) x value / top.
+  const auto& strip = canvas.lines[1].points;
+  ASSERT_EQ(2u, strip.size());
+  EXPECT_FLOAT_EQ(0.0f, strip[0].x);
+  EXPECT_FLOAT_EQ(100.0f * 58.0f / (87.0f * 1.25f), strip[0].y);
+  EXPECT_FLOAT_EQ(40.0f, strip[1].x);
+  EXPECT_FLOAT_EQ(80.0f, strip[1].y);
+  for (const auto& lines : canvas.lines) EXPECT_EQ(0xffffff00u, lines.color);
+
+  struct Expected {
+    const char16_t* text;
+    float x, y;
+    std::int32_t flags;
+  };
+  const Expected expected[3] = {{u"58", strip[0].x, strip[0].y, 40}, {u"87", 0.0f, 100.0f, 3}, {u"bytes out", 0.0f, 0.0f, 34}};
+  ASSERT_EQ(3u, canvas.texts.size());
+  for (int i = 0; i < 3; ++i) {
+    const auto& text = canvas.texts[std::size_t(i)];
+    EXPECT_EQ(UString(expected[i].text), text.text) << i;
+    EXPECT_FLOAT_EQ(expected[i].x, text.x) << i;
+    EXPECT_FLOAT_EQ(expected[i].y, text.y) << i;
+    EXPECT_EQ(expected[i].flags, text.flags) << i;
+    EXPECT_EQ(0xffffffffu, text.color) << i;
+  }
+}
+
+TEST_F(EmulatedPair, AFlatZeroGraphPrintsZeroAtItsTopLeftCorner) {
+  a.getCurrentStats();
+  clock.advance(1.5);
+  a.getCurrentStats();
+  nettest::RecordingCanvas canvas;
+  a.drawGraph(canvas, TrafficCounter::resends, 10, 20, 110, 70, u"resends");
+  ASSERT_EQ(3u, canvas.texts.size());
+  EXPECT_EQ(u"0", canvas.texts[1].text);
+  EXPECT_FLOAT_EQ(10.0f, canvas.texts[1].x);
+  EXPECT_FLOAT_EQ(20.0f, canvas.texts[1].y);
+  EXPECT_FLOAT_EQ(70.0f, canvas.lines[1].points[1].y) << "zero lies on the bottom edge";
+}
+
 TEST(NetConnection, RealSocketsOnLoopbackExchangeDatagrams) {
   ManualNetClock clock(3.0);
   XafNetwork network(clock, XafNetworkSettings{false});

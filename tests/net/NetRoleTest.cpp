@@ -16,6 +16,7 @@
 #include "render/Camera.h"
 #include "render/Quad.h"
 #include "render/VertexBuffer.h"
+#include "NetTestSupport.h"
 #include "ReplicationWorld.h"
 #include "../support/LogCapture.h"
 #include "../support/FatalText.h"
@@ -414,6 +415,86 @@ TEST_F(ConnectedSession, CommandsBeforeABadOneHaveRun) {
   EXPECT_EQ(31, clientB->value);
   EXPECT_EQ(1, client->malformedPackets);
   EXPECT_EQ(std::vector<std::string>({"set:C", "set:C"}), clientB->bodies) << "the rest of the packet is dropped";
+}
+
+// The network overlay of the server and its client over the in-memory link: only with bit 0x200,
+// the lines from 150 units right and 20 below the position, 10 apart, then the three graphs.
+TEST_F(ConnectedSession, TheStatisticsOverlayOfBothRolesShowsWithBit0x200) {
+  std::int32_t debugLevel = 0x1ff;
+  XafNetwork::FrameCounters counters{}, step{};
+  session.network.setDebugLevelSource([&] { return debugLevel; });
+  // Every reading moves the counters on by the step: a tick or render reads them twice.
+  session.network.setFrameCounterSource([&] {
+    for (std::size_t i = 0; i < counters.size(); ++i) counters[i] += step[i];
+    return counters;
+  });
+  step = {1, 2, 3, 4, 5, 6, 7};
+  session.settle(70);  // more than a second: two statistics buckets at least
+  asRole(server(), [&] { SetValueRpc(b, 5).send(); });
+  const std::int32_t ticks = server().netTickCount;
+  ASSERT_TRUE(session.runUntil([&] { return server().netTickCount > ticks; }));
+  step = {10, 20, 30, 40, 50, 60, 70};
+  server().render();
+  client->render();
+
+  nettest::RecordingCanvas canvas;
+  server().dumpStatistics(-390.0f, 280.0f, 0.0f, canvas);
+  EXPECT_TRUE(canvas.texts.empty() && canvas.lines.empty()) << "nothing without bit 0x200";
+
+  debugLevel = 0x200;
+  for (NetRole* role : {static_cast<NetRole*>(&server()), static_cast<NetRole*>(client)}) {
+    SCOPED_TRACE(role->isClient() ? "client" : "server");
+    const float x = role->isClient() ? 0.0f : -390.0f;
+    nettest::RecordingCanvas overlay;
+    role->dumpStatistics(x, 280.0f, 0.0f, overlay);
+    ASSERT_GT(overlay.texts.size(), 30u);
+    EXPECT_EQ(u"XAF (tick/render)", overlay.texts[0].text);
+    EXPECT_FLOAT_EQ(x + 150.0f, overlay.texts[0].x);
+    EXPECT_FLOAT_EQ(260.0f, overlay.texts[0].y);
+    // The text lines run down 10 units apart until the graphs' labels.
+    std::size_t lineCount = 0;
+    while (lineCount < overlay.texts.size() && overlay.texts[lineCount].flags == 0) ++lineCount;
+    for (std::size_t i = 1; i < lineCount; ++i) {
+      EXPECT_FLOAT_EQ(x + 150.0f, overlay.texts[i].x) << i;
+      EXPECT_FLOAT_EQ(260.0f - 10.0f * static_cast<float>(i), overlay.texts[i].y) << i;
+    }
+    EXPECT_EQ(u"renderablesVisible:    1   10", overlay.texts[1].text);
+    EXPECT_EQ(u"collisionChecks:    7   70", overlay.texts[7].text);
+    EXPECT_EQ(formatString(u"hostUID: %08x", role->hostUID), overlay.texts[8].text);
+    const TrafficStats& totals = role->connection->totals;
+    ASSERT_GT(totals.packetsIn, 0);
+    EXPECT_EQ(formatString(u"packets: %8d %8d", totals.packetsIn, totals.packetsOut), overlay.texts[10].text);
+    EXPECT_EQ(formatString(u"bytes:   %8d %8d", totals.bytesIn, totals.bytesOut), overlay.texts[11].text);
+    const UString side = role->isClient() ? u"CLIENT" : u"SERVER";
+    ASSERT_NE(nullptr, overlay.find(u"--- " + side));
+    EXPECT_EQ(formatString(u"--- %s objectMap (%d) ---", side, role->countObjects()), overlay.find(u"--- " + side)->text);
+    ASSERT_NE(nullptr, overlay.find(u"--- 1 NODES ---"));
+    const Node& node = *role->nodes.front();
+    const auto* nodeLine = overlay.find(u"nodeUID: ");
+    ASSERT_NE(nullptr, nodeLine);
+    EXPECT_EQ(formatString(u"nodeUID: %08x (%s) ping: %.3lf", node.nodeUID, node.playerName, node.ping), nodeLine->text);
+    EXPECT_EQ(role->isClient() ? u"ServerPlayer" : u"Guest", node.playerName);
+    // The last network tick's calls by class: the server sent the one SetValueRpc.
+    const auto* rpcs = overlay.find(u"OUTGOING RPCs");
+    ASSERT_NE(nullptr, rpcs);
+    const auto* rpcLine = overlay.find(formatString(u"1 x %s", SetValueRpc::staticClass().getName()));
+    EXPECT_EQ(!role->isClient(), rpcLine != nullptr);
+    if (rpcLine) {
+      EXPECT_EQ(rpcs + 1, rpcLine);
+    }
+
+    // The three graphs side by side, 100 units apart, their labels at their bottom-left corners.
+    const char16_t* labels[3] = {u"bytes in", u"bytes out", u"resends"};
+    ASSERT_EQ(6u, overlay.lines.size()) << "an outline and a strip per graph";
+    for (int i = 0; i < 3; ++i) {
+      const auto* label = overlay.findLabel(labels[i]);
+      ASSERT_NE(nullptr, label) << i;
+      EXPECT_FLOAT_EQ(x + 150.0f + 100.0f * static_cast<float>(i), label->x) << i;
+      EXPECT_EQ(34, label->flags);
+      EXPECT_LT(label->y, overlay.texts[lineCount - 1].y) << "below the text lines";
+      EXPECT_FLOAT_EQ(label->x, overlay.lines[std::size_t(2 * i)].points[0].x) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "net/NetClock.h"
 #include "net/NetConnection.h"
 #include "net/NetHost.h"
+#include "net/StatisticsCanvas.h"
 #include "net/XafNetwork.h"
 
 namespace nettest {
@@ -35,7 +36,7 @@ class RecordingHost : public NetHost {
   void onDisconnect(Node& node) override { disconnected.push_back(node.playerName); }
   void processPacket(Packet& packet) override {
     received.emplace_back(packet.getData(), packet.getData() + packet.getLength());
-    receivedFrom.push_back(packet.node);
+    receivedFrom.push_back(Node::from(packet));
   }
   void onFailure(const UString& text) override { failures.push_back(text); }
   void flushOutgoing() override { ++flushes; }
@@ -170,6 +171,46 @@ struct HostPair {
   std::vector<UString> console;
   RecordingHost server;
   RecordingHost client;
+};
+
+// A statistics canvas that keeps what is drawn on it, in order.
+class RecordingCanvas : public StatisticsCanvas {
+ public:
+  struct Text {
+    float x, y, z;
+    std::uint32_t color;
+    std::int32_t flags;
+    UString text;
+  };
+  struct Lines {
+    std::vector<Point> points;  // an outline as its five corners, closed
+    std::uint32_t color;
+  };
+
+  void drawText(float x, float y, float z, UColor color, std::int32_t flags, const UString& text) override {
+    texts.push_back({x, y, z, color.argb, flags, text});
+  }
+  void drawRectOutline(float x0, float y0, float x1, float y1, UColor color) override {
+    lines.push_back({{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}, color.argb});
+  }
+  void drawLineStrip(const std::vector<Point>& points, UColor color) override { lines.push_back({points, color.argb}); }
+
+  // The first text drawn that starts with the prefix; null when none does.
+  const Text* find(std::u16string_view prefix) const {
+    for (const Text& t : texts)
+      if (std::u16string_view(t.text).substr(0, prefix.size()) == prefix) return &t;
+    return nullptr;
+  }
+
+  // The first text drawn with the alignment of a graph's label (left edge, bottom on the point).
+  const Text* findLabel(std::u16string_view label) const {
+    for (const Text& t : texts)
+      if (t.text == label && t.flags == 34) return &t;
+    return nullptr;
+  }
+
+  std::vector<Text> texts;
+  std::vector<Lines> lines;
 };
 
 }  // namespace nettest

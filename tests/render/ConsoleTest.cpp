@@ -16,6 +16,7 @@
 #include "render/Console.h"
 #include "render/FontCache.h"
 #include "render/FontGDI.h"
+#include "net/XafNetwork.h"
 #include "runtime/XafInput.h"
 #include "runtime/XafTimer.h"
 
@@ -122,6 +123,17 @@ TEST_F(ConsoleTest, CommandsActInTheirOrderAndTheRestIsPrintedBack) {
       EXPECT_EQ(before, console->lines.size());
     }
   }
+}
+
+// The network service's progress lines (the handshake's) land in the console, and in the log
+// as the console's own lines.
+TEST_F(ConsoleTest, TheNetworkServicePrintsIntoTheConsole) {
+  LogCapture log;
+  const UString line = u"     C  Client::start |   Connecting to 127.0.0.1:1";
+  engine->pXafNetwork->printConsole(line);
+  ASSERT_FALSE(console->lines.empty());
+  EXPECT_EQ(line, console->lines.back());
+  EXPECT_THAT(log.texts(), testing::Contains(HasSubstr("> " + toUtf8(line))));
 }
 
 TEST_F(ConsoleTest, FpsSetsTheIntervalItselfAndRestartsTheTimer) {

@@ -58,7 +58,7 @@ class FontCacheTest : public RenderTest {
 
   static std::uint32_t keptPixel(FontCacheEntry& entry, int x, int y) {
     MemoryImageFile* image = entry.pQuad->pTexture->getSavedSourceData();
-    return image->pImageData[std::size_t(y) * image->width + x];
+    return image->getPixels()[std::size_t(y) * image->width + x];
   }
 
   std::unique_ptr<FontCache> cache;
@@ -83,8 +83,8 @@ TEST_F(FontCacheTest, ATextureOfRowHeight13Holds19ClearedRows) {
   }
   // Transparent white in the kept image and on the device.
   MemoryImageFile* image = made.getSavedSourceData();
-  EXPECT_EQ(0x00ffffffu, image->pImageData[0]);
-  EXPECT_EQ(0x00ffffffu, image->pImageData[std::size_t(256) * 256 - 1]);
+  EXPECT_EQ(0x00ffffffu, image->getPixels()[0]);
+  EXPECT_EQ(0x00ffffffu, image->getPixels()[std::size_t(256) * 256 - 1]);
   auto* device = dynamic_cast<platform::MemoryTexture*>(made.dxTexture.get());
   ASSERT_NE(nullptr, device);
   EXPECT_EQ(0x00ffffffu, device->pixelAt(255, 255));
@@ -165,7 +165,7 @@ TEST_F(FontCacheTest, AFillUploadsOnlyItsRow) {
   EXPECT_EQ(columnAlpha(5) << 24 | 0xffffffu, device->pixelAt(6, 3));
 
   // A change of the kept image outside the next row stays off the device.
-  cacheTexture.getSavedSourceData()->pImageData[std::size_t(100) * 256 + 100] = 0x12345678;
+  cacheTexture.getSavedSourceData()->getPixels()[std::size_t(100) * 256 + 100] = 0x12345678;
   FontCacheEntry* second = add(u"second", 20);
   EXPECT_EQ(13, second->cacheBounds.top);
   EXPECT_EQ(columnAlpha(5) << 24 | 0xffffffu, device->pixelAt(6, 13 + 3));

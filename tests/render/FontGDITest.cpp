@@ -58,7 +58,7 @@ class FontGDITest : public RenderTest {
       for (int y = 0; y < rect.height(); ++y)
         for (int x = 0; x < rect.width(); ++x)
           pixels[std::size_t(y) * width + x0 + x] =
-              image->pImageData[std::size_t(rect.top + y) * image->width + rect.left + x];
+              image->getPixels()[std::size_t(rect.top + y) * image->width + rect.left + x];
       x0 += rect.width();
     }
     return pixels;

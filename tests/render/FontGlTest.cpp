@@ -16,6 +16,7 @@
 
 #include "../support/GlyphPages.h"
 #include "../support/InkBox.h"
+#include "../net/ReplicationWorld.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
@@ -25,6 +26,7 @@
 #include "render/FontCacheEntry.h"
 #include "render/FontGDI.h"
 #include "render/FontQuad.h"
+#include "render/FontQuadCanvas.h"
 #include "render/MultiLineLabel.h"
 #include "render/TextBlock.h"
 #include "render/TextLabel.h"
@@ -39,6 +41,22 @@ using namespace platform;
 namespace {
 
 constexpr D3DCOLOR BLACK = 0xff000000u;
+
+// A 1252 bitmap font of DejaVu Sans glyphs at the pixel height, with the language row it reads its
+// code page from; the cache (made by the test) is emptied and the row taken away at the end.
+struct DejaVuFont {
+  explicit DejaVuFont(int pixelHeight) : page(renderDejaVuPage("1252", 0x20, pixelHeight)) {
+    xaf->pLanguage = &texts;
+    font.addSourceTexture(page.texture.get(), 0x20);
+  }
+  ~DejaVuFont() {
+    if (font.pFontCache) font.pFontCache->purge();
+    xaf->pLanguage = nullptr;
+  }
+  FontTexts texts{u"1252", true};
+  RenderedPage page;
+  FontQuad font;
+};
 
 class FontGlTest : public GlEngineTest {
  protected:
@@ -133,11 +151,9 @@ TEST_F(FontGlTest, APresentationChangeRebuildsTheCache) {
 // A 1252 font of DejaVu Sans glyphs: "Hello, café" from the cache reads back as it does glyph by
 // glyph, and its é is the e with the acute accent above it.
 TEST_F(FontGlTest, BitmapFontTextFromTheCacheMatchesTheGlyphs) {
-  FontTexts texts(u"1252", true);
-  engine->pLanguage = &texts;
-  RenderedPage page = renderDejaVuPage("1252", 0x20, 14);
-  FontQuad bitmapFont;
-  bitmapFont.addSourceTexture(page.texture.get(), 0x20);
+  DejaVuFont dejaVu(14);
+  FontQuad& bitmapFont = dejaVu.font;
+  const RenderedPage& page = dejaVu.page;
   bitmapFont.fontUppercaseLineRaw = page.uppercaseLine;
   bitmapFont.fontLowercaseLineRaw = page.lowercaseLine;
   bitmapFont.setupCompositeChars();
@@ -183,17 +199,11 @@ TEST_F(FontGlTest, BitmapFontTextFromTheCacheMatchesTheGlyphs) {
     }
   EXPECT_GT(accentRows, 3);
   EXPECT_EQ(0, eRows);
-
-  bitmapFont.pFontCache->purge();
-  engine->pLanguage = nullptr;
 }
 
 TEST_F(FontGlTest, AMultiLineLabelWrapsIntoLinesWithTheirRunsInTheirColours) {
-  FontTexts texts(u"1252", true);
-  engine->pLanguage = &texts;
-  RenderedPage page = renderDejaVuPage("1252", 0x20, 14);
-  FontQuad bitmapFont;
-  bitmapFont.addSourceTexture(page.texture.get(), 0x20);
+  DejaVuFont dejaVu(14);
+  FontQuad& bitmapFont = dejaVu.font;
   bitmapFont.createFontCache();
 
   // A red run, then default (white) words that wrap onto the lines below.
@@ -246,9 +256,56 @@ TEST_F(FontGlTest, AMultiLineLabelWrapsIntoLinesWithTheirRunsInTheirColours) {
     EXPECT_EQ(0, redByLine[i]) << i;
     EXPECT_GT(whiteByLine[i], 20) << i;
   }
+}
 
-  bitmapFont.pFontCache->purge();
-  engine->pLanguage = nullptr;
+// The network statistics overlay of a server and its client over the in-memory link, written with
+// a bitmap font: nothing without bit 0x200; with it, each role's text column and its yellow graphs
+// land right of its position, and nothing left of the server's column.
+TEST_F(FontGlTest, TheNetworkOverlayOfTwoRolesDrawsTheirColumnsAndGraphsWithBit0x200) {
+  DejaVuFont dejaVu(10);
+  dejaVu.font.createFontCache();
+  FontQuadCanvas canvas(dejaVu.font);
+
+  reptest::Session session;
+  Client& client = session.addClient(u"Guest");
+  ASSERT_TRUE(session.connectAll());
+  // Five seconds of traffic: the graphs have points, the newest closed one well inside each graph.
+  session.settle(300);
+  session.network.setDebugLevelSource([] { return xaf->debugLevel; });
+  const auto drawOverlays = [&] {
+    return drawFrame([&] {
+      session.server->dumpStatistics(-390.0f, 230.0f, 0.0f, canvas);
+      client.dumpStatistics(-40.0f, 230.0f, 0.0f, canvas);
+    });
+  };
+
+  engine->debugLevel = 0x1ff;
+  const PixelImage hidden = drawOverlays();
+  EXPECT_TRUE(findInk(hidden.data().data(), hidden.getWidth(), hidden.getHeight(),
+                      [](std::uint32_t pixel) { return static_cast<long>((pixel & 0xffffff) != 0); })
+                  .empty());
+
+  engine->debugLevel = 0x200;
+  const PixelImage frame = drawOverlays();
+  const Rect& viewport = graphics->viewport;
+  const float scaleX = static_cast<float>(viewport.width()) / 800.0f;
+  const auto column = [&](float x) { return viewport.left + static_cast<int>(std::floor((x + 400.0f) * scaleX)); };
+  const auto channel = [](std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xff; };
+  const auto count = [&](int left, int right, auto isInk) {
+    long n = 0;
+    for (int y = viewport.top; y < viewport.bottom; ++y)
+      for (int x = std::max(left, viewport.left); x < std::min(right, viewport.right); ++x) n += isInk(frame.row(y)[x]);
+    return n;
+  };
+  const auto isWhite = [&](std::uint32_t p) { return channel(p, 0) > 0x80 && channel(p, 8) > 0x80; };
+  const auto isYellow = [&](std::uint32_t p) { return channel(p, 16) > 0x80 && channel(p, 8) > 0x80 && channel(p, 0) < 0x40; };
+  const auto isAnyInk = [](std::uint32_t p) { return (p & 0xffffff) != 0; };
+  EXPECT_EQ(0, count(viewport.left, column(-242.0f), isAnyInk)) << "nothing left of the server's column";
+  // The server's column from -240, the client's from 110; each has its texts and its graphs.
+  EXPECT_GT(count(column(-240.0f), column(-100.0f), isWhite), 500);
+  EXPECT_GT(count(column(-240.0f), column(50.0f), isYellow), 200);
+  EXPECT_GT(count(column(110.0f), column(250.0f), isWhite), 500);
+  EXPECT_GT(count(column(110.0f), column(400.0f), isYellow), 200);
 }
 
 }  // namespace

@@ -436,7 +436,7 @@ TEST_F(DrawTest, CachedTextsAreComposedFromTheGlyphs) {
   // Four glyphs of 4 with their spacing from the row's margin; as high as the font.
   EXPECT_EQ((Rect{1, 0, 8, 21}), entry->pQuad->sourceRect);
   const MemoryImageFile& image = *entry->pQuad->pTexture->getSavedSourceData();
-  const auto pixel = [&](int x, int y) { return image.pImageData[std::size_t(y) * image.width + x]; };
+  const auto pixel = [&](int x, int y) { return image.getPixels()[std::size_t(y) * image.width + x]; };
   for (int i = 0; i < 4; ++i) {
     const std::uint32_t glyph = 0xFF000000u + std::uint32_t(u"abca"[i] - u'a') + 1;
     EXPECT_EQ(glyph, pixel(1 + 5 * i, 0)) << i;
@@ -477,7 +477,7 @@ TEST_F(FontQuadTest, AdvancesInTheCacheAreTimesHq2x) {
   EXPECT_EQ((Rect{2, 0, 16, 42}), entry->pQuad->sourceRect);
   EXPECT_FLOAT_EQ(20.0f, entry->pQuad->width);
   const MemoryImageFile& image = *entry->pQuad->pTexture->getSavedSourceData();
-  EXPECT_EQ(0xFF000002u, image.pImageData[std::size_t(15) * image.width + 12 + 7]);
+  EXPECT_EQ(0xFF000002u, image.getPixels()[std::size_t(15) * image.width + 12 + 7]);
 }
 
 TEST_F(MeasureTest, ScalingFollowsTheDisplayOnlyWhereThePlatformAsksForIt) {

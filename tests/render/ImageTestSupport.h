@@ -95,9 +95,9 @@ inline std::unique_ptr<MemoryImageFile> decodeAs(const std::u16string& name, con
 }
 
 inline std::vector<std::uint32_t> pixelsOf(const MemoryImageFile& image) {
-  if (!image.pImageData) return {};
-  return std::vector<std::uint32_t>(image.pImageData.get(),
-                                    image.pImageData.get() + std::size_t(image.width) * image.height);
+  if (!image.getPixels()) return {};
+  return std::vector<std::uint32_t>(image.getPixels(),
+                                    image.getPixels() + std::size_t(image.width) * image.height);
 }
 
 }  // namespace imagetest

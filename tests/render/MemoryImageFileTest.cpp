@@ -25,7 +25,7 @@ Bytes fileBytes(const UString& path) {
 // A blank image filled with the given pixels, rows from the top.
 std::unique_ptr<MemoryImageFile> imageOf(int width, int height, const std::vector<std::uint32_t>& pixels) {
   auto image = std::make_unique<MemoryImageFile>(width, height);
-  std::copy(pixels.begin(), pixels.end(), image->pImageData.get());
+  std::copy(pixels.begin(), pixels.end(), image->getPixels());
   return image;
 }
 
@@ -73,7 +73,7 @@ TEST(MemoryImageFile, BmpRoundTripPadsRowsAndDropsAlpha) {
 
 TEST(MemoryImageFile, BmpWiderThanTheRowBufferIsWrittenWhole) {
   auto image = std::make_unique<MemoryImageFile>(3000, 1);
-  for (int x = 0; x < 3000; ++x) image->pImageData[x] = 0xFF000000u | static_cast<std::uint32_t>(x * 977);
+  for (int x = 0; x < 3000; ++x) image->getPixels()[x] = 0xFF000000u | static_cast<std::uint32_t>(x * 977);
   const UString path = getUserDataFolder() + u"wide.bmp";
   ASSERT_TRUE(image->saveBMP(path));
   auto back = decodeAs(u"wide.bmp", fileBytes(path));
@@ -84,7 +84,7 @@ TEST(MemoryImageFile, JpegRoundTripStaysClose) {
   auto image = std::make_unique<MemoryImageFile>(40, 24);
   for (int y = 0; y < 24; ++y)
     for (int x = 0; x < 40; ++x)
-      image->pImageData[y * 40 + x] = 0x40000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 10) << 8 | 0x80;
+      image->getPixels()[y * 40 + x] = 0x40000000u | std::uint32_t(x * 6) << 16 | std::uint32_t(y * 10) << 8 | 0x80;
   const UString path = getUserDataFolder() + u"round.jpg";
   ASSERT_TRUE(image->saveJPG(90, path));
 
@@ -95,7 +95,7 @@ TEST(MemoryImageFile, JpegRoundTripStaysClose) {
   // Lossy, and the colour planes are subsampled: close on average, never far off.
   int totalError = 0;
   for (int i = 0; i < 40 * 24; ++i) {
-    const std::uint32_t a = image->pImageData[i], b = back->pImageData[i];
+    const std::uint32_t a = image->getPixels()[i], b = back->getPixels()[i];
     ASSERT_EQ(0xFFu, b >> 24) << "pixel " << i;
     for (int shift = 0; shift < 24; shift += 8) {
       const int error = std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF));
@@ -112,19 +112,19 @@ TEST(MemoryImageFile, HeaderOnlyGivesTheSizeWithoutPixels) {
   EXPECT_EQ(3, tga->width);
   EXPECT_EQ(2, tga->height);
   EXPECT_TRUE(tga->bHasAlpha);
-  EXPECT_EQ(nullptr, tga->pImageData);
+  EXPECT_EQ(nullptr, tga->getPixels());
 
   auto jpg = decodeAs(u"a.jpg", makeJpeg(17, 9, 3, std::vector<std::uint8_t>(17 * 9 * 3, 99)),
                       MemoryImageFile::IMAGE_HEADERONLY);
   EXPECT_EQ(17, jpg->width);
   EXPECT_EQ(9, jpg->height);
   EXPECT_FALSE(jpg->bHasAlpha);
-  EXPECT_EQ(nullptr, jpg->pImageData);
+  EXPECT_EQ(nullptr, jpg->getPixels());
   EXPECT_EQ(before, MemoryImageFile::getImageBytes());
 
   // The BMP reader decodes all the same.
   auto bmp = decodeAs(u"a.bmp", makeBmp(3, 2, kSixPixels), MemoryImageFile::IMAGE_HEADERONLY);
-  EXPECT_NE(nullptr, bmp->pImageData);
+  EXPECT_NE(nullptr, bmp->getPixels());
   EXPECT_EQ(before + 24, MemoryImageFile::getImageBytes());
 }
 
@@ -236,10 +236,10 @@ TEST(MemoryImageFile, HalvingAveragesBlocksAndDropsTheOddEdge) {
 TEST(MemoryImageFile, DitheringToFifteenAndTwelveBits) {
   auto white15 = imageOf(1, 1, {0x12FFFFFF});
   white15->ditherDiffusion15bpp();
-  EXPECT_EQ(0x12F8F8F8u, white15->pImageData[0]);
+  EXPECT_EQ(0x12F8F8F8u, white15->getPixels()[0]);
   auto white12 = imageOf(1, 1, {0x34FFFFFF});
   white12->ditherDiffusion12bpp();
-  EXPECT_EQ(0x34F0F0F0u, white12->pImageData[0]);
+  EXPECT_EQ(0x34F0F0F0u, white12->getPixels()[0]);
 
   // A column carries the error down through the fold at the row's start: 7 gives 0, then
   // 7 + (105 >> 4) = 13 gives 8, then 7 + (75 >> 4) = 11 gives 8.
@@ -259,7 +259,7 @@ TEST(MemoryImageFile, DitheringToFifteenAndTwelveBits) {
   // A flat grey becomes a scatter of the two nearest levels; the error shifted out of the
   // accumulators keeps the mean a little below the grey.
   auto grey = std::make_unique<MemoryImageFile>(64, 64);
-  std::fill(grey->pImageData.get(), grey->pImageData.get() + 64 * 64, 0xFF040404u);
+  std::fill(grey->getPixels(), grey->getPixels() + 64 * 64, 0xFF040404u);
   grey->ditherDiffusion15bpp();
   int sum = 0;
   for (std::uint32_t pixel : pixelsOf(*grey)) {
@@ -290,7 +290,7 @@ TEST(MemoryImageFile, BlitCopiesPixelsUnblendedAndChecksBothRectangles) {
   EXPECT_EQ((std::vector<std::uint32_t>{0, 0, 0, 0, 0, 0, 0, 0x000000FF, 0, 0, 0, 0x7F010203}), pixelsOf(*target));
 
   target->blit(*source, nullptr, nullptr);
-  EXPECT_EQ(kSixPixels[4], target->pImageData[4 + 1]);
+  EXPECT_EQ(kSixPixels[4], target->getPixels()[4 + 1]);
 
   const Rect outsideSource{1, 0, 3, 3};
   try {
@@ -330,7 +330,7 @@ TEST(MemoryImageFile, FileImagesDeferPurgeAndDecodeAgain) {
   const std::int64_t before = MemoryImageFile::getImageBytes();
 
   MemoryImageFile image(MemoryImageFile::IMAGE_DEFERRED, folder / "ship.tga");
-  EXPECT_EQ(nullptr, image.pImageData);
+  EXPECT_EQ(nullptr, image.getPixels());
   EXPECT_EQ(folder / "ship.tga", image.fileName);
   image.unpurge();
   EXPECT_EQ(kSixPixels, pixelsOf(image));
@@ -338,9 +338,9 @@ TEST(MemoryImageFile, FileImagesDeferPurgeAndDecodeAgain) {
   EXPECT_EQ(before + 24, MemoryImageFile::getImageBytes());
 
   image.onXAFmodeChange(3, 2);
-  EXPECT_NE(nullptr, image.pImageData);
+  EXPECT_NE(nullptr, image.getPixels());
   image.onXAFmodeChange(2, 1);
-  EXPECT_EQ(nullptr, image.pImageData);
+  EXPECT_EQ(nullptr, image.getPixels());
   EXPECT_EQ(before, MemoryImageFile::getImageBytes());
   image.unpurge();
   EXPECT_EQ(kSixPixels, pixelsOf(image));
@@ -358,10 +358,10 @@ TEST(MemoryImageFile, FileImagesDeferPurgeAndDecodeAgain) {
   MemoryImageFile blank(2, 2);
   blank.purge();
   blank.onXAFmodeChange(2, 1);
-  EXPECT_NE(nullptr, blank.pImageData);
+  EXPECT_NE(nullptr, blank.getPixels());
   auto inMemory = decodeAs(u"memory.tga", makeTga(1, 1, {5}));
   inMemory->purge();
-  EXPECT_NE(nullptr, inMemory->pImageData);
+  EXPECT_NE(nullptr, inMemory->getPixels());
 }
 
 TEST(MemoryImageFile, UnwritableFilesAreSkippedQuietly) {

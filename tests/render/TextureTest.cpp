@@ -214,13 +214,13 @@ TEST_F(TextureTest, EmptyTexturesCoverTheRequestedSize) {
   EXPECT_TRUE(texture.fileName.empty());
   MemoryImageFile* kept = texture.getSavedSourceData();
   EXPECT_EQ(256, kept->width);
-  EXPECT_EQ(0u, kept->pImageData[255 * 256 + 255]);
+  EXPECT_EQ(0u, kept->getPixels()[255 * 256 + 255]);
   auto& quad = dynamic_cast<Quad&>(*texture.skins[0]);
   EXPECT_EQ((Rect{0, 0, 30, 100}), quad.sourceRect);
   EXPECT_EQ(100.0f, quad.width);
 
   // The font cache's way: draw into the kept image, copy it in.
-  kept->pImageData[3 * 256 + 2] = 0xff123456;
+  kept->getPixels()[3 * 256 + 2] = 0xff123456;
   const Rect row{0, 3, 4, 10};
   texture.copyImageData(*kept, &row, nullptr);
   EXPECT_EQ(0xff123456u, texel(texture, 2, 3));

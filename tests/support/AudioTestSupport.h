@@ -117,8 +117,8 @@ class AudioEnvironment {
   ResidentBytes baseBytes = residentBytes();
 
  private:
-  TimeKeeper* previousTimeKeeper;
-  XafAudio* previousAudio = nullptr;
+  TimeSource* previousTimeKeeper;
+  AudioService* previousAudio = nullptr;
 };
 
 }  // namespace testsupport

@@ -72,7 +72,7 @@ inline std::unique_ptr<Texture> makeGlyphPage(const std::vector<GlyphBox>& glyph
     const Rect& r = rects[i];
     for (int py = r.top; py < r.bottom; ++py)
       for (int px = r.left; px < r.right; ++px)
-        image.pImageData[std::size_t(py) * image.width + px] = paint(int(i), px - r.left, py - r.top);
+        image.getPixels()[std::size_t(py) * image.width + px] = paint(int(i), px - r.left, py - r.top);
     auto quad = std::make_unique<Quad>();
     quad->pTexture = page.get();
     quad->setSourceRect(r);
