@@ -30,3 +30,6 @@ inline float remap(float outA, float outB, float inA, float inB, float x) {
   if (inA == inB) return outA;
   return outA + (outB - outA) * (x - inA) / (inB - inA);
 }
+
+// a + (b - a) t²: from a toward b, slow at first.
+inline float lerpEaseIn(float a, float b, float t) { return a + (b - a) * t * t; }

@@ -165,6 +165,9 @@ class Packet : public XafBase {
   // ---- 16-bit float words ----
   static std::uint16_t encodeFloat16(float value);
   static float decodeFloat16(std::uint16_t word);
+  // The value as a 16-bit float carries it: a sender stores this in the argument it also runs
+  // with, so that its machine and the receivers run with the same number.
+  static float roundFloat16(float value) { return decodeFloat16(encodeFloat16(value)); }
 
  private:
   // The do-operations above are inline for their common case (below the class); these take the

@@ -11,6 +11,7 @@
 #include "core/TextFormat.h"
 #include "net/NetRole.h"
 #include "core/ObjectRefNode.h"
+#include "player/CollisionCircle.h"
 #include "player/PeerValues.h"
 #include "player/SessionRoot.h"
 #include "render/BlenderCamera.h"
@@ -201,6 +202,12 @@ void GameController::renderContents() {
   }
   XafBase::render();
   if (xaf && (xaf->debugLevel & DEBUG_DRAW_BIT)) {
+    for (XafBase* list : {&enemyCircles, &playerCircles}) {
+      for (ChildIterator it(list, 0); !it.bDone; it.next()) {
+        if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(it.current)->target.get()))
+          circle->drawDebug();
+      }
+    }
     if (ServerSideScope side; side.runs()) drawStatisticsPanel();
   }
 }
