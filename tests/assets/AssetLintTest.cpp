@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,8 @@
 #include "core/PlatformUtils.h"
 #include "core/SourceData.h"
 #include "core/TextUtils.h"
+#include "generated/TextKey.h"
+#include "language/Language.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioTypes.h"
 #include "platform/VorbisDecoder.h"
@@ -252,6 +255,23 @@ class FontLint : public testing::TestWithParam<int> {
     }
     return glyphs;
   }
+
+  // Every character of the program's texts, by the code page of the language row it is in.
+  static const std::map<std::string, std::set<char16_t>>& textCharacters() {
+    static const std::map<std::string, std::set<char16_t>> characters = [] {
+      UString mask;
+      Language::InputNames inputNames;
+      const Language table(mask, inputNames, &Language::fillCompiledIn);
+      std::map<std::string, std::set<char16_t>> found;
+      for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
+        std::set<char16_t>& set = found[toUtf8(UString(table.texts[language][LANGUAGECODEPAGE]))];
+        for (int key = 0; key < TextTable::STRINGCOUNT; ++key)
+          for (const char16_t* c = table.texts[language][key]; *c; ++c) set.insert(*c);
+      }
+      return found;
+    }();
+    return characters;
+  }
 };
 
 TEST_P(FontLint, FontPagesMeetTheFontsRules) {
@@ -302,6 +322,18 @@ TEST_P(FontLint, FontPagesMeetTheFontsRules) {
           else EXPECT_LE(height, tallest) << "extra symbol " << symbol << " is taller than the main glyphs";
           EXPECT_LT(glyph.skin.width / scale, 254) << "symbol " << symbol << ": an advance the cache cannot hold";
         }
+      // Every character the texts of the code page's languages show has a glyph (in 1252 the
+      // precomposed letters too, though the composites draw them from their base and accent).
+      if (!bTiny) {
+        std::string missing;
+        for (const char16_t c : textCharacters().at(codePage))
+          if (c != u' ' && !owner.count(c)) {
+            char name[8];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+            missing += std::string(" ") + name;
+          }
+        EXPECT_TRUE(missing.empty()) << "characters of the texts without a glyph:" << missing;
+      }
       if (font.bCached) {
         EXPECT_LE(scale * tallest + 1, 256 * scale) << "the font cache's strips hold the font's height";
       }
@@ -959,7 +991,7 @@ TEST(AssetListContents, TranscribesTheWholeManifest) {
   EXPECT_EQ(7 + 1, files[AssetRow::Kind::STREAM]);
   // Five fonts in each of the four code pages, the extra pages of four of them in the wide code
   // pages, and the two tables of the wide code pages.
-  EXPECT_EQ(5 * 4, files[AssetRow::Kind::FONTPAGE]);
+  EXPECT_EQ(5 * 4 + 4 * 2, files[AssetRow::Kind::FONTPAGE]);
   EXPECT_EQ(2, files[AssetRow::Kind::DATA]);
 }
 
