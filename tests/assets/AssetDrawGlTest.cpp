@@ -41,12 +41,6 @@ namespace {
 
 constexpr D3DCOLOR BACKGROUND = 0xff203040u;
 
-int step(std::uint32_t a, std::uint32_t b) {
-  int sum = 0;
-  for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
-  return sum;
-}
-
 class AssetDrawGlTest : public GlEngineTest {
  protected:
   AssetDrawGlTest() : GlEngineTest(u"asset-draw-gl.cfg.static") {}
@@ -54,9 +48,8 @@ class AssetDrawGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
-    ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
-    engine->pFileManager->useWad(archive);
+    useBuiltArchive();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(800, graphics->viewport.width());
     ASSERT_EQ(480, graphics->viewport.height());
   }
@@ -143,7 +136,7 @@ TEST_F(AssetDrawGlTest, StarfieldTilesMeetWithoutSeams) {
   int acrossCount = 0;
   for (int y = 0; y < 480; ++y)
     for (int x = 10; x + 1 < 790; ++x) {
-      const int d = step(pixel(frame, x, y), pixel(frame, x + 1, y));
+      const int d = channelStep(pixel(frame, x, y), pixel(frame, x + 1, y));
       if (x + 1 == 273 || x + 1 == 527) {
         across += d;
         ++acrossCount;
@@ -157,7 +150,7 @@ TEST_F(AssetDrawGlTest, StarfieldTilesMeetWithoutSeams) {
   acrossCount = interiorCount = 0;
   for (int x = 10; x < 790; ++x)
     for (int y = 0; y + 1 < 480; ++y) {
-      const int d = step(pixel(frame, x, y), pixel(frame, x, y + 1));
+      const int d = channelStep(pixel(frame, x, y), pixel(frame, x, y + 1));
       if (y + 1 == 113 || y + 1 == 367) {
         across += d;
         ++acrossCount;
@@ -221,16 +214,16 @@ TEST_F(AssetDrawGlTest, NinePatchButtonFrameKeepsItsCornersAtEveryWidth) {
     // The four corners, each drawn pixel against its source pixels. The frame's first row and
     // column lie on the edge of its quads, which the same convention leaves to the pixels beside.
     for (int y = 1; y < t; ++y)
-      for (int x = 1; x < l; ++x) worst = std::max(worst, step(pixel(frame, left + x, top + y), expected(skin.left + x, skin.top + y)));
+      for (int x = 1; x < l; ++x) worst = std::max(worst, channelStep(pixel(frame, left + x, top + y), expected(skin.left + x, skin.top + y)));
     for (int y = 1; y < t; ++y)
       for (int x = 0; x < r; ++x)
-        worst = std::max(worst, step(pixel(frame, right - r + x, top + y), expected(skin.left + skin.width - r + x, skin.top + y)));
+        worst = std::max(worst, channelStep(pixel(frame, right - r + x, top + y), expected(skin.left + skin.width - r + x, skin.top + y)));
     for (int y = 0; y < b; ++y)
       for (int x = 1; x < l; ++x)
-        worst = std::max(worst, step(pixel(frame, left + x, bottom - b + y), expected(skin.left + x, skin.top + skin.height - b + y)));
+        worst = std::max(worst, channelStep(pixel(frame, left + x, bottom - b + y), expected(skin.left + x, skin.top + skin.height - b + y)));
     for (int y = 0; y < b; ++y)
       for (int x = 0; x < r; ++x)
-        worst = std::max(worst, step(pixel(frame, right - r + x, bottom - b + y),
+        worst = std::max(worst, channelStep(pixel(frame, right - r + x, bottom - b + y),
                                      expected(skin.left + skin.width - r + x, skin.top + skin.height - b + y)));
     EXPECT_LE(worst, 24) << "a corner drawn stretched or misplaced (sum of channel differences)";
     // Inside the frame, between the corners, the stretched middle is drawn: not the background.
@@ -259,7 +252,7 @@ TEST_F(AssetDrawGlTest, LaserStripRepeatsWithoutSeams) {
   const int firstRow = 240 - height / 2, lastRow = 240 + height / 2;
   auto columnStep = [&](int x) {
     int sum = 0;
-    for (int y = firstRow; y < lastRow; ++y) sum += step(pixel(frame, x, y), pixel(frame, x + 1, y));
+    for (int y = firstRow; y < lastRow; ++y) sum += channelStep(pixel(frame, x, y), pixel(frame, x + 1, y));
     return sum;
   };
   int worstInside = 0;
@@ -292,7 +285,7 @@ TEST_F(AssetDrawGlTest, Spaceship360HeadingsAreDrawnAndCentred) {
     int outside = 0;
     for (int y = cy - 45; y < cy + 45; ++y)
       for (int x = cx - 45; x < cx + 45; ++x) {
-        const int d = step(pixel(frame, x, y), background);
+        const int d = channelStep(pixel(frame, x, y), background);
         if (d == 0) continue;
         if (std::abs(x - cx) > 33 || std::abs(y - cy) > 33) ++outside;
         // Coverage, not brightness: the lit and the shaded side of the hull weigh the same.
@@ -473,7 +466,7 @@ TEST_F(AssetDrawGlTest, WarningStripRingShowsNoSeam) {
       };
       const std::uint32_t here = sample(a), further = sample(a + quarter);
       drawn += here != (BACKGROUND | 0xff000000u);
-      const int d = step(here, further);
+      const int d = channelStep(here, further);
       // The pair straddles the wrap when a whole turn lies between its two angles.
       const double turn = 2 * 3.14159265358979;
       if (std::floor(a / turn) != std::floor((a + quarter) / turn)) {

@@ -34,13 +34,6 @@ namespace {
 
 constexpr double PI = 3.14159265358979;
 
-// The summed channel differences of two pixels.
-int step(std::uint32_t a, std::uint32_t b) {
-  int sum = 0;
-  for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
-  return sum;
-}
-
 class BeamEffectsGlTest : public GlEngineTest {
  protected:
   BeamEffectsGlTest() : GlEngineTest(u"beam-effects-gl.cfg.static") {}
@@ -48,9 +41,8 @@ class BeamEffectsGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
-    ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
-    engine->pFileManager->useWad(archive);
+    useBuiltArchive();
+    if (HasFatalFailure()) return;
     localRandomSeed() = 2024;
     addArt(Texture::TEXTURE_HALVE, u"gfx/laser.tga", u"laser");
     addArt(0, u"gfx/flareSmall.tga", u"flareSmall");
@@ -109,7 +101,7 @@ TEST_F(BeamEffectsGlTest, LaserBeamRepeatsItsStripWithoutSeams) {
   const int firstRow = 240 - height / 2 + 1, lastRow = 240 + height / 2 - 1;
   auto columnStep = [&](int x) {
     int sum = 0;
-    for (int y = firstRow; y < lastRow; ++y) sum += step(screenPixel(frame, x, y), screenPixel(frame, x + 1, y));
+    for (int y = firstRow; y < lastRow; ++y) sum += channelStep(screenPixel(frame, x, y), screenPixel(frame, x + 1, y));
     return sum;
   };
   auto nearJoin = [&](int x) {
@@ -126,8 +118,8 @@ TEST_F(BeamEffectsGlTest, LaserBeamRepeatsItsStripWithoutSeams) {
   long periodic = 0, shifted = 0;
   for (int x = 60; x < 60 + 256; ++x)
     for (int y = firstRow; y < lastRow; ++y) {
-      periodic += step(screenPixel(frame, x, y), screenPixel(frame, x + 256, y));
-      shifted += step(screenPixel(frame, x, y), screenPixel(frame, x + 97, y));
+      periodic += channelStep(screenPixel(frame, x, y), screenPixel(frame, x + 256, y));
+      shifted += channelStep(screenPixel(frame, x, y), screenPixel(frame, x + 97, y));
     }
   EXPECT_LT(periodic * 4, shifted + 256) << "the strip does not repeat";
   EXPECT_NE(BLACK, screenPixel(frame, 400, 240)) << "the beam's middle is drawn";
@@ -159,7 +151,7 @@ TEST_F(BeamEffectsGlTest, WarningRingShowsItsTapeAllRoundWithoutASeam) {
       };
       const std::uint32_t here = sample(a), further = sample(a + quarter);
       drawn += here != BLACK;
-      const int d = step(here, further);
+      const int d = channelStep(here, further);
       if (std::floor((a - wrapAngle) / (2 * PI)) != std::floor((a + quarter - wrapAngle) / (2 * PI))) {
         across += d;
         ++acrossCount;

@@ -39,9 +39,8 @@ class WidgetGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
-    ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
-    engine->pFileManager->useWad(archive);
+    useBuiltArchive();
+    if (HasFatalFailure()) return;
     engine->pFrameDevice = graphics.get();
     world.setUp(*engine);
     load(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");

@@ -17,13 +17,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "DisplayWindow.h"
+#include "core/AssetList.h"
+#include "core/FileManager.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
@@ -31,6 +36,13 @@
 #include "render/Context.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
+
+// The summed differences of the red, green and blue channels of two pixels.
+inline int channelStep(std::uint32_t a, std::uint32_t b) {
+  int sum = 0;
+  for (int shift : {0, 8, 16}) sum += std::abs(int((a >> shift) & 255) - int((b >> shift) & 255));
+  return sum;
+}
 
 class GlEngineTest : public testing::Test {
  protected:
@@ -57,6 +69,13 @@ class GlEngineTest : public testing::Test {
     graphics.reset();
     engine.reset();
     std::remove(toUtf8(staticPath).c_str());
+  }
+
+  // Reads files from the built main archive, as the program does (fails when it is not built).
+  void useBuiltArchive() {
+    const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
+    ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
+    engine->pFileManager->useWad(archive);
   }
 
   // True when SetUp skipped or failed: a derived SetUp stops there.
