@@ -32,22 +32,11 @@ namespace {
 using namespace style;
 constexpr double PI = std::numbers::pi;
 
-struct Cell {
-  int x, y, w, h;
-};
-
-void finish(RecipeContext& context, const Canvas& canvas, const std::vector<Cell>& cells) {
-  const int scale = context.getScale();
-  std::vector<PreloadRecord::Skin> skins;
-  for (const Cell& cell : cells) skins.push_back({cell.x * scale, cell.y * scale, cell.w * scale, cell.h * scale, 0, 0});
-  context.writeImage(canvas.toImage(), skins);
-}
-
 // One picture of w × h drawn by draw(cr).
 void single(RecipeContext& context, int w, int h, const std::function<void(cairo_t*)>& draw) {
   const Canvas canvas(w, h, context.getScale());
   draw(canvas.get());
-  finish(context, canvas, {{0, 0, w, h}});
+  writeCells(context, canvas, {{0, 0, double(w), double(h)}});
 }
 
 // Pictures side by side in one image, each clipped to its cell and drawn with the cell's top left
@@ -64,7 +53,7 @@ void cells(RecipeContext& context, int w, int h, const std::vector<Cell>& layout
     draw(cr, i);
     cairo_restore(cr);
   }
-  finish(context, canvas, layout);
+  writeCells(context, canvas, layout);
 }
 
 double smoothstep(double a, double b, double x) {

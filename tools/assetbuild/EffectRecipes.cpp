@@ -29,19 +29,6 @@ namespace {
 using namespace style;
 constexpr double PI = std::numbers::pi;
 
-struct Cell {
-  double x, y, w, h;
-};
-
-void finish(RecipeContext& context, const Canvas& canvas, const std::vector<Cell>& cells) {
-  const int scale = context.getScale();
-  std::vector<PreloadRecord::Skin> skins;
-  for (const Cell& cell : cells)
-    skins.push_back({static_cast<int>(cell.x) * scale, static_cast<int>(cell.y) * scale,
-                     static_cast<int>(cell.w) * scale, static_cast<int>(cell.h) * scale, 0, 0});
-  context.writeImage(canvas.toImage(), skins);
-}
-
 // Frames in rows of at most perRow cells.
 std::vector<Cell> frameCells(int frames, double w, double h, int perRow) {
   std::vector<Cell> cells;
@@ -131,7 +118,7 @@ void drawCircleBlur(RecipeContext& context) {
   // 4: the exhaust particle: a hot core in a faint halo.
   softDisc(cr, c * 4.5, c / 2, r, 3.0, withAlpha(WHITE, 0.6));
   softDisc(cr, c * 4.5, c / 2, r * 0.45, 1.5);
-  finish(context, canvas, frameCells(5, c, c, 5));
+  writeCells(context, canvas, frameCells(5, c, c, 5));
 }
 
 void drawGlint(RecipeContext& context) {
@@ -140,7 +127,7 @@ void drawGlint(RecipeContext& context) {
   softDisc(cr, 16, 16, 9, 2.5);
   for (int i = 0; i < 4; ++i) ray(cr, 16, 16, i * PI / 2, 14.5, 3, 1.0);
   for (int i = 0; i < 4; ++i) ray(cr, 16, 16, PI / 4 + i * PI / 2, 7, 2, 0.6);
-  finish(context, canvas, {{0, 0, 32, 32}});
+  writeCells(context, canvas, {{0, 0, 32, 32}});
 }
 
 void drawParticle(RecipeContext& context) {
@@ -148,7 +135,7 @@ void drawParticle(RecipeContext& context) {
   cairo_t* cr = canvas.get();
   softDisc(cr, 8, 8, 7, 2.0, withAlpha(WHITE, 0.7));
   softDisc(cr, 8, 8, 3.5, 1.0);
-  finish(context, canvas, {{0, 0, 16, 16}});
+  writeCells(context, canvas, {{0, 0, 16, 16}});
 }
 
 void drawFlareBig(RecipeContext& context) {
@@ -161,7 +148,7 @@ void drawFlareBig(RecipeContext& context) {
     const double angle = i * PI / 8 + uniform(random, -0.08, 0.08);
     ray(cr, 64, 64, angle, i % 4 == 0 ? 62 : uniform(random, 30, 48), i % 4 == 0 ? 5 : 2.5, i % 4 == 0 ? 0.9 : 0.5);
   }
-  finish(context, canvas, {{0, 0, 128, 128}});
+  writeCells(context, canvas, {{0, 0, 128, 128}});
 }
 
 void drawFlareSmall(RecipeContext& context) {
@@ -187,7 +174,7 @@ void drawFlareSmall(RecipeContext& context) {
   softDisc(cr, 112, 16, 6, 1.5);
   ray(cr, 112, 16, 0, 14.5, 2, 1.0);
   ray(cr, 112, 16, PI, 14.5, 2, 1.0);
-  finish(context, canvas, frameCells(4, c, c, 4));
+  writeCells(context, canvas, frameCells(4, c, c, 4));
 }
 
 // A horizontal streak bright at its right end (its head), fading to nothing at the left.
@@ -211,7 +198,7 @@ void drawSpark(RecipeContext& context) {
   cairo_t* cr = canvas.get();
   streak(cr, 0, 0, 32, 8);
   streak(cr, 32, 0, 16, 6);
-  finish(context, canvas, {{0, 0, 32, 8}, {32, 0, 16, 6}});
+  writeCells(context, canvas, {{0, 0, 32, 8}, {32, 0, 16, 6}});
 }
 
 // --- strips -------------------------------------------------------------------------------
@@ -264,7 +251,7 @@ void drawWarningStrip(RecipeContext& context) {
   cairo_rectangle(cr, 0, 2.5, 256, 1.2);
   setColor(cr, withAlpha(WHITE, 0.45));
   cairo_fill(cr);
-  finish(context, canvas, {{0, 0, 256, 24}});
+  writeCells(context, canvas, {{0, 0, 256, 24}});
 }
 
 // --- bursts -------------------------------------------------------------------------------
@@ -295,7 +282,7 @@ void drawSmoke(RecipeContext& context) {
       radialGlow(cr, px - r * 0.3, py - r * 0.3, r * 0.5, {{0, withAlpha(WHITE, alpha * 0.35)}, {1, withAlpha(WHITE, 0)}});
     }
   }
-  finish(context, canvas, frameCells(frames, c, c, 4));
+  writeCells(context, canvas, frameCells(frames, c, c, 4));
 }
 
 void drawExplosion(RecipeContext& context) {
@@ -333,7 +320,7 @@ void drawExplosion(RecipeContext& context) {
     if (t < 0.5) softDisc(cr, cx, cy, 6 + 14 * (1 - t), 1.5, withAlpha(mix(WHITE, 0xFFFFE27A, t * 2), 1 - t * 2));
     cairo_restore(cr);
   }
-  finish(context, canvas, frameCells(frames, c, c, 4));
+  writeCells(context, canvas, frameCells(frames, c, c, 4));
 }
 
 // A feather: a curved quill with soft vanes, pointing up, about 26 units long.
@@ -383,7 +370,7 @@ void drawFeather(RecipeContext& context) {
     cairo_stroke(cr);
     cairo_restore(cr);
   }
-  finish(context, canvas, frameCells(frames, c, c, 8));
+  writeCells(context, canvas, frameCells(frames, c, c, 8));
 }
 
 void eggPath(cairo_t* cr, double w, double h) {
@@ -458,7 +445,7 @@ void drawEggBreak(RecipeContext& context) {
     }
     cairo_restore(cr);
   }
-  finish(context, canvas, frameCells(frames, c, c, perRow));
+  writeCells(context, canvas, frameCells(frames, c, c, perRow));
 }
 
 void drawSplat(RecipeContext& context) {
@@ -479,7 +466,7 @@ void drawSplat(RecipeContext& context) {
   blobPath(cr, 21, 21, bYolk ? 5 : 6, 0.2, random, 4);
   setColor(cr, withAlpha(light, 0.8));
   cairo_fill(cr);
-  finish(context, canvas, {{0, 0, 48, 48}});
+  writeCells(context, canvas, {{0, 0, 48, 48}});
 }
 
 // --- the engine ---------------------------------------------------------------------------

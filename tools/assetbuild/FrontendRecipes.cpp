@@ -29,26 +29,6 @@ namespace {
 using namespace style;
 constexpr double PI = std::numbers::pi;
 
-// A skin in unscaled pixels, with the point of it the code places on the object's position
-// (default: the centre).
-struct Cell {
-  double x, y, w, h;
-  double pivotX = -1, pivotY = -1;  // relative to the cell; -1: the centre
-};
-
-void finish(RecipeContext& context, const Canvas& canvas, const std::vector<Cell>& cells) {
-  const int scale = context.getScale();
-  std::vector<PreloadRecord::Skin> skins;
-  for (const Cell& cell : cells) {
-    PreloadRecord::Skin skin{static_cast<int>(cell.x) * scale, static_cast<int>(cell.y) * scale,
-                             static_cast<int>(cell.w) * scale, static_cast<int>(cell.h) * scale, 0, 0};
-    if (cell.pivotX >= 0) skin.originAdjustX = static_cast<int>(std::lround((cell.w / 2 - cell.pivotX) * scale));
-    if (cell.pivotY >= 0) skin.originAdjustY = static_cast<int>(std::lround((cell.h / 2 - cell.pivotY) * scale));
-    skins.push_back(skin);
-  }
-  context.writeImage(canvas.toImage(), skins);
-}
-
 // --- bars ---------------------------------------------------------------------------------
 
 std::pair<std::uint32_t, std::uint32_t> accentColors(const std::string& accent) {
@@ -87,7 +67,7 @@ void drawBar(RecipeContext& context) {
   setColor(cr, withAlpha(SPACE, 0.9));
   cairo_fill(cr);
   drawFill(cr, 6, height + 2, width - 12, fillHeight, light, dark);
-  finish(context, canvas, {{0, 0, double(width), double(height)}, {6, double(height + 2), double(width - 12), double(fillHeight)}});
+  writeCells(context, canvas, {{0, 0, double(width), double(height)}, {6, double(height + 2), double(width - 12), double(fillHeight)}});
 }
 
 // --- pointer ------------------------------------------------------------------------------
@@ -136,7 +116,7 @@ void drawPointer(RecipeContext& context) {
     cairo_restore(cr);
     cells.push_back({x0, 0, cell, cell, tip, tip});
   }
-  finish(context, canvas, cells);
+  writeCells(context, canvas, cells);
 }
 
 // --- studio logo --------------------------------------------------------------------------
@@ -175,7 +155,7 @@ void drawStudio(RecipeContext& context) {
   cairo_fill(cr);
   centredText(cr, "MORROWKIN", cx, 152, 30, WHITE, false);
   centredText(cr, "G A M E S", cx, 180, 12, STEEL, false);
-  finish(context, canvas, {{0, 0, double(width), double(height)}});
+  writeCells(context, canvas, {{0, 0, double(width), double(height)}});
 }
 
 // --- language flags -----------------------------------------------------------------------
@@ -331,7 +311,7 @@ void drawFlags(RecipeContext& context) {
     cairo_stroke(cr);
     cells.push_back({x, y, cellW, cellH});
   }
-  finish(context, canvas, cells);
+  writeCells(context, canvas, cells);
 }
 
 // --- small system markers -----------------------------------------------------------------
@@ -349,7 +329,7 @@ void drawPredictor(RecipeContext& context) {
   cairo_arc(cr, 16, 16, 3, 0, 2 * PI);
   setColor(cr, withAlpha(CYAN, 0.85));
   cairo_fill(cr);
-  finish(context, canvas, {{0, 0, 32, 32}});
+  writeCells(context, canvas, {{0, 0, 32, 32}});
 }
 
 void drawDebugCircle(RecipeContext& context) {
@@ -361,7 +341,7 @@ void drawDebugCircle(RecipeContext& context) {
   setColor(cr, GREEN);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
-  finish(context, canvas, {{0, 0, 64, 64}});
+  writeCells(context, canvas, {{0, 0, 64, 64}});
 }
 
 void drawDebugGroup(RecipeContext& context) {
@@ -379,7 +359,7 @@ void drawDebugGroup(RecipeContext& context) {
   }
   cairo_arc(cr, 16, 16, 2.5, 0, 2 * PI);
   cairo_fill(cr);
-  finish(context, canvas, {{0, 0, 32, 32}});
+  writeCells(context, canvas, {{0, 0, 32, 32}});
 }
 
 void drawMapMarker(RecipeContext& context) {
@@ -392,7 +372,7 @@ void drawMapMarker(RecipeContext& context) {
   cairo_stroke(cr);
   cairo_arc(cr, 12, 12, 5, 0, 2 * PI);
   cairo_fill(cr);
-  finish(context, canvas, {{0, 0, 24, 24}});
+  writeCells(context, canvas, {{0, 0, 24, 24}});
 }
 
 void drawSnowflake(RecipeContext& context) {
@@ -418,7 +398,7 @@ void drawSnowflake(RecipeContext& context) {
       cairo_restore(cr);
     }
   }
-  finish(context, canvas, {{0, 0, 64, 64}});
+  writeCells(context, canvas, {{0, 0, 64, 64}});
 }
 
 void drawPushpin(RecipeContext& context) {
@@ -450,7 +430,7 @@ void drawPushpin(RecipeContext& context) {
   cairo_stroke(cr);
   cairo_arc(cr, 48, 16, 5, 0, 2 * PI);
   fillAndOutline(cr, 0xFFFF5030, 0.8);
-  finish(context, canvas, {{0, 0, 32, 32, 15, 30}, {32, 0, 32, 32}});
+  writeCells(context, canvas, {{0, 0, 32, 32, 15, 30}, {32, 0, 32, 32}});
 }
 
 void drawLadder(RecipeContext& context) {
@@ -473,7 +453,7 @@ void drawLadder(RecipeContext& context) {
   cairo_line_to(cr, 226, 31);
   cairo_close_path(cr);
   cairo_fill(cr);
-  finish(context, canvas, {{0, 0, 256, 16}, {0, 16, 256, 16}});
+  writeCells(context, canvas, {{0, 0, 256, 16}, {0, 16, 256, 16}});
 }
 
 // --- title logo ---------------------------------------------------------------------------
@@ -574,7 +554,7 @@ void drawEditbox(RecipeContext& context) {
   Canvas canvas(256, 92, context.getScale());
   itemPlate(canvas.get(), 0, true, false);
   itemPlate(canvas.get(), 46, false, true);
-  finish(context, canvas, {{0, 0, 256, 46}, {0, 46, 256, 46}});
+  writeCells(context, canvas, {{0, 0, 256, 46}, {0, 46, 256, 46}});
 }
 
 void drawButton(RecipeContext& context) {
@@ -588,7 +568,7 @@ void drawButton(RecipeContext& context) {
   setColor(cr, withAlpha(STEEL, 0.7));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
-  finish(context, canvas, {{0, 0, 256, 46}, {0, 46, 256, 46}, {0, 92, 256, 46}});
+  writeCells(context, canvas, {{0, 0, 256, 46}, {0, 46, 256, 46}, {0, 92, 256, 46}});
 }
 
 void drawSpeechBubble(RecipeContext& context) {
@@ -618,7 +598,7 @@ void drawSpeechBubble(RecipeContext& context) {
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
   }
-  finish(context, canvas, {{0, 0, 64, 48}, {64, 0, 64, 48}});
+  writeCells(context, canvas, {{0, 0, 64, 48}, {64, 0, 64, 48}});
 }
 
 void drawScoreboard(RecipeContext& context) {
@@ -643,7 +623,7 @@ void drawScoreboard(RecipeContext& context) {
     setColor(cr, withAlpha(STEEL_LIGHT, 0.07));
     cairo_fill(cr);
   }
-  finish(context, canvas, {{0, 0, double(width), double(height)}});
+  writeCells(context, canvas, {{0, 0, double(width), double(height)}});
 }
 
 // --- HUD ----------------------------------------------------------------------------------
@@ -829,7 +809,7 @@ void drawHud(RecipeContext& context) {
     fillAndOutline(cr, WHITE, 0.6);
     cells.push_back({0, y, w, h});
   }
-  finish(context, canvas, cells);
+  writeCells(context, canvas, cells);
 }
 
 // Round touch buttons about 110 across: 1 menu, 3 missile, 4 fire; 0 the steering pad and 2 a
@@ -893,7 +873,7 @@ void drawTouch(RecipeContext& context) {
   cairo_fill(cr);
   cairo_pattern_destroy(burst);
   cells[4] = {134, 128, 116, 116};
-  finish(context, canvas, cells);
+  writeCells(context, canvas, cells);
 }
 
 // --- medals -------------------------------------------------------------------------------
@@ -1020,7 +1000,7 @@ void drawMedals(RecipeContext& context) {
     cairo_restore(cr);
     cells.push_back({x, y, cell, cell});
   }
-  finish(context, canvas, cells);
+  writeCells(context, canvas, cells);
 }
 
 // --- the engine ---------------------------------------------------------------------------

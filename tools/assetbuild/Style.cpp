@@ -5,7 +5,23 @@
 #include <numbers>
 #include <vector>
 
+#include "Canvas.h"
+#include "Recipe.h"
+
 namespace style {
+
+void writeCells(RecipeContext& context, const Canvas& canvas, const std::vector<Cell>& cells) {
+  const int scale = context.getScale();
+  std::vector<PreloadRecord::Skin> skins;
+  for (const Cell& cell : cells) {
+    PreloadRecord::Skin skin{static_cast<int>(cell.x) * scale, static_cast<int>(cell.y) * scale,
+                             static_cast<int>(cell.w) * scale, static_cast<int>(cell.h) * scale, 0, 0};
+    if (cell.pivotX >= 0) skin.originAdjustX = static_cast<int>(std::lround((cell.w / 2 - cell.pivotX) * scale));
+    if (cell.pivotY >= 0) skin.originAdjustY = static_cast<int>(std::lround((cell.h / 2 - cell.pivotY) * scale));
+    skins.push_back(skin);
+  }
+  context.writeImage(canvas.toImage(), skins);
+}
 
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, double t) {
   std::uint32_t out = 0;

@@ -11,10 +11,25 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "core/PixelImage.h"
 
+class Canvas;
+class RecipeContext;
+
 namespace style {
+
+// A skin of a drawn image in unscaled pixels, with the point of it the code places on the object's
+// position (default: the centre).
+struct Cell {
+  double x, y, w, h;
+  double pivotX = -1, pivotY = -1;  // relative to the cell; -1: the centre
+};
+
+// Writes the canvas as the recipe's image with one skin per cell, at the build's scale.
+void writeCells(RecipeContext& context, const Canvas& canvas, const std::vector<Cell>& cells);
+
 
 // --- palette (0xAARRGGBB) ---
 inline constexpr std::uint32_t INK = 0xFF0B1020;          // outlines
