@@ -22,11 +22,12 @@ window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
 [ -n "$window" ] || fail "no window found"
 xdotool windowfocus --sync "$window"
 
-# Held long enough for the turns to read them; the character the combination types is taken away.
+# Held long enough for the turns to read them even when a loaded machine stretches a frame of the
+# sanitised build past half a second; the character the combination types is taken away.
 xdotool keydown Shift_L
-sleep 0.2
+sleep 0.5
 xdotool keydown grave
-sleep 0.3
+sleep 1.5
 xdotool keyup grave
 xdotool keyup Shift_L
 sleep 0.2
