@@ -145,11 +145,18 @@ void GameController::serializeFields(Packet& packet) {
   packet.doInt(taintCount);
   packet.doInt(waveStats.healthSpawned);
   packet.doInt(waveStats.damageDone);
-  if (!packet.isWriting() && (!PeerValues::isPlanet(planet) || !PeerValues::isDifficulty(difficulty))) {
+  if (!packet.isWriting() &&
+      (!PeerValues::isPlanet(planet) || !PeerValues::isDifficulty(difficulty) || !PeerValues::isMusic(music))) {
     packet.markMalformed();
     planet = 0;
     difficulty = 0;
+    music = MUSIC_NONE;
   }
+}
+
+void GameController::netPostReplicate() {
+  // A client that joins during a game hears the music that plays.
+  if (ClientSideScope side; side.runs()) local_setMusic(music);
 }
 
 void GameController::serializeSavegame(bool bWithoutStats, Packet& packet) {

@@ -84,7 +84,10 @@ class GameController : public GameSession {
 
   // --- XafBase and Context operations ---
   // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
+  // A peer's planet, difficulty or music number out of range makes the packet malformed.
   void serializeFields(Packet& packet) override;
+  // On a client, the music of the music number plays (unless it plays already).
+  void netPostReplicate() override;
   // Debug zoom; on the server the end of a wave and of the game, and the play time; the world;
   // then the circle lists lose the nodes of dead circles.
   void tickContents(double time, double dt) override;

@@ -244,6 +244,15 @@ TEST_F(ControllerCommands, MusicPlaysOnceFadesAwayAndGivesWayToTheNext) {
   EXPECT_TRUE(worldsIdentical());
 }
 
+TEST_F(ControllerCommands, AClientThatJoinsDuringAGameHearsTheMusicThatPlays) {
+  onServer([&] { controller(server())->setMusic(GameSession::MUSIC_GAME2); });
+  EXPECT_EQ(nullptr, engine->pXafAudio->pCurrentMusic) << "the server's world plays nothing";
+  Client& ann = join(u"Ann");
+  EXPECT_EQ(GameSession::MUSIC_GAME2, controller(ann)->music);
+  EXPECT_EQ(musicOf(u"musicGame2"), engine->pXafAudio->pCurrentMusic);
+  EXPECT_TRUE(isPlaying(musicOf(u"musicGame2")));
+}
+
 TEST_F(ControllerCommands, WithTheOptionOffOrOnTheSecondLocalRoleOnlyTheMusicNumberChanges) {
   Client& ann = join(u"Ann");
   XafAudio& audio = *engine->pXafAudio;
