@@ -122,14 +122,14 @@ MasterServerLink::Received MasterServerLink::receiveMasterServerPacket(NetManage
   const std::optional<MasterServerCodec::Message> message = readMessage(*datagram);
   if (!message) return received;
 
-  if (state == REGISTERING && message->kind == MasterServerCodec::ERROR_REPLY) {
+  if (state == NetManagerState::REGISTERING && message->kind == MasterServerCodec::ERROR_REPLY) {
     received.outcome = Received::ERROR;
     received.errorText = message->errorText;
-  } else if (state == REGISTERING && message->kind == MasterServerCodec::REGISTRATION_REPLY) {
+  } else if (state == NetManagerState::REGISTERING && message->kind == MasterServerCodec::REGISTRATION_REPLY) {
     heartbeatInterval = message->interval;
     delayHeartbeat(heartbeatInterval);
     received.outcome = Received::REGISTERED;
-  } else if (state == WAITING_FOR_MATCH && message->kind == MasterServerCodec::MATCH_NOTICE) {
+  } else if (state == NetManagerState::WAITING_FOR_MATCH && message->kind == MasterServerCodec::MATCH_NOTICE) {
     if (!acceptPeer(message->peer, "ContextNetManager::receiveMasterServerPacket")) return received;
     received.outcome = Received::MATCHED;
     received.bHostHere = message->bHostHere;

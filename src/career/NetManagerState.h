@@ -1,10 +1,10 @@
 #pragma once
 // The states of the net manager screen, kept in its state machine. The master-server link reads
-// datagrams by the first two.
+// datagrams by the first two. Scoped: the text table has keys of the same names.
 
 #include <cstdint>
 
-enum NetManagerState : std::int32_t {
+enum class NetManagerState : std::int32_t {
   REGISTERING = 1,                // a heartbeat asked for a registration reply
   WAITING_FOR_MATCH = 2,          // registered; heartbeats until the master server matches us
   WAITING_FOR_REMOTE_CLIENT = 3,  // hosting; a remote player has yet to connect

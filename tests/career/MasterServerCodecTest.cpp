@@ -171,7 +171,8 @@ TEST(MasterServerCodecTest, MasterServerMessagesDecode) {
 
   // The writers of the master-server tool produce the same bytes.
   Packet written(PACKET_FILTER_1, 64);
-  MasterServerCodec::writeMatchNotice(written, true, NetAddress(NetAddress::LOOPBACK, 23006), Vector3f(0.5f, 0.0f, -1.0f));
+  MasterServerCodec::writeMatchNotice(written, true, NetAddress(NetAddress::LOOPBACK, 23006),
+                                      Vector3f(0.5f, 0.0f, -1.0f));
   EXPECT_EQ(notice, bytesOf(written));
   written.clear();
   MasterServerCodec::writeErrorReply(written, u"Busy");

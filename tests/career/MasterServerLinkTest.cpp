@@ -155,16 +155,16 @@ TEST_F(MasterServerLinkTest, AcceptRule) {
   };
   using R = MasterServerLink::Received;
   const Case cases[] = {
-      {"reply", REGISTERING, true, REPLY, R::REGISTERED, 30.0},
-      {"reply from another port", REGISTERING, false, REPLY, R::NOTHING, 600.0},
-      {"error", REGISTERING, true, ERROR_BUSY, R::ERROR, 600.0},
-      {"notice while registering", REGISTERING, true, HOST_HERE, R::NOTHING, 600.0},
-      {"reply while waiting", WAITING_FOR_MATCH, true, REPLY, R::NOTHING, 600.0},
-      {"error while waiting", WAITING_FOR_MATCH, true, ERROR_BUSY, R::NOTHING, 600.0},
-      {"notice", WAITING_FOR_MATCH, true, HOST_THERE, R::MATCHED, 600.0},
-      {"notice from another port", WAITING_FOR_MATCH, false, HOST_HERE, R::NOTHING, 600.0},
-      {"notice naming 0.0.0.0", WAITING_FOR_MATCH, true, HOST_NOWHERE, R::NOTHING, 600.0},
-      {"reply cut", REGISTERING, true, Bytes(REPLY.begin(), REPLY.end() - 1), R::NOTHING, 600.0},
+      {"reply", NetManagerState::REGISTERING, true, REPLY, R::REGISTERED, 30.0},
+      {"reply from another port", NetManagerState::REGISTERING, false, REPLY, R::NOTHING, 600.0},
+      {"error", NetManagerState::REGISTERING, true, ERROR_BUSY, R::ERROR, 600.0},
+      {"notice while registering", NetManagerState::REGISTERING, true, HOST_HERE, R::NOTHING, 600.0},
+      {"reply while waiting", NetManagerState::WAITING_FOR_MATCH, true, REPLY, R::NOTHING, 600.0},
+      {"error while waiting", NetManagerState::WAITING_FOR_MATCH, true, ERROR_BUSY, R::NOTHING, 600.0},
+      {"notice", NetManagerState::WAITING_FOR_MATCH, true, HOST_THERE, R::MATCHED, 600.0},
+      {"notice from another port", NetManagerState::WAITING_FOR_MATCH, false, HOST_HERE, R::NOTHING, 600.0},
+      {"notice naming 0.0.0.0", NetManagerState::WAITING_FOR_MATCH, true, HOST_NOWHERE, R::NOTHING, 600.0},
+      {"reply cut", NetManagerState::REGISTERING, true, Bytes(REPLY.begin(), REPLY.end() - 1), R::NOTHING, 600.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,9 +196,10 @@ TEST_F(MasterServerLinkTest, AcceptRule) {
 TEST_F(MasterServerLinkTest, IgnoredDatagramDoesNotHoldBackTheNext) {
   sendToLink(master, HOST_HERE);
   sendToLink(master, REPLY);
-  EXPECT_EQ(MasterServerLink::Received::NOTHING, link.receiveMasterServerPacket(REGISTERING).outcome);
-  EXPECT_EQ(MasterServerLink::Received::REGISTERED, link.receiveMasterServerPacket(REGISTERING).outcome);
-  EXPECT_EQ(MasterServerLink::Received::NOTHING, link.receiveMasterServerPacket(REGISTERING).outcome);
+  using R = MasterServerLink::Received;
+  EXPECT_EQ(R::NOTHING, link.receiveMasterServerPacket(NetManagerState::REGISTERING).outcome);
+  EXPECT_EQ(R::REGISTERED, link.receiveMasterServerPacket(NetManagerState::REGISTERING).outcome);
+  EXPECT_EQ(R::NOTHING, link.receiveMasterServerPacket(NetManagerState::REGISTERING).outcome);
 }
 
 TEST_F(MasterServerLinkTest, InGameNotices) {
