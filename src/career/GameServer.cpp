@@ -1,6 +1,7 @@
 #include "career/GameServer.h"
 
 #include "career/NetManagerHooks.h"
+#include "core/ErrorManager.h"
 #include "core/TextFormat.h"
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
@@ -39,6 +40,7 @@ void GameServer::onDisconnect(Node& node) {
   if (!netManager || gameType != GAME_INTERNET) return;
   netManager->nudgeHeartbeat(PLAYER_CHANGE_HEARTBEAT_DELAY);
   if (auto* session = dynamic_cast<MyRootObject*>(root)) {
+    XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
     CurrentScope scope(this);
     session->addSystemMessage(false, xaf->pLanguage->getText(INVITINGPLAYERS));
   }
