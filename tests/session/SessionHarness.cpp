@@ -20,6 +20,7 @@
 #include "render/Renderable.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
+#include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundStream.h"
@@ -295,7 +296,7 @@ void SessionHarness::SetUp() {
   engine->pLanguage = &texts;
   // The globals make their profile manager through its seam: the recording one, this once.
   const auto previousProfiles = ProfileManagerSeam::fill([]() -> ProfileManager* { return new RecordingProfiles; });
-  globals = std::make_unique<Global>();
+  globals = bGameGlobals ? std::make_unique<GameGlobal>() : std::make_unique<Global>();
   ProfileManagerSeam::fill(previousProfiles);
   records = static_cast<RecordingProfiles*>(globals->profileManager);
   globals->contextManager = new ContextManager;

@@ -242,6 +242,9 @@ class SessionHarness : public RenderTest {
   void expectWorldsIdentical() { EXPECT_TRUE(worldsIdentical()); }
 
   reptest::SessionOptions options;
+  // Set in a fixture's constructor: the globals are the game's (GameGlobal, with its net manager
+  // field) instead of the plain ones.
+  bool bGameGlobals = false;
   std::unique_ptr<reptest::Session> session;
   SessionTexts texts;
   RecordingProfiles* records = nullptr;  // owned by the globals
