@@ -332,15 +332,19 @@ TEST_P(GameRolesTest, WhatEachRoleDraws) {
   EXPECT_EQ(1, secondWorld->draws);
   const std::size_t firstWithLog = drawsOf(first);
 
+  // A debug build shows the game's starfield as a plain fill, so the first client's count is taken
+  // again before the statistics are switched on.
   engine->bRelease = false;
+  const std::size_t firstDebugBuild = drawsOf(first);
+  EXPECT_LE(firstDebugBuild, firstWithLog);
   debugLevel = 0x200;
   EXPECT_EQ(secondPlain, drawsOf(second)) << "the second client draws no statistics and no log";
-  EXPECT_GT(drawsOf(first), firstWithLog) << "the statistics";
+  EXPECT_GT(drawsOf(first), firstDebugBuild) << "the statistics";
   const std::size_t serverWithStatistics = drawsOf(*server);
   EXPECT_EQ(1, serverWorld->draws);
   debugLevel = 0;
   EXPECT_LT(drawsOf(*server), serverWithStatistics);
-  EXPECT_EQ(firstWithLog, drawsOf(first));
+  EXPECT_EQ(firstDebugBuild, drawsOf(first));
 
   keys.held = {platform::DIK_F2, platform::DIK_F3};
   EXPECT_EQ(0u, drawsOf(*server));
