@@ -131,8 +131,6 @@ class GameConfigurationFile : public GameConfiguration {
  private:
   // installationId from two draws of the engine's generator: the second's high half, the first's.
   void drawInstallationId();
-  // Keeps a configuration file that did not load under a name of its own.
-  void setDamagedFileAside();
 
   Clock& clock;
   // Set when a damaged file could not be moved aside: saving would destroy it.
