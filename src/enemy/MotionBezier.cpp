@@ -28,6 +28,8 @@ void MotionBezier::tick(double time, double dt) {
   // client holds its place rather than end.
   if (path.segments.isEmpty() && THEROLE && THEROLE->isClient()) {
     position = navigator->position;
+    takeStartWeight(*navigator);
+    weight = startWeight;
     if (!bReportedEmpty) THEROLE->countMalformedState(u"A movement path without points");
     bReportedEmpty = true;
     return;

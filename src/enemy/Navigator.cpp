@@ -57,7 +57,14 @@ void Navigator::serializeFields(Packet& packet) {
   angleBlend.serializeFields(packet);
   XafBase* holder = doneSteps.get();
   packet.doPointer2(holder);
-  if (!packet.isWriting()) doneSteps.set(holder);
+  if (!packet.isWriting()) {
+    // The holder is a plain object outside the tree: the navigator deletes it with itself.
+    if (holder && (holder->getClass() != &XafBase::staticClass() || holder->parent)) {
+      packet.markMalformed();
+      holder = nullptr;
+    }
+    doneSteps.set(holder);
+  }
   packet.doPlanar(outPosition);
   packet.doFloat16(outAngle);
   packet.doPlanar(position);

@@ -83,9 +83,10 @@ NetRole::~NetRole() {
   netRecorder.reset();
   netPlayback.reset();
   // The world goes with the role. Its objects stop being registered first, so that destroying
-  // them sends nothing; objects spawned but never attached to the tree go too. A detached object
-  // may own another (an enemy's navigator owns its holder of finished steps), so each is watched
-  // and deleted only while it still exists.
+  // them sends nothing; objects spawned but never attached to the tree go too, after the tree:
+  // objects of the tree own detached ones (an enemy its navigator, a navigator its holder of
+  // finished steps) and delete them with themselves, so each detached one is watched and deleted
+  // only while it still exists.
   std::vector<std::unique_ptr<WatchedPointer>> detached;
   for (const auto& [uid, object] : objectMap) {
     if (object->parent) continue;
@@ -96,8 +97,8 @@ NetRole::~NetRole() {
   objectMap.clear();
   root = nullptr;
   if (current() == this) setCurrent(nullptr);
-  for (const auto& watch : detached) delete watch->get();
   destroyChildren();
+  for (const auto& watch : detached) delete watch->get();
 }
 
 // ---- ticking ----

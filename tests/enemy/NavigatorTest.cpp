@@ -254,7 +254,8 @@ TEST_F(NavigatorTest, APeersNavigatorMustFollowANavigatedObjectAndBeBuiltOnce) {
   EXPECT_EQ(before + 1, ann.malformedPackets);
   EXPECT_EQ(server().nextObjectUID, ann.nextObjectUID);
 
-  // The full state of a navigator that follows a plain game object.
+  // Full states of the navigator: what it follows must have a navigator, and its holder of finished
+  // steps must be a plain object outside the tree.
   std::int32_t plainUID = 0;
   shared([&plainUID](NetRole& role) {
     auto* plain = new GameObject;
@@ -265,19 +266,33 @@ TEST_F(NavigatorTest, APeersNavigatorMustFollowANavigatedObjectAndBeBuiltOnce) {
   frames(3);
   asRole(ann, [&] {
     Navigator* annNav = navigatorOf(ann, nav);
+    XafBase* holder = annNav->doneSteps.get();
+    struct Case {
+      const char* what;
+      GameObject* followed;
+      XafBase* holder;
+      bool bMalformed;
+    };
+    const Case cases[] = {
+        {"a group", find<GameObject>(ann, group), holder, false},
+        {"a plain game object", find<GameObject>(ann, plainUID), holder, true},
+        {"a layer as the holder", nullptr, controller(ann)->playerLayer, true},
+        {"the navigator as the holder", nullptr, annNav, true},
+    };
     Navigator forged;
-    forged.doneSteps.set(annNav->doneSteps.get());
-    for (const std::int32_t followedUID : {group, plainUID}) {
-      SCOPED_TRACE(followedUID);
-      forged.followed.set(find<GameObject>(ann, followedUID));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      forged.followed.set(c.followed);
+      forged.doneSteps.set(c.holder);
       Packet packet(PACKET_FILTER_1);
       forged.serializeFields(packet);
       packet.rewindToRead();
       annNav->serializeFields(packet);
-      EXPECT_EQ(followedUID == plainUID, packet.isMalformed());
-      EXPECT_EQ(followedUID == plainUID ? nullptr : find<GameObject>(ann, group), annNav->followed.get());
+      EXPECT_EQ(c.bMalformed, packet.isMalformed());
+      EXPECT_EQ(c.bMalformed ? nullptr : c.followed, annNav->followed.get());
     }
     forged.doneSteps.set(nullptr);  // Ann's, not the forger's to delete
+    annNav->doneSteps.set(holder);
   });
 
   // Building one outside a role, or while the role takes no new objects, is the program's fault.

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "../session/SessionHarness.h"
-#include "core/WatchedPointer.h"
 #include "enemy/Navigator.h"
 #include "enemy/NavigatorHolder.h"
 #include "net/NetRole.h"
@@ -31,20 +30,20 @@ namespace navtest {
 class Mover : public GameObject, public NavigatorHolder {
  public:
   ~Mover() override {
-    if (Navigator* own = navigator.get()) own->netDelete();
+    if (navigator) navigator->netDelete();
   }
-  Navigator* getNavigator() const override { return navigator.get(); }
+  Navigator* getNavigator() const override { return navigator; }
   void tick(double time, double dt) override {
     GameObject::tick(time, dt);
-    Navigator* own = navigator.get();
+    Navigator* own = navigator;
     if (!own) return;
     own->tick(time, dt);
     const Vector3f turn(0.0f, 0.0f, own->outAngle);
     setPlacement(nullptr, &own->outPosition, &turn, nullptr);
   }
 
-  // Watched: a role going away deletes the detached navigator first.
-  WatchedPointerTo<Navigator> navigator{this};
+  // Owned through a plain pointer, as an enemy owns its navigator.
+  Navigator* navigator = nullptr;
 };
 
 class NavigatorHarness : public sessiontest::SessionHarness {
@@ -83,7 +82,7 @@ class NavigatorHarness : public sessiontest::SessionHarness {
       auto* mover = new Mover;
       role.registerObject(mover, 0);
       mover->setOwner(GC);
-      mover->navigator.set(makeNavigator(role));
+      mover->navigator = makeNavigator(role);
       mover->rpcPostReplicate();
       mover->rpcPostConstruct();
       GC->playerLayer->rpcAddChild(mover);
@@ -104,7 +103,7 @@ class NavigatorHarness : public sessiontest::SessionHarness {
 
   // The navigator with the UID, or the navigator of the mover with the UID.
   Navigator* navigatorOf(NetRole& role, std::int32_t uid) {
-    if (auto* mover = find<Mover>(role, uid)) return mover->navigator.get();
+    if (auto* mover = find<Mover>(role, uid)) return mover->navigator;
     return find<Navigator>(role, uid);
   }
 
