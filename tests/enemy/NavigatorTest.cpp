@@ -181,7 +181,9 @@ TEST_F(NavigatorTest, APlacementTravelsWithoutItsDepth) {
 // The whole road: members built in a body follow a spinning group through a looping sequence of
 // lines and a Bezier flight, every machine moving them itself; then the group goes away.
 TEST_F(NavigatorTest, MembersFollowASpinningGroupThroughALoopAndKeepTheirPlaceWhenItGoes) {
-  float16Tolerance = 12.0f;  // units the members move in the time a tick takes to reach a client
+  // A step reaches a client up to a network tick after the server started it: 150 units per second
+  // of flight and the group's turn, carried 120 units out, lag by about 10 units.
+  float16Tolerance = 12.0f;
   Client& ann = join(u"Ann");
   join(u"Bob");
   const std::int32_t group = buildMover();
