@@ -5,6 +5,8 @@
 // the way of keys, joysticks and touch: in the keys input mode it is hidden, or, behind the open
 // debug lock, shown faintly.
 
+#include <cstdint>
+
 #include "render/Renderable.h"
 
 class Texture;
