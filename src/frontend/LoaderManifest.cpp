@@ -1,9 +1,9 @@
 #include "frontend/LoaderManifest.h"
 
 #include "core/ErrorManager.h"
-#include "core/ResourceManager.h"
 #include "core/FileManager.h"
 #include "core/Logger.h"
+#include "core/ResourceManager.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
 #include "frontend/ContextLanguageSelect.h"
@@ -271,7 +271,6 @@ const std::vector<LoaderStep>& LoaderManifest::steps() {
     LoaderStep::texture(u"redherring", u"gfx/redherring.tga", 0),  // 230
     LoaderStep::texture(u"scooter", u"gfx/scooter.tga", 0),  // 231
     LoaderStep::stream(u"musicWin", u"sfx/music/QX7WinTheme.ogg"),  // 232
-
     LoaderStep::run(&settleLanguage),  // 233
     LoaderStep::run(&setLanguage),  // 234
     // The fonts go here, before the last step.
