@@ -60,7 +60,9 @@ TEST_F(CutsceneGalaxyMapTest, GlintsComeOneAtATimeEveryTenthToWholeSecond) {
       colours.insert(glint->color.argb);
     }
     ASSERT_LE(fresh, 1) << "frame " << frame;
-    if (frame == 0) EXPECT_EQ(0, fresh) << "the first tick only schedules";
+    if (frame == 0) {
+      EXPECT_EQ(0, fresh) << "the first tick only schedules";
+    }
     if (fresh == 0) continue;
     if (lastSpawn >= 0.0) {
       EXPECT_GE(time - lastSpawn, 0.1 - 1e-9);
@@ -138,7 +140,9 @@ TEST_F(CutsceneGalaxyMapTest, TheTrailLaysALadderAlongThePathUpToTheDistance) {
     path.evaluate(beyond, 12.0f * static_cast<float>(c.vertices / 2 - 1), nullptr);
     EXPECT_NEAR(end.x, v[c.vertices - 1].x, 1e-4f) << "the last pair stops at the distance";
     EXPECT_NEAR(end.x, v[c.vertices - 2].x, 1e-4f);
-    if (c.distance > 0.0f) EXPECT_GT(beyond.x - end.x, 1.0f) << "not at its step";
+    if (c.distance > 0.0f) {
+      EXPECT_GT(beyond.x - end.x, 1.0f) << "not at its step";
+    }
     EXPECT_FLOAT_EQ(c.lastU, v[c.vertices - 1].u) << "with u from its step";
   }
 }

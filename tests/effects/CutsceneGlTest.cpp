@@ -145,7 +145,9 @@ TEST_F(CutsceneGlTest, TheGalaxyTheRouteToPlanetFiveAndANarratedTwoLineText) {
     Vector3f p;
     map.route.evaluate(p, d, nullptr);
     travelled.push_back(p);
-    if (std::fabs(p.x) < 390.0f && std::fabs(p.y) < 230.0f) EXPECT_TRUE(route.near(p.x, p.y, 10.0f)) << "at " << d;
+    if (std::fabs(p.x) < 390.0f && std::fabs(p.y) < 230.0f) {
+      EXPECT_TRUE(route.near(p.x, p.y, 10.0f)) << "at " << d;
+    }
   }
   int checkedAhead = 0;
   for (float d = stop + 48.0f; d <= map.route.totalLength; d += 24.0f) {
