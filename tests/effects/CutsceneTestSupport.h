@@ -91,9 +91,9 @@ class CutsceneTest : public TextEffectsTest {
 class ScopedSceneRow {
  public:
   ScopedSceneRow(std::int32_t stackType, std::initializer_list<CutsceneTable::Maker> makers) : stackType(stackType) {
-    std::int32_t place = 0;
-    for (CutsceneTable::Maker maker : makers) saved[place] = CutsceneTable::fill(stackType, place, maker), ++place;
-    for (; place < CutsceneTable::PLACES; ++place) saved[place] = CutsceneTable::fill(stackType, place, nullptr);
+    auto maker = makers.begin();
+    for (std::int32_t place = 0; place < CutsceneTable::PLACES; ++place)
+      saved[place] = CutsceneTable::fill(stackType, place, maker != makers.end() ? *maker++ : nullptr);
   }
   ~ScopedSceneRow() {
     for (std::int32_t place = 0; place < CutsceneTable::PLACES; ++place) CutsceneTable::fill(stackType, place, saved[place]);
