@@ -14,6 +14,7 @@
 #include "enemy/Navigator.h"
 #include "generated/TextKey.h"
 #include "render/MovingTextLabel.h"
+#include "render/NamedResources.h"
 
 namespace {
 
@@ -339,6 +340,32 @@ TEST_F(EnemyTest, AnEnemyRemovedAtTheEndOfItsPathGivesNothing) {
     EXPECT_EQ(0, player(*role, 0)->score);
   }
   EXPECT_TRUE(worldsIdentical());
+}
+
+TEST_F(EnemyTest, DebugModeDrawsTheDebugSkinThePathAndTheHealth) {
+  join(u"Ann");
+  addSkins(u"debugGroup", {GlyphBox{16, 16}});
+  engine->debugLevel = Enemy::DEBUG_DRAW_BIT;
+  const std::int32_t uid = buildEnemy(42);
+  std::int32_t navigatorUID = 0;
+  onServer([&] { navigatorUID = find<Enemy>(server(), uid)->getNavigator()->objectUID; });
+  queue<MotionLine>(navigatorUID, [](MotionLine& s) { s.setTarget(1.0f, true, {50.0f, 0.0f, 0.0f}); });
+  frames(3);
+  auto* enemy = find<Enemy>(server(), uid);
+  EXPECT_EQ(findSkin(u"debugGroup:0"), enemy->pSkin);
+  auto drawn = [&] {
+    device->clearRecords();
+    asRole(server(), [&] { enemy->render(); });
+    bool bPath = false, bYellow = false;
+    for (const auto& draw : device->draws()) {
+      bPath = bPath || draw.type == platform::D3DPT_LINELIST;
+      bYellow = bYellow || draw.textureFactor == 0xffffff00u;
+    }
+    return std::make_pair(bPath, bYellow);
+  };
+  EXPECT_EQ(std::make_pair(true, true), drawn()) << "the path and the yellow health figure";
+  engine->debugLevel = 0;
+  EXPECT_EQ(std::make_pair(false, false), drawn());
 }
 
 TEST_F(EnemyTest, APeersEnemyKeepsItsNavigatorAndHolderOutsideTheTreeAndIsBuiltOnce) {
