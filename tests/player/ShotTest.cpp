@@ -19,6 +19,7 @@
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "player/Bullet.h"
+#include "player/BulletCalls.h"
 #include "player/BulletDefault.h"
 #include "player/BulletDefaultB.h"
 #include "player/BulletFork.h"
@@ -233,7 +234,8 @@ TEST_F(ShotTest, EveryClassFliesAlikeOnEveryMachineAndALateJoinerGetsTheSameShot
   }
   // The base classes have the plain tick: they stay where they were made.
   for (NetRole* role : machines())
-    for (std::size_t i : {0u, 1u}) EXPECT_EQ(Vector3f(-360.0f + 60.0f * i, -200.0f, 0.0f), shot(*role, uids[i])->position);
+    for (std::size_t i : {0u, 1u})
+      EXPECT_EQ(Vector3f(-360.0f + 60.0f * i, -200.0f, 0.0f), shot(*role, uids[i])->position);
   EXPECT_TRUE(worldsIdentical());
 
   // A client joining now receives the flying shots through their fields.
@@ -372,6 +374,26 @@ TEST_F(ShotTest, TheHitPositionReachesTheClientsAs16BitFloats) {
   ASSERT_EQ(1u, onClient.size());
   EXPECT_EQ(Vector3f(where.x, where.y, 0.0f), onServer[0].position);
   EXPECT_EQ(Vector3f(Packet::roundFloat16(where.x), Packet::roundFloat16(where.y), 0.0f), onClient[0].position);
+}
+
+// A hit that names no circle cannot be applied: the client drops the packet and counts it.
+TEST_F(ShotTest, APeersHitWithoutACircleIsDroppedAndCounted) {
+  Client& ann = join(u"Ann");
+  target({0.0f, 0.0f, 0.0f}, 16.0f);
+  const std::int32_t persistent = fire(make<BulletPersistent>(), {0.0f, 0.0f, 0.0f}, UP);
+  frames(3);
+  const std::function<void(Bullet*)> cases[] = {
+      [](Bullet* shot) { BulletHitRpc rpc(shot, nullptr, {1.0f, 2.0f, 0.0f}); THEROLE->queueRPC(rpc); },
+      [](Bullet* shot) { BulletHitInPlaceRpc rpc(shot, nullptr); THEROLE->queueRPC(rpc); },
+  };
+  for (const auto& queue : cases) {
+    const std::int32_t before = ann.malformedPackets;
+    asRole(server(), [&] { queue(shot(server(), persistent)); });
+    frames(3);
+    EXPECT_EQ(before + 1, ann.malformedPackets);
+  }
+  EXPECT_TRUE(damages.empty());
+  EXPECT_TRUE(worldsIdentical());
 }
 
 // shotsFired counts every constructed shot, the enemies' rays too; shotsImpacted only the hits of

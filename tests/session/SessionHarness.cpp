@@ -254,7 +254,8 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
           return std::bit_cast<float>(word);
         };
         const float a = single(theirs->fields), b = single(ours->fields);
-        if (!(std::fabs(a - b) <= float32Tolerance))
+        const bool bSameBits = std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+        if (!bSameBits && !(std::fabs(a - b) <= float32Tolerance))
           return describe(*ours) + ": the float at byte " + std::to_string(i) + " is " + std::to_string(a) +
                  " on the server and " + std::to_string(b) + " on the client";
         i += 3;

@@ -176,7 +176,8 @@ struct WorldImage {
   // The role's registered objects in UID order, its random generator and UID counter.
   static WorldImage of(NetRole& role);
   // The first difference from the server's image, or an empty text.
-  std::string firstDifferenceFrom(const WorldImage& server, float float16Tolerance, float float32Tolerance = 0.0f) const;
+  std::string firstDifferenceFrom(const WorldImage& server, float float16Tolerance,
+                                  float float32Tolerance = 0.0f) const;
 
   std::vector<Object> objects;
   NetRandom random;
