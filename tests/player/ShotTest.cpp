@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../session/SessionHarness.h"
@@ -204,13 +207,29 @@ const std::vector<ClassRow>& classTable() {
 TEST_F(ShotTest, EveryClassFliesAlikeOnEveryMachineAndALateJoinerGetsTheSameShots) {
   join(u"Ann");
   join(u"Bob");
-  std::vector<std::int32_t> uids;
-  float x = -360.0f;
-  for (const ClassRow& row : classTable()) {
-    uids.push_back(fire(row.maker, {x, -200.0f, 0.0f}, UP));
-    x += 60.0f;
-  }
-  frames(9);
+  auto volley = [&] {
+    std::vector<std::int32_t> uids;
+    float x = -360.0f;
+    for (const ClassRow& row : classTable()) {
+      uids.push_back(fire(row.maker, {x, -200.0f, 0.0f}, UP));
+      x += 60.0f;
+    }
+    return uids;
+  };
+  auto allMovingGone = [&](const std::vector<std::int32_t>& uids) {
+    for (std::size_t i = 2; i < uids.size(); ++i)
+      if (!goneEverywhere(uids[i])) return false;
+    return true;
+  };
+  const std::vector<std::int32_t> uids = volley();
+  // Where each shot was after each frame, on every machine.
+  std::map<std::pair<const NetRole*, std::int32_t>, std::vector<Vector3f>> tracks;
+  auto record = [&] {
+    for (NetRole* role : machines())
+      for (std::int32_t uid : uids)
+        if (Bullet* flying = shot(*role, uid)) tracks[{role, uid}].push_back(flying->position);
+  };
+  for (int i = 0; i < 9; ++i) frame(), record();
   for (NetRole* role : machines()) {
     for (std::size_t i = 0; i < uids.size(); ++i) {
       const ClassRow& row = classTable()[i];
@@ -238,16 +257,33 @@ TEST_F(ShotTest, EveryClassFliesAlikeOnEveryMachineAndALateJoinerGetsTheSameShot
       EXPECT_EQ(Vector3f(-360.0f + 60.0f * i, -200.0f, 0.0f), shot(*role, uids[i])->position);
   EXPECT_TRUE(worldsIdentical());
 
-  // A client joining now receives the flying shots through their fields.
-  join(u"Cid");
-  frames(6);
-  EXPECT_TRUE(worldsIdentical());
   // Every moving shot leaves the screen, and goes from every machine.
   EXPECT_TRUE(runUntil([&] {
-    for (std::size_t i = 2; i < uids.size(); ++i)
-      if (!goneEverywhere(uids[i])) return false;
-    return true;
+    record();
+    return allMovingGone(uids);
   }));
+  EXPECT_TRUE(worldsIdentical());
+  // Each client's copy, a few frames behind, passed through exactly the server's positions.
+  for (std::size_t i = 2; i < uids.size(); ++i) {
+    SCOPED_TRACE(classTable()[i].className);
+    const std::vector<Vector3f>& onServer = tracks[{&server(), uids[i]}];
+    for (auto& each : session->clients) {
+      const std::vector<Vector3f>& onClient = tracks[{each.get(), uids[i]}];
+      EXPECT_GT(onClient.size(), 20u);
+      for (const Vector3f& where : onClient)
+        EXPECT_NE(onServer.end(), std::find(onServer.begin(), onServer.end(), where))
+            << where.x << ", " << where.y << " is not on the server's track";
+    }
+  }
+
+  // A client joining while a volley flies receives the shots through their fields.
+  const std::vector<std::int32_t> late = volley();
+  frames(9);
+  join(u"Cid");
+  frames(6);
+  for (std::int32_t uid : late) EXPECT_NE(nullptr, client(2).findObjectOrNull(uid));
+  EXPECT_TRUE(worldsIdentical());
+  EXPECT_TRUE(runUntil([&] { return allMovingGone(late); }));
   EXPECT_TRUE(worldsIdentical());
 }
 
