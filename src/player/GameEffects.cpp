@@ -67,6 +67,8 @@ Renderable* GameEffects::makeParticleBurst(std::int32_t, const Vector3f&, float,
   notProvided(u"makeParticleBurst");
 }
 
+Renderable* GameEffects::makeStarfield(bool) { notProvided(u"makeStarfield"); }
+
 GameEffects::HudBarMaker GameEffects::fillHudBar(HudBarMaker maker) {
   HudBarMaker previous = hudBarMaker();
   hudBarMaker() = maker;
