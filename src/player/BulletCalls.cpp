@@ -20,10 +20,8 @@ Bullet& BulletCall::shot() const { return *static_cast<Bullet*>(target); }
 void BulletHitRpc::serialize(Packet& packet) {
   RPC::serialize(packet);
   packet.doPointer(circle);
-  packet.doFloat16(position.x);
-  packet.doFloat16(position.y);
-  // z never travels; the sender drops its own once the call is written.
-  position.z = 0.0f;
+  // Not rounded: the sender keeps its own x and y; z never travels and is 0 on both sides.
+  packet.doPlanar(position);
 }
 
 void BulletHitRpc::addPropertiesTo(PropertyContainer* container) {

@@ -59,9 +59,7 @@ void BulletRay::cutSpan(float length) {
 
 void BulletRay::serializeFields(Packet& packet) {
   GameObject::serializeFields(packet);
-  packet.doFloat16(velocity.x);
-  packet.doFloat16(velocity.y);
-  if (!packet.isWriting()) velocity.z = 0.0f;
+  packet.doPlanar(velocity);
   packet.doFloat16(stopLength);
   packet.doFloat16(travelled);
   packet.doFloat16(speed);

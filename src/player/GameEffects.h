@@ -73,9 +73,9 @@ class GameEffects {
   // spread is below a full turn), in the colour, for the lifetime's seconds.
   virtual Renderable* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
                                         float direction, float spread, UColor colour, float lifetime);
-  // One layer of the game's starfield, without a skin: the owner sets it. It repeats its skin
-  // edge to edge over what the current context's camera sees at depth 0 and draws nothing while
-  // its colour's alpha is 0; a hyperspace layer also draws nothing on Low detail.
+  // One layer of the game's starfield, with its variant's skin. It repeats its skin edge to edge
+  // over what the current context's camera sees at depth 0 and draws nothing while its colour's
+  // alpha is 0; a hyperspace layer also draws nothing on Low detail.
   virtual Renderable* makeStarfield(bool bHyperspace);
 
   // Fills the seam at program start-up.

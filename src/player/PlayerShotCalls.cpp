@@ -14,28 +14,11 @@ XAF_REGISTER_GAME_CLASS(BulletNeutronConstructRpc, RPC, 0xd7ffdddb)
 XAF_REGISTER_GAME_CLASS(BulletRayConstructRpc, RPC, 0x6dad8e9e)
 XAF_REGISTER_GAME_CLASS(BulletRaySetStopLengthRpc, RPC, 0xf4e3cd2e)
 
-namespace {
-
-// The writer keeps what the reader will get.
-void doWireFloat(Packet& packet, float& value) {
-  if (packet.isWriting()) value = Packet::roundFloat16(value);
-  packet.doFloat16(value);
-}
-
-// x and y as 16-bit floats; z is 0 on both sides once written.
-void doWirePosition(Packet& packet, Vector3f& position) {
-  doWireFloat(packet, position.x);
-  doWireFloat(packet, position.y);
-  position.z = 0.0f;
-}
-
-}  // namespace
-
 void PointShotConstructCall::serialize(Packet& packet) {
   RPC::serialize(packet);
   packet.doPointer2(owner);
-  doWirePosition(packet, position);
-  doWireFloat(packet, angle);
+  packet.doPlanarRounded(position);
+  packet.doFloat16Rounded(angle);
 }
 
 void PointShotConstructCall::addPropertiesTo(PropertyContainer* container) {
@@ -60,9 +43,9 @@ BulletRay& BulletRayConstructRpc::ray() const { return *static_cast<BulletRay*>(
 void BulletRayConstructRpc::serialize(Packet& packet) {
   RPC::serialize(packet);
   packet.doPointer2(owner);
-  doWirePosition(packet, position);
-  doWireFloat(packet, angle);
-  doWireFloat(packet, speed);
+  packet.doPlanarRounded(position);
+  packet.doFloat16Rounded(angle);
+  packet.doFloat16Rounded(speed);
 }
 
 void BulletRayConstructRpc::addPropertiesTo(PropertyContainer* container) {
