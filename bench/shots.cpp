@@ -19,6 +19,7 @@
 #include "player/GameObject.h"
 #include "player/GameSession.h"
 #include "player/SessionRoot.h"
+#include "session/GameController.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ constexpr int SHOTS = 200;
 constexpr int ENEMIES = 300;
 constexpr double TICK = 1.0 / 60.0;
 
-// The role's root as the shots see it: a game session with its shot layer and enemy circles.
+// The role's root as the shots see it: a game controller, of which the shots use the shot layer and
+// the enemy circles.
 class BenchRoot : public SessionRoot {
  public:
   XafBase* getPlayerList() const override { return nullptr; }
@@ -34,7 +36,7 @@ class BenchRoot : public SessionRoot {
   std::int32_t countPlayers() const override { return 0; }
   PlayerRecord* findRandomPlayerInfo_local() override { return nullptr; }
 
-  std::unique_ptr<GameSession> session = std::make_unique<GameSession>();
+  std::unique_ptr<GameController> session = std::make_unique<GameController>();
 };
 
 class BenchServer : public Server {
