@@ -22,18 +22,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "../render/RenderTestSupport.h"
 #include "DisplayWindow.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
+#include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "platform/Clock.h"
 #include "render/Context.h"
+#include "render/FontCache.h"
+#include "render/FontQuad.h"
+#include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 
@@ -57,7 +64,7 @@ class GlEngineTest : public testing::Test {
     std::remove(toUtf8(getUserConfigPath()).c_str());
     std::ofstream(toUtf8(staticPath), std::ios::binary)
         << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath, createInputSystem});
     engine->pConfig->setBool(u"XafGraphics", u"bFullScreen", false);
     engine->pConfig->setInt(u"XafGraphics", u"videoModeWidth", 800);
     engine->pConfig->setInt(u"XafGraphics", u"videoModeHeight", 480);
@@ -65,6 +72,10 @@ class GlEngineTest : public testing::Test {
   }
 
   void TearDown() override {
+    for (auto& font : builtFonts)
+      if (font->pFontCache) font->pFontCache->purge();
+    builtFonts.clear();
+    builtTextures.clear();
     if (engine) engine->pXafGraphics = nullptr;
     graphics.reset();
     engine.reset();
@@ -76,6 +87,26 @@ class GlEngineTest : public testing::Test {
     const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
     ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
     engine->pFileManager->useWad(archive);
+  }
+
+  // A texture read from the archives in use, registered under name (and its skins) until TearDown.
+  Texture& loadBuiltTexture(std::int32_t flags, const UString& path, const UString& name) {
+    builtTextures.push_back(std::make_unique<Texture>(flags, path));
+    registerTextureAs(*engine->pResourceManager, *builtTextures.back(), name);
+    return *builtTextures.back();
+  }
+  // A font of one built page, made as the loader makes it and registered under name until TearDown.
+  FontQuad& loadBuiltFont(const UString& name, const UString& pagePath) {
+    loadBuiltTexture(Texture::TEXTURE_HALVE | Texture::TEXTURE_LARGE | Texture::TEXTURE_KEEPSOURCE, pagePath,
+                     name + u"Tex1");
+    builtFonts.push_back(std::make_unique<FontQuad>());
+    FontQuad& font = *builtFonts.back();
+    font.addAllSourceTextures(name + u"Tex");
+    font.setupCompositeChars();
+    font.finishSetup();
+    font.createFontCache();
+    engine->pResourceManager->addResource(&font, name);
+    return font;
   }
 
   // True when SetUp skipped or failed: a derived SetUp stops there.
@@ -154,6 +185,11 @@ class GlEngineTest : public testing::Test {
   static inline std::string setUpError;
   FakeClock clock;
   UString staticPath;
+  // The input system the engine reads; empty for SDL's. A suite that scripts its input sets it
+  // in its constructor.
+  std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem;
   std::unique_ptr<Xaf> engine;
   std::unique_ptr<XafGraphics> graphics;
+  std::vector<std::unique_ptr<Texture>> builtTextures;
+  std::vector<std::unique_ptr<FontQuad>> builtFonts;
 };
