@@ -28,7 +28,7 @@ namespace {
 
 constexpr float TILE = 256.0f;
 
-class StarfieldTest : public EffectArtTest {
+class TiledStarfieldTest : public EffectArtTest {
  protected:
   void SetUp() override {
     EffectArtTest::SetUp();
@@ -70,7 +70,7 @@ class StarfieldTest : public EffectArtTest {
   std::unique_ptr<Global> globals;
 };
 
-TEST_F(StarfieldTest, TilesStandOnTheWorldGridFromTheFirstPointAtOrBeforeTheViewsEdges) {
+TEST_F(TiledStarfieldTest, TilesStandOnTheWorldGridFromTheFirstPointAtOrBeforeTheViewsEdges) {
   struct Case {
     float cameraX, cameraY;  // the view is 800 × 480 around it
     std::set<float> columns, rows;
@@ -100,7 +100,7 @@ TEST_F(StarfieldTest, TilesStandOnTheWorldGridFromTheFirstPointAtOrBeforeTheView
   }
 }
 
-TEST_F(StarfieldTest, HyperspaceOnLowDetailAndAlphaZeroDrawNothing) {
+TEST_F(TiledStarfieldTest, HyperspaceOnLowDetailAndAlphaZeroDrawNothing) {
   struct Case {
     bool bHyperspace;
     std::int32_t detail;
@@ -123,7 +123,7 @@ TEST_F(StarfieldTest, HyperspaceOnLowDetailAndAlphaZeroDrawNothing) {
   }
 }
 
-TEST_F(StarfieldTest, RightShiftAndF9PressedTurnTheViewBlackAndTheMaskPassDrawsNothing) {
+TEST_F(TiledStarfieldTest, RightShiftAndF9PressedTurnTheViewBlackAndTheMaskPassDrawsNothing) {
   struct Case {
     bool bF9Now, bF9Before, bRightShift;
     bool bBlack;
@@ -164,7 +164,7 @@ TEST_F(StarfieldTest, RightShiftAndF9PressedTurnTheViewBlackAndTheMaskPassDrawsN
   graphics->bAlphaMaskMode = false;
 }
 
-TEST_F(StarfieldTest, TheBackgroundDriftsUpOnlyWhileAScreenNamingItTicks) {
+TEST_F(TiledStarfieldTest, TheBackgroundDriftsUpOnlyWhileAScreenNamingItTicks) {
   std::unique_ptr<Context> made(ScreenRegistry::create(ScreenRegistry::BACKGROUND));
   auto* background = dynamic_cast<BackgroundStarfieldContext*>(made.get());
   ASSERT_NE(nullptr, background);
@@ -192,7 +192,7 @@ TEST_F(StarfieldTest, TheBackgroundDriftsUpOnlyWhileAScreenNamingItTicks) {
   EXPECT_FLOAT_EQ(startY + 28.0f, camera.position.y);
 }
 
-TEST_F(StarfieldTest, GameCodeMakesItsLayersThroughTheEffectsSeam) {
+TEST_F(TiledStarfieldTest, GameCodeMakesItsLayersThroughTheEffectsSeam) {
   for (bool bHyperspace : {false, true}) {
     std::unique_ptr<Renderable> made(GameEffects::get(u"test").makeStarfield(bHyperspace));
     auto* stars = dynamic_cast<Starfield*>(made.get());
