@@ -59,11 +59,7 @@ class TextEffectsGlTest : public GlEngineTest {
     GlEngineTest::TearDown();
   }
 
-  Texture& loadTexture(std::int32_t flags, const UString& path, const UString& name) {
-    return loadBuiltTexture(flags, path, name);
-  }
-  void loadFont(const UString& name, const UString& pagePath) { loadBuiltFont(name, pagePath); }
-  FontQuad& font(std::size_t i) { return *builtFonts.at(i); }
+  FontQuad& font(std::size_t i) { return *loadedFonts.at(i); }
 
   // One frame on the background, drawn by the function.
   template <typename Draw>

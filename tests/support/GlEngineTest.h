@@ -34,7 +34,6 @@
 #include "core/FileManager.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
-#include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "platform/Clock.h"
 #include "render/Context.h"
@@ -72,10 +71,10 @@ class GlEngineTest : public testing::Test {
   }
 
   void TearDown() override {
-    for (auto& font : builtFonts)
+    for (auto& font : loadedFonts)
       if (font->pFontCache) font->pFontCache->purge();
-    builtFonts.clear();
-    builtTextures.clear();
+    loadedFonts.clear();
+    loadedTextures.clear();
     if (engine) engine->pXafGraphics = nullptr;
     graphics.reset();
     engine.reset();
@@ -89,18 +88,19 @@ class GlEngineTest : public testing::Test {
     engine->pFileManager->useWad(archive);
   }
 
-  // A texture read from the archives in use, registered under name (and its skins) until TearDown.
-  Texture& loadBuiltTexture(std::int32_t flags, const UString& path, const UString& name) {
-    builtTextures.push_back(std::make_unique<Texture>(flags, path));
-    registerTextureAs(*engine->pResourceManager, *builtTextures.back(), name);
-    return *builtTextures.back();
+  // A texture of the mounted archives registered under name and its skins' names, kept until the
+  // test ends.
+  Texture& loadTexture(std::int32_t flags, const UString& path, const UString& name) {
+    loadedTextures.push_back(std::make_unique<Texture>(flags, path));
+    registerTextureAs(*engine->pResourceManager, *loadedTextures.back(), name);
+    return *loadedTextures.back();
   }
-  // A font of one built page, made as the loader makes it and registered under name until TearDown.
-  FontQuad& loadBuiltFont(const UString& name, const UString& pagePath) {
-    loadBuiltTexture(Texture::TEXTURE_HALVE | Texture::TEXTURE_LARGE | Texture::TEXTURE_KEEPSOURCE, pagePath,
-                     name + u"Tex1");
-    builtFonts.push_back(std::make_unique<FontQuad>());
-    FontQuad& font = *builtFonts.back();
+  // A font of one page, made as the loader makes it and registered under name.
+  FontQuad& loadFont(const UString& name, const UString& pagePath) {
+    loadTexture(Texture::TEXTURE_HALVE | Texture::TEXTURE_LARGE | Texture::TEXTURE_KEEPSOURCE, pagePath,
+                name + u"Tex1");
+    loadedFonts.push_back(std::make_unique<FontQuad>());
+    FontQuad& font = *loadedFonts.back();
     font.addAllSourceTextures(name + u"Tex");
     font.setupCompositeChars();
     font.finishSetup();
@@ -190,6 +190,6 @@ class GlEngineTest : public testing::Test {
   std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem;
   std::unique_ptr<Xaf> engine;
   std::unique_ptr<XafGraphics> graphics;
-  std::vector<std::unique_ptr<Texture>> builtTextures;
-  std::vector<std::unique_ptr<FontQuad>> builtFonts;
+  std::vector<std::unique_ptr<Texture>> loadedTextures;
+  std::vector<std::unique_ptr<FontQuad>> loadedFonts;  // in the order loaded
 };
