@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../render/RenderTestSupport.h"
@@ -189,7 +190,15 @@ TEST_F(LoaderTest, TheManifestRunsFromTheEmptyBarToTheFirstScreens) {
     ASSERT_NE(nullptr, loaded) << toUtf8(step.name);
     EXPECT_EQ(globals->resourceHolder, loaded->getParentObject()) << toUtf8(step.name);
   }
-  EXPECT_EQ(2 + loads, globals->resourceHolder->countChildren());
+  // The font steps add the five fonts, their pages and the table of a code page that has one.
+  int fontStepResources = 0;
+  for (BasicLink* child = globals->resourceHolder->firstChild; child; child = child->next) {
+    auto* texture = dynamic_cast<Texture*>(child);
+    fontStepResources += dynamic_cast<FontQuad*>(child) != nullptr || dynamic_cast<SourceData*>(child) != nullptr ||
+                         (texture && texture->fileName.starts_with(u"gfx/font/"));
+  }
+  EXPECT_GE(fontStepResources, 10);
+  EXPECT_EQ(2 + loads + fontStepResources, globals->resourceHolder->countChildren());
 }
 
 TEST_F(LoaderTest, TheMenuMusicPlaysFromStepFourAndTheFlagsComeFromTheLanguageArchive) {
@@ -465,6 +474,12 @@ class FontStepTest : public LanguageStepTest {
     loader = &useSteps({});
     loader->fontArchiveBase = folder / "fonts.dat";
     table().setLanguage(0);
+    // The fixture pages carry no accent glyphs to compose with.
+    savedComposites = std::exchange(table().texts[0][LANGUAGECOMPOSITECHARS], u"No");
+  }
+  void TearDown() override {
+    table().texts[0][LANGUAGECOMPOSITECHARS] = savedComposites;
+    LanguageStepTest::TearDown();
   }
 
   // The current language's code page.
@@ -513,6 +528,7 @@ class FontStepTest : public LanguageStepTest {
   }
 
   Loader* loader = nullptr;
+  const char16_t* savedComposites = nullptr;
 };
 
 TEST_F(FontStepTest, WesternPagesStopAtTheFirstGapAndMustFitTheTable) {
@@ -552,7 +568,10 @@ TEST_F(FontStepTest, WesternPagesStopAtTheFirstGapAndMustFitTheTable) {
   EXPECT_EQ(page(u"fontMediumTex1")->skins[33].get(), medium->getSymbol(u'!').pBaseQuad);
 
   // 1252 has 256 entries: the second page of 160 passes its end, the first alone would fit.
-  EXPECT_THAT(loadPages(1) + build(1),
+  EXPECT_EQ("no fatal error", loadPages(1));
+  ASSERT_NE(nullptr, page(u"fontSmallTex2"));
+  EXPECT_EQ(160u, page(u"fontSmallTex2")->skins.size());
+  EXPECT_THAT(build(1),
               HasSubstr("Statement: nextSymbolToLoad + _pTexture->skins.size() <= codepage2unicodeEntries"));
 
   // Extra pages start at index 256, which the 256 entries of 1252 do not reach.
@@ -596,24 +615,25 @@ TEST_F(FontStepTest, DamagedTablesEndByTheirFileNameBeforeAnyReadPastTheirEnd) {
   const std::vector<std::uint8_t> tooMany = tableBytes(0xAC00, 65537);
   const struct {
     const char16_t* codePage;
+    std::size_t font;
     std::vector<std::uint8_t> bytes;
     const char* message;
   } cases[] = {
-      {u"Korean", truncated,
+      {u"Korean", 0, truncated,
        "The code-point table file 'gfx/font/Korean/Korean.codepointLUT.bin' is damaged: 300 entries do not fit its "
        "408 bytes."},
-      {u"Japanese", tooMany,
+      {u"Japanese", 1, tooMany,
        "The code-point table file 'gfx/font/Japanese/Japanese.codepointLUT.bin' is damaged: entry count 65537 is "
        "above 65536."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(toUtf8(c.codePage));
     WadWriter archive;
-    addPage(archive, u"gfx/font/" + UString(c.codePage) + u"/font-tiny-1.tga", 10);
+    addPage(archive, u"gfx/font/" + UString(c.codePage) + u"/" + LoaderManifest::FONTS[c.font].fontName + u"-1.tga", 10);
     addTable(archive, c.codePage, c.bytes);
     writeArchive(archive, c.codePage);
     useCodePage(c.codePage);
-    EXPECT_THAT(loadPages(0), HasSubstr(c.message));
+    EXPECT_THAT(loadPages(c.font), HasSubstr(c.message));
     EXPECT_EQ(nullptr, resource((UString(c.codePage) + u".codepointLUT").c_str()));
   }
 }
@@ -669,7 +689,7 @@ TEST_F(LoaderTest, EveryLanguageLoadsItsFontsAndEveryCharacterOfItsTextsHasAGlyp
     EXPECT_NE(nullptr, globals->backgroundContext);
     for (std::size_t font = 0; font < LoaderManifest::FONTS.size(); ++font) {
       const FontSetup& setup = LoaderManifest::FONTS[font];
-      FontQuad* quad = globals->*setup.pointer;
+      FontQuad* quad = globals.get()->*setup.pointer;
       ASSERT_NE(nullptr, quad) << toUtf8(setup.resourceName);
       EXPECT_EQ(quad, resource(setup.resourceName));
       EXPECT_NE(nullptr, quad->pFontCache);
