@@ -3,6 +3,8 @@
 // those steps read: the sounds, streams and textures with their skin records, the font pages and
 // the code-point table. The goal: the steps cost at most 1.2 times the reading.
 //
+// With the default settings textures read their images on first use, not in their steps, and
+// sounds and streams only check their files; a second measure adds every texture's first use.
 // Each iteration starts a fresh engine and globals (not timed), as a program start does.
 
 #include <benchmark/benchmark.h>
@@ -64,6 +66,23 @@ void BM_LoaderAssetAndFontSteps(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoaderAssetAndFontSteps)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The steps and then every texture's first use, which decodes its image and uploads it: textures
+// read their image entries only then.
+void BM_LoaderStepsAndFirstUseOfTheTextures(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto run = std::make_unique<LoaderRun>();
+    state.ResumeTiming();
+    run->runAll();
+    for (BasicLink* child = run->globals->resourceHolder->firstChild; child; child = child->next)
+      if (auto* texture = dynamic_cast<Texture*>(child)) texture->use();
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoaderStepsAndFirstUseOfTheTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadingTheEntriesTheStepsRead(benchmark::State& state) {
   // One run mounts every archive the steps use and shows which files they read.
