@@ -18,3 +18,8 @@ UString readmeLink();
 // of a plain address (letters, digits and - . _ ~ / ? = & % + #): nothing that could be read as an
 // option, a second argument or another scheme.
 bool isOwnLink(std::u16string_view url);
+
+// True when the address's host is the reserved ".example" domain, which no browser reaches: the
+// program's addresses name it until the real host is chosen, and a link to such a page opens the
+// documentation instead.
+bool isPlaceholderLink(std::u16string_view url);
