@@ -39,11 +39,8 @@ class CutsceneGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    for (const char* key : {"main", "1252"}) {
-      const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(key, 1));
-      ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
-      engine->pFileManager->useWad(archive);
-    }
+    useBuiltArchive();
+    useBuiltArchive("1252");
     engineTable = std::exchange(engine->pLanguage, &texts);
     // As the loader loads them.
     loadTexture(Texture::TEXTURE_HALVE | Texture::TEXTURE_LARGE | Texture::TEXTURE_KEEPSOURCE,

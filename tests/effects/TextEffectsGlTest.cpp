@@ -42,11 +42,8 @@ class TextEffectsGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    for (const char* key : {"main", "1252"}) {
-      const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(key, 1));
-      ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
-      engine->pFileManager->useWad(archive);
-    }
+    useBuiltArchive();
+    useBuiltArchive("1252");
     // In place of the engine's own table, which comes back for the shut-down.
     engineTable = std::exchange(engine->pLanguage, &texts);
     loadFont(u"fontSmall", u"gfx/font/1252/font-small-1.tga");

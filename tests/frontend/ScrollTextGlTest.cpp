@@ -36,11 +36,8 @@ class ScrollTextGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    for (const char* key : {"main", "1252"}) {
-      const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(key, 1));
-      ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
-      engine->pFileManager->useWad(archive);
-    }
+    useBuiltArchive();
+    useBuiltArchive("1252");
     engine->pFrameDevice = graphics.get();
     static_cast<Language*>(engine->pLanguage)->setLanguage(0);
     globals = std::make_unique<Global>();

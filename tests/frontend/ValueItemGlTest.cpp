@@ -50,11 +50,8 @@ class ValueItemGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    for (const char* key : {"main", "1252"}) {
-      const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(key, 1));
-      ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
-      engine->pFileManager->useWad(archive);
-    }
+    useBuiltArchive();
+    useBuiltArchive("1252");
     engine->pFrameDevice = graphics.get();
     world.setUp(*engine);
     // The built fonts in place of the world's uniform ones, for the items made from here on.

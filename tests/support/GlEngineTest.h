@@ -81,9 +81,10 @@ class GlEngineTest : public testing::Test {
     std::remove(toUtf8(staticPath).c_str());
   }
 
-  // Reads files from the built main archive, as the program does (fails when it is not built).
-  void useBuiltArchive() {
-    const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
+  // Reads files from a built archive (the main one unless named), as the program does; fails when
+  // it is not built.
+  void useBuiltArchive(const char* key = "main") {
+    const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(key, 1));
     ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
     engine->pFileManager->useWad(archive);
   }
