@@ -179,13 +179,16 @@ TEST_F(HttpUploaderTest, ALongReplyArrivesWholeAndInOrderAndOneOverTheCapFails) 
 }
 
 TEST_F(HttpUploaderTest, AddressesThatCannotBeReached) {
-  // A port that was just given up has no listener.
-  std::u16string closedHost;
-  {
-    testsupport::WebServiceStandIn gone;
-    gone.start();
-    closedHost = gone.host();
-  }
+  // A port held by a socket that never listens: nobody else can take it, and nobody answers.
+  const int bound = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(0, ::bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  ::getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length);
+  const std::string closed = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  const std::u16string closedHost(closed.begin(), closed.end());
   const struct {
     std::u16string host;
     const char16_t* error;
@@ -200,6 +203,7 @@ TEST_F(HttpUploaderTest, AddressesThatCannotBeReached) {
     EXPECT_EQ(HttpUploader::UPLOAD_FAILED, run(*upload)) << toUtf8(c.host);
     EXPECT_EQ(c.error, upload->errorText) << toUtf8(c.host);
   }
+  ::close(bound);
 }
 
 // A peer that reads the request and then answers with raw bytes (or nothing) and hangs up.
@@ -264,24 +268,41 @@ TEST_F(HttpUploaderTest, APeerThatHangsUpEarly) {
   }
 }
 
-// A route that holds its replies until the test lets them go; `arrived` is set by the first request.
+// A route that holds its replies until the test lets them go. The server thread may still be in the
+// route after the test body ends, so what the route uses is shared with it.
 class HeldReply {
  public:
   WebServiceServer::Route route() {
     WebServiceServer::Route held;
     held.method = "GET";
     held.bForm = false;
-    held.handler = [this](const webservice::WebRequest&) {
-      if (requests.fetch_add(1) == 0) arrived.set_value();
-      released.wait();
+    held.handler = [state = state](const webservice::WebRequest&) {
+      if (state->requests.fetch_add(1) == 0) state->arrived.set_value();
+      state->released.wait();
       return WebReply{200, "text/plain", "late"};
     };
     return held;
   }
-  std::atomic<int> requests{0};
-  std::promise<void> arrived;
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
+  // A test that ends early must not leave the server thread in the route.
+  ~HeldReply() {
+    if (!bLetGo) letGo();
+  }
+  // Until the first request is in the route.
+  void waitForArrival() { state->arrived.get_future().wait(); }
+  void letGo() {
+    bLetGo = true;
+    state->release.set_value();
+  }
+
+ private:
+  struct State {
+    std::atomic<int> requests{0};
+    std::promise<void> arrived;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+  };
+  std::shared_ptr<State> state = std::make_shared<State>();
+  bool bLetGo = false;
 };
 
 TEST_F(HttpUploaderTest, StartReturnsWhileTheReplyIsHeldAndADroppedOwnerLeavesTheUploaderToItsWorker) {
@@ -290,13 +311,13 @@ TEST_F(HttpUploaderTest, StartReturnsWhileTheReplyIsHeldAndADroppedOwnerLeavesTh
   standIn.start();
   HttpUploader::Owner upload = uploader(u"/held");
   upload->start();
-  held.arrived.get_future().wait();
+  held.waitForArrival();
   EXPECT_EQ(HttpUploader::UPLOAD_RUNNING, upload->state.load());
   EXPECT_EQ(1, workers.getRunningCount());
   // The screen goes: the worker now owns the uploader and frees it at its end (a leak or a write
   // into freed memory shows under AddressSanitizer).
   upload.reset();
-  held.release.set_value();
+  held.letGo();
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (workers.getRunningCount() > 0 && std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -312,7 +333,7 @@ TEST_F(HttpUploaderTest, TheNetworkServiceAbortsAndJoinsRunningRequestsWhenItGoe
   HttpUploader::Owner kept = HttpUploader::create(standIn.host(), u"/held", network->getHttpWorkers());
   HttpUploader::Owner dropped = HttpUploader::create(standIn.host(), u"/held", network->getHttpWorkers());
   kept->start();
-  held.arrived.get_future().wait();
+  held.waitForArrival();
   dropped->start();
   dropped.reset();
 
@@ -322,7 +343,7 @@ TEST_F(HttpUploaderTest, TheNetworkServiceAbortsAndJoinsRunningRequestsWhenItGoe
   EXPECT_EQ(0, platform::HttpWorkers::getLiveWorkerCount()) << "no worker is left inside libcurl";
   EXPECT_EQ(HttpUploader::UPLOAD_FAILED, kept->state.load());
   EXPECT_TRUE(kept->reply.empty());
-  held.release.set_value();
+  held.letGo();
 }
 
 }  // namespace
