@@ -32,7 +32,7 @@ class WebServiceStandIn {
     ASSERT_TRUE(server.open(error)) << error;
     thread = std::thread([this] { server.serve(); });
   }
-  // "http" base of the stand-in, as the webService setting names it.
+  // "127.0.0.1:PORT": the stand-in as a webService setting names it.
   std::u16string host() const { return u"127.0.0.1:" + std::u16string(fromAscii(std::to_string(server.getPort()))); }
   std::vector<std::string> log() const {
     std::lock_guard lock(logMutex);
