@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
+#include "career/DamagedFile.h"
 #include "career/DataFileNames.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
@@ -26,16 +29,13 @@ FileManager& fileManager() {
   return *files;
 }
 
-// How many "<file>.damaged" names are tried before a damaged file is left where it is.
-constexpr int MAX_DAMAGED_COPIES = 100;
-
 }  // namespace
 
 ProfileManagerFile::ProfileManagerFile() {
   // The slots were built (each drawing its id); the record starts out all zero all the same.
   std::uint8_t zero[STORED_SIZE] = {};
   loadRecord(zero);
-  // Profiles of older versions are not imported.
+  if (isUpgradeAllowed()) attemptUpgrade();
   load();
   onCurrentProfileChanged();
 }
@@ -58,26 +58,7 @@ void ProfileManagerFile::load() {
     loadRecord(record);
     return;
   }
-  setDamagedFileAside();
-}
-
-void ProfileManagerFile::setDamagedFileAside() {
-  const UString path = getProfileFilePath();
-  for (int copy = 1; copy <= MAX_DAMAGED_COPIES; ++copy) {
-    const UString aside = copy == 1 ? path + u".damaged" : path + formatString(u".damaged.%d", copy);
-    if (pathExists(aside)) continue;
-    if (renameFile(path, aside)) {
-      XAF_LOG(formatString(u"WARNING: The profile file %s is damaged or of another version and was not loaded; it "
-                           u"is kept as %s.",
-                           path, aside));
-      return;
-    }
-    break;
-  }
-  bSaveBlocked = true;
-  XAF_LOG(formatString(u"WARNING: The profile file %s is damaged or of another version and was not loaded; it "
-                       u"could not be set aside, so this run does not save the profiles over it.",
-                       path));
+  if (!setDamagedFileAside(path, u"profile file", u"profiles")) bSaveBlocked = true;
 }
 
 void ProfileManagerFile::save() {
@@ -97,6 +78,89 @@ void ProfileManagerFile::store(std::uint8_t* bytes) const {
 void ProfileManagerFile::loadRecord(const std::uint8_t* bytes) {
   currentProfile = std::clamp(readInt32LE(bytes), 0, MAX_PROFILES - 1);
   for (int i = 0; i < MAX_PROFILES; ++i) profiles[i].load(bytes + PROFILES_OFFSET + i * ProfileData::STORED_SIZE);
+}
+
+// --- import from an older version ---
+
+bool ProfileManagerFile::isUpgradeAllowed() const {
+  if (fileManager().existsOnDisk(getProfileFilePath()))
+    logMessage("ProfileManager::isUpgradeAllowed", u"Upgrade disallowed: Found existing PRO file.");
+  return false;
+}
+
+void ProfileManagerFile::attemptUpgrade() {
+  logMessage("ProfileManager::attemptUpgrade", u"ProfileManager: Attempting upgrade.");
+  FileManager& files = fileManager();
+  for (const char16_t* version : UPGRADE_VERSIONS) {
+    const UString folder = getUserDataPath() + u"../" + version + u"/";
+    const UString versionText(version);
+    // Versions up to 3.78 keep the old layout.
+    const bool bOldLayout = versionText <= u"3.78";
+    std::vector<std::uint8_t> oldRecord(bOldLayout ? OLD_STORED_SIZE : STORED_SIZE);
+    logMessage("ProfileManager::attemptUpgrade",
+               formatString(u"ProfileManager: Attempting upgrade from v.%s", versionText));
+    const bool bWasReadingFromDisk = files.bReadFromDisk;
+    files.bReadFromDisk = true;
+    const bool bLoaded = files.loadPackedFile(folder, getProfileFileName(), versionText, oldRecord.data(),
+                                              static_cast<int>(oldRecord.size()));
+    files.bReadFromDisk = bWasReadingFromDisk;
+    if (!bLoaded) continue;
+    if (bOldLayout)
+      upgradeFrom360_378toCurrent(oldRecord.data());
+    else if (versionText == u"3.79")
+      upgradeFrom379toCurrent(oldRecord.data());
+    else
+      upgradeFrom380_384toCurrent(oldRecord.data());
+    return;
+  }
+}
+
+void ProfileManagerFile::upgradeFrom380_384toCurrent(const std::uint8_t* oldRecord) {
+  upgradeFromCurrentLayout(oldRecord, "ProfileManager::upgradeFrom380_384toCurrent");
+}
+
+void ProfileManagerFile::upgradeFrom379toCurrent(const std::uint8_t* oldRecord) {
+  upgradeFromCurrentLayout(oldRecord, "ProfileManager::upgradeFrom379toCurrent");
+}
+
+void ProfileManagerFile::upgradeFromCurrentLayout(const std::uint8_t* oldRecord, const char* function) {
+  currentProfile = std::clamp(readInt32LE(oldRecord), 0, MAX_PROFILES - 1);
+  for (int i = 0; i < MAX_PROFILES; ++i) importProfile(i, oldRecord + PROFILES_OFFSET + i * ProfileData::STORED_SIZE);
+  logMessage(function, u"Upgrade successful.");
+}
+
+void ProfileManagerFile::upgradeFrom360_378toCurrent(const std::uint8_t* oldRecord) {
+  currentProfile = std::clamp(readInt32LE(oldRecord + 4), 0, MAX_PROFILES - 1);
+  for (int i = 0; i < MAX_PROFILES; ++i) {
+    const std::uint8_t* old = oldRecord + PROFILES_OFFSET + i * OLD_PROFILE_SIZE;
+    // The same image with the name widened to the current field.
+    std::uint8_t image[ProfileData::STORED_SIZE] = {};
+    FixedUTF8String<OLD_NAME_SIZE> oldName;
+    std::memcpy(oldName.data(), old, OLD_NAME_SIZE);
+    FixedUTF8String<256> name;
+    name.store(oldName.retrieve().substr(0, OLD_NAME_SIZE));
+    std::memcpy(image + ProfileData::NAME_OFFSET, name.data(), name.size());
+    std::memcpy(image + ProfileData::PROFILE_ID_OFFSET, old + OLD_NAME_SIZE, OLD_PROFILE_SIZE - OLD_NAME_SIZE);
+    importProfile(i, image);
+  }
+  logMessage("ProfileManager::upgradeFrom360_378toCurrent", u"Upgrade successful.");
+}
+
+void ProfileManagerFile::importProfile(std::int32_t slot, const std::uint8_t* image) {
+  ProfileData old;
+  old.load(image);
+  ProfileData& profile = profiles[slot];
+  profile.name = old.name.retrieve();
+  profile.profileId = old.profileId;
+  profile.careerStats = old.careerStats;
+  std::copy(std::begin(old.medalCounts), std::end(old.medalCounts), std::begin(profile.medalCounts));
+  std::copy(std::begin(old.bUnlocked), std::end(old.bUnlocked), std::begin(profile.bUnlocked));
+  std::copy(std::begin(old.unlockableOptions), std::end(old.unlockableOptions), std::begin(profile.unlockableOptions));
+  profile.difficulty = old.difficulty;
+  // The save games stay behind in the old folder.
+  std::fill(std::begin(profile.bHasSavegame), std::end(profile.bHasSavegame), 0);
+  profile.savedLives = 0;
+  profile.lastPowerLevel = 0;
 }
 
 // --- the profiles ---

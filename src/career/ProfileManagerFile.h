@@ -21,8 +21,17 @@ class ProfileManagerFile : public ProfileManager {
   static constexpr char16_t FILE_VERSION[] = u"3.85";
   // The longest name a current profile keeps, in UTF-16 units.
   static constexpr std::size_t MAX_NAME_LENGTH = 16;
+  // The older versions whose profiles can be imported, newest first.
+  static constexpr const char16_t* UPGRADE_VERSIONS[] = {u"3.84", u"3.83", u"3.82", u"3.81", u"3.80",
+                                                         u"3.79", u"3.78", u"3.76", u"3.72", u"3.60"};
+  // The layout of versions 3.60 to 3.78: the current index in the second word, and profiles with a
+  // 16-byte name, so everything after the name stands 240 bytes earlier.
+  static constexpr std::size_t OLD_NAME_SIZE = 16;
+  static constexpr std::size_t OLD_PROFILE_SIZE = ProfileData::STORED_SIZE - (256 - OLD_NAME_SIZE);
+  static constexpr std::size_t OLD_STORED_SIZE = PROFILES_OFFSET + MAX_PROFILES * OLD_PROFILE_SIZE;
 
   // Builds the ten slots, clears the whole record, loads the file and applies the current profile.
+  // The import gate stays closed.
   ProfileManagerFile();
   // Saves the profiles.
   ~ProfileManagerFile() override;
@@ -36,6 +45,17 @@ class ProfileManagerFile : public ProfileManager {
   // Writes or reads the STORED_SIZE bytes of the record.
   void store(std::uint8_t* bytes) const;
   void loadRecord(const std::uint8_t* bytes);
+
+  // --- import from an older version ---
+  // Always false; logs "Upgrade disallowed: Found existing PRO file." when the current file exists.
+  bool isUpgradeAllowed() const;
+  // Imports the profiles of the newest older version's file that loads, over a cleared record.
+  void attemptUpgrade();
+  // Take the current index and each slot's name, id, career statistics, medals, unlockables and
+  // difficulty from an old record; the save-game flags and counters stay 0.
+  void upgradeFrom380_384toCurrent(const std::uint8_t* oldRecord);
+  void upgradeFrom379toCurrent(const std::uint8_t* oldRecord);
+  void upgradeFrom360_378toCurrent(const std::uint8_t* oldRecord);
 
   // --- the profiles ---
   // Gives the slot a new, empty profile with a new id.
@@ -79,13 +99,16 @@ class ProfileManagerFile : public ProfileManager {
   ProfileData profiles[MAX_PROFILES];
 
  private:
-  std::int32_t currentSlot() const { return currentProfile >= 0 && currentProfile < MAX_PROFILES ? currentProfile : 0; }
-  // Keeps a profile file that did not load under a name of its own.
-  void setDamagedFileAside();
+  // Imports one slot from a profile image of the current layout.
+  void importProfile(std::int32_t slot, const std::uint8_t* image);
+  // The current-layout converters' common body; function names the log line.
+  void upgradeFromCurrentLayout(const std::uint8_t* oldRecord, const char* function);
 
+  std::int32_t currentSlot() const { return currentProfile >= 0 && currentProfile < MAX_PROFILES ? currentProfile : 0; }
   // Set when a damaged profile file could not be moved aside: saving would destroy it.
   bool bSaveBlocked = false;
 };
 
+static_assert(ProfileManagerFile::OLD_PROFILE_SIZE == 224 && ProfileManagerFile::OLD_STORED_SIZE == 2248);
 static_assert(ProfileManagerFile::PROFILES_OFFSET + ProfileManager::MAX_PROFILES * ProfileData::STORED_SIZE ==
               ProfileManager::STORED_SIZE);

@@ -15,10 +15,11 @@ class FixedUTF8String {
   static_assert(N == 16 || N == 32 || N == 256, "persisted text fields are 16, 32 or 256 bytes");
 
  public:
-  FixedUTF8String() { bytes[0] = 0; }
+  // Empty, every byte zero: records holding the field are written byte for byte.
+  FixedUTF8String() : bytes{} {}
 
-  // Stores text, dropping code units from its end until its UTF-8 form fits. The bytes after
-  // the terminator keep whatever they held.
+  // Stores text, dropping characters from its end until its UTF-8 form fits; a surrogate pair
+  // goes as one. The bytes after the terminator keep whatever they held.
   void store(std::u16string_view text) {
     std::string utf8 = toUtf8(text);
     while (utf8.size() > N - 1) {
@@ -26,6 +27,10 @@ class FixedUTF8String {
       char16_t last = text.back();
       text.remove_suffix(1);
       utf8.resize(utf8.size() - (last < 0x80 ? 1 : last < 0x800 ? 2 : 3));
+      if (isLowSurrogate(last) && !text.empty() && isHighSurrogate(text.back())) {
+        text.remove_suffix(1);
+        utf8.resize(utf8.size() - 3);
+      }
     }
     std::memcpy(bytes, utf8.data(), utf8.size());
     bytes[utf8.size()] = 0;
@@ -47,6 +52,9 @@ class FixedUTF8String {
   char* data() { return bytes; }
 
  private:
+  static bool isHighSurrogate(char16_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
+  static bool isLowSurrogate(char16_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
+
   char bytes[N];
 };
 

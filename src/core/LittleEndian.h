@@ -21,3 +21,27 @@ inline void writeUInt32LE(std::uint8_t* bytes, std::uint32_t value) {
 inline void writeInt32LE(std::uint8_t* bytes, std::int32_t value) {
   writeUInt32LE(bytes, static_cast<std::uint32_t>(value));
 }
+
+inline std::uint16_t readUInt16LE(const std::uint8_t* bytes) {
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+inline void writeUInt16LE(std::uint8_t* bytes, std::uint16_t value) {
+  bytes[0] = static_cast<std::uint8_t>(value);
+  bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+inline std::uint64_t readUInt64LE(const std::uint8_t* bytes) {
+  return readUInt32LE(bytes) | static_cast<std::uint64_t>(readUInt32LE(bytes + 4)) << 32;
+}
+
+inline std::int64_t readInt64LE(const std::uint8_t* bytes) { return static_cast<std::int64_t>(readUInt64LE(bytes)); }
+
+inline void writeUInt64LE(std::uint8_t* bytes, std::uint64_t value) {
+  writeUInt32LE(bytes, static_cast<std::uint32_t>(value));
+  writeUInt32LE(bytes + 4, static_cast<std::uint32_t>(value >> 32));
+}
+
+inline void writeInt64LE(std::uint8_t* bytes, std::int64_t value) {
+  writeUInt64LE(bytes, static_cast<std::uint64_t>(value));
+}

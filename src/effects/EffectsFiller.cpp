@@ -13,6 +13,8 @@
 #include "effects/SafeZoneStrip.h"
 #include "effects/SoundEmitter.h"
 #include "effects/SpeechBubble.h"
+#include "net/NetRole.h"
+#include "session/SystemMessageLog.h"
 
 namespace {
 
@@ -20,6 +22,10 @@ EffectsFiller effects;
 const GameEffects::Filler filler(&effects);
 
 }  // namespace
+
+void EffectsFiller::addSystemMessage(NetRole& client, const UString& text) {
+  if (auto* log = dynamic_cast<SystemMessageLog*>(&client)) log->addSystemMessage(text);
+}
 
 XafBase* EffectsFiller::makeMessenger(FontQuad* font, const Vector3f& position, bool bAnimated, bool bRemoveWhenEmpty) {
   auto* messenger = new Messenger;

@@ -7,6 +7,9 @@
 
 class EffectsFiller : public GameEffects {
  public:
+  // Appends the text to the client role's message log; a role that keeps none shows nothing.
+  void addSystemMessage(NetRole& client, const UString& text) override;
+
   // A Messenger with the four fields set.
   XafBase* makeMessenger(FontQuad* font, const Vector3f& position, bool bAnimated, bool bRemoveWhenEmpty) override;
   // Messenger::setText; the object must be one that makeMessenger made.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/Logger.h"
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "platform/InputTypes.h"
@@ -87,6 +88,8 @@ Language::Language(const UString& languageMask, InputNames& inputNames, const Ro
       if (!texts[language][key])
         XAF_FATAL(formatString(u"String %d ('%s') is missing from language %d.", key,
                                texts[0][key] ? texts[0][key] : u"<missing>", language));
+  if (!languageMask.empty() && !maskAllowsAny())
+    XAF_LOG(formatString(u"The language mask '%s' allows no language: English is offered alone.", languageMask));
 }
 
 void Language::fillCompiledIn(Language& table) {
@@ -107,9 +110,14 @@ void Language::fillCompiledIn(Language& table) {
 
 bool Language::isLanguageAvailable(std::int32_t language) const {
   if (languageMask.empty()) return true;
+  // Without a single language the flag screen would have nothing to click and no way out, and
+  // the loading would wait for ever.
+  if (!maskAllowsAny()) return language == 0;
   const auto place = static_cast<std::uint32_t>(language);
   return place < languageMask.size() && languageMask[place] == u'1';
 }
+
+bool Language::maskAllowsAny() const { return languageMask.substr(0, LANGUAGECOUNT).find(u'1') != UString::npos; }
 
 void Language::setLanguage(std::int32_t language) {
   current = language;

@@ -25,8 +25,8 @@ class Language : public TextTable {
 
   // Builds the complete table: registers the keys, fills the rows and checks that every entry of
   // every row is present; a missing one ends the program. languageMask: the static
-  // configuration's mask of the languages this edition offers (empty for all); inputNames: what
-  // setLanguage renames.
+  // configuration's mask of the languages this edition offers (empty for all; one that allows no
+  // language is logged and read as English alone); inputNames: what setLanguage renames.
   Language(const UString& languageMask, InputNames& inputNames, const RowFiller& fillRows);
   ~Language() = default;
 
@@ -36,7 +36,8 @@ class Language : public TextTable {
 
   // --- the language ---
   // Whether the language may be used: every one under an empty mask, else exactly those whose
-  // place in the mask holds the digit 1.
+  // place in the mask holds the digit 1. A mask that allows none of the eight counts as English
+  // alone: the language choice needs at least one language to offer.
   bool isLanguageAvailable(std::int32_t language) const;
   // Makes a language current (English in place of one outside 0 to 7 or not available), takes its
   // reading order and renames every input code in it.
@@ -64,6 +65,9 @@ class Language : public TextTable {
   void fillPolish();
   // Stores nothing; runs after the eight fillers.
   void fillEmpty();
+
+  // Whether a non-empty mask holds the digit 1 in one of the eight places.
+  bool maskAllowsAny() const;
 
   const UString& languageMask;
   InputNames& inputNames;

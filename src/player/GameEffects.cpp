@@ -63,6 +63,8 @@ MissileExhaust* GameEffects::makeMissileExhaust() { notProvided(u"makeMissileExh
 
 Renderable* GameEffects::makeWarningStrip(const Vector3f&, float, bool) { notProvided(u"makeWarningStrip"); }
 
+Renderable* GameEffects::makeStarfield(bool) { notProvided(u"makeStarfield"); }
+
 GameEffects::HudBarMaker GameEffects::fillHudBar(HudBarMaker maker) {
   HudBarMaker previous = hudBarMaker();
   hudBarMaker() = maker;

@@ -6,14 +6,22 @@
 //
 //   GC->waveStats.shotsFired += 1;
 //   GC->playerShotLayer->rpcAddChild(shot);
+//   GC->shakeScreen(0.05f, 1.5f);
+//
+// The commands below are remote calls of the controller: called in server-side code they travel
+// to the machines that run them; called inside a body that already runs on every machine they run
+// here only. No client may call them.
 
 #include <array>
 #include <cstdint>
 
+#include "core/UString.h"
+#include "core/Vector3f.h"
 #include "player/Stats.h"
 #include "render/Context.h"
 
 class ContextBlender;
+class GameObject;
 
 class GameSession : public Context {
  public:
@@ -28,12 +36,53 @@ class GameSession : public Context {
   // The state in which a wave runs.
   static constexpr std::int32_t STATE_WAVE_RUNNING = 7;
 
+  // The HUD's message lines, by the numbers the commands address them with.
+  enum MessengerNumber : std::int32_t {
+    MESSENGER_HEADER = 1,    // above the title: the wave number, "en route", ...
+    MESSENGER_TITLE = 2,     // the big title line
+    MESSENGER_SUBTITLE = 3,  // below the title
+    MESSENGER_HINT = 8,      // first hint line
+    MESSENGER_HINT2 = 9,     // second hint line, the chat hint
+  };
+  // The streamed music, 0 for none.
+  enum MusicNumber : std::int32_t {
+    MUSIC_NONE = 0,
+    MUSIC_GAME1 = 1,
+    MUSIC_GAME2 = 2,
+    MUSIC_GAME3 = 3,
+    MUSIC_BOSS_FIGHT = 4,
+    MUSIC_YOLK = 5,
+    MUSIC_WIN = 6,
+    MUSIC_THEME = 7,
+  };
+
   // Null layers, cleared statistics, the play area from the logical screen, ten waves per planet
   // but one on planet 0.
   GameSession();
 
+  // --- the controller's commands ---
+  // Clients: shows the text of the key textId in each machine's own language (the text given when
+  // textId is 0 or less) on the messenger for that many seconds. An unknown messenger is fatal.
+  virtual void setMessage(std::int32_t messenger, std::int32_t textId, double seconds, const UString& text) = 0;
+  // setMessage on the one machine whose connection has the host ID.
+  virtual void setPlayerMessage(std::int32_t hostID, std::int32_t messenger, std::int32_t textId, double seconds,
+                                const UString& text) = 0;
+  // Server and clients: every enemy whose circles are listed takes the damage once, through its
+  // first enabled circle; invulnerable enemies are skipped.
+  virtual void damageAllEnemies(GameObject* source, std::int32_t damage, std::int32_t damageType,
+                                const Vector3f& position) = 0;
+  // Server and clients: the music number; the music that plays already is never restarted.
+  virtual void setMusic(std::int32_t music) = 0;
+  // Server and clients: the music fades to silence over the seconds; no music number.
+  virtual void fadeOutMusic(float seconds) = 0;
+  // Clients: the starfield's and the world's cameras roll, dying away over the duration; a new
+  // shake replaces a running one.
+  virtual void shakeScreen(float amplitude, float duration) = 0;
+  // Clients: a ring of scrolling text around a safe or a dangerous zone, behind the enemies.
+  virtual void showWarningStrip(const Vector3f& position, float radius, bool bSafe) = 0;
+
   // --- fields, in their documented order ---
-  Context* starfield = nullptr;  // behind the world
+  ContextBlender* starfield = nullptr;  // behind the world
   ContextBlender* worldContext = nullptr;  // the world; its children are the eight layers
   Context* hud = nullptr;  // in front of the world
   XafBase* enemyShotLayer = nullptr;

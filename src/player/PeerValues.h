@@ -32,3 +32,18 @@ inline bool isPlanet(std::int32_t planet) { return planet >= 0 && planet < PLANE
 inline bool isDifficulty(std::int32_t difficulty) { return difficulty >= 0 && difficulty < DIFFICULTY_COUNT; }
 
 }  // namespace PeerValues
+
+namespace PeerValues {
+
+// The HUD's message lines are numbered 1, 2, 3, 8 and 9.
+inline bool isMessenger(std::int32_t messenger) {
+  return messenger == 1 || messenger == 2 || messenger == 3 || messenger == 8 || messenger == 9;
+}
+// Music numbers 0 (none) to 7.
+inline constexpr std::int32_t MUSIC_COUNT = 8;
+inline bool isMusic(std::int32_t music) { return music >= 0 && music < MUSIC_COUNT; }
+// Waves 0 to 120: the plan's 121.
+inline constexpr std::int32_t WAVE_COUNT = 121;
+inline bool isWave(std::int32_t wave) { return wave >= 0 && wave < WAVE_COUNT; }
+
+}  // namespace PeerValues

@@ -91,6 +91,8 @@ class Xaf {
   static constexpr std::uint32_t DEFAULT_DIGEST_CONSTANT = 0x2d7c41b9;
   // Game time of the engine clock.
   double getTime() const;
+  // The clock every service runs on (a fake one in tests).
+  Clock& getClock() const { return clock; }
   // The services in the order the shut-down deletes them, the first after "1...".
   static std::vector<UString> getShutdownOrder();
 

@@ -1,8 +1,11 @@
 #include "session/GameController.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 
 #include "core/ChildIterator.h"
+#include "core/ClientSideScope.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
@@ -11,13 +14,20 @@
 #include "core/TextFormat.h"
 #include "net/NetRole.h"
 #include "core/ObjectRefNode.h"
+#include "platform/AudioMixer.h"
 #include "player/CollisionCircle.h"
+#include "player/GameEffects.h"
+#include "player/GameObject.h"
 #include "player/PeerValues.h"
 #include "player/SessionRoot.h"
 #include "render/BlenderCamera.h"
 #include "render/Camera.h"
 #include "render/ContextBlender.h"
 #include "render/FontQuad.h"
+#include "render/Global.h"
+#include "runtime/GameConfiguration.h"
+#include "runtime/SoundStream.h"
+#include "runtime/TextTable.h"
 #include "runtime/AudioAccess.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/XafAudio.h"
@@ -25,6 +35,8 @@
 #include "runtime/XafGraphics.h"
 #include "runtime/XafInput.h"
 #include "session/GameControllerCalls.h"
+#include "session/HudContext.h"
+#include "session/StarfieldContext.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
 
@@ -74,8 +86,12 @@ void GameController::registerChild(XafBase* parent, XafBase* child) {
 
 void GameController::local_construct() {
   difficulty = SessionRoot::profiles().getDifficulty();
+  starfield = new StarfieldContext;
+  registerChild(this, starfield);
   worldContext = new ContextBlender;
   registerChild(this, worldContext);
+  hud = new HudContext;
+  registerChild(this, hud);
   for (XafBase** layer : {&pickupLayer, &enemyShotLayer, &backEffectLayer, &enemyLayer, &playerShotLayer,
                           &weaponEffectLayer, &playerLayer, &effectLayer}) {
     *layer = new XafBase;
@@ -96,6 +112,16 @@ void GameController::local_construct() {
     }
   }
 }
+
+bool GameController::isConstructed() const {
+  const XafBase* children[] = {starfield,       worldContext,      pickupLayer, enemyShotLayer, backEffectLayer,
+                               enemyLayer,      playerShotLayer,   weaponEffectLayer, playerLayer, effectLayer};
+  for (const XafBase* child : children)
+    if (!child) return false;
+  return getHud() != nullptr;
+}
+
+HudContext* GameController::getHud() const { return dynamic_cast<HudContext*>(hud); }
 
 // ---- replication and saved games ----
 
@@ -119,11 +145,18 @@ void GameController::serializeFields(Packet& packet) {
   packet.doInt(taintCount);
   packet.doInt(waveStats.healthSpawned);
   packet.doInt(waveStats.damageDone);
-  if (!packet.isWriting() && (!PeerValues::isPlanet(planet) || !PeerValues::isDifficulty(difficulty))) {
+  if (!packet.isWriting() &&
+      (!PeerValues::isPlanet(planet) || !PeerValues::isDifficulty(difficulty) || !PeerValues::isMusic(music))) {
     packet.markMalformed();
     planet = 0;
     difficulty = 0;
+    music = MUSIC_NONE;
   }
+}
+
+void GameController::netPostReplicate() {
+  // A client that joins during a game hears the music that plays.
+  if (ClientSideScope side; side.runs()) local_setMusic(music);
 }
 
 void GameController::serializeSavegame(bool bWithoutStats, Packet& packet) {
@@ -252,4 +285,146 @@ void GameController::drawStatisticsPanel() {
     rowFont->drawTextAt(-150.0f, y, 0.0f, white, left, formatString(u"%d", gameStats.*row.counter));
     y -= 10.0f;
   }
+}
+
+// ---- the commands ----
+
+void GameController::setMessage(std::int32_t messenger, std::int32_t textId, double seconds, const UString& text) {
+  if (!PeerValues::isMessenger(messenger)) XAF_FATAL(u"Unknown messenger.");
+  SetMessageRpc(this, messenger, textId, text, static_cast<float>(seconds)).send();
+}
+
+void GameController::setPlayerMessage(std::int32_t hostID, std::int32_t messenger, std::int32_t textId,
+                                      double seconds, const UString& text) {
+  if (!PeerValues::isMessenger(messenger)) XAF_FATAL(u"Unknown messenger.");
+  SetPlayerMessageRpc(this, hostID, messenger, textId, text, static_cast<float>(seconds)).send();
+}
+
+void GameController::local_setMessage(std::int32_t messenger, std::int32_t textId, const UString& text,
+                                      double seconds) {
+  HudContext* display = getHud();
+  XafBase* line = display ? display->getMessenger(messenger) : nullptr;
+  if (!line) XAF_FATAL(u"Unknown messenger.");
+  UString shown = text;
+  if (textId > 0) {
+    XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
+    // The index came from the server: one the table lacks reads as the empty text.
+    shown = xaf->pLanguage->getReceivedText(textId);
+  }
+  GameEffects::get(u"setMessengerText").setMessengerText(*line, shown, seconds);
+}
+
+void GameController::local_setPlayerMessage(std::int32_t hostID, std::int32_t messenger, std::int32_t textId,
+                                            const UString& text, double seconds) {
+  NetRole* role = THEROLE;
+  if (role && static_cast<std::int32_t>(role->hostUID) == hostID) local_setMessage(messenger, textId, text, seconds);
+}
+
+void GameController::damageAllEnemies(GameObject* source, std::int32_t damage, std::int32_t damageType,
+                                      const Vector3f& position) {
+  DamageAllEnemiesRpc(this, source, damage, damageType, position).send();
+}
+
+void GameController::local_damageAllEnemies(GameObject* source, std::int32_t damage, std::int32_t damageType,
+                                            const Vector3f& position) {
+  // An object's circles stand together in the list, so each owner is met once, through its first
+  // counting circle. The previous owner is only compared, never used: a hit may destroy it.
+  const GameObject* previous = nullptr;
+  for (ChildIterator it(&enemyCircles, 0); !it.bDone; it.next()) {
+    auto* circle = dynamic_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(it.current)->target.get());
+    if (!circle || !circle->bEnabled) continue;
+    GameObject* owner = circle->getOwner();
+    if (!owner || owner->bInvulnerable) continue;
+    if (owner != previous) owner->takeDamage(source, damage, damageType, position, circle);
+    previous = owner;
+  }
+}
+
+SoundStream* GameController::musicEnum2SoundStream(std::int32_t musicNumber) {
+  static constexpr const char16_t* STREAMS[PeerValues::MUSIC_COUNT] = {
+      nullptr, u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk", u"musicWin", u"musicTheme"};
+  if (!PeerValues::isMusic(musicNumber)) XAF_FATAL(u"Should not be here.");
+  const char16_t* name = STREAMS[musicNumber];
+  if (!name) return nullptr;
+  ResourceManager* resources = coreServices().resourceManager;
+  XAF_ASSERT(resources != NULL);
+  return static_cast<SoundStream*>(resources->find(true, name));
+}
+
+void GameController::setMusic(std::int32_t newMusic) {
+  if (!PeerValues::isMusic(newMusic)) XAF_FATAL(u"Should not be here.");
+  SetMusicRpc(this, newMusic).send();
+}
+
+void GameController::local_setMusic(std::int32_t newMusic) {
+  if (!PeerValues::isMusic(newMusic)) XAF_FATAL(u"Should not be here.");
+  music = newMusic;
+  ClientSideScope side;
+  if (!side.runs()) return;
+  NetRole* role = THEROLE;
+  if (!global || !global->gameConfiguration->bInGameMusic || (role && role->bSecondClient)) return;
+  XafAudio* audio = activeAudio();
+  if (!audio) return;
+  SoundStream* stream = musicEnum2SoundStream(newMusic);
+  if (stream == audio->pCurrentMusic) return;
+  // A stream that still fades out after fadeOutMusic is no longer the current music but still
+  // plays, and a playing stream would not start again: stopped, it starts from its beginning at
+  // full volume instead of falling silent.
+  platform::AudioMixer& mixer = audio->getMixer();
+  if (stream && stream->pStream && mixer.channelIsActive(stream->pStream) != platform::AUDIO_ACTIVE_STOPPED)
+    mixer.channelStop(stream->pStream);
+  audio->setCurrentMusic(stream);
+}
+
+void GameController::fadeOutMusic(float seconds) { FadeOutMusicRpc(this, seconds).send(); }
+
+void GameController::local_fadeOutMusic(float seconds) {
+  if (ClientSideScope side; side.runs()) {
+    if (XafAudio* audio = activeAudio(); audio && audio->pCurrentMusic) {
+      audio->pCurrentMusic->setVolume(0.0f, std::max(0.0f, seconds));
+      audio->pCurrentMusic = nullptr;
+    }
+  }
+  music = MUSIC_NONE;
+}
+
+void GameController::setWave(std::int32_t newWave) {
+  if (PeerValues::isWave(newWave)) SetWaveRpc(this, newWave).send();
+}
+
+void GameController::local_setWave(std::int32_t newWave) {
+  // Past the last wave the walk below would run beyond the planet table.
+  if (!PeerValues::isWave(newWave)) return;
+  wave = newWave;
+  planet = 0;
+  std::int32_t remainder = newWave;
+  while (remainder >= wavesPerPlanet[planetIndex()]) {
+    remainder -= wavesPerPlanet[planetIndex()];
+    planet += 1;
+  }
+  waveInPlanet = remainder;
+  SessionRoot::printLine(u"GameController::local_setWave",
+                         formatString(u"wave=%d, planet=%d, waveInPlanet=%d", wave, planet, waveInPlanet));
+  enemyLayer->rpcDeleteChildren();
+}
+
+void GameController::shakeScreen(float amplitude, float duration) { ShakeScreenRpc(this, amplitude, duration).send(); }
+
+void GameController::local_shakeScreen(float amplitude, float duration) {
+  for (ContextBlender* context : {starfield, worldContext}) {
+    BlenderCamera* camera = context->getBlenderCamera();
+    camera->shakeAmplitude = amplitude;
+    camera->shakeDuration = duration;
+    camera->shakeElapsed = 0.0;
+  }
+}
+
+void GameController::showWarningStrip(const Vector3f& position, float radius, bool bSafe) {
+  ShowWarningStripRpc(this, position, radius, bSafe).send();
+}
+
+void GameController::local_showWarningStrip(const Vector3f& position, float radius, bool bSafe) {
+  const Vector3f whole(std::trunc(position.x), std::trunc(position.y), 0.0f);
+  // This machine's own effect: linked, not registered or sent.
+  backEffectLayer->addChild(GameEffects::get(u"makeWarningStrip").makeWarningStrip(whole, radius, bSafe));
 }

@@ -10,7 +10,10 @@
 
 #include "player/GameSession.h"
 
+class HudContext;
 class Packet;
+class SoundStream;
+class StarfieldContext;
 
 class GameController : public GameSession {
   XAF_DECLARE_CLASS(GameController)
@@ -26,6 +29,8 @@ class GameController : public GameSession {
   static constexpr std::int32_t DEBUG_DRAW_BIT = 0x100;
   // A resumed game starts this many seconds after the construction.
   static constexpr double RESUME_DELAY = 3.0;
+  // The longest message text on the wire, in characters.
+  static constexpr std::int32_t MAX_MESSAGE_LENGTH = 256;
 
   GameController() = default;
   // Silences every sound and the music, then the Context part.
@@ -34,13 +39,55 @@ class GameController : public GameSession {
   // --- sender and body ---
   // Sends the construct call (server and clients, no arguments).
   void construct();
-  // Builds the world context, the eight layers, starfield and HUD; on the server picks how the game
-  // begins: from a saved wave, from a planet checkpoint, or new.
+  // Builds the starfield, the world context with its eight layers and the HUD; on the server picks
+  // how the game begins: from a saved wave, from a planet checkpoint, or new.
   void local_construct();
+  // Whether the construct has built the children, which every command but construct needs.
+  bool isConstructed() const;
+
+  // --- the commands: senders (GameSession) and bodies ---
+  void setMessage(std::int32_t messenger, std::int32_t textId, double seconds, const UString& text) override;
+  void setPlayerMessage(std::int32_t hostID, std::int32_t messenger, std::int32_t textId, double seconds,
+                        const UString& text) override;
+  void damageAllEnemies(GameObject* source, std::int32_t damage, std::int32_t damageType,
+                        const Vector3f& position) override;
+  void setMusic(std::int32_t newMusic) override;
+  void fadeOutMusic(float seconds) override;
+  void shakeScreen(float amplitude, float duration) override;
+  void showWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
+  // Sends the wave call; nothing in the game sends it, but a received one runs.
+  void setWave(std::int32_t newWave);
+  // The text of textId in this machine's language when it is above 0 (the empty text for an index
+  // the table lacks), else the text received, on the HUD's messenger for that many seconds.
+  void local_setMessage(std::int32_t messenger, std::int32_t textId, const UString& text, double seconds);
+  // local_setMessage when the host ID is this machine's connection's.
+  void local_setPlayerMessage(std::int32_t hostID, std::int32_t messenger, std::int32_t textId, const UString& text,
+                              double seconds);
+  // Every owner of a listed, enabled circle that is not invulnerable takes the damage through its
+  // first such circle.
+  void local_damageAllEnemies(GameObject* source, std::int32_t damage, std::int32_t damageType,
+                              const Vector3f& position);
+  // The music number; in a client's part, with the in-game music option on and not on the second
+  // local player's role, the music's stream becomes the current music unless it is already.
+  void local_setMusic(std::int32_t newMusic);
+  // In a client's part the current music slides to silence and is let go; no music number.
+  void local_fadeOutMusic(float seconds);
+  // The wave, its planet and its place in the planet; the enemies go. A wave outside 0 to 120 is
+  // refused.
+  void local_setWave(std::int32_t newWave);
+  // Both cameras start the shake over.
+  void local_shakeScreen(float amplitude, float duration);
+  // A safe or danger ring at the position cut to whole units, in this machine's backEffectLayer.
+  void local_showWarningStrip(const Vector3f& position, float radius, bool bSafe);
+  // The streamed music of a music number; null for 0. Any other number is fatal.
+  static SoundStream* musicEnum2SoundStream(std::int32_t musicNumber);
 
   // --- XafBase and Context operations ---
   // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
+  // A peer's planet, difficulty or music number out of range makes the packet malformed.
   void serializeFields(Packet& packet) override;
+  // On a client, the music of the music number plays (unless it plays already).
+  void netPostReplicate() override;
   // Debug zoom; on the server the end of a wave and of the game, and the play time; the world;
   // then the circle lists lose the nodes of dead circles.
   void tickContents(double time, double dt) override;
@@ -63,6 +110,8 @@ class GameController : public GameSession {
   bool isProgressIndicatorShown() const;
 
  private:
+  // The HUD as what it is; null before the construct (or when a peer pointed hud elsewhere).
+  HudContext* getHud() const;
   // The planet as an index of wavesPerPlanet; a planet outside the table is the program's fault.
   std::size_t planetIndex() const;
   // Registers a new child object with the current role, as every machine does in the same order.

@@ -1,6 +1,6 @@
 #pragma once
-// What the career tests share: a clean data folder for the profile file and the save games, a
-// file manager and a log capture installed for the test's duration.
+// What the career tests share: a clean data folder for the profile file, the save games and the
+// configuration file, a file manager and a log capture installed for the test's duration.
 
 #include <gtest/gtest.h>
 
@@ -16,13 +16,15 @@
 
 namespace careertest {
 
-// Removes the profile file, its damaged copies and the save games from the data folder.
+// Removes the profile file, the configuration file, their damaged copies and the save games from
+// the data folder.
 inline void removeCareerFiles() {
   const std::filesystem::path folder(toUtf8(getUserDataFolder()));
-  const std::string prefix = toUtf8(getProfileFileName());
+  const std::string prefixes[] = {toUtf8(getProfileFileName()), toUtf8(getConfigurationFileName())};
   std::error_code ignored;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-    if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove_all(entry.path(), ignored);
+    for (const std::string& prefix : prefixes)
+      if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove_all(entry.path(), ignored);
 }
 
 class CareerTest : public testing::Test {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+
 #include "core/FixedUTF8String.h"
 #include "core/TextUtils.h"
 
@@ -68,11 +71,24 @@ TEST(FixedUTF8String, CutsAtAWholeCharacter) {
   f = u"\u20AC\u20AC\u20AC\u20AC\u20AC\u20AC";  // 18 bytes: five euros (15 bytes) fit exactly
   EXPECT_EQ(UString(5, u'\u20AC'), f.retrieve());
 
+  // A pair takes six bytes; cutting inside the second pair would leave half a character.
+  f = u"abcdef\U0001F600\U0001F600";  // 18 bytes: the letters and the first pair fit
+  EXPECT_EQ(u"abcdef\U0001F600", f.retrieve());
+  EXPECT_EQ(0, f.data()[12]);
+
   FixedUTF8String<32> empty;
   empty.store(u"previous");
   empty.store(u"");
   EXPECT_EQ(0, empty.data()[0]);
   EXPECT_EQ(u"", empty.retrieve());
+}
+
+TEST(FixedUTF8String, StartsWithEveryByteZero) {
+  // Records holding the field are written byte for byte: no byte may be left undefined.
+  alignas(FixedUTF8String<256>) unsigned char storage[sizeof(FixedUTF8String<256>)];
+  std::memset(storage, 0xAA, sizeof storage);
+  auto* field = new (storage) FixedUTF8String<256>;
+  for (std::size_t i = 0; i < field->size(); ++i) ASSERT_EQ(0, field->data()[i]) << i;
 }
 
 TEST(FixedUTF8String, RetrieveStopsAtTheFieldEnd) {

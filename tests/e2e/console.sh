@@ -22,15 +22,18 @@ window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
 [ -n "$window" ] || fail "no window found"
 xdotool windowfocus --sync "$window"
 
-# Held long enough for the turns to read them; the character the combination types is taken away.
+# Held long enough for the turns to read them even when a loaded machine stretches a frame of the
+# sanitised build past half a second. The key repeats while it is held: every character it typed
+# into the opened console is taken away again (backspace on an empty line does nothing).
 xdotool keydown Shift_L
-sleep 0.2
+sleep 0.5
 xdotool keydown grave
-sleep 0.3
+sleep 1.5
 xdotool keyup grave
 xdotool keyup Shift_L
 sleep 0.2
-for _ in 1 2 3; do xdotool key BackSpace; sleep 0.15; done
+xdotool key --repeat 60 --delay 40 BackSpace
+sleep 0.2
 xdotool type --delay 150 hello
 sleep 0.2
 xdotool key Return

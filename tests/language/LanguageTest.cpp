@@ -6,11 +6,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ErrorManager.h"
 #include "core/TextUtils.h"
 #include "generated/TextKeyTable.h"
 #include "LanguageTestSupport.h"
+#include "../support/LogCapture.h"
 
 using languagetest::TestTexts;
 using testing::HasSubstr;
@@ -147,6 +150,28 @@ TEST(Language, OnlyTheDigitOneInTheMaskMakesALanguageAvailable) {
   EXPECT_FALSE(table->isLanguageAvailable(3));
   texts.languageMask.clear();
   EXPECT_TRUE(table->isLanguageAvailable(7));
+}
+
+TEST(Language, AMaskThatAllowsNoLanguageOffersEnglishAlone) {
+  const std::pair<const char16_t*, bool> masks[] = {
+      {u"00000000", true}, {u"0", true}, {u"x", true}, {u"000000001", true}, {u"00000001", false}, {u"", false},
+  };
+  for (const auto& [mask, bNone] : masks) {
+    SCOPED_TRACE(toUtf8(mask));
+    LogCapture log;
+    TestTexts texts;
+    texts.languageMask = mask;
+    auto table = texts.build();
+    if (bNone) {
+      for (int language = 0; language < 8; ++language) EXPECT_EQ(language == 0, table->isLanguageAvailable(language));
+      EXPECT_EQ(std::vector<std::string>{"Language::Language(): The language mask '" + toUtf8(mask) +
+                                         "' allows no language: English is offered alone."},
+                log.texts());
+    } else {
+      EXPECT_TRUE(table->isLanguageAvailable(7));
+      EXPECT_TRUE(log.texts().empty());
+    }
+  }
 }
 
 TEST(Language, ReadsRightToLeftOnlyForTheExactText) {

@@ -341,6 +341,11 @@ TEST_F(GameObjectTest, TheDebugBitOutlinesEveryListedCircleInTheColourOfItsState
     probe(server(), weak)->getCircle(0)->setMultiplier(2.0f);
   });
   frames(3);
+  // The world (the starfield first) draws the same with and without the bit: the draws after it
+  // are the debug drawing's.
+  device->clearRecords();
+  asRole(ann, [&] { controller(ann)->renderContents(); });
+  const std::size_t worldDraws = device->draws().size();
   device->clearRecords();
   engine->debugLevel = GameController::DEBUG_DRAW_BIT;
   asRole(ann, [&] { controller(ann)->renderContents(); });
@@ -354,9 +359,10 @@ TEST_F(GameObjectTest, TheDebugBitOutlinesEveryListedCircleInTheColourOfItsState
   };
   std::vector<Outline> outlines;
   std::size_t texts = 0;
-  ASSERT_FALSE(device->draws().empty());
-  const auto* outlineTexture = device->draws().front().texture;
-  for (const auto& draw : device->draws()) {
+  ASSERT_GT(device->draws().size(), worldDraws);
+  const auto* outlineTexture = device->draws()[worldDraws].texture;
+  for (std::size_t i = worldDraws; i < device->draws().size(); ++i) {
+    const auto& draw = device->draws()[i];
     if (draw.texture != outlineTexture) {
       texts += 1;  // the multiplier's glyphs
       continue;

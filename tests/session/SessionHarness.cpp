@@ -20,8 +20,10 @@
 #include "render/Renderable.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
+#include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "runtime/Sound.h"
+#include "runtime/SoundStream.h"
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
 #include "session/GameController.h"
@@ -170,6 +172,18 @@ void RecordingEffects::setSpeechBubbleText(Renderable& bubble, const UString& te
   bubbleTexts.push_back(Shown{THEROLE, &bubble, text, seconds});
 }
 
+Renderable* RecordingEffects::makeStarfield(bool bHyperspace) {
+  auto* layer = new Renderable;
+  starfieldLayers.push_back(Made{THEROLE, layer, bHyperspace, Vector3f(), 0.0f});
+  return layer;
+}
+
+Renderable* RecordingEffects::makeWarningStrip(const Vector3f& position, float radius, bool bSafe) {
+  auto* strip = new Renderable;
+  warningStrips.push_back(Made{THEROLE, strip, bSafe, position, radius});
+  return strip;
+}
+
 // ---- world images ----
 
 WorldImage WorldImage::of(NetRole& role) {
@@ -282,14 +296,14 @@ void SessionHarness::SetUp() {
   engine->pLanguage = &texts;
   // The globals make their profile manager through its seam: the recording one, this once.
   const auto previousProfiles = ProfileManagerSeam::fill([]() -> ProfileManager* { return new RecordingProfiles; });
-  globals = std::make_unique<Global>();
+  globals = bGameGlobals ? std::make_unique<GameGlobal>() : std::make_unique<Global>();
   ProfileManagerSeam::fill(previousProfiles);
   records = static_cast<RecordingProfiles*>(globals->profileManager);
   globals->contextManager = new ContextManager;
   previousEffects = GameEffects::install(&effects);
 
   ResourceManager& manager = *engine->pResourceManager;
-  for (const char16_t* name : {u"fontTiny", u"fontSmall", u"fontSmallOutline"}) {
+  for (const char16_t* name : {u"fontTiny", u"fontSmall", u"fontSmallOutline", u"fontMedium", u"fontLarge"}) {
     textures.push_back(makeUniformPage(94, 4, 8));
     auto font = std::make_unique<FontQuad>();
     font->addSourceTexture(textures.back().get(), u'!');
@@ -299,17 +313,32 @@ void SessionHarness::SetUp() {
   }
   soundFolder = std::make_unique<testsupport::TempFolder>();
   const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
-  for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep"}) {
+  // Every sound and music stream is the same short tone, each in its own file.
+  auto toneFile = [&](const char16_t* name) {
     const std::string file = (soundFolder->path() / (narrow(name) + ".ogg")).string();
     std::FILE* out = std::fopen(file.c_str(), "wb");
-    ASSERT_NE(nullptr, out);
-    std::fwrite(tone.data(), 1, tone.size(), out);
-    std::fclose(out);
-    auto sound = std::make_unique<Sound>(0, 64, fromUtf8(file));
+    EXPECT_NE(nullptr, out);
+    if (out) {
+      std::fwrite(tone.data(), 1, tone.size(), out);
+      std::fclose(out);
+    }
+    return fromUtf8(file);
+  };
+  for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep"}) {
+    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
     sounds[name] = sound.get();
     manager.addResource(sound.get(), name);
     resources.push_back(std::move(sound));
   }
+  for (const char16_t* name : {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk",
+                               u"musicWin", u"musicTheme"}) {
+    auto stream = std::make_unique<SoundStream>(1, toneFile(name));
+    music[name] = stream.get();
+    manager.addResource(stream.get(), name);
+    resources.push_back(std::move(stream));
+  }
+  addSkins(u"starfield", {GlyphBox{16, 16}});
+  addSkins(u"starfieldHyperspace", {GlyphBox{16, 16}});
   current = this;
   startSession();
 }
@@ -455,6 +484,8 @@ int SessionHarness::voicesOf(const UString& sound) {
   Sound* found = sounds.at(sound);
   return found->pSample ? engine->pXafAudio->getMixer().sampleGetChannels(found->pSample) : 0;
 }
+
+SoundStream* SessionHarness::musicOf(const UString& name) { return music.at(name); }
 
 void SessionHarness::addSkins(const UString& name, const std::vector<GlyphBox>& boxes) {
   textures.push_back(makeGlyphPage(boxes, [](int, int, int) { return 0xFFFFFFFFu; }));

@@ -17,12 +17,15 @@
 //   (press a key with `input->keys[DIK_ESCAPE] = 0x80`; every frame polls the input service and
 //   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
-//   "fontSmallOutline", the sounds "bonusBeep", "extraLife", "extraMissile", "messageBeep"
-//   (count their voices with voicesOf), and skins of any size (addSkins).
+//   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
+//   "extraMissile", "messageBeep" (count their voices with voicesOf), the seven music streams
+//   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
+//   "starfieldHyperspace:0", and skins of any size (addSkins).
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
-// - The effects seam filled with a recording double, `effects` (bonus notices, message lines).
+// - The effects seam filled with a recording double, `effects` (bonus notices, message lines,
+//   speech bubbles, starfield layers, warning rings).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -62,6 +65,7 @@ class Global;
 class MyRootObject;
 class PlayerInfo;
 class Sound;
+class SoundStream;
 class FontQuad;
 
 namespace testsupport {
@@ -133,6 +137,19 @@ class RecordingEffects : public GameEffects {
   void setMessengerText(XafBase& messenger, const UString& text, double seconds) override;
   Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone) override;
   void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) override;
+  // Plain renderables stand in for the starfield layers and the warning rings.
+  Renderable* makeStarfield(bool bHyperspace) override;
+  Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
+
+  struct Made {
+    NetRole* role;  // the machine that made it
+    const Renderable* object;
+    bool bFlag;  // the hyperspace or the safe flag
+    Vector3f position;
+    float radius;
+  };
+  std::vector<Made> starfieldLayers;
+  std::vector<Made> warningStrips;
 
   struct Shown {
     NetRole* role;
@@ -210,6 +227,8 @@ class SessionHarness : public RenderTest {
   // Voices of a fixture sound now playing: nothing is mixed in the tests, so every voice started
   // stays (up to 64 per sound; each machine plays its own).
   int voicesOf(const UString& sound);
+  // A fixture music stream by its resource name.
+  SoundStream* musicOf(const UString& name);
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
   void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
 
@@ -223,6 +242,9 @@ class SessionHarness : public RenderTest {
   void expectWorldsIdentical() { EXPECT_TRUE(worldsIdentical()); }
 
   reptest::SessionOptions options;
+  // Set in a fixture's constructor: the globals are the game's (GameGlobal, with its net manager
+  // field) instead of the plain ones.
+  bool bGameGlobals = false;
   std::unique_ptr<reptest::Session> session;
   SessionTexts texts;
   RecordingProfiles* records = nullptr;  // owned by the globals
@@ -255,6 +277,7 @@ class SessionHarness : public RenderTest {
   std::vector<std::unique_ptr<XafBase>> resources;
   std::vector<std::unique_ptr<Texture>> textures;
   std::map<UString, Sound*> sounds;
+  std::map<UString, SoundStream*> music;
 };
 
 }  // namespace sessiontest
