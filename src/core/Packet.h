@@ -134,6 +134,19 @@ class Packet : public XafBase {
   void doFloat16(float& value);
   // x, y and z as three 16-bit floats.
   void doVector3(Vector3f& value);
+  // x and y as two 16-bit floats; z is not sent and becomes 0 on both ends.
+  void doPlanar(Vector3f& value);
+  // The two above for an argument of a remote call: writing also rounds the variable to what the
+  // receivers read, so the sender runs with the same numbers.
+  void doFloat16Rounded(float& value) {
+    if (bWriting) value = roundFloat16(value);
+    doFloat16(value);
+  }
+  void doPlanarRounded(Vector3f& value) {
+    doFloat16Rounded(value.x);
+    doFloat16Rounded(value.y);
+    value.z = 0.0f;
+  }
   // A 4-byte IEEE single; writing rounds the variable itself to single precision, so both sides
   // hold the same value afterwards.
   void doFloat(double& value);
@@ -293,6 +306,12 @@ inline void Packet::doVector3(Vector3f& value) {
   doFloat16(value.x);
   doFloat16(value.y);
   doFloat16(value.z);
+}
+
+inline void Packet::doPlanar(Vector3f& value) {
+  doFloat16(value.x);
+  doFloat16(value.y);
+  value.z = 0.0f;
 }
 
 inline void Packet::doFloat(double& value) {

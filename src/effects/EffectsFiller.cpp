@@ -13,6 +13,7 @@
 #include "effects/SafeZoneStrip.h"
 #include "effects/SoundEmitter.h"
 #include "effects/SpeechBubble.h"
+#include "effects/Starfield.h"
 #include "net/NetRole.h"
 #include "session/SystemMessageLog.h"
 
@@ -77,3 +78,5 @@ Renderable* EffectsFiller::makeWarningStrip(const Vector3f& position, float radi
   if (bSafe) return new SafeZoneStrip(whole, radius);
   return new DangerZoneStrip(whole, radius);
 }
+
+Renderable* EffectsFiller::makeStarfield(bool bHyperspace) { return new Starfield(bHyperspace); }

@@ -32,4 +32,6 @@ class EffectsFiller : public GameEffects {
   MissileExhaust* makeMissileExhaust() override;
   // A SafeZoneStrip or a DangerZoneStrip on the position with x and y truncated to whole units.
   Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
+  // A Starfield.
+  Renderable* makeStarfield(bool bHyperspace) override;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "core/CoreServices.h"
@@ -9,6 +10,7 @@
 #include "core/Logger.h"
 #include "core/RuntimeClass.h"
 #include "core/TextFormat.h"
+#include "core/WatchedPointer.h"
 #include "net/AddChildRpc.h"
 #include "net/DeleteChildrenRpc.h"
 #include "net/DestroyObjectRpc.h"
@@ -81,17 +83,22 @@ NetRole::~NetRole() {
   netRecorder.reset();
   netPlayback.reset();
   // The world goes with the role. Its objects stop being registered first, so that destroying
-  // them sends nothing; objects spawned but never attached to the tree go too.
-  std::vector<XafBase*> detached;
+  // them sends nothing; objects spawned but never attached to the tree go too, after the tree:
+  // objects of the tree own detached ones (an enemy its navigator, a navigator its holder of
+  // finished steps) and delete them with themselves, so each detached one is watched and deleted
+  // only while it still exists.
+  std::vector<std::unique_ptr<WatchedPointer>> detached;
   for (const auto& [uid, object] : objectMap) {
-    if (!object->parent) detached.push_back(object);
+    if (object->parent) continue;
+    detached.push_back(std::make_unique<WatchedPointer>(nullptr));
+    detached.back()->set(object);
   }
   for (const auto& [uid, object] : objectMap) object->objectUID = -1;
   objectMap.clear();
   root = nullptr;
   if (current() == this) setCurrent(nullptr);
-  for (XafBase* object : detached) delete object;
   destroyChildren();
+  for (const auto& watch : detached) delete watch->get();
 }
 
 // ---- ticking ----
@@ -175,6 +182,13 @@ void NetRole::dropMalformed(const Packet& packet) {
     XAF_LOG(formatString(u"WARNING: dropped a malformed packet from %s (%d bytes); further ones are only counted.",
                          packet.node ? packet.node->getSenderAddress().toString() : UString(u"a recording"), packet.getLength()));
   }
+}
+
+void NetRole::countMalformedState(const UString& what) {
+  malformedPackets += 1;
+  countMalformed();
+  if (malformedPackets == 1)
+    XAF_LOG(formatString(u"WARNING: %s from a peer cannot be used; further malformed data is only counted.", what));
 }
 
 void NetRole::processCommand(Packet& packet, NetCommand command) {

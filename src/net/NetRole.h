@@ -104,6 +104,9 @@ class NetRole : public XafBase, public NetHost, public RoleInterface {
   virtual void dumpStatistics(float x, float y, float z, StatisticsCanvas& canvas);
   // Executes one command read from the packet; marks the packet malformed when it cannot.
   virtual void processCommand(Packet& packet, NetCommand command);
+  // State that a peer's commands left and that cannot be used when it comes to run (a movement
+  // path without points): counted like a dropped malformed packet, and logged when it is the first.
+  void countMalformedState(const UString& what);
 
   // --- the world ---
   // Gives the object its UID (uid above 0, else the next one), enters it in the map, announces

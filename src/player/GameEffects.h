@@ -68,9 +68,9 @@ class GameEffects {
   // The three-second ring around a safe or a dangerous zone, centred on the position truncated to
   // whole units.
   virtual Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe);
-  // One layer of the game's starfield, without a skin: the owner sets it. It repeats its skin
-  // edge to edge over what the current context's camera sees at depth 0 and draws nothing while
-  // its colour's alpha is 0; a hyperspace layer also draws nothing on Low detail.
+  // One layer of the game's starfield, with its variant's skin. It repeats its skin edge to edge
+  // over what the current context's camera sees at depth 0 and draws nothing while its colour's
+  // alpha is 0; a hyperspace layer also draws nothing on Low detail.
   virtual Renderable* makeStarfield(bool bHyperspace);
 
   // Fills the seam at program start-up.

@@ -14,13 +14,6 @@ constexpr float MARKER_SPEED = 64.0f;  // units per second
 // x and y of a point and of a tangent, as 16-bit floats.
 constexpr std::int32_t BYTES_PER_KNOT = 8;
 
-// x and y of a vector as 16-bit floats; the writer's z becomes 0 as the reader's will.
-void doPlanar(Packet& packet, Vector3f& v) {
-  packet.doFloat16(v.x);
-  packet.doFloat16(v.y);
-  v.z = 0.0f;
-}
-
 }  // namespace
 
 void BezierPath::appendSegment(BezierSegment* segment) {
@@ -88,15 +81,15 @@ void BezierPath::serializeFields(Packet& packet) {
     for (BasicLink* link = segments.firstChild; link; link = link->next) {
       BezierSegment* segment = static_cast<BezierSegment*>(link);
       if (bFirst) {
-        doPlanar(packet, segment->start);
-        doPlanar(packet, segment->startTangent);
+        packet.doPlanar(segment->start);
+        packet.doPlanar(segment->startTangent);
         bFirst = false;
       } else {
         // Not sent: the previous segment's end and tangent, whose z is already 0.
         segment->start.z = segment->startTangent.z = 0.0f;
       }
-      doPlanar(packet, segment->end);
-      doPlanar(packet, segment->endTangent);
+      packet.doPlanar(segment->end);
+      packet.doPlanar(segment->endTangent);
     }
     return;
   }
@@ -108,12 +101,13 @@ void BezierPath::serializeFields(Packet& packet) {
   // A count from a peer is checked against the bytes left before anything is allocated: the
   // first segment carries two knots, every other one.
   const std::int64_t needed = count > 0 ? std::int64_t{BYTES_PER_KNOT} * (std::int64_t{count} + 1) : 0;
-  if (count < 0 || !packet.hasRoom(static_cast<std::int32_t>(std::min<std::int64_t>(needed, INT32_MAX)))) {
+  if (count < 0 || (peerSegmentLimit >= 0 && count > peerSegmentLimit) ||
+      !packet.hasRoom(static_cast<std::int32_t>(std::min<std::int64_t>(needed, INT32_MAX)))) {
     packet.markMalformed();
     return;
   }
   std::vector<Vector3f> knots(count > 0 ? 2 * (static_cast<std::size_t>(count) + 1) : 0);
-  for (Vector3f& knot : knots) doPlanar(packet, knot);
+  for (Vector3f& knot : knots) packet.doPlanar(knot);
   if (packet.isMalformed()) return;
 
   clear();

@@ -46,6 +46,8 @@ class BezierPath : public XafBase {
   void render() override;
 
   float totalLength = 0.0f;
+  // A segment count read above this is malformed; negative: bounded only by the bytes left.
+  std::int32_t peerSegmentLimit = -1;
   // The segments, in path order, as the children of an embedded list; the path owns them.
   class SegmentList : public XafBase {
    public:

@@ -16,6 +16,7 @@
 #include "render/Console.h"
 #include "render/ContextBlender.h"
 #include "render/GameGlobal.h"
+#include "render/ScreenRegistry.h"
 #include "render/StandInScreen.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
@@ -257,6 +258,11 @@ std::vector<std::string> stackNames(ContextManager& root) {
 TEST_F(GlobalTest, InitPostLoaderStacksTheFirstScreensAndTheCrashReportOnlyAfterACrash) {
   std::remove(toUtf8(getCrashLogPath()).c_str());
   std::remove(toUtf8(getCrashDumpPath()).c_str());
+  // No starfield art is loaded here: the background's stand-in takes its place.
+  struct StandInBackground {
+    ScreenRegistry::Factory saved = ScreenRegistry::fill(ScreenRegistry::BACKGROUND, nullptr);
+    ~StandInBackground() { ScreenRegistry::fill(ScreenRegistry::BACKGROUND, saved); }
+  } standInBackground;
   globals.reset();
   globals = std::make_unique<GameGlobal>();
   globals->contextManager = new ContextManager;

@@ -47,7 +47,7 @@ class TickMarkRpc : public RPC {
     packet.doInt(tick);
   }
   void execute() override {
-    if (SessionHarness::current) SessionHarness::current->compareAt(*THEROLE, tick);
+    if (SessionHarness::current) SessionHarness::current->markTick(*THEROLE, tick);
   }
   std::int32_t tick;
 };
@@ -356,6 +356,7 @@ void SessionHarness::startSession() {
 void SessionHarness::restartSession() {
   session.reset();
   serverImages.clear();
+  pendingComparisons.clear();
   differences.clear();
   comparisons.clear();
   startSession();
@@ -413,6 +414,7 @@ Client& SessionHarness::joinSecondLocal(const UString& name) {
 
 void SessionHarness::leave(Client& leaving) {
   comparisons.erase(&leaving);
+  std::erase_if(pendingComparisons, [&](const auto& pending) { return pending.first == &leaving; });
   session->removeClient(leaving);
   EXPECT_TRUE(runUntil([&] { return server().nodes.size() == session->clients.size(); }));
 }
@@ -431,6 +433,9 @@ void SessionHarness::frame() {
   engine->frameNumber += 1;
   engine->pXafInput->poll();
   session->frame();
+  std::vector<std::pair<NetRole*, std::int32_t>> due;
+  due.swap(pendingComparisons);
+  for (const auto& [client, tick] : due) compareAt(*client, tick);
 }
 
 void SessionHarness::frames(int count) {
@@ -493,6 +498,13 @@ void SessionHarness::addSkins(const UString& name, const std::vector<GlyphBox>& 
 }
 
 // ---- comparison ----
+
+void SessionHarness::markTick(NetRole& client, std::int32_t serverTick) {
+  if (bCompareAfterClientTick)
+    pendingComparisons.emplace_back(&client, serverTick);
+  else
+    compareAt(client, serverTick);
+}
 
 void SessionHarness::compareAt(NetRole& client, std::int32_t serverTick) {
   comparisons[&client] += 1;

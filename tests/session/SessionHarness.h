@@ -49,6 +49,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../net/ReplicationWorld.h"
@@ -253,6 +254,11 @@ class SessionHarness : public RenderTest {
   std::vector<UString> console;
   // Allowed difference of a 16-bit float beyond the format's own step.
   float float16Tolerance = static_cast<float>(reptest::NET_TICK);
+  // Each client compares at the end of the frame in which it applied a tick, after its own world
+  // tick, rather than the moment it applied it: for worlds whose clients derive fields in their
+  // own tick from what the tick brought (a navigator's next step starts there), so that both sides
+  // are compared after the same ticks.
+  bool bCompareAfterClientTick = false;
 
  public:
   // --- what the harness's own calls reach ---
@@ -261,12 +267,15 @@ class SessionHarness : public RenderTest {
   std::vector<std::function<void(NetRole&)>> sharedBodies;
   // Called by the tick marker on a client that has applied the server's network tick.
   void compareAt(NetRole& client, std::int32_t serverTick);
+  // Called by the tick marker: compares now, or at the end of the frame with bCompareAfterClientTick.
+  void markTick(NetRole& client, std::int32_t serverTick);
 
  private:
   void alignWithServer(Client& joining);
   void startSession();
 
   std::map<std::int32_t, WorldImage> serverImages;  // by the server's network tick
+  std::vector<std::pair<NetRole*, std::int32_t>> pendingComparisons;  // client, server's tick
   std::vector<std::string> differences;
   std::map<const NetRole*, int> comparisons;  // since the last check
   double latency = 0.0, jitter = 0.0, loss = 0.0;

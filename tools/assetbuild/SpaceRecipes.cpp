@@ -158,7 +158,9 @@ class StarfieldRecipe : public Recipe {
     auto source = [&](int i) { return i < pixels ? i : i - pixels < spare / 2 ? i - pixels : pixels - (padded - i); };
     for (int y = 0; y < padded; ++y)
       for (int x = 0; x < padded; ++x) texture.at(x, y) = image.at(source(x), source(y));
-    context.writeImage(texture, {{0, 0, pixels, pixels, 0, 0}});
+    // Each tile reaches from its grid point to the next one to the right and upward: the skin's
+    // origin is its bottom-left corner.
+    context.writeImage(texture, {{0, 0, pixels, pixels, pixels / 2, -pixels / 2}});
   }
 };
 
