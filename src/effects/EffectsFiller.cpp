@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/ErrorManager.h"
+#include "effects/CutsceneTable.h"
 #include "effects/DangerZoneStrip.h"
 #include "effects/Exhaust.h"
 #include "effects/ExhaustSpaceship.h"
@@ -80,3 +81,5 @@ Renderable* EffectsFiller::makeWarningStrip(const Vector3f& position, float radi
 }
 
 Renderable* EffectsFiller::makeStarfield(bool bHyperspace) { return new Starfield(bHyperspace); }
+
+void EffectsFiller::appendScenes(std::int32_t stackType, XafBase& list) { CutsceneTable::appendScenes(stackType, list); }

@@ -34,4 +34,6 @@ class EffectsFiller : public GameEffects {
   Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
   // A Starfield.
   Renderable* makeStarfield(bool bHyperspace) override;
+  // The rows of CutsceneTable.
+  void appendScenes(std::int32_t stackType, XafBase& list) override;
 };

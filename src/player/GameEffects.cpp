@@ -39,6 +39,8 @@ void GameEffects::showBonusPopup(PlayerRecord&, UColor, const UString&, const US
 
 void GameEffects::addSystemMessage(NetRole&, const UString&) { notProvided(u"addSystemMessage"); }
 
+void GameEffects::appendScenes(std::int32_t, XafBase&) { notProvided(u"appendScenes"); }
+
 XafBase* GameEffects::makeMessenger(FontQuad*, const Vector3f&, bool, bool) { notProvided(u"makeMessenger"); }
 
 void GameEffects::setMessengerText(XafBase&, const UString&, double) { notProvided(u"setMessengerText"); }

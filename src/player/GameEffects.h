@@ -73,6 +73,12 @@ class GameEffects {
   // alpha is 0; a hyperspace layer also draws nothing on Low detail.
   virtual Renderable* makeStarfield(bool bHyperspace);
 
+  // --- the story between planets ---
+  // Appends the scenes of an in-game overlay stack's type (1 to 14) to list, each newly made, in
+  // playing order; a type none of whose scenes exist yet appends nothing. Another type ends the
+  // program ("Unknown overlay stack").
+  virtual void appendScenes(std::int32_t stackType, XafBase& list);
+
   // Fills the seam at program start-up.
   class Filler {
    public:

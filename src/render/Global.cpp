@@ -164,11 +164,15 @@ TurnContext* Global::getRootContext() { return contextManager; }
 
 bool Global::isQuitRequested() const { return contextManager && contextManager->bQuit; }
 
-void registerTexture(Texture* texture, const UString& name) {
+void registerResource(XafBase* resource, const UString& name) {
   XAF_ASSERT(global && global->resourceHolder);
-  global->resourceHolder->addChild(texture);
+  global->resourceHolder->addChild(resource);
+  xaf->pResourceManager->addResource(resource, name);
+}
+
+void registerTexture(Texture* texture, const UString& name) {
+  registerResource(texture, name);
   ResourceManager& resources = *xaf->pResourceManager;
-  resources.addResource(texture, name);
   for (std::size_t i = 0; i < texture->skins.size(); ++i)
     resources.addResource(texture->skins[i].get(), formatString(u"%s:%d", name, static_cast<std::int32_t>(i)));
 }

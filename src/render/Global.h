@@ -90,8 +90,11 @@ class Global : public AppGlobals {
 // The application globals, or null while there are none.
 extern Global* global;
 
-// Adds a loaded texture to the globals' resource holder and registers it under name and each of
-// its skins under "<name>:<index>".
+// Appends a loaded resource as the last child of the globals' resource holder, which owns it, and
+// registers it under name; a name registered before is a fatal assertion.
+void registerResource(XafBase* resource, const UString& name);
+// registerResource for the texture, then each of its skins, in skin order, under "<name>:<index>"
+// ("hud:4"). The skins stay the texture's: only the texture joins the holder.
 void registerTexture(Texture* texture, const UString& name);
 
 // --- shared helpers ---

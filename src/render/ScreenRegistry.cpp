@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "render/ContextBlender.h"
-#include "render/StandInLoader.h"
 #include "render/StandInScreen.h"
 
 namespace {
@@ -34,7 +33,6 @@ ScreenRegistry::Factory ScreenRegistry::get(const UString& name) {
 
 Context* ScreenRegistry::create(const UString& name) {
   if (Factory factory = get(name)) return factory();
-  if (name == LOADER) return new StandInLoader;
   // The persistent backgrounds are never pushed: an empty layer of the right kind stands in.
   if (name == BACKGROUND) return new ContextBlender;
   if (name == SNOWFALL) return new Context;

@@ -11,8 +11,7 @@
 //   }  // namespace
 //
 // A name that nothing has registered yet makes a stand-in, so the program runs while the screens
-// are still being built: a screen that logs its activation and closes on Escape, and for the
-// loading screen one that applies the configuration and goes straight on to the first screens.
+// are still being built: a screen that logs its activation and closes on Escape.
 // Like the seams, the registry is fixed program data, filled before main.
 
 #include "core/UString.h"

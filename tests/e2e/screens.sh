@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The real program's first screens under Xvfb. After the loading screen the globals log the end of
-# their start-up, and the screens come to the top in the order crash report (only when an earlier
-# run left a crash file), logo splash, intro story, main menu. Escape closes each in turn; the
-# empty stack ends the program by itself, cleanly and with status 0. Two runs: with a crash log and
-# without one.
+# The real program's first screens under Xvfb. After the loading screen has loaded every asset the
+# globals log the end of their start-up, and the screens come to the top in the order crash report
+# (only when an earlier run left a crash file), logo splash, intro story, main menu. Escape closes
+# each in turn; the empty stack ends the program by itself, cleanly and with status 0. Two runs:
+# with a crash log and without one.
 # Usage: screens.sh <folder of the built program>
 set -euo pipefail
 
@@ -34,7 +34,7 @@ run_through() {
   xdotool keyup Escape
   [ "$status" -eq 0 ] || fail "the program ended with status $status"
 
-  local expected=("StandInScreen::onActivate(): Stand-in screen 'Loader' activated.") screen
+  local expected=("Loader::Loader(): Loading resources...") screen
   for screen in "$@"; do expected+=("StandInScreen::onActivate(): Stand-in screen '$screen' activated."); done
   expected+=("deleteXAF(): XAF shutting down..." "Xaf::~Xaf(): Done. Clean exit.")
   log_in_order "${expected[@]}"

@@ -2,7 +2,8 @@
 # The real program under Xvfb: its window appears, the engine is built and runs turns (one of them
 # saves the F9 screenshot), a second copy ends at once with status 0, SIGTERM ends it cleanly, the
 # log holds the start-up and the numbered shut-down lines, the user configuration holds every
-# engine key with its default, and the profile file is written.
+# engine key with its default (the language as the loading screen settled it), and the profile
+# file is written.
 # Usage: startup_shutdown.sh <folder of the built program>
 set -euo pipefail
 
@@ -72,9 +73,11 @@ frames=$(printf '%s\n' "$texts" | sed -n 's/^Xaf::~Xaf(): Rendered \([0-9]*\) fr
 # Every engine key with its default.
 cfg=$(tr -d '\r' < "$config" | sed '1s/^\xEF\xBB\xBF//')
 for pair in "warning=Do NOT modify this file unless you are explicitly instructed to do so!" \
-            "debugLevel=0" "debugCode=1" "defaultLanguage=-2" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes"; do
+            "debugLevel=0" "debugCode=1" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes"; do
   grep -qxF -- "$pair" <<< "$cfg" || fail "the user configuration lacks $pair"
 done
+# The loading screen settled the language: the static configuration allows English alone.
+grep -qxF "defaultLanguage=0" <<< "$cfg" || fail "the user configuration lacks the settled defaultLanguage=0"
 for section in "[Xaf]" "[XafNetwork]"; do
   grep -qxF "$section" <<< "$cfg" || fail "the user configuration lacks its $section section"
 done

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/FatalText.h"
+#include "../support/LocaleEnvironment.h"
 #include "../support/LogCapture.h"
 #include "MenuTestSupport.h"
 #include "frontend/ContextLanguageSelect.h"
@@ -30,30 +31,6 @@ constexpr int KEY_UP = 200, KEY_DOWN = 208, KEY_RIGHT = 205;
 constexpr const char16_t* ROW_CODES[8] = {u"en", u"fr", u"de", u"it", u"es", u"ja", u"ko", u"pl"};
 constexpr int ROW_SKINS[8] = {0, 1, 2, 3, 4, 11, 12, 8};
 constexpr int FLAG_WIDTH = 40, FLAG_HEIGHT = 24;
-
-// The locale variables as a case sets them (null: unset), put back at the end of the case.
-class LocaleEnvironment {
- public:
-  LocaleEnvironment(const char* lcAll, const char* lcMessages, const char* lang) {
-    const char* values[3] = {lcAll, lcMessages, lang};
-    for (int i = 0; i < 3; ++i) {
-      const char* old = std::getenv(NAMES[i]);
-      saved[i] = old ? std::optional<std::string>(old) : std::nullopt;
-      set(NAMES[i], values[i]);
-    }
-  }
-  ~LocaleEnvironment() {
-    for (int i = 0; i < 3; ++i) set(NAMES[i], saved[i] ? saved[i]->c_str() : nullptr);
-  }
-
- private:
-  static void set(const char* name, const char* value) {
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
-  }
-  static constexpr const char* NAMES[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-  std::optional<std::string> saved[3];
-};
 
 }  // namespace
 

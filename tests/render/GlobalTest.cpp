@@ -10,6 +10,7 @@
 #include "core/FileManager.h"
 #include "core/NetAddress.h"
 #include "core/ResourceManager.h"
+#include "frontend/Loader.h"
 #include "core/LocalRandom.h"
 #include "platform/AudioTypes.h"
 #include "platform/InputTypes.h"
@@ -204,9 +205,7 @@ TEST_F(GlobalTest, TheRecordsComeThroughTheirSeamsAndSaveInOrder) {
 // The stack from the top down, by the stand-ins' names.
 std::vector<std::string> stackNames(ContextManager& root);
 
-TEST_F(GlobalTest, TheStartUpRunsFromTheMainArchiveThroughTheLoaderToTheFirstScreens) {
-  std::remove(toUtf8(getCrashLogPath()).c_str());
-  std::remove(toUtf8(getCrashDumpPath()).c_str());
+TEST_F(GlobalTest, TheStartUpMountsTheMainArchiveAndPushesTheLoader) {
   globals.reset();
   globals = std::make_unique<GameGlobal>();
   // The archives the build put beside the test program.
@@ -230,22 +229,10 @@ TEST_F(GlobalTest, TheStartUpRunsFromTheMainArchiveThroughTheLoaderToTheFirstScr
     EXPECT_NE(nullptr, engine->pResourceManager->find(false, name)) << toUtf8(name);
   auto* bar = engine->pResourceManager->find(false, u"gui-game-progressBar");
   EXPECT_EQ(globals->resourceHolder, bar->getParentObject());
-  EXPECT_EQ((std::vector<std::string>{"Loader"}), stackNames(*globals->contextManager));
-
-  // The loader's one turn hands the configuration over and stacks the first screens above itself;
-  // finished, it leaves the stack once they have gone.
-  globals->gameConfiguration->joystickDeadZone = 24;
-  turn();
-  EXPECT_DOUBLE_EQ(0.5, engine->pXafInput->joystickDeadZone);
-  const std::vector<std::string> firstScreens{"LogoSplashContext", "IntroStoryContext", "ContextMainGame", "Loader"};
-  EXPECT_EQ(firstScreens, stackNames(*globals->contextManager));
-  EXPECT_TRUE(static_cast<Context*>(globals->contextManager->firstChild)->bFinished);
-  // A stand-in closes on Escape.
-  turn();
-  turn({platform::DIK_ESCAPE});
-  turn();
-  EXPECT_EQ((std::vector<std::string>{"IntroStoryContext", "ContextMainGame", "Loader"}),
-            stackNames(*globals->contextManager));
+  // The loading screen alone on the stack; it goes on from there (the loader's own tests).
+  ASSERT_NE(nullptr, globals->contextManager->getTop());
+  EXPECT_EQ(globals->contextManager->firstChild, globals->contextManager->lastChild);
+  EXPECT_NE(nullptr, dynamic_cast<Loader*>(globals->contextManager->getTop()));
 }
 
 std::vector<std::string> stackNames(ContextManager& root) {

@@ -1,0 +1,452 @@
+// The loading screen headless, on the archives the build put beside the test program: its screen
+// settings, the time slices of its ticks, the whole manifest run through to the first screens, the
+// language step's cases, the registration of textures and sounds, and the sounds' voice rules.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../render/RenderTestSupport.h"
+#include "../render/ImageTestSupport.h"
+#include "platform/AudioMixer.h"
+#include "platform/AudioTypes.h"
+#include "../core/FileTestSupport.h"
+#include "../support/FatalText.h"
+#include "../support/LocaleEnvironment.h"
+#include "../support/LogCapture.h"
+#include "core/FileManager.h"
+#include "core/ResourceManager.h"
+#include "core/TextFormat.h"
+#include "frontend/ContextLanguageSelect.h"
+#include "frontend/Loader.h"
+#include "frontend/LoaderManifest.h"
+#include "frontend/PercentageBar.h"
+#include "generated/TextKey.h"
+#include "language/Language.h"
+#include "render/ContextManager.h"
+#include "render/Global.h"
+#include "render/Skin.h"
+#include "render/Texture.h"
+#include "runtime/GameConfiguration.h"
+#include "runtime/Sound.h"
+#include "runtime/SoundChannel.h"
+#include "runtime/SoundStream.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafAudio.h"
+#include "runtime/XafInput.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+// What the test's own steps did: the numbers of the recording steps, in order.
+std::vector<int> performed;
+FakeClock* stepClock = nullptr;
+
+void recordStep(Loader& loader) { performed.push_back(loader.currentStep); }
+// A step that takes longer than a whole slice.
+void slowStep(Loader& loader) {
+  recordStep(loader);
+  stepClock->advanceSeconds(0.3);
+}
+
+class LoaderTest : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    // The engine turn begins its own scenes.
+    graphics->dxDevice->EndScene();
+    performed.clear();
+    stepClock = &clock;
+    // The program's start: the main archive, the bar and pointer textures, the loader pushed.
+    engine->pFileManager->bUseWad = true;
+    globals = std::make_unique<Global>();
+    globals->initPreLoader();
+    root = globals->contextManager;
+  }
+  void TearDown() override {
+    globals.reset();
+    RenderTest::TearDown();
+  }
+
+  Loader& manifestLoader() {
+    auto* loader = dynamic_cast<Loader*>(root->getTop());
+    EXPECT_NE(nullptr, loader);
+    return *loader;
+  }
+  // Replaces the program's loader by one that runs the given steps.
+  Loader& useSteps(std::vector<LoaderStep> steps) {
+    Loader* programs = &manifestLoader();
+    root->removeChild(programs);
+    delete programs;
+    return *static_cast<Loader*>(root->push(new Loader(std::move(steps))));
+  }
+  Language& table() { return static_cast<Language&>(*engine->pLanguage); }
+  XafBase* resource(const char16_t* name) { return engine->pResourceManager->find(false, name); }
+  void turn() { engine->frame(root); }
+
+  std::unique_ptr<Global> globals;
+  ContextManager* root = nullptr;
+};
+
+TEST_F(LoaderTest, TheScreenCannotBeClosedShowsNoPointerAndHidesItsBarWhileLoadingIsDelayed) {
+  LogCapture capture;
+  for (const bool bDelayed : {true, false}) {
+    engine->pFileManager->bEnableDelayedLoad = bDelayed;
+    Loader loader;
+    EXPECT_TRUE(loader.bAutoDelete);
+    EXPECT_FALSE(loader.bClosable);
+    EXPECT_FALSE(loader.bShowPointer);
+    EXPECT_TRUE(loader.bHideFrameRate);
+    EXPECT_EQ(0xff000000u, loader.clearColor.argb);
+    ASSERT_NE(nullptr, loader.pProgressBar);
+    EXPECT_EQ(&loader, loader.pProgressBar->getParentObject());
+    EXPECT_EQ(resource(u"gui-game-progressBar"), loader.pProgressBar->texture);
+    EXPECT_EQ(bDelayed, loader.pProgressBar->bHidden);
+    EXPECT_EQ(static_cast<std::int32_t>(LoaderManifest::steps().size()), loader.stepCount);
+    EXPECT_EQ(0, loader.currentStep);
+    EXPECT_TRUE(loader.bYieldAfterStep);
+  }
+  EXPECT_EQ((std::vector<std::string>{"Loader::Loader(): Loading resources...", "Loader::Loader(): Loading resources..."}),
+            capture.texts());
+}
+
+TEST_F(LoaderTest, ATickStartsStepsUntilAQuarterSecondHasPassed) {
+  Loader& loader = useSteps({LoaderStep::run(&recordStep), LoaderStep::run(&slowStep), LoaderStep::run(&recordStep),
+                             LoaderStep::run(&recordStep), LoaderStep::run(&recordStep)});
+  ASSERT_EQ(5, loader.stepCount);
+
+  // The first tick performs one step only, so the empty bar is drawn once.
+  turn();
+  EXPECT_EQ((std::vector<int>{1}), performed);
+  EXPECT_FLOAT_EQ(0.2f, loader.pProgressBar->value);
+  // A step longer than the slice ends it.
+  turn();
+  EXPECT_EQ((std::vector<int>{1, 2}), performed);
+  EXPECT_FLOAT_EQ(0.4f, loader.pProgressBar->value);
+  // Quick steps run on in one tick, and the rest of the slice is not waited out.
+  turn();
+  EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), performed);
+  EXPECT_FLOAT_EQ(1.0f, loader.pProgressBar->value);
+  turn();
+  EXPECT_EQ(5u, performed.size());
+  // Calls after the last step do nothing.
+  EXPECT_EQ(5, loader.loadStuff(false));
+  EXPECT_EQ(5, loader.loadStuff(true));
+  EXPECT_EQ(5u, performed.size());
+  EXPECT_EQ(5, loader.currentStep);
+}
+
+TEST_F(LoaderTest, TheManifestRunsFromTheEmptyBarToTheFirstScreens) {
+  Loader& loader = manifestLoader();
+  const float count = static_cast<float>(loader.stepCount);
+  globals->gameConfiguration->bFullScreen = !graphics->bFullScreen;
+  globals->gameConfiguration->joystickDeadZone = 24;
+
+  turn();
+  EXPECT_EQ(1, loader.currentStep);
+  EXPECT_FLOAT_EQ(1.0f / count, loader.pProgressBar->value);
+  // The configuration step ends its tick: it keeps the engine's full-screen state and applies.
+  turn();
+  EXPECT_EQ(3, loader.currentStep);
+  EXPECT_FLOAT_EQ(3.0f / count, loader.pProgressBar->value);
+  EXPECT_EQ(graphics->bFullScreen, globals->gameConfiguration->bFullScreen);
+  EXPECT_DOUBLE_EQ(0.5, engine->pXafInput->joystickDeadZone);
+
+  // The fake clock stands still during a tick: the next one performs every other step, the last
+  // of which stacks the first screens over the loader.
+  turn();
+  EXPECT_EQ(loader.stepCount, loader.currentStep);
+  EXPECT_FLOAT_EQ(1.0f, loader.pProgressBar->value);
+  EXPECT_TRUE(loader.bFinished);
+  EXPECT_EQ(&loader, root->firstChild);
+  EXPECT_NE(&loader, root->getTop());
+  EXPECT_NE(nullptr, globals->backgroundContext);
+  // The language is set, and the menu music plays.
+  EXPECT_GE(engine->defaultLanguage, 0);
+  EXPECT_EQ(engine->defaultLanguage, table().current);
+  EXPECT_EQ(resource(u"musicMenu"), engine->pXafAudio->pCurrentMusic);
+
+  // Every load step's resource is registered and held by the resource holder, after the two
+  // textures of the start-up.
+  int loads = 0;
+  for (const LoaderStep& step : LoaderManifest::steps()) {
+    if (step.kind == LoaderStep::Kind::ACTION) continue;
+    ++loads;
+    XafBase* loaded = resource(step.name);
+    ASSERT_NE(nullptr, loaded) << toUtf8(step.name);
+    EXPECT_EQ(globals->resourceHolder, loaded->getParentObject()) << toUtf8(step.name);
+  }
+  EXPECT_EQ(2 + loads, globals->resourceHolder->countChildren());
+}
+
+TEST_F(LoaderTest, TheMenuMusicPlaysFromStepFourAndTheFlagsComeFromTheLanguageArchive) {
+  Loader& loader = manifestLoader();
+  for (int step = 1; step <= 3; ++step) loader.loadStuff(false);
+  EXPECT_EQ(nullptr, engine->pXafAudio->pCurrentMusic);
+  EXPECT_EQ(4, loader.loadStuff(false));
+  ASSERT_NE(nullptr, resource(u"musicMenu"));
+  EXPECT_EQ(resource(u"musicMenu"), engine->pXafAudio->pCurrentMusic);
+
+  while (loader.currentStep < 13) loader.loadStuff(false);
+  EXPECT_EQ(1, engine->pFileManager->getOpenedWadCount());
+  EXPECT_EQ(14, loader.loadStuff(false));
+  EXPECT_EQ(2, engine->pFileManager->getOpenedWadCount());
+  auto* flags = dynamic_cast<Texture*>(resource(u"languageFlags"));
+  ASSERT_NE(nullptr, flags);
+  EXPECT_EQ(ContextLanguageSelect::isoFlagCodes.size(), flags->skins.size());
+}
+
+// The anchors and origins the manifest sets after loading, against the keypad layout: anchor 7 puts
+// the top-left corner on the object's position, 1 the bottom-left, 5 the centre.
+TEST_F(LoaderTest, AnchorsAndTheOriginsOfTheCopiesAreSetAfterLoading) {
+  Loader& loader = manifestLoader();
+  while (loader.currentStep < 124) loader.loadStuff(false);
+  struct Case {
+    const char16_t* skin;
+    int column, row;  // -1 left or bottom, 0 middle, 1 right or top
+  };
+  const Case cases[] = {
+      {u"hud:0", -1, 1},  {u"hud:1", -1, -1}, {u"hud:2", 1, -1},        {u"hud:3", -1, 0},
+      {u"hud:4", -1, 0},  {u"starfield:0", -1, -1}, {u"starfieldHyperspace:0", -1, -1},
+      {u"gui-game-scoreboard:0", -1, -1}, {u"energyPull:0", 1, 0},      {u"spark:0", 1, 0},
+      {u"earth:0", 0, -1}, {u"introEgg:0", 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto* skin = dynamic_cast<Skin*>(resource(c.skin));
+    ASSERT_NE(nullptr, skin) << toUtf8(c.skin);
+    const Vector3f expected = skin->anchorOffset + Vector3f(c.column * (skin->width / 2), c.row * (skin->height / 2), 0.0f);
+    EXPECT_EQ(expected.x, skin->origin.x) << toUtf8(c.skin);
+    EXPECT_EQ(expected.y, skin->origin.y) << toUtf8(c.skin);
+  }
+  auto* medals = dynamic_cast<Texture*>(resource(u"medals"));
+  ASSERT_NE(nullptr, medals);
+  ASSERT_GT(medals->skins.size(), 5u);
+  for (const auto& skin : medals->skins) EXPECT_EQ(skin->anchorOffset.x, skin->origin.x);
+
+  // A copy is a texture of its own, the origin of its clothes skin at the skin's centre.
+  struct Copy {
+    const char16_t* name;
+    std::size_t skin;
+  };
+  for (const Copy& copy : {Copy{u"bossClothesGloves", 1}, Copy{u"bossClothesScarf", 0}, Copy{u"bossClothesUnderwear", 0}}) {
+    auto* plain = dynamic_cast<Texture*>(resource(copy.name));
+    auto* zeroed = dynamic_cast<Texture*>(resource((UString(copy.name) + u"_0").c_str()));
+    ASSERT_TRUE(plain && zeroed && plain != zeroed) << toUtf8(copy.name);
+    ASSERT_EQ(plain->skins.size(), zeroed->skins.size());
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), zeroed->skins[copy.skin]->origin) << toUtf8(copy.name);
+    EXPECT_NE(plain->skins[copy.skin].get(), zeroed->skins[copy.skin].get());
+  }
+}
+
+// The language step on its own, after the flags and before setting the language.
+class LanguageStepTest : public LoaderTest {
+ protected:
+  void SetUp() override {
+    LoaderTest::SetUp();
+    for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) saved[language] = table().texts[language][LANGUAGECODEPAGE];
+  }
+  void TearDown() override {
+    for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) table().texts[language][LANGUAGECODEPAGE] = saved[language];
+    engine->languageMask.clear();
+    for (const std::filesystem::path& file : madeFiles) std::filesystem::remove(file);
+    LoaderTest::TearDown();
+  }
+
+  // A flag texture of the given number of skins under "languageFlags".
+  void flagsAt(int skins) {
+    std::string ini;
+    for (int i = 0; i < skins; ++i) ini += "[Skin " + std::to_string(i) + "]\nleft=" + std::to_string(i * 4) + "\ntop=0\nwidth=4\nheight=4\n";
+    testsupport::writeFile(folder.path() / "flags.tga",
+                           imagetest::makeTga(4 * skins, 4, std::vector<std::uint32_t>(std::size_t(16 * skins), 0xff808080u)));
+    testsupport::writeFile(folder.path() / "flags.tga.ini", ini);
+    engine->pFileManager->bReadFromDisk = true;
+    registerTexture(new Texture(0, folder / "flags.tga"), u"languageFlags");
+    engine->pFileManager->bReadFromDisk = false;
+  }
+  // Runs the language step and the set-language step as the loader does, with a flag for every
+  // ISO code (or only the first flags).
+  std::string settle(int flags = static_cast<int>(ContextLanguageSelect::isoFlagCodes.size())) {
+    if (!resource(u"languageFlags")) flagsAt(flags);
+    Loader& loader = useSteps({LoaderStep::run(&LoaderManifest::settleLanguage), LoaderStep::run(&LoaderManifest::setLanguage)});
+    return fatalText([&] {
+      loader.loadStuff(false);
+      if (root->getTop() == &loader) loader.loadStuff(false);
+    });
+  }
+  // A file beside the program, removed after the test.
+  void makeBesideProgram(const UString& path) {
+    madeFiles.push_back(toUtf8(path));
+    std::ofstream(madeFiles.back()) << "archive";
+  }
+
+  const char16_t* saved[TextTable::LANGUAGECOUNT] = {};
+  std::vector<std::filesystem::path> madeFiles;
+  testsupport::TempFolder folder;
+};
+
+TEST_F(LanguageStepTest, ASingleLanguageIsTakenWithoutChecksOrScreen) {
+  LogCapture capture;
+  engine->singleLanguage = 3;
+  engine->defaultLanguage = 5;
+  // Nothing is checked: no archive of this code page exists.
+  table().texts[3][LANGUAGECODEPAGE] = u"no-such-code-page";
+  EXPECT_EQ("no fatal error", settle());
+  EXPECT_EQ(3, engine->defaultLanguage);
+  EXPECT_EQ(3, table().current);
+  EXPECT_THAT(capture.texts(), testing::Contains("Loader::loadStuff(): Single language mode (3)."));
+  EXPECT_THAT(capture.texts(), testing::Not(testing::Contains(HasSubstr("Multilanguage"))));
+}
+
+TEST_F(LanguageStepTest, WithoutAChoiceTheSystemLanguageIsTakenAndEnglishWhenNothingMatches) {
+  struct Case {
+    const char* lang;
+    std::int32_t language;
+  };
+  for (const Case& c : {Case{"pl_PL.UTF-8", 7}, Case{"sv_SE.UTF-8", 0}}) {
+    LocaleEnvironment locale(nullptr, nullptr, c.lang);
+    LogCapture capture;
+    engine->defaultLanguage = -2;
+    EXPECT_EQ("no fatal error", settle()) << c.lang;
+    EXPECT_EQ(c.language, engine->defaultLanguage) << c.lang;
+    EXPECT_EQ(c.language, table().current) << c.lang;
+    EXPECT_THAT(capture.texts(), testing::Contains("Loader::loadStuff(): Multilanguage mode (-2)."));
+    EXPECT_EQ(nullptr, dynamic_cast<ContextLanguageSelect*>(root->getTop()));
+  }
+}
+
+TEST_F(LanguageStepTest, OnlyTheAllowedLanguagesFontArchivesAreChecked) {
+  // Languages 0 and 7 (1252 and 1250) are allowed; the others' archives do not exist.
+  engine->languageMask = u"10000001";
+  for (int language = 1; language < 7; ++language) table().texts[language][LANGUAGECODEPAGE] = u"no-such-code-page";
+  engine->defaultLanguage = 7;
+  EXPECT_EQ("no fatal error", settle());
+  EXPECT_EQ(7, table().current);
+
+  // An allowed language whose archive is missing ends with the file manager's message.
+  engine->languageMask = u"11000001";
+  const std::string fatal = settle();
+  EXPECT_THAT(fatal, HasSubstr("File " + toUtf8(Global::getDataFilePath()) + ".no-such-code-page verification failed"));
+}
+
+TEST_F(LanguageStepTest, AtDoubleScaleTheCheckedArchivesEndInHq2x) {
+  // Archives of two code pages of this test's own, at double scale only.
+  const UString pid = formatString(u"%d", static_cast<std::int32_t>(::getpid()));
+  const UString first = u"loadertest-a" + pid, second = u"loadertest-b" + pid;
+  table().texts[0][LANGUAGECODEPAGE] = first.c_str();
+  table().texts[7][LANGUAGECODEPAGE] = second.c_str();
+  engine->languageMask = u"10000001";
+  engine->hq2x = 2;
+  makeBesideProgram(Global::getDataFilePath() + u"." + first + u".hq2x");
+  makeBesideProgram(Global::getDataFilePath() + u"." + second);
+  EXPECT_THAT(settle(), HasSubstr("File " + toUtf8(Global::getDataFilePath() + u"." + second) +
+                                  ".hq2x verification failed"));
+  makeBesideProgram(Global::getDataFilePath() + u"." + second + u".hq2x");
+  EXPECT_EQ("no fatal error", settle());
+}
+
+TEST_F(LanguageStepTest, AnAllowedLanguageWithoutAFlagSkinFailsTheFlagAssertion) {
+  engine->languageMask = u"10000001";
+  engine->defaultLanguage = 0;
+  // Polish shows skin 8: nine skins are needed.
+  const std::string fatal = settle(8);
+  EXPECT_THAT(fatal, HasSubstr("Statement: FIND_RESOURCE(Texture,TT(\"languageFlags\"))->skins.size()>"
+                               "ContextLanguageSelect::isoCode2skinIndex(isoCode)"));
+  EXPECT_THAT(fatal, HasSubstr("Function: Loader::loadStuff()"));
+}
+
+TEST_F(LanguageStepTest, TheSelectionScreenHoldsTheLoaderUntilALanguageIsChosen) {
+  flagsAt(static_cast<int>(ContextLanguageSelect::isoFlagCodes.size()));
+  LogCapture capture;
+  Loader& loader = useSteps({LoaderStep::run(&recordStep), LoaderStep::run(&LoaderManifest::settleLanguage),
+                             LoaderStep::run(&LoaderManifest::setLanguage), LoaderStep::run(&recordStep)});
+  engine->defaultLanguage = -1;
+  turn();
+  // The language step pushes the selection, and its tick ends at once.
+  turn();
+  EXPECT_EQ(2, loader.currentStep);
+  auto* selection = dynamic_cast<ContextLanguageSelect*>(root->getTop());
+  ASSERT_NE(nullptr, selection);
+  EXPECT_THAT(capture.texts(), testing::Contains("Loader::loadStuff(): Multilanguage mode (-1)."));
+  for (int i = 0; i < 3; ++i) turn();
+  EXPECT_EQ(2, loader.currentStep);
+
+  // A flag stores its language and finishes the selection; the next tick sets that language only.
+  engine->defaultLanguage = 1;
+  selection->bFinished = true;
+  turn();
+  EXPECT_EQ(3, loader.currentStep);
+  EXPECT_EQ(1, table().current);
+  turn();
+  EXPECT_EQ((std::vector<int>{1, 4}), performed);
+}
+
+TEST_F(LoaderTest, RegisterTextureNamesEverySkinAndADuplicateNameIsFatal) {
+  Loader& loader = manifestLoader();
+  while (loader.currentStep < 32) loader.loadStuff(false);
+  auto* hud = dynamic_cast<Texture*>(resource(u"hud"));
+  ASSERT_NE(nullptr, hud);
+  for (std::size_t i = 0; i < hud->skins.size(); ++i) {
+    const UString name = formatString(u"hud:%d", static_cast<std::int32_t>(i));
+    EXPECT_EQ(hud->skins[i].get(), resource(name.c_str()));
+    // The texture owns its skins; the holder has the texture only.
+    EXPECT_NE(globals->resourceHolder, hud->skins[i]->getParentObject());
+  }
+  EXPECT_EQ(resource(u"hud"), globals->resourceHolder->lastChild);
+
+  // A texture without skins has its own name only.
+  const int before = engine->pResourceManager->getCount();
+  auto* blank = new Texture(4, 4, 0);
+  blank->skins.clear();
+  registerTexture(blank, u"blank");
+  EXPECT_EQ(before + 1, engine->pResourceManager->getCount());
+
+  EXPECT_THAT(fatalText([&] { registerTexture(new Texture(4, 4, 0), u"blank"); }), HasSubstr("Assertion failed"));
+}
+
+TEST_F(LoaderTest, PopIgnoresARequestWithinItsReplayIntervalAndGatlingStealsTheFurthestVoice) {
+  engine->pFileManager->bEnableDelayedLoad = false;
+  Loader& loader = manifestLoader();
+  while (loader.currentStep < 212) loader.loadStuff(false);
+  auto* pop = dynamic_cast<Sound*>(resource(u"pop"));
+  auto* gatling = dynamic_cast<Sound*>(resource(u"gatlingSound"));
+  ASSERT_TRUE(pop && gatling);
+  EXPECT_DOUBLE_EQ(0.025, pop->minReplayInterval);
+  EXPECT_EQ(0.0, gatling->minReplayInterval);
+  platform::AudioMixer& mixer = engine->pXafAudio->getMixer();
+
+  struct Case {
+    double gap;
+    bool bSecondStarts;
+  };
+  for (const Case& c : {Case{0.01, false}, Case{0.03, true}}) {
+    clock.advanceSeconds(1.0);
+    SoundChannel first(pop), second(pop);
+    first.play();
+    clock.advanceSeconds(c.gap);
+    second.play();
+    EXPECT_TRUE(first.bStarted) << c.gap;
+    EXPECT_EQ(c.bSecondStarts, second.bStarted) << c.gap;
+  }
+
+  // Five voices at once, each started a little after the one before; the sixth takes the first.
+  std::vector<platform::AudioHandle> voices;
+  for (int i = 0; i < 6; ++i) {
+    SoundChannel channel(gatling);
+    channel.play();
+    voices.push_back(channel.hChannel);
+    std::int16_t frames[2 * 32];
+    mixer.render(frames, 32);
+  }
+  EXPECT_EQ(5, mixer.sampleGetChannels(gatling->pSample));
+  EXPECT_EQ(platform::AUDIO_ACTIVE_STOPPED, mixer.channelIsActive(voices[0]));
+  for (std::size_t i = 1; i < voices.size(); ++i)
+    EXPECT_EQ(platform::AUDIO_ACTIVE_PLAYING, mixer.channelIsActive(voices[i])) << i;
+}
+
+}  // namespace
