@@ -22,6 +22,10 @@ XafNetworkSettings XafNetworkSettings::readFrom(MemoryIniFile& configuration) {
   return settings;
 }
 
+UString XafNetworkSettings::getDefaultWebService() {
+  return formatString(u"%s:%d", DEFAULT_WEB_SERVICE_HOST, static_cast<int>(DEFAULT_WEB_SERVICE_PORT));
+}
+
 namespace {
 
 bool isAsciiLetterOrDigit(char16_t c) {

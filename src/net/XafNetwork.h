@@ -27,8 +27,11 @@ struct XafNetworkSettings {
   bool bEmulateLocalhost = true;
   // The web service that takes the uploads and the network test and serves the world-wide tables:
   // "host[:port]" for plain HTTP, or a full "http://..." or "https://..." base taken as given.
-  UString webService = DEFAULT_WEB_SERVICE;
-  static constexpr char16_t DEFAULT_WEB_SERVICE[] = u"localhost:23080";
+  UString webService = getDefaultWebService();
+  static constexpr char16_t DEFAULT_WEB_SERVICE_HOST[] = u"localhost";
+  static constexpr std::uint16_t DEFAULT_WEB_SERVICE_PORT = 23080;
+  // "localhost:23080": the stand-in on this machine.
+  static UString getDefaultWebService();
 
   // Reads the section; a missing key is first written with its default.
   static XafNetworkSettings readFrom(MemoryIniFile& configuration);
@@ -85,7 +88,7 @@ class XafNetwork {
   // --- fields
   bool bEmulateLocalhost = false;
   // The "webService" setting (see XafNetworkSettings).
-  UString webService = XafNetworkSettings::DEFAULT_WEB_SERVICE;
+  UString webService = XafNetworkSettings::getDefaultWebService();
   // The role being ticked or rendered; null otherwise.
   NetRole* THEROLE = nullptr;
   // The port of the next emulated connection: 1, 2, ... per engine run.

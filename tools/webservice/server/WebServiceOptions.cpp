@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "NettestReply.h"
+#include "net/XafNetwork.h"
 #include "runtime/Xaf.h"
 
 namespace webservice {
@@ -33,7 +34,8 @@ bool parseEndpoint(std::string_view text, std::uint32_t& address, std::uint16_t&
 
 }  // namespace
 
-WebServiceOptions::WebServiceOptions() : digestConstant(Xaf::DEFAULT_DIGEST_CONSTANT) {}
+WebServiceOptions::WebServiceOptions()
+    : listenPort(XafNetworkSettings::DEFAULT_WEB_SERVICE_PORT), digestConstant(Xaf::DEFAULT_DIGEST_CONSTANT) {}
 
 bool WebServiceOptions::parse(int argc, const char* const* argv, std::string& error) {
   for (int i = 1; i < argc; ++i) {

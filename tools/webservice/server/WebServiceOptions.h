@@ -14,7 +14,7 @@ namespace webservice {
 struct WebServiceOptions {
   // IPv4 in host byte order; port 0 picks a free port.
   std::uint32_t listenAddress = 0x7f000001;
-  std::uint16_t listenPort = 23080;
+  std::uint16_t listenPort;  // the game's default web-service port
   // The master server the network test names; without one the test carries the message instead.
   std::optional<std::string> masterServer;
   std::string message = "This web service names no master server.";
