@@ -37,6 +37,10 @@ class PlayerRecord : public XafBase {
   virtual void setFood(std::int32_t n) = 0;
   virtual void setLives(std::int32_t n) = 0;
   virtual void setMissiles(std::int32_t n) = 0;
+  // On every machine, from an enemy's death right after its points were credited to this player and
+  // before the kill is counted: extends the multikill, and gives the Early bird for a wave's first
+  // kill in its first seconds.
+  virtual void registerKill() = 0;
 
   // The colour of a player ID from 0 to 3; any other ID fails its assertion.
   static UColor playerID2color(std::int32_t playerID);

@@ -30,6 +30,8 @@ class ScreenRegistry {
   static constexpr const char16_t* CRASH_REPORT = u"ContextErrorReport";
   static constexpr const char16_t* BACKGROUND = u"BackgroundStarfieldContext";
   static constexpr const char16_t* SNOWFALL = u"SnowfallContext";
+  // --- the names the front end pushes ---
+  static constexpr const char16_t* SCORE_OPTIONS = u"ContextScoreOptions";
 
   // Registers a factory at program start-up; one filler per name in the program.
   class Filler {

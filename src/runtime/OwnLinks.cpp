@@ -30,3 +30,16 @@ bool isOwnLink(std::u16string_view url, std::u16string_view webServiceBase) {
   }
   return false;
 }
+
+bool isPlaceholderLink(std::u16string_view url) {
+  const std::size_t scheme = url.find(u"://");
+  if (scheme == std::u16string_view::npos) return false;
+  std::u16string_view host = url.substr(scheme + 3);
+  host = host.substr(0, host.find_first_of(u"/:?#"));
+  // A trailing dot names the same host.
+  if (host.ends_with(u'.')) host.remove_suffix(1);
+  std::u16string lower(host);
+  for (char16_t& c : lower)
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  return lower == u"example" || lower.ends_with(u".example");
+}

@@ -19,3 +19,8 @@ UString readmeLink();
 // option, a second argument or another scheme. Pages below the web service's base (the engine's
 // "webService" setting, XafNetwork::getWebServiceBase) count too; an empty base adds nothing.
 bool isOwnLink(std::u16string_view url, std::u16string_view webServiceBase = {});
+
+// True when the address's host is the reserved ".example" domain, which no browser reaches: the
+// program's addresses name it until the real host is chosen, and a link to such a page opens the
+// documentation instead.
+bool isPlaceholderLink(std::u16string_view url);

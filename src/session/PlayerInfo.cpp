@@ -1,5 +1,7 @@
 #include "session/PlayerInfo.h"
 
+#include <algorithm>
+
 #include "core/ClientSideScope.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
@@ -44,6 +46,12 @@ void playNamedSound(const char16_t* name) {
   if (auto* sound = dynamic_cast<Sound*>(resource)) sound->play();
 }
 
+// The session's running time on this machine: its role's clock.
+double runningTime() {
+  const NetRole* role = THEROLE;
+  return role ? role->roleTime : 0.0;
+}
+
 }  // namespace
 
 PlayerInfo::PlayerInfo() {
@@ -61,6 +69,18 @@ bool PlayerInfo::isLocal() const {
 }
 
 // ---- replication ----
+
+void PlayerInfo::tick(double time, double dt) {
+  if (ServerSideScope side; side.runs() && runningTime() > lastKillTime + MULTIKILL_GAP) {
+    Stats& stats = GC->waveStats;
+    if (stats.missilesUsed == 0) {
+      if (multikillCount > MULTIKILL_MIN_BONUS) giveBonus(BONUS_MULTIKILL, multikillCount);
+      stats.largestMultikill = std::max(stats.largestMultikill, multikillCount);
+    }
+    multikillCount = 0;
+  }
+  PlayerRecord::tick(time, dt);
+}
 
 void PlayerInfo::serializeFields(Packet& packet) {
   XafBase::serializeFields(packet);
@@ -116,6 +136,15 @@ void PlayerInfo::setScore(std::int32_t n) { PlayerSetScoreRpc(this, n).send(); }
 void PlayerInfo::giveBonus(std::int32_t type, std::int32_t count) { PlayerGiveBonusRpc(this, type, count).send(); }
 void PlayerInfo::setFood(std::int32_t n) { PlayerSetFoodRpc(this, n).send(); }
 void PlayerInfo::setMissiles(std::int32_t n) { PlayerSetMissilesRpc(this, n).send(); }
+
+void PlayerInfo::registerKill() {
+  lastKillTime = runningTime();
+  multikillCount += 1;
+  if (ServerSideScope side; side.runs()) {
+    const Stats& stats = GC->waveStats;
+    if (stats.enemiesKilled == 0 && stats.playTime < EARLY_BIRD_TIME) giveBonus(BONUS_EARLY_BIRD, 0);
+  }
+}
 
 // ---- bodies ----
 

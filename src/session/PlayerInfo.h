@@ -29,6 +29,8 @@ class PlayerInfo : public PlayerRecord {
   // Net-deletes the ship, so it goes with the record on every machine.
   ~PlayerInfo() override;
 
+  // Server side: closes a multikill a second after its last kill; then the children.
+  void tick(double time, double dt) override;
   // The child list, hostID (raw 32 bits), ship, name, playerID, bOut, then the six counters. A
   // peer's player ID outside 0 to 3 makes the packet malformed.
   void serializeFields(Packet& packet) override;
@@ -45,6 +47,7 @@ class PlayerInfo : public PlayerRecord {
   void giveBonus(std::int32_t type, std::int32_t count) override;
   void setFood(std::int32_t n) override;
   void setMissiles(std::int32_t n) override;
+  void registerKill() override;
 
   // --- bodies ---
   // The extra-life threshold of the controller's difficulty, the identity; then, on the server,
@@ -71,6 +74,12 @@ class PlayerInfo : public PlayerRecord {
   static const Bonus BONUSES[12];
   // The points of a bonus on the given planet.
   static std::int32_t bonusPoints(std::int32_t type, std::int32_t count, std::int32_t planet);
+  // Kills closer than this to the previous one extend a multikill, seconds.
+  static constexpr double MULTIKILL_GAP = 1.0;
+  // A multikill of more kills than this earns its bonus.
+  static constexpr std::int32_t MULTIKILL_MIN_BONUS = 3;
+  // A wave's first kill before this much play time earns the Early bird, seconds.
+  static constexpr double EARLY_BIRD_TIME = 5.0;
 
   // True when this machine's role is the player's own.
   bool isLocal() const;

@@ -19,15 +19,23 @@ run_through() {
   xdotool windowfocus --sync "$window"
   # Escape is held until the press has shown (the next screen up, or the program gone): a loaded
   # machine may run no engine turn while a short press comes and goes. A held key is no new press,
-  # so it closes one screen only.
-  local screens=("$@") i
+  # so it closes one screen only; the release is held as long before the next press, so a turn sees
+  # the key up in between. A press no turn saw is made again.
+  local screens=("$@") i attempt
   for i in "${!screens[@]}"; do
     wait_for 100 log_has "Stand-in screen '${screens[$i]}' activated." || fail "'${screens[$i]}' was not activated"
-    xdotool keydown Escape
     if [ $((i + 1)) -lt ${#screens[@]} ]; then
-      wait_for 100 log_has "Stand-in screen '${screens[$((i + 1))]}' activated." ||
-        fail "Escape did not close '${screens[$i]}'"
+      for attempt in 1 2 3; do
+        xdotool keydown Escape
+        wait_for 50 log_has "Stand-in screen '${screens[$((i + 1))]}' activated." && break
+        xdotool keyup Escape
+        sleep 1
+      done
+      log_has "Stand-in screen '${screens[$((i + 1))]}' activated." || fail "Escape did not close '${screens[$i]}'"
       xdotool keyup Escape
+      sleep 1
+    else
+      xdotool keydown Escape
     fi
   done
   wait_exit 300

@@ -55,32 +55,11 @@ class TextEffectsGlTest : public GlEngineTest {
   }
 
   void TearDown() override {
-    for (auto& font : fonts)
-      if (font->pFontCache) font->pFontCache->purge();
-    fonts.clear();
-    textures.clear();
     if (engine && engineTable) engine->pLanguage = std::exchange(engineTable, nullptr);
     GlEngineTest::TearDown();
   }
 
-  Texture& loadTexture(std::int32_t flags, const UString& path, const UString& name) {
-    textures.push_back(std::make_unique<Texture>(flags, path));
-    registerTextureAs(*engine->pResourceManager, *textures.back(), name);
-    return *textures.back();
-  }
-  // A font of one page, made as the loader makes it.
-  void loadFont(const UString& name, const UString& pagePath) {
-    loadTexture(Texture::TEXTURE_HALVE | Texture::TEXTURE_LARGE | Texture::TEXTURE_KEEPSOURCE, pagePath,
-                name + u"Tex1");
-    fonts.push_back(std::make_unique<FontQuad>());
-    FontQuad& font = *fonts.back();
-    font.addAllSourceTextures(name + u"Tex");
-    font.setupCompositeChars();
-    font.finishSetup();
-    font.createFontCache();
-    engine->pResourceManager->addResource(&font, name);
-  }
-  FontQuad& font(std::size_t i) { return *fonts.at(i); }
+  FontQuad& font(std::size_t i) { return *loadedFonts.at(i); }
 
   // One frame on the background, drawn by the function.
   template <typename Draw>
@@ -114,8 +93,6 @@ class TextEffectsGlTest : public GlEngineTest {
 
   FontTexts texts{u"1252", true};
   TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
-  std::vector<std::unique_ptr<Texture>> textures;
-  std::vector<std::unique_ptr<FontQuad>> fonts;
 };
 
 // "Chickens ahead!" pops up glyph after glyph: half a second in, the first half of the line is

@@ -103,14 +103,17 @@ class MenuTest : public RenderTest {
 };
 
 // What the menu items and widgets need of the program around them, on any engine: a text table
-// with English and a right-to-left language (1), application globals with a root context, and
-// the five fonts (uniform glyph pages from '!').
+// with English, a right-to-left language (1) and a language grouping digits with a space (2),
+// application globals with a root context, and the five fonts (uniform glyph pages from '!').
 struct FrontEndWorld {
   void setUp(Xaf& engine) {
     texts.at(0, YES) = u"Yes";
     texts.at(0, NO) = u"No";
     texts.at(0, OK) = u"OK";
     texts.at(1, LANGUAGEREADINGORDER) = u"RTL";
+    // English's separator, and a left-to-right language (2) that groups digits with a space.
+    texts.at(0, THOUSANDSEPARATOR) = u",";
+    texts.at(2, THOUSANDSEPARATOR) = u" ";
     for (int language : {0, 1}) texts.at(language, LANGUAGECODEPAGE) = u"1252";
     table = texts.build();
     table->setLanguage(0);

@@ -62,4 +62,24 @@ TEST(OwnLinks, TheDocumentationOpensOnlyFromTheProgramsFolder) {
     EXPECT_FALSE(isOwnLink(other)) << toUtf8(other);
 }
 
+TEST(OwnLinks, OnlyTheReservedExampleHostIsAPlaceholder) {
+  struct Case {
+    std::u16string_view url;
+    bool placeholder;
+  };
+  const Case cases[] = {
+      {u"https://www.tollervane.example/qx7/help/", true},
+      {u"https://WWW.Tollervane.EXAMPLE./", true},
+      {u"https://example:8080/x", true},
+      {u"https://www.tollervane.example", true},
+      {u"https://www.tollervane.com/qx7/help/", false},
+      {u"https://www.example.com/", false},
+      {u"https://www.tollervane.com/www.x.example/", false},  // only the host counts
+      {u"https://www.notexample/", false},
+      {u"www.tollervane.example/", false},  // no scheme, no host
+      {u"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.placeholder, isPlaceholderLink(c.url)) << toUtf8(c.url);
+}
+
 }  // namespace

@@ -137,6 +137,7 @@ void RecordingProfiles::clear() {
   livesWrites = 0;
   bPointsIndicator = false;
   bProgressIndicator = false;
+  bDamageIndicator = false;
 }
 
 void RecordingProfiles::saveGame(std::int32_t kind, const std::function<void(Packet&)>& write) {

@@ -97,6 +97,7 @@ class RecordingProfiles : public ProfileManager {
   std::int32_t getSoloLives() const override { return profileLives; }
   void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
   bool isUnlockableOptionOn(std::int32_t unlockable) const override {
+    if (unlockable == UNLOCKABLE_DAMAGE_INDICATOR) return bDamageIndicator;
     return unlockable == UNLOCKABLE_POINTS_INDICATOR ? bPointsIndicator
                                                      : unlockable == UNLOCKABLE_PROGRESS_INDICATOR && bProgressIndicator;
   }
@@ -113,6 +114,7 @@ class RecordingProfiles : public ProfileManager {
   int livesWrites = 0;
   bool bPointsIndicator = false;
   bool bProgressIndicator = false;
+  bool bDamageIndicator = false;
 };
 
 // The effects as the session asks for them.

@@ -25,7 +25,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "../render/RenderTestSupport.h"
 #include "DisplayWindow.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
@@ -34,6 +36,9 @@
 #include "core/TextUtils.h"
 #include "platform/Clock.h"
 #include "render/Context.h"
+#include "render/FontCache.h"
+#include "render/FontQuad.h"
+#include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 
@@ -65,6 +70,10 @@ class GlEngineTest : public testing::Test {
   }
 
   void TearDown() override {
+    for (auto& font : loadedFonts)
+      if (font->pFontCache) font->pFontCache->purge();
+    loadedFonts.clear();
+    loadedTextures.clear();
     if (engine) engine->pXafGraphics = nullptr;
     graphics.reset();
     engine.reset();
@@ -76,6 +85,27 @@ class GlEngineTest : public testing::Test {
     const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
     ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";
     engine->pFileManager->useWad(archive);
+  }
+
+  // A texture of the mounted archives registered under name and its skins' names, kept until the
+  // test ends.
+  Texture& loadTexture(std::int32_t flags, const UString& path, const UString& name) {
+    loadedTextures.push_back(std::make_unique<Texture>(flags, path));
+    registerTextureAs(*engine->pResourceManager, *loadedTextures.back(), name);
+    return *loadedTextures.back();
+  }
+  // A font of one page, made as the loader makes it and registered under name.
+  FontQuad& loadFont(const UString& name, const UString& pagePath) {
+    loadTexture(Texture::TEXTURE_HALVE | Texture::TEXTURE_LARGE | Texture::TEXTURE_KEEPSOURCE, pagePath,
+                name + u"Tex1");
+    loadedFonts.push_back(std::make_unique<FontQuad>());
+    FontQuad& font = *loadedFonts.back();
+    font.addAllSourceTextures(name + u"Tex");
+    font.setupCompositeChars();
+    font.finishSetup();
+    font.createFontCache();
+    engine->pResourceManager->addResource(&font, name);
+    return font;
   }
 
   // True when SetUp skipped or failed: a derived SetUp stops there.
@@ -156,4 +186,6 @@ class GlEngineTest : public testing::Test {
   UString staticPath;
   std::unique_ptr<Xaf> engine;
   std::unique_ptr<XafGraphics> graphics;
+  std::vector<std::unique_ptr<Texture>> loadedTextures;
+  std::vector<std::unique_ptr<FontQuad>> loadedFonts;  // in the order loaded
 };

@@ -1,0 +1,227 @@
+#include "enemy/Enemy.h"
+
+#include <algorithm>
+
+#include "core/ClientSideScope.h"
+#include "core/ErrorManager.h"
+#include "core/LocalRandom.h"
+#include "core/Packet.h"
+#include "core/ServerSideScope.h"
+#include "core/TextFormat.h"
+#include "enemy/EnemyCalls.h"
+#include "enemy/Group.h"
+#include "enemy/Navigator.h"
+#include "net/NetRole.h"
+#include "player/CollisionCircle.h"
+#include "player/GameSession.h"
+#include "player/PlayerRecord.h"
+#include "player/SessionRoot.h"
+#include "render/FontQuad.h"
+#include "render/MovingTextLabel.h"
+#include "render/NamedResources.h"
+#include "render/TextAlignFlags.h"
+#include "runtime/ProfileManager.h"
+#include "runtime/Xaf.h"
+
+XAF_REGISTER_REPLICATED_GAME_CLASS(Enemy, GameObject, 0x051ea89e)
+
+namespace {
+
+bool debugDrawing() { return xaf && (xaf->debugLevel & Enemy::DEBUG_DRAW_BIT); }
+
+// A holder a peer names must be a plain object outside the tree: the enemy deletes it with itself,
+// so it must be neither a layer, the root nor another object's part.
+bool isPlainHolder(const XafBase* holder) {
+  return holder->getClass() == &XafBase::staticClass() && !holder->parent;
+}
+
+}  // namespace
+
+Enemy::Enemy() : navigator(this), carried(this) {
+  position = Vector3f(0.0f, -1024.0f, 0.0f);
+  if (debugDrawing()) pSkin = findSkin(u"debugGroup:0");
+  updateXform();
+}
+
+Enemy::~Enemy() {
+  if (XafBase* holder = carried.get()) holder->netDelete();
+  if (Navigator* own = navigator.get()) own->netDelete();
+}
+
+// ---- operations replaced ----
+
+void Enemy::tick(double time, double dt) {
+  if (ServerSideScope side; side.runs()) {
+    const Navigator* own = navigator.get();
+    if (own && own->bRemoveWhenDone && own->isEmpty()) bDeleted = true;
+    if (attackIntervalMin > 0.0) {
+      if (nextAttackTime == 0.0) {
+        nextAttackTime = time + (attackFirstDelay > 0.0 ? attackFirstDelay : randomAttackPause());
+      } else if (time > nextAttackTime) {
+        attack(position, 0);
+        if (++burstCounter < burstCount) {
+          nextAttackTime = time + burstInterval;
+        } else {
+          burstCounter = 0;
+          nextAttackTime = time + randomAttackPause();
+        }
+      }
+    }
+  }
+  GameObject::tick(time, dt);
+}
+
+void Enemy::render() {
+  GameObject::render();
+  if (!debugDrawing()) return;
+  if (Navigator* own = navigator.get()) own->render();
+  findFont(u"fontSmallOutline")
+      ->drawTextAt(position.x, position.y, position.z, UColor(0xffffff00u), TEXT_HCENTRE | TEXT_VCENTRE,
+                   formatString(u"%d", health));
+}
+
+void Enemy::serializeFields(Packet& packet) {
+  GameObject::serializeFields(packet);
+  XafBase* holder = carried.get();
+  packet.doPointer2(holder);
+  Navigator* own = navigator.get();
+  packet.doPointer(own);
+  if (!packet.isWriting()) {
+    if (holder && !isPlainHolder(holder)) {
+      packet.markMalformed();
+      holder = nullptr;
+    }
+    // The Navigator lives outside the tree, like the carried holder, and goes with the enemy.
+    if (own && own->parent) {
+      packet.markMalformed();
+      own = nullptr;
+    }
+    carried.set(holder);
+    navigator.set(own);
+  }
+  packet.doInt(health);
+}
+
+void Enemy::netPostReplicate() { addCirclesTo(GC->enemyCircles); }
+
+std::int32_t Enemy::takeDamage(GameObject* source, std::int32_t damage, std::int32_t damageBits, Vector3f where,
+                               CollisionCircle* circle) {
+  if (health <= 0) return 0;
+  GameSession* session = GC;
+  const SessionRoot* root = SessionRoot::current();
+  XAF_ASSERT(root != NULL);
+  const float d = scaleDamage(damage, circle ? circle->multiplier : 1.0f, damageBits, immuneMask, resistMask, weakMask,
+                              session->difficulty, root->countPlayers());
+  const auto h = static_cast<std::int32_t>(d);
+  session->waveStats.damageDone = Stats::wrappingAdd(session->waveStats.damageDone, std::min(h, health));
+  health -= h;
+  if (h > 0) onHit(where, health <= 0);
+  if (health <= 0) onDeath(source);
+  if (h > 0) showDamage(where, h);
+  return h;
+}
+
+float Enemy::scaleDamage(std::int32_t damage, float circleMultiplier, std::int32_t damageBits, std::int32_t immune,
+                         std::int32_t resist, std::int32_t weak, std::int32_t difficulty, std::int32_t players) {
+  float d = static_cast<float>(damage) * circleMultiplier;
+  if (immune & damageBits) d = 0.0f;
+  if (resist & damageBits) d *= RESIST_FACTOR;
+  if (weak & damageBits) d *= WEAK_FACTOR;
+  d /= static_cast<float>(difficulty + 1);
+  d /= 0.5f * static_cast<float>(players - 1) + 1.0f;
+  return d;
+}
+
+Navigator* Enemy::getNavigator() const { return navigator.get(); }
+
+// ---- virtual operations ----
+
+void Enemy::local_onDeath(GameObject* killer) {
+  if (ServerSideScope side; side.runs()) {
+    if (Group* group = getGroup()) group->onMemberKilled(this);
+    bDeleted = true;
+    releaseCarried();
+  }
+  // A killer without an owner (or none at all) credits nobody; the death still counts.
+  XafBase* owner = killer ? killer->owner.get() : nullptr;
+  if (auto* player = dynamic_cast<PlayerRecord*>(owner)) {
+    player->addScore(calcPoints());
+    player->registerKill();
+  }
+  if (bCountsAsEnemy) {
+    Stats& stats = GC->waveStats;
+    stats.enemiesKilled = Stats::wrappingAdd(stats.enemiesKilled, 1);
+  }
+}
+
+void Enemy::releaseCarried() {
+  XafBase* holder = carried.get();
+  if (!holder) return;
+  while (auto* pickup = static_cast<XafBase*>(holder->firstChild)) {
+    holder->rpcRemoveChild(pickup);
+    GC->pickupLayer->rpcAddChild(pickup);
+  }
+}
+
+// ---- remote calls ----
+
+void Enemy::addCarried(XafBase* pickup) { EnemyAddCarriedRpc(this, pickup).send(); }
+
+void Enemy::setHealth(std::int32_t value) { EnemySetHealthRpc(this, value).send(); }
+
+void Enemy::onHit(const Vector3f& where, bool bFatal) { EnemyOnHitRpc(this, where, bFatal).send(); }
+
+void Enemy::onDeath(GameObject* killer) { EnemyOnDeathRpc(this, killer).send(); }
+
+void Enemy::attack(const Vector3f& where, std::int32_t kind) { EnemyAttackRpc(this, where, kind).send(); }
+
+void Enemy::local_construct() {
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* own = new Navigator;
+  THEROLE->registerObject(own, 0);
+  navigator.set(own);
+  own->construct();
+  own->rpcPostReplicate();
+  own->rpcPostConstruct();
+  auto* holder = new XafBase;
+  THEROLE->registerObject(holder, 0);
+  carried.set(holder);
+  if (bCountsAsEnemy) {
+    Stats& stats = GC->waveStats;
+    stats.enemiesSpawned = Stats::wrappingAdd(stats.enemiesSpawned, 1);
+  }
+}
+
+void Enemy::local_addCarried(XafBase* pickup) {
+  XafBase* holder = carried.get();
+  XAF_ASSERT(holder != NULL);
+  holder->rpcAddChild(pickup);
+}
+
+void Enemy::local_setHealth(std::int32_t value) {
+  health = value;
+  Stats& stats = GC->waveStats;
+  stats.healthSpawned = Stats::wrappingAdd(stats.healthSpawned, value);
+}
+
+// ---- other operations ----
+
+Group* Enemy::getGroup() const {
+  const Navigator* own = navigator.get();
+  return own ? dynamic_cast<Group*>(own->followed.get()) : nullptr;
+}
+
+double Enemy::randomAttackPause() const {
+  const float span = static_cast<float>(attackIntervalMax - attackIntervalMin);
+  return static_cast<float>(attackIntervalMin) + localRandomFraction() * span;
+}
+
+void Enemy::showDamage(const Vector3f& where, std::int32_t damage) {
+  ClientSideScope side;
+  if (!side.runs() || THEROLE->gameType != NetRole::GAME_LOCAL ||
+      !SessionRoot::profiles().isUnlockableOptionOn(UNLOCKABLE_DAMAGE_INDICATOR))
+    return;
+  GC->effectLayer->addChild(new MovingTextLabel(findFont(u"fontSmallOutline"), where, formatString(u"-%d", damage),
+                                                UColor(0xffff0000u), Vector3f(0.0f, 64.0f, 0.0f), 0.75));
+}

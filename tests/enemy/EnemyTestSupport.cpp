@@ -1,0 +1,108 @@
+#include "EnemyTestSupport.h"
+
+#include "core/Packet.h"
+#include "enemy/Navigator.h"
+#include "player/CollisionCircle.h"
+
+namespace enemytest {
+
+XAF_REGISTER_REPLICATED_GAME_CLASS(TestEnemy, Enemy, 0x7e57e001)
+XAF_REGISTER_GAME_CLASS(TestEnemyConstructRpc, RPC, 0x7e57e002)
+
+void TestEnemy::tick(double time, double dt) {
+  if (Navigator* own = getNavigator()) {
+    own->tick(time, dt);
+    const Vector3f turn(0.0f, 0.0f, own->outAngle);
+    setPlacement(nullptr, &own->outPosition, &turn, nullptr);
+  }
+  Enemy::tick(time, dt);
+}
+
+void TestEnemy::local_attack(const Vector3f& /*position*/, std::int32_t /*kind*/) {
+  attackTimes.push_back(THEROLE->roleTime);
+}
+
+void TestEnemy::construct(std::int32_t newHealth) { TestEnemyConstructRpc(this, newHealth).send(); }
+
+void TestEnemy::local_construct(std::int32_t newHealth) {
+  Enemy::local_construct();
+  basePoints = 10;
+  auto* circle = new CollisionCircle;
+  THEROLE->registerObject(circle, 0);
+  circle->construct(this, Vector3f(), 10.0f);
+  circle->rpcPostReplicate();
+  circle->rpcPostConstruct();
+  attachments.rpcAddChild(circle);
+  setHealth(newHealth);
+}
+
+const RuntimeClass* TestEnemyConstructRpc::getTargetClass() const { return &TestEnemy::staticClass(); }
+
+void TestEnemyConstructRpc::serialize(Packet& packet) {
+  RPC::serialize(packet);
+  packet.doInt(health);
+}
+
+void TestEnemyConstructRpc::execute() { static_cast<TestEnemy*>(target)->local_construct(health); }
+
+TestEnemy* EnemyHarness::makeEnemy(NetRole& role, std::int32_t health) {
+  auto* enemy = new TestEnemy;
+  role.registerObject(enemy, 0);
+  enemy->construct(health);
+  enemy->rpcPostReplicate();
+  enemy->rpcPostConstruct();
+  return enemy;
+}
+
+std::int32_t EnemyHarness::buildGroup(const std::function<Group*(NetRole&)>& makeIt, int count,
+                                      std::int32_t health, std::vector<std::int32_t>& members) {
+  std::int32_t uid = 0;
+  members.clear();
+  // The clients run the body after this returns: what they read is captured by value.
+  shared([&uid, &members, makeIt, count, health](NetRole& role) {
+    Group* group = makeIt(role);
+    GC->enemyLayer->rpcAddChild(group);
+    for (int i = 0; i < count; ++i) {
+      TestEnemy* member = makeEnemy(role, health);
+      if (auto* delay = dynamic_cast<GroupDelay*>(group))
+        delay->addWaitingMember(member);
+      else if (auto* firstN = dynamic_cast<GroupFirstN*>(group))
+        firstN->addWaitingMember(member);
+      else
+        group->addMember(member);
+      if (role.isServerRole()) members.push_back(member->objectUID);
+    }
+    if (role.isServerRole()) uid = group->objectUID;
+  });
+  return uid;
+}
+
+std::int32_t EnemyHarness::buildEnemy(std::int32_t health) {
+  std::int32_t uid = 0;
+  shared([&uid, health](NetRole& role) {
+    TestEnemy* enemy = makeEnemy(role, health);
+    GC->enemyLayer->rpcAddChild(enemy);
+    if (role.isServerRole()) uid = enemy->objectUID;
+  });
+  return uid;
+}
+
+std::int32_t EnemyHarness::hit(std::int32_t uid, std::int32_t playerID, std::int32_t damage,
+                               std::int32_t damageBits) {
+  std::int32_t done = 0;
+  shared([this, &done, uid, playerID, damage, damageBits](NetRole& role) {
+    GameObject shot;
+    shot.local_setOwner(player(role, playerID));
+    auto* enemy = find<Enemy>(role, uid);
+    ASSERT_NE(nullptr, enemy);
+    const std::int32_t h = enemy->takeDamage(&shot, damage, damageBits, Vector3f(10.0f, 20.0f, 0.0f), nullptr);
+    if (role.isServerRole()) done = h;
+  });
+  return done;
+}
+
+void EnemyHarness::setDifficulty(std::int32_t difficulty) {
+  for (NetRole* role : machines()) controller(*role)->difficulty = difficulty;
+}
+
+}  // namespace enemytest

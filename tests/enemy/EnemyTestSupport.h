@@ -1,0 +1,96 @@
+#pragma once
+// Enemies and formations for the enemy tests: a test enemy class, registered under a test class ID,
+// placed by its Navigator and recording its hits and attacks on each machine; and a harness that
+// builds enemies and groups in a body on every machine, as the wave builders' construct bodies do.
+//
+//   class MyTest : public enemytest::EnemyHarness {};
+//   TEST_F(MyTest, ...) {
+//     join(u"Ann");
+//     std::vector<std::int32_t> members;
+//     const std::int32_t group = buildGroup<Group>(5, 20, members);
+//     hit(members[0], 0, 50);         // player 0's shot, in a body on every machine
+//   }
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "NavigatorTestSupport.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyCalls.h"
+#include "enemy/Group.h"
+#include "enemy/GroupDelay.h"
+#include "enemy/GroupFirstN.h"
+#include "session/PlayerInfo.h"
+
+namespace enemytest {
+
+// An enemy of 10 base points with one circle of radius 10, placed by its Navigator every tick.
+class TestEnemy : public Enemy {
+  XAF_DECLARE_CLASS(TestEnemy)
+
+ public:
+  struct Hit {
+    float x, y;
+    bool bFatal;
+  };
+  void tick(double time, double dt) override;
+  void local_onHit(float x, float y, float /*z*/, bool bFatal) override { hits.push_back({x, y, bFatal}); }
+  void local_attack(const Vector3f& /*position*/, std::int32_t /*kind*/) override;
+
+  void construct(std::int32_t newHealth);
+  void local_construct(std::int32_t newHealth);
+
+  // This machine's calls.
+  std::vector<Hit> hits;
+  std::vector<double> attackTimes;  // role time of each attack
+};
+
+// newHealth (signed varint).
+class TestEnemyConstructRpc : public EnemyCall {
+  XAF_DECLARE_CLASS(TestEnemyConstructRpc)
+
+ public:
+  explicit TestEnemyConstructRpc(XafBase* target = nullptr, std::int32_t health = 0)
+      : EnemyCall(target), health(health) {}
+  const RuntimeClass* getTargetClass() const override;
+  void serialize(Packet& packet) override;
+  bool isWellFormed() const override { return EnemyCall::isWellFormed() && isUnconstructed(); }
+  void execute() override;
+
+  std::int32_t health;
+};
+
+class EnemyHarness : public navtest::NavigatorHarness {
+ protected:
+  // --- inside a body on every machine ---
+  // A constructed test enemy, not yet in any list.
+  static TestEnemy* makeEnemy(NetRole& role, std::int32_t health);
+  // A group of the class, registered, constructed (by the call given) and replicated.
+  template <typename G>
+  static G* makeGroup(NetRole& role, const std::function<void(G&)>& construct) {
+    auto* group = new G;
+    role.registerObject(group, 0);
+    construct(*group);
+    group->rpcPostReplicate();
+    group->rpcPostConstruct();
+    return group;
+  }
+
+  // --- from the test ---
+  // A group of the class in the enemy layer with `count` test enemies of that health, added active
+  // (Group) or waiting (GroupDelay, GroupFirstN), built in a body on every machine; its UID, and the
+  // members' UIDs front to back.
+  std::int32_t buildGroup(const std::function<Group*(NetRole&)>& makeIt, int count, std::int32_t health,
+                          std::vector<std::int32_t>& members);
+  // A lone test enemy in the enemy layer, built in a body on every machine; its UID.
+  std::int32_t buildEnemy(std::int32_t health);
+  // In a body on every machine: the enemy takes a shot of player playerID's (a game object owned by
+  // the record) at (10, 20); the damage done on the server.
+  std::int32_t hit(std::int32_t uid, std::int32_t playerID, std::int32_t damage,
+                   std::int32_t damageBits = DAMAGE_PELLET);
+  // The difficulty of every machine's controller.
+  void setDifficulty(std::int32_t difficulty);
+};
+
+}  // namespace enemytest
