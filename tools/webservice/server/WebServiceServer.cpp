@@ -154,6 +154,11 @@ void WebServiceServer::handleConnection(int client, const std::string& peer) {
   request.peer = peer;
   if (parser.getResult() == RequestParser::Result::FAILED) reply = textReply(parser.getErrorStatus(), parser.getErrorText());
   if (parser.getResult() == RequestParser::Result::COMPLETE) reply = respond(request);
+  // Kept before the reply goes out: a client that has its reply finds its request recorded.
+  if (options.bRecord && parser.getResult() == RequestParser::Result::COMPLETE) {
+    std::lock_guard lock(recordMutex);
+    recorded.push_back(request);
+  }
   if (bAnswer) {
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + std::string(reasonPhrase(reply.status)) +
                        "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
@@ -169,10 +174,6 @@ void WebServiceServer::handleConnection(int client, const std::string& peer) {
       (request.target.empty() ? "-" : printable(request.target)) + "\" " +
       (bAnswer ? std::to_string(reply.status) : "-") + " " + std::to_string(request.body.size()) + " " +
       std::to_string(bAnswer ? reply.body.size() : 0));
-  if (options.bRecord && parser.getResult() == RequestParser::Result::COMPLETE) {
-    std::lock_guard lock(recordMutex);
-    recorded.push_back(request);
-  }
 }
 
 WebReply WebServiceServer::respond(WebRequest& request) const {
