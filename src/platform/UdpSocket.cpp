@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -148,6 +149,13 @@ void UdpSocket::setReceiveBatch(int slots) {
     batch = std::make_unique<Batch>(slots);
   else
     batch.reset();
+}
+
+bool UdpSocket::waitForDatagram(int timeoutMilliseconds) {
+  if (batch && batch->next < batch->count) return true;
+  if (descriptor < 0) return false;
+  pollfd entry{descriptor, POLLIN, 0};
+  return ::poll(&entry, 1, timeoutMilliseconds) > 0 && (entry.revents & POLLIN) != 0;
 }
 
 int UdpSocket::fillBatch() {

@@ -47,6 +47,9 @@ class UdpSocket {
   // From now on receiveFrom takes up to `slots` datagrams from the kernel in one call and hands
   // them out one at a time, in arrival order. 0 or 1 turns batching off.
   void setReceiveBatch(int slots);
+  // Waits until a datagram can be received, at most the given time (negative: without limit).
+  // False after the time is up, on a signal, or when the socket is closed.
+  bool waitForDatagram(int timeoutMilliseconds);
 
   // --- state
   bool isOpen() const { return descriptor >= 0; }
