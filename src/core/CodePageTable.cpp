@@ -218,6 +218,10 @@ bool CodePageTable::readFile(const std::uint8_t* bytes, std::size_t length, std:
     problem = "negative entry count " + std::to_string(count);
     return false;
   }
+  if (count > MAX_FILE_ENTRIES) {
+    problem = "entry count " + std::to_string(count) + " is above " + std::to_string(MAX_FILE_ENTRIES);
+    return false;
+  }
   if (static_cast<std::uint64_t>(count) > (length - FILE_HEADER_BYTES) / FILE_ENTRY_BYTES) {
     problem = std::to_string(count) + " entries do not fit its " + std::to_string(length) + " bytes";
     return false;

@@ -33,11 +33,13 @@ class CodePageTable {
   // entry per glyph position whose low 16 bits are the code point.
   static constexpr std::size_t FILE_HEADER_BYTES = 8;
   static constexpr std::size_t FILE_ENTRY_BYTES = 4;
+  // More entries than glyph indices a font can number are no table but a damaged count.
+  static constexpr std::int32_t MAX_FILE_ENTRIES = 65536;
   // What the writer puts in the first word, which no reader reads.
   static constexpr std::uint32_t FILE_VERSION = 1;
 
   // Reads the entries of a table file into entries. A file too short for its header, a negative
-  // count, or a count its bytes cannot hold gives false and the problem in words; nothing is read
+  // count, a count above MAX_FILE_ENTRIES, or a count its bytes cannot hold gives false and the problem in words; nothing is read
   // past length.
   static bool readFile(const std::uint8_t* bytes, std::size_t length, std::vector<std::uint16_t>& entries,
                        std::string& problem);

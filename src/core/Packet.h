@@ -63,6 +63,8 @@ class Packet : public XafBase {
   // While set, a writing packet notes here the offset of every 16-bit float it writes, so that a
   // comparison of two worlds' bytes can tell those values apart (the tests compare worlds so).
   std::vector<std::int32_t>* float16Offsets = nullptr;
+  // The same for every single-precision float (doFloat).
+  std::vector<std::int32_t>* float32Offsets = nullptr;
 
   // ---- state ----
   std::uint32_t getFlags() const { return flags; }
@@ -317,6 +319,7 @@ inline void Packet::doPlanar(Vector3f& value) {
 inline void Packet::doFloat(double& value) {
   if (bWriting) {
     if (limit - cursor < 4) [[unlikely]] requireRoom(4);
+    if (float32Offsets) [[unlikely]] float32Offsets->push_back(getOffset());
     const float single = static_cast<float>(value);
     value = single;
     std::uint32_t bits;

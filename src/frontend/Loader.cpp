@@ -2,9 +2,16 @@
 
 #include <utility>
 
+#include <string>
+
+#include "core/CodePageTable.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/Logger.h"
+#include "core/ResourceManager.h"
+#include "core/SourceData.h"
+#include "core/TextFormat.h"
+#include "generated/TextKey.h"
 #include "frontend/PercentageBar.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
@@ -14,6 +21,7 @@
 #include "render/Texture.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundStream.h"
+#include "runtime/TextTable.h"
 #include "runtime/TimeKeeper.h"
 #include "runtime/Xaf.h"
 
@@ -36,6 +44,7 @@ Loader::Loader(std::vector<LoaderStep> steps) : steps(std::move(steps)) {
   bHideFrameRate = true;
   clearColor = UColor(0xff000000u);
   XAF_LOG(u"Loading resources...");
+  fontArchiveBase = Global::getDataFilePath();
 
   pProgressBar = new PercentageBar(findTexture(u"gui-game-progressBar"), 0, 1);
   // With delayed loading the steps are quick checks: the bar would only flash.
@@ -73,6 +82,60 @@ std::int32_t Loader::loadStuff(bool bCountOnly) {
   else
     loadAsset(step);
   return currentStep;
+}
+
+void Loader::fontRes(bool bCollectOnly, const UString& texName, const UString& pathPrefix, const UString& fontName,
+                     UString codePage) {
+  FileManager& files = *xaf->pFileManager;
+  XAF_ASSERT(xaf->pLanguage != nullptr);
+  const TextTable& texts = *xaf->pLanguage;
+  if (codePage.empty()) {
+    // An archive-building run records the font files of every code page, not only the one in use.
+    if (files.bCreateWad)
+      for (std::int32_t language = 0; language < TextTable::LANGUAGECOUNT; ++language)
+        fontRes(true, texName, pathPrefix, fontName, texts.getText(language, LANGUAGECODEPAGE));
+    codePage = texts.getText(LANGUAGECODEPAGE);
+  }
+  files.useWad(fontArchiveBase + u"." + codePage);
+
+  const auto loadPages = [&](const char16_t* pathFormat, const char16_t* nameFormat, int flags) {
+    for (int n = 1;; ++n) {
+      const UString path = formatString(pathFormat, pathPrefix, codePage, fontName, n);
+      if (!files.exists(path)) break;
+      if (bCollectOnly)
+        delete new Texture(0, path);
+      else
+        registerResource(new Texture(flags, path), formatString(nameFormat, texName, n));
+    }
+  };
+  loadPages(u"%sgfx/font/%s/%s-%d.tga", u"%s%d", 14);
+  loadPages(u"%sgfx/font/%s/extra-%s-%d.tga", u"%sExtra%d", 10);
+
+  // The first font that finds its code page's table loads it; the others share it.
+  const UString tableName = formatString(u"%s.codepointLUT", codePage);
+  const UString tablePath = formatString(u"%sgfx/font/%s/%s.codepointLUT.bin", pathPrefix, codePage, codePage);
+  if (!xaf->pResourceManager->find(false, tableName) && files.exists(tablePath)) {
+    auto* table = new SourceData(0, tablePath);
+    if (bCollectOnly) {
+      delete table;
+    } else {
+      // The fonts read the entry count from the file: a damaged table ends here, by its file's
+      // name, before anything reads past its end.
+      std::vector<std::uint16_t> entries;
+      std::string problem;
+      if (!CodePageTable::readFile(table->data.data(), static_cast<std::size_t>(table->data.length()), entries,
+                                   problem)) {
+        delete table;
+        XAF_FATAL(formatString(u"The code-point table file '%s' is damaged: %hs.", tablePath, problem.c_str()));
+      }
+      registerResource(table, tableName);
+    }
+  }
+  files.useWad(Global::getDataFilePath());
+
+  if (bCollectOnly || xaf->pResourceManager->find(false, formatString(u"%s1", texName))) return;
+  if (codePage == u"1252") XAF_FATAL(formatString(u"Could not find any 8-bit glyphs for font '%s'", fontName));
+  fontRes(false, texName, pathPrefix, fontName, u"1252");
 }
 
 void Loader::loadAsset(const LoaderStep& step) {

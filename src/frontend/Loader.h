@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/UString.h"
 #include "frontend/LoaderManifest.h"
 #include "render/Context.h"
 
@@ -33,6 +34,15 @@ class Loader : public Context {
   // the number of steps. Once every step is done it does nothing and returns the number of steps.
   std::int32_t loadStuff(bool bCountOnly);
 
+  // Loads one font's pages and code-point table from the font archive of the code page (the
+  // current language's when empty): pages "<texName>1", "<texName>2"... until the first missing
+  // file, extra pages "<texName>Extra1"..., and the code page's table once per code page. A font
+  // without a first page falls back to the "1252" pages, and is fatal there. With bCollectOnly the
+  // files are only read, so that an archive-building run records them. While archives are built,
+  // an empty code page first collects the font of every language's code page.
+  void fontRes(bool bCollectOnly, const UString& texName, const UString& pathPrefix, const UString& fontName,
+               UString codePage);
+
   // --- fields, in their documented order ---
   PercentageBar* pProgressBar = nullptr;  // a child
   std::int32_t stepCount = 0;
@@ -41,6 +51,10 @@ class Loader : public Context {
 
   // The length of a tick's loading slice, in seconds of running time.
   static constexpr double SLICE_SECONDS = 0.25;
+
+  // The font archives are this path, a dot and the code page: the data path beside the program;
+  // a test points it at archives of its own.
+  UString fontArchiveBase;
 
  private:
   // Creates, registers and finishes one asset of a load step.

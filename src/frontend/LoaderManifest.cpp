@@ -1,5 +1,7 @@
 #include "frontend/LoaderManifest.h"
 
+#include <memory>
+
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/Logger.h"
@@ -11,6 +13,7 @@
 #include "generated/TextKey.h"
 #include "language/Language.h"
 #include "render/ContextManager.h"
+#include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
 #include "render/Texture.h"
@@ -33,6 +36,15 @@ Language& textTable() {
 }
 
 }  // namespace
+
+const std::array<FontSetup, 5> LoaderManifest::FONTS = {{
+    {u"fontTiny", &Global::fontTiny, u"fontTinyTex", u"font-tiny", 3, 1, 0, 0, true, true, true},
+    {u"fontSmall", &Global::fontSmall, u"fontSmallTex", u"font-small", 3, 1, 2, 4, true, true, true},
+    {u"fontSmallOutline", &Global::fontSmallOutline, u"fontSmallOutlineTex", u"font-small-outline", 3, -1, 3, 5, true,
+     false, true},
+    {u"fontMedium", &Global::fontMedium, u"fontMediumTex", u"font-medium", 6, 0, 3, 5, true, true, false},
+    {u"fontLarge", &Global::fontLarge, u"fontLargeTex", u"font-large", 16, 1, 5, 11, false, false, false},
+}};
 
 const std::vector<LoaderStep>& LoaderManifest::steps() {
   static const std::vector<LoaderStep> manifest = {
@@ -273,8 +285,17 @@ const std::vector<LoaderStep>& LoaderManifest::steps() {
     LoaderStep::stream(u"musicWin", u"sfx/music/QX7WinTheme.ogg"),  // 232
     LoaderStep::run(&settleLanguage),  // 233
     LoaderStep::run(&setLanguage),  // 234
-    // The fonts go here, before the last step.
-    LoaderStep::run(&finish),
+    LoaderStep::run([](Loader& loader) { loadFontPages(loader, 0); }),  // 235
+    LoaderStep::run([](Loader& loader) { loadFontPages(loader, 1); }),  // 236
+    LoaderStep::run([](Loader& loader) { loadFontPages(loader, 2); }),  // 237
+    LoaderStep::run([](Loader& loader) { loadFontPages(loader, 3); }),  // 238
+    LoaderStep::run([](Loader& loader) { loadFontPages(loader, 4); }),  // 239
+    LoaderStep::run([](Loader& loader) { buildFont(loader, 0); }),  // 240
+    LoaderStep::run([](Loader& loader) { buildFont(loader, 1); }),  // 241
+    LoaderStep::run([](Loader& loader) { buildFont(loader, 2); }),  // 242
+    LoaderStep::run([](Loader& loader) { buildFont(loader, 3); }),  // 243
+    LoaderStep::run([](Loader& loader) { buildFont(loader, 4); }),  // 244
+    LoaderStep::run(&finish),  // 245
   };
   return manifest;
 }
@@ -330,6 +351,37 @@ void LoaderManifest::settleLanguage(Loader&) {
 }
 
 void LoaderManifest::setLanguage(Loader&) { textTable().setLanguage(xaf->defaultLanguage); }
+
+void LoaderManifest::loadFontPages(Loader& loader, std::size_t font) {
+  const FontSetup& setup = FONTS.at(font);
+  loader.fontRes(false, setup.texName, u"", setup.fontName, u"");
+}
+
+void LoaderManifest::buildFont(Loader&, std::size_t font) {
+  XAF_ASSERT(global);
+  const FontSetup& setup = FONTS.at(font);
+  // Held here until registered, so a font whose pages fail is not left behind.
+  auto quad = std::make_unique<FontQuad>();
+  quad->spaceWidth = setup.spaceWidth;
+  quad->letterSpacing = setup.letterSpacing;
+  quad->fontUppercaseLineRaw = setup.capTop;
+  quad->fontLowercaseLineRaw = setup.lowercaseTop;
+  quad->bUseFontCache = setup.bFontCache;
+  quad->bWhiteCacheBackground = setup.bWhiteCacheBackground;
+  // The tiny font's single page starts at '!' and keeps the constructor's name; it composes no
+  // accents.
+  const bool bTiny = font == 0;
+  if (bTiny) {
+    quad->addSourceTexture(findTexture(u"fontTinyTex1"), 0x21);
+  } else {
+    quad->addAllSourceTextures(setup.texName);
+    quad->setupCompositeChars();
+  }
+  if (setup.bScreenScaling) quad->enableScreenScaling();
+  quad->createFontCache();
+  global->*setup.pointer = quad.get();
+  registerResource(quad.release(), setup.resourceName);
+}
 
 void LoaderManifest::finish(Loader& loader) {
   XAF_ASSERT(global);

@@ -13,7 +13,24 @@
 
 #include "core/UString.h"
 
+class FontQuad;
+class Global;
 class Loader;
+
+// One of the five fonts: where its pages come from and how its glyphs are set.
+struct FontSetup {
+  const char16_t* resourceName;  // the font's registered name
+  FontQuad* Global::*pointer;     // and its pointer in the globals
+  const char16_t* texName;       // the pages' registered base name
+  const char16_t* fontName;      // the pages' file base name
+  std::int32_t spaceWidth;       // the advance of a symbol without glyph (the space)
+  std::int32_t letterSpacing;    // added after every glyph; -1 lets outlines overlap
+  std::int32_t capTop;           // from a glyph's top to the capitals' top
+  std::int32_t lowercaseTop;     // and to the lower-case letters' top
+  bool bFontCache;
+  bool bWhiteCacheBackground;
+  bool bScreenScaling;           // requested only; granted where the platform scales fonts
+};
 
 struct LoaderStep {
   enum class Kind : std::uint8_t {
@@ -89,6 +106,10 @@ struct LoaderStep {
 
 class LoaderManifest {
  public:
+  // The five fonts in loading order: tiny, small, small outline, medium, large. The tiny font has
+  // one page numbered from '!' and no composites; the others take all their pages and compose.
+  static const std::array<FontSetup, 5> FONTS;
+
   // The program's steps, step 1 first.
   static const std::vector<LoaderStep>& steps();
 
@@ -106,6 +127,11 @@ class LoaderManifest {
   static void settleLanguage(Loader& loader);
   // Makes defaultLanguage the text table's language.
   static void setLanguage(Loader& loader);
+  // Loads the pages and table of the font of that index into FONTS (Loader::fontRes).
+  static void loadFontPages(Loader& loader, std::size_t font);
+  // Builds the font of that index from its pages with its settings, registers it and keeps it in
+  // its pointer of the globals.
+  static void buildFont(Loader& loader, std::size_t font);
   // Builds the first screens over the loader and finishes it.
   static void finish(Loader& loader);
 };

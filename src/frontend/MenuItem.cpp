@@ -25,6 +25,7 @@ constexpr float DROP_SHADOW_OFFSET = -4.0f;
 constexpr UColor HINT_COLOUR{0xffffffffu};
 constexpr UColor HINT_SHADOW_COLOUR{0x80000000u};
 constexpr UColor CAPTION_SHADOW_COLOUR{0x40000000u};
+constexpr UColor VALUE_SHADOW_COLOUR{0x40000000u};
 // The caption's distance from the frame at the locations beside and above it.
 constexpr float CAPTION_GAP = 5.0f;
 
@@ -180,6 +181,13 @@ Vector3f MenuItem::getNavigationPoint(std::int32_t i) {
 }
 
 void MenuItem::renderValue(float, float, float) {}
+
+void MenuItem::drawValueText(const Vector3f& at, const UString& text, const Vector3f& textScale) {
+  Renderable value;
+  value.setPlacement(nullptr, &at, &rotation, &textScale);
+  value.color = currentColour;
+  font->drawShadowedText(value, TEXT_VCENTRE | TEXT_HCENTRE, Vector3f(0.0f, -4.0f, 0.0f), VALUE_SHADOW_COLOUR, text);
+}
 
 void MenuItem::onClick() {
   bClicked = true;

@@ -51,6 +51,10 @@ class MenuItem : public NavigableItem {
   float frameWidth() const;
   float frameHeight() const;
 
+  // The value items' text: centred at a world point with the item's rotation, the scale and
+  // currentColour, over a soft shadow four units below.
+  void drawValueText(const Vector3f& at, const UString& text, const Vector3f& textScale);
+
   // --- fields, in their documented order ---
   UString caption;
   UString hint;

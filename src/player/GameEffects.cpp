@@ -65,6 +65,10 @@ MissileExhaust* GameEffects::makeMissileExhaust() { notProvided(u"makeMissileExh
 
 Renderable* GameEffects::makeWarningStrip(const Vector3f&, float, bool) { notProvided(u"makeWarningStrip"); }
 
+Renderable* GameEffects::makeParticleBurst(std::int32_t, const Vector3f&, float, float, float, float, UColor, float) {
+  notProvided(u"makeParticleBurst");
+}
+
 Renderable* GameEffects::makeStarfield(bool) { notProvided(u"makeStarfield"); }
 
 GameEffects::HudBarMaker GameEffects::fillHudBar(HudBarMaker maker) {

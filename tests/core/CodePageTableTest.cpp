@@ -69,12 +69,18 @@ TEST(CodePageTableTest, TableFilesAreCheckedBeforeTheyAreRead) {
   std::vector<std::uint8_t> huge = good;
   huge[4] = huge[5] = huge[6] = 0xFF;
   huge[7] = 0x3F;
+  // A count past the most glyph indices a font has is refused even when the bytes are there.
+  const std::vector<std::uint8_t> mostEntries = CodePageTable::writeFile(std::vector<std::uint16_t>(65536, 0x20));
+  ASSERT_TRUE(CodePageTable::readFile(mostEntries.data(), mostEntries.size(), entries, problem));
+  EXPECT_EQ(65536u, entries.size());
+  const std::vector<std::uint8_t> overLimit = CodePageTable::writeFile(std::vector<std::uint16_t>(65537, 0x20));
   const Bad cases[] = {
       {{}, "shorter than its 8-byte header (0 bytes)"},
       {{0, 0, 0, 0, 1, 0, 0}, "shorter than its 8-byte header (7 bytes)"},
       {tooMany, "4 entries do not fit its 20 bytes"},
       {negative, "negative entry count -2147483645"},
-      {huge, "1073741823 entries do not fit its 20 bytes"},
+      {huge, "entry count 1073741823 is above 65536"},
+      {overLimit, "entry count 65537 is above 65536"},
   };
   for (const Bad& bad : cases) {
     EXPECT_FALSE(CodePageTable::readFile(bad.bytes.data(), bad.bytes.size(), entries, problem));

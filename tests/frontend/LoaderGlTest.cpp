@@ -1,12 +1,21 @@
 // The loading screen on the real OpenGL device with delayed loading off, reading the built
 // archives: the bar it draws grows from the first tick on, and the menu music plays once the music
-// step has run. tests/e2e/loader.sh runs this under xvfb-run.
+// step has run; and the five fonts that it builds draw a line each in every code page.
+// tests/e2e/loader.sh runs this under xvfb-run.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "../support/GlEngineTest.h"
+#include "../support/InkBox.h"
+#include "core/TextUtils.h"
+#include "generated/TextKey.h"
+#include "render/FontQuad.h"
+#include "render/TextAlignFlags.h"
+#include "runtime/TextTable.h"
 #include "core/FileManager.h"
 #include "core/ResourceManager.h"
 #include "frontend/Loader.h"
@@ -86,6 +95,59 @@ TEST_F(LoaderGlTest, TheBarGrowsAndTheMenuMusicPlaysWhileLoading) {
   ASSERT_NE(nullptr, music);
   EXPECT_EQ(music, engine->pXafAudio->pCurrentMusic);
   EXPECT_EQ(platform::AUDIO_ACTIVE_PLAYING, engine->pXafAudio->getMixer().channelIsActive(music->pStream));
+}
+
+// A French, a Polish, a Japanese and a Korean sample, an icon first, drawn with each of the five
+// fonts that the loader built from the built archives: every line leaves its ink in its own band,
+// across most of its measured width.
+TEST_F(LoaderGlTest, EveryFontDrawsALineInEachCodePage) {
+  for (const char16_t* isoCode : {u"fr", u"pl", u"ja", u"ko"}) {
+    SCOPED_TRACE(toUtf8(isoCode));
+    TearDown();
+    SetUp();
+    if (setUpStopped()) return;
+    int language = 0;
+    while (language < TextTable::LANGUAGECOUNT && UString(xaf->pLanguage->getText(language, LANGUAGEISOCODE)) != isoCode)
+      ++language;
+    ASSERT_LT(language, TextTable::LANGUAGECOUNT);
+    engine->singleLanguage = language;
+    engine->pFileManager->bEnableDelayedLoad = true;  // the sounds are not drawn
+    auto* loader = dynamic_cast<Loader*>(globals->contextManager->getTop());
+    ASSERT_NE(nullptr, loader);
+    for (int tick = 0; tick < 10 && !loader->bFinished; ++tick) engine->frame(globals->contextManager);
+    ASSERT_TRUE(loader->bFinished);
+
+    // The up-arrow icon, the language's name in itself and its code page.
+    const UString sample = UString(u"\u0005 ") + xaf->pLanguage->getText(LANGUAGENAME) + u" " +
+                           xaf->pLanguage->getText(LANGUAGECODEPAGE);
+    FontQuad* fonts[] = {globals->fontTiny, globals->fontSmall, globals->fontSmallOutline, globals->fontMedium,
+                         globals->fontLarge};
+    const float x = -380.0f;
+    const auto lineTop = [](int line) { return 200.0f - 80.0f * static_cast<float>(line); };
+    beginLogicalFrame(0xff000000u, true);
+    for (int line = 0; line < 5; ++line)
+      fonts[line]->drawTextAt(x, lineTop(line), 0.0f, UColor(0xffffffffu), TEXT_NOCACHE, sample);
+    const PixelImage frame = finishFrame();
+
+    const Rect& viewport = graphics->viewport;
+    const float scaleX = static_cast<float>(viewport.width()) / 800.0f;
+    const float scaleY = static_cast<float>(viewport.height()) / 480.0f;
+    for (int line = 0; line < 5; ++line) {
+      SCOPED_TRACE(line);
+      FontQuad& font = *fonts[line];
+      const int top = viewport.top + static_cast<int>(std::floor((240.0f - lineTop(line)) * scaleY));
+      const int bottom = viewport.top + static_cast<int>(std::ceil((240.0f - lineTop(line) + float(font.fontHeightRaw)) * scaleY));
+      const int width = font.measureRaw(false, nullptr, 0, sample).width;
+      ASSERT_LE(bottom, frame.getHeight());
+      const InkBox ink = findInk(frame.row(top), frame.getWidth(), bottom - top,
+                                 [](std::uint32_t pixel) { return static_cast<long>((pixel & 0xff) > 0x40); });
+      ASSERT_FALSE(ink.empty());
+      const int left = viewport.left + static_cast<int>(std::floor((x + 400.0f) * scaleX));
+      EXPECT_GE(ink.left, left);
+      EXPECT_LE(ink.right, left + static_cast<int>(std::ceil(float(width + 2) * scaleX)));
+      EXPECT_GT(ink.right - ink.left, static_cast<int>(float(width) * scaleX / 2.0f));
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The loading screen headless, on the archives the build put beside the test program: its screen
 // settings, the time slices of its ticks, the whole manifest run through to the first screens, the
-// language step's cases, the registration of textures and sounds, and the sounds' voice rules.
+// language step's cases, the registration of textures and sounds, the sounds' voice rules, and the
+// font steps on small font archives made in the test and on the built ones in every language.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../render/RenderTestSupport.h"
@@ -19,8 +22,11 @@
 #include "../support/FatalText.h"
 #include "../support/LocaleEnvironment.h"
 #include "../support/LogCapture.h"
+#include "core/CodePageTable.h"
 #include "core/FileManager.h"
 #include "core/ResourceManager.h"
+#include "core/SourceData.h"
+#include "core/WadWriter.h"
 #include "core/TextFormat.h"
 #include "frontend/ContextLanguageSelect.h"
 #include "frontend/Loader.h"
@@ -29,7 +35,9 @@
 #include "generated/TextKey.h"
 #include "language/Language.h"
 #include "render/ContextManager.h"
+#include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/PreloadRecord.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
 #include "runtime/GameConfiguration.h"
@@ -182,7 +190,15 @@ TEST_F(LoaderTest, TheManifestRunsFromTheEmptyBarToTheFirstScreens) {
     ASSERT_NE(nullptr, loaded) << toUtf8(step.name);
     EXPECT_EQ(globals->resourceHolder, loaded->getParentObject()) << toUtf8(step.name);
   }
-  EXPECT_EQ(2 + loads, globals->resourceHolder->countChildren());
+  // The font steps add the five fonts, their pages and the table of a code page that has one.
+  int fontStepResources = 0;
+  for (BasicLink* child = globals->resourceHolder->firstChild; child; child = child->next) {
+    auto* texture = dynamic_cast<Texture*>(child);
+    fontStepResources += dynamic_cast<FontQuad*>(child) != nullptr || dynamic_cast<SourceData*>(child) != nullptr ||
+                         (texture && texture->fileName.starts_with(u"gfx/font/"));
+  }
+  EXPECT_GE(fontStepResources, 10);
+  EXPECT_EQ(2 + loads + fontStepResources, globals->resourceHolder->countChildren());
 }
 
 TEST_F(LoaderTest, TheMenuMusicPlaysFromStepFourAndTheFlagsComeFromTheLanguageArchive) {
@@ -447,6 +463,261 @@ TEST_F(LoaderTest, PopIgnoresARequestWithinItsReplayIntervalAndGatlingStealsTheF
   EXPECT_EQ(platform::AUDIO_ACTIVE_STOPPED, mixer.channelIsActive(voices[0]));
   for (std::size_t i = 1; i < voices.size(); ++i)
     EXPECT_EQ(platform::AUDIO_ACTIVE_PLAYING, mixer.channelIsActive(voices[i])) << i;
+}
+
+// The font steps on font archives made in the test, in a folder of their own: pages of plain
+// glyph cells, and code-point tables whose first word is no version.
+class FontStepTest : public LanguageStepTest {
+ protected:
+  void SetUp() override {
+    LanguageStepTest::SetUp();
+    loader = &useSteps({});
+    loader->fontArchiveBase = folder / "fonts.dat";
+    table().setLanguage(0);
+    // The fixture pages carry no accent glyphs to compose with.
+    savedComposites = std::exchange(table().texts[0][LANGUAGECOMPOSITECHARS], u"No");
+  }
+  void TearDown() override {
+    table().texts[0][LANGUAGECOMPOSITECHARS] = savedComposites;
+    LanguageStepTest::TearDown();
+  }
+
+  // The current language's code page.
+  void useCodePage(const char16_t* codePage) { table().texts[table().current][LANGUAGECODEPAGE] = codePage; }
+
+  // A page of count glyph cells, 3 pixels wide and height high, 64 to a row.
+  static void addPage(WadWriter& archive, const UString& path, int count, int height = 6) {
+    constexpr int COLUMNS = 64, CELL = 4;
+    const int width = COLUMNS * CELL, rows = (count + COLUMNS - 1) / COLUMNS;
+    const imagetest::Bytes image =
+        imagetest::makeTga(width, rows * height, std::vector<std::uint32_t>(std::size_t(width * rows * height), 0xffffffffu));
+    PreloadRecord record = PreloadRecord::wholeImage(width, rows * height, true);
+    record.skins.clear();
+    for (int i = 0; i < count; ++i) record.skins.push_back({(i % COLUMNS) * CELL, (i / COLUMNS) * height, 3, height, 0, 0});
+    const ByteBuffer recordBytes = record.toBytes();
+    archive.add(path, image.data(), image.size(), WadWriter::Compression::STORED);
+    archive.add(path + u".ini.preload", recordBytes.data(), std::size_t(recordBytes.length()), WadWriter::Compression::STORED);
+  }
+  // Code-point table bytes of count entries from first on; the first word holds anything.
+  static std::vector<std::uint8_t> tableBytes(std::uint16_t first, int count) {
+    std::vector<std::uint16_t> entries;
+    for (int i = 0; i < count; ++i) entries.push_back(static_cast<std::uint16_t>(first + i));
+    std::vector<std::uint8_t> bytes = CodePageTable::writeFile(entries);
+    bytes[0] = 0xDE, bytes[1] = 0xAD, bytes[2] = 0xBE, bytes[3] = 0xEF;
+    return bytes;
+  }
+  static void addTable(WadWriter& archive, const UString& codePage, const std::vector<std::uint8_t>& bytes) {
+    archive.add(u"gfx/font/" + codePage + u"/" + codePage + u".codepointLUT.bin", bytes.data(), bytes.size(),
+                WadWriter::Compression::STORED);
+  }
+  void writeArchive(WadWriter& archive, const UString& codePage) {
+    ASSERT_TRUE(archive.write(loader->fontArchiveBase + u"." + codePage));
+  }
+  std::string loadPages(std::size_t font) {
+    return fatalText([&] { LoaderManifest::loadFontPages(*loader, font); });
+  }
+  std::string build(std::size_t font) {
+    return fatalText([&] { LoaderManifest::buildFont(*loader, font); });
+  }
+  Texture* page(const char16_t* name) { return dynamic_cast<Texture*>(resource(name)); }
+  int countTables() {
+    int tables = 0;
+    for (BasicLink* child = globals->resourceHolder->firstChild; child; child = child->next)
+      tables += dynamic_cast<SourceData*>(child) != nullptr;
+    return tables;
+  }
+
+  Loader* loader = nullptr;
+  const char16_t* savedComposites = nullptr;
+};
+
+TEST_F(FontStepTest, WesternPagesStopAtTheFirstGapAndMustFitTheTable) {
+  WadWriter archive;
+  addPage(archive, u"gfx/font/1252/font-small-1.tga", 160);
+  addPage(archive, u"gfx/font/1252/font-small-2.tga", 160);
+  addPage(archive, u"gfx/font/1252/font-medium-1.tga", 40);
+  addPage(archive, u"gfx/font/1252/font-medium-3.tga", 40);
+  addPage(archive, u"gfx/font/1252/font-large-1.tga", 128, 9);
+  addPage(archive, u"gfx/font/1252/extra-font-large-1.tga", 2, 9);
+  writeArchive(archive, u"1252");
+  useCodePage(u"1252");
+  const int mounted = engine->pFileManager->getOpenedWadCount();
+
+  EXPECT_EQ("no fatal error", loadPages(3));
+  ASSERT_NE(nullptr, page(u"fontMediumTex1"));
+  EXPECT_EQ(14, page(u"fontMediumTex1")->flags);
+  EXPECT_EQ(globals->resourceHolder, page(u"fontMediumTex1")->getParentObject());
+  EXPECT_EQ(nullptr, resource(u"fontMediumTex3")) << "the series ends at the missing second page";
+  EXPECT_EQ(nullptr, resource(u"fontMediumTex1:0")) << "pages register no skin names";
+  EXPECT_EQ(mounted + 1, engine->pFileManager->getOpenedWadCount());
+
+  EXPECT_EQ("no fatal error", loadPages(4));
+  ASSERT_NE(nullptr, page(u"fontLargeTexExtra1"));
+  EXPECT_EQ(10, page(u"fontLargeTexExtra1")->flags);
+
+  // The medium font: glyph 32 takes the place of the space but never becomes reachable.
+  EXPECT_EQ("no fatal error", build(3));
+  FontQuad* medium = globals->fontMedium;
+  ASSERT_NE(nullptr, medium);
+  EXPECT_EQ(medium, resource(u"fontMedium"));
+  EXPECT_EQ(u"fontMediumTex", medium->name);
+  const Skin* skin32 = page(u"fontMediumTex1")->skins[32].get();
+  for (int codePoint = 0; codePoint <= 0xFFFF; ++codePoint)
+    ASSERT_NE(skin32, medium->getSymbol(char16_t(codePoint)).pBaseQuad) << codePoint;
+  EXPECT_EQ(6 + 0, medium->measureRaw(true, nullptr, 0, u" ").width) << "the medium space: advance 6, no spacing";
+  EXPECT_EQ(page(u"fontMediumTex1")->skins[33].get(), medium->getSymbol(u'!').pBaseQuad);
+
+  // 1252 has 256 entries: the second page of 160 passes its end, the first alone would fit.
+  EXPECT_EQ("no fatal error", loadPages(1));
+  ASSERT_NE(nullptr, page(u"fontSmallTex2"));
+  EXPECT_EQ(160u, page(u"fontSmallTex2")->skins.size());
+  EXPECT_THAT(build(1),
+              HasSubstr("Statement: nextSymbolToLoad + _pTexture->skins.size() <= codepage2unicodeEntries"));
+
+  // Extra pages start at index 256, which the 256 entries of 1252 do not reach.
+  EXPECT_THAT(build(4), HasSubstr("codepage2unicodeEntries"));
+}
+
+TEST_F(FontStepTest, CjkTablesMapTheExtraPagesAndLoadOncePerCodePage) {
+  WadWriter archive;
+  addPage(archive, u"gfx/font/Japanese/font-small-1.tga", 200);
+  addPage(archive, u"gfx/font/Japanese/extra-font-small-1.tga", 644);
+  addPage(archive, u"gfx/font/Japanese/font-medium-1.tga", 100);
+  addPage(archive, u"gfx/font/Japanese/extra-font-medium-1.tga", 600);
+  addPage(archive, u"gfx/font/Japanese/extra-font-medium-2.tga", 45);
+  addTable(archive, u"Japanese", tableBytes(0x4E00, 900));
+  writeArchive(archive, u"Japanese");
+  useCodePage(u"Japanese");
+
+  // Two fonts find the table; the first loads and registers it, the second leaves it.
+  EXPECT_EQ("no fatal error", loadPages(1));
+  EXPECT_EQ("no fatal error", loadPages(3));
+  EXPECT_EQ(1, countTables());
+  auto* table = dynamic_cast<SourceData*>(resource(u"Japanese.codepointLUT"));
+  ASSERT_NE(nullptr, table);
+  EXPECT_TRUE(table->isLoaded());
+
+  // The extra page maps index 256 onward, up to the table's last entry 899.
+  EXPECT_EQ("no fatal error", build(1));
+  FontQuad& small = *globals->fontSmall;
+  Texture* extra = page(u"fontSmallTexExtra1");
+  EXPECT_EQ(page(u"fontSmallTex1")->skins[199].get(), small.getSymbol(0x4E00 + 199).pBaseQuad);
+  EXPECT_EQ(nullptr, small.getSymbol(0x4E00 + 200).pBaseQuad);
+  EXPECT_EQ(extra->skins[0].get(), small.getSymbol(0x4E00 + 256).pBaseQuad);
+  EXPECT_EQ(extra->skins[643].get(), small.getSymbol(0x4E00 + 899).pBaseQuad);
+  // A second extra page that passes entry 899 fails.
+  EXPECT_THAT(build(3), HasSubstr("Statement: nextSymbolToLoad + _pTexture->skins.size() <= codepage2unicodeEntries"));
+}
+
+TEST_F(FontStepTest, DamagedTablesEndByTheirFileNameBeforeAnyReadPastTheirEnd) {
+  std::vector<std::uint8_t> truncated = tableBytes(0xAC00, 300);
+  truncated.resize(8 + 4 * 100);
+  const std::vector<std::uint8_t> tooMany = tableBytes(0xAC00, 65537);
+  const struct {
+    const char16_t* codePage;
+    std::size_t font;
+    std::vector<std::uint8_t> bytes;
+    const char* message;
+  } cases[] = {
+      {u"Korean", 0, truncated,
+       "The code-point table file 'gfx/font/Korean/Korean.codepointLUT.bin' is damaged: 300 entries do not fit its "
+       "408 bytes."},
+      {u"Japanese", 1, tooMany,
+       "The code-point table file 'gfx/font/Japanese/Japanese.codepointLUT.bin' is damaged: entry count 65537 is "
+       "above 65536."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toUtf8(c.codePage));
+    WadWriter archive;
+    addPage(archive, u"gfx/font/" + UString(c.codePage) + u"/" + LoaderManifest::FONTS[c.font].fontName + u"-1.tga", 10);
+    addTable(archive, c.codePage, c.bytes);
+    writeArchive(archive, c.codePage);
+    useCodePage(c.codePage);
+    EXPECT_THAT(loadPages(c.font), HasSubstr(c.message));
+    EXPECT_EQ(nullptr, resource((UString(c.codePage) + u".codepointLUT").c_str()));
+  }
+}
+
+TEST_F(FontStepTest, MissingPagesFallBackToWesternAndMissingGlyphsOrTablesAreFatal) {
+  WadWriter polish, western, unknown;
+  addPage(polish, u"gfx/font/1250/font-small-1.tga", 200);
+  addPage(western, u"gfx/font/1252/font-large-1.tga", 200, 9);
+  addPage(unknown, u"gfx/font/1254/font-small-1.tga", 200);
+  writeArchive(polish, u"1250");
+  writeArchive(western, u"1252");
+  writeArchive(unknown, u"1254");
+
+  // Polish without large pages takes the Western ones, mapped with its own table.
+  useCodePage(u"1250");
+  EXPECT_EQ("no fatal error", loadPages(4));
+  ASSERT_NE(nullptr, page(u"fontLargeTex1"));
+  EXPECT_EQ(u"gfx/font/1252/font-large-1.tga", page(u"fontLargeTex1")->fileName);
+  EXPECT_EQ("no fatal error", build(4));
+  EXPECT_EQ(page(u"fontLargeTex1")->skins[0x8C].get(), globals->fontLarge->getSymbol(0x015A).pBaseQuad)
+      << "byte 0x8C is Ś in 1250";
+  EXPECT_FALSE(globals->fontLarge->bUseFontCache);
+
+  // Neither code page has a tiny page: the fallback ends it.
+  const std::string noTinyPage = loadPages(0);
+  EXPECT_THAT(noTinyPage, HasSubstr("Could not find any 8-bit glyphs for font 'font-tiny'"));
+  EXPECT_THAT(noTinyPage, HasSubstr("Function: Loader::fontRes()"));
+  // And the tiny font's step without its page.
+  EXPECT_THAT(build(0), HasSubstr("Could not find resource 'fontTinyTex1'."));
+
+  // A code page without a table of either kind.
+  useCodePage(u"1254");
+  EXPECT_EQ("no fatal error", loadPages(1));
+  EXPECT_THAT(build(1), HasSubstr("No LUT for codepage '1254'."));
+}
+
+// Every language through the whole manifest on the built archives: the font steps build the five
+// fonts of its code page, the last step builds the first screens, and every character its texts use
+// has a glyph of its own or a composite one in the four text fonts.
+TEST_F(LoaderTest, EveryLanguageLoadsItsFontsAndEveryCharacterOfItsTextsHasAGlyph) {
+  for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
+    SCOPED_TRACE(language);
+    if (language > 0) {
+      TearDown();
+      SetUp();
+    }
+    engine->singleLanguage = language;
+    engine->pFileManager->bEnableDelayedLoad = true;  // the sounds are not what is tested here
+    Loader& loader = manifestLoader();
+    for (int tick = 0; tick < 10 && !loader.bFinished; ++tick) turn();
+    ASSERT_TRUE(loader.bFinished);
+    ASSERT_EQ(language, table().current);
+    EXPECT_NE(nullptr, globals->backgroundContext);
+    for (std::size_t font = 0; font < LoaderManifest::FONTS.size(); ++font) {
+      const FontSetup& setup = LoaderManifest::FONTS[font];
+      FontQuad* quad = globals.get()->*setup.pointer;
+      ASSERT_NE(nullptr, quad) << toUtf8(setup.resourceName);
+      EXPECT_EQ(quad, resource(setup.resourceName));
+      EXPECT_NE(nullptr, quad->pFontCache);
+      EXPECT_EQ(1.0f, quad->fontScale.y) << "this platform keeps its fonts at scale 1";
+    }
+    EXPECT_EQ(u"<unknown>", globals->fontTiny->name);
+    EXPECT_NE(nullptr, globals->fontTiny->getSymbol(u'!').pBaseQuad);
+
+    const UString codePage = table().getText(language, LANGUAGECODEPAGE);
+    for (FontQuad* font : {globals->fontSmall, globals->fontSmallOutline, globals->fontMedium, globals->fontLarge}) {
+      SCOPED_TRACE(toUtf8(font->name));
+      std::set<char16_t> missing;
+      for (int key = 0; key < TextTable::STRINGCOUNT; ++key) {
+        const UString text = table().getText(language, key);
+        for (char16_t c : text) {
+          if (c == u' ' || c == u'\n' || c == u'\r' || c == FontQuad::MARKUP) continue;
+          if (!font->getSymbol(c).pBaseQuad) missing.insert(c);
+          EXPECT_GT(font->measureRaw(false, nullptr, 0, UString(1, c)).width, 0);
+        }
+      }
+      EXPECT_TRUE(missing.empty()) << missing.size() << " characters without a glyph, first U+" << std::hex
+                                   << int(*missing.begin());
+      if (codePage == u"1252") {
+        EXPECT_NE(nullptr, font->getSymbol(0x00E9).pAccentQuad) << "é is composed";
+        EXPECT_NE(nullptr, font->getSymbol(0x00C0).pAccentQuad) << "À is composed";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -27,14 +27,6 @@ using menutest::WidgetTest;
 
 class MenuItemTest : public WidgetTest {
  protected:
-  // A menu on the root context, activated.
-  ContextMenu* pushMenu() {
-    auto* menu = new ContextMenu;
-    menu->bAutoDelete = true;
-    root->push(menu);
-    step();
-    return menu;
-  }
   MenuItemButton* addButton(ContextMenu& menu, float x, float y) {
     auto* button = new MenuItemButton(x, y, 0.0f, u"Button", u"The button's hint");
     menu.addItem(button);

@@ -115,7 +115,8 @@ struct FrontEndWorld {
     texts.at(0, THOUSANDSEPARATOR) = u",";
     texts.at(2, THOUSANDSEPARATOR) = u" ";
     for (int language : {0, 1}) texts.at(language, LANGUAGECODEPAGE) = u"1252";
-    table = texts.build();
+    // The items show the engine's input names, as the program's table fills them.
+    table = texts.build(engine.pXafInput->inputNames);
     table->setLanguage(0);
     engineTable = std::exchange(engine.pLanguage, table.get());
     globals = std::make_unique<Global>();
@@ -228,6 +229,15 @@ class WidgetTest : public MenuTest {
     testsupport::writeFile(folder.path() / (file + ".ini"), ini);
     sheets[name] = std::make_unique<Texture>(0, folder / file);
     registerTextureAs(*engine->pResourceManager, *sheets[name], name);
+  }
+
+  // A menu on the root context, activated.
+  ContextMenu* pushMenu() {
+    auto* menu = new ContextMenu;
+    menu->bAutoDelete = true;
+    root->push(menu);
+    step();
+    return menu;
   }
 
   // One engine turn of the root context.

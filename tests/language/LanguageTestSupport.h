@@ -27,8 +27,10 @@ class TestTexts {
   void leaveMissing(int language, int key) { missing[place(language, key)] = true; }
 
   // Builds a table over these texts.
-  std::unique_ptr<Language> build() {
-    return std::make_unique<Language>(languageMask, inputNames, [this](Language& table) {
+  std::unique_ptr<Language> build() { return build(inputNames); }
+  // The same, filling the given input names (the engine's) whenever the language is set.
+  std::unique_ptr<Language> build(Language::InputNames& names) {
+    return std::make_unique<Language>(languageMask, names, [this](Language& table) {
       for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language)
         for (int key = 0; key < TextTable::STRINGCOUNT; ++key)
           if (!missing[place(language, key)]) table.texts[language][key] = at(language, key).c_str();

@@ -1,6 +1,7 @@
 #include "SessionHarness.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -169,6 +170,14 @@ void RecordingEffects::setMessengerText(XafBase& messenger, const UString& text,
 
 Renderable* RecordingEffects::makeSpeechBubble(std::int32_t, bool) { return new Renderable; }
 
+Renderable* RecordingEffects::makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin,
+                                                float rangeMax, float direction, float spread, UColor colour,
+                                                float lifetime) {
+  particleBursts.push_back(
+      Burst{THEROLE, count, position, rangeMin, rangeMax, direction, spread, colour.argb, lifetime});
+  return new Renderable;
+}
+
 void RecordingEffects::setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) {
   bubbleTexts.push_back(Shown{THEROLE, &bubble, text, seconds});
 }
@@ -208,8 +217,10 @@ WorldImage WorldImage::of(NetRole& role) {
       if (static_cast<XafBase*>(link)->objectUID <= 0) object->BasicLink::removeChild(link);
     Packet packet(PACKET_FILTER_1);
     packet.float16Offsets = &entry.float16Offsets;
+    packet.float32Offsets = &entry.float32Offsets;
     object->serializeFields(packet);
     packet.float16Offsets = nullptr;
+    packet.float32Offsets = nullptr;
     for (BasicLink* link : order) {
       if (link->parent) object->BasicLink::removeChild(link);
       object->BasicLink::addChild(link);
@@ -222,7 +233,8 @@ WorldImage WorldImage::of(NetRole& role) {
   return image;
 }
 
-std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float float16Tolerance) const {
+std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float float16Tolerance,
+                                            float float32Tolerance) const {
   auto describe = [](const Object& o) { return "UID " + std::to_string(o.uid) + " (" + narrow(o.className) + ")"; };
   std::size_t s = 0, c = 0;
   while (s < server.objects.size() || c < objects.size()) {
@@ -237,6 +249,7 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
       return describe(*ours) + " has parent " + std::to_string(theirs->parentUID) + " on the server and " +
              std::to_string(ours->parentUID) + " on the client";
     const std::set<std::int32_t> floats(theirs->float16Offsets.begin(), theirs->float16Offsets.end());
+    const std::set<std::int32_t> singles(theirs->float32Offsets.begin(), theirs->float32Offsets.end());
     const std::size_t length = std::max(ours->fields.size(), theirs->fields.size());
     for (std::size_t i = 0; i < length; ++i) {
       if (floats.count(static_cast<std::int32_t>(i)) && i + 1 < ours->fields.size() && i + 1 < theirs->fields.size()) {
@@ -247,6 +260,20 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
           return describe(*ours) + ": the 16-bit float at byte " + std::to_string(i) + " is " + std::to_string(a) +
                  " on the server and " + std::to_string(b) + " on the client";
         i += 1;
+        continue;
+      }
+      if (singles.count(static_cast<std::int32_t>(i)) && i + 3 < ours->fields.size() && i + 3 < theirs->fields.size()) {
+        auto single = [i](const std::vector<std::uint8_t>& bytes) {
+          const std::uint32_t word = bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
+                                     static_cast<std::uint32_t>(bytes[i + 3]) << 24;
+          return std::bit_cast<float>(word);
+        };
+        const float a = single(theirs->fields), b = single(ours->fields);
+        const bool bSameBits = std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+        if (!bSameBits && !(std::fabs(a - b) <= float32Tolerance))
+          return describe(*ours) + ": the float at byte " + std::to_string(i) + " is " + std::to_string(a) +
+                 " on the server and " + std::to_string(b) + " on the client";
+        i += 3;
         continue;
       }
       if (i >= ours->fields.size() || i >= theirs->fields.size() || ours->fields[i] != theirs->fields[i]) {
@@ -312,6 +339,14 @@ void SessionHarness::SetUp() {
     manager.addResource(font.get(), name);
     resources.push_back(std::move(font));
   }
+  // The shots' skins and those of their hit effects.
+  addSkins(u"bulletDefault", {{8, 16}, {12, 20}});
+  addSkins(u"bulletFork", {{10, 18}, {12, 22}});
+  addSkins(u"bulletNeutron", {{6, 12}, {8, 14}, {10, 16}});
+  addSkins(u"bulletGatling", {{16, 16}, {GATLING_RAY_LENGTH, 8}});
+  addSkins(u"flareSmall", {{16, 16}, {16, 16}, {16, 16}, {16, 16}});
+  addSkins(u"flareBig", {{64, 64}});
+  addSkins(u"spark", {{16, 4}, {16, 4}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
   const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
   // Every sound and music stream is the same short tone, each in its own file.
@@ -514,7 +549,8 @@ void SessionHarness::compareAt(NetRole& client, std::int32_t serverTick) {
     differences.push_back(narrow(client.playerName) + ": no image of the server's tick " + std::to_string(serverTick));
     return;
   }
-  const std::string difference = WorldImage::of(client).firstDifferenceFrom(image->second, float16Tolerance);
+  const std::string difference =
+      WorldImage::of(client).firstDifferenceFrom(image->second, float16Tolerance, float32Tolerance);
   if (!difference.empty())
     differences.push_back(narrow(client.playerName) + " after the server's tick " + std::to_string(serverTick) +
                           ": " + difference);

@@ -20,7 +20,9 @@
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
 //   "extraMissile", "messageBeep" (count their voices with voicesOf), the seven music streams
 //   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
-//   "starfieldHyperspace:0", and skins of any size (addSkins).
+//   "starfieldHyperspace:0", skins of any size (addSkins), and the skins the shots and their hit
+//   effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin
+//   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig" and "spark".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
@@ -34,11 +36,12 @@
 //   a marker behind that tick's commands; each client compares its world with that image the
 //   moment it has applied the tick: registered objects (UID, class, parent; a machine's own
 //   unregistered objects, such as a client's effects, are left out), their serialised fields
-//   (16-bit floats within float16Tolerance, all else exact) and NetRandom. worldsIdentical names
-//   the first difference seen since the last check. A 16-bit float may lag by the time a
-//   change made on the server takes to reach a client (up to a network tick: timeInState after a
-//   state change) plus the format's own step; raise float16Tolerance for objects that move, by
-//   their speed times that time, and over a link with latency.
+//   (16-bit floats within float16Tolerance, single floats within float32Tolerance, all else
+//   exact) and NetRandom. worldsIdentical names the first difference seen since the last check.
+//   A 16-bit float may lag by the time a change made on the server takes to reach a client (up to
+//   a network tick: timeInState after a state change) plus the format's own step; raise
+//   float16Tolerance for objects that move, by their speed times that time, and over a link with
+//   latency, and float32Tolerance likewise for a single float that changes every frame.
 // - console: every console line of the roles, in order.
 
 #include <gtest/gtest.h>
@@ -140,6 +143,9 @@ class RecordingEffects : public GameEffects {
   void setMessengerText(XafBase& messenger, const UString& text, double seconds) override;
   Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone) override;
   void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) override;
+  // A plain renderable stands in for the burst; each burst asked for is recorded.
+  Renderable* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
+                                float direction, float spread, UColor colour, float lifetime) override;
   // Plain renderables stand in for the starfield layers and the warning rings.
   Renderable* makeStarfield(bool bHyperspace) override;
   Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
@@ -161,10 +167,20 @@ class RecordingEffects : public GameEffects {
     double seconds;
   };
 
+  struct Burst {
+    NetRole* role;
+    std::int32_t count;
+    Vector3f position;
+    float rangeMin, rangeMax, direction, spread;
+    std::uint32_t colour;
+    float lifetime;
+  };
+
   std::vector<Popup> popups;
   std::vector<Message> messages;
   std::vector<Shown> messengerTexts;
   std::vector<Shown> bubbleTexts;
+  std::vector<Burst> particleBursts;
 };
 
 // One role's world as the comparison sees it.
@@ -175,11 +191,13 @@ struct WorldImage {
     std::int32_t parentUID;  // 0 for none, -1 for an unregistered parent
     std::vector<std::uint8_t> fields;
     std::vector<std::int32_t> float16Offsets;
+    std::vector<std::int32_t> float32Offsets;
   };
   // The role's registered objects in UID order, its random generator and UID counter.
   static WorldImage of(NetRole& role);
   // The first difference from the server's image, or an empty text.
-  std::string firstDifferenceFrom(const WorldImage& server, float float16Tolerance) const;
+  std::string firstDifferenceFrom(const WorldImage& server, float float16Tolerance,
+                                  float float32Tolerance = 0.0f) const;
 
   std::vector<Object> objects;
   NetRandom random;
@@ -187,6 +205,10 @@ struct WorldImage {
 };
 
 class SessionHarness : public RenderTest {
+ public:
+  // The width of the gatling's ray skin: the ray's length, as the asset list records it.
+  static constexpr int GATLING_RAY_LENGTH = 128;
+
  protected:
   SessionHarness();
   ~SessionHarness() override;
@@ -256,6 +278,9 @@ class SessionHarness : public RenderTest {
   std::vector<UString> console;
   // Allowed difference of a 16-bit float beyond the format's own step.
   float float16Tolerance = static_cast<float>(reptest::NET_TICK);
+  // Allowed difference of a single-precision float (written by doFloat); exact unless a test
+  // raises it for a value that changes every frame.
+  float float32Tolerance = 0.0f;
   // Each client compares at the end of the frame in which it applied a tick, after its own world
   // tick, rather than the moment it applied it: for worlds whose clients derive fields in their
   // own tick from what the tick brought (a navigator's next step starts there), so that both sides

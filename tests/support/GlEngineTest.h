@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,7 +63,7 @@ class GlEngineTest : public testing::Test {
     std::remove(toUtf8(getUserConfigPath()).c_str());
     std::ofstream(toUtf8(staticPath), std::ios::binary)
         << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath, createInputSystem});
     engine->pConfig->setBool(u"XafGraphics", u"bFullScreen", false);
     engine->pConfig->setInt(u"XafGraphics", u"videoModeWidth", 800);
     engine->pConfig->setInt(u"XafGraphics", u"videoModeHeight", 480);
@@ -184,6 +185,9 @@ class GlEngineTest : public testing::Test {
   static inline std::string setUpError;
   FakeClock clock;
   UString staticPath;
+  // The input system the engine reads; empty for SDL's. A suite that scripts its input sets it
+  // in its constructor.
+  std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem;
   std::unique_ptr<Xaf> engine;
   std::unique_ptr<XafGraphics> graphics;
   std::vector<std::unique_ptr<Texture>> loadedTextures;

@@ -1,0 +1,26 @@
+#pragma once
+// The enemy's space station at a construction stage 0 to 3: a body, the overlay of its stage and a
+// dish that scenes move (dishOffset) and charge up (charge tints it magenta). All three follow the
+// station's transform.
+
+#include <cstdint>
+
+#include "render/InterpolatedValue.h"
+#include "render/InterpolatedVector.h"
+#include "render/Renderable.h"
+
+class CutsceneGrennoxStar : public Renderable {
+ public:
+  explicit CutsceneGrennoxStar(std::int32_t stage);
+
+  void updateXform() override;
+  void tick(double time, double dt) override;
+  // The body, the dish, then the stage's overlay.
+  void render() override;
+
+  InterpolatedVector dishOffset{3, 2.0f};
+  InterpolatedValue charge{3, 0.5f, true, false};
+  Renderable body;
+  Renderable stageOverlay;
+  Renderable dish;
+};
