@@ -11,6 +11,7 @@
 #include "core/TextUtils.h"
 #include "platform/CloseRequestSignals.h"
 #include "platform/CrashHandler.h"
+#include "platform/HttpLibrary.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstanceLock.h"
 #include "platform/Window.h"
@@ -39,6 +40,9 @@ class MainWindow final : public ShellWindow {
 int main(int argc, char** argv) {
   platform::CrashHandler::install(
       {toUtf8(getCrashDumpPath()), toUtf8(getLogFilePath()), toUtf8(getCrashLogPath())});
+
+  // Before any thread exists; torn down after the engine has joined its request workers.
+  platform::HttpLibrary httpLibrary;
 
   setCommandLineArguments(argc, argv);
   UString executableName = getFileName(fromUtf8(argc > 0 && argv[0] ? argv[0] : ""));

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/ErrorManager.h"
+#include "platform/HttpLibrary.h"
 
 // fontconfig's configuration parser keeps an allocation it never frees, once per process, when the
 // font layer first looks a face up; the same library is listed in tests/e2e/lsan.supp.
@@ -19,6 +20,7 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 
 int main(int argc, char** argv) {
   std::setlocale(LC_ALL, "C");
+  platform::HttpLibrary httpLibrary;
   testing::InitGoogleTest(&argc, argv);
   ErrorManager::setHandler(&ErrorManager::throwFatalError);
 

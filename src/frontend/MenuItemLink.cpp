@@ -1,9 +1,11 @@
 #include "frontend/MenuItemLink.h"
 
 #include "core/Logger.h"
+#include "net/XafNetwork.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
 #include "runtime/OwnLinks.h"
+#include "runtime/Xaf.h"
 
 namespace {
 
@@ -20,7 +22,8 @@ void MenuItemLink::onClick() {
   MenuItemButton::onClick();
   // The exit opener hands the address to the browser after shut-down: only the program's own
   // pages go there, never an address a damaged or altered screen may have put in.
-  if (!isOwnLink(url)) {
+  const UString webServiceBase = xaf && xaf->pXafNetwork ? xaf->pXafNetwork->getWebServiceBase() : UString();
+  if (!isOwnLink(url, webServiceBase)) {
     XAF_LOG(u"Dropped the link '" + printable(url) + u"': not one of the program's own addresses.");
     return;
   }

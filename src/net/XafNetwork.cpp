@@ -16,7 +16,69 @@ XafNetworkSettings XafNetworkSettings::readFrom(MemoryIniFile& configuration) {
   if (!configuration.hasKey(u"XafNetwork", u"bEmulateLocalhost"))
     configuration.setBool(u"XafNetwork", u"bEmulateLocalhost", settings.bEmulateLocalhost);
   settings.bEmulateLocalhost = configuration.getBool(u"XafNetwork", u"bEmulateLocalhost");
+  if (!configuration.hasKey(u"XafNetwork", u"webService"))
+    configuration.setString(u"XafNetwork", u"webService", settings.webService);
+  settings.webService = configuration.getString(u"XafNetwork", u"webService");
   return settings;
+}
+
+UString XafNetworkSettings::getDefaultWebService() {
+  return formatString(u"%s:%d", DEFAULT_WEB_SERVICE_HOST, static_cast<int>(DEFAULT_WEB_SERVICE_PORT));
+}
+
+namespace {
+
+bool isAsciiLetterOrDigit(char16_t c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+// A host name, an IPv4 address or a bracketed IPv6 address, then an optional port of 1..65535.
+bool isHostAndPort(std::u16string_view text) {
+  std::size_t hostEnd = 0;
+  if (text.starts_with(u'[')) {
+    hostEnd = text.find(u']');
+    if (hostEnd == std::u16string_view::npos || hostEnd < 3) return false;
+    for (char16_t c : text.substr(1, hostEnd - 1))
+      if (!isAsciiLetterOrDigit(c) && c != u':' && c != u'.') return false;
+    ++hostEnd;
+  } else {
+    while (hostEnd < text.size() && (isAsciiLetterOrDigit(text[hostEnd]) || text[hostEnd] == u'-' || text[hostEnd] == u'.'))
+      ++hostEnd;
+    if (hostEnd == 0) return false;
+  }
+  std::u16string_view rest = text.substr(hostEnd);
+  if (rest.empty()) return true;
+  if (rest[0] != u':' || rest.size() < 2 || rest.size() > 6) return false;
+  long port = 0;
+  for (char16_t c : rest.substr(1)) {
+    if (c < u'0' || c > u'9') return false;
+    port = port * 10 + (c - u'0');
+  }
+  return port >= 1 && port <= 65535;
+}
+
+}  // namespace
+
+UString XafNetworkSettings::getWebServiceBase(std::u16string_view setting) {
+  std::u16string_view scheme = u"http://";
+  std::u16string_view rest = setting;
+  for (std::u16string_view given : {u"http://", u"https://"}) {
+    if (setting.starts_with(given)) {
+      scheme = given;
+      rest = setting.substr(given.size());
+    }
+  }
+  while (rest.ends_with(u'/')) rest.remove_suffix(1);
+  const std::size_t slash = rest.find(u'/');
+  std::u16string_view authority = rest.substr(0, slash);
+  std::u16string_view folder = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash);
+  if (!isHostAndPort(authority)) return {};
+  // A bare setting is a host and port only; a full base may name a folder of plain characters.
+  if (!folder.empty() && rest.data() == setting.data()) return {};
+  for (char16_t c : folder)
+    if (!isAsciiLetterOrDigit(c) && std::u16string_view(u"-._~/").find(c) == std::u16string_view::npos) return {};
+  if (folder.find(u"..") != std::u16string_view::npos) return {};
+  return UString(scheme) + UString(rest);
 }
 
 XafNetwork::XafNetwork(const NetClock& clock, MemoryIniFile& userConfiguration)
@@ -27,11 +89,17 @@ XafNetwork::XafNetwork(const NetClock& clock, const XafNetworkSettings& settings
   // POSIX sockets need no start-up call; the version check of the socket library has nothing to
   // check either.
   bEmulateLocalhost = settings.bEmulateLocalhost;
+  webService = settings.webService;
   XAF_LOG(u"Done.");
 }
 
 XafNetwork::~XafNetwork() {
   XAF_LOG(u"Cleaning up...");
+  if (const int running = httpWorkers.getRunningCount(); running > 0) {
+    XAF_LOG(formatString(u"Aborting %d web request(s)...", running));
+    if (const int letGo = httpWorkers.abortAll(); letGo > 0)
+      XAF_LOG(formatString(u"%d web request(s) did not end in time.", letGo));
+  }
   XAF_LOG(u"Done.");
 }
 

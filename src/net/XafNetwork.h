@@ -15,6 +15,7 @@
 #include "core/NetAddress.h"
 #include "core/RuntimeClass.h"
 #include "net/NetClock.h"
+#include "platform/HttpWorkers.h"
 
 class MemoryIniFile;
 class NetInput;
@@ -24,9 +25,21 @@ class NetRole;
 struct XafNetworkSettings {
   // Connections to 127.0.0.1 use the in-memory link instead of a socket.
   bool bEmulateLocalhost = true;
+  // The web service that takes the uploads and the network test and serves the world-wide tables:
+  // "host[:port]" for plain HTTP, or a full "http://..." or "https://..." base taken as given.
+  UString webService = getDefaultWebService();
+  static constexpr char16_t DEFAULT_WEB_SERVICE_HOST[] = u"localhost";
+  static constexpr std::uint16_t DEFAULT_WEB_SERVICE_PORT = 23080;
+  // "localhost:23080": the stand-in on this machine.
+  static UString getDefaultWebService();
 
   // Reads the section; a missing key is first written with its default.
   static XafNetworkSettings readFrom(MemoryIniFile& configuration);
+  // The address every web-service page lies below, without a trailing slash: "http://" and a bare
+  // host[:port], or a full http or https base as given. Empty when the setting is not a plain
+  // address (a stray scheme, a user name, characters that could end the address): requests to it
+  // then fail to connect and no link below it counts as the program's own.
+  static UString getWebServiceBase(std::u16string_view setting);
 };
 
 // One datagram on the in-memory link.
@@ -74,6 +87,8 @@ class XafNetwork {
 
   // --- fields
   bool bEmulateLocalhost = false;
+  // The "webService" setting (see XafNetworkSettings).
+  UString webService = XafNetworkSettings::getDefaultWebService();
   // The role being ticked or rendered; null otherwise.
   NetRole* THEROLE = nullptr;
   // The port of the next emulated connection: 1, 2, ... per engine run.
@@ -92,6 +107,13 @@ class XafNetwork {
   // Datagrams waiting on the link, for every destination.
   int getEmulatedQueueLength() const { return queuedCount; }
   int oversizedDropped = 0;
+
+  // --- the web service
+  // The web-service base of the setting (XafNetworkSettings::getWebServiceBase).
+  UString getWebServiceBase() const { return XafNetworkSettings::getWebServiceBase(webService); }
+  // The workers of HTTP requests; the service aborts and joins them when it goes, so no request
+  // outlives the engine.
+  platform::HttpWorkers& getHttpWorkers() { return httpWorkers; }
 
   // --- services for the network code
   // Network time in seconds.
@@ -141,6 +163,7 @@ class XafNetwork {
   FrameCounterSource frameCounterSource;
   DebugLevelSource debugLevelSource;
   const NetInput* input = nullptr;
+  platform::HttpWorkers httpWorkers;
   // The generator used when the engine attaches none: seed x 214013 + 2531011, high 16 bits.
   std::uint32_t fallbackSeed = 1;
 };

@@ -13,11 +13,15 @@ bool isPlainAddressCharacter(char16_t c) {
 
 UString readmeLink() { return u"file://" + getExecutableFolder() + u"readme.htm"; }
 
-bool isOwnLink(std::u16string_view url) {
+bool isOwnLink(std::u16string_view url, std::u16string_view webServiceBase) {
   // The documentation beside the program, never one in the current directory.
   if (url == std::u16string_view(readmeLink())) return true;
-  for (std::u16string_view own : {OWN_WEBSITE_URL, OWN_HELP_URL, OWN_TABLES_URL}) {
-    if (!url.starts_with(own)) continue;
+  // Below the web service means below its folder: "http://host:1/x" must not admit
+  // "http://host:10/" nor "http://host:1/xy".
+  const UString serviceFolder = webServiceBase.empty() ? UString() : UString(webServiceBase) + u"/";
+  for (std::u16string_view own : {std::u16string_view(OWN_WEBSITE_URL), std::u16string_view(OWN_HELP_URL),
+                                  std::u16string_view(OWN_TABLES_URL), std::u16string_view(serviceFolder)}) {
+    if (own.empty() || !url.starts_with(own)) continue;
     std::u16string_view rest = url.substr(own.size());
     bool plain = true;
     for (char16_t c : rest) plain = plain && isPlainAddressCharacter(c);

@@ -16,8 +16,9 @@ UString readmeLink();
 
 // True for the documentation's address, for one of the addresses above, or a page below one of them written only in the characters
 // of a plain address (letters, digits and - . _ ~ / ? = & % + #): nothing that could be read as an
-// option, a second argument or another scheme.
-bool isOwnLink(std::u16string_view url);
+// option, a second argument or another scheme. Pages below the web service's base (the engine's
+// "webService" setting, XafNetwork::getWebServiceBase) count too; an empty base adds nothing.
+bool isOwnLink(std::u16string_view url, std::u16string_view webServiceBase = {});
 
 // True when the address's host is the reserved ".example" domain, which no browser reaches: the
 // program's addresses name it until the real host is chosen, and a link to such a page opens the

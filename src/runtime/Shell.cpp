@@ -7,6 +7,7 @@
 #include "core/TextUtils.h"
 #include "platform/Clock.h"
 #include "platform/CloseRequestSignals.h"
+#include "net/XafNetwork.h"
 #include "platform/ProgramLauncher.h"
 #include "runtime/OwnLinks.h"
 #include "runtime/ShellWindow.h"
@@ -107,7 +108,8 @@ void Shell::windowClosed() {
   // The engine also goes when it runs without globals, so its shut-down is never skipped.
   if (!appGlobals && !xaf) return;
   const UString exitUrl = appGlobals ? appGlobals->getExitUrl() : UString();
+  const UString webServiceBase = xaf && xaf->pXafNetwork ? xaf->pXafNetwork->getWebServiceBase() : UString();
   deleteXAF();
   // Opened only after the engine is gone, and only when it is one of the program's own addresses.
-  if (!exitUrl.empty() && isOwnLink(exitUrl) && openLink) openLink(toUtf8(exitUrl));
+  if (!exitUrl.empty() && isOwnLink(exitUrl, webServiceBase) && openLink) openLink(toUtf8(exitUrl));
 }

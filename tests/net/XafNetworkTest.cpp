@@ -4,6 +4,7 @@
 
 #include "core/ByteBuffer.h"
 #include "core/MemoryIniFile.h"
+#include "core/TextUtils.h"
 #include "net/NetConnection.h"
 #include "net/XafNetwork.h"
 
@@ -40,6 +41,41 @@ TEST(XafNetwork, SettingsAndErrorNames) {
   EXPECT_EQ(u"WSAEWOULDBLOCK", network.getWSAErrorString(10035));
   EXPECT_EQ(u"WSAHOST_NOT_FOUND", network.getWSAErrorString(11001));
   EXPECT_EQ(u"", network.getWSAErrorString(5));
+}
+
+TEST(XafNetwork, TheWebServiceSettingAndItsBase) {
+  ManualNetClock clock;
+  const std::string none = "[XafNetwork]\r\nbEmulateLocalhost=Yes\r\n";
+  MemoryIniFile missing(ByteBuffer(none.data(), static_cast<int>(none.size())));
+  EXPECT_EQ(u"http://localhost:23080", XafNetwork(clock, missing).getWebServiceBase());
+  EXPECT_EQ(u"localhost:23080", missing.getString(u"XafNetwork", u"webService")) << "a missing key is added";
+  const std::string own = "[XafNetwork]\r\nwebService=https://scores.example.org/game/\r\n";
+  MemoryIniFile configured(ByteBuffer(own.data(), static_cast<int>(own.size())));
+  EXPECT_EQ(u"https://scores.example.org/game", XafNetwork(clock, configured).getWebServiceBase());
+
+  const struct {
+    std::u16string_view setting;
+    std::u16string_view base;
+  } cases[] = {
+      {u"localhost:23080", u"http://localhost:23080"},
+      {u"scores.example.org", u"http://scores.example.org"},
+      {u"10.0.0.5:8080", u"http://10.0.0.5:8080"},
+      {u"[::1]:8080", u"http://[::1]:8080"},
+      {u"http://10.0.0.5:8080/", u"http://10.0.0.5:8080"},
+      {u"https://scores.example.org/a/b", u"https://scores.example.org/a/b"},
+      {u"", u""},
+      {u"host:0", u""},
+      {u"host:65536", u""},
+      {u"host:80/path", u""},  // a bare setting names a host and port only
+      {u"ftp://host", u""},
+      {u"file:///etc/passwd", u""},
+      {u"https://user@host/", u""},
+      {u"https://host/../x", u""},
+      {u"https://host/a b", u""},
+      {u"-host --option", u""},
+      {u"https://", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.base, XafNetworkSettings::getWebServiceBase(c.setting)) << toUtf8(c.setting);
 }
 
 TEST(XafNetwork, ReadsItsSectionOfTheUserConfiguration) {

@@ -31,6 +31,27 @@ TEST(OwnLinks, OnlyTheProgramsOwnAddressesOpen) {
   for (const Case& c : cases) EXPECT_EQ(c.own, isOwnLink(c.url)) << toUtf8(c.url);
 }
 
+TEST(OwnLinks, PagesBelowTheWebServiceOpenToo) {
+  const std::u16string_view base = u"http://localhost:23080";
+  const struct {
+    std::u16string_view url;
+    bool own;
+  } cases[] = {
+      {u"http://localhost:23080/qx7/highscoretable.php?mode=2", true},
+      {u"http://localhost:23080/", true},
+      {u"http://localhost:23080", false},        // the base alone names no page
+      {u"http://localhost:230801/", false},      // another port
+      {u"http://localhost:23080.evil.test/", false},
+      {u"http://localhost:23080/../x", false},
+      {u"http://localhost:23080/a b", false},
+      {u"https://localhost:23080/qx7/", false},  // another scheme
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.own, isOwnLink(c.url, base)) << toUtf8(c.url);
+  EXPECT_FALSE(isOwnLink(u"http://localhost:23080/qx7/")) << "without a base, nothing below it";
+  EXPECT_FALSE(isOwnLink(u"/x", u"")) << "an unusable setting adds nothing";
+  EXPECT_TRUE(isOwnLink(OWN_HELP_URL, base));
+}
+
 TEST(OwnLinks, TheDocumentationOpensOnlyFromTheProgramsFolder) {
   const UString readme = readmeLink();
   EXPECT_EQ(u"file://" + getExecutableFolder() + u"readme.htm", readme);
