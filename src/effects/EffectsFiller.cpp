@@ -10,6 +10,7 @@
 #include "effects/LaserBeam.h"
 #include "effects/LightningBolt.h"
 #include "effects/Messenger.h"
+#include "effects/ParticleBurst.h"
 #include "effects/PlasmaBeam.h"
 #include "effects/SafeZoneStrip.h"
 #include "effects/SoundEmitter.h"
@@ -78,6 +79,11 @@ Renderable* EffectsFiller::makeWarningStrip(const Vector3f& position, float radi
   const Vector3f whole(std::trunc(position.x), std::trunc(position.y), position.z);
   if (bSafe) return new SafeZoneStrip(whole, radius);
   return new DangerZoneStrip(whole, radius);
+}
+
+XafBase* EffectsFiller::makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
+                                          float direction, float spread, UColor colour, float rate) {
+  return new ParticleBurst(count, position, rangeMin, rangeMax, direction, spread, colour, rate);
 }
 
 Renderable* EffectsFiller::makeStarfield(bool bHyperspace) { return new Starfield(bHyperspace); }

@@ -32,6 +32,9 @@ class EffectsFiller : public GameEffects {
   MissileExhaust* makeMissileExhaust() override;
   // A SafeZoneStrip or a DangerZoneStrip on the position with x and y truncated to whole units.
   Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
+  // A ParticleBurst.
+  XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
+                             float direction, float spread, UColor colour, float rate) override;
   // A Starfield.
   Renderable* makeStarfield(bool bHyperspace) override;
   // The rows of CutsceneTable.

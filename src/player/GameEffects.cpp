@@ -65,7 +65,7 @@ MissileExhaust* GameEffects::makeMissileExhaust() { notProvided(u"makeMissileExh
 
 Renderable* GameEffects::makeWarningStrip(const Vector3f&, float, bool) { notProvided(u"makeWarningStrip"); }
 
-Renderable* GameEffects::makeParticleBurst(std::int32_t, const Vector3f&, float, float, float, float, UColor, float) {
+XafBase* GameEffects::makeParticleBurst(std::int32_t, const Vector3f&, float, float, float, float, UColor, float) {
   notProvided(u"makeParticleBurst");
 }
 

@@ -70,9 +70,10 @@ class GameEffects {
   virtual Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe);
   // count "particle1:0" sprites flying out of the position, each at direction + a × spread / 2 for
   // an a in [-1, 1) and over a range in [rangeMin, rangeMax) (shortened by cos(a × pi / 2) when the
-  // spread is below a full turn), in the colour, for the lifetime's seconds.
-  virtual Renderable* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
-                                        float direction, float spread, UColor colour, float lifetime);
+  // spread is below a full turn), in the colour, each living 1 / rate seconds. The burst removes
+  // itself after its last particle.
+  virtual XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
+                                     float direction, float spread, UColor colour, float rate);
   // One layer of the game's starfield, with its variant's skin. It repeats its skin edge to edge
   // over what the current context's camera sees at depth 0 and draws nothing while its colour's
   // alpha is 0; a hyperspace layer also draws nothing on Low detail.

@@ -170,7 +170,7 @@ void RecordingEffects::setMessengerText(XafBase& messenger, const UString& text,
 
 Renderable* RecordingEffects::makeSpeechBubble(std::int32_t, bool) { return new Renderable; }
 
-Renderable* RecordingEffects::makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin,
+XafBase* RecordingEffects::makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin,
                                                 float rangeMax, float direction, float spread, UColor colour,
                                                 float lifetime) {
   particleBursts.push_back(

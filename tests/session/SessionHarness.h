@@ -144,7 +144,7 @@ class RecordingEffects : public GameEffects {
   Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone) override;
   void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) override;
   // A plain renderable stands in for the burst; each burst asked for is recorded.
-  Renderable* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
+  XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
                                 float direction, float spread, UColor colour, float lifetime) override;
   // Plain renderables stand in for the starfield layers and the warning rings.
   Renderable* makeStarfield(bool bHyperspace) override;
