@@ -22,6 +22,7 @@
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
+#include "runtime/XafTimer.h"
 
 struct BenchEngine {
   // The scratch folder is /tmp/bench_<name>-XXXXXX; start() makes the engine.
@@ -49,6 +50,17 @@ struct BenchEngine {
   platform::RecordingGraphicsDevice* recordingDevice() const {
     return engine->pXafGraphics ? dynamic_cast<platform::RecordingGraphicsDevice*>(engine->pXafGraphics->dxDevice.get())
                                 : nullptr;
+  }
+
+  // Starts the engine and opens a scene on its recording device, the frame timer one 60th of a
+  // second into the run: the state the effect benchmarks tick and draw in.
+  platform::RecordingGraphicsDevice* startInFrame() {
+    Xaf& started = start();
+    platform::RecordingGraphicsDevice* device = recordingDevice();
+    device->BeginScene();
+    started.timer->previousFrameStart = 0.0;
+    started.timer->frameStart = 1.0 / 60.0;
+    return device;
   }
 
   // A texture of count skins of width × height side by side, registered with its skins as

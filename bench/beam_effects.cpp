@@ -26,12 +26,8 @@ constexpr int kExhausts = 8;
 
 struct Fixture {
   Fixture() {
-    Xaf& engine = bench.start();
-    device = bench.recordingDevice();
-    device->BeginScene();
-    engine.timer->previousFrameStart = 0.0;
-    engine.timer->frameStart = 1.0 / 60.0;
-    engine.pXafGraphics->bTextShadows = true;  // the High detail level: trails animate
+    device = bench.startInFrame();
+    bench.engine->pXafGraphics->bTextShadows = true;  // the High detail level: trails animate
     localRandomSeed() = 1;
     bench.addTexture(u"lightning", 1, 64, 32);
     bench.addTexture(u"plasmaSmooth", 1, 64, 32);

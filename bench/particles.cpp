@@ -37,12 +37,7 @@ constexpr double kSlowRate = 1e-4;  // a life of almost three hours
 
 struct Fixture {
   Fixture() {
-    Xaf& engine = bench.start();
-    device = bench.recordingDevice();
-    device->BeginScene();
-    engine.timer->previousFrameStart = 0.0;
-    engine.timer->frameStart = 1.0 / 60.0;
-
+    device = bench.startInFrame();
     bench.addTexture(u"explosion", 4, 32, 32);
     bench.addTexture(u"flareBig", 1, 64, 64);
     bench.addTexture(u"spark", 2, 32, 32);
