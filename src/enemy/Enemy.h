@@ -38,6 +38,19 @@ class Enemy : public GameObject, public NavigatorHolder {
  public:
   // The kinds of carried pickups, the index into carriedChance and carriedCount.
   static constexpr int CARRIED_KINDS = 11;
+  enum CarriedKind : std::int32_t {
+    CARRIED_ATOM = 0,
+    CARRIED_GIFT = 1,
+    CARRIED_FOOD_1 = 2,  // food of type 1
+    CARRIED_NOTHING = 3,
+    CARRIED_COIN_2 = 4,  // a coin of type 2
+    CARRIED_COIN_RANDOM = 5,
+    CARRIED_FOOD_8 = 6,
+    CARRIED_FOOD_7 = 7,
+    CARRIED_FOOD_6 = 8,
+    CARRIED_FOOD_2_TO_5 = 9,  // food of a random type from 2 to 5
+    CARRIED_FOOD_0 = 10,
+  };
   // Debug level bit: the debug skin, the Navigator's path and the health figure.
   static constexpr std::int32_t DEBUG_DRAW_BIT = 0x100;
   // Damage-type factors of the resist and weak masks.

@@ -69,6 +69,12 @@ XafBase* GameEffects::makeParticleBurst(std::int32_t, const Vector3f&, float, fl
   notProvided(u"makeParticleBurst");
 }
 
+Renderable* GameEffects::makeEggBreak(const Vector3f&) { notProvided(u"makeEggBreak"); }
+
+Renderable* GameEffects::makeEggSplat(const Vector3f&, float) { notProvided(u"makeEggSplat"); }
+
+Renderable* GameEffects::makeFeather(const Vector3f&, float, float) { notProvided(u"makeFeather"); }
+
 Renderable* GameEffects::makeStarfield(bool) { notProvided(u"makeStarfield"); }
 
 GameEffects::HudBarMaker GameEffects::fillHudBar(HudBarMaker maker) {

@@ -74,6 +74,14 @@ class GameEffects {
   // itself after its last particle.
   virtual XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
                                      float direction, float spread, UColor colour, float rate);
+  // The broken egg lying on the ground at the position, behind the enemies.
+  virtual Renderable* makeEggBreak(const Vector3f& position);
+  // An egg splattered over the screen at the position, at the size (1 for a normal splat), with its
+  // sound "eggSplat".
+  virtual Renderable* makeEggSplat(const Vector3f& position, float size);
+  // One "feather" sprite drifting from the position towards the point at the distance along the
+  // direction (radians), with a lifetime, spin and size of its own.
+  virtual Renderable* makeFeather(const Vector3f& position, float direction, float distance);
   // One layer of the game's starfield, with its variant's skin. It repeats its skin edge to edge
   // over what the current context's camera sees at depth 0 and draws nothing while its colour's
   // alpha is 0; a hyperspace layer also draws nothing on Low detail.

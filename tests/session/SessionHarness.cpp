@@ -194,6 +194,24 @@ Renderable* RecordingEffects::makeWarningStrip(const Vector3f& position, float r
   return strip;
 }
 
+Renderable* RecordingEffects::makeEggBreak(const Vector3f& position) {
+  auto* sprite = new Renderable;
+  eggBreaks.push_back(Sprite{THEROLE, sprite, position, 0.0f, 0.0f});
+  return sprite;
+}
+
+Renderable* RecordingEffects::makeEggSplat(const Vector3f& position, float size) {
+  auto* sprite = new Renderable;
+  eggSplats.push_back(Sprite{THEROLE, sprite, position, 0.0f, size});
+  return sprite;
+}
+
+Renderable* RecordingEffects::makeFeather(const Vector3f& position, float direction, float distance) {
+  auto* sprite = new Renderable;
+  feathers.push_back(Sprite{THEROLE, sprite, position, direction, distance});
+  return sprite;
+}
+
 // ---- world images ----
 
 WorldImage WorldImage::of(NetRole& role) {
@@ -348,24 +366,7 @@ void SessionHarness::SetUp() {
   addSkins(u"flareBig", {{64, 64}});
   addSkins(u"spark", {{16, 4}, {16, 4}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
-  const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
-  // Every sound and music stream is the same short tone, each in its own file.
-  auto toneFile = [&](const char16_t* name) {
-    const std::string file = (soundFolder->path() / (narrow(name) + ".ogg")).string();
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    EXPECT_NE(nullptr, out);
-    if (out) {
-      std::fwrite(tone.data(), 1, tone.size(), out);
-      std::fclose(out);
-    }
-    return fromUtf8(file);
-  };
-  for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep"}) {
-    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
-    sounds[name] = sound.get();
-    manager.addResource(sound.get(), name);
-    resources.push_back(std::move(sound));
-  }
+  addSounds({u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep"});
   for (const char16_t* name : {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk",
                                u"musicWin", u"musicTheme"}) {
     auto stream = std::make_unique<SoundStream>(1, toneFile(name));
@@ -527,6 +528,28 @@ int SessionHarness::voicesOf(const UString& sound) {
 }
 
 SoundStream* SessionHarness::musicOf(const UString& name) { return music.at(name); }
+
+// Every sound and music stream is the same short tone, each in its own file.
+UString SessionHarness::toneFile(const UString& name) {
+  static const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
+  const std::string file = (soundFolder->path() / (narrow(name) + ".ogg")).string();
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  EXPECT_NE(nullptr, out);
+  if (out) {
+    std::fwrite(tone.data(), 1, tone.size(), out);
+    std::fclose(out);
+  }
+  return fromUtf8(file);
+}
+
+void SessionHarness::addSounds(const std::vector<UString>& names) {
+  for (const UString& name : names) {
+    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
+    sounds[name] = sound.get();
+    engine->pResourceManager->addResource(sound.get(), name);
+    resources.push_back(std::move(sound));
+  }
+}
 
 void SessionHarness::addSkins(const UString& name, const std::vector<GlyphBox>& boxes) {
   textures.push_back(makeGlyphPage(boxes, [](int, int, int) { return 0xFFFFFFFFu; }));

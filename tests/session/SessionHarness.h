@@ -18,8 +18,8 @@
 //   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
-//   "extraMissile", "messageBeep" (count their voices with voicesOf), the seven music streams
-//   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
+//   "extraMissile", "messageBeep" (count their voices with voicesOf; addSounds adds more), the
+//   seven music streams from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
 //   "starfieldHyperspace:0", skins of any size (addSkins), and the skins the shots and their hit
 //   effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin
 //   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig" and "spark".
@@ -27,7 +27,7 @@
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
 // - The effects seam filled with a recording double, `effects` (bonus notices, message lines,
-//   speech bubbles, starfield layers, warning rings).
+//   speech bubbles, starfield layers, warning rings, broken eggs, splats, feathers).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -149,6 +149,10 @@ class RecordingEffects : public GameEffects {
   // Plain renderables stand in for the starfield layers and the warning rings.
   Renderable* makeStarfield(bool bHyperspace) override;
   Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
+  // Plain renderables stand in for the broken eggs, the splats and the feathers; each is recorded.
+  Renderable* makeEggBreak(const Vector3f& position) override;
+  Renderable* makeEggSplat(const Vector3f& position, float size) override;
+  Renderable* makeFeather(const Vector3f& position, float direction, float distance) override;
 
   struct Made {
     NetRole* role;  // the machine that made it
@@ -159,6 +163,17 @@ class RecordingEffects : public GameEffects {
   };
   std::vector<Made> starfieldLayers;
   std::vector<Made> warningStrips;
+
+  struct Sprite {
+    NetRole* role;  // the machine that made it
+    const Renderable* object;
+    Vector3f position;
+    float direction;  // feathers
+    float size;  // a splat's size, a feather's distance
+  };
+  std::vector<Sprite> eggBreaks;
+  std::vector<Sprite> eggSplats;
+  std::vector<Sprite> feathers;
 
   struct Shown {
     NetRole* role;
@@ -256,6 +271,8 @@ class SessionHarness : public RenderTest {
   SoundStream* musicOf(const UString& name);
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
   void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
+  // Registers a fixture sound under each name (voicesOf counts them).
+  void addSounds(const std::vector<UString>& names);
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
@@ -298,6 +315,8 @@ class SessionHarness : public RenderTest {
   void markTick(NetRole& client, std::int32_t serverTick);
 
  private:
+  // A file of the fixtures' tone, named after the resource.
+  UString toneFile(const UString& name);
   void alignWithServer(Client& joining);
   void startSession();
 
