@@ -1,7 +1,6 @@
 #include "frontend/WidgetHelpers.h"
 
 #include "core/ErrorManager.h"
-#include "core/ResourceManager.h"
 #include "frontend/ContextMenu.h"
 #include "render/Context.h"
 #include "render/FontQuad.h"
