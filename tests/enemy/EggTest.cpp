@@ -103,7 +103,7 @@ TEST_F(EggTest, AFallingEggBreaksOnTheGroundLineAndOneFlyingUpLeavesSilently) {
     bool bBreaks;
   };
   const Case cases[] = {
-      {"falling", {0.0f, -150.0f, 0.0f}, -QUARTER_TURN, 120.0f, 60, true},
+      {"falling", {-250.0f, -150.0f, 0.0f}, -QUARTER_TURN, 120.0f, 60, true},
       {"made below the ground line", {100.0f, -235.0f, 0.0f}, -QUARTER_TURN, 0.0f, 1, true},
       {"fired upwards", {-100.0f, 150.0f, 0.0f}, QUARTER_TURN, 300.0f, 60, false},
       {"fired backwards out of the screen's side", {380.0f, 0.0f, 0.0f}, 0.0f, 300.0f, 60, false},
