@@ -136,6 +136,8 @@ void RecordingProfiles::clear() {
   savegameReads = {};
   profileLives = 5;
   livesWrites = 0;
+  lastPowerLevel = 0;
+  powerLevelWrites = 0;
   bPointsIndicator = false;
   bProgressIndicator = false;
   bDamageIndicator = false;
@@ -169,6 +171,8 @@ void RecordingEffects::setMessengerText(XafBase& messenger, const UString& text,
 }
 
 Renderable* RecordingEffects::makeSpeechBubble(std::int32_t, bool) { return new Renderable; }
+
+ShipExhaust* RecordingEffects::makeShipExhaust() { return new RecordingExhaust; }
 
 XafBase* RecordingEffects::makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin,
                                                 float rangeMax, float direction, float spread, UColor colour,
@@ -347,6 +351,10 @@ void SessionHarness::SetUp() {
   addSkins(u"flareSmall", {{16, 16}, {16, 16}, {16, 16}, {16, 16}});
   addSkins(u"flareBig", {{64, 64}});
   addSkins(u"spark", {{16, 4}, {16, 4}});
+  // The ship's hull frames, its prediction marker and its thruster flames.
+  addSkins(u"spaceship", {{64, 64}, {64, 64}, {64, 64}, {64, 64}, {64, 64}});
+  addSkins(u"networkPredictor", {{16, 16}});
+  addSkins(u"exhaustSpaceship", {{32, 32}, {32, 32}, {32, 32}, {32, 32}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
   const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
   // Every sound and music stream is the same short tone, each in its own file.
@@ -360,7 +368,8 @@ void SessionHarness::SetUp() {
     }
     return fromUtf8(file);
   };
-  for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep"}) {
+  for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
+                               u"defaultWeaponSound"}) {
     auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
     sounds[name] = sound.get();
     manager.addResource(sound.get(), name);
