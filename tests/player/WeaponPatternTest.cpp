@@ -358,6 +358,7 @@ TEST_F(WeaponPatternTest, EveryFireRecoilsAndOnlyClientsPlayTheSoundAndShowTheFl
   };
   join(u"Ann");
   ASSERT_TRUE(runUntil([&] { return ship(server())->state == PlayerObject::STATE_ALIVE; }));
+  join(u"Bob");  // a second client, to see that each makes its own
   for (const Case& each : cases) {
     SCOPED_TRACE(toUtf8(UString(each.sound)));
     onServer([&] { ship(server())->installWeapon(each.type, 0); });
@@ -366,21 +367,23 @@ TEST_F(WeaponPatternTest, EveryFireRecoilsAndOnlyClientsPlayTheSoundAndShowTheFl
       SCOPED_TRACE("level " + std::to_string(level));
       const int voices = voicesOf(each.sound);
       const std::vector<Fire> fires = fireEverywhere(level, 0);
-      ASSERT_EQ(2u, fires.size());
-      EXPECT_EQ(voices + 1, voicesOf(each.sound)) << "the client plays it once, the server never";
+      ASSERT_EQ(3u, fires.size());
+      EXPECT_EQ(voices + 2, voicesOf(each.sound)) << "each client plays it once, the server never";
       for (const Fire& fire : fires) {
         EXPECT_EQ(each.recoil, fire.recoilAmount);
         EXPECT_EQ(4.0f, fire.recoilDecayRate);
       }
       EXPECT_TRUE(fires[0].flares.empty()) << "the server makes no flare";
-      ASSERT_EQ(each.bFlare ? 1u : 0u, fires[1].flares.size());
-      if (each.bFlare) {
-        const Fire::Flash& flare = fires[1].flares[0];
-        EXPECT_EQ(0xff0080ffu, flare.colour);
-        EXPECT_EQ(2.0f, flare.size);
-        EXPECT_EQ(12.0, flare.rate);
-        EXPECT_EQ(100.0f, flare.position.x);
-        EXPECT_EQ(-50.0f, flare.position.y);
+      for (std::size_t machine = 1; machine < fires.size(); ++machine) {
+        ASSERT_EQ(each.bFlare ? 1u : 0u, fires[machine].flares.size()) << "client " << machine;
+        if (each.bFlare) {
+          const Fire::Flash& flare = fires[machine].flares[0];
+          EXPECT_EQ(0xff0080ffu, flare.colour);
+          EXPECT_EQ(2.0f, flare.size);
+          EXPECT_EQ(12.0, flare.rate);
+          EXPECT_EQ(100.0f, flare.position.x);
+          EXPECT_EQ(-50.0f, flare.position.y);
+        }
       }
     }
   }
