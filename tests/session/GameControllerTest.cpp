@@ -260,6 +260,8 @@ namespace {
 
 TEST_F(GameControllerTest, TheDebugBitDrawsTheStatisticsPanelOnTheServersCopyOnly) {
   Client& ann = join(u"Ann");
+  // Ann's ship lists its circle, which the debug drawing outlines on both copies.
+  addSkins(u"debugCircle", {{32, 32}});
   auto drawsOf = [&](NetRole& role) {
     device->clearRecords();
     asRole(role, [&] { controller(role)->renderContents(); });
@@ -273,7 +275,7 @@ TEST_F(GameControllerTest, TheDebugBitDrawsTheStatisticsPanelOnTheServersCopyOnl
   engine->debugLevel = 0;
   // Three time lines and fifteen rows of three values: every text draws at least one glyph.
   EXPECT_GE(serverDebug, serverPlain + 3 + 15 * 3);
-  EXPECT_EQ(clientPlain, clientDebug);
+  EXPECT_EQ(clientPlain + 1, clientDebug) << "the client outlines the ship's circle, and draws no panel";
 }
 
 }  // namespace

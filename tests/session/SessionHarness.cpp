@@ -136,6 +136,8 @@ void RecordingProfiles::clear() {
   savegameReads = {};
   profileLives = 5;
   livesWrites = 0;
+  lastPowerLevel = 0;
+  powerLevelWrites = 0;
   bPointsIndicator = false;
   bProgressIndicator = false;
   bDamageIndicator = false;
@@ -169,6 +171,8 @@ void RecordingEffects::setMessengerText(XafBase& messenger, const UString& text,
 }
 
 Renderable* RecordingEffects::makeSpeechBubble(std::int32_t, bool) { return new Renderable; }
+
+ShipExhaust* RecordingEffects::makeShipExhaust() { return new RecordingExhaust; }
 
 XafBase* RecordingEffects::makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin,
                                                 float rangeMax, float direction, float spread, UColor colour,
@@ -365,8 +369,13 @@ void SessionHarness::SetUp() {
   addSkins(u"flareSmall", {{16, 16}, {16, 16}, {16, 16}, {16, 16}});
   addSkins(u"flareBig", {{64, 64}});
   addSkins(u"spark", {{16, 4}, {16, 4}});
+  // The ship's hull frames, its prediction marker and its thruster flames.
+  addSkins(u"spaceship", {{64, 64}, {64, 64}, {64, 64}, {64, 64}, {64, 64}});
+  addSkins(u"networkPredictor", {{16, 16}});
+  addSkins(u"exhaustSpaceship", {{32, 32}, {32, 32}, {32, 32}, {32, 32}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
-  addSounds({u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep"});
+  addSounds({u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
+             u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound"});
   for (const char16_t* name : {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk",
                                u"musicWin", u"musicTheme"}) {
     auto stream = std::make_unique<SoundStream>(1, toneFile(name));
