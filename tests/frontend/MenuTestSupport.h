@@ -23,6 +23,7 @@
 #include "platform/VorbisEncoder.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
+#include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "render/Texture.h"
 #include "runtime/PointerMapping.h"
@@ -104,7 +105,7 @@ class MenuTest : public RenderTest {
 
 // What the menu items and widgets need of the program around them, on any engine: a text table
 // with English, a right-to-left language (1) and a language grouping digits with a space (2),
-// application globals with a root context, and the five fonts (uniform glyph pages from '!').
+// the game's application globals with a root context, and the five fonts (uniform glyph pages from '!').
 struct FrontEndWorld {
   void setUp(Xaf& engine) {
     texts.at(0, YES) = u"Yes";
@@ -119,7 +120,8 @@ struct FrontEndWorld {
     table = texts.build(engine.pXafInput->inputNames);
     table->setLanguage(0);
     engineTable = std::exchange(engine.pLanguage, table.get());
-    globals = std::make_unique<Global>();
+    // The program's globals are always the game's: screens may reach its net manager.
+    globals = std::make_unique<GameGlobal>();
     globals->contextManager = new ContextManager;
     root = globals->contextManager;
     FontQuad* Global::*fonts[] = {&Global::fontTiny, &Global::fontSmall, &Global::fontSmallOutline,
