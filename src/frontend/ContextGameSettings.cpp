@@ -1,7 +1,5 @@
 #include "frontend/ContextGameSettings.h"
 
-#include <utility>
-
 #include "core/NetAddress.h"
 #include "frontend/ContextMessageBox.h"
 #include "frontend/GameButton.h"
@@ -123,7 +121,7 @@ void ContextGameSettings::tickContents(double time, double dt) {
 
 void ContextGameSettings::startNetManager(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch) {
   Context* netManager = ScreenRegistry::createNetManager(gameType, bFriendsGame, bDoNotMatch);
-  // The globals own their net manager; an earlier one has left the stack by now.
-  delete std::exchange(gameGlobal()->netManager, netManager);
+  // The net manager clears the field itself when it goes.
+  gameGlobal()->netManager = netManager;
   push(netManager);
 }

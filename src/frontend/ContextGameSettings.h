@@ -23,8 +23,8 @@ class ContextGameSettings : public ContextMenu {
   // the profile, the wizard button and Next.
   void tickContents(double time, double dt) override;
 
-  // Makes the net manager screen for the game, keeps it as the game globals' net manager (which
-  // own it; one made earlier and since closed goes) and pushes it.
+  // Makes the net manager screen for the game, keeps it as the game globals' net manager and
+  // pushes it.
   static void startNetManager(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch);
 
   // --- fields, in their documented order ---

@@ -25,6 +25,7 @@
 #include "generated/TextKey.h"
 #include "render/GameGlobal.h"
 #include "render/ScreenRegistry.h"
+#include "render/StandInScreen.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
@@ -34,13 +35,15 @@ namespace {
 using menutest::WidgetTest;
 using roottest::RecordingScreen;
 
-// The net manager's double: its arguments in its name. Like the real one it is owned by the game
-// globals, not by the root context, and lets go of their pointer when it goes.
+// The net manager's double: its arguments in its name. Like the real one it lets go of the game
+// globals' pointer when it goes.
 class NetManagerDouble : public RecordingScreen {
  public:
   NetManagerDouble(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch)
       : RecordingScreen("net manager " + std::to_string(gameType) + " " + std::to_string(bFriendsGame) + " " +
-                        std::to_string(bDoNotMatch)) {}
+                        std::to_string(bDoNotMatch)) {
+    bAutoDelete = true;
+  }
   ~NetManagerDouble() override {
     if (gameGlobal() && gameGlobal()->netManager == this) gameGlobal()->netManager = nullptr;
   }
@@ -170,6 +173,23 @@ TEST_F(GameModeTest, EachModeLeadsToItsNextScreenWithTheLoggedGameType) {
     EXPECT_EQ(screen, root->getTop());
     EXPECT_EQ(c.selection, screen->selection);
     closeAll();
+  }
+}
+
+TEST_F(GameModeTest, UntilTheNetManagerIsBuiltAStandInTakesItsPlace) {
+  NetManagerScreenSeam::fill(nullptr);
+  auto* screen = open<ContextStartGame>();
+  clickItem(radio(*screen, 5));
+  for (int run = 0; run < 2; ++run) {
+    clickItem(screen->nextButton);
+    auto* standIn = dynamic_cast<StandInScreen*>(root->getTop());
+    ASSERT_NE(nullptr, standIn);
+    EXPECT_EQ(ScreenRegistry::NET_MANAGER, standIn->name);
+    EXPECT_EQ(standIn, gameGlobal()->netManager);
+    standIn->bFinished = true;
+    step();
+    EXPECT_EQ(screen, root->getTop());
+    EXPECT_EQ(nullptr, gameGlobal()->netManager) << "no pointer is left to a closed net manager";
   }
 }
 
