@@ -100,7 +100,7 @@ void ContextGameSettings::tickContents(double time, double dt) {
 
   if (wizardButton && wizardButton->bClicked) {
     wizardButton->bClicked = false;
-    push(ScreenRegistry::create(ScreenRegistry::NETWORK_WIZARD_1));
+    push(ScreenRegistry::create(ScreenRegistry::NETWORK_WIZARD));
   }
 
   if (nextButton->bClicked) {

@@ -95,7 +95,7 @@ void ContextStartGame::tickContents(double time, double dt) {
     XAF_LOG(formatString(u"Starting net manager for gametype %d, bFriendsGame=%d", mode.gameType,
                          mode.bFriendsGame ? 1 : 0));
     if (mode.bNetworkGame && !global->gameConfiguration->bNetworkSetUp) {
-      push(ScreenRegistry::create(ScreenRegistry::NETWORK_WIZARD_1));
+      push(ScreenRegistry::create(ScreenRegistry::NETWORK_WIZARD));
     } else if (mode.gameType == NetRole::GAME_LOCAL) {
       push(ScreenRegistry::create(ScreenRegistry::CAREER));
     } else if (mode.gameType == NetRole::GAME_PLAYBACK) {

@@ -35,8 +35,8 @@ class ScreenRegistry {
   static constexpr const char16_t* SNOWFALL = u"SnowfallContext";
   // --- the names the front end pushes ---
   static constexpr const char16_t* SCORE_OPTIONS = u"ContextScoreOptions";
+  static constexpr const char16_t* NETWORK_WIZARD = u"ContextNetworkWizard1";
   static constexpr const char16_t* CAREER = u"ContextCareer";
-  static constexpr const char16_t* NETWORK_WIZARD_1 = u"ContextNetworkWizard1";
   // The net manager takes the game's arguments: it is made through NetManagerScreenSeam.
   static constexpr const char16_t* NET_MANAGER = u"ContextNetManager";
 

@@ -67,7 +67,7 @@ class GameModeTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    savedWizard = ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD_1, &makeWizard);
+    savedWizard = ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD, &makeWizard);
     savedCareer = ScreenRegistry::fill(ScreenRegistry::CAREER, &makeCareer);
     options = globals->gameConfiguration;
     options->bNetworkSetUp = false;
@@ -78,7 +78,7 @@ class GameModeTest : public WidgetTest {
     profiles->addProfile(u"Ann");
   }
   void TearDown() override {
-    ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD_1, savedWizard);
+    ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD, savedWizard);
     ScreenRegistry::fill(ScreenRegistry::CAREER, savedCareer);
     WidgetTest::TearDown();
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -120,8 +121,7 @@ struct FrontEndWorld {
     table = texts.build(engine.pXafInput->inputNames);
     table->setLanguage(0);
     engineTable = std::exchange(engine.pLanguage, table.get());
-    // The program's globals are always the game's: screens may reach its net manager.
-    globals = std::make_unique<GameGlobal>();
+    globals = makeGlobals();
     globals->contextManager = new ContextManager;
     root = globals->contextManager;
     FontQuad* Global::*fonts[] = {&Global::fontTiny, &Global::fontSmall, &Global::fontSmallOutline,
@@ -144,6 +144,11 @@ struct FrontEndWorld {
     table.reset();
   }
 
+  // Makes the application globals; a test may put in a derived class (a spy) before setUp. The
+  // program's globals are always the game's, whose net manager the game screens reach.
+  std::function<std::unique_ptr<Global>()> makeGlobals = [] {
+    return std::unique_ptr<Global>(std::make_unique<GameGlobal>());
+  };
   languagetest::TestTexts texts;
   std::unique_ptr<Language> table;
   TextTable* engineTable = nullptr;
