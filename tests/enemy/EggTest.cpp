@@ -20,6 +20,7 @@ namespace {
 
 using enemytest::EggHarness;
 using shottest::damages;
+using shottest::damagesOn;
 
 class EggTest : public EggHarness {
  protected:
@@ -27,13 +28,6 @@ class EggTest : public EggHarness {
     for (NetRole* role : machines())
       if (role->findObjectOrNull(uid)) return false;
     return true;
-  }
-  // The damages one machine's targets took.
-  std::vector<shottest::Damage> damagesOn(const NetRole& role) const {
-    std::vector<shottest::Damage> seen;
-    for (const auto& each : damages)
-      if (each.role == &role) seen.push_back(each);
-    return seen;
   }
 };
 

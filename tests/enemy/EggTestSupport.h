@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "../player/ShotTargetSupport.h"
+#include "../player/ShotTargets.h"
 #include "EnemyTestSupport.h"
 #include "core/TextFormat.h"
 #include "enemy/Chicken.h"
@@ -127,8 +127,8 @@ class EggHarness : public EnemyHarness {
   std::int32_t shipCircle(Vector3f where, float radius) {
     auto uid = std::make_shared<std::int32_t>(0);
     shared([=](NetRole& role) {
-      const std::int32_t circle = shottest::makeTarget(role, where, radius, false);
-      if (role.isServerRole()) *uid = circle;
+      CollisionCircle* circle = shottest::makeTarget(role, where, radius, false);
+      if (role.isServerRole()) *uid = circle->objectUID;
     });
     return *uid;
   }

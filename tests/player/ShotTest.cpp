@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "../session/SessionHarness.h"
-#include "ShotTargetSupport.h"
+#include "ShotTargets.h"
 #include "core/AssetList.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
@@ -51,6 +51,7 @@ using sessiontest::SessionHarness;
 
 using shottest::Damage;
 using shottest::damages;
+using shottest::damagesOn;
 
 using Maker = std::function<Bullet*()>;
 template <typename T>
@@ -82,8 +83,8 @@ class ShotTest : public SessionHarness {
     // The bodies run on the clients after this returns: the UID is the server's to write.
     auto uid = std::make_shared<std::int32_t>(0);
     shared([=](NetRole& role) {
-      const std::int32_t circle = shottest::makeTarget(role, where, radius, bEnemy);
-      if (role.isServerRole()) *uid = circle;
+      CollisionCircle* circle = shottest::makeTarget(role, where, radius, bEnemy);
+      if (role.isServerRole()) *uid = circle->objectUID;
     });
     return *uid;
   }
@@ -114,13 +115,6 @@ class ShotTest : public SessionHarness {
   template <typename T = Bullet>
   T* shot(NetRole& role, std::int32_t uid) {
     return dynamic_cast<T*>(role.findObjectOrNull(uid));
-  }
-
-  std::vector<Damage> damagesOn(const NetRole& role) const {
-    std::vector<Damage> seen;
-    for (const Damage& each : damages)
-      if (each.role == &role) seen.push_back(each);
-    return seen;
   }
 
   // The client's hit effects: its own unregistered children of the effects layer.

@@ -1,11 +1,9 @@
 #pragma once
-// Targets for the shot tests: a game object with one circle, listed as an enemy's or as a ship's,
-// that notes every damage it takes on every machine, and the body that builds one.
+// Targets for the shot and weapon tests: a game object with one circle, listed as an enemy's or as
+// a ship's, that notes every damage it takes on every machine.
 //
-//   shared([=](NetRole& role) {
-//     const std::int32_t circle = shottest::makeTarget(role, {0.0f, 100.0f, 0.0f}, 16.0f, false);
-//   });
-//   ... shottest::damages holds each takeDamage, with the machine that ran it.
+//   shared([=](NetRole& role) { shottest::makeTarget(role, Vector3f(0, 100, 0), 16.0f, true); });
+//   ... shottest::damages holds each takeDamage with the machine that ran it.
 
 #include <cstdint>
 #include <vector>
@@ -27,8 +25,16 @@ struct Damage {
   Vector3f position;
   std::int32_t circle;
 };
-// Every machine's, in order; a test clears it.
+// Every damage taken in the running test; a fixture clears it in SetUp.
 inline std::vector<Damage> damages;
+
+// The damages one machine saw, in order.
+inline std::vector<Damage> damagesOn(const NetRole& role) {
+  std::vector<Damage> seen;
+  for (const Damage& each : damages)
+    if (each.role == &role) seen.push_back(each);
+  return seen;
+}
 
 class Target : public GameObject {
  public:
@@ -42,9 +48,9 @@ class Target : public GameObject {
   bool bEnemy;
 };
 
-// In a body on every machine: a target with a circle of the radius at the position, in the enemy
-// layer; its circle's UID.
-inline std::int32_t makeTarget(NetRole& role, Vector3f where, float radius, bool bEnemy) {
+// A target with a circle of the radius at the position, in the controller's enemy layer; for a body
+// that runs on every machine, in the same order. Returns its circle.
+inline CollisionCircle* makeTarget(NetRole& role, const Vector3f& where, float radius, bool bEnemy) {
   auto* object = new Target(bEnemy);
   role.registerObject(object, 0);
   object->setOwner(GC);
@@ -59,7 +65,7 @@ inline std::int32_t makeTarget(NetRole& role, Vector3f where, float radius, bool
   object->rpcPostConstruct();
   GC->enemyLayer->rpcAddChild(object);
   object->updateXform();
-  return circle->objectUID;
+  return circle;
 }
 
 }  // namespace shottest
