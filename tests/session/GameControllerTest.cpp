@@ -260,20 +260,29 @@ namespace {
 
 TEST_F(GameControllerTest, TheDebugBitDrawsTheStatisticsPanelOnTheServersCopyOnly) {
   Client& ann = join(u"Ann");
-  auto drawsOf = [&](NetRole& role) {
+  // The draws of the controller's contents, or of its HUD alone.
+  auto drawsOf = [&](NetRole& role, bool bHudOnly) {
     device->clearRecords();
-    asRole(role, [&] { controller(role)->renderContents(); });
+    asRole(role, [&] {
+      if (bHudOnly)
+        controller(role)->hud->render();
+      else
+        controller(role)->renderContents();
+    });
     return device->draws().size();
   };
-  const std::size_t serverPlain = drawsOf(server());
-  const std::size_t clientPlain = drawsOf(ann);
+  const std::size_t serverPlain = drawsOf(server(), false);
+  const std::size_t clientPlain = drawsOf(ann, false);
+  const std::size_t hudPlain = drawsOf(ann, true);
   engine->debugLevel = GameController::DEBUG_DRAW_BIT;
-  const std::size_t serverDebug = drawsOf(server());
-  const std::size_t clientDebug = drawsOf(ann);
+  const std::size_t serverDebug = drawsOf(server(), false);
+  const std::size_t clientDebug = drawsOf(ann, false);
+  const std::size_t hudDebug = drawsOf(ann, true);
   engine->debugLevel = 0;
   // Three time lines and fifteen rows of three values: every text draws at least one glyph.
   EXPECT_GE(serverDebug, serverPlain + 3 + 15 * 3);
-  EXPECT_EQ(clientPlain, clientDebug);
+  EXPECT_GT(hudDebug, hudPlain);
+  EXPECT_EQ(clientDebug - clientPlain, hudDebug - hudPlain) << "the client adds only the HUD's debug lines";
 }
 
 }  // namespace
