@@ -193,9 +193,9 @@ void HudContext::addBonusPopup(UColor colour, const UString& name, const UString
   bonusPopups.addChild(GameEffects::get(u"makeBonusPopup").makeBonusPopup(colour, side, bNarrowPopups, name, line));
 }
 
-UString HudContext::fitName(FontQuad& font, std::int32_t flags, const UString& name) {
+UString HudContext::fitName(FontQuad& font, const UString& name) {
   std::int32_t fitting = SCOREBOARD_NAME_WIDTH;
-  font.getTextExtent(false, &fitting, flags, name);
+  font.getTextExtent(false, &fitting, 0, name);
   if (fitting >= static_cast<std::int32_t>(name.size())) return name;
   return name.substr(0, static_cast<std::size_t>(std::max(fitting, 0))) + u"...";
 }
@@ -342,12 +342,13 @@ void HudContext::renderScoreboard() {
   if (texts)
     font->drawTextAt(nameX, static_cast<float>(halfHeight - 2), 0.0f, SCOREBOARD_TEXT, layout.alignStart,
                      texts->getText(headings[scoreboardColumn]));
+  // Names may hold any character, so the system font draws them; the cut is the bitmap font's.
   const std::int32_t nameFlags = layout.alignStart | TEXT_GDI;
   float y = static_cast<float>(halfHeight - 26);
   for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next) {
     auto* player = dynamic_cast<PlayerInfo*>(static_cast<XafBase*>(link));
     if (!player) continue;
-    font->drawTextAt(nameX, y, 0.0f, SCOREBOARD_TEXT, nameFlags, fitName(*font, nameFlags, player->name));
+    font->drawTextAt(nameX, y, 0.0f, SCOREBOARD_TEXT, nameFlags, fitName(*font, player->name));
     UString value;
     switch (scoreboardColumn) {
       case 0: value = formatNumber(player->score); break;

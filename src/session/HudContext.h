@@ -74,8 +74,8 @@ class HudContext : public Context {
   // Appends a bonus notice in the colour, made by the effects for this HUD's side and layout.
   void addBonusPopup(UColor colour, const UString& name, const UString& line);
   // The scoreboard's form of a name: the longest beginning that fits in SCOREBOARD_NAME_WIDTH
-  // pixels of the font as the flags draw it, followed by "..." when the name was cut.
-  static UString fitName(FontQuad& font, std::int32_t flags, const UString& name);
+  // pixels of the bitmap font, followed by "..." when the name was cut.
+  static UString fitName(FontQuad& font, const UString& name);
 
   // Replaces how the HUD reads ships and returns the previous reader.
   static ShipReader fillShipReader(ShipReader reader);

@@ -26,6 +26,8 @@
 #include "runtime/GameConfiguration.h"
 #include "runtime/ReadingOrderLayout.h"
 #include "runtime/XafInput.h"
+#include "render/TextAlignFlags.h"
+#include "../support/GlyphPages.h"
 #include "session/GameController.h"
 #include "session/HudContext.h"
 #include "session/PlayerInfo.h"
@@ -298,6 +300,363 @@ TEST_F(HudContents, SevenNoticesStackFiveAndTheOthersFollowAsTheOldestScrollAway
   tickTo(15);
   ASSERT_EQ(1u, notices[6]->anchors.size());
   EXPECT_EQ(70.0f, notices[6]->anchors[0].y);
+}
+
+TEST_F(HudContents, TheFiringMethodTheRoleAndTheReadingOrderChooseTheSideAndTheButtonsTakeTheOther) {
+  Client& ann = join(u"Ann");
+  struct Case {
+    const char* what;
+    std::int32_t gameType;
+    bool bSecondClient;
+    std::int32_t firingMethod;
+    bool bRightToLeft;
+    std::int32_t side;
+    float edge;  // of the buttons, from the top and the bottom
+  };
+  const std::int32_t solo = NetRole::GAME_LOCAL, two = NetRole::GAME_DOUBLE;
+  const Case cases[] = {
+      {"solo, automatic fire", solo, false, 0, false, -1, 30.0f},
+      {"solo, fire button left", solo, false, 1, false, 1, 30.0f},
+      {"solo, fire button right", solo, false, 2, false, -1, 30.0f},
+      {"solo, two fingers", solo, false, 3, false, -1, 30.0f},
+      {"solo, right to left", solo, false, 0, true, 1, 30.0f},
+      {"solo, right to left, fire button left", solo, false, 1, true, -1, 30.0f},
+      {"two on one computer, first player", two, false, 0, false, -1, 60.0f},
+      {"two on one computer, second player", two, true, 0, false, 1, 60.0f},
+      {"two on one computer, first, fire button right", two, false, 2, false, 1, 60.0f},
+      {"two on one computer, first, fire button left", two, false, 1, false, -1, 60.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    global->gameConfiguration->firingMode = c.firingMethod;
+    engine->menuState.readingOrderLayout = ReadingOrderLayout::forReadingOrder(c.bRightToLeft);
+    const std::int32_t gameType = ann.gameType;
+    ann.gameType = c.gameType;
+    ann.bSecondClient = c.bSecondClient;
+    std::unique_ptr<HudContext> built;
+    asRole(ann, [&] { built = std::make_unique<HudContext>(); });
+    ann.gameType = gameType;
+    ann.bSecondClient = false;
+
+    const auto side = static_cast<float>(c.side);
+    EXPECT_EQ(c.side, built->side);
+    EXPECT_EQ(c.gameType == two, built->bNarrowPopups);
+    EXPECT_EQ(Vector3f(-side * 300.0f, 240.0f - c.edge, 0.0f), HudContext::touchMenuButtonPos);
+    EXPECT_EQ(Vector3f(-side * 370.0f, 240.0f - c.edge, 0.0f), HudContext::touchMissileButtonPos);
+    EXPECT_EQ(Vector3f(-side * 370.0f, c.edge - 240.0f, 0.0f), HudContext::touchFireButtonPos);
+    EXPECT_EQ(Vector3f(side * 228.0f, 226.0f, 0.0f), built->heatBar->position);
+    EXPECT_EQ(-side, built->heatBar->scale.x) << "mirrored on the right";
+    EXPECT_EQ(Vector3f(0.0f, 225.0f, 0.0f), built->progressBar->position);
+  }
+}
+
+TEST_F(HudContents, WithTheFireButtonLeftThePanelsStandRightAndTheTouchButtonsLeft) {
+  global->gameConfiguration->firingMode = 1;
+  global->gameConfiguration->controlMethod = 0;
+  restartSession();
+  Client& ann = join(u"Ann");
+  giveShip(ann, 0.5f).gauges.powerLevel = 7;
+  PlayerInfo& annsRecord = *player(ann, 0);
+  annsRecord.missiles = 2;
+  annsRecord.food = 12;
+  annsRecord.score = 4321;
+  annsRecord.localPointer = Vector3f(10.0f, 20.0f, 0.0f);
+  hud(ann).shownScore.set(5000.0f);
+  engine->pXafInput->inputMode = INPUT_MODE_KEYS;
+  tick(ann, 0.0, 0.0);
+  const std::vector<Drawn> drawn = draw(ann);
+  engine->pXafInput->inputMode = INPUT_MODE_MOUSE;
+
+  struct Skin {
+    const char* name;
+    Vector3f centre;
+    float scaleX;
+  };
+  const Skin skins[] = {
+      {"hud:0", {400.0f, 240.0f, 0.0f}, -1.0f},     // the top panel, mirrored
+      {"hud:2", {466.0f, -240.0f, 0.0f}, 1.0f},     // the right bottom panel, as drawn
+      {"hud-touchscreen:1", {-300.0f, 210.0f, 0.0f}, 1.0f},
+      {"hud-touchscreen:3", {-370.0f, 210.0f, 0.0f}, 1.0f},   // with missiles in stock
+      {"hud-touchscreen:4", {-370.0f, -210.0f, 0.0f}, 1.0f},  // an on-screen fire button
+      {"crosshair:0", {10.0f, 20.0f, 0.0f}, 1.0f},
+  };
+  for (const Skin& skin : skins) {
+    SCOPED_TRACE(skin.name);
+    const std::vector<Drawn> found = skinsNamed(drawn, skin.name);
+    ASSERT_EQ(1u, found.size());
+    EXPECT_EQ(skin.centre, found[0].centre());
+    EXPECT_EQ(skin.scaleX, found[0].scaleX);
+  }
+  EXPECT_TRUE(skinsNamed(drawn, "hud:1").empty());
+  EXPECT_EQ(1u, skinsNamed(drawn, "hud:3").size()) << "the heat bar's fill";
+
+  const std::vector<Shown> texts = textsOf(drawn);
+  const Shown score = textStarting(texts, "fontMedium", u"");
+  EXPECT_EQ(UString(u"4,321"), score.text) << "never more than the score";
+  EXPECT_EQ(308.0f, score.left) << "growing toward the right edge";
+  // Lives, missiles, power level and food, 40 apart from 207 left of the panel's centre.
+  const std::pair<const char16_t*, float> counters[] = {{u"5", 259.0f}, {u"2", 299.0f}, {u"7", 339.0f}, {u"12", 379.0f}};
+  std::vector<Shown> small;
+  for (const Shown& t : texts)
+    if (t.font == "fontSmall") small.push_back(t);
+  ASSERT_EQ(std::size(counters), small.size());
+  for (std::size_t i = 0; i < small.size(); ++i) {
+    EXPECT_EQ(UString(counters[i].first), small[i].text);
+    EXPECT_EQ(counters[i].second, small[i].left);
+    EXPECT_EQ(-226.0f, small[i].middle);
+    EXPECT_EQ(0xc0ffffffu, small[i].colour);
+  }
+}
+
+TEST_F(HudContents, TouchButtonsAndTheCrosshairShowOnlyInKeysModeAndAsTheControlsAsk) {
+  Client& ann = join(u"Ann");
+  struct Case {
+    const char* what;
+    std::int32_t inputMode;
+    std::int32_t missiles;
+    std::int32_t firingMethod;
+    std::int32_t controlMethod;
+    bool bPointerSteering;
+    std::vector<std::string> shown;
+  };
+  const std::int32_t keys = INPUT_MODE_KEYS, mouse = INPUT_MODE_MOUSE;
+  const Case cases[] = {
+      {"mouse mode", mouse, 3, 1, 0, true, {}},
+      {"keys mode, automatic fire, no missiles, drag", keys, 0, 0, 1, true, {"hud-touchscreen:1"}},
+      {"with a missile", keys, 1, 0, 1, true, {"hud-touchscreen:1", "hud-touchscreen:3"}},
+      {"fire button right", keys, 0, 2, 1, true, {"hud-touchscreen:1", "hud-touchscreen:4"}},
+      {"two fingers", keys, 0, 3, 1, true, {"hud-touchscreen:1"}},
+      {"touch steering", keys, 0, 0, 0, true, {"hud-touchscreen:1", "crosshair:0"}},
+      {"touch steering off for the player", keys, 0, 0, 0, false, {"hud-touchscreen:1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine->pXafInput->inputMode = c.inputMode;
+    player(ann, 0)->missiles = c.missiles;
+    player(ann, 0)->bPointerSteering = c.bPointerSteering;
+    global->gameConfiguration->firingMode = c.firingMethod;
+    global->gameConfiguration->controlMethod = c.controlMethod;
+    std::vector<std::string> shown;
+    for (const Drawn& d : draw(ann))
+      if (d.what.starts_with("hud-touchscreen") || d.what.starts_with("crosshair")) shown.push_back(d.what);
+    EXPECT_EQ(c.shown, shown);
+  }
+  engine->pXafInput->inputMode = mouse;
+}
+
+TEST_F(HudContents, TheOverheatBeepSoundsOncePerOverheatingAndTheBarShowsTheHeat) {
+  Client& ann = join(u"Ann");
+  ShipDouble& ship = giveShip(ann);
+  const int before = voicesOf(u"overheatBeep");
+  struct Step {
+    float heat;
+    bool bOverheated;
+    int beeps;
+  };
+  const Step steps[] = {
+      {1.0f, false, 0},  {0.5f, false, 0}, {0.15f, false, 0},  // not below 0.15
+      {0.14f, false, 1}, {0.1f, false, 1}, {0.0f, true, 1},   {0.12f, true, 1},
+      {0.3f, false, 1},  {0.14f, false, 1},                    // 0.3 does not arm again
+      {0.31f, false, 1}, {0.1f, false, 2},
+  };
+  double time = 0.0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.heat);
+    ship.gauges.heat = step.heat;
+    ship.gauges.bOverheated = step.bOverheated;
+    tick(ann, time, 0.1);
+    time += 0.1;
+    EXPECT_EQ(step.beeps, voicesOf(u"overheatBeep") - before);
+    EXPECT_FLOAT_EQ(1.0f - step.heat, hud(ann).heatBar->getValue());
+    EXPECT_EQ(step.bOverheated ? 0xff808080u : 0xffffffffu, hud(ann).heatBar->color.argb);
+  }
+}
+
+TEST_F(HudContents, AServersHudNeverTicksOrDrawsAndARecordWithoutAShipDrawsNoPanels) {
+  Client& ann = join(u"Ann");
+  for (NetRole* role : {static_cast<NetRole*>(&server()), static_cast<NetRole*>(&ann)}) {
+    player(*role, 0)->score = 900;
+    hud(*role).shownScore.set(0.0f);
+  }
+  asRole(server(), [&] { hud(server()).addBonusPopup(UColor(0x80ff0000u), u"Extra life!", u""); });
+  auto* served = dynamic_cast<RecordingEffects::Notice*>(static_cast<XafBase*>(hud(server()).bonusPopups.firstChild));
+  ASSERT_NE(nullptr, served);
+  tick(server(), 0.0, 1.0);
+  EXPECT_EQ(0.0f, hud(server()).shownScore.value);
+  EXPECT_TRUE(served->anchors.empty());
+  EXPECT_TRUE(draw(server()).empty());
+
+  // Ann's record has no ship: the score counts, but no panel, bar or score shows.
+  const int beeps = voicesOf(u"overheatBeep");
+  tick(ann, 0.0, 1.0);
+  EXPECT_EQ(903.0f, hud(ann).shownScore.value);
+  std::vector<Drawn> drawn = draw(ann);
+  for (const char* panel : {"hud:0", "hud:1", "hud:2", "hud:3"}) EXPECT_TRUE(skinsNamed(drawn, panel).empty()) << panel;
+  EXPECT_TRUE(textsOf(drawn).empty());
+  EXPECT_EQ(beeps, voicesOf(u"overheatBeep"));
+
+  giveShip(ann, 0.1f);
+  tick(ann, 1.0, 0.1);
+  EXPECT_EQ(beeps + 1, voicesOf(u"overheatBeep")) << "the first frame with a ship";
+  drawn = draw(ann);
+  EXPECT_EQ(1u, skinsNamed(drawn, "hud:0").size());
+  EXPECT_EQ(1u, skinsNamed(drawn, "hud:1").size());
+  EXPECT_EQ(UString(u"900"), textStarting(textsOf(drawn), "fontMedium", u"").text);
+}
+
+TEST_F(HudContents, TheProgressBarShowsTheWavesDamageAndTheDebugLinesTheCounters) {
+  Client& ann = join(u"Ann");
+  GameController& gc = *controller(ann);
+  struct Case {
+    const char* what;
+    std::int32_t state;
+    std::int32_t planet, waveInPlanet;
+    std::int32_t health, damage;
+    bool bUnlocked;
+    bool bBar;
+    const char16_t* text;  // none: no text
+  };
+  const std::int32_t running = GameSession::STATE_WAVE_RUNNING;
+  const Case cases[] = {
+      {"a boss wave", running, 0, 0, 200, 50, false, true, u"25.00%"},
+      {"no damage yet", running, 0, 0, 200, 0, false, true, nullptr},
+      {"an ordinary wave, locked", running, 1, 3, 200, 50, false, false, nullptr},
+      {"an ordinary wave, unlocked", running, 1, 3, 300, 100, true, true, u"33.33%"},
+      {"more damage than health", running, 1, 9, 100, 150, false, true, u"100.00%"},
+      {"between waves", GameController::STATE_WAVE_CLEARED, 1, 9, 100, 50, false, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gc.state = c.state;
+    gc.planet = c.planet;
+    gc.waveInPlanet = c.waveInPlanet;
+    gc.waveStats.healthSpawned = c.health;
+    gc.waveStats.damageDone = c.damage;
+    records->bProgressIndicator = c.bUnlocked;
+    tick(ann, 0.0, 0.0);
+    const std::vector<Drawn> drawn = draw(ann);
+    const std::vector<Drawn> bar = skinsNamed(drawn, "progressBoss:0");
+    ASSERT_EQ(c.bBar ? 1u : 0u, bar.size());
+    if (c.bBar) {
+      EXPECT_EQ(Vector3f(0.0f, 225.0f, 0.0f), bar[0].centre());
+    }
+    EXPECT_EQ(c.bBar && c.damage > 0 ? 1u : 0u, skinsNamed(drawn, "progressBoss:1").size()) << "the fill";
+    const std::vector<Shown> texts = textsOf(drawn);
+    ASSERT_EQ(c.text ? 1u : 0u, texts.size());
+    if (c.text) {
+      EXPECT_EQ(UString(c.text), texts[0].text);
+      EXPECT_EQ("fontSmall", texts[0].font);
+      EXPECT_NEAR(0.0f, (texts[0].left + texts[0].right) / 2.0f, 0.5f) << "centred, to a whole pixel";
+      EXPECT_EQ(225.0f, texts[0].middle);
+    }
+  }
+
+  gc.state = GameController::STATE_WAVE_CLEARED;
+  gc.planet = 2;
+  gc.planetProgress = 0.25f;
+  gc.wave = 15;
+  gc.waveProgress = 0.125f;
+  gc.waveInPlanet = 4;
+  engine->debugLevel = GameController::DEBUG_DRAW_BIT;
+  const std::vector<Shown> texts = textsOf(draw(ann));
+  engine->debugLevel = 0;
+  const char16_t* lines[] = {u"planet 2 (25.00%)", u"wave 15 (12.50%)", u"waveInPlanet 2-4"};
+  ASSERT_EQ(std::size(lines), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    EXPECT_EQ(UString(lines[i]), texts[i].text);
+    EXPECT_NEAR(0.0f, (texts[i].left + texts[i].right) / 2.0f, 0.5f) << "centred, to a whole pixel";
+    if (i) {
+      EXPECT_EQ(texts[i - 1].middle - 20.0f, texts[i].middle);
+    }
+  }
+}
+
+TEST_F(HudContents, AScoreboardNameIsCutToItsLongestBeginningWithin128PixelsAndThreeDots) {
+  // Glyphs 10 wide with a spacing of 1: n of them take 11 n - 1 pixels.
+  std::unique_ptr<Texture> page = makeUniformPage(94, 10, 12);
+  FontQuad font;
+  font.addSourceTexture(page.get(), u'!');
+  font.updateScale();
+  struct Case {
+    UString name;
+    UString shown;
+  };
+  const Case cases[] = {
+      {UString(20, u'a'), UString(11, u'a') + u"..."},
+      {UString(11, u'a'), UString(11, u'a')},  // 120 pixels: all of it
+      {UString(12, u'a'), UString(11, u'a') + u"..."},  // 131 pixels
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.name));
+    EXPECT_EQ(c.shown, HudContext::fitName(font, c.name));
+  }
+}
+
+class LanHud : public HudContents {
+ protected:
+  LanHud() { options.gameType = NetRole::GAME_LAN; }
+};
+
+TEST_F(LanHud, TheScoreboardOfThreeStandsAtHalfHeightLess96AndCyclesScoreLivesPing) {
+  texts.set(SCORE, u"Score");
+  texts.set(LIVES, u"Lives");
+  texts.set(PING, u"Ping");
+  Client& ann = join(u"Ann");
+  join(u"Ben");
+  join(u"Cid");
+  struct Row {
+    std::int32_t score, lives;
+    float ping;
+  };
+  const Row rows[] = {{1234567, 5, 0.0456f}, {0, 3, 0.1f}, {42, 1, 0.0f}};
+  for (std::int32_t id = 0; id < 3; ++id) {
+    PlayerInfo& record = *player(ann, id);
+    record.score = rows[id].score;
+    record.lives = rows[id].lives;
+    record.ping = rows[id].ping;
+  }
+  player(ann, 2)->name = u"Cidonia-Montgomery-Fairweather";  // 30 glyphs of 4 and a spacing of 1: 149 pixels
+  struct Column {
+    double time;
+    const char16_t* heading;
+    std::vector<UString> values;
+  };
+  const Column columns[] = {
+      {0.0, u"Score", {u"1,234,567", u"0", u"42"}},
+      {3.0, u"Lives", {u"5", u"3", u"1"}},
+      {6.5, u"Ping", {u"45ms", u"100ms", u"0ms"}},
+      {9.0, u"Score", {u"1,234,567", u"0", u"42"}},
+  };
+  FontQuad& small = *dynamic_cast<FontQuad*>(coreServices().resourceManager->find(true, u"fontSmall"));
+  for (const Column& column : columns) {
+    SCOPED_TRACE(column.time);
+    tick(ann, column.time, 0.0);
+    const std::vector<Drawn> drawn = draw(ann);
+    const std::vector<Drawn> board = skinsNamed(drawn, "gui-game-scoreboard:0");
+    ASSERT_EQ(1u, board.size());
+    EXPECT_EQ(Vector3f(190.0f, 144.0f, 0.0f), board[0].centre());
+    EXPECT_EQ(1.0f, board[0].scaleX);
+
+    const std::vector<Shown> texts = textsOf(drawn);
+    ASSERT_EQ(1u + column.values.size(), texts.size());
+    EXPECT_EQ(UString(column.heading), texts[0].text);
+    EXPECT_EQ(199.0f, texts[0].left) << "200 toward the start from the right edge";
+    for (std::size_t i = 0; i < column.values.size(); ++i) {
+      const Shown& value = texts[1 + i];
+      EXPECT_EQ(column.values[i], value.text);
+      EXPECT_EQ(399.0f, value.right);
+      if (i) {
+        EXPECT_EQ(texts[i].middle - 24.0f, value.middle) << "a row 24 below the one before";
+      }
+    }
+    for (const Shown& t : texts) EXPECT_EQ(0x7fff8080u, t.colour);
+  }
+  // The names went through the system font of "fontSmall", the long one cut to 124 pixels and dots.
+  FontCache& drawnNames = *small.getGDIFont()->pFontCache;
+  for (const char16_t* name : {u"Ann", u"Ben", u"Cidonia-Montgomery-Fairwe..."})
+    EXPECT_NE(nullptr, drawnNames.findText(name)) << toUtf8(name);
+  EXPECT_EQ(nullptr, drawnNames.findText(u"Cidonia-Montgomery-Fairweather"));
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ void RecordingProfiles::saveGame(std::int32_t kind, const std::function<void(Pac
 BonusNotice* RecordingEffects::makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
                                               const UString& line) {
   auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current());
-  PlayerInfo* local = root ? root->findLocalPlayerInfo() : nullptr;
+  PlayerInfo* local = root && THEROLE->isClient() ? root->findLocalPlayerInfo() : nullptr;
   auto* notice = new Notice;
   popups.push_back(Popup{THEROLE, local ? local->playerID : -1, colour.argb, side, bNarrow, name, line, notice});
   return notice;
