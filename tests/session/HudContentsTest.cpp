@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <string>
 #include <tuple>
@@ -45,9 +44,9 @@ class ShipDouble : public XafBase {
 };
 
 bool readShipDouble(XafBase& ship, HudContext::ShipGauges& gauges) {
-  auto* double_ = dynamic_cast<ShipDouble*>(&ship);
-  if (double_) gauges = double_->gauges;
-  return double_ != nullptr;
+  auto* standIn = dynamic_cast<ShipDouble*>(&ship);
+  if (standIn) gauges = standIn->gauges;
+  return standIn != nullptr;
 }
 
 // One textured draw, named by what it shows: a skin ("hud:0") or a glyph of a font.
