@@ -12,6 +12,8 @@
 #include "player/BonusNotice.h"
 #include "player/GameEffects.h"
 #include "player/HudBar.h"
+#include "player/PlayerObject.h"
+#include "player/Weapon.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/Skin.h"
@@ -103,14 +105,6 @@ const GameConfiguration* configuration() { return global ? global->gameConfigura
 
 bool isInputMode(std::int32_t mode) { return xaf && xaf->pXafInput && xaf->pXafInput->inputMode == mode; }
 
-// No ship class reads here yet: the HUD shows no ship panels until one does.
-bool readNoShip(XafBase&, HudContext::ShipGauges&) { return false; }
-
-HudContext::ShipReader& shipReader() {
-  static HudContext::ShipReader reader = &readNoShip;
-  return reader;
-}
-
 }  // namespace
 
 HudContext::HudContext() {
@@ -151,12 +145,6 @@ HudContext::HudContext() {
 
 HudContext::~HudContext() = default;
 
-HudContext::ShipReader HudContext::fillShipReader(ShipReader reader) {
-  ShipReader previous = shipReader();
-  shipReader() = reader ? reader : &readNoShip;
-  return previous;
-}
-
 bool HudContext::isClientRole() {
   NetRole* role = THEROLE;
   return role && !role->isServerRole();
@@ -174,8 +162,13 @@ PlayerInfo* HudContext::findLocalPlayer() {
 
 bool HudContext::readShip(const PlayerInfo& player, ShipGauges& gauges) {
   // The record can stand without its ship: it arrived first, or the ship was destroyed.
-  XafBase* ship = player.ship.get();
-  return ship && shipReader()(*ship, gauges);
+  auto* ship = dynamic_cast<PlayerObject*>(player.ship.get());
+  if (!ship) return false;
+  gauges.heat = ship->heat;
+  gauges.bOverheated = ship->bOverheated;
+  const Weapon* weapon = ship->weapon.get();
+  gauges.powerLevel = weapon ? weapon->powerLevel : 0;
+  return true;
 }
 
 XafBase* HudContext::getMessenger(std::int32_t number) const {

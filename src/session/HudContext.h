@@ -34,8 +34,6 @@ class HudContext : public Context {
     bool bOverheated = false;
     std::int32_t powerLevel = 0;  // the installed weapon's
   };
-  // Reads a player's ship into gauges; false when the object is no ship the reader knows.
-  using ShipReader = bool (*)(XafBase& ship, ShipGauges& gauges);
 
   // Heat reserve above which the overheat warning is armed, and below which an armed one sounds.
   static constexpr float OVERHEAT_ARM = 0.3f;
@@ -77,9 +75,6 @@ class HudContext : public Context {
   // pixels of the bitmap font, followed by "..." when the name was cut.
   static UString fitName(FontQuad& font, const UString& name);
 
-  // Replaces how the HUD reads ships and returns the previous reader.
-  static ShipReader fillShipReader(ShipReader reader);
-
   // --- fields, in their documented order ---
   std::unique_ptr<XafBase> messenger1;  // above the title
   std::unique_ptr<XafBase> messenger2;  // the title
@@ -112,7 +107,7 @@ class HudContext : public Context {
   static bool isSecondLocalRole();
   // This machine's player; null when it has none (yet).
   static PlayerInfo* findLocalPlayer();
-  // The player's ship's gauges; false without a ship.
+  // The player's ship's gauges; false while the record has no ship.
   static bool readShip(const PlayerInfo& player, ShipGauges& gauges);
 
   // The first notices placed and ticked, the oldest removed once it has scrolled away.

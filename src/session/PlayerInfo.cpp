@@ -13,6 +13,7 @@
 #include "net/NetRole.h"
 #include "player/GameSession.h"
 #include "player/PeerValues.h"
+#include "player/PlayerObject.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/MovingTextLabel.h"
@@ -156,6 +157,15 @@ void PlayerInfo::local_construct(std::int32_t newHostID, std::int32_t newPlayerI
   hostID = newHostID;
   playerID = newPlayerID;
   name = newName;
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* made = new PlayerObject;
+  THEROLE->registerObject(made, 0);
+  made->construct(this);
+  made->rpcPostReplicate();
+  made->rpcPostConstruct();
+  GC->playerLayer->rpcAddChild(made);
+  ship.set(made);
   if (ServerSideScope side; side.runs()) {
     auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current());
     XAF_ASSERT(root != NULL);

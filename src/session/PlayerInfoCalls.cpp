@@ -37,8 +37,11 @@ void PlayerConstructRpc::serialize(Packet& packet) {
 
 const RuntimeClass* PlayerConstructRpc::getTargetClass() const { return &PlayerInfo::staticClass(); }
 
+// A second construct from a peer would build a second ship and shift every later UID.
 bool PlayerConstructRpc::isWellFormed() const {
-  return RPC::isWellFormed() && PeerValues::isPlayerID(playerID) && GameSessionAccess::find();
+  if (!RPC::isWellFormed() || !PeerValues::isPlayerID(playerID)) return false;
+  const GameSession* session = GameSessionAccess::find();
+  return session && session->playerLayer && !static_cast<PlayerInfo*>(target)->ship.get();
 }
 
 void PlayerConstructRpc::execute() { static_cast<PlayerInfo*>(target)->local_construct(hostID, playerID, name); }

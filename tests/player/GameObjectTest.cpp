@@ -24,6 +24,7 @@
 #include "runtime/Sound.h"
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
+#include "session/PlayerInfo.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ TEST_F(GameObjectTest, ObjectsBuiltInABodyAgreeEverywhereAndTheirCirclesFollowEv
     EXPECT_EQ(Vector3f(110.0f, 70.0f, 0.0f), object->getCircle(1)->position);
     EXPECT_EQ(4.0f, object->getCircle(1)->radius);
     EXPECT_EQ(object, object->getCircle(1)->getOwner());
-    EXPECT_EQ(2u, controller(*role)->playerCircles.countChildren());
+    EXPECT_EQ(2u + 2u, controller(*role)->playerCircles.countChildren()) << "the probe's and the two ships'";
   }
   EXPECT_TRUE(worldsIdentical());
 
@@ -378,13 +379,19 @@ TEST_F(GameObjectTest, TheDebugBitOutlinesEveryListedCircleInTheColourOfItsState
     }
     outlines.push_back({draw.world.m[0][0], draw.world.m[3][0], draw.world.m[3][1], draw.textureFactor});
   }
-  ASSERT_EQ(4u, outlines.size());
+  ASSERT_EQ(5u, outlines.size());
   EXPECT_GE(texts, 1u) << "the multiplier that is not 1";
-  const Outline expected[] = {{1.0f, -50.0f, 0.0f, 0xff000000u},   // invulnerable owner
-                              {1.0f, 50.0f, 0.0f, 0xff40ff00u},    // any other circle
-                              {0.5f, 0.0f, -100.0f, 0xffffff00u},  // primary
-                              {0.25f, 0.0f, -70.0f, 0xff800000u}}; // disabled
-  for (std::size_t i = 0; i < 4; ++i) {
+  // Ann's ship listed its circle first; it is disabled until the ship enters.
+  auto* annShip = dynamic_cast<GameObject*>(player(ann, 0)->ship.get());
+  ASSERT_NE(nullptr, annShip);
+  ASSERT_FALSE(annShip->getCircle(0)->bEnabled);
+  const Vector3f shipCircle = annShip->getCircle(0)->position;
+  const Outline expected[] = {{1.0f, -50.0f, 0.0f, 0xff000000u},                    // invulnerable owner
+                              {1.0f, 50.0f, 0.0f, 0xff40ff00u},                     // any other circle
+                              {1.125f, shipCircle.x, shipCircle.y, 0xff800000u},    // the ship's, disabled
+                              {0.5f, 0.0f, -100.0f, 0xffffff00u},                   // primary
+                              {0.25f, 0.0f, -70.0f, 0xff800000u}};                  // disabled
+  for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(expected[i].scale, outlines[i].scale) << i;
     EXPECT_EQ(expected[i].x, outlines[i].x) << i;
     EXPECT_EQ(expected[i].y, outlines[i].y) << i;

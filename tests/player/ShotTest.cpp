@@ -550,7 +550,8 @@ TEST_F(ShotTest, ARayStopsAtItsFirstHitAndGoesOnceItsLengthHasPassed) {
       {"a young ray does not reach behind its start", true, true, -40.0f, false},
   };
   join(u"Ann");
-  float x = -300.0f;
+  // Clear of Ann's ship at the centre line.
+  float x = -340.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     damages.clear();

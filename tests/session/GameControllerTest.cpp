@@ -260,6 +260,8 @@ namespace {
 
 TEST_F(GameControllerTest, TheDebugBitDrawsTheStatisticsPanelOnTheServersCopyOnly) {
   Client& ann = join(u"Ann");
+  // Ann's ship lists its circle, which the debug drawing outlines on both copies.
+  addSkins(u"debugCircle", {{32, 32}});
   // The draws of the controller's contents, or of its HUD alone.
   auto drawsOf = [&](NetRole& role, bool bHudOnly) {
     device->clearRecords();
@@ -282,7 +284,8 @@ TEST_F(GameControllerTest, TheDebugBitDrawsTheStatisticsPanelOnTheServersCopyOnl
   // Three time lines and fifteen rows of three values: every text draws at least one glyph.
   EXPECT_GE(serverDebug, serverPlain + 3 + 15 * 3);
   EXPECT_GT(hudDebug, hudPlain);
-  EXPECT_EQ(clientDebug - clientPlain, hudDebug - hudPlain) << "the client adds only the HUD's debug lines";
+  EXPECT_EQ(clientPlain + 1 + (hudDebug - hudPlain), clientDebug)
+      << "the client outlines the ship's circle and adds the HUD's debug lines, and draws no panel";
 }
 
 }  // namespace

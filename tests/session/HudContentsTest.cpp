@@ -16,6 +16,8 @@
 #include "core/TextUtils.h"
 #include "generated/TextKey.h"
 #include "player/HudBar.h"
+#include "player/PlayerObject.h"
+#include "player/Weapon.h"
 #include "render/FontGDI.h"
 #include "render/FontCache.h"
 #include "render/FontQuad.h"
@@ -36,18 +38,6 @@ namespace {
 using sessiontest::RecordingEffects;
 using sessiontest::SessionHarness;
 using DrawRecord = platform::RecordingGraphicsDevice::DrawRecord;
-
-// A ship as the HUD reads it.
-class ShipDouble : public XafBase {
- public:
-  HudContext::ShipGauges gauges;
-};
-
-bool readShipDouble(XafBase& ship, HudContext::ShipGauges& gauges) {
-  auto* standIn = dynamic_cast<ShipDouble*>(&ship);
-  if (standIn) gauges = standIn->gauges;
-  return standIn != nullptr;
-}
 
 // One textured draw, named by what it shows: a skin ("hud:0") or a glyph of a font.
 struct Drawn {
@@ -73,22 +63,20 @@ class HudContents : public SessionHarness {
 
   void SetUp() override {
     SessionHarness::SetUp();
-    previousReader = HudContext::fillShipReader(&readShipDouble);
     savedLayout = engine->menuState.readingOrderLayout;
   }
   void TearDown() override {
-    HudContext::fillShipReader(previousReader);
     engine->menuState.readingOrderLayout = savedLayout;
     SessionHarness::TearDown();
   }
 
   HudContext& hud(NetRole& role) { return *dynamic_cast<HudContext*>(controller(role)->hud); }
 
-  // A ship for the role's player with the reserve; the record owns it and deletes it.
-  ShipDouble& giveShip(NetRole& role, float heat = 1.0f) {
-    auto* ship = new ShipDouble;
-    ship->gauges.heat = heat;
-    player(role, 0)->ship.set(ship);
+  // The role's copy of its player's ship, with the heat reserve.
+  PlayerObject& shipOf(NetRole& role, float heat = 1.0f) {
+    auto* ship = dynamic_cast<PlayerObject*>(player(role, 0)->ship.get());
+    EXPECT_NE(nullptr, ship);
+    ship->heat = heat;
     return *ship;
   }
 
@@ -180,6 +168,14 @@ class HudContents : public SessionHarness {
     return found.empty() ? Shown{} : found.front();
   }
 
+  // The texts in the font and colour, in drawing order.
+  static std::vector<Shown> textsIn(const std::vector<Shown>& texts, const std::string& font, std::uint32_t colour) {
+    std::vector<Shown> found;
+    for (const Shown& s : texts)
+      if (s.font == font && s.colour == colour) found.push_back(s);
+    return found;
+  }
+
   static std::vector<Drawn> skinsNamed(const std::vector<Drawn>& drawn, const std::string& name) {
     std::vector<Drawn> found;
     for (const Drawn& d : drawn)
@@ -187,13 +183,12 @@ class HudContents : public SessionHarness {
     return found;
   }
 
-  HudContext::ShipReader previousReader = nullptr;
   ReadingOrderLayout savedLayout;
 };
 
 TEST_F(HudContents, TheScoreCountsUpToItsValuePlusThreeAndNeverShowsMoreThanTheScore) {
   Client& ann = join(u"Ann");
-  giveShip(ann);
+  shipOf(ann);
   HudContext& shown = hud(ann);
   shown.shownScore.set(0.0f);
   auto scoreText = [&] {
@@ -354,7 +349,7 @@ TEST_F(HudContents, WithTheFireButtonLeftThePanelsStandRightAndTheTouchButtonsLe
   global->gameConfiguration->controlMethod = 0;
   restartSession();
   Client& ann = join(u"Ann");
-  giveShip(ann, 0.5f).gauges.powerLevel = 7;
+  shipOf(ann, 0.5f).weapon->powerLevel = 7;
   PlayerInfo& annsRecord = *player(ann, 0);
   annsRecord.missiles = 2;
   annsRecord.food = 12;
@@ -445,7 +440,7 @@ TEST_F(HudContents, TouchButtonsAndTheCrosshairShowOnlyInKeysModeAndAsTheControl
 
 TEST_F(HudContents, TheOverheatBeepSoundsOncePerOverheatingAndTheBarShowsTheHeat) {
   Client& ann = join(u"Ann");
-  ShipDouble& ship = giveShip(ann);
+  PlayerObject& ship = shipOf(ann);
   const int before = voicesOf(u"overheatBeep");
   struct Step {
     float heat;
@@ -461,8 +456,8 @@ TEST_F(HudContents, TheOverheatBeepSoundsOncePerOverheatingAndTheBarShowsTheHeat
   double time = 0.0;
   for (const Step& step : steps) {
     SCOPED_TRACE(step.heat);
-    ship.gauges.heat = step.heat;
-    ship.gauges.bOverheated = step.bOverheated;
+    ship.heat = step.heat;
+    ship.bOverheated = step.bOverheated;
     tick(ann, time, 0.1);
     time += 0.1;
     EXPECT_EQ(step.beeps, voicesOf(u"overheatBeep") - before);
@@ -485,7 +480,10 @@ TEST_F(HudContents, AServersHudNeverTicksOrDrawsAndARecordWithoutAShipDrawsNoPan
   EXPECT_TRUE(served->anchors.empty());
   EXPECT_TRUE(draw(server()).empty());
 
-  // Ann's record has no ship: the score counts, but no panel, bar or score shows.
+  // Ann's record has no ship (it has gone, or the record came first): the score counts, but no
+  // panel, bar or score shows.
+  PlayerObject& ship = shipOf(ann, 0.1f);
+  player(ann, 0)->ship.set(nullptr);
   const int beeps = voicesOf(u"overheatBeep");
   tick(ann, 0.0, 1.0);
   EXPECT_EQ(903.0f, hud(ann).shownScore.value);
@@ -494,7 +492,7 @@ TEST_F(HudContents, AServersHudNeverTicksOrDrawsAndARecordWithoutAShipDrawsNoPan
   EXPECT_TRUE(textsOf(drawn).empty());
   EXPECT_EQ(beeps, voicesOf(u"overheatBeep"));
 
-  giveShip(ann, 0.1f);
+  player(ann, 0)->ship.set(&ship);
   tick(ann, 1.0, 0.1);
   EXPECT_EQ(beeps + 1, voicesOf(u"overheatBeep")) << "the first frame with a ship";
   drawn = draw(ann);
@@ -540,7 +538,8 @@ TEST_F(HudContents, TheProgressBarShowsTheWavesDamageAndTheDebugLinesTheCounters
       EXPECT_EQ(Vector3f(0.0f, 225.0f, 0.0f), bar[0].centre());
     }
     EXPECT_EQ(c.bBar && c.damage > 0 ? 1u : 0u, skinsNamed(drawn, "progressBoss:1").size()) << "the fill";
-    const std::vector<Shown> texts = textsOf(drawn);
+    // The panels' counters are fontSmall too, but not white.
+    const std::vector<Shown> texts = textsIn(textsOf(drawn), "fontSmall", 0xffffffffu);
     ASSERT_EQ(c.text ? 1u : 0u, texts.size());
     if (c.text) {
       EXPECT_EQ(UString(c.text), texts[0].text);
@@ -557,7 +556,7 @@ TEST_F(HudContents, TheProgressBarShowsTheWavesDamageAndTheDebugLinesTheCounters
   gc.waveProgress = 0.125f;
   gc.waveInPlanet = 4;
   engine->debugLevel = GameController::DEBUG_DRAW_BIT;
-  const std::vector<Shown> texts = textsOf(draw(ann));
+  const std::vector<Shown> texts = textsIn(textsOf(draw(ann)), "fontSmall", 0xffffffffu);
   engine->debugLevel = 0;
   const char16_t* lines[] = {u"planet 2 (25.00%)", u"wave 15 (12.50%)", u"waveInPlanet 2-4"};
   ASSERT_EQ(std::size(lines), texts.size());
@@ -637,7 +636,7 @@ TEST_F(LanHud, TheScoreboardOfThreeStandsAtHalfHeightLess96AndCyclesScoreLivesPi
     EXPECT_EQ(Vector3f(190.0f, 144.0f, 0.0f), board[0].centre());
     EXPECT_EQ(1.0f, board[0].scaleX);
 
-    const std::vector<Shown> texts = textsOf(drawn);
+    const std::vector<Shown> texts = textsIn(textsOf(drawn), "fontSmall", 0x7fff8080u);  // light red, half seen
     ASSERT_EQ(1u + column.values.size(), texts.size());
     EXPECT_EQ(UString(column.heading), texts[0].text);
     EXPECT_EQ(199.0f, texts[0].left) << "200 toward the start from the right edge";
@@ -649,7 +648,6 @@ TEST_F(LanHud, TheScoreboardOfThreeStandsAtHalfHeightLess96AndCyclesScoreLivesPi
         EXPECT_EQ(texts[i].middle - 24.0f, value.middle) << "a row 24 below the one before";
       }
     }
-    for (const Shown& t : texts) EXPECT_EQ(0x7fff8080u, t.colour);
   }
   // The names went through the system font of "fontSmall", the long one cut to 124 pixels and dots.
   FontCache& drawnNames = *small.getGDIFont()->pFontCache;

@@ -136,6 +136,8 @@ void RecordingProfiles::clear() {
   savegameReads = {};
   profileLives = 5;
   livesWrites = 0;
+  lastPowerLevel = 0;
+  powerLevelWrites = 0;
   bPointsIndicator = false;
   bProgressIndicator = false;
   bDamageIndicator = false;
@@ -179,6 +181,8 @@ void RecordingEffects::setMessengerText(XafBase& messenger, const UString& text,
 }
 
 Renderable* RecordingEffects::makeSpeechBubble(std::int32_t, bool) { return new Renderable; }
+
+ShipExhaust* RecordingEffects::makeShipExhaust() { return new RecordingExhaust; }
 
 XafBase* RecordingEffects::makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin,
                                                 float rangeMax, float direction, float spread, UColor colour,
@@ -357,6 +361,10 @@ void SessionHarness::SetUp() {
   addSkins(u"flareSmall", {{16, 16}, {16, 16}, {16, 16}, {16, 16}});
   addSkins(u"flareBig", {{64, 64}});
   addSkins(u"spark", {{16, 4}, {16, 4}});
+  // The ship's hull frames, its prediction marker and its thruster flames.
+  addSkins(u"spaceship", {{64, 64}, {64, 64}, {64, 64}, {64, 64}, {64, 64}});
+  addSkins(u"networkPredictor", {{16, 16}});
+  addSkins(u"exhaustSpaceship", {{32, 32}, {32, 32}, {32, 32}, {32, 32}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
   const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
   // Every sound and music stream is the same short tone, each in its own file.
@@ -370,7 +378,9 @@ void SessionHarness::SetUp() {
     }
     return fromUtf8(file);
   };
-  for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"overheatBeep"}) {
+  for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
+                               u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound",
+                               u"greenWeaponSound"}) {
     auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
     sounds[name] = sound.get();
     manager.addResource(sound.get(), name);

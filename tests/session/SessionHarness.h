@@ -18,11 +18,13 @@
 //   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
-//   "extraMissile", "messageBeep", "overheatBeep" (count their voices with voicesOf), the seven
-//   music streams from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
+//   "extraMissile", "messageBeep", "speechBeep", "overheat", "overheatBeep", "defaultWeaponSound",
+//   "forkWeaponSound", "gatlingSound", "greenWeaponSound" (count their voices with voicesOf), the
+//   seven music streams from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
 //   "starfieldHyperspace:0", skins of any size (addSkins), the skins the shots and their hit
 //   effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin
-//   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig" and "spark", and the HUD's: "hud"
+//   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig" and "spark", the ship's: five hull
+//   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames, and the HUD's: "hud"
 //   (five), "progressBoss" (two), "crosshair", "hud-touchscreen" (five), "gui-game-scoreboard".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
@@ -64,6 +66,7 @@
 #include "platform/ScriptedInputSystem.h"
 #include "player/BonusNotice.h"
 #include "player/GameEffects.h"
+#include "player/ShipExhaust.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
 
@@ -100,6 +103,8 @@ class RecordingProfiles : public ProfileManager {
  public:
   std::int32_t getDifficulty() const override { return difficulty; }
   std::unique_ptr<Packet> loadSavegamePacket(std::int32_t kind) override;
+  std::int32_t getLastPowerLevel() const override { return lastPowerLevel; }
+  void setLastPowerLevel(std::int32_t level) override { lastPowerLevel = level, ++powerLevelWrites; }
   std::int32_t getSoloLives() const override { return profileLives; }
   void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
   bool isUnlockableOptionOn(std::int32_t unlockable) const override {
@@ -118,9 +123,21 @@ class RecordingProfiles : public ProfileManager {
   std::array<int, 2> savegameReads{};
   std::int32_t profileLives = 5;
   int livesWrites = 0;
+  std::int32_t lastPowerLevel = 0;
+  int powerLevelWrites = 0;
   bool bPointsIndicator = false;
   bool bProgressIndicator = false;
   bool bDamageIndicator = false;
+};
+
+// A ship's engine exhaust that records what its ship asks of it.
+class RecordingExhaust : public ShipExhaust {
+ public:
+  void colorizeExhaust(std::int32_t colorIndex) override { colour = colorIndex; }
+  void clearParticles() override { ++clears; }
+
+  std::int32_t colour = -1;
+  int clears = 0;
 };
 
 // The effects as the session asks for them.
@@ -158,6 +175,8 @@ class RecordingEffects : public GameEffects {
   XafBase* makeMessenger(FontQuad* font, const Vector3f& position, bool bAnimated, bool bRemoveWhenEmpty) override;
   void setMessengerText(XafBase& messenger, const UString& text, double seconds) override;
   Renderable* makeSpeechBubble(std::int32_t style, bool bRemoveWhenDone) override;
+  // A RecordingExhaust.
+  ShipExhaust* makeShipExhaust() override;
   void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) override;
   // A plain renderable stands in for the burst; each burst asked for is recorded.
   XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,

@@ -1,0 +1,346 @@
+#include "player/PlayerObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ChildIterator.h"
+#include "core/ClientSideScope.h"
+#include "core/CoreServices.h"
+#include "core/ErrorManager.h"
+#include "core/Packet.h"
+#include "core/ResourceManager.h"
+#include "generated/TextKey.h"
+#include "net/NetRole.h"
+#include "player/CollisionCircle.h"
+#include "player/GameEffects.h"
+#include "player/GameSession.h"
+#include "player/PeerValues.h"
+#include "player/PlayerObjectCalls.h"
+#include "player/PlayerRecord.h"
+#include "player/SessionRoot.h"
+#include "player/ShipExhaust.h"
+#include "player/Weapon.h"
+#include "render/FontQuad.h"
+#include "render/MovingTextLabel.h"
+#include "render/NamedResources.h"
+#include "render/Texture.h"
+#include "runtime/ProfileManager.h"
+#include "runtime/Sound.h"
+#include "runtime/TextTable.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafGraphics.h"
+
+XAF_REGISTER_REPLICATED_GAME_CLASS(PlayerObject, GameObject, 0x62d4dd84)
+
+namespace {
+
+// The interpolator moves one server update per network tick.
+float interpolatorSpeed() {
+  const NetRole* role = THEROLE;
+  return role && role->netTickInterval > 0.0 ? static_cast<float>(1.0 / role->netTickInterval) : 0.0f;
+}
+
+Sound* findSound(const char16_t* name) {
+  return static_cast<Sound*>(coreServices().resourceManager->find(true, name));
+}
+
+}  // namespace
+
+PlayerObject::PlayerObject() : netInterpolator(1, interpolatorSpeed()) {
+  shipSprite.setSkin(findSkin(u"spaceship:0"));
+  exhaust.reset(GameEffects::get(u"makeShipExhaust").makeShipExhaust());
+  exhaust->rotation.z = 1.5707964f;
+  exhaust->updateXform();
+  for (Renderable* thruster : {&thrusterLeft, &thrusterRight}) {
+    thruster->bSkipVisibility = true;
+    thruster->color = UColor(0x80ffffffu);
+  }
+  predictorMarker.setSkin(findSkin(u"networkPredictor:0"));
+  shipFrames = findTexture(u"spaceship");
+  speechBubble.reset(GameEffects::get(u"makeSpeechBubble").makeSpeechBubble(0, false));
+}
+
+// The add-ons, the weapon and the super weapon leave every machine with the ship; the embedded parts
+// go afterwards with the members.
+PlayerObject::~PlayerObject() {
+  for (WatchedPointer* owned : {static_cast<WatchedPointer*>(&addons), static_cast<WatchedPointer*>(&weapon),
+                                static_cast<WatchedPointer*>(&superWeapon)}) {
+    if (XafBase* object = owned->get()) object->netDelete();
+  }
+}
+
+// ---- the frame ----
+
+void PlayerObject::tick(double time, double dt) {
+  XafBase::tick(time, dt);
+  // The server's part of the frame (the position from the controls, the server's position to the
+  // clients, the heat lock, collisions, playing along) and the clients' part (the drawn position,
+  // banking, thrusters, exhaust and bubble) come in here, before what every machine does.
+  shipSprite.setPostXform(xform);
+  recoilFraction = std::max(0.0f, recoilFraction - recoilDecayRate * static_cast<float>(dt));
+  heat = std::min(1.0f, heat + heatRecovery * static_cast<float>(dt));
+  if (XafBase* container = addons.get()) container->tick(time, dt);
+  if (Weapon* own = weapon.get()) own->tick(time, dt);
+  if (XafBase* super = superWeapon.get()) super->tick(time, dt);
+}
+
+// ---- replication ----
+
+void PlayerObject::serializeFields(Packet& packet) {
+  GameObject::serializeFields(packet);
+  packet.doInt(state);
+  packet.doInt(stateGoto);
+  auto inState = static_cast<float>(timeInState);
+  packet.doFloat16(inState);
+  XafBase* container = addons.get();
+  packet.doPointer2(container);
+  Weapon* own = weapon.get();
+  packet.doPointer(own);
+  XafBase* super = superWeapon.get();
+  packet.doPointer2(super);
+  packet.doFloat16(netPosition.x);
+  packet.doFloat16(netPosition.y);
+  packet.doFloat16(heat);
+  packet.doFloat16(heatRecovery);
+  packet.doBool(bOverheated);
+  if (packet.isWriting()) return;
+  timeInState = inState;
+  netPosition.z = 0.0f;
+  // The ship ticks and draws what it owns: a peer's pointer to the ship itself or to an object above
+  // it would tick the ship from inside its own tick.
+  for (XafBase* part : {container, static_cast<XafBase*>(own), super}) {
+    for (BasicLink* link = this; part && link; link = link->parent)
+      if (link == part) packet.markMalformed();
+  }
+  if (packet.isMalformed()) return;
+  addons.set(container);
+  weapon.set(own);
+  superWeapon.set(super);
+}
+
+void PlayerObject::netPostReplicate() {
+  addCirclesTo(GC->playerCircles);
+  auto* player = dynamic_cast<PlayerRecord*>(owner.get());
+  const std::int32_t playerID = player ? player->playerID : 0;
+  exhaust->colorizeExhaust(playerID % PeerValues::PLAYER_ID_COUNT);
+  // The thrusters show the player's frame of the exhaust sprite; an ID beyond its frames wraps.
+  const Texture* flames = findTexture(u"exhaustSpaceship");
+  const auto frames = static_cast<std::int32_t>(flames->skins.size());
+  if (frames > 0) {
+    Skin* skin = flames->skins[static_cast<std::size_t>(playerID % frames)].get();
+    for (Renderable* thruster : {&thrusterLeft, &thrusterRight})
+      if (thruster->pSkin != skin) thruster->setSkin(skin);
+  }
+  netInterpolator.value = netInterpolator.from = netInterpolator.to = netPosition;
+  netInterpolator.progress = 0.0f;
+}
+
+// ---- the states ----
+
+void PlayerObject::local_onStateChange() {
+  switch (state) {
+    case STATE_APPEAR:
+      rpcSetState(STATE_ENTER, APPEAR_TIME);
+      if (XafBase* container = addons.get()) container->rpcDeleteChildren();
+      break;
+    case STATE_ENTER: {
+      exhaust->clearParticles();
+      const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+      const std::int32_t screenHeight = graphics ? graphics->screenHeight : 480;
+      teleport(Vector3f(netPosition.x, static_cast<float>(-(screenHeight / 4)), 0.0f));
+      recoil(ENTRY_RECOIL, ENTRY_RECOIL_DECAY);
+      setHeat(1.0f);
+      // The protective ring of ENTRY_RING_TIME joins the add-ons here once the ring exists.
+      for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
+        if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current))) circle->setEnabled(true);
+      rpcSetState(STATE_ALIVE, ENTER_TIME);
+      break;
+    }
+    case STATE_HIT: {
+      if (XafBase* container = addons.get()) container->rpcDeleteChildren();
+      for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
+        if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current))) circle->setEnabled(false);
+      if (const Weapon* own = weapon.get()) {
+        const std::int32_t level = own->powerLevel;
+        installWeapon(own->weaponType, std::max(level - 5, level / 2));
+      }
+      PlayerRecord* player = getPlayer();
+      player->setLives(player->lives - 1);
+      Stats& stats = GC->waveStats;
+      stats.livesLost = Stats::wrappingAdd(stats.livesLost, 1);
+      if (!player->bOut)
+        rpcSetState(STATE_APPEAR, HIT_TIME);
+      else if (THEROLE->gameType != NetRole::GAME_LOCAL)
+        rpcSetState(STATE_OUT, HIT_TIME);
+      break;
+    }
+    case STATE_OUT: {
+      GameSession* session = GC;
+      if (session->state != GameSession::STATE_WAVE_RUNNING) break;
+      const std::int32_t hostID = getPlayer()->hostID;
+      session->setPlayerMessage(hostID, GameSession::MESSENGER_HINT, TIPZOMBIE1, OUT_MESSAGE_TIME, UString());
+      session->setPlayerMessage(hostID, GameSession::MESSENGER_HINT2, TIPZOMBIE2, OUT_MESSAGE_TIME, UString());
+      break;
+    }
+    default: break;
+  }
+}
+
+// ---- saved games ----
+
+void PlayerObject::serializeSavegame(std::int32_t part, Packet& packet) {
+  const Weapon* own = weapon.get();
+  std::int32_t type = own ? own->weaponType : WEAPON_DEFAULT;
+  std::int32_t level = own ? own->powerLevel : 0;
+  packet.doInt(type);
+  packet.doInt(level);
+  ProfileManager& profiles = SessionRoot::profiles();
+  if (packet.isWriting()) {
+    profiles.setLastPowerLevel(level);
+    return;
+  }
+  // A saved mission never gives back more power than the solo game last reached.
+  if (part == SAVEGAME_WAVE && profiles.getLastPowerLevel() < level) level = profiles.getLastPowerLevel();
+  // A save game is a file from outside: one that names no weapon is not restored.
+  if (!PeerValues::isWeaponType(type)) packet.markMalformed();
+  if (packet.isMalformed()) return;
+  installWeapon(type, level);
+}
+
+// ---- speech ----
+
+void PlayerObject::local_say(std::int32_t key, const UString& text, double seconds) {
+  UString shown = text;
+  // The key came from the server: one the table lacks shows the text that came with it.
+  if (key > 0 && key < TextTable::STRINGCOUNT) {
+    XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
+    shown = xaf->pLanguage->getText(key);
+  }
+  GameEffects::get(u"setSpeechBubbleText").setSpeechBubbleText(*speechBubble, shown, seconds);
+  playSound(findSound(u"speechBeep"));
+}
+
+void PlayerObject::local_serverPosition(const Vector3f& serverPosition, bool bForce) {
+  const NetRole* role = THEROLE;
+  const PlayerRecord* player = getPlayer();
+  if (role && static_cast<std::int32_t>(role->hostUID) == player->hostID) {
+    // The owning client draws its own prediction; the server's position counts in playback, and
+    // when forced until the next client frame takes the prediction again.
+    if (role->gameType == NetRole::GAME_PLAYBACK || bForce) netPosition = serverPosition;
+    return;
+  }
+  netInterpolator.setTarget(serverPosition.x, serverPosition.y, serverPosition.z);
+}
+
+// ---- remote calls ----
+
+void PlayerObject::construct(XafBase* newOwner) { PlayerObjectConstructRpc(this, newOwner).send(); }
+
+void PlayerObject::installWeapon(std::int32_t type, std::int32_t level) {
+  PlayerObjectInstallWeaponRpc(this, type, level).send();
+}
+
+void PlayerObject::recoil(float amount, float decayRate) { PlayerObjectRecoilRpc(this, amount, decayRate).send(); }
+
+void PlayerObject::say(std::int32_t key, const UString& text, double seconds) {
+  PlayerObjectSayRpc(this, key, text, static_cast<float>(seconds)).send();
+}
+
+void PlayerObject::sendServerPosition(const Vector3f& serverPosition, bool bForce) {
+  PlayerObjectServerPositionRpc(this, serverPosition, bForce).send();
+}
+
+void PlayerObject::teleport(const Vector3f& newPosition) { PlayerObjectTeleportRpc(this, newPosition).send(); }
+
+void PlayerObject::setHeat(float value) { PlayerObjectSetHeatRpc(this, value).send(); }
+
+void PlayerObject::sendOverheated(bool flag) { PlayerObjectOverheatRpc(this, flag).send(); }
+
+// ---- bodies ----
+
+void PlayerObject::local_construct(XafBase* newOwner) {
+  setOwner(newOwner);
+  installWeapon(WEAPON_DEFAULT, 0);
+  // The super weapon joins here, before the add-on container, once it exists.
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* container = new XafBase;
+  THEROLE->registerObject(container, 0);
+  addons.set(container);
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* circle = new CollisionCircle;
+  THEROLE->registerObject(circle, 0);
+  circle->construct(this, Vector3f(), CIRCLE_RADIUS);
+  circle->rpcPostReplicate();
+  circle->rpcPostConstruct();
+  circle->setPrimary(true);
+  attachments.rpcAddChild(circle);
+  // The ship cannot collide before it enters.
+  for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
+    if (auto* own = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current))) own->setEnabled(false);
+  rpcSetState(STATE_APPEAR, 0.0);
+}
+
+void PlayerObject::local_installWeapon(std::int32_t type, std::int32_t level) {
+  if (Weapon* old = weapon.get()) old->netDelete();
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  Weapon* made = Weapon::createByType(type);
+  THEROLE->registerObject(made, 0);
+  weapon.set(made);
+  made->construct(getOwner());
+  made->rpcPostReplicate();
+  made->rpcPostConstruct();
+  made->setPowerLevel(level);
+  // A new weapon starts cool.
+  setHeat(1.0f);
+}
+
+void PlayerObject::local_recoil(float amount, float decayRate) {
+  // A weaker recoil does not interrupt a stronger one.
+  if (recoilFraction != 0.0f && std::fabs(amount) < std::fabs(recoilAmount)) return;
+  recoilAmount = amount;
+  recoilFraction = 1.0f;
+  recoilDecayRate = decayRate;
+}
+
+void PlayerObject::local_teleport(const Vector3f& newPosition) {
+  netPosition = newPosition;
+  netInterpolator.value = netInterpolator.from = netInterpolator.to = newPosition;
+  netInterpolator.progress = 0.0f;
+}
+
+void PlayerObject::local_setHeat(float value) { heat = value < 0.0f ? 0.0f : value; }
+
+void PlayerObject::local_setOverheated(bool flag) {
+  bOverheated = flag;
+  if (!flag) return;
+  if (ClientSideScope side; side.runs()) {
+    auto* font = static_cast<FontQuad*>(coreServices().resourceManager->find(true, u"fontSmallOutline"));
+    XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
+    GC->effectLayer->addChild(new MovingTextLabel(font, position + Vector3f(0.0f, 20.0f, 0.0f),
+                                                  xaf->pLanguage->getText(OVERHEAT), UColor(0xffff8000u),
+                                                  Vector3f(0.0f, 64.0f, 0.0f), 1.5));
+    playPositionalSound(findSound(u"overheat"), position, 0.0f, 0.0f);
+  }
+}
+
+void PlayerObject::local_setHeatRecovery(float value) { heatRecovery = value; }
+
+// ---- other operations ----
+
+PlayerRecord* PlayerObject::getPlayer() {
+  auto* player = dynamic_cast<PlayerRecord*>(getOwner());
+  XAF_ASSERT(player != NULL);
+  return player;
+}
+
+Vector3f PlayerObject::getRecoilOffset() const {
+  const float fraction = std::clamp(recoilFraction, 0.0f, 1.0f);
+  return Vector3f(0.0f, recoilAmount * fraction * fraction, 0.0f);
+}
+
+std::int32_t PlayerObject::countShipFrames() const {
+  return shipFrames ? static_cast<std::int32_t>(shipFrames->skins.size()) : 0;
+}
