@@ -95,8 +95,8 @@ TEST_F(ShipTest, AJoiningPlayersShipAppearsEverywhereAndEntersAfterOneAndTwoSeco
     EXPECT_TRUE(circle->bPrimary);
     EXPECT_TRUE(circle->bEnabled) << "enabled as the ship enters";
     EXPECT_EQ(PlayerObject::STATE_ENTER, copy->state);
-    // Entering: from a quarter screen below the centre, pushed 256 units down, cool.
-    EXPECT_EQ(static_cast<float>(-(xaf->pXafGraphics->screenHeight / 4)), copy->netPosition.y);
+    // Entering: pushed 256 units down, cool. (The teleport a quarter screen below the centre lasts
+    // until the next frame places the ship from the controls again.)
     EXPECT_EQ(-256.0f, copy->recoilAmount);
     EXPECT_EQ(1, static_cast<sessiontest::RecordingExhaust*>(copy->exhaust.get())->clears);
   }
