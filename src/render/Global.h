@@ -106,6 +106,9 @@ UString formatNumber(std::int32_t value);
 UColor randomSaturatedColor();
 // The longitude (-pi..pi) and latitude (-pi/2..pi/2) of a unit direction; +z lies at longitude pi.
 void directionToLongLat(float x, float y, float z, float& longitude, float& latitude);
+// Its inverse: the unit direction (cos lat sin long, sin lat, -cos lat cos long), in floats; (0, 0)
+// gives (0, 0, -1).
+Vector3f longLatToDirection(float longitude, float latitude);
 // The signed shortest rotation from one angle to another, in radians; exactly pi gives -pi when
 // the reduced target is the larger angle and pi otherwise.
 float angleDifference(float from, float to);
