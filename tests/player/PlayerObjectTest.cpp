@@ -351,7 +351,11 @@ TEST_F(ShipTest, AnOverheatLocksEveryMachineAndShowsItsWarningOnTheClients) {
       if (auto* label = dynamic_cast<MovingTextLabel*>(static_cast<XafBase*>(link))) found.push_back(label);
     return found;
   };
-  onServer([&] { ship(server())->sendOverheated(true); });
+  // Spent heat: the server's frame would release a lock found at full heat at once.
+  onServer([&] {
+    ship(server())->setHeat(0.0f);
+    ship(server())->sendOverheated(true);
+  });
   frames(3);
   for (NetRole* role : machines()) EXPECT_TRUE(ship(*role)->bOverheated);
   EXPECT_TRUE(labels(server()).empty()) << "the server's world shows nothing";
