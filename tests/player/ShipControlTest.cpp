@@ -564,3 +564,32 @@ TEST(PanShieldFrames, TheFramesRunUpAndBackOnceAPhaseShowingTheLastOnlyAtTheMidd
 }
 
 }  // namespace
+
+namespace {
+
+class ShipDrawingTest : public ShipControlTest {};
+
+TEST_F(ShipDrawingTest, TheShipDrawsOnlyEnteringOrAliveWithThrustersUnderTheHullAndTheRingOver) {
+  Client& ann = join(u"Ann");
+  // The textures each draw used, as the names of the fixture's sprites.
+  auto drawn = [&](NetRole& role) {
+    std::vector<std::string> names;
+    device->clearRecords();
+    asRole(role, [&] { ship(role)->render(); });
+    for (const auto& draw : device->draws()) {
+      std::string name = "?";
+      for (const char16_t* sprite : {u"spaceship", u"exhaustSpaceship", u"ring", u"networkPredictor"})
+        if (draw.texture == findTexture(sprite)->dxTexture.get()) name = toUtf8(sprite);
+      names.push_back(name);
+    }
+    return names;
+  };
+  frames(3);
+  EXPECT_TRUE(drawn(ann).empty()) << "appearing";
+  ASSERT_TRUE(runUntil([&] { return ship(ann)->state == PlayerObject::STATE_ENTER && ringOf(ann); }));
+  ship(ann)->bank = 0.5f;  // thrusters at half length
+  frames(1);
+  EXPECT_EQ((std::vector<std::string>{"exhaustSpaceship", "exhaustSpaceship", "spaceship", "ring"}), drawn(ann));
+}
+
+}  // namespace
