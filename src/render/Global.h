@@ -56,7 +56,8 @@ class Global : public AppGlobals {
   // --- options and storage ---
   // Hands the game configuration to the engine: frame rate, mixing frequency, global volumes,
   // presentation (width and height -1: keep the current size), text shadows, joystick dead zone.
-  void applyConfiguration(std::int32_t width, std::int32_t height);
+  // Virtual so that tests can watch where the screens hand the configuration over.
+  virtual void applyConfiguration(std::int32_t width, std::int32_t height);
   // Logs "Saving." and saves the profiles, the game configuration and the engine configuration.
   void saveUserData();
   // The main archive: <program folder>QX7Pellavin.dat.
