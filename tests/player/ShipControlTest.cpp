@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../session/SessionHarness.h"
+#include "../support/FatalText.h"
 #include "core/ChildIterator.h"
 #include "core/MathUtils.h"
 #include "core/RuntimeClass.h"
@@ -636,6 +637,17 @@ TEST_F(ShipControlTest, TheExhaustGrowsWithTheStarfieldAndTheSteeringAndTheThrus
   record->lagVelocity.x = 0.0f;
   frames(20);
   EXPECT_EQ(0.0f, own->thrusterLeft.scale.x);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShipControlTest, AShipWhoseFirstCircleIsNotPrimaryEndsTheServer) {
+  join(u"Ann");
+  frames(3);
+  ship(server())->getCircle(0)->bPrimary = false;
+  EXPECT_NE(std::string::npos, fatalText([&] { frame(); }).find("primary->bPrimary"));
 }
 
 }  // namespace
