@@ -20,8 +20,7 @@
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
 //   "extraMissile", "messageBeep", "speechBeep", "overheat", "defaultWeaponSound", "forkWeaponSound",
 //   "gatlingSound", "greenWeaponSound", "explosionPlayer" (count their voices with voicesOf), the
-//   seven music streams
-//   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
+//   seven music streams from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
 //   "starfieldHyperspace:0", skins of any size (addSkins), and the skins the shots and their hit
 //   effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin
 //   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig" and "spark", and the ship's: five hull
