@@ -18,7 +18,8 @@
 //   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
-//   "extraMissile", "messageBeep", "speechBeep", "overheat", "defaultWeaponSound", "explosionPlayer"
+//   "extraMissile", "messageBeep", "speechBeep", "overheat", "defaultWeaponSound", "explosionPlayer",
+//   the super weapon's "missileLaunch", "superMine" and "explosionMissile"
 //   (count their voices with voicesOf), the seven music streams
 //   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
 //   "starfieldHyperspace:0", skins of any size (addSkins), and the skins the shots and their hit
@@ -26,12 +27,12 @@
 //   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig" and "spark", and the ship's: five hull
 //   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons' "ring"
 //   (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
-//   explosion's "smoke" and "explosion".
+//   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames.
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
 // - The effects seam filled with a recording double, `effects` (bonus notices, message lines,
-//   speech bubbles, starfield layers, warning rings).
+//   speech bubbles, starfield layers, warning rings, shockwave rings, big flares, missile exhausts).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -67,6 +68,7 @@
 #include "core/UString.h"
 #include "platform/ScriptedInputSystem.h"
 #include "player/GameEffects.h"
+#include "player/MissileExhaust.h"
 #include "player/ShipExhaust.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
@@ -109,9 +111,13 @@ class RecordingProfiles : public ProfileManager {
   std::int32_t getSoloLives() const override { return profileLives; }
   void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
   bool isUnlockableOptionOn(std::int32_t unlockable) const override {
-    if (unlockable == UNLOCKABLE_DAMAGE_INDICATOR) return bDamageIndicator;
-    return unlockable == UNLOCKABLE_POINTS_INDICATOR ? bPointsIndicator
-                                                     : unlockable == UNLOCKABLE_PROGRESS_INDICATOR && bProgressIndicator;
+    switch (unlockable) {
+      case UNLOCKABLE_DAMAGE_INDICATOR: return bDamageIndicator;
+      case UNLOCKABLE_POINTS_INDICATOR: return bPointsIndicator;
+      case UNLOCKABLE_PROGRESS_INDICATOR: return bProgressIndicator;
+      case UNLOCKABLE_ALTERNATIVE_SUPER: return bAlternativeSuper;
+      default: return false;
+    }
   }
 
   // Stores a saved game of the kind from what the writer puts into a packet.
@@ -129,6 +135,7 @@ class RecordingProfiles : public ProfileManager {
   bool bPointsIndicator = false;
   bool bProgressIndicator = false;
   bool bDamageIndicator = false;
+  bool bAlternativeSuper = false;  // mine bombs for missiles
 };
 
 // A ship's engine exhaust that records what its ship asks of it.
@@ -139,6 +146,16 @@ class RecordingExhaust : public ShipExhaust {
 
   std::int32_t colour = -1;
   int clears = 0;
+};
+
+// A super missile's exhaust that records what its missile asks of it.
+class RecordingMissileExhaust : public MissileExhaust {
+ public:
+  void resetParticles() override { ++resets; }
+  void tick(double, double) override { ++ticks; }
+
+  int resets = 0;
+  int ticks = 0;
 };
 
 // The effects as the session asks for them.
@@ -169,6 +186,12 @@ class RecordingEffects : public GameEffects {
   // A plain renderable stands in for the burst; each burst asked for is recorded.
   XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
                                 float direction, float spread, UColor colour, float lifetime) override;
+  // A RecordingMissileExhaust.
+  MissileExhaust* makeMissileExhaust() override;
+  // Plain renderables stand in for the explosions' rings and the mines' flares; each is recorded.
+  Renderable* makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
+                                double rate) override;
+  Renderable* makeBigFlare(const Vector3f& position, double rate) override;
   // Plain renderables stand in for the starfield layers and the warning rings.
   Renderable* makeStarfield(bool bHyperspace) override;
   Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
@@ -182,6 +205,15 @@ class RecordingEffects : public GameEffects {
   };
   std::vector<Made> starfieldLayers;
   std::vector<Made> warningStrips;
+  struct Ring {
+    NetRole* role;
+    Vector3f position;
+    std::uint32_t colour;
+    float radius;
+    double ringStart, rate;
+  };
+  std::vector<Ring> shockwaveRings;
+  std::vector<Made> bigFlares;  // radius: the rate
 
   struct Shown {
     NetRole* role;
