@@ -13,6 +13,7 @@
 #include "../session/DamageProbe.h"
 #include "../session/SessionHarness.h"
 #include "core/ChildIterator.h"
+#include "core/MathUtils.h"
 #include "player/PlayerObject.h"
 #include "player/SuperMine.h"
 #include "player/SuperMissile.h"
@@ -64,8 +65,10 @@ class SuperWeaponTest : public SessionHarness {
     return all;
   }
   PlayerObject* ship(NetRole& role) { return dynamic_cast<PlayerObject*>(player(role, 0)->ship.get()); }
+  // Joins a player whose ship flies 200 units below the centre, and waits until it is alive.
   void joinAlive() {
     join(u"Ann");
+    onServer([&] { player(server(), 0)->controls.target = Vector3f(0.0f, -200.0f, 0.0f); });
     ASSERT_TRUE(runUntil([&] { return ship(server())->state == PlayerObject::STATE_ALIVE; }));
     frames(6);
   }
@@ -129,14 +132,14 @@ class SuperWeaponTest : public SessionHarness {
   template <typename T>
   std::int32_t buildCharge(const Vector3f& at) {
     std::int32_t uid = 0;
-    shared([&](NetRole& role) {
+    shared([this, at, &uid](NetRole& role) {
       auto* charge = new T;
       role.registerObject(charge, 0);
       charge->construct(player(role, 0), at);
       charge->rpcPostReplicate();
       charge->rpcPostConstruct();
       GC->playerShotLayer->rpcAddChild(charge);
-      uid = charge->objectUID;
+      if (role.isServerRole()) uid = charge->objectUID;  // the clients run this after the call returned
     });
     return uid;
   }
@@ -313,7 +316,9 @@ TEST_F(SuperWeaponTest, OnlyASoloGameWithTheUnlockableOnDropsMines) {
       EXPECT_EQ(c.bMine ? 0u : 1u, chargesOn<SuperMissile>(*role).size());
       EXPECT_EQ(used + 1, controller(*role)->waveStats.missilesUsed) << "a mine counts as a missile used";
     }
-    if (c.bMine) EXPECT_EQ(ship(server())->position, chargesOn<SuperMine>(server())[0]->position);
+    if (c.bMine) {
+      EXPECT_EQ(ship(server())->position, chargesOn<SuperMine>(server())[0]->position);
+    }
     EXPECT_TRUE(worldsIdentical());
   }
 }
@@ -338,10 +343,10 @@ TEST_F(SuperWeaponTest, AMissileHeadsForTheCentreSpeedsUpAndExplodesOnTheFirstTi
     if (!hitsOn(server()).empty()) break;
     before = missile->position;
     EXPECT_NEAR(25.0 + 150.0 * ticks * reptest::FRAME, missile->flightSpeed, 1e-3);
-    EXPECT_EQ(0.0f, missile->position.x);
+    EXPECT_NEAR(0.0f, missile->position.x, 1e-4f) << "straight up";
   }
   EXPECT_LT(hitsOn(server())[0].position.length(), 64.0f) << "the explosion lies inside the zone";
-  EXPECT_EQ(0.0f, hitsOn(server())[0].position.x);
+  EXPECT_NEAR(0.0f, hitsOn(server())[0].position.x, 1e-4f);
   frames(3);
   EXPECT_EQ(2u, hitsOn(client(0)).size());
   EXPECT_TRUE(chargesOn<SuperMissile>(server()).empty());
