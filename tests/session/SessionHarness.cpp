@@ -401,6 +401,9 @@ void SessionHarness::SetUp() {
   addSkins(u"smoke", {{32, 32}, {32, 32}});
   addSkins(u"explosion", {{32, 32}, {32, 32}});
   addSkins(u"superMissile", {{32, 64}, {32, 64}, {32, 64}, {32, 64}});
+  addSkins(u"bulletPurpleBolt", {{16, 16}});
+  addSkins(u"bulletZigZag", {{16, 16}});
+  addSkins(u"thickLaser", {{THICK_LASER_LENGTH, 32}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
   const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
   // Every sound and music stream is the same short tone, each in its own file.

@@ -27,7 +27,8 @@
 //   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig" and "spark", and the ship's: five hull
 //   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons' "ring"
 //   (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
-//   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames.
+//   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames; the enemy
+//   shots' "bulletPurpleBolt", "bulletZigZag" and "thickLaser" (THICK_LASER_LENGTH wide).
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
@@ -265,6 +266,8 @@ class SessionHarness : public RenderTest {
   static constexpr int GATLING_RAY_LENGTH = 128;
   // The width of the spin shield's arc skin, as the asset list records it.
   static constexpr int SPIN_SHIELD_ARC_WIDTH = 96;
+  // The width of the thick laser's skin: the ray's length.
+  static constexpr int THICK_LASER_LENGTH = 256;
 
  protected:
   SessionHarness();
