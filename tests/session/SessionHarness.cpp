@@ -27,6 +27,7 @@
 #include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "runtime/Sound.h"
+#include "runtime/SoundChannel.h"
 #include "runtime/SoundStream.h"
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
@@ -202,6 +203,21 @@ Renderable* RecordingEffects::makeWarningStrip(const Vector3f& position, float r
 }
 
 MissileExhaust* RecordingEffects::makeMissileExhaust() { return new RecordingMissileExhaust; }
+
+RecordingSoundEmitter::~RecordingSoundEmitter() { delete channel; }
+
+void RecordingSoundEmitter::play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) {
+  effects.voices.push_back(RecordingEffects::Voice{THEROLE, this, true, sound, pitch, fadeIn});
+  delete channel;
+  channel = new SoundChannel(sound);
+  pan = position;
+}
+
+void RecordingSoundEmitter::stop(double fade) {
+  effects.voices.push_back(RecordingEffects::Voice{THEROLE, this, false, nullptr, 0.0f, fade});
+  delete channel;
+  channel = nullptr;
+}
 
 Renderable* RecordingEffects::makeShockwaveRing(const Vector3f& position, UColor colour, float radius,
                                                 double ringStart, double rate) {
@@ -404,6 +420,7 @@ void SessionHarness::SetUp() {
   addSkins(u"bulletPurpleBolt", {{16, 16}});
   addSkins(u"bulletZigZag", {{16, 16}});
   addSkins(u"thickLaser", {{THICK_LASER_LENGTH, 32}});
+  for (const char16_t* beam : {u"taperBeamGreen", u"taperBeamRed", u"taperBeamYolk"}) addSkins(beam, {{256, 32}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
   const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
   // Every sound and music stream is the same short tone, each in its own file.
@@ -419,7 +436,8 @@ void SessionHarness::SetUp() {
   };
   for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
                                u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound",
-                               u"explosionPlayer", u"missileLaunch", u"superMine", u"explosionMissile"}) {
+                               u"explosionPlayer", u"missileLaunch", u"superMine", u"explosionMissile",
+                               u"greenBeamSound", u"redBeamSound", u"yolkBeamSound"}) {
     auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
     sounds[name] = sound.get();
     manager.addResource(sound.get(), name);

@@ -28,7 +28,9 @@
 //   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons' "ring"
 //   (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
 //   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames; the enemy
-//   shots' "bulletPurpleBolt", "bulletZigZag" and "thickLaser" (THICK_LASER_LENGTH wide).
+//   shots' "bulletPurpleBolt", "bulletZigZag", "thickLaser" (THICK_LASER_LENGTH wide),
+//   "taperBeamGreen", "taperBeamRed" and "taperBeamYolk", and the beams' sounds "greenBeamSound",
+//   "redBeamSound" and "yolkBeamSound".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
@@ -70,6 +72,7 @@
 #include "platform/ScriptedInputSystem.h"
 #include "player/GameEffects.h"
 #include "player/MissileExhaust.h"
+#include "player/ShotSoundEmitter.h"
 #include "player/ShipExhaust.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
@@ -149,6 +152,24 @@ class RecordingExhaust : public ShipExhaust {
   int clears = 0;
 };
 
+class RecordingEffects;
+
+// A continuous shot's voice that records each start and stop with RecordingEffects. What it plays is
+// held as a channel that is never started, so the shot reads channel->pSound as from the real voice.
+class RecordingSoundEmitter : public ShotSoundEmitter {
+ public:
+  explicit RecordingSoundEmitter(RecordingEffects& effects) : effects(effects) {}
+  ~RecordingSoundEmitter() override;
+  void play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) override;
+  void stop(double fade) override;
+  void setPan(const Vector3f& position) override { pan = position; }
+
+  Vector3f pan;  // the last position it was panned by
+
+ private:
+  RecordingEffects& effects;
+};
+
 // A super missile's exhaust that records what its missile asks of it.
 class RecordingMissileExhaust : public MissileExhaust {
  public:
@@ -189,6 +210,17 @@ class RecordingEffects : public GameEffects {
                                 float direction, float spread, UColor colour, float lifetime) override;
   // A RecordingMissileExhaust.
   MissileExhaust* makeMissileExhaust() override;
+  // The shots' voices are RecordingSoundEmitters, whose starts and stops are recorded in voices.
+  ShotSoundEmitter* makeSoundEmitter() override { return new RecordingSoundEmitter(*this); }
+  struct Voice {
+    NetRole* role;
+    const ShotSoundEmitter* emitter;
+    bool bPlay;  // a start, else a stop
+    const Sound* sound;  // started; null for a stop
+    float pitch;
+    double fade;  // the fade-in of a start, the fade-out of a stop
+  };
+  std::vector<Voice> voices;
   // Plain renderables stand in for the explosions' rings and the mines' flares; each is recorded.
   Renderable* makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
                                 double rate) override;
