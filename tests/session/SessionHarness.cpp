@@ -186,6 +186,26 @@ XafBase* RecordingEffects::makeParticleBurst(std::int32_t count, const Vector3f&
   return new Renderable;
 }
 
+Renderable* RecordingEffects::makeLaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind) {
+  laserFlashes.push_back(LaserFlash{THEROLE, origin, length, angle, kind});
+  return new Renderable;
+}
+
+RecordingSoundEmitter::~RecordingSoundEmitter() { delete channel; }
+
+void RecordingSoundEmitter::play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) {
+  effects.voices.push_back(RecordingEffects::Voice{THEROLE, this, true, sound, pitch, fadeIn});
+  delete channel;
+  channel = new SoundChannel(sound);
+  pan = position;
+}
+
+void RecordingSoundEmitter::stop(double fade) {
+  effects.voices.push_back(RecordingEffects::Voice{THEROLE, this, false, nullptr, 0.0f, fade});
+  delete channel;
+  channel = nullptr;
+}
+
 void RecordingEffects::setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) {
   bubbleTexts.push_back(Shown{THEROLE, &bubble, text, seconds});
 }
@@ -203,21 +223,6 @@ Renderable* RecordingEffects::makeWarningStrip(const Vector3f& position, float r
 }
 
 MissileExhaust* RecordingEffects::makeMissileExhaust() { return new RecordingMissileExhaust; }
-
-RecordingSoundEmitter::~RecordingSoundEmitter() { delete channel; }
-
-void RecordingSoundEmitter::play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) {
-  effects.voices.push_back(RecordingEffects::Voice{THEROLE, this, true, sound, pitch, fadeIn});
-  delete channel;
-  channel = new SoundChannel(sound);
-  pan = position;
-}
-
-void RecordingSoundEmitter::stop(double fade) {
-  effects.voices.push_back(RecordingEffects::Voice{THEROLE, this, false, nullptr, 0.0f, fade});
-  delete channel;
-  channel = nullptr;
-}
 
 Renderable* RecordingEffects::makeShockwaveRing(const Vector3f& position, UColor colour, float radius,
                                                 double ringStart, double rate) {
@@ -443,6 +448,14 @@ void SessionHarness::SetUp() {
     manager.addResource(sound.get(), name);
     resources.push_back(std::move(sound));
   }
+  // The persistent weapons' sounds, and the glints of the chain shots' hits.
+  for (const char16_t* name : {u"laserWeaponSound", u"lightningMiss", u"lightningHit", u"plasmaMiss", u"plasmaHit"}) {
+    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
+    sounds[name] = sound.get();
+    manager.addResource(sound.get(), name);
+    resources.push_back(std::move(sound));
+  }
+  addSkins(u"glint", {{16, 16}});
   for (const char16_t* name : {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk",
                                u"musicWin", u"musicTheme"}) {
     auto stream = std::make_unique<SoundStream>(1, toneFile(name));

@@ -20,22 +20,24 @@
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
 //   "extraMissile", "messageBeep", "speechBeep", "overheat", "defaultWeaponSound", "forkWeaponSound",
 //   "gatlingSound", "greenWeaponSound", "explosionPlayer", the super weapon's "missileLaunch",
-//   "superMine" and "explosionMissile" (count their voices with voicesOf), the seven music streams
-//   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
+//   "superMine" and "explosionMissile", the beams' "greenBeamSound", "redBeamSound" and
+//   "yolkBeamSound" (count their voices with voicesOf), the persistent weapons' "laserWeaponSound",
+//   "lightningMiss", "lightningHit", "plasmaMiss" and "plasmaHit" (find them with soundOf), the seven
+//   music streams from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
 //   "starfieldHyperspace:0", skins of any size (addSkins), and the skins the shots and their hit
 //   effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin
-//   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig" and "spark", and the ship's: five hull
-//   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons' "ring"
-//   (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
+//   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", and the ship's: five
+//   hull frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons'
+//   "ring" (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
 //   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames; the enemy
 //   shots' "bulletPurpleBolt", "bulletZigZag", "thickLaser" (THICK_LASER_LENGTH wide),
-//   "taperBeamGreen", "taperBeamRed" and "taperBeamYolk", and the beams' sounds "greenBeamSound",
-//   "redBeamSound" and "yolkBeamSound".
+//   "taperBeamGreen", "taperBeamRed" and "taperBeamYolk".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
 // - The effects seam filled with a recording double, `effects` (bonus notices, message lines,
-//   speech bubbles, starfield layers, warning rings, shockwave rings, big flares, missile exhausts).
+//   speech bubbles, starfield layers, warning rings, laser flashes, chain strips and voices,
+//   shockwave rings, big flares, missile exhausts).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -70,10 +72,11 @@
 #include "../support/GlyphPages.h"
 #include "core/UString.h"
 #include "platform/ScriptedInputSystem.h"
+#include "player/ChainStrip.h"
 #include "player/GameEffects.h"
 #include "player/MissileExhaust.h"
-#include "player/ShotSoundEmitter.h"
 #include "player/ShipExhaust.h"
+#include "player/ShotSoundEmitter.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
 
@@ -152,6 +155,19 @@ class RecordingExhaust : public ShipExhaust {
   int clears = 0;
 };
 
+// A chain shot's strip that keeps the last shape it was given.
+class RecordingStrip : public ChainStrip {
+ public:
+  void setShape(float newLength, float newBend, bool bNewLocked) override {
+    length = newLength, bend = newBend, bLocked = bNewLocked, ++shapes;
+  }
+
+  float length = 0.0f;
+  float bend = 0.0f;
+  bool bLocked = false;
+  int shapes = 0;  // setShape calls so far
+};
+
 class RecordingEffects;
 
 // A continuous shot's voice that records each start and stop with RecordingEffects. What it plays is
@@ -210,17 +226,6 @@ class RecordingEffects : public GameEffects {
                                 float direction, float spread, UColor colour, float lifetime) override;
   // A RecordingMissileExhaust.
   MissileExhaust* makeMissileExhaust() override;
-  // The shots' voices are RecordingSoundEmitters, whose starts and stops are recorded in voices.
-  ShotSoundEmitter* makeSoundEmitter() override { return new RecordingSoundEmitter(*this); }
-  struct Voice {
-    NetRole* role;
-    const ShotSoundEmitter* emitter;
-    bool bPlay;  // a start, else a stop
-    const Sound* sound;  // started; null for a stop
-    float pitch;
-    double fade;  // the fade-in of a start, the fade-out of a stop
-  };
-  std::vector<Voice> voices;
   // Plain renderables stand in for the explosions' rings and the mines' flares; each is recorded.
   Renderable* makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
                                 double rate) override;
@@ -263,6 +268,32 @@ class RecordingEffects : public GameEffects {
     std::uint32_t colour;
     float lifetime;
   };
+
+  // The persistent weapons' effects: laser flashes (plain renderables) are recorded; the chain
+  // strips are RecordingStrips; the shots' voices RecordingSoundEmitters, whose starts and stops
+  // are recorded in voices.
+  Renderable* makeLaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind) override;
+  ChainStrip* makeLightningBolt() override { return new RecordingStrip; }
+  ChainStrip* makePlasmaBeam() override { return new RecordingStrip; }
+  ShotSoundEmitter* makeSoundEmitter() override { return new RecordingSoundEmitter(*this); }
+
+  struct LaserFlash {
+    NetRole* role;
+    Vector3f origin;
+    float length;
+    float angle;
+    std::int32_t kind;
+  };
+  struct Voice {
+    NetRole* role;
+    const ShotSoundEmitter* emitter;
+    bool bPlay;  // a start, else a stop
+    const Sound* sound;  // started; null for a stop
+    float pitch;
+    double fade;  // the fade-in of a start, the fade-out of a stop
+  };
+  std::vector<LaserFlash> laserFlashes;
+  std::vector<Voice> voices;
 
   std::vector<Popup> popups;
   std::vector<Message> messages;
@@ -344,6 +375,8 @@ class SessionHarness : public RenderTest {
   // Voices of a fixture sound now playing: nothing is mixed in the tests, so every voice started
   // stays (up to 64 per sound; each machine plays its own).
   int voicesOf(const UString& sound);
+  // A fixture sound by its resource name.
+  Sound* soundOf(const UString& name) { return sounds.at(name); }
   // A fixture music stream by its resource name.
   SoundStream* musicOf(const UString& name);
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
