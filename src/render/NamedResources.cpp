@@ -7,6 +7,7 @@
 #include "render/Quad.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
+#include "runtime/Sound.h"
 
 namespace {
 
@@ -26,5 +27,7 @@ Skin* findSkin(const UString& name) { return static_cast<Skin*>(findOfKind(name,
 Texture* findTexture(const UString& name) { return static_cast<Texture*>(findOfKind(name, Texture::staticClass())); }
 
 Quad* findQuad(const UString& name) { return static_cast<Quad*>(findOfKind(name, Quad::staticClass())); }
+
+Sound* findSoundByName(const UString& name) { return static_cast<Sound*>(findOfKind(name, Sound::staticClass())); }
 
 FontQuad* findFont(const UString& name) { return static_cast<FontQuad*>(findOfKind(name, FontQuad::staticClass())); }

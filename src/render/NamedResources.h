@@ -8,6 +8,7 @@
 class FontQuad;
 class Quad;
 class Skin;
+class Sound;
 class Texture;
 
 // The skin registered under name ("<texture>:<index>").
@@ -16,5 +17,7 @@ Skin* findSkin(const UString& name);
 Texture* findTexture(const UString& name);
 // The skin registered under name, which must be a plain quad (one that no tiling split).
 Quad* findQuad(const UString& name);
+// The sound registered under name ("missileLaunch").
+Sound* findSoundByName(const UString& name);
 // The bitmap font registered under name ("fontSmall").
 FontQuad* findFont(const UString& name);

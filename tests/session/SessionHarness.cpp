@@ -232,6 +232,20 @@ Renderable* RecordingEffects::makeWarningStrip(const Vector3f& position, float r
   return strip;
 }
 
+MissileExhaust* RecordingEffects::makeMissileExhaust() { return new RecordingMissileExhaust; }
+
+Renderable* RecordingEffects::makeShockwaveRing(const Vector3f& position, UColor colour, float radius,
+                                                double ringStart, double rate) {
+  shockwaveRings.push_back(Ring{THEROLE, position, colour.argb, radius, ringStart, rate});
+  return new Renderable;
+}
+
+Renderable* RecordingEffects::makeBigFlare(const Vector3f& position, double rate) {
+  auto* flare = new Renderable;
+  bigFlares.push_back(Made{THEROLE, flare, false, position, static_cast<float>(rate)});
+  return flare;
+}
+
 // ---- world images ----
 
 namespace {
@@ -417,6 +431,11 @@ void SessionHarness::SetUp() {
   addSkins(u"energyPull2", {{SPIN_SHIELD_ARC_WIDTH, 32}});
   addSkins(u"smoke", {{32, 32}, {32, 32}});
   addSkins(u"explosion", {{32, 32}, {32, 32}});
+  addSkins(u"superMissile", {{32, 64}, {32, 64}, {32, 64}, {32, 64}});
+  addSkins(u"bulletPurpleBolt", {{16, 16}});
+  addSkins(u"bulletZigZag", {{16, 16}});
+  addSkins(u"thickLaser", {{THICK_LASER_LENGTH, 32}});
+  for (const char16_t* beam : {u"taperBeamGreen", u"taperBeamRed", u"taperBeamYolk"}) addSkins(beam, {{256, 32}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
   const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
   // Every sound and music stream is the same short tone, each in its own file.
@@ -432,7 +451,8 @@ void SessionHarness::SetUp() {
   };
   for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
                                u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound",
-                               u"greenWeaponSound", u"explosionPlayer"}) {
+                               u"greenWeaponSound", u"explosionPlayer", u"missileLaunch", u"superMine",
+                               u"explosionMissile", u"greenBeamSound", u"redBeamSound", u"yolkBeamSound"}) {
     auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
     sounds[name] = sound.get();
     manager.addResource(sound.get(), name);
