@@ -57,6 +57,11 @@ ChainStrip* GameEffects::makeLightningBolt() { notProvided(u"makeLightningBolt")
 
 ChainStrip* GameEffects::makePlasmaBeam() { notProvided(u"makePlasmaBeam"); }
 
+// Drawn by the effects once they have them; until then an explosion shows no ring and a mine no flare.
+Renderable* GameEffects::makeShockwaveRing(const Vector3f&, UColor, float, double, double) { return nullptr; }
+
+Renderable* GameEffects::makeBigFlare(const Vector3f&, double) { return nullptr; }
+
 ShotSoundEmitter* GameEffects::makeSoundEmitter() { notProvided(u"makeSoundEmitter"); }
 
 ShipExhaust* GameEffects::makeShipExhaust() { notProvided(u"makeShipExhaust"); }

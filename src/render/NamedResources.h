@@ -17,6 +17,8 @@ Skin* findSkin(const UString& name);
 Texture* findTexture(const UString& name);
 // The skin registered under name, which must be a plain quad (one that no tiling split).
 Quad* findQuad(const UString& name);
+// The sound registered under name ("missileLaunch").
+Sound* findSoundByName(const UString& name);
 // The bitmap font registered under name ("fontSmall").
 FontQuad* findFont(const UString& name);
 // The sound registered under name ("eggDrop").

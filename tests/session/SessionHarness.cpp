@@ -17,6 +17,9 @@
 #include "net/Node.h"
 #include "net/RPC.h"
 #include "platform/VorbisEncoder.h"
+#include "player/Addon.h"
+#include "player/CollisionCircle.h"
+#include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
 #include "render/Renderable.h"
 #include "render/ContextManager.h"
@@ -229,6 +232,20 @@ Renderable* RecordingEffects::makeWarningStrip(const Vector3f& position, float r
   return strip;
 }
 
+MissileExhaust* RecordingEffects::makeMissileExhaust() { return new RecordingMissileExhaust; }
+
+Renderable* RecordingEffects::makeShockwaveRing(const Vector3f& position, UColor colour, float radius,
+                                                double ringStart, double rate) {
+  shockwaveRings.push_back(Ring{THEROLE, position, colour.argb, radius, ringStart, rate});
+  return new Renderable;
+}
+
+Renderable* RecordingEffects::makeBigFlare(const Vector3f& position, double rate) {
+  auto* flare = new Renderable;
+  bigFlares.push_back(Made{THEROLE, flare, false, position, static_cast<float>(rate)});
+  return flare;
+}
+
 Renderable* RecordingEffects::makeEggBreak(const Vector3f& position) {
   auto* sprite = new Renderable;
   eggBreaks.push_back(Sprite{THEROLE, sprite, position, 0.0f, 0.0f});
@@ -248,6 +265,16 @@ Renderable* RecordingEffects::makeFeather(const Vector3f& position, float direct
 }
 
 // ---- world images ----
+
+namespace {
+
+// The object is a ship, a ship's add-on or the circle of either.
+bool followsShip(const XafBase* object) {
+  if (const auto* circle = dynamic_cast<const CollisionCircle*>(object)) return followsShip(circle->owner.get());
+  return dynamic_cast<const PlayerObject*>(object) || dynamic_cast<const Addon*>(object);
+}
+
+}  // namespace
 
 WorldImage WorldImage::of(NetRole& role) {
   NetRole::CurrentScope scope(&role);
@@ -271,7 +298,18 @@ WorldImage WorldImage::of(NetRole& role) {
     Packet packet(PACKET_FILTER_1);
     packet.float16Offsets = &entry.float16Offsets;
     packet.float32Offsets = &entry.float32Offsets;
+    // Where a ship is drawn is each machine's own (the server's controls, the owner's prediction,
+    // the other clients' interpolation), and with it where its circle and its add-ons are. The
+    // image leaves those places out; the ship's tests check them directly.
+    std::vector<std::pair<Vector3f*, Vector3f>> drawn;
+    if (followsShip(object)) {
+      if (auto* circle = dynamic_cast<CollisionCircle*>(object)) drawn.emplace_back(&circle->position, circle->position);
+      if (auto* placed = dynamic_cast<GameObject*>(object)) drawn.emplace_back(&placed->position, placed->position);
+      if (auto* ship = dynamic_cast<PlayerObject*>(object)) drawn.emplace_back(&ship->netPosition, ship->netPosition);
+    }
+    for (auto& [field, value] : drawn) *field = Vector3f();
     object->serializeFields(packet);
+    for (auto& [field, value] : drawn) *field = value;
     packet.float16Offsets = nullptr;
     packet.float32Offsets = nullptr;
     for (BasicLink* link : order) {
@@ -404,9 +442,23 @@ void SessionHarness::SetUp() {
   addSkins(u"spaceship", {{64, 64}, {64, 64}, {64, 64}, {64, 64}, {64, 64}});
   addSkins(u"networkPredictor", {{16, 16}});
   addSkins(u"exhaustSpaceship", {{32, 32}, {32, 32}, {32, 32}, {32, 32}});
+  // The ship's add-ons (the spin shield's arc as wide as the asset list records it) and the frames
+  // of its explosion.
+  addSkins(u"ring", {{64, 16}, {64, 16}, {64, 16}, {64, 16}});
+  addSkins(u"fryingPan", {{96, 64}, {96, 64}, {96, 64}, {96, 64}, {96, 64}, {96, 64}});
+  addSkins(u"energyPull2", {{SPIN_SHIELD_ARC_WIDTH, 32}});
+  addSkins(u"smoke", {{32, 32}, {32, 32}});
+  addSkins(u"explosion", {{32, 32}, {32, 32}});
+  addSkins(u"superMissile", {{32, 64}, {32, 64}, {32, 64}, {32, 64}});
+  addSkins(u"bulletPurpleBolt", {{16, 16}});
+  addSkins(u"bulletZigZag", {{16, 16}});
+  addSkins(u"thickLaser", {{THICK_LASER_LENGTH, 32}});
+  for (const char16_t* beam : {u"taperBeamGreen", u"taperBeamRed", u"taperBeamYolk"}) addSkins(beam, {{256, 32}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
   addSounds({u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
-             u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound"});
+             u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound",
+             u"explosionPlayer", u"missileLaunch", u"superMine", u"explosionMissile", u"greenBeamSound",
+             u"redBeamSound", u"yolkBeamSound"});
   // The persistent weapons' sounds, and the glints of the chain shots' hits.
   addSounds({u"laserWeaponSound", u"lightningMiss", u"lightningHit", u"plasmaMiss", u"plasmaHit"});
   addSkins(u"glint", {{16, 16}});

@@ -19,21 +19,28 @@
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
 //   "extraMissile", "messageBeep", "speechBeep", "overheat", "overheatBeep", "defaultWeaponSound",
-//   "forkWeaponSound", "gatlingSound", "greenWeaponSound" (count their voices with voicesOf; addSounds adds more), the
-//   persistent weapons' "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and
-//   "plasmaHit" (find them with soundOf), the seven music streams from "musicGame1" to "musicTheme"
-//   (musicOf), the skins "starfield:0" and "starfieldHyperspace:0", skins of any size (addSkins), the
-//   skins the shots and their hit effects show: "bulletDefault", "bulletFork", "bulletNeutron",
-//   "bulletGatling" (its ray, skin 1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and
-//   "glint", the ship's: five hull frames "spaceship", "networkPredictor" and four "exhaustSpaceship"
-//   frames, and the HUD's: "hud" (five), "progressBoss" (two), "crosshair", "hud-touchscreen" (five),
-//   "gui-game-scoreboard".
+//   "forkWeaponSound", "gatlingSound", "greenWeaponSound", "explosionPlayer", the super weapon's
+//   "missileLaunch", "superMine" and "explosionMissile", the beams' "greenBeamSound", "redBeamSound"
+//   and "yolkBeamSound" (count their voices with voicesOf;
+//   addSounds adds more), the persistent weapons'
+//   "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and "plasmaHit" (find them with
+//   soundOf), the seven music streams from "musicGame1" to "musicTheme" (musicOf), the skins
+//   "starfield:0" and "starfieldHyperspace:0", skins of any size (addSkins), the skins the shots and
+//   their hit effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray,
+//   skin 1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", the ship's: five
+//   hull frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons'
+//   "ring" (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
+//   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames; the enemy
+//   shots' "bulletPurpleBolt", "bulletZigZag", "thickLaser" (THICK_LASER_LENGTH wide),
+//   "taperBeamGreen", "taperBeamRed" and "taperBeamYolk"; and the HUD's: "hud" (five), "progressBoss"
+//   (two), "crosshair", "hud-touchscreen" (five), "gui-game-scoreboard".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
 // - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
 //   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
-//   rings, laser flashes, chain strips and voices, broken eggs, splats, feathers).
+//   rings, laser flashes, chain strips and voices, shockwave rings, big flares, missile exhausts,
+//   broken eggs, splats, feathers).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -43,7 +50,9 @@
 //   moment it has applied the tick: registered objects (UID, class, parent; a machine's own
 //   unregistered objects, such as a client's effects, are left out), their serialised fields
 //   (16-bit floats within float16Tolerance, single floats within float32Tolerance, all else
-//   exact) and NetRandom. worldsIdentical names the first difference seen since the last check.
+//   exact) and NetRandom; where a ship and its entry ring are drawn (their positions and the ship's
+//   netPosition) is each machine's own and left out. worldsIdentical names the first difference
+//   seen since the last check.
 //   A 16-bit float may lag by the time a change made on the server takes to reach a client (up to
 //   a network tick: timeInState after a state change) plus the format's own step; raise
 //   float16Tolerance for objects that move, by their speed times that time, and over a link with
@@ -69,6 +78,7 @@
 #include "player/BonusNotice.h"
 #include "player/ChainStrip.h"
 #include "player/GameEffects.h"
+#include "player/MissileExhaust.h"
 #include "player/ShipExhaust.h"
 #include "player/ShotSoundEmitter.h"
 #include "runtime/ProfileManager.h"
@@ -112,9 +122,13 @@ class RecordingProfiles : public ProfileManager {
   std::int32_t getSoloLives() const override { return profileLives; }
   void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
   bool isUnlockableOptionOn(std::int32_t unlockable) const override {
-    if (unlockable == UNLOCKABLE_DAMAGE_INDICATOR) return bDamageIndicator;
-    return unlockable == UNLOCKABLE_POINTS_INDICATOR ? bPointsIndicator
-                                                     : unlockable == UNLOCKABLE_PROGRESS_INDICATOR && bProgressIndicator;
+    switch (unlockable) {
+      case UNLOCKABLE_DAMAGE_INDICATOR: return bDamageIndicator;
+      case UNLOCKABLE_POINTS_INDICATOR: return bPointsIndicator;
+      case UNLOCKABLE_PROGRESS_INDICATOR: return bProgressIndicator;
+      case UNLOCKABLE_ALTERNATIVE_SUPER: return bAlternativeSuper;
+      default: return false;
+    }
   }
 
   // Stores a saved game of the kind from what the writer puts into a packet.
@@ -132,6 +146,7 @@ class RecordingProfiles : public ProfileManager {
   bool bPointsIndicator = false;
   bool bProgressIndicator = false;
   bool bDamageIndicator = false;
+  bool bAlternativeSuper = false;  // mine bombs for missiles
 };
 
 // A ship's engine exhaust that records what its ship asks of it.
@@ -175,6 +190,16 @@ class RecordingSoundEmitter : public ShotSoundEmitter {
   RecordingEffects& effects;
 };
 
+// A super missile's exhaust that records what its missile asks of it.
+class RecordingMissileExhaust : public MissileExhaust {
+ public:
+  void resetParticles() override { ++resets; }
+  void tick(double, double) override { ++ticks; }
+
+  int resets = 0;
+  int ticks = 0;
+};
+
 // The effects as the session asks for them.
 class RecordingEffects : public GameEffects {
  public:
@@ -216,6 +241,12 @@ class RecordingEffects : public GameEffects {
   // A plain renderable stands in for the burst; each burst asked for is recorded.
   XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
                                 float direction, float spread, UColor colour, float lifetime) override;
+  // A RecordingMissileExhaust.
+  MissileExhaust* makeMissileExhaust() override;
+  // Plain renderables stand in for the explosions' rings and the mines' flares; each is recorded.
+  Renderable* makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
+                                double rate) override;
+  Renderable* makeBigFlare(const Vector3f& position, double rate) override;
   // Plain renderables stand in for the starfield layers and the warning rings.
   Renderable* makeStarfield(bool bHyperspace) override;
   Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
@@ -233,6 +264,15 @@ class RecordingEffects : public GameEffects {
   };
   std::vector<Made> starfieldLayers;
   std::vector<Made> warningStrips;
+  struct Ring {
+    NetRole* role;
+    Vector3f position;
+    std::uint32_t colour;
+    float radius;
+    double ringStart, rate;
+  };
+  std::vector<Ring> shockwaveRings;
+  std::vector<Made> bigFlares;  // radius: the rate
 
   struct Sprite {
     NetRole* role;  // the machine that made it
@@ -319,6 +359,10 @@ class SessionHarness : public RenderTest {
  public:
   // The width of the gatling's ray skin: the ray's length, as the asset list records it.
   static constexpr int GATLING_RAY_LENGTH = 128;
+  // The width of the spin shield's arc skin, as the asset list records it.
+  static constexpr int SPIN_SHIELD_ARC_WIDTH = 96;
+  // The width of the thick laser's skin: the ray's length.
+  static constexpr int THICK_LASER_LENGTH = 256;
 
  protected:
   SessionHarness();
