@@ -13,6 +13,8 @@
 #include "core/MathUtils.h"
 #include "enemy/Navigator.h"
 #include "player/BulletFork.h"
+#include "player/PlayerObject.h"
+#include "session/PlayerInfo.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
 
@@ -84,6 +86,31 @@ TEST_F(EggTest, AnEggHurtsTheFirstShipCircleItMayAndGoes) {
     effects.eggBreaks.clear();
     x += 120.0f;
   }
+  EXPECT_TRUE(worldsIdentical());
+}
+
+TEST_F(EggTest, AnEggThatMeetsTheShipCostsALifeEverywhere) {
+  join(u"Ann");
+  auto shipOn = [&](NetRole& role) { return dynamic_cast<PlayerObject*>(player(role, 0)->ship.get()); };
+  // Alive, and the entry ring gone: the ring would take the egg.
+  ASSERT_TRUE(runUntil([&] {
+    PlayerObject* ship = shipOn(server());
+    return ship && ship->state == PlayerObject::STATE_ALIVE && !ship->isShielded();
+  }));
+  frames(3);
+  const Vector3f at = shipOn(server())->netPosition;
+  std::vector<std::int32_t> livesBefore;
+  for (NetRole* role : machines()) livesBefore.push_back(player(*role, 0)->lives);
+  const std::int32_t egg = layEgg({at.x, at.y + 40.0f, 0.0f}, -QUARTER_TURN, 300.0f);
+  frames(30);
+  std::size_t index = 0;
+  for (NetRole* role : machines()) {
+    SCOPED_TRACE(role->isServerRole() ? "server" : "client");
+    EXPECT_EQ(PlayerObject::STATE_HIT, shipOn(*role)->state);
+    EXPECT_EQ(livesBefore[index++] - 1, player(*role, 0)->lives);
+  }
+  EXPECT_TRUE(goneEverywhere(egg)) << "the hit ends the egg";
+  EXPECT_TRUE(madeOn(effects.eggBreaks, client(0)).empty()) << "an egg that hit does not break below";
   EXPECT_TRUE(worldsIdentical());
 }
 

@@ -34,8 +34,6 @@ class EggHarness : public EnemyHarness {
     addSkins(u"chickenBlink", {GlyphBox{16, 8}});
     addSkins(u"egg", std::vector<GlyphBox>(4, GlyphBox{8, 10}));
     addSkins(u"eggShip", {GlyphBox{32, 36}});
-    addSkins(u"smoke", std::vector<GlyphBox>(4, GlyphBox{16, 16}));
-    addSkins(u"explosion", std::vector<GlyphBox>(4, GlyphBox{16, 16}));
     std::vector<UString> sounds = {u"eggDrop", u"eggBreakSound", u"tubePop", u"explosionMedium"};
     for (int i = 1; i <= 6; ++i) {
       sounds.push_back(formatString(u"chickPluck%d", i));
