@@ -203,6 +203,12 @@ void directionToLongLat(float x, float y, float z, float& longitude, float& lati
   latitude = std::asin(y);
 }
 
+Vector3f longLatToDirection(float longitude, float latitude) {
+  // The yaw-pitch-roll rotation (yaw -longitude, pitch latitude) of (0, 0, -1), written out.
+  const float cosLatitude = std::cos(latitude);
+  return Vector3f(cosLatitude * std::sin(longitude), std::sin(latitude), -cosLatitude * std::cos(longitude));
+}
+
 float angleDifference(float from, float to) {
   auto reduce = [](float angle) {
     angle = std::fmod(angle, TWO_PI);

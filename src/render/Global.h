@@ -56,7 +56,8 @@ class Global : public AppGlobals {
   // --- options and storage ---
   // Hands the game configuration to the engine: frame rate, mixing frequency, global volumes,
   // presentation (width and height -1: keep the current size), text shadows, joystick dead zone.
-  void applyConfiguration(std::int32_t width, std::int32_t height);
+  // Virtual so that tests can watch where the screens hand the configuration over.
+  virtual void applyConfiguration(std::int32_t width, std::int32_t height);
   // Logs "Saving." and saves the profiles, the game configuration and the engine configuration.
   void saveUserData();
   // The main archive: <program folder>QX7Pellavin.dat.
@@ -106,6 +107,9 @@ UString formatNumber(std::int32_t value);
 UColor randomSaturatedColor();
 // The longitude (-pi..pi) and latitude (-pi/2..pi/2) of a unit direction; +z lies at longitude pi.
 void directionToLongLat(float x, float y, float z, float& longitude, float& latitude);
+// Its inverse: the unit direction (cos lat sin long, sin lat, -cos lat cos long), in floats; (0, 0)
+// gives (0, 0, -1).
+Vector3f longLatToDirection(float longitude, float latitude);
 // The signed shortest rotation from one angle to another, in radians; exactly pi gives -pi when
 // the reduced target is the larger angle and pi otherwise.
 float angleDifference(float from, float to);

@@ -32,6 +32,7 @@ class ScreenRegistry {
   static constexpr const char16_t* SNOWFALL = u"SnowfallContext";
   // --- the names the front end pushes ---
   static constexpr const char16_t* SCORE_OPTIONS = u"ContextScoreOptions";
+  static constexpr const char16_t* NETWORK_WIZARD = u"ContextNetworkWizard1";
 
   // Registers a factory at program start-up; one filler per name in the program.
   class Filler {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -119,7 +120,7 @@ struct FrontEndWorld {
     table = texts.build(engine.pXafInput->inputNames);
     table->setLanguage(0);
     engineTable = std::exchange(engine.pLanguage, table.get());
-    globals = std::make_unique<Global>();
+    globals = makeGlobals();
     globals->contextManager = new ContextManager;
     root = globals->contextManager;
     FontQuad* Global::*fonts[] = {&Global::fontTiny, &Global::fontSmall, &Global::fontSmallOutline,
@@ -142,6 +143,8 @@ struct FrontEndWorld {
     table.reset();
   }
 
+  // Makes the application globals; a test may put in a derived class (a spy) before setUp.
+  std::function<std::unique_ptr<Global>()> makeGlobals = [] { return std::make_unique<Global>(); };
   languagetest::TestTexts texts;
   std::unique_ptr<Language> table;
   TextTable* engineTable = nullptr;

@@ -18,6 +18,7 @@
 #include "player/PlayerObjectCalls.h"
 #include "player/Weapon.h"
 #include "player/WeaponDefault.h"
+#include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
 #include "render/Texture.h"
 #include "runtime/ProfileManager.h"
@@ -307,6 +308,68 @@ TEST_F(ShipTest, TheSavedGamePartRestoresTheWeaponNoHigherThanTheLastLevelForAMi
   EXPECT_TRUE(damaged->isMalformed());
   frames(3);
   EXPECT_EQ(12, ship(client(0))->weapon->powerLevel);
+  EXPECT_TRUE(worldsIdentical());
+}
+
+TEST_F(ShipTest, ARecoilGivesWayOnlyToAStrongerOneOrOnceItHasRunOut) {
+  join(u"Ann");
+  struct Case {
+    float fractionBefore;  // 0: the running recoil has run out
+    float amount;
+    float decay;
+    float amountAfter;
+    float decayAfter;
+  };
+  const Case cases[] = {
+      {0.0f, -16.0f, 4.0f, -16.0f, 4.0f},   // taken
+      {1.0f, -8.0f, 2.0f, -16.0f, 4.0f},    // weaker while running: dropped
+      {0.5f, 16.0f, 2.0f, 16.0f, 2.0f},     // as strong: taken
+      {0.5f, -256.0f, 1.0f, -256.0f, 1.0f}, // stronger: taken
+      {0.0f, -8.0f, 4.0f, -8.0f, 4.0f},     // any once it has run out
+  };
+  asRole(server(), [&] {
+    PlayerObject* own = ship(server());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.amount);
+      own->recoilFraction = c.fractionBefore;
+      own->local_recoil(c.amount, c.decay);
+      EXPECT_EQ(c.amountAfter, own->recoilAmount);
+      EXPECT_EQ(c.decayAfter, own->recoilDecayRate);
+      EXPECT_EQ(c.amountAfter == c.amount ? 1.0f : c.fractionBefore, own->recoilFraction);
+      EXPECT_EQ(Vector3f(0.0f, own->recoilAmount * own->recoilFraction * own->recoilFraction, 0.0f),
+                own->getRecoilOffset());
+    }
+  });
+}
+
+TEST_F(ShipTest, AnOverheatLocksEveryMachineAndShowsItsWarningOnTheClients) {
+  texts.set(900, u"OVERHEAT!");
+  Client& ann = join(u"Ann");
+  auto labels = [&](NetRole& role) {
+    std::vector<MovingTextLabel*> found;
+    for (BasicLink* link = controller(role)->effectLayer->firstChild; link; link = link->next)
+      if (auto* label = dynamic_cast<MovingTextLabel*>(static_cast<XafBase*>(link))) found.push_back(label);
+    return found;
+  };
+  // Spent heat: the server's frame would release a lock found at full heat at once.
+  onServer([&] {
+    ship(server())->setHeat(0.0f);
+    ship(server())->sendOverheated(true);
+  });
+  frames(3);
+  for (NetRole* role : machines()) EXPECT_TRUE(ship(*role)->bOverheated);
+  EXPECT_TRUE(labels(server()).empty()) << "the server's world shows nothing";
+  const std::vector<MovingTextLabel*> shown = labels(ann);
+  ASSERT_EQ(1u, shown.size());
+  EXPECT_EQ(u"OVERHEAT!", shown[0]->text);
+  EXPECT_EQ(0xffff8000u, shown[0]->color.argb);
+  EXPECT_EQ(Vector3f(0.0f, 64.0f, 0.0f), shown[0]->velocity);
+  EXPECT_EQ(1.5, shown[0]->lifetime);
+  EXPECT_EQ(1, voicesOf(u"overheat"));
+  onServer([&] { ship(server())->sendOverheated(false); });
+  frames(3);
+  for (NetRole* role : machines()) EXPECT_FALSE(ship(*role)->bOverheated);
+  EXPECT_EQ(1, voicesOf(u"overheat")) << "the release is silent";
   EXPECT_TRUE(worldsIdentical());
 }
 

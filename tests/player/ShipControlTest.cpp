@@ -26,7 +26,6 @@
 #include "render/ContextBlender.h"
 #include "render/ExplosionBurst.h"
 #include "render/FlareBurst.h"
-#include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
 #include "render/Quad.h"
 #include "render/SegmentedQuad.h"
@@ -247,41 +246,31 @@ TEST_F(ShipControlTest, BankingFollowsTheMovementAndPicksTheHullFrame) {
   });
 }
 
-TEST_F(ShipControlTest, TheStrongerRecoilWinsAndAWeakerOneWhileRunningIsDropped) {
+TEST_F(ShipControlTest, OfTwoRecoilsInAFrameTheStrongerWinsEverywhereAndTheHullSinksByIt) {
   join(u"Ann");
   untilSettled();
-  struct Case {
-    std::vector<float> amounts;  // sent in one frame, each with decay 2
-    float amount;                // what every machine keeps
-  };
-  const Case cases[] = {
-      {{-8.0f, -20.0f}, -20.0f},
-      {{-20.0f, -8.0f}, -20.0f},
-      {{6.0f}, -20.0f},  // weaker, while the last still runs
-      {{-30.0f}, -30.0f},
-  };
-  for (const Case& c : cases) {
+  const std::vector<float> orders[] = {{-8.0f, -20.0f}, {-20.0f, -8.0f}};
+  for (const std::vector<float>& amounts : orders) {
+    SCOPED_TRACE(amounts.front());
+    frames(60);  // the last recoil runs out
     onServer([&] {
-      for (float amount : c.amounts) ship(server())->recoil(amount, 2.0f);
+      for (float amount : amounts) ship(server())->recoil(amount, 2.0f);
     });
     frames(3);
-    for (NetRole* role : machines()) EXPECT_EQ(c.amount, ship(*role)->recoilAmount) << c.amounts.front();
+    for (NetRole* role : machines()) EXPECT_EQ(-20.0f, ship(*role)->recoilAmount) << toUtf8(role->playerName);
   }
-  // The hull sits amount × fraction² from netPosition (placed before the frame's decay); once the
-  // fraction is spent any recoil counts.
+  // The hull sits amount × fraction² below netPosition (placed before the frame's decay), and back
+  // on it once the fraction is spent.
   PlayerObject* own = ship(server());
   const float placedAt = own->recoilFraction + 2.0f / 60.0f;
-  EXPECT_NEAR(-30.0f * placedAt * placedAt, own->position.y - own->netPosition.y, 1e-3f);
+  EXPECT_NEAR(-20.0f * placedAt * placedAt, own->position.y - own->netPosition.y, 1e-3f);
   frames(40);
   EXPECT_EQ(0.0f, own->recoilFraction);
   EXPECT_EQ(own->netPosition.y, own->position.y);
-  onServer([&] { own->recoil(2.0f, 2.0f); });
-  frames(3);
-  for (NetRole* role : machines()) EXPECT_EQ(2.0f, ship(*role)->recoilAmount);
 }
 
 TEST_F(ShipControlTest, AnOverheatIsSentOnceAndReleasedWhenHeatIsBackToFull) {
-  Client& ann = join(u"Ann");
+  join(u"Ann");
   join(u"Ben");
   untilSettled();
   const int voices = voicesOf(u"overheat");
@@ -289,8 +278,6 @@ TEST_F(ShipControlTest, AnOverheatIsSentOnceAndReleasedWhenHeatIsBackToFull) {
   frames(6);
   for (NetRole* role : machines()) EXPECT_TRUE(ship(*role)->bOverheated);
   EXPECT_EQ(voices + 2, voicesOf(u"overheat")) << "one overheat, heard on each client";
-  EXPECT_EQ(1, countChildren<MovingTextLabel>(controller(ann)->effectLayer));
-  EXPECT_EQ(0, countChildren<MovingTextLabel>(controller(server())->effectLayer));
   // Heat recovers at 0.35 per second: about 2.86 s locked.
   int locked = 0;
   ASSERT_TRUE(runUntil([&] { return ++locked, !ship(server())->bOverheated; }, 400));
@@ -574,6 +561,35 @@ TEST(PanShieldFrames, TheFramesRunUpAndBackOnceAPhaseShowingTheLastOnlyAtTheMidd
                         {0.75f, 6, 2}, {0.95f, 6, 0}, {0.5f, 1, 0},  {0.3f, 1, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(c.frame, AddonPanShield::frameAt(c.phase, c.frames)) << c.phase << " of " << c.frames;
+}
+
+}  // namespace
+
+namespace {
+
+class ShipDrawingTest : public ShipControlTest {};
+
+TEST_F(ShipDrawingTest, TheShipDrawsOnlyEnteringOrAliveWithThrustersUnderTheHullAndTheRingOver) {
+  Client& ann = join(u"Ann");
+  // The textures each draw used, as the names of the fixture's sprites.
+  auto drawn = [&](NetRole& role) {
+    std::vector<std::string> names;
+    device->clearRecords();
+    asRole(role, [&] { ship(role)->render(); });
+    for (const auto& draw : device->draws()) {
+      std::string name = "?";
+      for (const char16_t* sprite : {u"spaceship", u"exhaustSpaceship", u"ring", u"networkPredictor"})
+        if (draw.texture == findTexture(sprite)->dxTexture.get()) name = toUtf8(sprite);
+      names.push_back(name);
+    }
+    return names;
+  };
+  frames(3);
+  EXPECT_TRUE(drawn(ann).empty()) << "appearing";
+  ASSERT_TRUE(runUntil([&] { return ship(ann)->state == PlayerObject::STATE_ENTER && ringOf(ann); }));
+  ship(ann)->bank = 0.5f;  // thrusters at half length
+  frames(1);
+  EXPECT_EQ((std::vector<std::string>{"exhaustSpaceship", "exhaustSpaceship", "spaceship", "ring"}), drawn(ann));
 }
 
 }  // namespace

@@ -1,0 +1,259 @@
+// The location page and the speed test from the built archives on the real OpenGL device, in
+// English, driven by engine turns with a scripted mouse, frames read back and kept in the test
+// program's folder under "captures/": the location page after choosing France, with the pin where
+// the map's geometry puts Paris and on France's land, the crosshair over the map and the normal
+// pointer off it; and the speed test a moment in, with its bar and its burst. tests/e2e/
+// network_wizard.sh runs these under xvfb-run with Mesa's software renderer; without DISPLAY they
+// are skipped.
+
+#include <gtest/gtest.h>
+
+#include "../support/GlEngineTest.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "career/ContextLocation.h"
+#include "career/ContextSpeedTest.h"
+#include "career/CountryTable.h"
+#include "career/MenuItemCountry.h"
+#include "career/WorldMap.h"
+#include "frontend/MenuItemButton.h"
+#include "frontend/PercentageBar.h"
+#include "language/Language.h"
+#include "platform/ScriptedInputSystem.h"
+#include "render/ContextManager.h"
+#include "render/Global.h"
+#include "render/NamedResources.h"
+#include "runtime/GameConfiguration.h"
+#include "runtime/XafInput.h"
+
+namespace {
+
+constexpr platform::D3DCOLOR BACKGROUND = 0xff000818u;
+constexpr float PI = std::numbers::pi_v<float>;
+
+// The pixels of a frame that differ from another one's, as a bounding box in world units (x to
+// the right, y up, the origin at the screen's centre).
+struct Box {
+  int left = INT_MAX, right = INT_MIN, bottom = INT_MAX, top = INT_MIN, count = 0;
+  void add(int x, int y) {
+    left = std::min(left, x), right = std::max(right, x), bottom = std::min(bottom, y), top = std::max(top, y);
+    ++count;
+  }
+};
+
+class NetworkWizardGlTest : public GlEngineTest {
+ protected:
+  NetworkWizardGlTest() : GlEngineTest(u"network-wizard-gl.cfg.static") {
+    createInputSystem = [] { return std::make_unique<platform::ScriptedInputSystem>(); };
+  }
+
+  void SetUp() override {
+    GlEngineTest::SetUp();
+    if (setUpStopped()) return;
+    useBuiltArchive();
+    useBuiltArchive("1252");
+    engine->pFrameDevice = graphics.get();
+    static_cast<Language*>(engine->pLanguage)->setLanguage(0);
+    loadTexture(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");
+    loadTexture(0, u"pellavin-edition/gfx/gui/game/editbox.tga", u"gui-game-editbox");
+    loadTexture(0, u"pellavin-edition/gfx/system/worldmap_QX7.jpg", u"worldmap");
+    loadTexture(0, u"gfx/system/pushpin.tga", u"pushpin");
+    loadTexture(0, u"gfx/system/crosshair.tga", u"crosshair");
+    loadTexture(0, u"gfx/gui/game/mousepointer.tga", u"mousePointer");
+    loadTexture(2, u"pellavin-edition/gfx/gui/game/percentageBar.tga", u"percentageBar");
+    loadTexture(0, u"gfx/explosion.tga", u"explosion");
+    globals = std::make_unique<Global>();
+    globals->fontSmall = &loadFont(u"fontSmall", u"gfx/font/1252/font-small-1.tga");
+    globals->fontMedium = &loadFont(u"fontMedium", u"gfx/font/1252/font-medium-1.tga");
+    globals->fontLarge = &loadFont(u"fontLarge", u"gfx/font/1252/font-large-1.tga");
+    // After the pointer's texture, which its layer's sprite takes when it is made.
+    globals->contextManager = new ContextManager;
+    root = globals->contextManager;
+    root->clearColor = UColor(BACKGROUND);
+    config = globals->gameConfiguration;
+    config->bFullScreen = false;
+    // The first read acquires the devices.
+    engine->frame(root);
+  }
+
+  void TearDown() override {
+    globals.reset();
+    if (engine) engine->pFrameDevice = nullptr;
+    GlEngineTest::TearDown();
+  }
+
+  // The mouse at a world point, a few turns for the pointer to get there, and the frame drawn,
+  // read back and kept as captures/<name>.tga when named.
+  PixelImage frameWithPointerAt(float x, float y, const char* name = nullptr) {
+    XafInput& input = *engine->pXafInput;
+    input.setInputMode(1);
+    input.setMousePosition(400.0f + x, 240.0f + y, 0.0f);
+    for (int i = 0; i < 3; ++i) engine->frame(root);
+    PixelImage frame = drawContext(*root);
+    if (name) keep(frame, name);
+    return frame;
+  }
+  static void keep(const PixelImage& frame, const char* name) {
+    const std::filesystem::path folder = toUtf8(getExecutableFolder()) + "captures";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(frame.saveTGA(fromUtf8((folder / (std::string(name) + ".tga")).string())));
+  }
+
+  std::uint32_t worldPixel(const PixelImage& frame, int x, int y) const { return screenPixel(frame, 400 + x, 240 - y); }
+  // Where two frames differ clearly, within the world rectangle [left, right] × [bottom, top].
+  Box differences(const PixelImage& a, const PixelImage& b, int left, int right, int bottom, int top) const {
+    Box box;
+    for (int y = std::max(bottom, -239); y <= std::min(top, 240); ++y)
+      for (int x = std::max(left, -400); x <= std::min(right, 399); ++x)
+        if (channelStep(worldPixel(a, x, y), worldPixel(b, x, y)) > 60) box.add(x, y);
+    return box;
+  }
+  // Explosion colours in the middle of the screen, clear of the buttons' pink captions.
+  int warmPixels(const PixelImage& frame) const {
+    int warm = 0;
+    for (int y = -180; y <= 180; ++y)
+      for (int x = -380; x <= 380; ++x) {
+        const std::uint32_t p = worldPixel(frame, x, y);
+        warm += ((p >> 16) & 255) > (p & 255) + 80;
+      }
+    return warm;
+  }
+  static bool isLand(std::uint32_t p) { return ((p >> 8) & 255) > (p & 255) + 10; }
+  static bool isSea(std::uint32_t p) { return (p & 255) > ((p >> 8) & 255) + 20 && (p & 255) > ((p >> 16) & 255) + 40; }
+
+  std::unique_ptr<Global> globals;
+  ContextManager* root = nullptr;
+  GameConfiguration* config = nullptr;
+};
+
+TEST_F(NetworkWizardGlTest, TheLocationPageAfterChoosingFrance) {
+  auto* page = new ContextLocation;
+  root->push(page);
+  engine->frame(root);
+  // France chosen in the selector.
+  rebuildCountrySortOrder();
+  config->country = static_cast<std::int32_t>(std::find(countrySortOrder.begin(), countrySortOrder.end(), 74) -
+                                               countrySortOrder.begin());
+  ASSERT_EQ(u"FR", std::u16string(page->countrySelector->getSelectedCountry().code));
+  page->countrySelector->bClicked = true;
+  // The pointer in the South Pacific, far from the pin.
+  const PixelImage withPin = frameWithPointerAt(-250.0f, -60.0f, "location-france");
+  EXPECT_EQ('F', config->countryCode[0]);
+  EXPECT_FALSE(page->finishButton->bDisabled);
+
+  // Where the map's geometry puts the pin: the skin's 960 × 480 units at scale 0.8.
+  const Vector3f paris = countryToLocation(countryTable[74]);
+  float longitude = 0.0f, latitude = 0.0f;
+  directionToLongLat(paris.x, paris.y, paris.z, longitude, latitude);
+  const float w = page->worldMap->pSkin->width, h = page->worldMap->pSkin->height;
+  ASSERT_EQ(960.0f, w);
+  ASSERT_EQ(480.0f, h);
+  const float expectedX = (-w / 2.0f + w * (longitude + PI) / (2.0f * PI)) * 0.8f;
+  const float expectedY = (-h / 2.0f + h * (latitude + PI / 2.0f) / PI) * 0.8f;
+
+  // The drawn pin: what changes when it is hidden, against the same skin drawn alone with its
+  // point at the origin.
+  page->worldMap->pushpin->bHidden = true;
+  const PixelImage withoutPin = drawContext(*root);
+  page->worldMap->pushpin->bHidden = false;
+  const Box pin = differences(withPin, withoutPin, -100, 100, 0, 200);
+  ASSERT_GT(pin.count, 50) << "the pin shows";
+  Context alone;
+  alone.clearColor = UColor(BACKGROUND);
+  Renderable reference;
+  reference.setSkin(findSkin(u"pushpin:0"));
+  alone.addChild(&reference);
+  const PixelImage referenceFrame = drawContext(alone);
+  alone.removeChild(&reference);
+  Context empty;
+  empty.clearColor = UColor(BACKGROUND);
+  const Box shape = differences(referenceFrame, drawContext(empty), -50, 50, -50, 50);
+  ASSERT_GT(shape.count, 50);
+  // The head's outline is crisp on both backgrounds; the needle's faint tip is not, so the pin's
+  // point is found from its top and its middle.
+  EXPECT_NEAR(expectedX, (pin.left + pin.right) / 2.0f - (shape.left + shape.right) / 2.0f, 1.0f);
+  EXPECT_NEAR(expectedY, static_cast<float>(pin.top - shape.top), 1.0f);
+
+  // Under the point, France's land; west of Brittany and in the Bay of Biscay, the sea.
+  const auto mapPoint = [&](float lon, float lat) {
+    return worldPixel(withoutPin, static_cast<int>(lon / 180.0f * w / 2.0f * 0.8f), static_cast<int>(lat / 90.0f * h / 2.0f * 0.8f));
+  };
+  EXPECT_TRUE(isLand(worldPixel(withoutPin, static_cast<int>(expectedX), static_cast<int>(expectedY)))) << std::hex
+      << worldPixel(withoutPin, static_cast<int>(expectedX), static_cast<int>(expectedY));
+  EXPECT_TRUE(isLand(mapPoint(2.0f, 46.0f))) << "central France";
+  EXPECT_TRUE(isSea(mapPoint(-12.0f, 48.0f))) << std::hex << mapPoint(-12.0f, 48.0f);
+  EXPECT_TRUE(isSea(mapPoint(-30.0f, 40.0f))) << "the Atlantic";
+
+  // Over the map the crosshair stands on the pointer, symmetric about it; off the map the
+  // pointer's arrow reaches only right of and below its tip.
+  struct Case {
+    float x, y;
+    bool bOverMap;
+    const char* name;
+  };
+  const Case cases[] = {{-250.0f, 120.0f, true, "location-crosshair"}, {150.0f, -215.0f, false, "location-pointer"}};
+  for (const Case& c : cases) {
+    const PixelImage here = frameWithPointerAt(c.x, c.y, c.name);
+    const PixelImage away = frameWithPointerAt(c.x + 60.0f, c.y, nullptr);
+    EXPECT_EQ(!c.bOverMap, page->bShowPointer) << c.name;
+    const int x = static_cast<int>(c.x), y = static_cast<int>(c.y);
+    const Box left = differences(here, away, x - 20, x - 4, y - 20, y + 20);
+    const Box right = differences(here, away, x + 4, x + 20, y - 20, y + 20);
+    EXPECT_GT(right.count, 10) << c.name << ": something follows the pointer";
+    if (c.bOverMap)
+      EXPECT_GT(left.count, 10) << c.name << ": the crosshair";
+    else
+      EXPECT_EQ(0, left.count) << c.name << ": the arrow, no crosshair";
+  }
+}
+
+TEST_F(NetworkWizardGlTest, TheSpeedTestWithItsBarAndBurst) {
+  auto* page = new ContextSpeedTest;
+  page->frameRate = [] { return 60.0; };
+  root->push(page);
+  engine->frame(root);
+  // Three twentieths of a second in, the burst fills the screen with warm explosion colours.
+  const auto advance = [&](int ticks) {
+    for (int i = 0; i < ticks; ++i) page->tickContents(page->time + 0.05, 0.05);
+  };
+  advance(3);
+  const PixelImage burst = drawContext(*root);
+  keep(burst, "speed-test-burst");
+  EXPECT_GT(warmPixels(burst), 100000) << "the burst";
+
+  // By 0.6 s the particles, which live half a second at most, have burnt out; the bar is a
+  // little shorter.
+  advance(9);
+  ASSERT_EQ(ContextSpeedTest::STATE_MEASURING, page->state);
+  const PixelImage frame = drawContext(*root);
+  keep(frame, "speed-test");
+  EXPECT_GT(page->progressBar->value, 0.75f);
+  EXPECT_LT(page->progressBar->value, 0.85f);
+  EXPECT_EQ(0, warmPixels(frame)) << "the burst has gone";
+  // The bar, a quarter of the screen's height below the middle.
+  page->progressBar->bHidden = true;
+  const PixelImage withoutBar = drawContext(*root);
+  page->progressBar->bHidden = false;
+  const Box bar = differences(frame, withoutBar, -300, 300, -200, -40);
+  EXPECT_GT(bar.count, 1000) << "the bar";
+  EXPECT_NEAR(-120.0f, (bar.top + bar.bottom) / 2.0f, 3.0f);
+  // The fill runs from the bar's left end to most of the way along.
+  EXPECT_LT(bar.left, -100);
+  EXPECT_GT(bar.right, 50);
+  // The two lines of the introduction, white, above the middle.
+  int white = 0;
+  for (int y = 20; y <= 80; ++y)
+    for (int x = -200; x <= 200; ++x) {
+      const std::uint32_t p = worldPixel(frame, x, y);
+      white += ((p >> 16) & 255) > 160 && ((p >> 8) & 255) > 160 && (p & 255) > 160;
+    }
+  EXPECT_GT(white, 200) << "the introduction";
+}
+
+}  // namespace
