@@ -10,6 +10,9 @@
 XAF_REGISTER_GAME_CLASS(WeaponConstructRpc, RPC, 0xe1c7fa72)
 XAF_REGISTER_GAME_CLASS(WeaponFireRpc, RPC, 0x93cbbdf3)
 XAF_REGISTER_GAME_CLASS(WeaponDefaultFireRpc, RPC, 0xb9dd9858)
+XAF_REGISTER_GAME_CLASS(WeaponNeutronFireRpc, RPC, 0x996465fe)
+XAF_REGISTER_GAME_CLASS(WeaponGatlingFireRpc, RPC, 0xd9bd1519)
+XAF_REGISTER_GAME_CLASS(WeaponForkFireRpc, RPC, 0x80fe2205)
 XAF_REGISTER_GAME_CLASS(WeaponSetPowerLevelRpc, RPC, 0x680757fe)
 
 const RuntimeClass* WeaponCall::getTargetClass() const { return &Weapon::staticClass(); }

@@ -59,6 +59,29 @@ class WeaponDefaultFireRpc : public WeaponFireRpc {
   using WeaponFireRpc::WeaponFireRpc;
 };
 
+// The neutron gun's, the gatling's and the fork's copies of the fire call, kept for their places in
+// the class array like the default weapon's; nothing sends them.
+class WeaponNeutronFireRpc : public WeaponFireRpc {
+  XAF_DECLARE_CLASS(WeaponNeutronFireRpc)
+
+ public:
+  using WeaponFireRpc::WeaponFireRpc;
+};
+
+class WeaponGatlingFireRpc : public WeaponFireRpc {
+  XAF_DECLARE_CLASS(WeaponGatlingFireRpc)
+
+ public:
+  using WeaponFireRpc::WeaponFireRpc;
+};
+
+class WeaponForkFireRpc : public WeaponFireRpc {
+  XAF_DECLARE_CLASS(WeaponForkFireRpc)
+
+ public:
+  using WeaponFireRpc::WeaponFireRpc;
+};
+
 // level (signed varint).
 class WeaponSetPowerLevelRpc : public WeaponCall {
   XAF_DECLARE_CLASS(WeaponSetPowerLevelRpc)

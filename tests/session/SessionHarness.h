@@ -18,8 +18,9 @@
 //   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
-//   "extraMissile", "messageBeep", "speechBeep", "overheat", "defaultWeaponSound", "explosionPlayer"
-//   (count their voices with voicesOf), the seven music streams
+//   "extraMissile", "messageBeep", "speechBeep", "overheat", "defaultWeaponSound", "explosionPlayer",
+//   "forkWeaponSound", "gatlingSound", "greenWeaponSound" (count their voices with voicesOf), the
+//   seven music streams
 //   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
 //   "starfieldHyperspace:0", skins of any size (addSkins), and the skins the shots and their hit
 //   effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin
