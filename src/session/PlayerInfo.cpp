@@ -145,10 +145,13 @@ void PlayerInfo::tickOwner(double dt) {
   // they hold; the controls still go out, so the server keeps hearing from this player.
   const auto* root = dynamic_cast<const MyRootObject*>(SessionRoot::current());
   const bool bInputTaken = root && (root->chatEntry || root->contextOverlay);
-  if (input && !bInputTaken) readInput(dt);
-  const GameSession::PlayArea& area = GC->playArea;
-  localTarget.x = std::clamp(localTarget.x, area.left, area.right);
-  localTarget.y = std::clamp(localTarget.y, area.bottom, area.top);
+  if (input && global && !bInputTaken) readInput(dt);
+  // A world a peer left without a controller has no play area to keep to.
+  if (const GameSession* session = GameSessionAccess::find()) {
+    const GameSession::PlayArea& area = session->playArea;
+    localTarget.x = std::clamp(localTarget.x, area.left, area.right);
+    localTarget.y = std::clamp(localTarget.y, area.bottom, area.top);
+  }
   updateLagTarget(dt);
   if (role->bNetTick) {
     // On the network's clock, the one the connection's round-trip time is measured on.
