@@ -60,6 +60,19 @@ class Bullet : public GameObject {
     }
     return nullptr;
   }
+  // Every circle of the list that may be hit, in list order: for the shots that look for the
+  // nearest circle rather than the first.
+  template <typename Visit>
+  static void forEachTarget(const XafBase& circles, Visit&& visit) {
+    for (BasicLink* link = circles.firstChild; link; link = link->next) {
+      if (link->bDeleted) continue;
+      auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target.get());
+      if (!circle || !circle->bEnabled) continue;
+      const GameObject* target = circle->owner.get();
+      if (target && target->bInvulnerable) continue;
+      visit(*circle);
+    }
+  }
   // Runs calcVisibility unless the shot is hidden (a hidden shot keeps its last answer) and marks
   // the shot deleted when it is not visible; true while it is.
   bool keepWhileVisible();

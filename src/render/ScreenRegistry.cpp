@@ -38,3 +38,8 @@ Context* ScreenRegistry::create(const UString& name) {
   if (name == SNOWFALL) return new Context;
   return new StandInScreen(name);
 }
+
+Context* ScreenRegistry::createNetManager(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch) {
+  if (auto factory = NetManagerScreenSeam::get()) return factory(gameType, bFriendsGame, bDoNotMatch);
+  return new StandInScreen(NET_MANAGER);
+}

@@ -14,7 +14,10 @@
 // are still being built: a screen that logs its activation and closes on Escape.
 // Like the seams, the registry is fixed program data, filled before main.
 
+#include <cstdint>
+
 #include "core/UString.h"
+#include "runtime/Seam.h"
 
 class Context;
 
@@ -33,6 +36,9 @@ class ScreenRegistry {
   // --- the names the front end pushes ---
   static constexpr const char16_t* SCORE_OPTIONS = u"ContextScoreOptions";
   static constexpr const char16_t* NETWORK_WIZARD = u"ContextNetworkWizard1";
+  static constexpr const char16_t* CAREER = u"ContextCareer";
+  // The net manager takes the game's arguments: it is made through NetManagerScreenSeam.
+  static constexpr const char16_t* NET_MANAGER = u"ContextNetManager";
 
   // Registers a factory at program start-up; one filler per name in the program.
   class Filler {
@@ -48,4 +54,12 @@ class ScreenRegistry {
   // A new screen of that name, from its factory or, while it has none, a stand-in (see above).
   // The caller owns it until it is pushed.
   static Context* create(const UString& name);
+  // A new net manager screen for a game of that type (the net role's game types), from
+  // NetManagerScreenSeam or, while it is empty, a stand-in named NET_MANAGER.
+  static Context* createNetManager(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch);
 };
+
+// Makes the net manager screen that starts a game: the game type, whether it is a friends game
+// (matched by keyword) and whether ongoing games are to be left out of the match.
+using NetManagerScreenSeam =
+    Seam<struct NetManagerScreenSeamTag, Context* (*)(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch)>;

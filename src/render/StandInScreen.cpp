@@ -2,8 +2,13 @@
 
 #include "core/Logger.h"
 #include "core/TextFormat.h"
+#include "render/GameGlobal.h"
 
 StandInScreen::StandInScreen(const UString& name) : name(name) { bAutoDelete = true; }
+
+StandInScreen::~StandInScreen() {
+  if (auto* game = dynamic_cast<GameGlobal*>(global); game && game->netManager == this) game->netManager = nullptr;
+}
 
 void StandInScreen::onActivate(bool bFirst) {
   Context::onActivate(bFirst);

@@ -8,6 +8,9 @@
 class StandInScreen : public Context {
  public:
   explicit StandInScreen(const UString& name);
+  // Like the net manager it stands in for, lets go of the game globals' net manager field when it
+  // is the screen kept there.
+  ~StandInScreen() override;
 
   // Logs "Stand-in screen '<name>' activated."
   void onActivate(bool bFirst) override;

@@ -83,6 +83,26 @@ TEST(FixedUTF8String, CutsAtAWholeCharacter) {
   EXPECT_EQ(u"", empty.retrieve());
 }
 
+TEST(FixedUTF8String, TheKeywordFieldKeepsAtMost31BytesOfWholeCharacters) {
+  const UString accents(15, u'\u00e9');  // 30 bytes
+  struct Case {
+    UString text;
+    UString stored;
+  };
+  const Case cases[] = {
+      {u"a" + accents, u"a" + accents},                      // 31 bytes fit
+      {u"abc" + accents, u"abc" + accents.substr(1)},        // 33: one whole accent goes
+      {u"abcdefghijklmnopqrstuvwxyzA\u20AC\u20AC", u"abcdefghijklmnopqrstuvwxyzA\u20AC"},  // 33
+      {UString(28, u'x') + u"\U0001F600", UString(28, u'x')},  // the pair goes whole
+  };
+  for (const Case& c : cases) {
+    FixedUTF8String<32> field;
+    field.store(c.text);
+    EXPECT_EQ(c.stored, field.retrieve());
+    EXPECT_EQ(toUtf8(c.stored).size(), std::strlen(field.data()));
+  }
+}
+
 TEST(FixedUTF8String, StartsWithEveryByteZero) {
   // Records holding the field are written byte for byte: no byte may be left undefined.
   alignas(FixedUTF8String<256>) unsigned char storage[sizeof(FixedUTF8String<256>)];

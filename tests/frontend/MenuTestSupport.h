@@ -24,6 +24,7 @@
 #include "platform/VorbisEncoder.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
+#include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "render/Texture.h"
 #include "runtime/PointerMapping.h"
@@ -105,7 +106,7 @@ class MenuTest : public RenderTest {
 
 // What the menu items and widgets need of the program around them, on any engine: a text table
 // with English, a right-to-left language (1) and a language grouping digits with a space (2),
-// application globals with a root context, and the five fonts (uniform glyph pages from '!').
+// the game's application globals with a root context, and the five fonts (uniform glyph pages from '!').
 struct FrontEndWorld {
   void setUp(Xaf& engine) {
     texts.at(0, YES) = u"Yes";
@@ -143,8 +144,11 @@ struct FrontEndWorld {
     table.reset();
   }
 
-  // Makes the application globals; a test may put in a derived class (a spy) before setUp.
-  std::function<std::unique_ptr<Global>()> makeGlobals = [] { return std::make_unique<Global>(); };
+  // Makes the application globals; a test may put in a derived class (a spy) before setUp. The
+  // program's globals are always the game's, whose net manager the game screens reach.
+  std::function<std::unique_ptr<Global>()> makeGlobals = [] {
+    return std::unique_ptr<Global>(std::make_unique<GameGlobal>());
+  };
   languagetest::TestTexts texts;
   std::unique_ptr<Language> table;
   TextTable* engineTable = nullptr;

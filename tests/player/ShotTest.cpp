@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../session/SessionHarness.h"
+#include "ShotTargets.h"
 #include "core/AssetList.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
@@ -48,30 +49,9 @@ namespace {
 
 using sessiontest::SessionHarness;
 
-// One takeDamage as a machine saw it.
-struct Damage {
-  const NetRole* role;
-  std::int32_t shot;
-  std::int32_t damage;
-  std::int32_t bits;
-  Vector3f position;
-  std::int32_t circle;
-};
-std::vector<Damage> damages;
-
-// A game object with one circle, listed as an enemy's or as a ship's, that notes the damage it
-// takes.
-class Target : public GameObject {
- public:
-  explicit Target(bool bEnemy) : bEnemy(bEnemy) {}
-  void netPostReplicate() override { addCirclesTo(bEnemy ? GC->enemyCircles : GC->playerCircles); }
-  std::int32_t takeDamage(GameObject* source, std::int32_t damage, std::int32_t bits, Vector3f position,
-                          CollisionCircle* circle) override {
-    damages.push_back({THEROLE, source->objectUID, damage, bits, position, circle->objectUID});
-    return damage;
-  }
-  bool bEnemy;
-};
+using shottest::Damage;
+using shottest::damages;
+using shottest::damagesOn;
 
 using Maker = std::function<Bullet*()>;
 template <typename T>
@@ -103,20 +83,7 @@ class ShotTest : public SessionHarness {
     // The bodies run on the clients after this returns: the UID is the server's to write.
     auto uid = std::make_shared<std::int32_t>(0);
     shared([=](NetRole& role) {
-      auto* object = new Target(bEnemy);
-      role.registerObject(object, 0);
-      object->setOwner(GC);
-      object->setPosition(where);
-      auto* circle = new CollisionCircle;
-      role.registerObject(circle, 0);
-      circle->construct(object, Vector3f(), radius);
-      circle->rpcPostReplicate();
-      circle->rpcPostConstruct();
-      object->attachments.rpcAddChild(circle);
-      object->rpcPostReplicate();
-      object->rpcPostConstruct();
-      GC->enemyLayer->rpcAddChild(object);
-      object->updateXform();
+      CollisionCircle* circle = shottest::makeTarget(role, where, radius, bEnemy);
       if (role.isServerRole()) *uid = circle->objectUID;
     });
     return *uid;
@@ -148,13 +115,6 @@ class ShotTest : public SessionHarness {
   template <typename T = Bullet>
   T* shot(NetRole& role, std::int32_t uid) {
     return dynamic_cast<T*>(role.findObjectOrNull(uid));
-  }
-
-  std::vector<Damage> damagesOn(const NetRole& role) const {
-    std::vector<Damage> seen;
-    for (const Damage& each : damages)
-      if (each.role == &role) seen.push_back(each);
-    return seen;
   }
 
   // The client's hit effects: its own unregistered children of the effects layer.

@@ -27,6 +27,7 @@
 #include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "runtime/Sound.h"
+#include "runtime/SoundChannel.h"
 #include "runtime/SoundStream.h"
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
@@ -183,6 +184,26 @@ XafBase* RecordingEffects::makeParticleBurst(std::int32_t count, const Vector3f&
   particleBursts.push_back(
       Burst{THEROLE, count, position, rangeMin, rangeMax, direction, spread, colour.argb, lifetime});
   return new Renderable;
+}
+
+Renderable* RecordingEffects::makeLaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind) {
+  laserFlashes.push_back(LaserFlash{THEROLE, origin, length, angle, kind});
+  return new Renderable;
+}
+
+RecordingSoundEmitter::~RecordingSoundEmitter() { delete channel; }
+
+void RecordingSoundEmitter::play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) {
+  effects.voices.push_back(RecordingEffects::Voice{THEROLE, this, true, sound, pitch, fadeIn});
+  delete channel;
+  channel = new SoundChannel(sound);
+  pan = position;
+}
+
+void RecordingSoundEmitter::stop(double fade) {
+  effects.voices.push_back(RecordingEffects::Voice{THEROLE, this, false, nullptr, 0.0f, fade});
+  delete channel;
+  channel = nullptr;
 }
 
 void RecordingEffects::setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) {
@@ -407,6 +428,14 @@ void SessionHarness::SetUp() {
     manager.addResource(sound.get(), name);
     resources.push_back(std::move(sound));
   }
+  // The persistent weapons' sounds, and the glints of the chain shots' hits.
+  for (const char16_t* name : {u"laserWeaponSound", u"lightningMiss", u"lightningHit", u"plasmaMiss", u"plasmaHit"}) {
+    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
+    sounds[name] = sound.get();
+    manager.addResource(sound.get(), name);
+    resources.push_back(std::move(sound));
+  }
+  addSkins(u"glint", {{16, 16}});
   for (const char16_t* name : {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk",
                                u"musicWin", u"musicTheme"}) {
     auto stream = std::make_unique<SoundStream>(1, toneFile(name));

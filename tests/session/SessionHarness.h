@@ -20,11 +20,12 @@
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
 //   "extraMissile", "messageBeep", "speechBeep", "overheat", "defaultWeaponSound", "explosionPlayer",
 //   "forkWeaponSound", "gatlingSound", "greenWeaponSound" (count their voices with voicesOf), the
-//   seven music streams
+//   persistent weapons' "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and
+//   "plasmaHit" (find them with soundOf), the seven music streams
 //   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
 //   "starfieldHyperspace:0", skins of any size (addSkins), and the skins the shots and their hit
 //   effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin
-//   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig" and "spark", and the ship's: five hull
+//   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", and the ship's: five hull
 //   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons' "ring"
 //   (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
 //   explosion's "smoke" and "explosion".
@@ -32,7 +33,7 @@
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
 // - The effects seam filled with a recording double, `effects` (bonus notices, message lines,
-//   speech bubbles, starfield layers, warning rings).
+//   speech bubbles, starfield layers, warning rings, laser flashes, chain strips and voices).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -67,8 +68,10 @@
 #include "../support/GlyphPages.h"
 #include "core/UString.h"
 #include "platform/ScriptedInputSystem.h"
+#include "player/ChainStrip.h"
 #include "player/GameEffects.h"
 #include "player/ShipExhaust.h"
+#include "player/ShotSoundEmitter.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
 
@@ -142,6 +145,37 @@ class RecordingExhaust : public ShipExhaust {
   int clears = 0;
 };
 
+// A chain shot's strip that keeps the last shape it was given.
+class RecordingStrip : public ChainStrip {
+ public:
+  void setShape(float newLength, float newBend, bool bNewLocked) override {
+    length = newLength, bend = newBend, bLocked = bNewLocked, ++shapes;
+  }
+
+  float length = 0.0f;
+  float bend = 0.0f;
+  bool bLocked = false;
+  int shapes = 0;  // setShape calls so far
+};
+
+class RecordingEffects;
+
+// A continuous shot's voice that records each start and stop with RecordingEffects. What it plays is
+// held as a channel that is never started, so the shot reads channel->pSound as from the real voice.
+class RecordingSoundEmitter : public ShotSoundEmitter {
+ public:
+  explicit RecordingSoundEmitter(RecordingEffects& effects) : effects(effects) {}
+  ~RecordingSoundEmitter() override;
+  void play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) override;
+  void stop(double fade) override;
+  void setPan(const Vector3f& position) override { pan = position; }
+
+  Vector3f pan;  // the last position it was panned by
+
+ private:
+  RecordingEffects& effects;
+};
+
 // The effects as the session asks for them.
 class RecordingEffects : public GameEffects {
  public:
@@ -199,6 +233,32 @@ class RecordingEffects : public GameEffects {
     std::uint32_t colour;
     float lifetime;
   };
+
+  // The persistent weapons' effects: laser flashes (plain renderables) are recorded; the chain
+  // strips are RecordingStrips; the shots' voices RecordingSoundEmitters, whose starts and stops
+  // are recorded in voices.
+  Renderable* makeLaserBeam(const Vector3f& origin, float length, float angle, std::int32_t kind) override;
+  ChainStrip* makeLightningBolt() override { return new RecordingStrip; }
+  ChainStrip* makePlasmaBeam() override { return new RecordingStrip; }
+  ShotSoundEmitter* makeSoundEmitter() override { return new RecordingSoundEmitter(*this); }
+
+  struct LaserFlash {
+    NetRole* role;
+    Vector3f origin;
+    float length;
+    float angle;
+    std::int32_t kind;
+  };
+  struct Voice {
+    NetRole* role;
+    const ShotSoundEmitter* emitter;
+    bool bPlay;  // a start, else a stop
+    const Sound* sound;  // started; null for a stop
+    float pitch;
+    double fade;  // the fade-in of a start, the fade-out of a stop
+  };
+  std::vector<LaserFlash> laserFlashes;
+  std::vector<Voice> voices;
 
   std::vector<Popup> popups;
   std::vector<Message> messages;
@@ -281,6 +341,8 @@ class SessionHarness : public RenderTest {
   // Voices of a fixture sound now playing: nothing is mixed in the tests, so every voice started
   // stays (up to 64 per sound; each machine plays its own).
   int voicesOf(const UString& sound);
+  // A fixture sound by its resource name.
+  Sound* soundOf(const UString& name) { return sounds.at(name); }
   // A fixture music stream by its resource name.
   SoundStream* musicOf(const UString& name);
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
