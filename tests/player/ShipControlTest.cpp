@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../session/SessionHarness.h"
+#include "../support/FatalText.h"
 #include "core/ChildIterator.h"
 #include "core/MathUtils.h"
 #include "core/RuntimeClass.h"
@@ -33,6 +34,7 @@
 #include "render/Texture.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "session/StarfieldContext.h"
 
 namespace {
 
@@ -595,6 +597,62 @@ TEST_F(ShipDrawingTest, TheShipDrawsOnlyEnteringOrAliveWithThrustersUnderTheHull
   ship(ann)->bank = 0.5f;  // thrusters at half length
   frames(1);
   EXPECT_EQ((std::vector<std::string>{"exhaustSpaceship", "exhaustSpaceship", "spaceship", "ring"}), drawn(ann));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShipControlTest, TheExhaustGrowsWithTheStarfieldAndTheSteeringAndTheThrustersWithTheBank) {
+  Client& ann = join(u"Ann");
+  untilSettled();
+  PlayerObject* own = ship(ann);
+  PlayerInfo* record = player(ann, 0);
+  auto* stars = static_cast<StarfieldContext*>(controller(ann)->starfield);
+  struct Case {
+    float steerX, steerY, hyperspace;
+    float strength;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f, 1.5f}, {1.0f, 1.0f, 0.0f, 2.0f},
+      {0.0f, -1.0f, 0.0f, 0.5f},  // backing off shortens nothing below the plain flame
+      {0.0f, 0.0f, 1.0f, 8.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.steerX) + ", " + std::to_string(c.steerY) + ", " + std::to_string(c.hyperspace));
+    record->steerX = c.steerX;
+    record->steerY = c.steerY;
+    stars->hyperspaceAmount.value = c.hyperspace;
+    stars->hyperspaceAmount.to = stars->hyperspaceAmount.from = c.hyperspace;
+    frame();
+    EXPECT_FLOAT_EQ(c.strength, own->exhaust->thrust);
+    EXPECT_FLOAT_EQ(c.strength, own->exhaust->glowScaleX);
+    EXPECT_FLOAT_EQ(c.strength > 1.0f ? 16.0f * c.strength : 16.0f, own->exhaust->nozzleWidth);
+    EXPECT_FLOAT_EQ(60.0f * c.strength, own->exhaust->trailLength);
+    EXPECT_EQ(own->position + Vector3f(0.0f, -12.0f, 0.0f), own->exhaust->position);
+  }
+  // Full bank right: the thrusters at full length, turned along the hull.
+  record->lagVelocity.x = 1.0f;
+  frames(20);
+  EXPECT_EQ(own->position + Vector3f(-16.0f, -15.0f, 0.0f), own->thrusterLeft.position);
+  EXPECT_EQ(own->position + Vector3f(26.0f, -23.0f, 0.0f), own->thrusterRight.position);
+  EXPECT_EQ(Vector3f(1.0f, 0.1f, 1.0f), own->thrusterLeft.scale);
+  EXPECT_EQ(QUARTER_TURN, own->thrusterRight.rotation.z);
+  // Level: no length at all.
+  record->lagVelocity.x = 0.0f;
+  frames(20);
+  EXPECT_EQ(0.0f, own->thrusterLeft.scale.x);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShipControlTest, AShipWhoseFirstCircleIsNotPrimaryEndsTheServer) {
+  join(u"Ann");
+  frames(3);
+  ship(server())->getCircle(0)->bPrimary = false;
+  EXPECT_NE(std::string::npos, fatalText([&] { frame(); }).find("primary->bPrimary"));
 }
 
 }  // namespace

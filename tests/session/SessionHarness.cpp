@@ -431,9 +431,8 @@ void SessionHarness::SetUp() {
     return fromUtf8(file);
   };
   for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
-                               u"overheatBeep", u"defaultWeaponSound", u"explosionPlayer", u"forkWeaponSound",
-                               u"gatlingSound",
-                               u"greenWeaponSound"}) {
+                               u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound",
+                               u"greenWeaponSound", u"explosionPlayer"}) {
     auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
     sounds[name] = sound.get();
     manager.addResource(sound.get(), name);
