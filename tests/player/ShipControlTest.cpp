@@ -605,10 +605,12 @@ namespace {
 
 TEST_F(ShipControlTest, TheExhaustGrowsWithTheStarfieldAndTheSteeringAndTheThrustersWithTheBank) {
   Client& ann = join(u"Ann");
+  Client& ben = join(u"Ben");
   untilSettled();
-  PlayerObject* own = ship(ann);
-  PlayerInfo* record = player(ann, 0);
-  auto* stars = static_cast<StarfieldContext*>(controller(ann)->starfield);
+  // The steering values as Ben's copy holds them (the owner computes its own every frame).
+  PlayerObject* own = ship(ben);
+  PlayerInfo* record = player(ben, 0);
+  auto* stars = static_cast<StarfieldContext*>(controller(ben)->starfield);
   struct Case {
     float steerX, steerY, hyperspace;
     float strength;
@@ -631,16 +633,21 @@ TEST_F(ShipControlTest, TheExhaustGrowsWithTheStarfieldAndTheSteeringAndTheThrus
     EXPECT_FLOAT_EQ(60.0f * c.strength, own->exhaust->trailLength);
     EXPECT_EQ(own->position + Vector3f(0.0f, -12.0f, 0.0f), own->exhaust->position);
   }
-  // Full bank right: the thrusters at full length, turned along the hull.
-  record->lagVelocity.x = 1.0f;
-  frames(20);
+  // Full bank right: the thrusters at full length, turned along the hull. The owner's target moves
+  // right every frame and its prediction, which banks the hull, follows.
+  own = ship(ann);
+  record = player(ann, 0);
+  for (int n = 0; n < 30; ++n) {
+    asRole(ann, [&] { record->localTarget.x += 1.0f; });
+    frame();
+  }
+  EXPECT_EQ(1.0f, own->bank);
   EXPECT_EQ(own->position + Vector3f(-16.0f, -15.0f, 0.0f), own->thrusterLeft.position);
   EXPECT_EQ(own->position + Vector3f(26.0f, -23.0f, 0.0f), own->thrusterRight.position);
   EXPECT_EQ(Vector3f(1.0f, 0.1f, 1.0f), own->thrusterLeft.scale);
   EXPECT_EQ(QUARTER_TURN, own->thrusterRight.rotation.z);
   // Level: no length at all.
-  record->lagVelocity.x = 0.0f;
-  frames(20);
+  frames(40);
   EXPECT_EQ(0.0f, own->thrusterLeft.scale.x);
 }
 
