@@ -623,6 +623,17 @@ PlayerInfo* SessionHarness::player(NetRole& role, std::int32_t playerID) {
   return nullptr;
 }
 
+void SessionHarness::steer(std::int32_t playerID, const Vector3f& target) {
+  player(server(), playerID)->controls.target = target;
+  for (auto& each : session->clients) {
+    PlayerInfo* own = player(*each, playerID);
+    if (!own || static_cast<std::int32_t>(each->hostUID) != own->hostID) continue;
+    own->bPointerSteering = false;
+    own->localTarget = target;
+    own->lagTarget = target;
+  }
+}
+
 int SessionHarness::voicesOf(const UString& sound) {
   Sound* found = sounds.at(sound);
   return found->pSample ? engine->pXafAudio->getMixer().sampleGetChannels(found->pSample) : 0;

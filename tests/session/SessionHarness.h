@@ -404,6 +404,9 @@ class SessionHarness : public RenderTest {
   GameController* controller(NetRole& role);
   // The record with the player ID; null when there is none.
   PlayerInfo* player(NetRole& role, std::int32_t playerID);
+  // The player's ship goes to the target: the server's controls take it now, and the owning
+  // client, its pointer steering off, holds it as its own target and sends it on.
+  void steer(std::int32_t playerID, const Vector3f& target);
   // Voices of a fixture sound now playing: nothing is mixed in the tests, so every voice started
   // stays (up to 64 per sound; each machine plays its own).
   int voicesOf(const UString& sound);
