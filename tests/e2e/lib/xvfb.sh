@@ -4,12 +4,13 @@
 # The server picks a free display number itself and reports it once it accepts connections. Picking
 # a number outside the server (as xvfb-run -a does) races with servers started at the same moment:
 # the loser of the race removes the winner's socket on its way out, and the winner's later clients
-# find no display.
+# find no display. -noreset keeps the server from resetting when its last client goes: a test that
+# closes its window and opens the next one at once would otherwise meet a server in mid-reset.
 set -euo pipefail
 screen="$1"
 shift
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$dir/display" 2>"$dir/server.log" &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/server.log" &
 server=$!
 child=""
 finish() {
