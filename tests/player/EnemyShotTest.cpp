@@ -48,9 +48,8 @@ class EnemyShotTest : public SessionHarness {
     return all;
   }
   PlayerObject* ship(NetRole& role) { return dynamic_cast<PlayerObject*>(player(role, 0)->ship.get()); }
-  void steer(const Vector3f& target) {
-    onServer([&] { player(server(), 0)->controls.target = target; });
-  }
+  // The owning client steers player 0 toward the target.
+  void steer(const Vector3f& target) { SessionHarness::steer(0, target); }
   // Joins a player whose ship is alive, out of its entry ring, at the position.
   void joinExposed(const Vector3f& at) {
     join(u"Ann");

@@ -68,16 +68,20 @@ class SuperWeaponTest : public SessionHarness {
   // Joins a player whose ship flies 200 units below the centre, and waits until it is alive.
   void joinAlive() {
     join(u"Ann");
-    onServer([&] { player(server(), 0)->controls.target = Vector3f(0.0f, -200.0f, 0.0f); });
+    steer(0, Vector3f(0.0f, -200.0f, 0.0f));
     ASSERT_TRUE(runUntil([&] { return ship(server())->state == PlayerObject::STATE_ALIVE; }));
     frames(6);
   }
-  // The missile button goes down on the server's record of player 0.
+  static constexpr int KEY_MISSILE = 28;  // player 1's missile key
+  // Player 0's missile key goes down on the owning client; returns once the server's record has it.
   void pressMissile() {
-    onServer([&] {
-      player(server(), 0)->controls.bMissile = true;
-      player(server(), 0)->controls.bMissilePressed = true;
-    });
+    input->keys[KEY_MISSILE] = 0x80;
+    ASSERT_TRUE(runUntil([&] { return player(server(), 0)->controls.bMissile; }, 12));
+  }
+  // And up again, until the server's record has the release.
+  void releaseMissile() {
+    input->keys[KEY_MISSILE] = 0;
+    ASSERT_TRUE(runUntil([&] { return !player(server(), 0)->controls.bMissile; }, 12));
   }
   void setMissiles(std::int32_t n) {
     onServer([&] { player(server(), 0)->setMissiles(n); });
@@ -232,6 +236,7 @@ TEST_F(SuperWeaponTest, APressedMissileExplodesOnEveryMachineHittingEachEnemyOnc
       EXPECT_TRUE(effects.shockwaveRings.empty());
     }
     EXPECT_TRUE(worldsIdentical());
+    releaseMissile();
     frames(120);  // the burst and the shake die away
   }
 }
@@ -264,7 +269,7 @@ TEST_F(SuperWeaponTest, APressSpendsOneMissileBeforeTheFireCallAndOnlyOnceWhileH
     setMissiles(c.missiles);
     pressMissile();
     frames(12);  // held through several network ticks
-    onServer([&] { player(server(), 0)->controls.bMissile = false; });
+    releaseMissile();
     frames(3);
     for (NetRole* role : machines()) {
       std::vector<FireProbe::Fire> seen;
@@ -282,7 +287,7 @@ TEST_F(SuperWeaponTest, APressSpendsOneMissileBeforeTheFireCallAndOnlyOnceWhileH
   frames(3);
   pressMissile();
   frames(3);
-  onServer([&] { player(server(), 0)->controls.bMissile = false; });
+  releaseMissile();
   ASSERT_TRUE(runUntil([&] { return ship(server())->state == PlayerObject::STATE_ALIVE; }));
   frames(6);
   EXPECT_TRUE(FireProbe::fires.empty());
@@ -320,6 +325,7 @@ TEST_F(SuperWeaponTest, OnlyASoloGameWithTheUnlockableOnDropsMines) {
       EXPECT_EQ(ship(server())->position, chargesOn<SuperMine>(server())[0]->position);
     }
     EXPECT_TRUE(worldsIdentical());
+    releaseMissile();
   }
 }
 
