@@ -81,6 +81,10 @@ class GameSession : public Context {
   // Clients: a ring of scrolling text around a safe or a dangerous zone, behind the enemies.
   virtual void showWarningStrip(const Vector3f& position, float radius, bool bSafe) = 0;
 
+  // The starfield's speed value: how far its hyperspace is faded in, 0 to 1 (the ships' exhausts
+  // grow with it).
+  virtual float getStarfieldSpeed() const = 0;
+
   // --- fields, in their documented order ---
   ContextBlender* starfield = nullptr;  // behind the world
   ContextBlender* worldContext = nullptr;  // the world; its children are the eight layers

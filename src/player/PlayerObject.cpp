@@ -7,22 +7,30 @@
 #include "core/ClientSideScope.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/MathUtils.h"
 #include "core/Packet.h"
+#include "core/ServerSideScope.h"
 #include "core/ResourceManager.h"
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
+#include "player/Addon.h"
+#include "player/Bullet.h"
 #include "player/CollisionCircle.h"
 #include "player/GameEffects.h"
 #include "player/GameSession.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObjectCalls.h"
 #include "player/PlayerRecord.h"
+#include "player/PlayerRing.h"
 #include "player/SessionRoot.h"
 #include "player/ShipExhaust.h"
 #include "player/Weapon.h"
+#include "render/ExplosionBurst.h"
+#include "render/FlareBurst.h"
 #include "render/FontQuad.h"
 #include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
+#include "render/SmokeBurst.h"
 #include "render/Texture.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
@@ -73,15 +81,166 @@ PlayerObject::~PlayerObject() {
 
 void PlayerObject::tick(double time, double dt) {
   XafBase::tick(time, dt);
-  // The server's part of the frame (the position from the controls, the server's position to the
-  // clients, the heat lock, collisions, playing along) and the clients' part (the drawn position,
-  // banking, thrusters, exhaust and bubble) come in here, before what every machine does.
+  if (ServerSideScope side; side.runs()) tickServer();
+  // A client whose world came without a controller (a server's fault) cannot place the ship.
+  if (ClientSideScope side; side.runs() && GameSessionAccess::find()) tickClient(time, dt);
   shipSprite.setPostXform(xform);
   recoilFraction = std::max(0.0f, recoilFraction - recoilDecayRate * static_cast<float>(dt));
   heat = std::min(1.0f, heat + heatRecovery * static_cast<float>(dt));
   if (XafBase* container = addons.get()) container->tick(time, dt);
   if (Weapon* own = weapon.get()) own->tick(time, dt);
   if (XafBase* super = superWeapon.get()) super->tick(time, dt);
+}
+
+void PlayerObject::tickServer() {
+  PlayerRecord* player = getPlayer();
+  netPosition = player->controls.target;
+  clampToPlayArea();
+  placeHull();
+  const NetRole* role = THEROLE;
+  // The owning client takes the server's position only while its player holds still.
+  if (role && role->bNetTick) sendServerPosition(netPosition, player->controls.bTargetStill);
+  if (!bOverheated && heat <= 0.0f) {
+    sendOverheated(true);
+  } else if (bOverheated && heat >= 1.0f) {
+    setHeat(1.0f);
+    sendOverheated(false);
+  }
+  const CollisionCircle* primary = getCircle(0);
+  XAF_ASSERT(primary != NULL);
+  XAF_ASSERT(primary->bPrimary);
+  if (state == STATE_ALIVE && !isShielded()) checkCollisions();
+  // A player who is out plays along by pressing fire while a wave runs.
+  if (state == STATE_OUT && GC->state == GameSession::STATE_WAVE_RUNNING && player->controls.bFirePressed)
+    rpcSetState(STATE_APPEAR, 0.0);
+}
+
+void PlayerObject::tickClient(double time, double dt) {
+  PlayerRecord* player = getPlayer();
+  if (isOwnedHere()) {
+    // The owning client draws its own prediction, but plays a recording back as it was sent.
+    if (THEROLE->gameType != NetRole::GAME_PLAYBACK) netPosition = player->lagTarget;
+    clampToPlayArea();
+    predictorMarker.setPosition(player->localTarget);
+  } else {
+    netInterpolator.tick(time, dt);
+    netPosition = netInterpolator.value;
+  }
+  placeHull();
+  const float step = BANK_RATE * static_cast<float>(dt);
+  const float moved = player->lagVelocity.x;
+  if (moved > 0.0f)
+    bank += step;
+  else if (moved < 0.0f)
+    bank -= step;
+  else
+    bank = bank > 0.0f ? std::max(0.0f, bank - step) : std::min(0.0f, bank + step);
+  bank = std::clamp(bank, -1.0f, 1.0f);
+  updateHullFrame();
+  tickEngine(time, dt);
+}
+
+void PlayerObject::tickEngine(double time, double dt) {
+  const PlayerRecord* player = getPlayer();
+  exhaust->setPosition(position + Vector3f(0.0f, -12.0f, 0.0f));
+  if (Bullet::isDetailHigh()) {
+    // Invisible when level, full length at full bank.
+    const float b = (bank + 1.0f) / 2.0f;
+    const Vector3f sideways(0.0f, 0.0f, QUARTER_TURN);
+    const Vector3f length(std::fabs(bank), 0.1f, 1.0f);
+    const Vector3f left = position + Vector3f(-24.0f + 10.0f * b - 2.0f, -21.0f + 8.0f * b - 2.0f, 0.0f);
+    const Vector3f right = position + Vector3f(24.0f + 10.0f * b - 8.0f, -21.0f + 6.0f - 8.0f * b, 0.0f);
+    thrusterLeft.setPlacement(nullptr, &left, &sideways, &length);
+    thrusterRight.setPlacement(nullptr, &right, &sideways, &length);
+  }
+  const float strength = 1.0f + 7.0f * GC->getStarfieldSpeed() + 0.5f * std::fabs(player->steerX) + 0.5f * player->steerY;
+  const float flame = strength > 1.0f ? 16.0f * strength : 16.0f;
+  exhaust->thrust = strength;
+  exhaust->glowScaleX = strength;
+  exhaust->nozzleWidth = flame;
+  const float glowHeight = exhaust->pSkin ? exhaust->pSkin->height : 0.0f;
+  exhaust->glowScaleY = glowHeight != 0.0f ? flame / glowHeight : 1.0f;
+  exhaust->trailLength = 60.0f * strength;
+  exhaust->tick(time, dt);
+  speechBubble->setPosition(position + Vector3f(10.0f, 10.0f, 0.0f));
+  speechBubble->tick(time, dt);
+}
+
+void PlayerObject::clampToPlayArea() {
+  const GameSession::PlayArea& area = GC->playArea;
+  netPosition.x = std::min(std::max(netPosition.x, area.left), area.right);
+  netPosition.y = std::min(std::max(netPosition.y, area.bottom), area.top);
+}
+
+void PlayerObject::placeHull() { setPosition(netPosition + getRecoilOffset()); }
+
+void PlayerObject::updateHullFrame() {
+  const std::int32_t last = countShipFrames() - 1;
+  if (last < 0) return;
+  auto frame = static_cast<std::int32_t>(static_cast<float>(last) * bank);
+  // Frame 0 counts as the mirrored side.
+  const float side = frame > 0 ? 1.0f : -1.0f;
+  frame = std::min(std::abs(frame), last);
+  if (shipSprite.scale.x != side) shipSprite.setScale(side, 1.0f, 1.0f);
+  Skin* skin = shipFrames->skins[static_cast<std::size_t>(frame)].get();
+  if (shipSprite.pSkin != skin) shipSprite.setSkin(skin);
+}
+
+// ---- drawing ----
+
+void PlayerObject::render() {
+  if (state != STATE_ENTER && state != STATE_ALIVE) return;
+  GameObject::render();
+  const NetRole* role = THEROLE;
+  if (role && role->gameType == NetRole::GAME_INTERNET && isOwnedHere()) predictorMarker.render();
+  XafBase* container = addons.get();
+  auto renderAddons = [container](bool bBehind) {
+    if (!container) return;
+    for (ChildIterator it(container, 0); !it.bDone; it.next()) {
+      auto* addon = dynamic_cast<Addon*>(static_cast<XafBase*>(it.current));
+      if (addon && addon->bBehind == bBehind) addon->render();
+    }
+  };
+  renderAddons(true);
+  exhaust->render();
+  if (Weapon* own = weapon.get()) own->render();
+  if (XafBase* super = superWeapon.get()) super->render();
+  if (Bullet::isDetailHigh()) {
+    thrusterLeft.render();
+    thrusterRight.render();
+  }
+  shipSprite.render();
+  renderAddons(false);
+  if (ClientSideScope side; side.runs()) speechBubble->render();
+}
+
+// ---- hits ----
+
+std::int32_t PlayerObject::takeDamage(GameObject* /*source*/, std::int32_t damage, std::int32_t /*damageBits*/,
+                                      Vector3f /*position*/, CollisionCircle* /*circle*/) {
+  if (state != STATE_ALIVE || isShielded()) return 0;
+  // Any hit costs exactly one life, whatever its damage.
+  rpcSetState(STATE_HIT, 0.0);
+  if (ClientSideScope side; side.runs()) {
+    XafBase* effects = GC->effectLayer;
+    const Vector3f& at = position;
+    if (Bullet::isDetailHigh()) {
+      effects->addChild(new SmokeBurst(15, at.x, at.y, at.z, 50.0f, 150.0f, 0.0f, FULL_TURN, 2.0f, 4.0f,
+                                       UColor(0xffffffffu), 1.0 / 0.5, 1.0 / 0.33));
+      effects->addChild(new FlareBurst(20, at.x, at.y, at.z, 150.0f, 300.0f, 0.0f, FULL_TURN, UColor(0), 2.0f, 0.5));
+    }
+    effects->addChild(new ExplosionBurst(10, at.x, at.y, at.z, 10.0f, 100.0f, 0.0f, FULL_TURN, 3.0f, 4.0f,
+                                         UColor(0xffffffffu), 1.0 / 0.6, 1.0 / 0.4));
+    playPositionalSound(findSound(u"explosionPlayer"), position, 0.0f, 0.0f);
+    GC->shakeScreen(HIT_SHAKE_AMPLITUDE, HIT_SHAKE_TIME);
+  }
+  return damage;
+}
+
+void PlayerObject::onCollide(CollisionCircle* own, CollisionCircle* other) {
+  GameObject* enemy = other->owner.get();
+  takeDamage(enemy, BODY_DAMAGE, DAMAGE_BODY, other->position, own);
+  if (enemy) enemy->takeDamage(this, BODY_DAMAGE, DAMAGE_BODY, position, other);
 }
 
 // ---- replication ----
@@ -150,7 +309,14 @@ void PlayerObject::local_onStateChange() {
       teleport(Vector3f(netPosition.x, static_cast<float>(-(screenHeight / 4)), 0.0f));
       recoil(ENTRY_RECOIL, ENTRY_RECOIL_DECAY);
       setHeat(1.0f);
-      // The protective ring of ENTRY_RING_TIME joins the add-ons here once the ring exists.
+      XAF_ASSERT(THEROLE != NULL);
+      XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+      auto* ring = new PlayerRing;
+      THEROLE->registerObject(ring, 0);
+      ring->construct(getOwner(), static_cast<float>(ENTRY_RING_TIME));
+      ring->rpcPostReplicate();
+      ring->rpcPostConstruct();
+      if (XafBase* container = addons.get()) container->rpcAddChild(ring);
       for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
         if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current))) circle->setEnabled(true);
       rpcSetState(STATE_ALIVE, ENTER_TIME);
@@ -229,6 +395,8 @@ void PlayerObject::local_serverPosition(const Vector3f& serverPosition, bool bFo
     if (role->gameType == NetRole::GAME_PLAYBACK || bForce) netPosition = serverPosition;
     return;
   }
+  // Other clients move there within one network tick; the step drives the ship's banking.
+  getPlayer()->lagVelocity = serverPosition - netPosition;
   netInterpolator.setTarget(serverPosition.x, serverPosition.y, serverPosition.z);
 }
 
@@ -343,4 +511,19 @@ Vector3f PlayerObject::getRecoilOffset() const {
 
 std::int32_t PlayerObject::countShipFrames() const {
   return shipFrames ? static_cast<std::int32_t>(shipFrames->skins.size()) : 0;
+}
+
+bool PlayerObject::isShielded() {
+  XafBase* container = addons.get();
+  if (!container) return false;
+  for (ChildIterator it(container, 0); !it.bDone; it.next()) {
+    const auto* addon = dynamic_cast<Addon*>(static_cast<XafBase*>(it.current));
+    if (addon && addon->bShield) return true;
+  }
+  return false;
+}
+
+bool PlayerObject::isOwnedHere() {
+  const NetRole* role = THEROLE;
+  return role && role->isClient() && static_cast<std::int32_t>(role->hostUID) == getPlayer()->hostID;
 }

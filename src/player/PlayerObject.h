@@ -30,6 +30,7 @@
 #include "render/InterpolatedVector.h"
 #include "render/Renderable.h"
 
+class CollisionCircle;
 class Packet;
 class PlayerRecord;
 class ShipExhaust;
@@ -59,6 +60,13 @@ class PlayerObject : public GameObject {
   static constexpr double ENTRY_RING_TIME = 3.0;
   // Seconds of the two messages of a player who is out.
   static constexpr double OUT_MESSAGE_TIME = 10.0;
+  // The damage a body collision does to the ship and to the enemy alike.
+  static constexpr std::int32_t BODY_DAMAGE = 5000;
+  // Bank per second while moving sideways, and back toward level while not.
+  static constexpr float BANK_RATE = 4.0f;
+  // The hit's screen shake: amplitude and seconds.
+  static constexpr float HIT_SHAKE_AMPLITUDE = 0.05f;
+  static constexpr float HIT_SHAKE_TIME = 1.5f;
   // The longest text of a say on the wire, in characters.
   static constexpr std::int32_t MAX_SAY_LENGTH = 256;
 
@@ -80,6 +88,16 @@ class PlayerObject : public GameObject {
   void netPostReplicate() override;
   // Every machine: the body of the state entered.
   void local_onStateChange() override;
+  // In enter and alive only: the add-ons behind, the exhaust, weapons and thrusters, the hull, the
+  // add-ons in front and the speech bubble (the owning client of an Internet game also draws its
+  // prediction marker).
+  void render() override;
+  // Every machine: an alive, unshielded ship is hit (state hit, whatever the damage) and, on
+  // clients, explodes with a sound and a shake; returns the damage, or 0 when nothing happened.
+  std::int32_t takeDamage(GameObject* source, std::int32_t damage, std::int32_t damageBits, Vector3f position,
+                          CollisionCircle* circle) override;
+  // Every machine: the ship's body meets an enemy: each takes 5000 body damage from the other.
+  void onCollide(CollisionCircle* own, CollisionCircle* other) override;
 
   // --- appended virtual operations, in their documented order ---
   // The ship's part of a saved game: the weapon's type and power level. Writing records the level
@@ -130,6 +148,13 @@ class PlayerObject : public GameObject {
   Vector3f getRecoilOffset() const;
   // The hull's frames: the sprite resource's skins, 5 in the game's art.
   std::int32_t countShipFrames() const;
+  // An add-on that shields the ship (the entry ring) is attached.
+  bool isShielded();
+  // This machine is the owning player's client.
+  bool isOwnedHere();
+  // The hull's frame for the bank: frame n × |bank| of the n + 1, mirrored when the bank is 0 or
+  // less.
+  void updateHullFrame();
 
   // --- fields, in their documented order ---
   float heat = 1.0f;  // 1 is cool; each shot lowers it; at 0 or below the ship overheats
@@ -151,4 +176,16 @@ class PlayerObject : public GameObject {
   float recoilFraction = 0.0f;  // 1 when a recoil starts, falls to 0
   float recoilAmount = 0.0f;  // vertical displacement at fraction 1 (negative is down)
   std::unique_ptr<Renderable> speechBubble;  // a member, ticked and drawn by the ship
+
+ private:
+  // The frame's parts, in the order tick runs them.
+  void tickServer();
+  void tickClient(double time, double dt);
+  // The exhaust, the thrusters and the bubble follow the hull; the exhaust's strength follows the
+  // starfield's speed and the owner's steering.
+  void tickEngine(double time, double dt);
+  // netPosition clamped into the controller's play area (z left alone).
+  void clampToPlayArea();
+  // position = netPosition + recoil offset.
+  void placeHull();
 };

@@ -410,6 +410,11 @@ void GameController::local_setWave(std::int32_t newWave) {
 
 void GameController::shakeScreen(float amplitude, float duration) { ShakeScreenRpc(this, amplitude, duration).send(); }
 
+float GameController::getStarfieldSpeed() const {
+  const auto* stars = dynamic_cast<const StarfieldContext*>(starfield);
+  return stars ? stars->hyperspaceAmount.value : 0.0f;
+}
+
 void GameController::local_shakeScreen(float amplitude, float duration) {
   for (ContextBlender* context : {starfield, worldContext}) {
     BlenderCamera* camera = context->getBlenderCamera();

@@ -55,6 +55,7 @@ class GameController : public GameSession {
   void fadeOutMusic(float seconds) override;
   void shakeScreen(float amplitude, float duration) override;
   void showWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
+  float getStarfieldSpeed() const override;
   // Sends the wave call; nothing in the game sends it, but a received one runs.
   void setWave(std::int32_t newWave);
   // The text of textId in this machine's language when it is above 0 (the empty text for an index

@@ -17,6 +17,9 @@
 #include "net/Node.h"
 #include "net/RPC.h"
 #include "platform/VorbisEncoder.h"
+#include "player/Addon.h"
+#include "player/CollisionCircle.h"
+#include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
 #include "render/Renderable.h"
 #include "render/ContextManager.h"
@@ -221,6 +224,16 @@ Renderable* RecordingEffects::makeWarningStrip(const Vector3f& position, float r
 
 // ---- world images ----
 
+namespace {
+
+// The object is a ship, a ship's add-on or the circle of either.
+bool followsShip(const XafBase* object) {
+  if (const auto* circle = dynamic_cast<const CollisionCircle*>(object)) return followsShip(circle->owner.get());
+  return dynamic_cast<const PlayerObject*>(object) || dynamic_cast<const Addon*>(object);
+}
+
+}  // namespace
+
 WorldImage WorldImage::of(NetRole& role) {
   NetRole::CurrentScope scope(&role);
   WorldImage image;
@@ -243,7 +256,18 @@ WorldImage WorldImage::of(NetRole& role) {
     Packet packet(PACKET_FILTER_1);
     packet.float16Offsets = &entry.float16Offsets;
     packet.float32Offsets = &entry.float32Offsets;
+    // Where a ship is drawn is each machine's own (the server's controls, the owner's prediction,
+    // the other clients' interpolation), and with it where its circle and its add-ons are. The
+    // image leaves those places out; the ship's tests check them directly.
+    std::vector<std::pair<Vector3f*, Vector3f>> drawn;
+    if (followsShip(object)) {
+      if (auto* circle = dynamic_cast<CollisionCircle*>(object)) drawn.emplace_back(&circle->position, circle->position);
+      if (auto* placed = dynamic_cast<GameObject*>(object)) drawn.emplace_back(&placed->position, placed->position);
+      if (auto* ship = dynamic_cast<PlayerObject*>(object)) drawn.emplace_back(&ship->netPosition, ship->netPosition);
+    }
+    for (auto& [field, value] : drawn) *field = Vector3f();
     object->serializeFields(packet);
+    for (auto& [field, value] : drawn) *field = value;
     packet.float16Offsets = nullptr;
     packet.float32Offsets = nullptr;
     for (BasicLink* link : order) {
@@ -376,6 +400,13 @@ void SessionHarness::SetUp() {
   addSkins(u"spaceship", {{64, 64}, {64, 64}, {64, 64}, {64, 64}, {64, 64}});
   addSkins(u"networkPredictor", {{16, 16}});
   addSkins(u"exhaustSpaceship", {{32, 32}, {32, 32}, {32, 32}, {32, 32}});
+  // The ship's add-ons (the spin shield's arc as wide as the asset list records it) and the frames
+  // of its explosion.
+  addSkins(u"ring", {{64, 16}, {64, 16}, {64, 16}, {64, 16}});
+  addSkins(u"fryingPan", {{96, 64}, {96, 64}, {96, 64}, {96, 64}, {96, 64}, {96, 64}});
+  addSkins(u"energyPull2", {{SPIN_SHIELD_ARC_WIDTH, 32}});
+  addSkins(u"smoke", {{32, 32}, {32, 32}});
+  addSkins(u"explosion", {{32, 32}, {32, 32}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
   const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
   // Every sound and music stream is the same short tone, each in its own file.
@@ -390,7 +421,8 @@ void SessionHarness::SetUp() {
     return fromUtf8(file);
   };
   for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
-                               u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound"}) {
+                               u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound",
+                               u"explosionPlayer"}) {
     auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
     sounds[name] = sound.get();
     manager.addResource(sound.get(), name);

@@ -19,14 +19,16 @@
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
 //   "extraMissile", "messageBeep", "speechBeep", "overheat", "defaultWeaponSound", "forkWeaponSound",
-//   "gatlingSound", "greenWeaponSound" (count their voices with voicesOf), the persistent weapons'
-//   "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and "plasmaHit" (find them with
-//   soundOf), the seven music streams
+//   "gatlingSound", "greenWeaponSound", "explosionPlayer" (count their voices with voicesOf), the
+//   persistent weapons' "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and
+//   "plasmaHit" (find them with soundOf), the seven music streams
 //   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
 //   "starfieldHyperspace:0", skins of any size (addSkins), and the skins the shots and their hit
 //   effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin
 //   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", and the ship's: five hull
-//   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames.
+//   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons' "ring"
+//   (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
+//   explosion's "smoke" and "explosion".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
@@ -41,7 +43,9 @@
 //   moment it has applied the tick: registered objects (UID, class, parent; a machine's own
 //   unregistered objects, such as a client's effects, are left out), their serialised fields
 //   (16-bit floats within float16Tolerance, single floats within float32Tolerance, all else
-//   exact) and NetRandom. worldsIdentical names the first difference seen since the last check.
+//   exact) and NetRandom; where a ship and its entry ring are drawn (their positions and the ship's
+//   netPosition) is each machine's own and left out. worldsIdentical names the first difference
+//   seen since the last check.
 //   A 16-bit float may lag by the time a change made on the server takes to reach a client (up to
 //   a network tick: timeInState after a state change) plus the format's own step; raise
 //   float16Tolerance for objects that move, by their speed times that time, and over a link with
@@ -288,6 +292,8 @@ class SessionHarness : public RenderTest {
  public:
   // The width of the gatling's ray skin: the ray's length, as the asset list records it.
   static constexpr int GATLING_RAY_LENGTH = 128;
+  // The width of the spin shield's arc skin, as the asset list records it.
+  static constexpr int SPIN_SHIELD_ARC_WIDTH = 96;
 
  protected:
   SessionHarness();
