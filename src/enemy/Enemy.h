@@ -38,6 +38,19 @@ class Enemy : public GameObject, public NavigatorHolder {
  public:
   // The kinds of carried pickups, the index into carriedChance and carriedCount.
   static constexpr int CARRIED_KINDS = 11;
+  enum CarriedKind : int {
+    CARRIED_ATOM = 0,           // while the wave's power-ups are fewer than the players
+    CARRIED_GIFT = 1,           // while they are fewer than twice the players; a random weapon
+    CARRIED_FOOD_BIG = 2,       // food type 1; kinds 0 to 2 exclude each other
+    CARRIED_NOTHING = 3,
+    CARRIED_GOLD_COIN = 4,      // coin type 2
+    CARRIED_RANDOM_COIN = 5,    // coin of type 0, 1 or 2 by two draws
+    CARRIED_FOOD_8 = 6,
+    CARRIED_FOOD_7 = 7,
+    CARRIED_FOOD_6 = 8,
+    CARRIED_RANDOM_FOOD = 9,    // food type 2 to 5
+    CARRIED_FOOD_0 = 10,
+  };
   // Debug level bit: the debug skin, the Navigator's path and the health figure.
   static constexpr std::int32_t DEBUG_DRAW_BIT = 0x100;
   // Damage-type factors of the resist and weak masks.
@@ -78,6 +91,11 @@ class Enemy : public GameObject, public NavigatorHolder {
   // Server: the carried pickups move into the controller's pickup layer, in the order they were
   // made.
   virtual void releaseCarried();
+  // Server: rolls the carried table (the enemy's own generator) and makes the pickups it gives
+  // into the carried holder, kind by kind.
+  void server_calcCarried();
+  // The highest weapon type a carried gift may hold on the planet.
+  static std::int32_t giftLimit(std::int32_t planet, bool bForkUnlocked);
 
   // --- remote calls on every machine ---
   void addCarried(XafBase* pickup);
@@ -121,6 +139,8 @@ class Enemy : public GameObject, public NavigatorHolder {
  private:
   // attackIntervalMin plus a local draw of the span, in single precision.
   double randomAttackPause() const;
+  // Server: one item of the kind, made at the enemy's position and parked in the carried holder.
+  void server_makeCarried(int kind, std::int32_t players);
   // The red "-%d" over the hit, on clients of a solo game with the damage indicator on.
   void showDamage(const Vector3f& position, std::int32_t damage);
 };
