@@ -28,7 +28,9 @@
 //   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", and the ship's: five hull
 //   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons' "ring"
 //   (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
-//   explosion's "smoke" and "explosion".
+//   explosion's "smoke" and "explosion"; the pickups' "coin" (eight 32 × 32 frames), "food" (nine),
+//   "redherring", "giftbox", "giftbow" (four each), "atom" (eight), all 48 × 48, "circleBlur" and
+//   their sounds "coinSound", "eat1" to "eat5", "switchWeaponSound" and "powerupWeaponSound".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
@@ -114,6 +116,8 @@ class RecordingProfiles : public ProfileManager {
   void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
   bool isUnlockableOptionOn(std::int32_t unlockable) const override {
     if (unlockable == UNLOCKABLE_DAMAGE_INDICATOR) return bDamageIndicator;
+    if (unlockable == UNLOCKABLE_RED_HERRING) return bRedHerring;
+    if (unlockable == UNLOCKABLE_FORK_WEAPON) return bForkWeapon;
     return unlockable == UNLOCKABLE_POINTS_INDICATOR ? bPointsIndicator
                                                      : unlockable == UNLOCKABLE_PROGRESS_INDICATOR && bProgressIndicator;
   }
@@ -133,6 +137,8 @@ class RecordingProfiles : public ProfileManager {
   bool bPointsIndicator = false;
   bool bProgressIndicator = false;
   bool bDamageIndicator = false;
+  bool bRedHerring = false;
+  bool bForkWeapon = false;
 };
 
 // A ship's engine exhaust that records what its ship asks of it.
