@@ -231,9 +231,9 @@ void Enemy::server_makeCarried(int kind, std::int32_t players) {
       carried.get()->rpcAddChild(item);
       return;
     }
-    case CARRIED_FOOD_BIG: food(1); return;
-    case CARRIED_GOLD_COIN: coin(2); return;
-    case CARRIED_RANDOM_COIN: {
+    case CARRIED_FOOD_1: food(1); return;
+    case CARRIED_COIN_2: coin(2); return;
+    case CARRIED_COIN_RANDOM: {
       // Both draws are always made; the second wins.
       const float first = localRandomFraction();
       const float second = localRandomFraction();
@@ -243,7 +243,7 @@ void Enemy::server_makeCarried(int kind, std::int32_t players) {
     case CARRIED_FOOD_8: food(8); return;
     case CARRIED_FOOD_7: food(7); return;
     case CARRIED_FOOD_6: food(6); return;
-    case CARRIED_RANDOM_FOOD: food(RANDOM_FOOD[localRandom() % 4]); return;
+    case CARRIED_FOOD_2_TO_5: food(RANDOM_FOOD[localRandom() % 4]); return;
     case CARRIED_FOOD_0: food(0); return;
     default: return;
   }

@@ -38,17 +38,17 @@ class Enemy : public GameObject, public NavigatorHolder {
  public:
   // The kinds of carried pickups, the index into carriedChance and carriedCount.
   static constexpr int CARRIED_KINDS = 11;
-  enum CarriedKind : int {
-    CARRIED_ATOM = 0,           // while the wave's power-ups are fewer than the players
-    CARRIED_GIFT = 1,           // while they are fewer than twice the players; a random weapon
-    CARRIED_FOOD_BIG = 2,       // food type 1; kinds 0 to 2 exclude each other
+  enum CarriedKind : std::int32_t {
+    CARRIED_ATOM = 0,
+    CARRIED_GIFT = 1,
+    CARRIED_FOOD_1 = 2,  // food of type 1
     CARRIED_NOTHING = 3,
-    CARRIED_GOLD_COIN = 4,      // coin type 2
-    CARRIED_RANDOM_COIN = 5,    // coin of type 0, 1 or 2 by two draws
+    CARRIED_COIN_2 = 4,  // a coin of type 2
+    CARRIED_COIN_RANDOM = 5,
     CARRIED_FOOD_8 = 6,
     CARRIED_FOOD_7 = 7,
     CARRIED_FOOD_6 = 8,
-    CARRIED_RANDOM_FOOD = 9,    // food type 2 to 5
+    CARRIED_FOOD_2_TO_5 = 9,  // food of a random type from 2 to 5
     CARRIED_FOOD_0 = 10,
   };
   // Debug level bit: the debug skin, the Navigator's path and the health figure.

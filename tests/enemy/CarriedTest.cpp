@@ -204,7 +204,7 @@ TEST_F(CarriedTest, TheRandomCoinTakesItsTypeFromTwoDrawsOfWhichTheSecondWins) {
     std::uint32_t seed = 1;
     float first = 0.0f;
     while (typeAfter(seed, &first) != w.type || (first < 0.25f) != w.bFirstLow) ++seed;
-    const std::int32_t uid = buildCarrier({{Enemy::CARRIED_RANDOM_COIN, 1.0f, 1}});
+    const std::int32_t uid = buildCarrier({{Enemy::CARRIED_COIN_RANDOM, 1.0f, 1}});
     frames(3);
     onServer([&] { localRandomSeed() = seed; });
     kill(uid);
@@ -216,7 +216,7 @@ TEST_F(CarriedTest, TheRandomCoinTakesItsTypeFromTwoDrawsOfWhichTheSecondWins) {
 
 TEST_F(CarriedTest, AnEnemyRemovedAtTheEndOfItsPathDropsNothing) {
   join(u"Ann");
-  const std::int32_t uid = buildCarrier({{Enemy::CARRIED_GOLD_COIN, 1.0f, 3}, {Enemy::CARRIED_FOOD_0, 1.0f, 1}});
+  const std::int32_t uid = buildCarrier({{Enemy::CARRIED_COIN_2, 1.0f, 3}, {Enemy::CARRIED_FOOD_0, 1.0f, 1}});
   frames(3);
   onServer([&] { find<Enemy>(server(), uid)->getNavigator()->setRemoveWhenDone(true); });
   frames(6);
