@@ -18,6 +18,7 @@ class PercentageBar : public HudBar {
 
   // The value clamped to [0, 1], and the fill cut to it.
   void setValue(float v) override;
+  float getValue() const override { return value; }
 
   // Nothing while hidden; the background, then the fill in the bar's colour.
   void render() override;

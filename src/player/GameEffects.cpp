@@ -33,8 +33,8 @@ GameEffects& GameEffects::get(const char16_t* entry) {
   return *filled();
 }
 
-void GameEffects::showBonusPopup(PlayerRecord&, UColor, const UString&, const UString&) {
-  notProvided(u"showBonusPopup");
+BonusNotice* GameEffects::makeBonusPopup(UColor, std::int32_t, bool, const UString&, const UString&) {
+  notProvided(u"makeBonusPopup");
 }
 
 void GameEffects::addSystemMessage(NetRole&, const UString&) { notProvided(u"addSystemMessage"); }

@@ -14,12 +14,12 @@
 #include "core/UString.h"
 #include "core/Vector3f.h"
 
+class BonusNotice;
 class ChainStrip;
 class FontQuad;
 class HudBar;
 class MissileExhaust;
 class NetRole;
-class PlayerRecord;
 class Renderable;
 class ShipExhaust;
 class ShotSoundEmitter;
@@ -30,8 +30,10 @@ class GameEffects {
  public:
   virtual ~GameEffects() = default;
 
-  // Shows a bonus notice on the HUD of this machine, on the side of the player's HUD.
-  virtual void showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line);
+  // A bonus notice in the colour sliding in from the HUD's side (-1 left, +1 right), its texts kept
+  // clear of the outer 96 units when narrow; made here, owned and placed by the HUD.
+  virtual BonusNotice* makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
+                                      const UString& line);
   // Appends a line to the message log of a client role (word-wrapped, logged as "> %s").
   virtual void addSystemMessage(NetRole& client, const UString& text);
 

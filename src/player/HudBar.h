@@ -8,4 +8,6 @@ class HudBar : public Renderable {
  public:
   // The value clamped to [0, 1].
   virtual void setValue(float value) = 0;
+  // The value as set, clamped.
+  virtual float getValue() const = 0;
 };

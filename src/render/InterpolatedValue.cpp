@@ -68,6 +68,10 @@ void InterpolatedValue::setTarget(float target, float newSpeed) {
   progress = 0.0f;
 }
 
+void InterpolatedValue::setTargetIfChanged(float target) {
+  if (target != to) setTarget(target, 0.0f);
+}
+
 void InterpolatedValue::moveTarget(float target) { to = bAngle ? nearestTurn(target, to) : target; }
 
 void InterpolatedValue::set(float v) {

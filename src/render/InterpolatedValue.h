@@ -26,6 +26,8 @@ class InterpolatedValue : public XafBase {
   void tick(double time, double dt) override;
   // Starts a transition from the current value; a speed above 0 replaces the current one.
   void setTarget(float target, float newSpeed);
+  // setTarget with the current speed, only when the target differs from the current end.
+  void setTargetIfChanged(float target);
   // Changes the end without restarting: the running transition bends towards the new end.
   void moveTarget(float target);
   // Jumps to v.

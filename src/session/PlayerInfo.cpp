@@ -11,7 +11,6 @@
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
-#include "player/GameEffects.h"
 #include "player/GameSession.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObject.h"
@@ -22,6 +21,7 @@
 #include "runtime/Sound.h"
 #include "runtime/TextTable.h"
 #include "runtime/Xaf.h"
+#include "session/HudContext.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfoCalls.h"
 
@@ -228,7 +228,7 @@ void PlayerInfo::local_giveBonus(std::int32_t type, std::int32_t count) {
   }
   if (isLocal()) {
     if (ClientSideScope side; side.runs()) {
-      GameEffects::get(u"showBonusPopup").showBonusPopup(*this, UColor(BONUSES[type].colour), bonusName, line);
+      if (auto* hud = dynamic_cast<HudContext*>(GC->hud)) hud->addBonusPopup(UColor(BONUSES[type].colour), bonusName, line);
       playNamedSound(BONUSES[type].sound);
     }
   }

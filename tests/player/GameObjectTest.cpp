@@ -342,11 +342,20 @@ TEST_F(GameObjectTest, TheDebugBitOutlinesEveryListedCircleInTheColourOfItsState
     probe(server(), weak)->getCircle(0)->setMultiplier(2.0f);
   });
   frames(3);
-  // The world (the starfield first) draws the same with and without the bit: the draws after it
-  // are the debug drawing's.
+  // The world (the starfield first) draws the same with and without the bit but for the HUD's
+  // debug lines: the draws after it are the debug drawing's.
+  auto drawsOf = [&](XafBase& drawn, std::int32_t debugLevel) {
+    device->clearRecords();
+    engine->debugLevel = debugLevel;
+    asRole(ann, [&] { drawn.render(); });
+    engine->debugLevel = 0;
+    return device->draws().size();
+  };
+  XafBase& hud = *controller(ann)->hud;
+  const std::size_t hudDebugLines = drawsOf(hud, GameController::DEBUG_DRAW_BIT) - drawsOf(hud, 0);
   device->clearRecords();
   asRole(ann, [&] { controller(ann)->renderContents(); });
-  const std::size_t worldDraws = device->draws().size();
+  const std::size_t worldDraws = device->draws().size() + hudDebugLines;
   device->clearRecords();
   engine->debugLevel = GameController::DEBUG_DRAW_BIT;
   asRole(ann, [&] { controller(ann)->renderContents(); });

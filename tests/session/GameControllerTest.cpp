@@ -262,20 +262,30 @@ TEST_F(GameControllerTest, TheDebugBitDrawsTheStatisticsPanelOnTheServersCopyOnl
   Client& ann = join(u"Ann");
   // Ann's ship lists its circle, which the debug drawing outlines on both copies.
   addSkins(u"debugCircle", {{32, 32}});
-  auto drawsOf = [&](NetRole& role) {
+  // The draws of the controller's contents, or of its HUD alone.
+  auto drawsOf = [&](NetRole& role, bool bHudOnly) {
     device->clearRecords();
-    asRole(role, [&] { controller(role)->renderContents(); });
+    asRole(role, [&] {
+      if (bHudOnly)
+        controller(role)->hud->render();
+      else
+        controller(role)->renderContents();
+    });
     return device->draws().size();
   };
-  const std::size_t serverPlain = drawsOf(server());
-  const std::size_t clientPlain = drawsOf(ann);
+  const std::size_t serverPlain = drawsOf(server(), false);
+  const std::size_t clientPlain = drawsOf(ann, false);
+  const std::size_t hudPlain = drawsOf(ann, true);
   engine->debugLevel = GameController::DEBUG_DRAW_BIT;
-  const std::size_t serverDebug = drawsOf(server());
-  const std::size_t clientDebug = drawsOf(ann);
+  const std::size_t serverDebug = drawsOf(server(), false);
+  const std::size_t clientDebug = drawsOf(ann, false);
+  const std::size_t hudDebug = drawsOf(ann, true);
   engine->debugLevel = 0;
   // Three time lines and fifteen rows of three values: every text draws at least one glyph.
   EXPECT_GE(serverDebug, serverPlain + 3 + 15 * 3);
-  EXPECT_EQ(clientPlain + 1, clientDebug) << "the client outlines the ship's circle, and draws no panel";
+  EXPECT_GT(hudDebug, hudPlain);
+  EXPECT_EQ(clientPlain + 1 + (hudDebug - hudPlain), clientDebug)
+      << "the client outlines the ship's circle and adds the HUD's debug lines, and draws no panel";
 }
 
 }  // namespace

@@ -155,8 +155,18 @@ void RecordingProfiles::saveGame(std::int32_t kind, const std::function<void(Pac
   savedGames.at(static_cast<std::size_t>(kind)).assign(packet.getData(), packet.getData() + packet.getLength());
 }
 
-void RecordingEffects::showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line) {
-  popups.push_back(Popup{THEROLE, player.playerID, colour.argb, name, line});
+BonusNotice* RecordingEffects::makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
+                                              const UString& line) {
+  auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current());
+  PlayerInfo* local = root && THEROLE->isClient() ? root->findLocalPlayerInfo() : nullptr;
+  auto* notice = new Notice;
+  popups.push_back(Popup{THEROLE, local ? local->playerID : -1, colour.argb, side, bNarrow, name, line, notice});
+  return notice;
+}
+
+void RecordingEffects::Notice::tick(double time, double dt) {
+  anchors.push_back(anchor);
+  BonusNotice::tick(time, dt);
 }
 
 void RecordingEffects::addSystemMessage(NetRole& client, const UString& text) {
@@ -423,8 +433,8 @@ void SessionHarness::SetUp() {
     return fromUtf8(file);
   };
   for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
-                               u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound",
-                               u"explosionPlayer"}) {
+                               u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound",
+                               u"greenWeaponSound", u"explosionPlayer"}) {
     auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
     sounds[name] = sound.get();
     manager.addResource(sound.get(), name);
@@ -463,6 +473,12 @@ void SessionHarness::SetUp() {
   }
   addSkins(u"starfield", {GlyphBox{16, 16}});
   addSkins(u"starfieldHyperspace", {GlyphBox{16, 16}});
+  // The HUD's: panels, bars, the notice plate, buttons and the scoreboard, each of its own size.
+  addSkins(u"hud", {{200, 40}, {180, 36}, {180, 34}, {120, 10}, {210, 30}});
+  addSkins(u"progressBoss", {{200, 22}, {196, 18}});
+  addSkins(u"crosshair", {{32, 32}});
+  addSkins(u"hud-touchscreen", {{50, 50}, {48, 48}, {46, 46}, {44, 44}, {42, 42}});
+  addSkins(u"gui-game-scoreboard", {{210, 100}});
   current = this;
   startSession();
 }

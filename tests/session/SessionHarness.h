@@ -18,24 +18,26 @@
 //   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
-//   "extraMissile", "messageBeep", "speechBeep", "overheat", "defaultWeaponSound", "forkWeaponSound",
-//   "gatlingSound", "greenWeaponSound", "explosionPlayer" (count their voices with voicesOf), the
-//   persistent weapons' "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and
-//   "plasmaHit" (find them with soundOf), the seven music streams
-//   from "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and
-//   "starfieldHyperspace:0", skins of any size (addSkins), and the skins the shots and their hit
-//   effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin
-//   1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", and the ship's: five hull
-//   frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons' "ring"
-//   (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
-//   explosion's "smoke" and "explosion"; the pickups' "coin" (eight 32 × 32 frames), "food" (nine),
-//   "redherring", "giftbox", "giftbow" (four each), "atom" (eight), all 48 × 48, "circleBlur" and
-//   their sounds "coinSound", "eat1" to "eat5", "switchWeaponSound" and "powerupWeaponSound".
+//   "extraMissile", "messageBeep", "speechBeep", "overheat", "overheatBeep", "defaultWeaponSound",
+//   "forkWeaponSound", "gatlingSound", "greenWeaponSound", "explosionPlayer" (count their voices with
+//   voicesOf), the persistent weapons' "laserWeaponSound", "lightningMiss", "lightningHit",
+//   "plasmaMiss" and "plasmaHit" (find them with soundOf), the seven music streams from "musicGame1"
+//   to "musicTheme" (musicOf), the skins "starfield:0" and "starfieldHyperspace:0", skins of any
+//   size (addSkins), the skins the shots and their hit effects show: "bulletDefault", "bulletFork",
+//   "bulletNeutron", "bulletGatling" (its ray, skin 1, GATLING_RAY_LENGTH wide), "flareSmall",
+//   "flareBig", "spark" and "glint", the ship's: five hull frames "spaceship", "networkPredictor" and
+//   four "exhaustSpaceship" frames; its add-ons' "ring" (four frames), "fryingPan" (six) and
+//   "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the explosion's "smoke" and "explosion"; the HUD's:
+//   "hud" (five), "progressBoss" (two), "crosshair", "hud-touchscreen" (five),
+//   "gui-game-scoreboard"; the pickups' "coin" (eight 32 × 32 frames), "food" (nine), "redherring",
+//   "giftbox", "giftbow" (four each), "atom" (eight), all 48 × 48, "circleBlur" and their sounds
+//   "coinSound", "eat1" to "eat5", "switchWeaponSound" and "powerupWeaponSound".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
-// - The effects seam filled with a recording double, `effects` (bonus notices, message lines,
-//   speech bubbles, starfield layers, warning rings, laser flashes, chain strips and voices).
+// - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
+//   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
+//   rings, laser flashes, chain strips and voices).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -70,6 +72,7 @@
 #include "../support/GlyphPages.h"
 #include "core/UString.h"
 #include "platform/ScriptedInputSystem.h"
+#include "player/BonusNotice.h"
 #include "player/ChainStrip.h"
 #include "player/GameEffects.h"
 #include "player/ShipExhaust.h"
@@ -187,16 +190,29 @@ class RecordingEffects : public GameEffects {
  public:
   struct Popup {
     NetRole* role;  // the machine that showed it
-    std::int32_t playerID;
+    std::int32_t playerID;  // that machine's player
     std::uint32_t colour;
+    std::int32_t side;
+    bool bNarrow;
     UString name;
     UString line;
+    const BonusNotice* notice;  // a Notice; gone once its HUD removed it
+  };
+  // What stands in for a bonus notice: it counts its ticks and draws and keeps the anchor it was
+  // given at each tick.
+  class Notice : public BonusNotice {
+   public:
+    void tick(double time, double dt) override;
+    void render() override { ++draws; }
+    std::vector<Vector3f> anchors;
+    int draws = 0;
   };
   struct Message {
     NetRole* role;
     UString text;
   };
-  void showBonusPopup(PlayerRecord& player, UColor colour, const UString& name, const UString& line) override;
+  BonusNotice* makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
+                              const UString& line) override;
   void addSystemMessage(NetRole& client, const UString& text) override;
   // The messages one role received.
   std::vector<UString> messagesOf(const NetRole& role) const;

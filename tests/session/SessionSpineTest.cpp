@@ -17,6 +17,7 @@
 #include "render/Renderable.h"
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
+#include "session/HudContext.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
 #include "session/PlayerInfoCalls.h"
@@ -238,6 +239,11 @@ TEST_F(SessionSpine, BonusesAddPointsEverywhereAndShowOnlyOnTheOwnersMachine) {
     EXPECT_EQ(expected[i].line, popup.line);
   }
   EXPECT_EQ(beepsBefore + 4, voicesOf(u"bonusBeep")) << "one beep per notice, on the owner's machine";
+  // Each notice waits in its owner's HUD, on the side of that player's panels.
+  const std::pair<NetRole*, int> notices[] = {{&server(), 0}, {&ann, 3}, {&ben, 1}};
+  for (const auto& [role, count] : notices)
+    EXPECT_EQ(count, dynamic_cast<HudContext*>(controller(*role)->hud)->bonusPopups.countChildren());
+  for (const auto& popup : effects.popups) EXPECT_EQ(-1, popup.side);
   for (NetRole* role : {static_cast<NetRole*>(&server()), static_cast<NetRole*>(&ann), static_cast<NetRole*>(&ben)}) {
     EXPECT_EQ(3000, player(*role, 0)->score);
     EXPECT_EQ(123400, player(*role, 1)->score);
