@@ -4,8 +4,8 @@
 
 #include "core/ClientSideScope.h"
 #include "core/ErrorManager.h"
-#include "core/MathUtils.h"
 #include "core/LocalRandom.h"
+#include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
 #include "net/NetRole.h"

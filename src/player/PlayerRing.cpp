@@ -25,8 +25,7 @@ PlayerRing::PlayerRing() : ring(new SegmentedQuad) {
   ring->setSkinRing(findQuad(u"ring:0"), TEXTURE_REPEATS);
 }
 
-void PlayerRing::tick(double time, double dt) {
-  (void)time;
+void PlayerRing::tick(double /*time*/, double dt) {
   timeLeft = std::max(0.0, timeLeft - dt);
   if (ServerSideScope side; side.runs() && timeLeft <= 0.0) bDeleted = true;
   ClientSideScope side;

@@ -19,19 +19,20 @@
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
 //   "extraMissile", "messageBeep", "speechBeep", "overheat", "overheatBeep", "defaultWeaponSound",
-//   "forkWeaponSound", "gatlingSound", "greenWeaponSound", "explosionPlayer" (count their voices with
-//   voicesOf), the persistent weapons' "laserWeaponSound", "lightningMiss", "lightningHit",
-//   "plasmaMiss" and "plasmaHit" (find them with soundOf), the seven music streams from "musicGame1"
-//   to "musicTheme" (musicOf), the skins "starfield:0" and "starfieldHyperspace:0", skins of any
-//   size (addSkins), the skins the shots and their hit effects show: "bulletDefault", "bulletFork",
-//   "bulletNeutron", "bulletGatling" (its ray, skin 1, GATLING_RAY_LENGTH wide), "flareSmall",
-//   "flareBig", "spark" and "glint", the ship's: five hull frames "spaceship", "networkPredictor" and
-//   four "exhaustSpaceship" frames; its add-ons' "ring" (four frames), "fryingPan" (six) and
-//   "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the explosion's "smoke" and "explosion"; the HUD's:
-//   "hud" (five), "progressBoss" (two), "crosshair", "hud-touchscreen" (five),
-//   "gui-game-scoreboard"; the pickups' "coin" (eight 32 × 32 frames), "food" (nine), "redherring",
-//   "giftbox", "giftbow" (four each), "atom" (eight), all 48 × 48, "circleBlur" and their sounds
-//   "coinSound", "eat1" to "eat5", "switchWeaponSound" and "powerupWeaponSound".
+//   "forkWeaponSound", "gatlingSound", "greenWeaponSound", "explosionPlayer" (count their voices
+//   with voicesOf), the persistent weapons' "laserWeaponSound", "lightningMiss", "lightningHit",
+//   "plasmaMiss" and "plasmaHit" (find them with soundOf), the seven music streams from
+//   "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and "starfieldHyperspace:0",
+//   skins of any size (addSkins), the skins the shots and their hit effects show: "bulletDefault",
+//   "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin 1, GATLING_RAY_LENGTH wide),
+//   "flareSmall", "flareBig", "spark" and "glint", the ship's: five hull frames "spaceship",
+//   "networkPredictor" and four "exhaustSpaceship" frames, its add-ons' "ring" (four frames),
+//   "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide) and its explosion's "smoke"
+//   and "explosion", the HUD's: "hud" (five), "progressBoss" (two), "crosshair",
+//   "hud-touchscreen" (five), "gui-game-scoreboard", and the pickups': "coin" (eight 32 × 32
+//   frames), "food" (nine), "redherring", "giftbox", "giftbow" (four each), "atom" (eight), all
+//   48 × 48, "circleBlur" and their sounds "coinSound", "eat1" to "eat5", "switchWeaponSound" and
+//   "powerupWeaponSound".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
