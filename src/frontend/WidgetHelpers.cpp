@@ -1,7 +1,6 @@
 #include "frontend/WidgetHelpers.h"
 
 #include "core/ErrorManager.h"
-#include "core/ResourceManager.h"
 #include "frontend/ContextMenu.h"
 #include "render/Context.h"
 #include "render/FontQuad.h"
@@ -27,14 +26,6 @@ FontQuad& globalFont(FontQuad* Global::*font) {
   return *(global->*font);
 }
 
-Sound& findSound(const UString& name) {
-  XAF_ASSERT(xaf != nullptr && xaf->pResourceManager != nullptr);
-  XafBase* found = xaf->pResourceManager->find(true, name);
-  auto* sound = dynamic_cast<Sound*>(found);
-  XAF_ASSERT(sound != nullptr);
-  return *sound;
-}
-
 }  // namespace
 
 Texture* findFrameTexture(const UString& name) { return findTexture(name); }
@@ -58,8 +49,8 @@ FontQuad& fontSmall() { return globalFont(&Global::fontSmall); }
 FontQuad& fontMedium() { return globalFont(&Global::fontMedium); }
 FontQuad& fontLarge() { return globalFont(&Global::fontLarge); }
 
-void playSound(const UString& name) { findSound(name).play(); }
-void playSoundAtFrequency(const UString& name, float factor) { findSound(name).playAtFrequency(factor); }
+void playSound(const UString& name) { findSound(name)->play(); }
+void playSoundAtFrequency(const UString& name, float factor) { findSound(name)->playAtFrequency(factor); }
 
 bool isRightToLeft() { return xaf && xaf->pLanguage && xaf->pLanguage->rtl == 1; }
 

@@ -3,8 +3,6 @@
 #include "core/ServerSideScope.h"
 #include "player/BulletCalls.h"
 #include "player/GameSession.h"
-#include "render/Global.h"
-#include "runtime/GameConfiguration.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(Bullet, GameObject, 0xa276be48)
 
@@ -33,5 +31,3 @@ bool Bullet::keepWhileVisible() {
   if (!bVisible) bDeleted = true;
   return bVisible;
 }
-
-bool Bullet::isDetailHigh() { return global && global->gameConfiguration->detail >= 1; }

@@ -82,8 +82,6 @@ class Bullet : public GameObject {
   static void showHitEffect(Show&& show) {
     if (ClientSideScope side; side.runs() && isDetailHigh()) show();
   }
-  // The game configuration's detail setting is 1 or more (false without application globals).
-  static bool isDetailHigh();
 
   // --- fields, in their documented order ---
   std::int32_t damageType = 0;  // DamageTypeMask bits

@@ -57,6 +57,11 @@ ChainStrip* GameEffects::makeLightningBolt() { notProvided(u"makeLightningBolt")
 
 ChainStrip* GameEffects::makePlasmaBeam() { notProvided(u"makePlasmaBeam"); }
 
+// Drawn by the effects once they have them; until then an explosion shows no ring and a mine no flare.
+Renderable* GameEffects::makeShockwaveRing(const Vector3f&, UColor, float, double, double) { return nullptr; }
+
+Renderable* GameEffects::makeBigFlare(const Vector3f&, double) { return nullptr; }
+
 ShotSoundEmitter* GameEffects::makeSoundEmitter() { notProvided(u"makeSoundEmitter"); }
 
 ShipExhaust* GameEffects::makeShipExhaust() { notProvided(u"makeShipExhaust"); }
@@ -68,6 +73,12 @@ Renderable* GameEffects::makeWarningStrip(const Vector3f&, float, bool) { notPro
 XafBase* GameEffects::makeParticleBurst(std::int32_t, const Vector3f&, float, float, float, float, UColor, float) {
   notProvided(u"makeParticleBurst");
 }
+
+Renderable* GameEffects::makeEggBreak(const Vector3f&) { notProvided(u"makeEggBreak"); }
+
+Renderable* GameEffects::makeEggSplat(const Vector3f&, float) { notProvided(u"makeEggSplat"); }
+
+Renderable* GameEffects::makeFeather(const Vector3f&, float, float) { notProvided(u"makeFeather"); }
 
 Renderable* GameEffects::makeStarfield(bool) { notProvided(u"makeStarfield"); }
 

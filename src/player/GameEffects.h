@@ -76,6 +76,22 @@ class GameEffects {
   // itself after its last particle.
   virtual XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
                                      float direction, float spread, UColor colour, float rate);
+  // The broken egg lying on the ground at the position, behind the enemies.
+  virtual Renderable* makeEggBreak(const Vector3f& position);
+  // An egg splattered over the screen at the position, at the size (1 for a normal splat), with its
+  // sound "eggSplat".
+  virtual Renderable* makeEggSplat(const Vector3f& position, float size);
+  // One "feather" sprite drifting from the position towards the point at the distance along the
+  // direction (radians), with a lifetime, spin and size of its own.
+  virtual Renderable* makeFeather(const Vector3f& position, float direction, float distance);
+  // The expanding ring of an explosion, radius wide at its end, in the colour: its inner edge starts
+  // to follow at ringStart of its life, which lasts 1 / rate seconds. Null where nothing draws it
+  // yet: the caller then shows no ring.
+  virtual Renderable* makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
+                                        double rate);
+  // The flash over a lying super mine, with streaks that multiply at the rate; its owner keeps it
+  // as a child until the owner goes. Null where nothing draws it yet.
+  virtual Renderable* makeBigFlare(const Vector3f& position, double rate);
   // One layer of the game's starfield, with its variant's skin. It repeats its skin edge to edge
   // over what the current context's camera sees at depth 0 and draws nothing while its colour's
   // alpha is 0; a hyperspace layer also draws nothing on Low detail.

@@ -14,6 +14,8 @@
 #include "player/CollisionCircle.h"
 #include "player/GameObjectCalls.h"
 #include "player/GameSession.h"
+#include "render/Global.h"
+#include "runtime/GameConfiguration.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundChannel.h"
 #include "runtime/Xaf.h"
@@ -171,6 +173,10 @@ void GameObject::playSound(Sound* sound) {
   ClientSideScope side;
   if (side.runs()) sound->play();
 }
+
+bool GameObject::isDetailHigh() { return global && global->gameConfiguration->detail >= 1; }
+
+double GameObject::gameTime() { return xaf ? xaf->getTime() : 0.0; }
 
 CollisionCircle* GameObject::getCircle(std::int32_t index) {
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next()) {

@@ -94,6 +94,12 @@ class GameObject : public Renderable {
   void playSound(Sound* sound);
   // The circle at the index among the attachments (null past the end).
   CollisionCircle* getCircle(std::int32_t index);
+  // The game configuration's detail setting is 1 or more (false without application globals): the
+  // richer looks that game objects make only then.
+  static bool isDetailHigh();
+  // The engine's time without what it discarded while not running (0 without an engine): what hit
+  // sounds are spaced by.
+  static double gameTime();
 
   // --- fields, in their documented order ---
   bool bInvulnerable = false;  // collisions, shots and pickups skip this object's circles

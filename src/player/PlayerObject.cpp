@@ -24,6 +24,7 @@
 #include "player/PlayerRing.h"
 #include "player/SessionRoot.h"
 #include "player/ShipExhaust.h"
+#include "player/SuperWeaponDefault.h"
 #include "player/Weapon.h"
 #include "render/ExplosionBurst.h"
 #include "render/FlareBurst.h"
@@ -429,7 +430,14 @@ void PlayerObject::sendOverheated(bool flag) { PlayerObjectOverheatRpc(this, fla
 void PlayerObject::local_construct(XafBase* newOwner) {
   setOwner(newOwner);
   installWeapon(WEAPON_DEFAULT, 0);
-  // The super weapon joins here, before the add-on container, once it exists.
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* super = new SuperWeaponDefault;
+  THEROLE->registerObject(super, 0);
+  super->construct(getOwner());
+  super->rpcPostReplicate();
+  super->rpcPostConstruct();
+  superWeapon.set(super);
   XAF_ASSERT(THEROLE != NULL);
   XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
   auto* container = new XafBase;

@@ -7,6 +7,7 @@
 #include "render/Quad.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
+#include "runtime/Sound.h"
 
 namespace {
 
@@ -27,4 +28,8 @@ Texture* findTexture(const UString& name) { return static_cast<Texture*>(findOfK
 
 Quad* findQuad(const UString& name) { return static_cast<Quad*>(findOfKind(name, Quad::staticClass())); }
 
+Sound* findSoundByName(const UString& name) { return static_cast<Sound*>(findOfKind(name, Sound::staticClass())); }
+
 FontQuad* findFont(const UString& name) { return static_cast<FontQuad*>(findOfKind(name, FontQuad::staticClass())); }
+
+Sound* findSound(const UString& name) { return static_cast<Sound*>(findOfKind(name, Sound::staticClass())); }

@@ -1,6 +1,7 @@
 #include "session/PlayerInfo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ClientSideScope.h"
 #include "core/CoreServices.h"
@@ -15,15 +16,20 @@
 #include "player/PeerValues.h"
 #include "player/PlayerObject.h"
 #include "render/FontQuad.h"
+#include "render/Context.h"
+#include "render/ContextManager.h"
 #include "render/Global.h"
 #include "render/MovingTextLabel.h"
+#include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
 #include "runtime/TextTable.h"
 #include "runtime/Xaf.h"
+#include "runtime/XafInput.h"
 #include "session/HudContext.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfoCalls.h"
+#include "session/TargetSnapshot.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(PlayerInfo, XafBase, 0x42d74159)
 
@@ -53,6 +59,31 @@ double runningTime() {
   return role ? role->roleTime : 0.0;
 }
 
+std::int32_t engineFrame() { return xaf ? xaf->frameNumber : 0; }
+
+// The role of the second player of a two-player game on one computer: its own control set, and no
+// mouse, touch, key codes or characters.
+bool isSecondLocalRole(const NetRole& role) { return role.gameType == NetRole::GAME_DOUBLE && role.bSecondClient; }
+
+// A velocity component brakes toward 0 by the step, and never beyond the speed either way.
+void brake(float& value, float step, float maxSpeed) {
+  if (value > 0.0f)
+    value = std::min(std::max(value - step, 0.0f), maxSpeed);
+  else if (value < 0.0f)
+    value = std::max(std::min(value + step, 0.0f), -maxSpeed);
+}
+
+float planarLength(const Vector3f& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// A chat line as others see it: control characters and the log's column mark would let a player
+// forge lines in the console and the message list.
+UString cleanChatText(const UString& text) {
+  UString clean;
+  for (char16_t c : text)
+    if (c >= 0x20 && c != u'|') clean.push_back(c);
+  return clean;
+}
+
 }  // namespace
 
 PlayerInfo::PlayerInfo() {
@@ -72,7 +103,13 @@ bool PlayerInfo::isLocal() const {
 // ---- replication ----
 
 void PlayerInfo::tick(double time, double dt) {
-  if (ServerSideScope side; side.runs() && runningTime() > lastKillTime + MULTIKILL_GAP) {
+  if (ServerSideScope side; side.runs()) tickServer();
+  if (ClientSideScope side; side.runs() && isLocal()) tickOwner(dt);
+  PlayerRecord::tick(time, dt);
+}
+
+void PlayerInfo::tickServer() {
+  if (runningTime() > lastKillTime + MULTIKILL_GAP) {
     Stats& stats = GC->waveStats;
     if (stats.missilesUsed == 0) {
       if (multikillCount > MULTIKILL_MIN_BONUS) giveBonus(BONUS_MULTIKILL, multikillCount);
@@ -80,7 +117,163 @@ void PlayerInfo::tick(double time, double dt) {
     }
     multikillCount = 0;
   }
-  PlayerRecord::tick(time, dt);
+  NetRole* role = THEROLE;
+  if (role->bNetTick && role->netTickCount % RELAY_TICKS == 0) relayControls(controls.pointer);
+  if (role->bNetTick && role->netTickCount % PING_TICKS == 0 && static_cast<std::uint32_t>(hostID) != NO_PING_HOST_ID) {
+    // The player's node may have gone in this very frame, before its record.
+    if (const Node* node = role->findNode(static_cast<std::uint32_t>(hostID)))
+      setPing(static_cast<float>(node->ping));
+  }
+  // Edges and key codes live for the frame their controls arrived in: the records tick before the
+  // game controller and the ships, which read them in that frame.
+  if (bControlsConsumed || engineFrame() > lastControlsFrame) {
+    controls.bFirePressed = controls.bFireReleased = false;
+    controls.bMissilePressed = controls.bMissileReleased = false;
+    controls.keyPressed = 0;
+    controls.character = 0;
+    bControlsConsumed = false;
+  }
+}
+
+void PlayerInfo::tickOwner(double dt) {
+  NetRole* role = THEROLE;
+  XafInput* input = xaf ? xaf->pXafInput : nullptr;
+  if (input && input->inputMode == INPUT_MODE_MOUSE && global && global->contextManager &&
+      global->contextManager->pointerLayer)
+    localPointer = global->contextManager->pointerLayer->pointerPos;
+  // While the chat entry or an overlay takes the keys, nothing is read and the latches keep what
+  // they hold; the controls still go out, so the server keeps hearing from this player.
+  const auto* root = dynamic_cast<const MyRootObject*>(SessionRoot::current());
+  const bool bInputTaken = root && (root->chatEntry || root->contextOverlay);
+  if (input && global && !bInputTaken) readInput(dt);
+  // A world a peer left without a controller has no play area to keep to.
+  if (const GameSession* session = GameSessionAccess::find()) {
+    const GameSession::PlayArea& area = session->playArea;
+    localTarget.x = std::clamp(localTarget.x, area.left, area.right);
+    localTarget.y = std::clamp(localTarget.y, area.bottom, area.top);
+  }
+  updateLagTarget(dt);
+  if (role->bNetTick) {
+    // On the network's clock, the one the connection's round-trip time is measured on.
+    targetHistory.addChild(new TargetSnapshot(role->now(), localTarget));
+    setControls(localPointer, localTarget, bFireLatch, bMissileLatch, keyLatch, charLatch);
+    bFireLatch = bMissileLatch = false;
+    keyLatch = charLatch = 0;
+  }
+}
+
+void PlayerInfo::readInput(double dt) {
+  NetRole* role = THEROLE;
+  XafInput& input = *xaf->pXafInput;
+  const GameConfiguration& config = *global->gameConfiguration;
+  const bool bSecond = isSecondLocalRole(*role);
+  const std::size_t set = bSecond ? 1 : 0;
+  const auto step = static_cast<float>(dt);
+
+  // Keys and the joystick's hat accelerate, and the velocity brakes by half as much.
+  const float acceleration = ACCELERATION_BASE + ACCELERATION_RANGE * (static_cast<float>(config.sensitivity) / 4.0f);
+  const std::int32_t joystick = config.joystickNumber[set];
+  const Vector3f hat = input.getJoystickPOV(joystick);
+  if (input.isKeyDown(config.keyLeft[set]) || hat.x < 0.0f) keyVelocity.x -= acceleration * step;
+  if (input.isKeyDown(config.keyRight[set]) || hat.x > 0.0f) keyVelocity.x += acceleration * step;
+  if (input.isKeyDown(config.keyUp[set]) || hat.y > 0.0f) keyVelocity.y += acceleration * step;
+  if (input.isKeyDown(config.keyDown[set]) || hat.y < 0.0f) keyVelocity.y -= acceleration * step;
+  brake(keyVelocity.x, acceleration * 0.5f * step, maxSpeed);
+  brake(keyVelocity.y, acceleration * 0.5f * step, maxSpeed);
+
+  const Vector3f stickVelocity = input.getJoystickAxes(joystick) * maxSpeed;
+  localTarget += (stickVelocity + keyVelocity) * step;
+
+  if (input.isKeyDown(config.keyFire[set]) || input.isKeyDown(config.joystickFire[set])) bFireLatch = true;
+  if (input.isKeyDown(config.keyMissile[set]) || input.isKeyDown(config.joystickMissile[set])) bMissileLatch = true;
+  if (bSecond) return;
+
+  // Keys or the stick take over from the pointer; a new press hands it back.
+  if (bPointerSteering && (planarLength(keyVelocity) > 1.0f || planarLength(stickVelocity) > 1.0f))
+    bPointerSteering = false;
+  if (!bPointerSteering && input.isAnyContactPressed()) bPointerSteering = true;
+
+  const bool bMouse = input.inputMode == INPUT_MODE_MOUSE;
+  const bool bTouch = input.inputMode == INPUT_MODE_KEYS;
+
+  // A finger would hide the ship: the target stands above it.
+  pointerOffsetY = bMouse ? 0 : 50;
+  if (bPointerSteering && (bMouse || config.controlMethod == 0)) {
+    const Vector3f goal = getPointerTarget(localPointer);
+    if (bTouch) {
+      const float dx = goal.x - localTarget.x;
+      const float dy = goal.y - localTarget.y;
+      const float reach = TOUCH_FOLLOW_SPEED * step;
+      if (std::sqrt(dx * dx + dy * dy) > reach) {
+        const float heading = std::atan2(dy, dx);
+        localTarget.x += reach * std::cos(heading);
+        localTarget.y += reach * std::sin(heading);
+      } else {
+        localTarget = goal;
+      }
+    } else {
+      localTarget = goal;
+    }
+  }
+
+  if (bMouse) {
+    // A setting above 3 names no button.
+    const auto held = [&](std::int32_t button) {
+      return button >= 0 && button < XafInput::MOUSE_BUTTONS && input.mouseButtons[static_cast<std::size_t>(button)];
+    };
+    if (held(config.mouseFireButton)) bFireLatch = true;
+    if (held(config.mouseMissileButton)) bMissileLatch = true;
+  }
+  for (std::int32_t code = 0; keyLatch == 0 && code < XafInput::NUM_INPUT_CODES; ++code)
+    if (input.wasKeyPressed(code)) keyLatch = code;
+  if (charLatch == 0) charLatch = input.typedChar;
+}
+
+Vector3f PlayerInfo::getPointerTarget(const Vector3f& pointer) const {
+  return pointer + Vector3f(0.0f, static_cast<float>(pointerOffsetY), 0.0f);
+}
+
+void PlayerInfo::updateLagTarget(double dt) {
+  NetRole* role = THEROLE;
+  if (!role || role->nodes.empty()) return;
+  const double now = role->now();
+  const double t = now - role->nodes.front()->ping;
+  const Vector3f previous = lagTarget;
+  lagVelocity = Vector3f();
+  while (auto* oldest = static_cast<TargetSnapshot*>(targetHistory.firstChild)) {
+    if (oldest->time >= t - 1.0) break;
+    delete oldest;
+  }
+  if (!targetHistory.firstChild) return;
+
+  const auto fraction = [](double part, double whole) {
+    return whole == 0.0 ? 0.0f : static_cast<float>(std::clamp(part / whole, 0.0, 1.0));
+  };
+  const TargetSnapshot* newer = nullptr;
+  const TargetSnapshot* older = nullptr;
+  for (BasicLink* link = targetHistory.lastChild; link; link = link->prev) {
+    auto* snapshot = static_cast<const TargetSnapshot*>(link);
+    if (snapshot->time < t) {
+      older = snapshot;
+      break;
+    }
+    newer = snapshot;
+  }
+  if (!older) {
+    lagTarget = static_cast<const TargetSnapshot*>(targetHistory.firstChild)->target;
+  } else if (newer) {
+    lagTarget = older->target + (newer->target - older->target) * fraction(t - older->time, newer->time - older->time);
+  } else {
+    lagTarget = older->target + (localTarget - older->target) * fraction(t - older->time, now - older->time);
+  }
+  lagVelocity = lagTarget - previous;
+
+  const auto steer = [&](float change) {
+    const float perSecond = dt > 0.0 ? change / static_cast<float>(dt) : 0.0f;
+    return 2.0f * std::clamp((perSecond + maxSpeed) / (2.0f * maxSpeed), 0.0f, 1.0f) - 1.0f;
+  };
+  steerX = steer(lagVelocity.x);
+  steerY = steer(lagVelocity.y);
 }
 
 void PlayerInfo::serializeFields(Packet& packet) {
@@ -137,6 +330,15 @@ void PlayerInfo::setScore(std::int32_t n) { PlayerSetScoreRpc(this, n).send(); }
 void PlayerInfo::giveBonus(std::int32_t type, std::int32_t count) { PlayerGiveBonusRpc(this, type, count).send(); }
 void PlayerInfo::setFood(std::int32_t n) { PlayerSetFoodRpc(this, n).send(); }
 void PlayerInfo::setMissiles(std::int32_t n) { PlayerSetMissilesRpc(this, n).send(); }
+void PlayerInfo::setControls(const Vector3f& pointer, const Vector3f& target, bool bFire, bool bMissile,
+                             std::int32_t key, std::int32_t character) {
+  PlayerSetControlsRpc(this, pointer, target, bFire, bMissile, key, character).send();
+}
+void PlayerInfo::relayControls(const Vector3f& pointer) { PlayerRelayControlsRpc(this, pointer).send(); }
+void PlayerInfo::setPing(float seconds) { PlayerSetPingRpc(this, seconds).send(); }
+void PlayerInfo::sendChatMessage(const UString& text) {
+  PlayerSendChatMessageRpc(this, text.substr(0, static_cast<std::size_t>(MAX_CHAT_LENGTH))).send();
+}
 
 void PlayerInfo::registerKill() {
   lastKillTime = runningTime();
@@ -244,6 +446,45 @@ void PlayerInfo::local_setFood(std::int32_t n) {
 }
 
 void PlayerInfo::local_setMissiles(std::int32_t n) { missiles = n; }
+
+void PlayerInfo::local_setControls(const Vector3f& pointer, const Vector3f& target, bool bFire, bool bMissile,
+                                   std::int32_t key, std::int32_t character) {
+  const std::int32_t frame = engineFrame();
+  if (frame > lastControlsFrame) {
+    bPrevFire = controls.bFire;
+    bPrevMissile = controls.bMissile;
+    controls.keyPressed = key;
+    controls.character = character;
+  } else if (controls.keyPressed == 0) {
+    controls.keyPressed = key;
+    controls.character = character;
+  }
+  const float dx = target.x - controls.target.x;
+  const float dy = target.y - controls.target.y;
+  controls.bTargetStill = dx * dx + dy * dy < 1.0f;
+  controls.pointer = pointer;
+  controls.target = target;
+  controls.bFire = bFire;
+  controls.bMissile = bMissile;
+  controls.bFirePressed = controls.bFire && !bPrevFire;
+  controls.bFireReleased = bPrevFire && !controls.bFire;
+  controls.bMissilePressed = controls.bMissile && !bPrevMissile;
+  controls.bMissileReleased = bPrevMissile && !controls.bMissile;
+  lastControlsFrame = frame;
+}
+
+void PlayerInfo::local_relayControls(const Vector3f& pointer) { remotePointer = Vector3f(pointer.x, pointer.y, 0.0f); }
+
+void PlayerInfo::local_setPing(float seconds) { ping = seconds; }
+
+void PlayerInfo::local_sendChatMessage(const UString& text) {
+  const UString clean = cleanChatText(text);
+  SessionRoot::printLine(u"PlayerInfo::local_sendChatMessage", formatString(u"Chat message: %s", clean));
+  auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current());
+  XAF_ASSERT(root != NULL);
+  root->addSystemMessage(true, formatString(u"%s: %s", name, clean));
+  if (auto* shipObject = dynamic_cast<PlayerObject*>(ship.get())) shipObject->say(0, clean, 0.0);
+}
 
 std::int32_t PlayerInfo::bonusPoints(std::int32_t type, std::int32_t count, std::int32_t planet) {
   // In 64 bits, then wrapped to the counter's 32: a count comes from a peer.

@@ -29,7 +29,9 @@ class PlayerInfo : public PlayerRecord {
   // Net-deletes the ship, so it goes with the record on every machine.
   ~PlayerInfo() override;
 
-  // Server side: closes a multikill a second after its last kill; then the children.
+  // The server half: closes a multikill a second after its last kill, relays the pointer and the
+  // ping, and ends the one-frame life of the edges and key codes. The owning client's half reads
+  // the input, steers the target and sends the controls on every network tick. Then the children.
   void tick(double time, double dt) override;
   // The child list, hostID (raw 32 bits), ship, name, playerID, bOut, then the six counters. A
   // peer's player ID outside 0 to 3 makes the packet malformed.
@@ -48,6 +50,14 @@ class PlayerInfo : public PlayerRecord {
   void setFood(std::int32_t n) override;
   void setMissiles(std::int32_t n) override;
   void registerKill() override;
+  // Owning client: the controls to the server (only the record's own connection may send them).
+  void setControls(const Vector3f& pointer, const Vector3f& target, bool bFire, bool bMissile, std::int32_t key,
+                   std::int32_t character);
+  // Server: the pointer and the ping to every machine.
+  void relayControls(const Vector3f& pointer);
+  void setPing(float seconds);
+  // Owning client: a chat line to everyone, cut to MAX_CHAT_LENGTH characters.
+  void sendChatMessage(const UString& text);
 
   // --- bodies ---
   // The extra-life threshold of the controller's difficulty, the identity; then, on the server,
@@ -65,6 +75,22 @@ class PlayerInfo : public PlayerRecord {
   // At FOOD_PER_MISSILE or more, one missile and its bonus, and the food starts again at 0.
   void local_setFood(std::int32_t n);
   void local_setMissiles(std::int32_t n);
+  // The first controls of a server frame take the key codes and the previous buttons; later ones
+  // in the same frame keep a key code already taken.
+  void local_setControls(const Vector3f& pointer, const Vector3f& target, bool bFire, bool bMissile,
+                         std::int32_t key, std::int32_t character);
+  void local_relayControls(const Vector3f& pointer);
+  void local_setPing(float seconds);
+  // Server: logs the line without control characters or "|", shows it on every client as
+  // "name: text" with a beep, and in a speech bubble over the player's ship.
+  void local_sendChatMessage(const UString& text);
+
+  // --- input ---
+  // The target for a pointer position: above it by pointerOffsetY.
+  Vector3f getPointerTarget(const Vector3f& pointer) const;
+  // Owning client: lagTarget from the target history a round trip back, lagVelocity and the
+  // steering values.
+  void updateLagTarget(double dt);
 
   // --- the bonus table ---
   struct Bonus {
@@ -81,6 +107,27 @@ class PlayerInfo : public PlayerRecord {
   // A wave's first kill before this much play time earns the Early bird, seconds.
   static constexpr double EARLY_BIRD_TIME = 5.0;
 
+  // The host ID that gets no ping (a host that no node stands for).
+  static constexpr std::uint32_t NO_PING_HOST_ID = 0xfefdfcfb;
+  // The longest chat line on the wire, in characters.
+  static constexpr std::int32_t MAX_CHAT_LENGTH = 40;
+  // The target follows a touch pointer at most this fast, units per second.
+  static constexpr float TOUCH_FOLLOW_SPEED = 1024.0f;
+  // A touch this close to a HUD button presses it, units.
+  static constexpr float TOUCH_BUTTON_RADIUS = 55.0f;
+  // Direction keys accelerate by ACCELERATION_BASE + ACCELERATION_RANGE × sensitivity / 4.
+  static constexpr float ACCELERATION_BASE = 2048.0f;
+  static constexpr float ACCELERATION_RANGE = 8192.0f;
+  // The pointer relay and the ping go out on every this many network ticks.
+  static constexpr std::int32_t RELAY_TICKS = 10;
+  static constexpr std::int32_t PING_TICKS = 20;
+
   // True when this machine's role is the player's own.
   bool isLocal() const;
+
+ private:
+  void tickServer();
+  void tickOwner(double dt);
+  // Keyboard, joystick, pointer, touch and buttons into the target and the latches.
+  void readInput(double dt);
 };

@@ -1,12 +1,14 @@
 #pragma once
-// The remote calls of PlayerInfo. Each runs its body on the server and on every client; none may be
-// sent by a client. On the wire: the class, the target record, then the arguments in the order of
-// their constructor.
+// The remote calls of PlayerInfo. Most run their body on the server and on every client and may not
+// be sent by a client; the controls and the chat line go from the owning client to the server, which
+// runs them only when they come from the record's own connection. On the wire: the class, the
+// target record, then the arguments in the order of their constructor.
 
 #include <cstdint>
 #include <utility>
 
 #include "core/UString.h"
+#include "core/Vector3f.h"
 #include "net/RPC.h"
 
 class PlayerInfo;
@@ -72,4 +74,79 @@ class PlayerGiveBonusRpc : public PlayerInfoCall {
       : PlayerInfoCall(target, 2, type, count) {}
   bool isWellFormed() const override;
   void execute() override;
+};
+
+// A call the owning client makes on its own record: the server runs it only from the node whose
+// ID is the record's hostID, so no client steers, fires or chats as another player.
+class PlayerOwnerCall : public RPC {
+ public:
+  explicit PlayerOwnerCall(XafBase* target) : RPC(true, false, true, target) {}
+  const RuntimeClass* getTargetClass() const override;
+  bool isCallableBy(const Node& caller) const override;
+};
+
+// Owning client to server: pointer x, y and target x, y (16-bit floats), fire and missile (a bit
+// each), key code and character (signed varints).
+class PlayerSetControlsRpc : public PlayerOwnerCall {
+  XAF_DECLARE_CLASS(PlayerSetControlsRpc)
+
+ public:
+  explicit PlayerSetControlsRpc(XafBase* target = nullptr, const Vector3f& pointer = Vector3f(),
+                                const Vector3f& aim = Vector3f(), bool bFire = false, bool bMissile = false,
+                                std::int32_t key = 0, std::int32_t character = 0)
+      : PlayerOwnerCall(target), pointer(pointer), aim(aim), bFire(bFire), bMissile(bMissile), key(key),
+        character(character) {}
+  void serialize(Packet& packet) override;
+  void execute() override;
+
+  Vector3f pointer;
+  Vector3f aim;  // the desired ship position
+  bool bFire;
+  bool bMissile;
+  std::int32_t key;
+  std::int32_t character;
+};
+
+// Owning client to server: the chat line, at most MAX_CHAT_LENGTH characters (a longer one makes
+// the packet malformed).
+class PlayerSendChatMessageRpc : public PlayerOwnerCall {
+  XAF_DECLARE_CLASS(PlayerSendChatMessageRpc)
+
+ public:
+  explicit PlayerSendChatMessageRpc(XafBase* target = nullptr, UString text = UString())
+      : PlayerOwnerCall(target), text(std::move(text)) {}
+  void serialize(Packet& packet) override;
+  // The body's messages go through the session root.
+  bool isWellFormed() const override;
+  void execute() override;
+
+  UString text;
+};
+
+// Server to every machine: the player's pointer x, y (16-bit floats).
+class PlayerRelayControlsRpc : public RPC {
+  XAF_DECLARE_CLASS(PlayerRelayControlsRpc)
+
+ public:
+  explicit PlayerRelayControlsRpc(XafBase* target = nullptr, const Vector3f& pointer = Vector3f())
+      : RPC(true, true, false, target), pointer(pointer) {}
+  void serialize(Packet& packet) override;
+  const RuntimeClass* getTargetClass() const override;
+  void execute() override;
+
+  Vector3f pointer;
+};
+
+// Server to every machine: the round-trip time of the player's connection, seconds (16-bit float).
+class PlayerSetPingRpc : public RPC {
+  XAF_DECLARE_CLASS(PlayerSetPingRpc)
+
+ public:
+  explicit PlayerSetPingRpc(XafBase* target = nullptr, float seconds = 0.0f)
+      : RPC(true, true, false, target), seconds(seconds) {}
+  void serialize(Packet& packet) override;
+  const RuntimeClass* getTargetClass() const override;
+  void execute() override;
+
+  float seconds;
 };

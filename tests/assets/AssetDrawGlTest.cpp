@@ -2,7 +2,7 @@
 // button frame stretched as a nine-patch, a beam strip over three repeats, the ship's 16
 // headings, the galaxy under the map scenes' route and the hazard tape around a warning ring,
 // frames read back. Needs an X display:
-// tests/e2e/asset_draw.sh runs these under xvfb-run with Mesa's software renderer; without
+// tests/e2e/asset_draw.sh runs these on a virtual X server with Mesa's software renderer; without
 // DISPLAY they are skipped.
 
 #include <gtest/gtest.h>

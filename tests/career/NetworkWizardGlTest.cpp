@@ -3,7 +3,7 @@
 // program's folder under "captures/": the location page after choosing France, with the pin where
 // the map's geometry puts Paris and on France's land, the crosshair over the map and the normal
 // pointer off it; and the speed test a moment in, with its bar and its burst. tests/e2e/
-// network_wizard.sh runs these under xvfb-run with Mesa's software renderer; without DISPLAY they
+// network_wizard.sh runs these on a virtual X server with Mesa's software renderer; without DISPLAY they
 // are skipped.
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A laser flash and a zone warning ring drawn from the built main archive on the real OpenGL
 // device, frames read back: along the beam and around the ring the art repeats (wrap addressing)
 // and the places where u passes a whole repeat look like anywhere else. Needs an X display:
-// tests/e2e/beam_effects.sh runs these under xvfb-run with Mesa's software renderer; without
+// tests/e2e/beam_effects.sh runs these on a virtual X server with Mesa's software renderer; without
 // DISPLAY they are skipped.
 
 #include <gtest/gtest.h>

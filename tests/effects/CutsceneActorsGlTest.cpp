@@ -2,7 +2,7 @@
 // back: the ship at sixteen headings around a circle, each drawn; every left-hand heading's sprite
 // the mirror image of its frame drawn as is; and the black hole at two seconds, grown to twice its
 // size with its streaks around it. Needs an X display: tests/e2e/cutscene_actors.sh runs these under
-// xvfb-run with Mesa's software renderer; without DISPLAY they are skipped.
+// a virtual X server with Mesa's software renderer; without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A galaxy-map scene from the built archives on the real OpenGL device, frame read back: the galaxy
 // covers the screen, the route trail runs from the start of the journey to planet 5 and no further,
 // and a narrated two-line text stands in the narrator's two lowest lines, its first piece on top.
-// Needs an X display: tests/e2e/cutscene.sh runs these under xvfb-run with Mesa's software
+// Needs an X display: tests/e2e/cutscene.sh runs these on a virtual X server with Mesa's software
 // renderer; without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The front end's background from the built archive on the real OpenGL device, frame read back:
 // its starfield covers the whole viewport, and across the borders of its tiles the colour steps no
 // more than between neighbouring pixels inside a tile. Needs an X display: tests/e2e/backdrop.sh
-// runs these under xvfb-run with Mesa's software renderer; without DISPLAY they are skipped.
+// runs these on a virtual X server with Mesa's software renderer; without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>
 

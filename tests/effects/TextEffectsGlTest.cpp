@@ -1,7 +1,7 @@
 // Message lines and speech bubbles from the built archives on the real OpenGL device, frames read
 // back: a cutscene line in "fontLarge" half way through its pop-ups, and a style-0 bubble beside a
 // mirrored style-1 bubble whose text reads as an unmirrored bubble's does. Needs an X display:
-// tests/e2e/text_effects.sh runs these under xvfb-run with Mesa's software renderer; without
+// tests/e2e/text_effects.sh runs these on a virtual X server with Mesa's software renderer; without
 // DISPLAY they are skipped.
 
 #include <gtest/gtest.h>

@@ -190,7 +190,7 @@ TEST_F(EnemyTest, ASoloGameWithTheDamageIndicatorShowsEachHitOnTheClient) {
 TEST_F(EnemyTest, TheAttackTimerWaitsItsFirstDelayThenFiresBurstsAtRandomPauses) {
   Client& ann = join(u"Ann");
   // The enemies stand at the centre for seconds: Ann's ship keeps clear of them at the bottom.
-  player(server(), 0)->controls.target = Vector3f(0.0f, -170.0f, 0.0f);
+  steer(0, Vector3f(0.0f, -170.0f, 0.0f));
   constexpr double frame = sessiontest::FRAME;
   struct Case {
     const char* what;

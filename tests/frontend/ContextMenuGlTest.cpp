@@ -1,6 +1,6 @@
 // The navigation markers of a menu on the real OpenGL device, read back: drawn at every navigation
 // point while the debug lock is open, blinking while the keys navigate, and never with the lock
-// closed. tests/e2e/menu.sh runs these under xvfb-run.
+// closed. tests/e2e/menu.sh runs these on a virtual X server.
 
 #include <gtest/gtest.h>
 

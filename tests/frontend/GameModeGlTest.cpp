@@ -1,7 +1,7 @@
 // The game-mode screen and the name dialog's letter grid on the real OpenGL device, drawn from the
 // built main archive with the built 1252 fonts (the radio mark and the backspace arrow are icon
 // glyphs of the font), driven by injected clicks and touches, their frames read back.
-// tests/e2e/game_mode_screens.sh runs this under xvfb-run.
+// tests/e2e/game_mode_screens.sh runs this on a virtual X server.
 
 #include <gtest/gtest.h>
 

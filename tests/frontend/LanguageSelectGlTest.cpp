@@ -1,7 +1,7 @@
 // The language selection on the real OpenGL device with all eight languages allowed, its flags
 // read from the built language archive: the frame read back matches the flags' skins drawn one by
 // one at their grid places over the screen's clear colour, and a click on a flag chooses its
-// language. tests/e2e/language_select.sh runs this under xvfb-run.
+// language. tests/e2e/language_select.sh runs this on a virtual X server.
 
 #include <gtest/gtest.h>
 

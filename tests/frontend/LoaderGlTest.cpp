@@ -1,7 +1,7 @@
 // The loading screen on the real OpenGL device with delayed loading off, reading the built
 // archives: the bar it draws grows from the first tick on, and the menu music plays once the music
 // step has run; and the five fonts that it builds draw a line each in every code page.
-// tests/e2e/loader.sh runs this under xvfb-run.
+// tests/e2e/loader.sh runs this on a virtual X server.
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // once the loader is through, the options menu is opened and a click on Language, injected as the
 // window's mouse messages, makes the shell delete the engine at the end of that turn and build it
 // again, into the flag screen. The user configuration then holds defaultLanguage -1; a click on a
-// flag loads on into that language. tests/e2e/options_language.sh runs this under xvfb-run.
+// flag loads on into that language. tests/e2e/options_language.sh runs this on a virtual X server.
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ class OptionsLanguageGlTest : public testing::Test {
   static void TearDownTestSuite() { closeSuiteWindow(window); }
 
   void SetUp() override {
-    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/options_language.sh runs this under xvfb-run";
+    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/options_language.sh runs this on a virtual X server";
     ASSERT_NE(nullptr, window) << setUpError;
     const UString archive = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
     ASSERT_TRUE(std::filesystem::exists(toUtf8(archive))) << toUtf8(archive) << " is not built (the assets target)";

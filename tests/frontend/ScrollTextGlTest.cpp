@@ -2,7 +2,7 @@
 // frames read back and kept in the test program's folder under "captures/": the credits 20 seconds
 // in, whose lines fade out towards the top edge and have not yet faded in at the bottom, and the
 // hall of fame with a fixture table, whose newest row alone is green. tests/e2e/scroll_text.sh runs
-// these under xvfb-run with Mesa's software renderer; without DISPLAY they are skipped.
+// these on a virtual X server with Mesa's software renderer; without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>
 

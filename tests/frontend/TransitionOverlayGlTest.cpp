@@ -1,6 +1,6 @@
 // The transition overlay on the real OpenGL device, frames read back: fully wound it covers the
 // whole viewport black, at rest it leaves the screen as it was. Needs an X display:
-// tests/e2e/backdrop.sh runs these under xvfb-run with Mesa's software renderer; without DISPLAY
+// tests/e2e/backdrop.sh runs these on a virtual X server with Mesa's software renderer; without DISPLAY
 // they are skipped.
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the built main archive with the built 1252 fonts (their mark and arrow glyphs), edited by
 // injected clicks, keys and typed characters. The frames read back before and after the edits
 // differ on every edited row and nowhere else, and the key capture box covers the screen while it
-// waits. tests/e2e/value_items.sh runs this under xvfb-run.
+// waits. tests/e2e/value_items.sh runs this on a virtual X server.
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // main archive and clicked through injected pointer input: a button, a radio button, a link, a
 // dialog frame, a progress bar at one half and a Yes/No box. The frames read back show the
 // nine-patch corners at their source size whatever the frame's size, and the bar filled to half
-// its width. tests/e2e/widgets.sh runs these under xvfb-run.
+// its width. tests/e2e/widgets.sh runs these on a virtual X server.
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The OpenGL device drawn for real and read back. Needs an X display: tests/e2e/gldevice.sh runs
-// these under xvfb-run with Mesa's software renderer; without DISPLAY they are skipped.
+// these on a virtual X server with Mesa's software renderer; without DISPLAY they are skipped.
 
 #include "platform/GlGraphicsDevice.h"
 
@@ -75,7 +75,7 @@ class GlDeviceTest : public testing::Test {
 
   void SetUp() override {
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "no X display; tests/e2e/gldevice.sh runs this under xvfb-run";
+    if (!display || !*display) GTEST_SKIP() << "no X display; tests/e2e/gldevice.sh runs this on a virtual X server";
     ASSERT_TRUE(window && device && setUpError.empty()) << setUpError;
     D3DPRESENT_PARAMETERS parameters = windowed(width, height, D3DFMT_A8R8G8B8);
     ASSERT_EQ(device->Reset(&parameters), D3D_OK);

@@ -404,14 +404,15 @@ TEST_F(PersistentWeaponTest, ChainShotsFollowTheServersFireWhateverTheClientsBut
   EXPECT_FALSE(activeOn(server()));
   EXPECT_FALSE(activeOn(client(0)));
 
-  onServer([&] { player(server(), 0)->controls.bFire = true; });
+  constexpr int KEY_FIRE = 57;  // player 1's fire key, held on the owning client
+  input->keys[KEY_FIRE] = 0x80;
   own->controls.bFire = false;
   ASSERT_TRUE(runUntil([&] { return activeOn(client(0)); }));
   EXPECT_TRUE(activeOn(server()));
   frames(10);
   EXPECT_TRUE(activeOn(client(0)));
 
-  onServer([&] { player(server(), 0)->controls.bFire = false; });
+  input->keys[KEY_FIRE] = 0;
   own->controls.bFire = true;
   ASSERT_TRUE(runUntil([&] { return !activeOn(client(0)); }));
   EXPECT_FALSE(activeOn(server()));

@@ -76,14 +76,6 @@ class ShipControlTest : public SessionHarness {
     PlayerInfo* record = player(role, playerID);
     return record ? dynamic_cast<PlayerObject*>(record->ship.get()) : nullptr;
   }
-  // The player steers toward the target: the server's record receives it, and the owning client
-  // predicts the hull there (as its input path will).
-  void steer(Client& owner, std::int32_t playerID, const Vector3f& target) {
-    player(server(), playerID)->controls.target = target;
-    PlayerInfo* own = player(owner, playerID);
-    own->lagTarget = target;
-    own->localTarget = target;
-  }
   // Frames until the ship is alive and its entry recoil has run out.
   void untilSettled(std::int32_t playerID = 0) {
     ASSERT_TRUE(runUntil([&] { return ship(server(), playerID)->state == PlayerObject::STATE_ALIVE; }));
@@ -148,14 +140,13 @@ TEST_F(ShipControlTest, TheShipFollowsItsTargetClampedOnTheServerAndItsOwnerAndO
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.target.x) + ", " + std::to_string(c.target.y));
     const float before = ship(ben)->netPosition.x;
-    steer(ann, 0, c.target);
-    frame();
-    // The server and the owner place the hull at once, clamped alike.
-    for (NetRole* role : {static_cast<NetRole*>(&server()), static_cast<NetRole*>(&ann)}) {
-      EXPECT_EQ(c.placed.x, ship(*role)->netPosition.x);
-      EXPECT_EQ(c.placed.y, ship(*role)->netPosition.y);
-      EXPECT_EQ(c.placed.y, ship(*role)->position.y) << "no recoil left";
-    }
+    steer(0, c.target);
+    // The server places the hull as soon as it has the target (controls sent before may still
+    // arrive first), clamped.
+    ASSERT_TRUE(runUntil([&] { return ship(server())->netPosition.x == c.placed.x; }, 12));
+    EXPECT_EQ(c.placed.x, ship(server())->netPosition.x);
+    EXPECT_EQ(c.placed.y, ship(server())->netPosition.y);
+    EXPECT_EQ(c.placed.y, ship(server())->position.y) << "no recoil left";
     // Another client moves there through the positions between, arriving within a network tick of
     // the update that names it.
     bool bBetween = false;
@@ -169,6 +160,11 @@ TEST_F(ShipControlTest, TheShipFollowsItsTargetClampedOnTheServerAndItsOwnerAndO
     EXPECT_EQ(c.placed.y, ship(ben)->netPosition.y);
     EXPECT_LE(framesToArrive, 6) << "the update waits for a network tick, then a tick to arrive";
     EXPECT_TRUE(bBetween) << "interpolated, not snapped";
+    // The owner shows its prediction of the server's hull: there a round trip after it sent the
+    // target, clamped alike.
+    ASSERT_TRUE(runUntil([&] { return ship(ann)->netPosition.x == c.placed.x; }, 12));
+    EXPECT_EQ(c.placed.y, ship(ann)->netPosition.y);
+    EXPECT_EQ(c.placed.y, ship(ann)->position.y) << "no recoil left";
     // Its step sets the owner's movement there, which banks the copy.
     frames(3);
     EXPECT_EQ(0.0f, player(ben, 0)->lagVelocity.x) << "the next update brings no step";
@@ -223,9 +219,17 @@ TEST_F(ShipControlTest, BankingFollowsTheMovementAndPicksTheHullFrame) {
   };
   const Step steps[] = {{1.0f, 14, 14.0f / 15.0f}, {1.0f, 1, 1.0f}, {1.0f, 10, 1.0f},   {0.0f, 7, 1.0f - 7.0f / 15.0f},
                         {0.0f, 8, 0.0f},           {0.0f, 5, 0.0f}, {-3.0f, 15, -1.0f}, {0.0f, 30, 0.0f}};
+  // The owner's target moves by s.moving each frame; its prediction, which banks the hull, follows
+  // a round trip later (and the bank rests at its limit or level meanwhile).
+  const auto sign = [](float v) { return (v > 0.0f) - (v < 0.0f); };
   for (const Step& s : steps) {
-    record->lagVelocity.x = s.moving;
-    frames(s.frames);
+    const auto moveOnce = [&] {
+      asRole(ann, [&] { record->localTarget.x += s.moving; });
+      frame();
+    };
+    moveOnce();
+    for (int waited = 0; waited < 30 && sign(record->lagVelocity.x) != sign(s.moving); ++waited) moveOnce();
+    for (int n = 1; n < s.frames; ++n) moveOnce();
     EXPECT_NEAR(s.bank, own->bank, 1e-5f) << "moving " << s.moving << " for " << s.frames;
   }
   // The hull frames: n × bank rounded toward zero of the five, the level side mirrored.
@@ -297,7 +301,7 @@ TEST_F(ShipControlTest, ABodyCollisionHitsBothOnceButNotWhileTheRingIsAttached) 
   Client& ann = join(u"Ann");
   Client& ben = join(u"Ben");
   untilSettled();
-  steer(ben, 1, Vector3f(200.0f, 0.0f, 0.0f));  // Ben keeps away
+  steer(1, Vector3f(200.0f, 0.0f, 0.0f));  // Ben keeps away
   ASSERT_TRUE(ship(server())->isShielded());
   const int explosions = voicesOf(u"explosionPlayer");
   enemyAt(Vector3f(0.0f, 0.0f, 0.0f), 10.0f);
@@ -383,10 +387,11 @@ TEST_F(ShipControlTest, APlayerWhoIsOutPlaysAlongByPressingFireWhileAWaveRuns) {
   ASSERT_TRUE(runUntil([&] { return ship(server())->state == PlayerObject::STATE_OUT; }));
   frames(30);
   EXPECT_EQ(PlayerObject::STATE_OUT, ship(server())->state) << "waits for fire";
-  player(server(), 0)->controls.bFirePressed = true;
+  constexpr int KEY_FIRE = 57;  // player 1's fire key
+  input->keys[KEY_FIRE] = 0x80;
   frame();
-  player(server(), 0)->controls.bFirePressed = false;
-  EXPECT_NE(PlayerObject::STATE_OUT, ship(server())->state);
+  input->keys[KEY_FIRE] = 0;
+  ASSERT_TRUE(runUntil([&] { return ship(server())->state != PlayerObject::STATE_OUT; }, 12));
   frames(6);
   for (NetRole* role : machines()) {
     EXPECT_EQ(PlayerObject::STATE_APPEAR, ship(*role)->state);
@@ -600,10 +605,12 @@ namespace {
 
 TEST_F(ShipControlTest, TheExhaustGrowsWithTheStarfieldAndTheSteeringAndTheThrustersWithTheBank) {
   Client& ann = join(u"Ann");
+  Client& ben = join(u"Ben");
   untilSettled();
-  PlayerObject* own = ship(ann);
-  PlayerInfo* record = player(ann, 0);
-  auto* stars = static_cast<StarfieldContext*>(controller(ann)->starfield);
+  // The steering values as Ben's copy holds them (the owner computes its own every frame).
+  PlayerObject* own = ship(ben);
+  PlayerInfo* record = player(ben, 0);
+  auto* stars = static_cast<StarfieldContext*>(controller(ben)->starfield);
   struct Case {
     float steerX, steerY, hyperspace;
     float strength;
@@ -626,16 +633,21 @@ TEST_F(ShipControlTest, TheExhaustGrowsWithTheStarfieldAndTheSteeringAndTheThrus
     EXPECT_FLOAT_EQ(60.0f * c.strength, own->exhaust->trailLength);
     EXPECT_EQ(own->position + Vector3f(0.0f, -12.0f, 0.0f), own->exhaust->position);
   }
-  // Full bank right: the thrusters at full length, turned along the hull.
-  record->lagVelocity.x = 1.0f;
-  frames(20);
+  // Full bank right: the thrusters at full length, turned along the hull. The owner's target moves
+  // right every frame and its prediction, which banks the hull, follows.
+  own = ship(ann);
+  record = player(ann, 0);
+  for (int n = 0; n < 30; ++n) {
+    asRole(ann, [&] { record->localTarget.x += 1.0f; });
+    frame();
+  }
+  EXPECT_EQ(1.0f, own->bank);
   EXPECT_EQ(own->position + Vector3f(-16.0f, -15.0f, 0.0f), own->thrusterLeft.position);
   EXPECT_EQ(own->position + Vector3f(26.0f, -23.0f, 0.0f), own->thrusterRight.position);
   EXPECT_EQ(Vector3f(1.0f, 0.1f, 1.0f), own->thrusterLeft.scale);
   EXPECT_EQ(QUARTER_TURN, own->thrusterRight.rotation.z);
   // Level: no length at all.
-  record->lagVelocity.x = 0.0f;
-  frames(20);
+  frames(40);
   EXPECT_EQ(0.0f, own->thrusterLeft.scale.x);
 }
 

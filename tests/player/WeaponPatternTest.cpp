@@ -456,12 +456,13 @@ TEST_F(WeaponPatternTest, HeldFireMakesTheSameShotsEverywhereAndALateClientStays
         }
       }
     };
-    onServer([&] { player(server(), 0)->controls.bFire = true; });
+    constexpr int KEY_FIRE = 57;  // player 1's fire key, held on the owning client
+    input->keys[KEY_FIRE] = 0x80;
     watch(40);
     const std::int32_t lastBeforeJoin = seen[&server()].rbegin()->first;
     Client& late = join(u"Bob");
     watch(60);
-    onServer([&] { player(server(), 0)->controls.bFire = false; });
+    input->keys[KEY_FIRE] = 0;
     watch(10);
 
     const auto& served = seen[&server()];

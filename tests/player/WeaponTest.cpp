@@ -150,12 +150,14 @@ TEST_F(WeaponTest, ClientsNeverDecideFire) {
   });
 }
 
-TEST_F(WeaponTest, FireHeldOnTheServersRecordFiresOnEveryMachine) {
+TEST_F(WeaponTest, FireHeldOnTheOwningClientFiresOnEveryMachine) {
   joinAlive();
   onServer([&] { ship(server())->installWeapon(WEAPON_DEFAULT, 2); });
   frames(6);
-  onServer([&] { player(server(), 0)->controls.bFire = true; });
-  frames(1);
+  constexpr int KEY_FIRE = 57;  // player 1's fire key
+  input->keys[KEY_FIRE] = 0x80;
+  // The server fires in the frame the controls with fire arrive.
+  ASSERT_TRUE(runUntil([&] { return player(server(), 0)->controls.bFire; }, 12));
   // The first shot of the press: three pellets on every machine, the recoil, the sound on the client.
   frames(6);
   for (NetRole* role : machines()) {
@@ -165,9 +167,11 @@ TEST_F(WeaponTest, FireHeldOnTheServersRecordFiresOnEveryMachine) {
     EXPECT_EQ(4.0f, ship(*role)->recoilDecayRate);
   }
   EXPECT_EQ(1, voicesOf(u"defaultWeaponSound")) << "the client plays it, the server does not";
-  // Held fire shoots again once a quarter of a second has passed (and not a third time yet).
-  frames(20);
-  onServer([&] { player(server(), 0)->controls.bFire = false; });
+  // Held fire shoots again once a quarter of a second has passed (and not a third time yet: the
+  // release reaches the server within two network ticks, before half a second).
+  frames(16);
+  input->keys[KEY_FIRE] = 0;
+  ASSERT_TRUE(runUntil([&] { return !player(server(), 0)->controls.bFire; }, 12));
   frames(6);
   const std::size_t serverShots = shotsOn(server()).size();
   EXPECT_EQ(6u, serverShots);

@@ -1,5 +1,5 @@
 // The debug font on the real OpenGL device and window, frames read back. Needs an X display:
-// tests/e2e/fonts.sh runs these under xvfb-run with Mesa's software renderer; without DISPLAY
+// tests/e2e/fonts.sh runs these on a virtual X server with Mesa's software renderer; without DISPLAY
 // they are skipped.
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Textures, quads, renderables and contexts on the real OpenGL device and window, frames read
-// back. Needs an X display: tests/e2e/render.sh runs these under xvfb-run with Mesa's software
+// back. Needs an X display: tests/e2e/render.sh runs these on a virtual X server with Mesa's software
 // renderer (a 1280 × 1024 screen, so full screen is letterboxed); without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The graphics service over the real OpenGL device and window, its frames read back. Needs an X
-// display: tests/e2e/graphics.sh runs these under xvfb-run with Mesa's software renderer (a
+// display: tests/e2e/graphics.sh runs these on a virtual X server with Mesa's software renderer (a
 // 1280 × 1024 screen, so full screen is letterboxed); without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ class XafGraphicsGlTest : public ::testing::Test {
   static void TearDownTestSuite() { closeSuiteWindow(window); }
 
   void SetUp() override {
-    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/graphics.sh runs this under xvfb-run";
+    if (!hasDisplay()) GTEST_SKIP() << "no X display; tests/e2e/graphics.sh runs this on a virtual X server";
     ASSERT_NE(nullptr, window) << setUpError;
     coreServices().objectList = &objects;
   }

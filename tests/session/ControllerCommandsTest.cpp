@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DamageProbe.h"
 #include "SessionHarness.h"
 #include "../support/FatalText.h"
 #include "core/TextFormat.h"
@@ -32,28 +33,9 @@ namespace {
 
 using sessiontest::SessionHarness;
 
-// One call of takeDamage as a machine saw it.
-struct Hit {
-  const NetRole* role;
-  std::int32_t target;  // UIDs
-  std::int32_t circle;
-  std::int32_t source;
-  std::int32_t damage;
-  std::int32_t damageType;
-  Vector3f position;
-};
-std::vector<Hit> hits;
-
-// An enemy that notes the damage it takes and lists its circles as an enemy's.
-class DamageProbe : public GameObject {
- public:
-  void netPostReplicate() override { addCirclesTo(GC->enemyCircles); }
-  std::int32_t takeDamage(GameObject* source, std::int32_t damage, std::int32_t damageType, Vector3f position,
-                          CollisionCircle* circle) override {
-    hits.push_back({THEROLE, objectUID, circle->objectUID, source ? source->objectUID : 0, damage, damageType, position});
-    return damage;
-  }
-};
+using sessiontest::DamageProbe;
+using Hit = DamageProbe::Hit;
+std::vector<Hit>& hits = DamageProbe::hits;
 
 class ControllerCommands : public SessionHarness {
  protected:
@@ -75,23 +57,7 @@ class ControllerCommands : public SessionHarness {
   // An object with circles, built on every machine as a construct body does; returns its UID.
   std::int32_t buildEnemy(int circles) {
     std::int32_t uid = 0;
-    shared([=, &uid](NetRole& role) {
-      auto* object = new DamageProbe;
-      role.registerObject(object, 0);
-      object->setOwner(GC);
-      for (int i = 0; i < circles; ++i) {
-        auto* circle = new CollisionCircle;
-        role.registerObject(circle, 0);
-        circle->construct(object, Vector3f(10.0f * static_cast<float>(i), 0.0f, 0.0f), 8.0f);
-        circle->rpcPostReplicate();
-        circle->rpcPostConstruct();
-        object->attachments.rpcAddChild(circle);
-      }
-      object->rpcPostReplicate();
-      object->rpcPostConstruct();
-      GC->enemyLayer->rpcAddChild(object);
-      uid = object->objectUID;
-    });
+    shared([=, &uid](NetRole& role) { uid = DamageProbe::make(role, circles)->objectUID; });
     frames(3);
     return uid;
   }

@@ -88,7 +88,7 @@ TEST_F(MyRootObjectTest, AnOpenOverlayStopsTheControllerOnEveryMachineButNotTheP
     EXPECT_EQ(nullptr, root(*role)->contextOverlay);
     EXPECT_EQ(nullptr, role->findObjectOrNull(uid));
   }
-  EXPECT_TRUE(player(server(), 0)->bControlsConsumed);
+  EXPECT_FALSE(player(server(), 0)->bControlsConsumed) << "set by the close, spent by the record's next tick";
   EXPECT_FALSE(player(ann, 0)->bControlsConsumed) << "only the server consumes the controls";
   frames(6);
   EXPECT_GT(controller(ann)->timeInState, clientTime) << "the game goes on";

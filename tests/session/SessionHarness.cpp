@@ -234,6 +234,38 @@ Renderable* RecordingEffects::makeWarningStrip(const Vector3f& position, float r
   return strip;
 }
 
+MissileExhaust* RecordingEffects::makeMissileExhaust() { return new RecordingMissileExhaust; }
+
+Renderable* RecordingEffects::makeShockwaveRing(const Vector3f& position, UColor colour, float radius,
+                                                double ringStart, double rate) {
+  shockwaveRings.push_back(Ring{THEROLE, position, colour.argb, radius, ringStart, rate});
+  return new Renderable;
+}
+
+Renderable* RecordingEffects::makeBigFlare(const Vector3f& position, double rate) {
+  auto* flare = new Renderable;
+  bigFlares.push_back(Made{THEROLE, flare, false, position, static_cast<float>(rate)});
+  return flare;
+}
+
+Renderable* RecordingEffects::makeEggBreak(const Vector3f& position) {
+  auto* sprite = new Renderable;
+  eggBreaks.push_back(Sprite{THEROLE, sprite, position, 0.0f, 0.0f});
+  return sprite;
+}
+
+Renderable* RecordingEffects::makeEggSplat(const Vector3f& position, float size) {
+  auto* sprite = new Renderable;
+  eggSplats.push_back(Sprite{THEROLE, sprite, position, 0.0f, size});
+  return sprite;
+}
+
+Renderable* RecordingEffects::makeFeather(const Vector3f& position, float direction, float distance) {
+  auto* sprite = new Renderable;
+  feathers.push_back(Sprite{THEROLE, sprite, position, direction, distance});
+  return sprite;
+}
+
 // ---- world images ----
 
 namespace {
@@ -419,34 +451,18 @@ void SessionHarness::SetUp() {
   addSkins(u"energyPull2", {{SPIN_SHIELD_ARC_WIDTH, 32}});
   addSkins(u"smoke", {{32, 32}, {32, 32}});
   addSkins(u"explosion", {{32, 32}, {32, 32}});
+  addSkins(u"superMissile", {{32, 64}, {32, 64}, {32, 64}, {32, 64}});
+  addSkins(u"bulletPurpleBolt", {{16, 16}});
+  addSkins(u"bulletZigZag", {{16, 16}});
+  addSkins(u"thickLaser", {{THICK_LASER_LENGTH, 32}});
+  for (const char16_t* beam : {u"taperBeamGreen", u"taperBeamRed", u"taperBeamYolk"}) addSkins(beam, {{256, 32}});
   soundFolder = std::make_unique<testsupport::TempFolder>();
-  const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
-  // Every sound and music stream is the same short tone, each in its own file.
-  auto toneFile = [&](const char16_t* name) {
-    const std::string file = (soundFolder->path() / (narrow(name) + ".ogg")).string();
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    EXPECT_NE(nullptr, out);
-    if (out) {
-      std::fwrite(tone.data(), 1, tone.size(), out);
-      std::fclose(out);
-    }
-    return fromUtf8(file);
-  };
-  for (const char16_t* name : {u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
-                               u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound",
-                               u"greenWeaponSound", u"explosionPlayer"}) {
-    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
-    sounds[name] = sound.get();
-    manager.addResource(sound.get(), name);
-    resources.push_back(std::move(sound));
-  }
+  addSounds({u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
+             u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound",
+             u"explosionPlayer", u"missileLaunch", u"superMine", u"explosionMissile", u"greenBeamSound",
+             u"redBeamSound", u"yolkBeamSound"});
   // The persistent weapons' sounds, and the glints of the chain shots' hits.
-  for (const char16_t* name : {u"laserWeaponSound", u"lightningMiss", u"lightningHit", u"plasmaMiss", u"plasmaHit"}) {
-    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
-    sounds[name] = sound.get();
-    manager.addResource(sound.get(), name);
-    resources.push_back(std::move(sound));
-  }
+  addSounds({u"laserWeaponSound", u"lightningMiss", u"lightningHit", u"plasmaMiss", u"plasmaHit"});
   addSkins(u"glint", {{16, 16}});
   // The pickups, each frame of the size the asset list records (it sets the reach), the reserved
   // atom's glow, and their sounds.
@@ -625,12 +641,45 @@ PlayerInfo* SessionHarness::player(NetRole& role, std::int32_t playerID) {
   return nullptr;
 }
 
+void SessionHarness::steer(std::int32_t playerID, const Vector3f& target) {
+  player(server(), playerID)->controls.target = target;
+  for (auto& each : session->clients) {
+    PlayerInfo* own = player(*each, playerID);
+    if (!own || static_cast<std::int32_t>(each->hostUID) != own->hostID) continue;
+    own->bPointerSteering = false;
+    own->localTarget = target;
+    own->lagTarget = target;
+  }
+}
+
 int SessionHarness::voicesOf(const UString& sound) {
   Sound* found = sounds.at(sound);
   return found->pSample ? engine->pXafAudio->getMixer().sampleGetChannels(found->pSample) : 0;
 }
 
 SoundStream* SessionHarness::musicOf(const UString& name) { return music.at(name); }
+
+// Every sound and music stream is the same short tone, each in its own file.
+UString SessionHarness::toneFile(const UString& name) {
+  static const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
+  const std::string file = (soundFolder->path() / (narrow(name) + ".ogg")).string();
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  EXPECT_NE(nullptr, out);
+  if (out) {
+    std::fwrite(tone.data(), 1, tone.size(), out);
+    std::fclose(out);
+  }
+  return fromUtf8(file);
+}
+
+void SessionHarness::addSounds(const std::vector<UString>& names) {
+  for (const UString& name : names) {
+    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
+    sounds[name] = sound.get();
+    engine->pResourceManager->addResource(sound.get(), name);
+    resources.push_back(std::move(sound));
+  }
+}
 
 void SessionHarness::addSkins(const UString& name, const std::vector<GlyphBox>& boxes) {
   textures.push_back(makeGlyphPage(boxes, [](int, int, int) { return 0xFFFFFFFFu; }));

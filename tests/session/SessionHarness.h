@@ -19,17 +19,21 @@
 //   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
 //   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
 //   "extraMissile", "messageBeep", "speechBeep", "overheat", "overheatBeep", "defaultWeaponSound",
-//   "forkWeaponSound", "gatlingSound", "greenWeaponSound", "explosionPlayer" (count their voices
-//   with voicesOf), the persistent weapons' "laserWeaponSound", "lightningMiss", "lightningHit",
-//   "plasmaMiss" and "plasmaHit" (find them with soundOf), the seven music streams from
-//   "musicGame1" to "musicTheme" (musicOf), the skins "starfield:0" and "starfieldHyperspace:0",
-//   skins of any size (addSkins), the skins the shots and their hit effects show: "bulletDefault",
-//   "bulletFork", "bulletNeutron", "bulletGatling" (its ray, skin 1, GATLING_RAY_LENGTH wide),
-//   "flareSmall", "flareBig", "spark" and "glint", the ship's: five hull frames "spaceship",
-//   "networkPredictor" and four "exhaustSpaceship" frames, its add-ons' "ring" (four frames),
-//   "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide) and its explosion's "smoke"
-//   and "explosion", the HUD's: "hud" (five), "progressBoss" (two), "crosshair",
-//   "hud-touchscreen" (five), "gui-game-scoreboard", and the pickups': "coin" (eight 32 × 32
+//   "forkWeaponSound", "gatlingSound", "greenWeaponSound", "explosionPlayer", the super weapon's
+//   "missileLaunch", "superMine" and "explosionMissile", the beams' "greenBeamSound", "redBeamSound"
+//   and "yolkBeamSound" (count their voices with voicesOf;
+//   addSounds adds more), the persistent weapons'
+//   "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and "plasmaHit" (find them with
+//   soundOf), the seven music streams from "musicGame1" to "musicTheme" (musicOf), the skins
+//   "starfield:0" and "starfieldHyperspace:0", skins of any size (addSkins), the skins the shots and
+//   their hit effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray,
+//   skin 1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", the ship's: five
+//   hull frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons'
+//   "ring" (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
+//   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames; the enemy
+//   shots' "bulletPurpleBolt", "bulletZigZag", "thickLaser" (THICK_LASER_LENGTH wide),
+//   "taperBeamGreen", "taperBeamRed" and "taperBeamYolk"; the HUD's: "hud" (five), "progressBoss"
+//   (two), "crosshair", "hud-touchscreen" (five), "gui-game-scoreboard"; and the pickups': "coin" (eight 32 × 32
 //   frames), "food" (nine), "redherring", "giftbox", "giftbow" (four each), "atom" (eight), all
 //   48 × 48, "circleBlur" and their sounds "coinSound", "eat1" to "eat5", "switchWeaponSound" and
 //   "powerupWeaponSound".
@@ -38,7 +42,8 @@
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
 // - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
 //   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
-//   rings, laser flashes, chain strips and voices).
+//   rings, laser flashes, chain strips and voices, shockwave rings, big flares, missile exhausts,
+//   broken eggs, splats, feathers).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -76,6 +81,7 @@
 #include "player/BonusNotice.h"
 #include "player/ChainStrip.h"
 #include "player/GameEffects.h"
+#include "player/MissileExhaust.h"
 #include "player/ShipExhaust.h"
 #include "player/ShotSoundEmitter.h"
 #include "runtime/ProfileManager.h"
@@ -119,11 +125,15 @@ class RecordingProfiles : public ProfileManager {
   std::int32_t getSoloLives() const override { return profileLives; }
   void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
   bool isUnlockableOptionOn(std::int32_t unlockable) const override {
-    if (unlockable == UNLOCKABLE_DAMAGE_INDICATOR) return bDamageIndicator;
-    if (unlockable == UNLOCKABLE_RED_HERRING) return bRedHerring;
-    if (unlockable == UNLOCKABLE_FORK_WEAPON) return bForkWeapon;
-    return unlockable == UNLOCKABLE_POINTS_INDICATOR ? bPointsIndicator
-                                                     : unlockable == UNLOCKABLE_PROGRESS_INDICATOR && bProgressIndicator;
+    switch (unlockable) {
+      case UNLOCKABLE_DAMAGE_INDICATOR: return bDamageIndicator;
+      case UNLOCKABLE_POINTS_INDICATOR: return bPointsIndicator;
+      case UNLOCKABLE_PROGRESS_INDICATOR: return bProgressIndicator;
+      case UNLOCKABLE_ALTERNATIVE_SUPER: return bAlternativeSuper;
+      case UNLOCKABLE_RED_HERRING: return bRedHerring;
+      case UNLOCKABLE_FORK_WEAPON: return bForkWeapon;
+      default: return false;
+    }
   }
 
   // Stores a saved game of the kind from what the writer puts into a packet.
@@ -143,6 +153,7 @@ class RecordingProfiles : public ProfileManager {
   bool bDamageIndicator = false;
   bool bRedHerring = false;
   bool bForkWeapon = false;
+  bool bAlternativeSuper = false;  // mine bombs for missiles
 };
 
 // A ship's engine exhaust that records what its ship asks of it.
@@ -186,6 +197,16 @@ class RecordingSoundEmitter : public ShotSoundEmitter {
   RecordingEffects& effects;
 };
 
+// A super missile's exhaust that records what its missile asks of it.
+class RecordingMissileExhaust : public MissileExhaust {
+ public:
+  void resetParticles() override { ++resets; }
+  void tick(double, double) override { ++ticks; }
+
+  int resets = 0;
+  int ticks = 0;
+};
+
 // The effects as the session asks for them.
 class RecordingEffects : public GameEffects {
  public:
@@ -227,9 +248,19 @@ class RecordingEffects : public GameEffects {
   // A plain renderable stands in for the burst; each burst asked for is recorded.
   XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
                                 float direction, float spread, UColor colour, float lifetime) override;
+  // A RecordingMissileExhaust.
+  MissileExhaust* makeMissileExhaust() override;
+  // Plain renderables stand in for the explosions' rings and the mines' flares; each is recorded.
+  Renderable* makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
+                                double rate) override;
+  Renderable* makeBigFlare(const Vector3f& position, double rate) override;
   // Plain renderables stand in for the starfield layers and the warning rings.
   Renderable* makeStarfield(bool bHyperspace) override;
   Renderable* makeWarningStrip(const Vector3f& position, float radius, bool bSafe) override;
+  // Plain renderables stand in for the broken eggs, the splats and the feathers; each is recorded.
+  Renderable* makeEggBreak(const Vector3f& position) override;
+  Renderable* makeEggSplat(const Vector3f& position, float size) override;
+  Renderable* makeFeather(const Vector3f& position, float direction, float distance) override;
 
   struct Made {
     NetRole* role;  // the machine that made it
@@ -240,6 +271,26 @@ class RecordingEffects : public GameEffects {
   };
   std::vector<Made> starfieldLayers;
   std::vector<Made> warningStrips;
+  struct Ring {
+    NetRole* role;
+    Vector3f position;
+    std::uint32_t colour;
+    float radius;
+    double ringStart, rate;
+  };
+  std::vector<Ring> shockwaveRings;
+  std::vector<Made> bigFlares;  // radius: the rate
+
+  struct Sprite {
+    NetRole* role;  // the machine that made it
+    const Renderable* object;
+    Vector3f position;
+    float direction;  // feathers
+    float size;  // a splat's size, a feather's distance
+  };
+  std::vector<Sprite> eggBreaks;
+  std::vector<Sprite> eggSplats;
+  std::vector<Sprite> feathers;
 
   struct Shown {
     NetRole* role;
@@ -317,6 +368,8 @@ class SessionHarness : public RenderTest {
   static constexpr int GATLING_RAY_LENGTH = 128;
   // The width of the spin shield's arc skin, as the asset list records it.
   static constexpr int SPIN_SHIELD_ARC_WIDTH = 96;
+  // The width of the thick laser's skin: the ray's length.
+  static constexpr int THICK_LASER_LENGTH = 256;
 
  protected:
   SessionHarness();
@@ -358,6 +411,9 @@ class SessionHarness : public RenderTest {
   GameController* controller(NetRole& role);
   // The record with the player ID; null when there is none.
   PlayerInfo* player(NetRole& role, std::int32_t playerID);
+  // The player's ship goes to the target: the server's controls take it now, and the owning
+  // client, its pointer steering off, holds it as its own target and sends it on.
+  void steer(std::int32_t playerID, const Vector3f& target);
   // Voices of a fixture sound now playing: nothing is mixed in the tests, so every voice started
   // stays (up to 64 per sound; each machine plays its own).
   int voicesOf(const UString& sound);
@@ -367,6 +423,8 @@ class SessionHarness : public RenderTest {
   SoundStream* musicOf(const UString& name);
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
   void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
+  // Registers a fixture sound under each name (voicesOf counts them).
+  void addSounds(const std::vector<UString>& names);
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
@@ -409,6 +467,8 @@ class SessionHarness : public RenderTest {
   void markTick(NetRole& client, std::int32_t serverTick);
 
  private:
+  // A file of the fixtures' tone, named after the resource.
+  UString toneFile(const UString& name);
   void alignWithServer(Client& joining);
   void startSession();
 

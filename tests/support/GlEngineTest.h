@@ -12,7 +12,7 @@
 //   };
 //   TEST_F(MyGlTest, Draws) { beginLogicalFrame(BLACK); ...; PixelImage frame = finishFrame(); }
 //
-// Without an X display the tests skip; the scripts in tests/e2e run them under xvfb-run with
+// Without an X display the tests skip; the scripts in tests/e2e run them on a virtual X server with
 // Mesa's software renderer.
 
 #include <gtest/gtest.h>
@@ -58,7 +58,7 @@ class GlEngineTest : public testing::Test {
   static void TearDownTestSuite() { closeSuiteWindow(window); }
 
   void SetUp() override {
-    if (!hasDisplay()) GTEST_SKIP() << "no X display; the scripts in tests/e2e run this under xvfb-run";
+    if (!hasDisplay()) GTEST_SKIP() << "no X display; the scripts in tests/e2e run this on a virtual X server";
     ASSERT_NE(nullptr, window) << setUpError;
     std::remove(toUtf8(getUserConfigPath()).c_str());
     std::ofstream(toUtf8(staticPath), std::ios::binary)

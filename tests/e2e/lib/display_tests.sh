@@ -13,9 +13,7 @@ export SDL_VIDEODRIVER=x11
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-# A random first display number keeps display runs started at the same moment (by other tests, or
-# other builds on the machine) from racing for one server and losing it when the other run ends.
-xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1280x1024x24" "$bin/unit_tests" --gtest_filter="$filter" >"$log" 2>&1 || status=$?
+bash "$(dirname "$0")/xvfb.sh" 1280x1024x24 "$bin/unit_tests" --gtest_filter="$filter" >"$log" 2>&1 || status=$?
 cat "$log"
 [ "$status" -eq 0 ] || exit "$status"
 if grep -q '\[  SKIPPED \]' "$log" || ! grep -q '\[  PASSED  \] [1-9]' "$log"; then

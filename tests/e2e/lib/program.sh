@@ -3,11 +3,8 @@
 # under its own Xvfb server, gives it a temporary data folder and the helpers below.
 bin=$(cd "$1" && pwd)
 if [ -z "${E2E_UNDER_XVFB:-}" ]; then
-  # A random first display number keeps X servers started at the same moment (by other tests, or
-  # other builds on the machine) from racing for the same one.
   echo "starting the X server"
-  exec timeout -k 5 150 xvfb-run -a -n $((200 + RANDOM % 700)) -s "-screen 0 1024x768x24 -nolisten tcp" \
-    env E2E_UNDER_XVFB=1 bash "$0" "$bin"
+  exec timeout -k 5 150 bash "$(dirname "$0")/lib/xvfb.sh" 1024x768x24 env E2E_UNDER_XVFB=1 bash "$0" "$bin"
 fi
 echo "X server on $DISPLAY"
 

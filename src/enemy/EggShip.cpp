@@ -1,0 +1,110 @@
+#include "enemy/EggShip.h"
+
+#include <algorithm>
+#include <numbers>
+
+#include "core/ClientSideScope.h"
+#include "core/ErrorManager.h"
+#include "core/LocalRandom.h"
+#include "core/MathUtils.h"
+#include "core/ServerSideScope.h"
+#include "core/TextFormat.h"
+#include "enemy/Egg.h"
+#include "enemy/EggShipCalls.h"
+#include "enemy/Navigator.h"
+#include "net/NetRole.h"
+#include "player/CollisionCircle.h"
+#include "player/GameSession.h"
+#include "render/ExplosionBurst.h"
+#include "render/NamedResources.h"
+
+XAF_REGISTER_REPLICATED_GAME_CLASS(EggShip, Enemy, 0xb72ce087)
+
+namespace {
+
+constexpr float CIRCLE_RADIUS = 40.0f;
+constexpr std::int32_t RICOCHET_COUNT = 3;  // "ricochet1" to 3
+
+}  // namespace
+
+EggShip::EggShip() {
+  attackIntervalMin = 3.0;
+  attackIntervalMax = 3.0;
+  burstCount = 4;
+  burstInterval = 0.25;
+  basePoints = 7000;
+  carriedChance[CARRIED_COIN_RANDOM] = 0.1f;
+  carriedCount[CARRIED_COIN_RANDOM] = 4;
+  setSkin(findSkin(u"eggShip:0"));
+}
+
+// ---- operations replaced ----
+
+void EggShip::tick(double time, double dt) {
+  if (Navigator* own = navigator.get()) {
+    own->tick(time, dt);
+    setPosition(own->outPosition);
+    rotation.z = own->outAngle;
+    updateXform();
+  }
+  Enemy::tick(time, dt);
+}
+
+void EggShip::local_onHit(float x, float y, float z, bool bFatal) {
+  ClientSideScope side;
+  if (!side.runs() || bFatal) return;
+  const double now = gameTime();
+  if (now <= lastRicochetTime + RICOCHET_SPACING) return;
+  const auto which = 1 + static_cast<std::int32_t>(localRandom() % RICOCHET_COUNT);
+  playPositionalSound(findSound(formatString(u"ricochet%d", which)), Vector3f(x, y, z), -0.25f, 0.25f);
+  lastRicochetTime = now;
+}
+
+void EggShip::local_onDeath(GameObject* killer) {
+  Enemy::local_onDeath(killer);
+  ClientSideScope side;
+  if (!side.runs()) return;
+  GC->effectLayer->addChild(new ExplosionBurst(5, position.x, position.y, position.z, 25.0f, 100.0f, 0.0f, FULL_TURN,
+                                               4.0f, 5.0f, UColor(0xffff8080u), 1.0, 2.0));
+  playPositionalSound(findSound(u"explosionMedium"), position, 0.0f, 0.5f);
+}
+
+void EggShip::local_attack(const Vector3f& /*position*/, std::int32_t /*kind*/) {
+  // The server alone makes the egg; the clients receive it as it is made.
+  if (ServerSideScope side; side.runs()) {
+    XAF_ASSERT(THEROLE != NULL);
+    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+    const Vector3f tail = xform.transformCoord(Vector3f(TAIL_X, 0.0f, 0.0f));
+    const Navigator* own = navigator.get();
+    const float backwards = (own ? own->outAngle : rotation.z) + std::numbers::pi_v<float>;
+    auto* egg = new Egg;
+    THEROLE->registerObject(egg, 0);
+    egg->construct(tail, backwards, EGG_SPEED, false, true);
+    egg->rpcPostReplicate();
+    egg->rpcPostConstruct();
+    GC->enemyShotLayer->rpcAddChild(egg);
+  }
+  playPositionalSound(findSound(u"tubePop"), position, 0.5f, 0.7f);
+}
+
+// ---- remote calls ----
+
+void EggShip::construct() { EggShipConstructRpc(this).send(); }
+
+void EggShip::local_construct() {
+  Enemy::local_construct();
+  const std::int32_t planet = GC->planet;
+  setHealth(healthOn(planet));
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* circle = new CollisionCircle;
+  THEROLE->registerObject(circle, 0);
+  circle->construct(this, Vector3f(), CIRCLE_RADIUS);
+  circle->rpcPostReplicate();
+  circle->rpcPostConstruct();
+  attachments.rpcAddChild(circle);
+}
+
+// ---- other operations ----
+
+std::int32_t EggShip::healthOn(std::int32_t planet) { return (std::max(planet - 1, 0) + 5) * 200; }
