@@ -1,6 +1,7 @@
 #include "enemy/Enemy.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "core/ClientSideScope.h"
 #include "core/ErrorManager.h"
@@ -12,10 +13,15 @@
 #include "enemy/Group.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
+#include "player/CollectibleAtom.h"
+#include "player/CollectibleCoin.h"
+#include "player/CollectibleFood.h"
+#include "player/CollectibleGift.h"
 #include "player/CollisionCircle.h"
 #include "player/GameSession.h"
 #include "player/PlayerRecord.h"
 #include "player/SessionRoot.h"
+#include "player/Weapon.h"
 #include "render/FontQuad.h"
 #include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
@@ -157,9 +163,89 @@ void Enemy::local_onDeath(GameObject* killer) {
 void Enemy::releaseCarried() {
   XafBase* holder = carried.get();
   if (!holder) return;
+  if (!holder->firstChild) server_calcCarried();
   while (auto* pickup = static_cast<XafBase*>(holder->firstChild)) {
     holder->rpcRemoveChild(pickup);
     GC->pickupLayer->rpcAddChild(pickup);
+  }
+}
+
+void Enemy::server_calcCarried() {
+  const SessionRoot* root = SessionRoot::current();
+  XAF_ASSERT(root != NULL);
+  const std::int32_t players = root->countPlayers();
+  for (int kind = 0; kind < CARRIED_KINDS; ++kind) {
+    if (carriedChance[kind] <= 0.0f) continue;
+    if (carriedChance[kind] <= localRandomFraction()) continue;
+    for (std::int32_t i = 0; i < carriedCount[kind]; ++i) server_makeCarried(kind, players);
+    // Kinds 0, 1 and 2 exclude each other: the first whose roll succeeds is the only one.
+    if (kind < CARRIED_NOTHING) kind = CARRIED_NOTHING;
+  }
+}
+
+std::int32_t Enemy::giftLimit(std::int32_t planet, bool bForkUnlocked) {
+  if (planet >= 5 && bForkUnlocked) return WEAPON_FORK;
+  if (planet >= 4) return WEAPON_PLASMA;
+  if (planet == 3) return WEAPON_LIGHTNING;
+  if (planet == 2) return WEAPON_GATLING;
+  return WEAPON_LASER;
+}
+
+void Enemy::server_makeCarried(int kind, std::int32_t players) {
+  static constexpr std::int32_t RANDOM_FOOD[4] = {2, 3, 4, 5};
+  GameSession* session = GC;
+  NetRole* role = THEROLE;
+  const Vector3f where = position;
+  auto build = [&](Collectible* item, const std::function<void()>& construct) {
+    role->registerObject(item, 0);
+    construct();
+    item->rpcPostReplicate();
+    item->rpcPostConstruct();
+  };
+  auto coin = [&](std::int32_t type) {
+    auto* item = new CollectibleCoin;
+    build(item, [&] { item->construct(type, where); });
+    addCarried(item);
+  };
+  auto food = [&](std::int32_t type) {
+    auto* item = new CollectibleFood;
+    build(item, [&] { item->construct(type, where); });
+    addCarried(item);
+  };
+  switch (kind) {
+    case CARRIED_ATOM: {
+      if (session->waveStats.powerupsSpawned >= players) return;
+      auto* item = new CollectibleAtom;
+      build(item, [&] { item->construct(where); });
+      carried.get()->rpcAddChild(item);
+      return;
+    }
+    case CARRIED_GIFT: {
+      if (session->waveStats.powerupsSpawned >= 2 * players) return;
+      const bool bFork = role->gameType == NetRole::GAME_LOCAL &&
+                         SessionRoot::profiles().isUnlockableOptionOn(UNLOCKABLE_FORK_WEAPON);
+      const auto type = static_cast<std::int32_t>(localRandom() % static_cast<std::uint32_t>(
+                                                                     giftLimit(session->planet, bFork) + 1));
+      auto* item = new CollectibleGift;
+      build(item, [&] { item->construct(type, where); });
+      carried.get()->rpcAddChild(item);
+      return;
+    }
+    case CARRIED_FOOD_1: food(1); return;
+    case CARRIED_COIN_2: coin(2); return;
+    case CARRIED_COIN_RANDOM: {
+      // Both draws are always made; the second wins.
+      const float first = localRandomFraction();
+      const float second = localRandomFraction();
+      coin(second < 0.0625f ? 2 : first < 0.25f ? 1 : 0);
+      return;
+    }
+    case CARRIED_FOOD_8: food(8); return;
+    case CARRIED_FOOD_7: food(7); return;
+    case CARRIED_FOOD_6: food(6); return;
+    case CARRIED_FOOD_2_TO_5: food(RANDOM_FOOD[localRandom() % 4]); return;
+    case CARRIED_FOOD_0: food(0); return;
+    default: return;
   }
 }
 

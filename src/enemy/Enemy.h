@@ -91,6 +91,11 @@ class Enemy : public GameObject, public NavigatorHolder {
   // Server: the carried pickups move into the controller's pickup layer, in the order they were
   // made.
   virtual void releaseCarried();
+  // Server: rolls the carried table (the enemy's own generator) and makes the pickups it gives
+  // into the carried holder, kind by kind.
+  void server_calcCarried();
+  // The highest weapon type a carried gift may hold on the planet.
+  static std::int32_t giftLimit(std::int32_t planet, bool bForkUnlocked);
 
   // --- remote calls on every machine ---
   void addCarried(XafBase* pickup);
@@ -134,6 +139,8 @@ class Enemy : public GameObject, public NavigatorHolder {
  private:
   // attackIntervalMin plus a local draw of the span, in single precision.
   double randomAttackPause() const;
+  // Server: one item of the kind, made at the enemy's position and parked in the carried holder.
+  void server_makeCarried(int kind, std::int32_t players);
   // The red "-%d" over the hit, on clients of a solo game with the damage indicator on.
   void showDamage(const Vector3f& position, std::int32_t damage);
 };

@@ -145,6 +145,8 @@ void RecordingProfiles::clear() {
   bPointsIndicator = false;
   bProgressIndicator = false;
   bDamageIndicator = false;
+  bRedHerring = false;
+  bForkWeapon = false;
 }
 
 void RecordingProfiles::saveGame(std::int32_t kind, const std::function<void(Packet&)>& write) {
@@ -462,6 +464,22 @@ void SessionHarness::SetUp() {
   // The persistent weapons' sounds, and the glints of the chain shots' hits.
   addSounds({u"laserWeaponSound", u"lightningMiss", u"lightningHit", u"plasmaMiss", u"plasmaHit"});
   addSkins(u"glint", {{16, 16}});
+  // The pickups, each frame of the size the asset list records (it sets the reach), the reserved
+  // atom's glow, and their sounds.
+  addSkins(u"coin", std::vector<GlyphBox>(8, GlyphBox{32, 32}));
+  addSkins(u"food", std::vector<GlyphBox>(9, GlyphBox{48, 48}));
+  addSkins(u"redherring", {{48, 48}});
+  addSkins(u"giftbox", std::vector<GlyphBox>(4, GlyphBox{48, 48}));
+  addSkins(u"giftbow", std::vector<GlyphBox>(4, GlyphBox{48, 48}));
+  addSkins(u"atom", std::vector<GlyphBox>(8, GlyphBox{48, 48}));
+  addSkins(u"circleBlur", std::vector<GlyphBox>(5, GlyphBox{64, 64}));
+  for (const char16_t* name : {u"coinSound", u"eat1", u"eat2", u"eat3", u"eat4", u"eat5", u"switchWeaponSound",
+                               u"powerupWeaponSound"}) {
+    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
+    sounds[name] = sound.get();
+    manager.addResource(sound.get(), name);
+    resources.push_back(std::move(sound));
+  }
   for (const char16_t* name : {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk",
                                u"musicWin", u"musicTheme"}) {
     auto stream = std::make_unique<SoundStream>(1, toneFile(name));

@@ -32,8 +32,11 @@
 //   "ring" (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
 //   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames; the enemy
 //   shots' "bulletPurpleBolt", "bulletZigZag", "thickLaser" (THICK_LASER_LENGTH wide),
-//   "taperBeamGreen", "taperBeamRed" and "taperBeamYolk"; and the HUD's: "hud" (five), "progressBoss"
-//   (two), "crosshair", "hud-touchscreen" (five), "gui-game-scoreboard".
+//   "taperBeamGreen", "taperBeamRed" and "taperBeamYolk"; the HUD's: "hud" (five), "progressBoss"
+//   (two), "crosshair", "hud-touchscreen" (five), "gui-game-scoreboard"; and the pickups': "coin" (eight 32 × 32
+//   frames), "food" (nine), "redherring", "giftbox", "giftbow" (four each), "atom" (eight), all
+//   48 × 48, "circleBlur" and their sounds "coinSound", "eat1" to "eat5", "switchWeaponSound" and
+//   "powerupWeaponSound".
 // - The application globals as the program has them: the game configuration's stand-in with its
 //   defaults, a root context (`global->contextManager`), and as profile manager a recording
 //   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
@@ -127,6 +130,8 @@ class RecordingProfiles : public ProfileManager {
       case UNLOCKABLE_POINTS_INDICATOR: return bPointsIndicator;
       case UNLOCKABLE_PROGRESS_INDICATOR: return bProgressIndicator;
       case UNLOCKABLE_ALTERNATIVE_SUPER: return bAlternativeSuper;
+      case UNLOCKABLE_RED_HERRING: return bRedHerring;
+      case UNLOCKABLE_FORK_WEAPON: return bForkWeapon;
       default: return false;
     }
   }
@@ -146,6 +151,8 @@ class RecordingProfiles : public ProfileManager {
   bool bPointsIndicator = false;
   bool bProgressIndicator = false;
   bool bDamageIndicator = false;
+  bool bRedHerring = false;
+  bool bForkWeapon = false;
   bool bAlternativeSuper = false;  // mine bombs for missiles
 };
 
