@@ -1,7 +1,10 @@
 #include "player/Weapon.h"
 
+#include "core/ClientSideScope.h"
+#include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
+#include "core/ResourceManager.h"
 #include "core/ServerSideScope.h"
 #include "net/NetRole.h"
 #include "player/PlayerObject.h"
@@ -9,6 +12,7 @@
 #include "player/SessionRoot.h"
 #include "player/WeaponCalls.h"
 #include "runtime/ProfileManager.h"
+#include "runtime/Sound.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(Weapon, GameObject, 0xd24b958a)
 
@@ -122,3 +126,21 @@ PlayerRecord* Weapon::getPlayer() {
 }
 
 PlayerObject* Weapon::getShip() { return dynamic_cast<PlayerObject*>(getPlayer()->ship.get()); }
+
+void Weapon::registerShot(XafBase* shot) {
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  THEROLE->registerObject(shot, 0);
+}
+
+void Weapon::releaseShot(XafBase* shot, XafBase* layer) {
+  shot->rpcPostReplicate();
+  shot->rpcPostConstruct();
+  layer->rpcAddChild(shot);
+}
+
+void Weapon::playFireSound(const char16_t* name, const Vector3f& position, float pitch) {
+  if (ClientSideScope side; !side.runs()) return;
+  auto* sound = static_cast<Sound*>(coreServices().resourceManager->find(true, name));
+  playPositionalSound(sound, position, pitch, pitch);
+}

@@ -33,9 +33,7 @@ void WeaponChain::local_onFireStop() {
 
 void WeaponChain::adoptChainShot(BulletChain* shot, const Vector3f& muzzle, float aimAngle, float coneAngle,
                                  std::int32_t damage, float widthFactor) {
-  THEROLE->registerObject(shot, 0);
+  registerShot(shot);
   shot->construct(getOwner(), muzzle, aimAngle, coneAngle, damage, widthFactor);
-  shot->rpcPostReplicate();
-  shot->rpcPostConstruct();
-  rpcAddChild(shot);
+  releaseShot(shot, this);
 }

@@ -64,19 +64,11 @@ WeaponDefault::WeaponDefault() { applyType(WEAPON_DEFAULT); }
 void WeaponDefault::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel)) {
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
     BulletDefault* shot = row.bStrong ? new BulletDefaultB : new BulletDefault;
-    THEROLE->registerObject(shot, 0);
+    registerShot(shot);
     shot->construct(player, position + Vector3f(row.dx, row.dy, 0.0f), row.angle);
-    shot->rpcPostReplicate();
-    shot->rpcPostConstruct();
-    GC->playerShotLayer->rpcAddChild(shot);
+    releaseShot(shot, GC->playerShotLayer);
   }
   if (PlayerObject* ship = getShip()) ship->recoil(RECOIL, RECOIL_DECAY);
-  if (ClientSideScope side; side.runs()) {
-    const float pitch = soundPitch(powerLevel);
-    auto* sound = static_cast<Sound*>(coreServices().resourceManager->find(true, u"defaultWeaponSound"));
-    playPositionalSound(sound, position, pitch, pitch);
-  }
+  playFireSound(u"defaultWeaponSound", position, soundPitch(powerLevel));
 }

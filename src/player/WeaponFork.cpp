@@ -99,20 +99,12 @@ void WeaponFork::serializeFields(Packet& packet) { FireCycle::serializeFields(*t
 void WeaponFork::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel, shotCounter)) {
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
     BulletFork* shot = row.bStrong ? new BulletForkB : new BulletFork;
-    THEROLE->registerObject(shot, 0);
+    registerShot(shot);
     shot->construct(player, position + Vector3f(row.dx, row.dy, 0.0f), row.angle);
-    shot->rpcPostReplicate();
-    shot->rpcPostConstruct();
-    GC->playerShotLayer->rpcAddChild(shot);
+    releaseShot(shot, GC->playerShotLayer);
   }
   if (PlayerObject* ship = getShip()) ship->recoil(RECOIL, RECOIL_DECAY);
   shotCounter = FireCycle::next(shotCounter);
-  if (ClientSideScope side; side.runs()) {
-    const float pitch = soundPitch(powerLevel);
-    auto* sound = static_cast<Sound*>(coreServices().resourceManager->find(true, u"forkWeaponSound"));
-    playPositionalSound(sound, position, pitch, pitch);
-  }
+  playFireSound(u"forkWeaponSound", position, soundPitch(powerLevel));
 }

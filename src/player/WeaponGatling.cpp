@@ -76,21 +76,15 @@ void WeaponGatling::serializeFields(Packet& packet) { FireCycle::serializeFields
 void WeaponGatling::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel, shotCounter)) {
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
     BulletGatling* shot = row.kind == GB ? new BulletGatlingB : row.kind == GA ? new BulletGatlingA : new BulletGatling;
-    THEROLE->registerObject(shot, 0);
+    registerShot(shot);
     shot->construct(player, position + Vector3f(row.dx, row.dy, 0.0f), STRAIGHT_UP, RAY_SPEED);
-    shot->rpcPostReplicate();
-    shot->rpcPostConstruct();
-    GC->playerShotLayer->rpcAddChild(shot);
+    releaseShot(shot, GC->playerShotLayer);
   }
   if (PlayerObject* ship = getShip()) ship->recoil(RECOIL, RECOIL_DECAY);
   shotCounter = FireCycle::next(shotCounter);
+  playFireSound(u"gatlingSound", position, soundPitch(powerLevel));
   if (ClientSideScope side; side.runs()) {
-    const float pitch = soundPitch(powerLevel);
-    auto* sound = static_cast<Sound*>(coreServices().resourceManager->find(true, u"gatlingSound"));
-    playPositionalSound(sound, position, pitch, pitch);
     // Each client's own flare, in the layer of the beams: it is never replicated.
     GC->weaponEffectLayer->addChild(
         new Flare(position.x, position.y, position.z, UColor(FLARE_COLOUR), FLARE_SIZE, 0, FLARE_RATE));

@@ -78,11 +78,7 @@ void WeaponLaser::fire() {
 }
 
 void WeaponLaser::local_fire(const Vector3f& position) {
-  if (ClientSideScope side; side.runs()) {
-    const float pitch = soundPitch(powerLevel);
-    auto* sound = static_cast<Sound*>(coreServices().resourceManager->find(true, u"laserWeaponSound"));
-    playPositionalSound(sound, position, pitch, pitch);
-  }
+  playFireSound(u"laserWeaponSound", position, soundPitch(powerLevel));
 }
 
 void WeaponLaser::local_setPowerLevel(std::int32_t level) {
@@ -91,12 +87,8 @@ void WeaponLaser::local_setPowerLevel(std::int32_t level) {
   XafBase* player = getOwner();
   for (const Beam& row : beams(level)) {
     BulletLaser* beam = makeBeam(row.grade);
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    THEROLE->registerObject(beam, 0);
+    registerShot(beam);
     beam->construct(player, Vector3f(row.x, row.y, 0.0f), row.angle);
-    beam->rpcPostReplicate();
-    beam->rpcPostConstruct();
-    rpcAddChild(beam);
+    releaseShot(beam, this);
   }
 }

@@ -59,19 +59,11 @@ WeaponNeutron::WeaponNeutron() { applyType(WEAPON_NEUTRON); }
 void WeaponNeutron::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel)) {
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
     BulletNeutron* shot = row.kind == B ? new BulletNeutronB : row.kind == A ? new BulletNeutronA : new BulletNeutron;
-    THEROLE->registerObject(shot, 0);
+    registerShot(shot);
     shot->construct(player, position + Vector3f(row.dx, row.dy, 0.0f), STRAIGHT_UP);
-    shot->rpcPostReplicate();
-    shot->rpcPostConstruct();
-    GC->playerShotLayer->rpcAddChild(shot);
+    releaseShot(shot, GC->playerShotLayer);
   }
   if (PlayerObject* ship = getShip()) ship->recoil(RECOIL, RECOIL_DECAY);
-  if (ClientSideScope side; side.runs()) {
-    const float pitch = soundPitch(powerLevel);
-    auto* sound = static_cast<Sound*>(coreServices().resourceManager->find(true, u"greenWeaponSound"));
-    playPositionalSound(sound, position, pitch, pitch);
-  }
+  playFireSound(u"greenWeaponSound", position, soundPitch(powerLevel));
 }
