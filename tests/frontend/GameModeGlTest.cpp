@@ -38,11 +38,7 @@ class GameModeGlTest : public GlEngineTest {
     useBuiltArchive("1252");
     engine->pFrameDevice = graphics.get();
     world.setUp(*engine);
-    world.globals->fontSmall = &loadFont(u"fontSmall", u"gfx/font/1252/font-small-1.tga");
-    world.globals->fontMedium = &loadFont(u"fontMedium", u"gfx/font/1252/font-medium-1.tga");
-    world.globals->fontLarge = &loadFont(u"fontLarge", u"gfx/font/1252/font-large-1.tga");
-    loadTexture(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");
-    loadTexture(0, u"pellavin-edition/gfx/gui/game/editbox.tga", u"gui-game-editbox");
+    useBuiltMenuArt(*world.globals);
     for (auto [file, name] : {std::pair{u"sfx/clickXP.ogg", u"mouseClick"}, std::pair{u"sfx/pop.ogg", u"pop"}}) {
       auto sound = std::make_unique<Sound>(0, 2, file);
       engine->pResourceManager->addResource(sound.get(), name);

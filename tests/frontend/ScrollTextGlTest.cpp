@@ -42,11 +42,7 @@ class ScrollTextGlTest : public GlEngineTest {
     static_cast<Language*>(engine->pLanguage)->setLanguage(0);
     globals = std::make_unique<Global>();
     globals->contextManager = new ContextManager;
-    globals->fontSmall = &loadFont(u"fontSmall", u"gfx/font/1252/font-small-1.tga");
-    globals->fontMedium = &loadFont(u"fontMedium", u"gfx/font/1252/font-medium-1.tga");
-    globals->fontLarge = &loadFont(u"fontLarge", u"gfx/font/1252/font-large-1.tga");
-    loadTexture(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");
-    loadTexture(0, u"pellavin-edition/gfx/gui/game/editbox.tga", u"gui-game-editbox");
+    useBuiltMenuArt(*globals);
   }
 
   void TearDown() override {

@@ -37,6 +37,7 @@
 #include "core/TextUtils.h"
 #include "platform/Clock.h"
 #include "render/Context.h"
+#include "render/Global.h"
 #include "render/FontCache.h"
 #include "render/FontQuad.h"
 #include "render/Texture.h"
@@ -111,6 +112,15 @@ class GlEngineTest : public testing::Test {
   }
 
   // True when SetUp skipped or failed: a derived SetUp stops there.
+  // The built fonts of the default code page as the globals' small, medium and large fonts, and the
+  // skins of the menus' buttons and edit boxes.
+  void useBuiltMenuArt(Global& globals) {
+    globals.fontSmall = &loadFont(u"fontSmall", u"gfx/font/1252/font-small-1.tga");
+    globals.fontMedium = &loadFont(u"fontMedium", u"gfx/font/1252/font-medium-1.tga");
+    globals.fontLarge = &loadFont(u"fontLarge", u"gfx/font/1252/font-large-1.tga");
+    loadTexture(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");
+    loadTexture(0, u"pellavin-edition/gfx/gui/game/editbox.tga", u"gui-game-editbox");
+  }
   bool setUpStopped() { return IsSkipped() || HasFatalFailure(); }
 
   // The graphics service (again) on the window as the user configuration describes it.
