@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/ErrorManager.h"
+#include "net/NetRole.h"
 #include "player/GameSession.h"
 
 class Enemy;
@@ -140,9 +142,17 @@ class GameController : public GameSession {
   std::size_t planetIndex() const;
   // Registers a new child object with the current role, as every machine does in the same order.
   void registerChild(XafBase* parent, XafBase* child);
-  // The creation protocol: a new object registered with the current role (its construct call
-  // comes next), then, once constructed, its post-replicate and post-construct calls.
-  static void registerNew(XafBase* object);
+  // The creation protocol: a new object of the class registered with the current role, which
+  // must take new objects (its construct call comes next); then, once constructed, its
+  // post-replicate and post-construct calls.
+  template <typename T>
+  static T* spawn() {
+    XAF_ASSERT(THEROLE != NULL);
+    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+    auto* object = new T;
+    THEROLE->registerObject(object, 0);
+    return object;
+  }
   static void finishNew(XafBase* object);
   // The classic grids' formation: a plain group whose looping path swings it first to x = firstX,
   // then to -firstX and back, at 25 units per second.

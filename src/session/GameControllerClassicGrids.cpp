@@ -36,15 +36,13 @@ std::int32_t nextSkin(std::int32_t skin) { return std::min(skin + 1, Chicken::SK
 // ---- shared parts ----
 
 Group* GameController::createSwayingGroup(float firstX) {
-  auto* group = new Group;
-  registerNew(group);
+  auto* group = spawn<Group>();
   group->construct();
   finishNew(group);
   Navigator* navigator = group->getNavigator();
   navigator->setLoop(true);
   for (const float x : {firstX, -firstX}) {
-    auto* line = new MotionLine;
-    registerNew(line);
+    auto* line = spawn<MotionLine>();
     line->setTarget(SWAY_SPEED, false, Vector3f(x, 0.0f, 0.0f));
     finishNew(line);
     navigator->rpcAddChild(line);
@@ -53,8 +51,7 @@ Group* GameController::createSwayingGroup(float firstX) {
 }
 
 void GameController::addEntryPath(Enemy& chicken, float rate, std::initializer_list<PathPoint> points) {
-  auto* path = new MotionBezier;
-  registerNew(path);
+  auto* path = spawn<MotionBezier>();
   path->setSpeed(rate, true);
   finishNew(path);
   for (const PathPoint& point : points) path->addSegment(point.position, point.tangent);
@@ -68,15 +65,13 @@ void GameController::addEntryPath(Enemy& chicken, float rate, std::initializer_l
 Group* GameController::createClassicInitial(bool bMirrored) {
   const float s = bMirrored ? -1.0f : 1.0f;
   Group* group = createSwayingGroup(-SWAY_REACH * s);
-  auto* fill = new GroupDelay;
-  registerNew(fill);
+  auto* fill = spawn<GroupDelay>();
   fill->construct(0.0, 0.1, 0.1);
   finishNew(fill);
   group->addMember(fill);
   for (int column = 0; column < COLUMNS; ++column) {
     for (int row = 0; row < ROWS; ++row) {
-      auto* chicken = new Chicken;
-      registerNew(chicken);
+      auto* chicken = spawn<Chicken>();
       chicken->construct();
       finishNew(chicken);
       chicken->setBanking(true);
@@ -95,8 +90,7 @@ Group* GameController::createClassicInitial(bool bMirrored) {
 Group* GameController::createClassicHorizontal() {
   Group* group = createSwayingGroup(SWAY_REACH);
   for (int row = 0; row < ROWS; ++row) {
-    auto* line = new GroupFirstN;
-    registerNew(line);
+    auto* line = spawn<GroupFirstN>();
     line->construct(1);
     finishNew(line);
     group->addMember(line);
@@ -104,14 +98,12 @@ Group* GameController::createClassicHorizontal() {
     const auto r = static_cast<float>(row);
     std::int32_t skin = classicSkinByPlanet[planetIndex()];
     for (int set = 0; set < 2; ++set) {
-      auto* fill = new GroupDelay;
-      registerNew(fill);
+      auto* fill = spawn<GroupDelay>();
       fill->construct(0.5 * row, 0.25, 0.25);
       finishNew(fill);
       line->addWaitingMember(fill);
       for (int column = 0; column < COLUMNS; ++column) {
-        auto* chicken = new Chicken;
-        registerNew(chicken);
+        auto* chicken = spawn<Chicken>();
         chicken->construct();
         finishNew(chicken);
         chicken->setSkin(skin);
@@ -130,8 +122,7 @@ Group* GameController::createClassicHorizontal() {
 Group* GameController::createClassicVertical() {
   Group* group = createSwayingGroup(SWAY_REACH);
   for (int column = 0; column < COLUMNS; ++column) {
-    auto* line = new GroupFirstN;
-    registerNew(line);
+    auto* line = spawn<GroupFirstN>();
     line->construct(1);
     finishNew(line);
     group->addMember(line);
@@ -141,14 +132,12 @@ Group* GameController::createClassicVertical() {
     const auto d = static_cast<float>(depth);
     std::int32_t skin = classicSkinByPlanet[planetIndex()];
     for (int set = 0; set < 3; ++set) {
-      auto* fill = new GroupDelay;
-      registerNew(fill);
+      auto* fill = spawn<GroupDelay>();
       fill->construct((3 - depth) * 0.5, 0.25, 0.25);
       finishNew(fill);
       line->addWaitingMember(fill);
       for (int row = 0; row < ROWS; ++row) {
-        auto* chicken = new Chicken;
-        registerNew(chicken);
+        auto* chicken = spawn<Chicken>();
         chicken->construct();
         finishNew(chicken);
         chicken->setSkin(skin);

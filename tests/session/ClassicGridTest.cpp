@@ -1,42 +1,380 @@
-// The classic grids played to their end by a server and its client: the chickens' entry, the
-// formation's sway, the refills of rows and columns with their skins, and the order in which the
-// builders create their objects, which fixes the UIDs on every machine.
+// The classic grids played to their end by a server and its client: the chickens' entry one by
+// one, the formation's sway, the refills of rows and columns with their skins, the mirrored first
+// grid, and the order in which the builders create their objects, which fixes the UIDs on every
+// machine.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "../enemy/EggTestSupport.h"
+#include "../support/FatalText.h"
 #include "enemy/Chicken.h"
+#include "enemy/Egg.h"
+#include "enemy/Group.h"
+#include "enemy/GroupDelay.h"
+#include "enemy/GroupFirstN.h"
+#include "enemy/MotionBezier.h"
+#include "enemy/MotionLine.h"
+#include "enemy/Navigator.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
 
 namespace {
 
 using enemytest::EggHarness;
+using Builder = sessiontest::SessionHarness::WaveBuilder;
+
+const Builder INITIAL = [](GameController& gc) { return gc.createClassicInitial(false); };
+const Builder MIRRORED = [](GameController& gc) { return gc.createClassicInitial(true); };
+const Builder HORIZONTAL = [](GameController& gc) { return gc.createClassicHorizontal(); };
+const Builder VERTICAL = [](GameController& gc) { return gc.createClassicVertical(); };
+
+// The formation's slot of a column and a row, relative to the swaying group.
+Vector3f slot(int column, int row) {
+  return Vector3f(-250.0f + 500.0f * static_cast<float>(column) / 7.0f, 170.0f - 75.0f * static_cast<float>(row), 0.0f);
+}
+
+// Where an enemy's navigator puts it in the world, without a chicken's bob and hit jolt.
+Vector3f placeOf(const Enemy& enemy) { return enemy.getNavigator()->outPosition; }
 
 class ClassicGridTest : public EggHarness {
  protected:
+  // A grid as its builder made it on the server, read from the UIDs in creation order: the root
+  // group, then each line (a row or column's GroupFirstN; a single one without UID for the first
+  // grid) with its fills, each fill with its chickens.
+  struct Fill {
+    std::int32_t uid;
+    std::vector<std::int32_t> chickens;
+  };
+  struct Line {
+    std::int32_t uid;
+    std::vector<Fill> fills;
+  };
+  struct Grid {
+    std::int32_t root = 0;
+    std::vector<Line> lines;
+  };
+  Grid gridOf(const WaveRun& run) {
+    Grid grid;
+    for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
+      XafBase* object = server().findObjectOrNull(uid);
+      if (!object || uid == run.waveGroup) continue;
+      if (dynamic_cast<GroupFirstN*>(object)) {
+        grid.lines.push_back({uid, {}});
+      } else if (dynamic_cast<GroupDelay*>(object)) {
+        if (grid.lines.empty()) grid.lines.push_back({0, {}});
+        grid.lines.back().fills.push_back({uid, {}});
+      } else if (dynamic_cast<Chicken*>(object)) {
+        grid.lines.back().fills.back().chickens.push_back(uid);
+      } else if (dynamic_cast<Group*>(object) && !grid.root) {
+        grid.root = uid;
+      }
+    }
+    return grid;
+  }
+
+  // Where a member stands on the server: waiting in its group's holder, in play, or gone.
+  enum Where { WAITING, IN_PLAY, GONE };
+  Where whereIs(std::int32_t uid, std::int32_t group, NetRole* role = nullptr) {
+    NetRole& on = role ? *role : server();
+    const XafBase* object = on.findObjectOrNull(uid);
+    if (!object || object->bDeleted) return GONE;
+    return object->getParentObject() == on.findObjectOrNull(group) ? IN_PLAY : WAITING;
+  }
+
+  // The wave statistics and the player's score agree on every machine, and every chicken of the
+  // wave was killed.
+  void expectSameOutcome(std::int32_t chickens) {
+    // The play time and the largest multikill are counted by the server alone.
+    Stats serverStats = controller(server())->waveStats;
+    serverStats.playTime = 0.0;
+    serverStats.largestMultikill = 0;
+    EXPECT_EQ(chickens, serverStats.enemiesSpawned);
+    EXPECT_EQ(chickens, serverStats.enemiesKilled);
+    EXPECT_GT(player(server(), 0)->score, 0);
+    for (auto& each : session->clients) {
+      Stats clientStats = controller(*each)->waveStats;
+      clientStats.playTime = 0.0;
+      clientStats.largestMultikill = 0;
+      EXPECT_TRUE(serverStats == clientStats) << "the client's wave statistics";
+      EXPECT_EQ(player(server(), 0)->score, player(*each, 0)->score);
+    }
+  }
+
   static void printHelps(const WaveRun& run) {
     for (const std::string& help : run.helps) std::printf("runner: %s\n", help.c_str());
   }
 };
 
-TEST_F(ClassicGridTest, WaveOneIsShotDownAlikeOnServerAndClient) {
-  join(u"Ann");
+TEST_F(ClassicGridTest, WaveOneEntersSwaysDropsEggsAndIsShotDownAlikeOnServerAndClient) {
+  Client& ann = join(u"Ann");
   setPlanet(1);
-  WaveRun run = runWave([](GameController& gc) { return gc.createClassicInitial(false); });
+  WaveRun run = buildWave(INITIAL);
+  const Grid grid = gridOf(run);
+  ASSERT_EQ(1u, grid.lines.size());
+  ASSERT_EQ(1u, grid.lines[0].fills.size());
+  const Fill& fill = grid.lines[0].fills[0];
+  ASSERT_EQ(24u, fill.chickens.size());
+
+  std::map<std::int32_t, int> entered;  // chicken: frame
+  std::map<std::int32_t, Vector3f> settled;  // chicken: its place in the formation once its path is done
+  std::vector<float> groupX;
+  std::set<std::int32_t> eggsOnServer, eggsOnClient;
+  onWaveFrame = [&](WaveRun& now) {
+    const auto* group = find<Group>(server(), grid.root);
+    if (!group) return;
+    groupX.push_back(placeOf(*group).x);
+    for (std::int32_t uid : fill.chickens) {
+      if (!entered.count(uid) && whereIs(uid, fill.uid) == IN_PLAY) entered[uid] = now.frames;
+      const auto* chicken = find<Chicken>(server(), uid);
+      if (chicken && !chicken->bDeleted && entered.count(uid) && chicken->getNavigator()->isEmpty())
+        settled[uid] = placeOf(*chicken) - placeOf(*group);
+    }
+    for (Egg* egg : eggsOn(server())) eggsOnServer.insert(egg->objectUID);
+    for (Egg* egg : eggsOn(ann)) eggsOnClient.insert(egg->objectUID);
+  };
+  playWave(run);
   printHelps(run);
   EXPECT_EQ("", run.firstDifference);
   ASSERT_TRUE(run.bEnded) << "after " << run.frames << " frames";
-  std::printf("frames %d empty %d cleared %d\n", run.frames, run.emptyFrame, run.clearedFrame);
-  for (NetRole* role : machines()) {
-    SCOPED_TRACE(role->isServerRole() ? "server" : "client");
-    EXPECT_EQ(24, controller(*role)->waveStats.enemiesSpawned);
-    EXPECT_EQ(24, controller(*role)->waveStats.enemiesKilled);
+
+  // One by one, in creation order (column by column), the first 3 s after the build, then one
+  // every 0.1 s.
+  ASSERT_EQ(24u, entered.size());
+  for (std::size_t i = 0; i < fill.chickens.size(); ++i) {
+    const int frame = entered[fill.chickens[i]];
+    if (i == 0) {
+      EXPECT_NEAR(180, frame, 2);
+    } else {
+      EXPECT_NEAR(6, frame - entered[fill.chickens[i - 1]], 1) << "chicken " << i;
+    }
   }
+  // Each chicken whose path was done sat in its own slot of the swaying formation.
+  EXPECT_GT(settled.size(), 12u);
+  for (std::size_t i = 0; i < fill.chickens.size(); ++i) {
+    auto place = settled.find(fill.chickens[i]);
+    if (place == settled.end()) continue;
+    const Vector3f expected = slot(static_cast<int>(i / 3), static_cast<int>(i % 3));
+    EXPECT_NEAR(expected.x, place->second.x, 1.0f) << "chicken " << i;
+    EXPECT_NEAR(expected.y, place->second.y, 1.0f) << "chicken " << i;
+  }
+  // The formation swung left to x = -100 and started back.
+  ASSERT_FALSE(groupX.empty());
+  const auto lowest = std::min_element(groupX.begin(), groupX.end());
+  EXPECT_NEAR(-100.0f, *lowest, 0.5f);
+  EXPECT_GT(groupX.back(), *lowest + 10.0f);
+  EXPECT_FALSE(eggsOnServer.empty()) << "the chickens drop eggs";
+  EXPECT_EQ(eggsOnServer, eggsOnClient);
+
+  // The controller's tick that first finds enemyLayer empty ends the wave.
+  EXPECT_EQ(run.emptyFrame + 1, run.clearedFrame);
+  for (NetRole* role : machines()) EXPECT_EQ(GameController::STATE_WAVE_CLEARED, controller(*role)->state);
+  expectSameOutcome(24);
+}
+
+TEST_F(ClassicGridTest, TheMirroredFirstGridEntersFromTheRightWithColumnZeroOnTheRight) {
+  struct Case {
+    const char* what;
+    const Builder* builder;
+    float entryX;  // where the first chicken appears
+    float columnZeroX;  // its slot, relative to the formation
+    float swayX;  // the formation's first turning point
+  };
+  const Case cases[] = {
+      {"odd planets", &INITIAL, -440.0f, -250.0f, -100.0f},
+      {"even planets", &MIRRORED, 440.0f, 250.0f, 100.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartSession();
+    Client& ann = join(u"Ann");
+    WaveRun run = buildWave(*c.builder);
+    const Grid grid = gridOf(run);
+    const std::int32_t first = grid.lines.at(0).fills.at(0).chickens.at(0);
+    for (NetRole* role : machines()) {
+      ASSERT_TRUE(runUntil([&] { return whereIs(first, grid.lines[0].fills[0].uid, role) == IN_PLAY; }, 200));
+      frame();
+      EXPECT_NEAR(c.entryX, placeOf(*find<Chicken>(*role, first)).x, 10.0f);
+    }
+    // The path takes 1 / 0.35 s.
+    ASSERT_TRUE(runUntil([&] { return find<Chicken>(ann, first)->getNavigator()->isEmpty(); }, 240));
+    frames(3);
+    for (NetRole* role : machines()) {
+      const Vector3f offset = placeOf(*find<Chicken>(*role, first)) - placeOf(*find<Group>(*role, grid.root));
+      EXPECT_NEAR(c.columnZeroX, offset.x, 1.0f);
+      EXPECT_NEAR(170.0f, offset.y, 1.0f);
+    }
+    ASSERT_TRUE(runUntil([&] { return std::fabs(placeOf(*find<Group>(server(), grid.root)).x) >= 99.9f; }, 300));
+    EXPECT_NEAR(c.swayX, placeOf(*find<Group>(server(), grid.root)).x, 0.5f);
+    EXPECT_TRUE(worldsIdentical());
+  }
+}
+
+// A row's or a column's next set enters once the set before it is gone, whatever the other rows
+// or columns do; every set enters with its chickens one by one.
+TEST_F(ClassicGridTest, TheHorizontalAndVerticalGridsRefillEachLineOnlyWhenItsSetIsGone) {
+  struct Case {
+    const char* what;
+    const Builder* builder;
+    std::size_t lines, sets, chickensPerSet;
+  };
+  const Case cases[] = {
+      {"horizontal", &HORIZONTAL, 3, 2, 8},
+      {"vertical", &VERTICAL, 8, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartSession();
+    join(u"Ann");
+    setPlanet(1);
+    WaveRun run = buildWave(*c.builder);
+    const Grid grid = gridOf(run);
+    ASSERT_EQ(c.lines, grid.lines.size());
+    std::map<std::int32_t, int> entered, gone;  // fill: frame
+    onWaveFrame = [&](WaveRun& now) {
+      for (const Line& line : grid.lines) {
+        for (const Fill& fill : line.fills) {
+          const Where where = whereIs(fill.uid, line.uid);
+          if (where != WAITING && !entered.count(fill.uid)) entered[fill.uid] = now.frames;
+          if (where == GONE && !gone.count(fill.uid)) gone[fill.uid] = now.frames;
+        }
+      }
+    };
+    playWave(run);
+    printHelps(run);
+    EXPECT_EQ("", run.firstDifference);
+    ASSERT_TRUE(run.bEnded) << "after " << run.frames << " frames";
+    const int released = entered[grid.lines[0].fills[0].uid];
+    for (const Line& line : grid.lines) {
+      ASSERT_EQ(c.sets, line.fills.size());
+      EXPECT_EQ(released, entered[line.fills[0].uid]) << "every line's first set enters with the formation";
+      for (std::size_t set = 0; set < c.sets; ++set) {
+        EXPECT_EQ(c.chickensPerSet, line.fills[set].chickens.size());
+        ASSERT_TRUE(gone.count(line.fills[set].uid));
+        if (set > 0) {
+          EXPECT_EQ(gone[line.fills[set - 1].uid] + 1, entered[line.fills[set].uid]) << "set " << set;
+        }
+      }
+    }
+    expectSameOutcome(static_cast<std::int32_t>(c.lines * c.sets * c.chickensPerSet));
+  }
+}
+
+TEST_F(ClassicGridTest, RefillSetsTakeTheNextSkinFromThePlanetsFirstUpToTheLast) {
+  struct Case {
+    std::int32_t planet;
+    const Builder* builder;
+    std::vector<std::int32_t> skins;  // by set
+  };
+  const Case cases[] = {
+      {1, &HORIZONTAL, {0, 1}},       {11, &HORIZONTAL, {0, 1}},     {12, &HORIZONTAL, {24, 24}},
+      {9, &VERTICAL, {21, 22, 23}},   {1, &VERTICAL, {0, 1, 2}},     {12, &VERTICAL, {24, 24, 24}},
+      {3, &HORIZONTAL, {6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("planet " + std::to_string(c.planet) + (c.builder == &HORIZONTAL ? " horizontal" : " vertical"));
+    restartSession();
+    join(u"Ann");
+    setPlanet(c.planet);
+    const WaveRun run = buildWave(*c.builder);
+    frames(3);
+    const Grid grid = gridOf(run);
+    int specials = 0;  // one chicken in 200 keeps the golden skin whatever it is given
+    for (const Line& line : grid.lines) {
+      ASSERT_EQ(c.skins.size(), line.fills.size());
+      for (std::size_t set = 0; set < c.skins.size(); ++set) {
+        for (std::int32_t uid : line.fills[set].chickens) {
+          for (NetRole* role : machines()) {
+            const std::int32_t skin = find<Chicken>(*role, uid)->skin;
+            if (skin == c.skins[set]) continue;
+            EXPECT_EQ(Chicken::STICKY_SKIN, skin) << "set " << set;
+            if (role->isServerRole()) ++specials;
+          }
+        }
+      }
+    }
+    EXPECT_LE(specials, 2);
+    EXPECT_TRUE(worldsIdentical());
+  }
+}
+
+// The builders create their objects in one fixed order, which gives every machine the same UIDs:
+// the formation and its two sway steps, then each line, each set and, for each chicken, the
+// chicken (with what its construction makes) and then its path. They send no message.
+TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryMachine) {
+  struct Case {
+    const char* what;
+    const Builder* builder;
+    std::size_t lines, sets, chickensPerSet;  // lines 0: one set straight in the formation
+  };
+  const Case cases[] = {
+      {"first grid", &INITIAL, 0, 1, 24},
+      {"mirrored first grid", &MIRRORED, 0, 1, 24},
+      {"horizontal", &HORIZONTAL, 3, 2, 8},
+      {"vertical", &VERTICAL, 8, 3, 3},
+  };
+  // The classes the builders create themselves; what their constructions make lies between.
+  auto initial = [](const XafBase* object) -> char {
+    if (dynamic_cast<const GroupFirstN*>(object)) return 'N';
+    if (dynamic_cast<const GroupDelay*>(object)) return 'D';
+    if (dynamic_cast<const Group*>(object)) return 'G';
+    if (dynamic_cast<const Chicken*>(object)) return 'C';
+    if (dynamic_cast<const MotionLine*>(object)) return 'L';
+    if (dynamic_cast<const MotionBezier*>(object)) return 'B';
+    return 0;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    restartSession();
+    Client& ann = join(u"Ann");
+    setPlanet(2);
+    const std::size_t messages = effects.messengerTexts.size();
+    const WaveRun run = buildWave(*c.builder);
+    frames(6);
+    std::string expected = "DGLL";  // the wave group, the formation and its sway
+    const std::string fill = "D" + [&] {
+      std::string chickens;
+      for (std::size_t i = 0; i < c.chickensPerSet; ++i) chickens += "CB";
+      return chickens;
+    }();
+    if (c.lines == 0) expected += fill;
+    for (std::size_t line = 0; line < c.lines; ++line) {
+      expected += "N";
+      for (std::size_t set = 0; set < c.sets; ++set) expected += fill;
+    }
+    std::string created;
+    for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
+      XafBase* ours = server().findObjectOrNull(uid);
+      XafBase* theirs = ann.findObjectOrNull(uid);
+      ASSERT_NE(nullptr, ours) << "UID " << uid;
+      ASSERT_NE(nullptr, theirs) << "UID " << uid;
+      EXPECT_EQ(ours->getClass(), theirs->getClass()) << "UID " << uid;
+      if (char letter = initial(ours)) created += letter;
+    }
+    EXPECT_EQ(expected, created);
+    EXPECT_EQ(run.endUID, ann.nextObjectUID);
+    EXPECT_EQ(messages, effects.messengerTexts.size()) << "the wave plan sends the messages";
+    EXPECT_TRUE(worldsIdentical());
+  }
+}
+
+TEST_F(ClassicGridTest, BuildingWithoutARoleOrWhileRegistrationsAreClosedIsFatal) {
+  join(u"Ann");
+  GameController& gc = *controller(server());
+  EXPECT_NE(std::string::npos, fatalText([&] { gc.createClassicHorizontal(); }).find("THEROLE != NULL"));
+  asRole(server(), [&] {
+    server().bAllowNewObjectRegistations = false;
+    EXPECT_NE(std::string::npos,
+              fatalText([&] { gc.createClassicVertical(); }).find("THEROLE->bAllowNewObjectRegistations"));
+    server().bAllowNewObjectRegistations = true;
+  });
 }
 
 }  // namespace

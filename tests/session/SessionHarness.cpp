@@ -16,20 +16,22 @@
 #include "core/TextUtils.h"
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
+#include "enemy/Navigator.h"
 #include "generated/TextKey.h"
 #include "net/Node.h"
 #include "net/RPC.h"
 #include "platform/VorbisEncoder.h"
 #include "player/Addon.h"
+#include "player/CollectibleFood.h"
 #include "player/CollisionCircle.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
+#include "player/Weapon.h"
 #include "render/Renderable.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
 #include "render/GameGlobal.h"
 #include "render/Global.h"
-#include "runtime/GameConfiguration.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundChannel.h"
 #include "runtime/SoundStream.h"
@@ -313,6 +315,8 @@ WorldImage WorldImage::of(NetRole& role) {
       if (auto* placed = dynamic_cast<GameObject*>(object)) drawn.emplace_back(&placed->position, placed->position);
       if (auto* ship = dynamic_cast<PlayerObject*>(object)) drawn.emplace_back(&ship->netPosition, ship->netPosition);
     }
+    // A food item spins by a rate each machine draws for itself.
+    if (auto* food = dynamic_cast<CollectibleFood*>(object)) drawn.emplace_back(&food->rotation, food->rotation);
     for (auto& [field, value] : drawn) *field = Vector3f();
     object->serializeFields(packet);
     for (auto& [field, value] : drawn) *field = value;
@@ -519,6 +523,7 @@ void SessionHarness::restartSession() {
   pendingComparisons.clear();
   differences.clear();
   comparisons.clear();
+  waveAims.clear();
   startSession();
 }
 
@@ -745,21 +750,43 @@ void SessionHarness::steerUnderLowestEnemy(Client& owner) {
   PlayerInfo* record = own ? own->findPlayerInfoByHostID(static_cast<std::int32_t>(owner.hostUID)) : nullptr;
   GameController* gc = controller(owner);
   if (!record || !gc) return;
+  record->bPointerSteering = false;
   std::vector<Enemy*> enemies;
   enemiesUnder(gc->enemyLayer, enemies);
+  WaveAim& aim = waveAims[&owner];
+  std::map<std::int32_t, Vector3f> places;
   const Enemy* lowest = nullptr;
-  Vector3f goal;
+  const Enemy* kept = nullptr;
   for (const Enemy* enemy : enemies) {
-    const Vector3f at = enemy->xform.transformCoord(Vector3f());
+    // Where its navigator flies it: a chicken's bob would make the lowest one change every frame.
+    const Navigator* navigator = enemy->getNavigator();
+    const Vector3f at = navigator ? navigator->outPosition : enemy->xform.transformCoord(Vector3f());
+    places[enemy->objectUID] = at;
     // Shots fly up: only what is above the ship and over the play area can be hit.
     if (at.y < WAVE_SHIP_Y + 60.0f || at.x < gc->playArea.left || at.x > gc->playArea.right) continue;
-    const bool bLower = at.y < goal.y - 1.0f;
-    const bool bAsLow = std::fabs(at.y - goal.y) <= 1.0f &&
-                        std::fabs(at.x - record->localTarget.x) < std::fabs(goal.x - record->localTarget.x);
-    if (!lowest || bLower || bAsLow) lowest = enemy, goal = at;
+    if (enemy->objectUID == aim.target) kept = enemy;
+    if (!lowest || at.y < places[lowest->objectUID].y) lowest = enemy;
   }
-  record->bPointerSteering = false;
-  if (lowest) record->localTarget = Vector3f(goal.x, WAVE_SHIP_Y, 0.0f);
+  // The enemy aimed at stays the target while it is about as low as the lowest.
+  if (kept && lowest && places[kept->objectUID].y <= places[lowest->objectUID].y + 20.0f) lowest = kept;
+  std::swap(aim.places, places);
+  if (!lowest) return;
+  const Vector3f goal = aim.places[lowest->objectUID];
+  auto before = places.find(lowest->objectUID);
+  const Vector3f velocity = before == places.end() ? Vector3f() : (goal - before->second) * static_cast<float>(1.0 / FRAME);
+  aim.target = lowest->objectUID;
+  // Projectiles are led by the flight of a default pellet (128 units per second, gaining 384 per
+  // second) up to the target's height; the beams and the chains strike at once.
+  const auto* ship = dynamic_cast<const PlayerObject*>(record->ship.get());
+  const Weapon* weapon = ship ? ship->weapon.get() : nullptr;
+  const std::int32_t type = weapon ? weapon->weaponType : WEAPON_DEFAULT;
+  const bool bInstant = type == WEAPON_LASER || type == WEAPON_LIGHTNING || type == WEAPON_PLASMA;
+  const float rise = std::max(goal.y - WAVE_SHIP_Y, 0.0f);
+  const float flight = bInstant ? 0.0f : (-128.0f + std::sqrt(128.0f * 128.0f + 768.0f * rise)) / 384.0f;
+  const float aimX = std::clamp(goal.x + velocity.x * flight, gc->playArea.left, gc->playArea.right);
+  record->localTarget = Vector3f(aimX, WAVE_SHIP_Y, 0.0f);
+  // Fire is held while the ship is under its aim, so that it presses afresh when it gets there.
+  if (ship && std::fabs(ship->position.x - aimX) < WAVE_AIM_REACH) record->bFireLatch = true;
 }
 
 void SessionHarness::keepPlayersAlive(WaveRun& run) {
@@ -776,7 +803,6 @@ void SessionHarness::keepPlayersAlive(WaveRun& run) {
 }
 
 void SessionHarness::playWave(WaveRun& run, int maxFrames) {
-  const std::int32_t fireKey = globals->gameConfiguration->keyFire[0];
   auto ended = [&] {
     if (!waveOver(controller(server()))) return false;
     for (auto& each : session->clients)
@@ -785,7 +811,6 @@ void SessionHarness::playWave(WaveRun& run, int maxFrames) {
   };
   while (run.frames < maxFrames && !ended()) {
     for (auto& each : session->clients) steerUnderLowestEnemy(*each);
-    input->keys[fireKey] = 0x80;
     keepPlayersAlive(run);
     frame();
     run.frames += 1;
@@ -800,7 +825,6 @@ void SessionHarness::playWave(WaveRun& run, int maxFrames) {
       }
     }
   }
-  input->keys[fireKey] = 0;
   run.bEnded = ended();
   if (!run.firstDifference.empty()) return;
   // Every client applies a few more ticks before the last check.

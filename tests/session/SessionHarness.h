@@ -62,7 +62,7 @@
 //   unregistered objects, such as a client's effects, are left out), their serialised fields
 //   (16-bit floats within float16Tolerance, single floats within float32Tolerance, all else
 //   exact) and NetRandom; where a ship and its entry ring are drawn (their positions and the ship's
-//   netPosition) is each machine's own and left out. worldsIdentical names the first difference
+//   netPosition) and how far a food item has spun are each machine's own and left out. worldsIdentical names the first difference
 //   seen since the last check.
 //   A 16-bit float may lag by the time a change made on the server takes to reach a client (up to
 //   a network tick: timeInState after a state change) plus the format's own step; raise
@@ -380,6 +380,22 @@ class SessionHarness : public RenderTest {
   // The width of the thick laser's skin: the ray's length.
   static constexpr int THICK_LASER_LENGTH = 256;
 
+  // A wave builder as the wave plan calls it, on every machine with that machine's controller
+  // current: the wave's root group.
+  using WaveBuilder = std::function<Group*(GameController&)>;
+  // What a wave run saw, counted in frames since the build.
+  struct WaveRun {
+    std::int32_t waveGroup = 0;  // the wave group's UID
+    std::int32_t firstUID = 0;  // the UIDs the build gave out, wave group first: [firstUID, endUID)
+    std::int32_t endUID = 0;
+    int frames = 0;  // played so far
+    int emptyFrame = -1;  // the server's enemyLayer first seen empty after a frame
+    int clearedFrame = -1;  // the server's controller first seen in the wave-cleared state
+    bool bEnded = false;  // every machine's enemyLayer empty and its controller out of the wave's state
+    std::vector<std::string> helps;  // what the runner did for the players, in order
+    std::string firstDifference;  // the first difference of the worlds; empty while there is none
+  };
+
  protected:
   SessionHarness();
   ~SessionHarness() override;
@@ -439,21 +455,6 @@ class SessionHarness : public RenderTest {
   void restartSession();
 
   // --- waves ---
-  // A wave builder as the wave plan calls it, on every machine with that machine's controller
-  // current: the wave's root group.
-  using WaveBuilder = std::function<Group*(GameController&)>;
-  // What a wave run saw, counted in frames since the build.
-  struct WaveRun {
-    std::int32_t waveGroup = 0;  // the wave group's UID
-    std::int32_t firstUID = 0;  // the UIDs the build gave out, wave group first: [firstUID, endUID)
-    std::int32_t endUID = 0;
-    int frames = 0;  // played so far
-    int emptyFrame = -1;  // the server's enemyLayer first seen empty after a frame
-    int clearedFrame = -1;  // the server's controller first seen in the wave-cleared state
-    bool bEnded = false;  // every machine's enemyLayer empty and its controller out of the wave's state
-    std::vector<std::string> helps;  // what the runner did for the players, in order
-    std::string firstDifference;  // the first difference of the worlds; empty while there is none
-  };
   // The longest run of runWave, in frames: two minutes of play.
   static constexpr int WAVE_FRAME_LIMIT = 120 * 60;
   // The players' lives are topped up to this when they fall below WAVE_LIVES_LOW.
@@ -461,6 +462,7 @@ class SessionHarness : public RenderTest {
   static constexpr std::int32_t WAVE_LIVES_LOW = 3;
   // The height the scripted players fly at.
   static constexpr float WAVE_SHIP_Y = -150.0f;
+  static constexpr float WAVE_AIM_REACH = 8.0f;
 
   // In a body on every machine, as the build-wave state does: the wave statistics reset, a wave
   // group (GroupDelay of 3 s, then 0.001 s) holding the builder's group, added to enemyLayer; then
@@ -469,15 +471,17 @@ class SessionHarness : public RenderTest {
   // raised for what flies in a wave.
   WaveRun buildWave(const WaveBuilder& builder);
   // Plays the running wave until it has ended on every machine, the limit is reached or the
-  // worlds differ: before each frame every client's scripted player steers and holds fire, and
+  // worlds differ: before each frame every client's scripted player steers and fires, and
   // the server keeps every player's lives up (through PlayerInfo::setLives, noted in run.helps);
   // the worlds are checked every waveCheckFrames frames and once more after the end.
   void playWave(WaveRun& run, int maxFrames = WAVE_FRAME_LIMIT);
   // buildWave, then playWave.
   WaveRun runWave(const WaveBuilder& builder, int maxFrames = WAVE_FRAME_LIMIT);
-  // The scripted player on its owning client: pointer steering off, the ship's target under the
-  // lowest enemy in play above the ship (the one nearest the ship's line when several are as
-  // low), on the row WAVE_SHIP_Y; the target stays where it is while no enemy is in play.
+  // The scripted player on its owning client, through its control record: pointer steering off,
+  // the ship's target on the row WAVE_SHIP_Y under the lowest enemy in play above the ship (the
+  // one aimed at stays the target while it is about as low), led by the flight time of a default
+  // pellet unless the weapon strikes at once, and fire held while the ship is within
+  // WAVE_AIM_REACH of that point. Nothing changes while no enemy is in play.
   void steerUnderLowestEnemy(Client& owner);
   // Server side: every player still in the game with fewer than WAVE_LIVES_LOW lives gets
   // WAVE_LIVES again, noted in run.helps.
@@ -543,6 +547,13 @@ class SessionHarness : public RenderTest {
   std::vector<std::unique_ptr<Texture>> textures;
   std::map<UString, Sound*> sounds;
   std::map<UString, SoundStream*> music;
+  // A client's scripted player: the enemy it aims at, and where it saw each enemy in the last
+  // frame, by UID.
+  struct WaveAim {
+    std::int32_t target = 0;
+    std::map<std::int32_t, Vector3f> places;
+  };
+  std::map<const NetRole*, WaveAim> waveAims;
 };
 
 }  // namespace sessiontest
