@@ -218,16 +218,17 @@ TEST_F(ClassicGridTest, TheMirroredFirstGridEntersFromTheRightWithColumnZeroOnTh
 }
 
 // A row's or a column's next set enters once the set before it is gone, whatever the other rows
-// or columns do; every set enters with its chickens one by one.
+// or columns do; every set lets its chickens in one by one, the first after the line's delay.
 TEST_F(ClassicGridTest, TheHorizontalAndVerticalGridsRefillEachLineOnlyWhenItsSetIsGone) {
   struct Case {
     const char* what;
     const Builder* builder;
     std::size_t lines, sets, chickensPerSet;
+    std::vector<double> firstDelays;  // by line, seconds
   };
   const Case cases[] = {
-      {"horizontal", &HORIZONTAL, 3, 2, 8},
-      {"vertical", &VERTICAL, 8, 3, 3},
+      {"horizontal", &HORIZONTAL, 3, 2, 8, {0.0, 0.5, 1.0}},
+      {"vertical", &VERTICAL, 8, 3, 3, {1.5, 1.0, 0.5, 0.0, 0.0, 0.5, 1.0, 1.5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -237,15 +238,20 @@ TEST_F(ClassicGridTest, TheHorizontalAndVerticalGridsRefillEachLineOnlyWhenItsSe
     WaveRun run = buildWave(*c.builder);
     const Grid grid = gridOf(run);
     ASSERT_EQ(c.lines, grid.lines.size());
-    std::map<std::int32_t, int> entered, gone;  // fill: frame
+    std::map<std::int32_t, int> entered, gone;  // fill or chicken: frame
+    float firstTurn = 0.0f;  // where the formation first turned
     onWaveFrame = [&](WaveRun& now) {
       for (const Line& line : grid.lines) {
         for (const Fill& fill : line.fills) {
           const Where where = whereIs(fill.uid, line.uid);
           if (where != WAITING && !entered.count(fill.uid)) entered[fill.uid] = now.frames;
           if (where == GONE && !gone.count(fill.uid)) gone[fill.uid] = now.frames;
+          for (std::int32_t uid : fill.chickens)
+            if (!entered.count(uid) && whereIs(uid, fill.uid) != WAITING) entered[uid] = now.frames;
         }
       }
+      const auto* group = find<Group>(server(), grid.root);
+      if (group && firstTurn == 0.0f && std::fabs(placeOf(*group).x) >= 99.9f) firstTurn = placeOf(*group).x;
     };
     playWave(run);
     printHelps(run);
@@ -261,8 +267,15 @@ TEST_F(ClassicGridTest, TheHorizontalAndVerticalGridsRefillEachLineOnlyWhenItsSe
         if (set > 0) {
           EXPECT_EQ(gone[line.fills[set - 1].uid] + 1, entered[line.fills[set].uid]) << "set " << set;
         }
+        // The set counts its delay from the frame after it entered, then one chicken every 0.25 s.
+        const std::vector<std::int32_t>& chickens = line.fills[set].chickens;
+        const double delay = c.firstDelays[static_cast<std::size_t>(&line - grid.lines.data())];
+        EXPECT_NEAR(entered[line.fills[set].uid] + delay * 60.0, entered[chickens[0]], 2.0) << "set " << set;
+        for (std::size_t i = 1; i < chickens.size(); ++i)
+          EXPECT_NEAR(15, entered[chickens[i]] - entered[chickens[i - 1]], 1) << "set " << set << ", chicken " << i;
       }
     }
+    EXPECT_NEAR(100.0f, firstTurn, 0.5f) << "the formation swings right first";
     expectSameOutcome(static_cast<std::int32_t>(c.lines * c.sets * c.chickensPerSet));
   }
 }

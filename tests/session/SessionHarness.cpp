@@ -289,6 +289,8 @@ WorldImage WorldImage::of(NetRole& role) {
   WorldImage image;
   std::vector<XafBase*> registered;
   for (const auto& [uid, object] : role.objectMap) registered.push_back(object);
+  // One buffer for every object: a world of a few hundred objects is imaged at every tick.
+  Packet packet(PACKET_FILTER_1);
   std::sort(registered.begin(), registered.end(),
             [](const XafBase* a, const XafBase* b) { return a->objectUID < b->objectUID; });
   for (XafBase* object : registered) {
@@ -303,7 +305,7 @@ WorldImage WorldImage::of(NetRole& role) {
     for (BasicLink* link = object->firstChild; link; link = link->next) order.push_back(link);
     for (BasicLink* link : order)
       if (static_cast<XafBase*>(link)->objectUID <= 0) object->BasicLink::removeChild(link);
-    Packet packet(PACKET_FILTER_1);
+    packet.clear();
     packet.float16Offsets = &entry.float16Offsets;
     packet.float32Offsets = &entry.float32Offsets;
     // Where a ship is drawn is each machine's own (the server's controls, the owner's prediction,
