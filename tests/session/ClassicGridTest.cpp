@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -107,10 +106,6 @@ class ClassicGridTest : public EggHarness {
       EXPECT_EQ(player(server(), 0)->score, player(*each, 0)->score);
     }
   }
-
-  static void printHelps(const WaveRun& run) {
-    for (const std::string& help : run.helps) std::printf("runner: %s\n", help.c_str());
-  }
 };
 
 TEST_F(ClassicGridTest, WaveOneEntersSwaysDropsEggsAndIsShotDownAlikeOnServerAndClient) {
@@ -141,7 +136,6 @@ TEST_F(ClassicGridTest, WaveOneEntersSwaysDropsEggsAndIsShotDownAlikeOnServerAnd
     for (Egg* egg : eggsOn(ann)) eggsOnClient.insert(egg->objectUID);
   };
   playWave(run);
-  printHelps(run);
   EXPECT_EQ("", run.firstDifference);
   ASSERT_TRUE(run.bEnded) << "after " << run.frames << " frames";
 
@@ -254,7 +248,6 @@ TEST_F(ClassicGridTest, TheHorizontalAndVerticalGridsRefillEachLineOnlyWhenItsSe
       if (group && firstTurn == 0.0f && std::fabs(placeOf(*group).x) >= 99.9f) firstTurn = placeOf(*group).x;
     };
     playWave(run);
-    printHelps(run);
     EXPECT_EQ("", run.firstDifference);
     ASSERT_TRUE(run.bEnded) << "after " << run.frames << " frames";
     const int released = entered[grid.lines[0].fills[0].uid];

@@ -799,6 +799,7 @@ void SessionHarness::keepPlayersAlive(WaveRun& run) {
       if (record->bDeleted || record->bOut || record->lives >= WAVE_LIVES_LOW) continue;
       run.helps.push_back("frame " + std::to_string(run.frames) + ": player " + std::to_string(record->playerID) +
                           " had " + std::to_string(record->lives) + " lives, given " + std::to_string(WAVE_LIVES));
+      std::printf("wave runner: %s\n", run.helps.back().c_str());
       record->setLives(WAVE_LIVES);
     }
   });

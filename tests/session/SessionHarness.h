@@ -472,7 +472,8 @@ class SessionHarness : public RenderTest {
   WaveRun buildWave(const WaveBuilder& builder);
   // Plays the running wave until it has ended on every machine, the limit is reached or the
   // worlds differ: before each frame every client's scripted player steers and fires, and
-  // the server keeps every player's lives up (through PlayerInfo::setLives, noted in run.helps);
+  // the server keeps every player's lives up (through PlayerInfo::setLives, noted in run.helps
+  // and printed);
   // the worlds are checked every waveCheckFrames frames and once more after the end.
   void playWave(WaveRun& run, int maxFrames = WAVE_FRAME_LIMIT);
   // buildWave, then playWave.
@@ -484,7 +485,7 @@ class SessionHarness : public RenderTest {
   // WAVE_AIM_REACH of that point. Nothing changes while no enemy is in play.
   void steerUnderLowestEnemy(Client& owner);
   // Server side: every player still in the game with fewer than WAVE_LIVES_LOW lives gets
-  // WAVE_LIVES again, noted in run.helps.
+  // WAVE_LIVES again, noted in run.helps and printed.
   void keepPlayersAlive(WaveRun& run);
   // Called after every frame of playWave.
   std::function<void(WaveRun&)> onWaveFrame;
