@@ -77,10 +77,19 @@ std::size_t GameController::planetIndex() const {
 
 void GameController::construct() { GameControllerConstructRpc(this).send(); }
 
-void GameController::registerChild(XafBase* parent, XafBase* child) {
+void GameController::registerNew(XafBase* object) {
   XAF_ASSERT(THEROLE != NULL);
   XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  THEROLE->registerObject(child, 0);
+  THEROLE->registerObject(object, 0);
+}
+
+void GameController::finishNew(XafBase* object) {
+  object->rpcPostReplicate();
+  object->rpcPostConstruct();
+}
+
+void GameController::registerChild(XafBase* parent, XafBase* child) {
+  registerNew(child);
   parent->rpcAddChild(child);
 }
 

@@ -5,11 +5,15 @@
 // sends its construct, which builds the children on every machine in the same order. Only the
 // server decides when a wave or the game ends; the clients follow its state changes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "player/GameSession.h"
 
+class Enemy;
+class Group;
 class HudContext;
 class Packet;
 class SoundStream;
@@ -83,6 +87,25 @@ class GameController : public GameSession {
   // The streamed music of a music number; null for 0. Any other number is fatal.
   static SoundStream* musicEnum2SoundStream(std::int32_t musicNumber);
 
+  // --- the wave builders ---
+  // Each runs once, inside the build-wave state, on the server and on every client: it creates
+  // its objects in a fixed order (which gives them the same UIDs everywhere), draws only from the
+  // shared generator, sends no message and returns the wave's root group.
+  // The first body skin of the two refilling classic grids, by planet; each further set of a row
+  // or column takes the next skin, never above 24.
+  static constexpr std::array<std::int32_t, PLANET_COUNT> classicSkinByPlanet = {0,  0,  3,  6,  9, 12, 12,
+                                                                                 15, 18, 21, 0, 0, 24};
+  // A planet's first grid: 24 chickens enter one by one along the bottom of the screen, rise on
+  // the far side and curl up into eight columns of three. bMirrored (even planets) makes them
+  // enter from the right, column 0 then on the right.
+  Group* createClassicInitial(bool bMirrored);
+  // Three rows of eight; rows 0 and 2 enter from the left, row 1 from the right. A row shot down
+  // is refilled once, with the next skin.
+  Group* createClassicHorizontal();
+  // Eight columns of three, entering from their own side, the centre columns first. A column shot
+  // down is refilled twice, with the next skin each time.
+  Group* createClassicVertical();
+
   // --- XafBase and Context operations ---
   // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
   // A peer's planet, difficulty or music number out of range makes the packet malformed.
@@ -117,6 +140,21 @@ class GameController : public GameSession {
   std::size_t planetIndex() const;
   // Registers a new child object with the current role, as every machine does in the same order.
   void registerChild(XafBase* parent, XafBase* child);
+  // The creation protocol: a new object registered with the current role (its construct call
+  // comes next), then, once constructed, its post-replicate and post-construct calls.
+  static void registerNew(XafBase* object);
+  static void finishNew(XafBase* object);
+  // The classic grids' formation: a plain group whose looping path swings it first to x = firstX,
+  // then to -firstX and back, at 25 units per second.
+  static Group* createSwayingGroup(float firstX);
+  // A knot of an entry path and its tangent.
+  struct PathPoint {
+    Vector3f position;
+    Vector3f tangent;
+  };
+  // A grid chicken's entry path, through the points at the rate (fractions of the path per
+  // second), ending fully attached to the formation; queued on the chicken's navigator.
+  static void addEntryPath(Enemy& chicken, float rate, std::initializer_list<PathPoint> points);
   // Destroys the nodes marked deleted and marks those whose circle is gone.
   static void pruneCircleList(XafBase& list);
   void drawStatisticsPanel();

@@ -8,11 +8,14 @@
 
 #include "../core/FileTestSupport.h"
 #include "../support/AudioTestSupport.h"
+#include "core/ChildIterator.h"
 #include "core/CoreServices.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
+#include "enemy/Group.h"
+#include "enemy/GroupDelay.h"
 #include "generated/TextKey.h"
 #include "net/Node.h"
 #include "net/RPC.h"
@@ -26,6 +29,7 @@
 #include "render/FontQuad.h"
 #include "render/GameGlobal.h"
 #include "render/Global.h"
+#include "runtime/GameConfiguration.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundChannel.h"
 #include "runtime/SoundStream.h"
@@ -684,6 +688,130 @@ void SessionHarness::addSounds(const std::vector<UString>& names) {
 void SessionHarness::addSkins(const UString& name, const std::vector<GlyphBox>& boxes) {
   textures.push_back(makeGlyphPage(boxes, [](int, int, int) { return 0xFFFFFFFFu; }));
   registerTextureAs(*engine->pResourceManager, *textures.back(), name);
+}
+
+// ---- waves ----
+
+namespace {
+
+// The enemies in play under the object, at any depth of formations; waiting ones are outside the
+// tree.
+void enemiesUnder(XafBase* object, std::vector<Enemy*>& found) {
+  for (ChildIterator it(object, 0); !it.bDone; it.next()) {
+    auto* child = static_cast<XafBase*>(it.current);
+    if (auto* enemy = dynamic_cast<Enemy*>(child); enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable)
+      found.push_back(enemy);
+    enemiesUnder(child, found);
+  }
+}
+
+bool waveOver(const GameController* gc) {
+  return gc && !gc->enemyLayer->firstChild && gc->state != GameSession::STATE_WAVE_RUNNING;
+}
+
+}  // namespace
+
+SessionHarness::WaveRun SessionHarness::buildWave(const WaveBuilder& builder) {
+  bCompareAfterClientTick = true;
+  // A wave flies its chickens, eggs and shots at up to 600 units per second: the clients' copies
+  // trail by a network tick and, compared after their own tick, lead a shot by a frame.
+  float16Tolerance = std::max(float16Tolerance, 600.0f * static_cast<float>(reptest::NET_TICK));
+  float32Tolerance = std::max(float32Tolerance, 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f);
+  // The clients run the body after this returns: it holds its own copies.
+  auto made = std::make_shared<WaveRun>();
+  shared([this, builder, made](NetRole& role) {
+    GameController& gc = *controller(role);
+    gc.waveStats.reset();
+    const std::int32_t first = role.nextObjectUID;
+    XAF_ASSERT(role.bAllowNewObjectRegistations);
+    auto* waveGroup = new GroupDelay;
+    role.registerObject(waveGroup, 0);
+    waveGroup->construct(3.0, 0.001, 0.001);
+    waveGroup->rpcPostReplicate();
+    waveGroup->rpcPostConstruct();
+    waveGroup->addWaitingMember(builder(gc));
+    gc.enemyLayer->rpcAddChild(waveGroup);
+    if (!role.isServerRole()) return;
+    made->waveGroup = waveGroup->objectUID;
+    made->firstUID = first;
+    made->endUID = role.nextObjectUID;
+  });
+  onServer([&] { controller(server())->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0); });
+  return *made;
+}
+
+void SessionHarness::steerUnderLowestEnemy(Client& owner) {
+  const MyRootObject* own = root(owner);
+  PlayerInfo* record = own ? own->findPlayerInfoByHostID(static_cast<std::int32_t>(owner.hostUID)) : nullptr;
+  GameController* gc = controller(owner);
+  if (!record || !gc) return;
+  std::vector<Enemy*> enemies;
+  enemiesUnder(gc->enemyLayer, enemies);
+  const Enemy* lowest = nullptr;
+  Vector3f goal;
+  for (const Enemy* enemy : enemies) {
+    const Vector3f at = enemy->xform.transformCoord(Vector3f());
+    // Shots fly up: only what is above the ship and over the play area can be hit.
+    if (at.y < WAVE_SHIP_Y + 60.0f || at.x < gc->playArea.left || at.x > gc->playArea.right) continue;
+    const bool bLower = at.y < goal.y - 1.0f;
+    const bool bAsLow = std::fabs(at.y - goal.y) <= 1.0f &&
+                        std::fabs(at.x - record->localTarget.x) < std::fabs(goal.x - record->localTarget.x);
+    if (!lowest || bLower || bAsLow) lowest = enemy, goal = at;
+  }
+  record->bPointerSteering = false;
+  if (lowest) record->localTarget = Vector3f(goal.x, WAVE_SHIP_Y, 0.0f);
+}
+
+void SessionHarness::keepPlayersAlive(WaveRun& run) {
+  onServer([&] {
+    const MyRootObject* own = root(server());
+    for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
+      auto* record = static_cast<PlayerInfo*>(link);
+      if (record->bDeleted || record->bOut || record->lives >= WAVE_LIVES_LOW) continue;
+      run.helps.push_back("frame " + std::to_string(run.frames) + ": player " + std::to_string(record->playerID) +
+                          " had " + std::to_string(record->lives) + " lives, given " + std::to_string(WAVE_LIVES));
+      record->setLives(WAVE_LIVES);
+    }
+  });
+}
+
+void SessionHarness::playWave(WaveRun& run, int maxFrames) {
+  const std::int32_t fireKey = globals->gameConfiguration->keyFire[0];
+  auto ended = [&] {
+    if (!waveOver(controller(server()))) return false;
+    for (auto& each : session->clients)
+      if (!waveOver(controller(*each))) return false;
+    return true;
+  };
+  while (run.frames < maxFrames && !ended()) {
+    for (auto& each : session->clients) steerUnderLowestEnemy(*each);
+    input->keys[fireKey] = 0x80;
+    keepPlayersAlive(run);
+    frame();
+    run.frames += 1;
+    GameController* gc = controller(server());
+    if (run.emptyFrame < 0 && !gc->enemyLayer->firstChild) run.emptyFrame = run.frames;
+    if (run.clearedFrame < 0 && gc->state == GameController::STATE_WAVE_CLEARED) run.clearedFrame = run.frames;
+    if (onWaveFrame) onWaveFrame(run);
+    if (run.frames % waveCheckFrames == 0) {
+      if (testing::AssertionResult same = worldsIdentical(); !same) {
+        run.firstDifference = same.message();
+        break;
+      }
+    }
+  }
+  input->keys[fireKey] = 0;
+  run.bEnded = ended();
+  if (!run.firstDifference.empty()) return;
+  // Every client applies a few more ticks before the last check.
+  frames(12);
+  if (testing::AssertionResult same = worldsIdentical(); !same) run.firstDifference = same.message();
+}
+
+SessionHarness::WaveRun SessionHarness::runWave(const WaveBuilder& builder, int maxFrames) {
+  WaveRun run = buildWave(builder);
+  playWave(run, maxFrames);
+  return run;
 }
 
 // ---- comparison ----

@@ -48,6 +48,14 @@
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
 //   `restartSession` starts over after a test changed `options` or `records`.
+// - Waves: `runWave` builds a wave as the controller's build-wave state does (a wave group that
+//   holds the builder's group for 3 s, in `enemyLayer`, the controller in the wave's state) and
+//   plays it to its end with a scripted player on every client, checking the worlds at every
+//   network tick:
+//     WaveRun run = runWave([](GameController& gc) { return gc.createClassicInitial(false); });
+//     EXPECT_TRUE(run.bEnded) << run.firstDifference;
+//   `buildWave` and `playWave` are its two halves, for tests that look between them;
+//   `onWaveFrame` watches every frame of a run.
 // - World comparison: the server takes an image of its world after every network tick and sends
 //   a marker behind that tick's commands; each client compares its world with that image the
 //   moment it has applied the tick: registered objects (UID, class, parent; a machine's own
@@ -89,6 +97,7 @@
 
 class GameController;
 class Global;
+class Group;
 class MyRootObject;
 class PlayerInfo;
 class Sound;
@@ -428,6 +437,55 @@ class SessionHarness : public RenderTest {
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
+
+  // --- waves ---
+  // A wave builder as the wave plan calls it, on every machine with that machine's controller
+  // current: the wave's root group.
+  using WaveBuilder = std::function<Group*(GameController&)>;
+  // What a wave run saw, counted in frames since the build.
+  struct WaveRun {
+    std::int32_t waveGroup = 0;  // the wave group's UID
+    std::int32_t firstUID = 0;  // the UIDs the build gave out, wave group first: [firstUID, endUID)
+    std::int32_t endUID = 0;
+    int frames = 0;  // played so far
+    int emptyFrame = -1;  // the server's enemyLayer first seen empty after a frame
+    int clearedFrame = -1;  // the server's controller first seen in the wave-cleared state
+    bool bEnded = false;  // every machine's enemyLayer empty and its controller out of the wave's state
+    std::vector<std::string> helps;  // what the runner did for the players, in order
+    std::string firstDifference;  // the first difference of the worlds; empty while there is none
+  };
+  // The longest run of runWave, in frames: two minutes of play.
+  static constexpr int WAVE_FRAME_LIMIT = 120 * 60;
+  // The players' lives are topped up to this when they fall below WAVE_LIVES_LOW.
+  static constexpr std::int32_t WAVE_LIVES = 5;
+  static constexpr std::int32_t WAVE_LIVES_LOW = 3;
+  // The height the scripted players fly at.
+  static constexpr float WAVE_SHIP_Y = -150.0f;
+
+  // In a body on every machine, as the build-wave state does: the wave statistics reset, a wave
+  // group (GroupDelay of 3 s, then 0.001 s) holding the builder's group, added to enemyLayer; then
+  // the server switches the controller to the wave's state. Compares the worlds after each
+  // client's own tick from now on (navigators start their steps there), with the tolerances
+  // raised for what flies in a wave.
+  WaveRun buildWave(const WaveBuilder& builder);
+  // Plays the running wave until it has ended on every machine, the limit is reached or the
+  // worlds differ: before each frame every client's scripted player steers and holds fire, and
+  // the server keeps every player's lives up (through PlayerInfo::setLives, noted in run.helps);
+  // the worlds are checked every waveCheckFrames frames and once more after the end.
+  void playWave(WaveRun& run, int maxFrames = WAVE_FRAME_LIMIT);
+  // buildWave, then playWave.
+  WaveRun runWave(const WaveBuilder& builder, int maxFrames = WAVE_FRAME_LIMIT);
+  // The scripted player on its owning client: pointer steering off, the ship's target under the
+  // lowest enemy in play above the ship (the one nearest the ship's line when several are as
+  // low), on the row WAVE_SHIP_Y; the target stays where it is while no enemy is in play.
+  void steerUnderLowestEnemy(Client& owner);
+  // Server side: every player still in the game with fewer than WAVE_LIVES_LOW lives gets
+  // WAVE_LIVES again, noted in run.helps.
+  void keepPlayersAlive(WaveRun& run);
+  // Called after every frame of playWave.
+  std::function<void(WaveRun&)> onWaveFrame;
+  // Frames between two checks of the worlds in playWave.
+  int waveCheckFrames = 60;
 
   // --- comparison ---
   // No difference since the last check, and every client compared at least once since then.
