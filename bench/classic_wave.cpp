@@ -8,6 +8,7 @@
 //   server_ms_per_frame   thread CPU time of the server role's tick per 1/60 s frame
 //   client_ms_per_frame   the same for one client role (the first); the other three are not timed
 //   together_ms_per_frame the two added: the goal is 1 ms at most
+//   together_worst_frame_ms  the longest single frame of the two
 //   bytes_per_second_to_client  what the first client received per second of game time, with 28
 //                         bytes of IP and UDP header per datagram: the goal is 4 KB/s at most
 // The figures leave drawing out: the roles are ticked, never rendered.
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -28,12 +30,14 @@
 #include "career/GameServer.h"
 #include "enemy/Enemy.h"
 #include "enemy/Group.h"
+#include "effects/EffectsFiller.h"
 #include "enemy/GroupDelay.h"
 #include "frontend/Loader.h"
 #include "net/NetConnection.h"
 #include "net/RPC.h"
 #include "net/XafNetwork.h"
 #include "platform/ScriptedInputSystem.h"
+#include "player/BonusNotice.h"
 #include "render/ContextManager.h"
 #include "render/GameGlobal.h"
 #include "runtime/GameConfiguration.h"
@@ -108,9 +112,21 @@ bool waveOver(NetRole& role) {
   return gc && !gc->enemyLayer->firstChild && gc->state != GameSession::STATE_WAVE_RUNNING;
 }
 
+// The game's effects, with plain objects standing in for those the effects folder does not make
+// yet: the bonus notices, the broken eggs, the splats and the feathers.
+class BenchEffects : public EffectsFiller {
+ public:
+  BonusNotice* makeBonusPopup(UColor, std::int32_t, bool, const UString&, const UString&) override {
+    return new BonusNotice;
+  }
+  Renderable* makeEggBreak(const Vector3f&) override { return new Renderable; }
+  Renderable* makeEggSplat(const Vector3f&, float) override { return new Renderable; }
+  Renderable* makeFeather(const Vector3f&, float, float) override { return new Renderable; }
+};
+
 // The engine with the game's globals and every asset the loading screen loads.
 struct LoadedGame {
-  LoadedGame() {
+  LoadedGame() : previousEffects(GameEffects::install(&effects)) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     bench.start([this] {
       auto made = std::make_unique<platform::ScriptedInputSystem>();
@@ -129,6 +145,13 @@ struct LoadedGame {
     bLoaded = loader && loader->bFinished;
   }
 
+  ~LoadedGame() {
+    globals.reset();
+    GameEffects::install(previousEffects);
+  }
+
+  BenchEffects effects;
+  GameEffects* previousEffects;
   BenchEngine bench{"classic_wave"};
   platform::ScriptedInputSystem* input = nullptr;
   std::unique_ptr<GameGlobal> globals;
@@ -203,6 +226,7 @@ class WaveSession {
   std::vector<std::unique_ptr<GameClient>> clients;
   double serverSeconds = 0.0;  // thread CPU time of the server's ticks
   double clientSeconds = 0.0;  // and of the first client's
+  double worstFrameSeconds = 0.0;  // the longest frame of the two together
   int livesGiven = 0;
 
  private:
@@ -219,6 +243,7 @@ class WaveSession {
     const double clientDone = threadSeconds();
     serverSeconds += serverDone - start;
     clientSeconds += clientDone - serverDone;
+    worstFrameSeconds = std::max(worstFrameSeconds, clientDone - start);
     for (std::size_t i = 1; i < clients.size(); ++i) clients[i]->tick(time, FRAME);
   }
 
@@ -277,8 +302,8 @@ void BM_ClassicWaveFourClients(benchmark::State& state) {
     state.SkipWithError("the built archives beside the benchmark did not load");
     return;
   }
-  double serverSeconds = 0.0, clientSeconds = 0.0, gameSeconds = 0.0;
-  std::int64_t bytes = 0, frames = 0, livesGiven = 0;
+  double serverSeconds = 0.0, clientSeconds = 0.0, gameSeconds = 0.0, worstFrameSeconds = 0.0;
+  std::int64_t bytes = 0, frames = 0, livesGiven = 0, shotsFired = 0, livesLost = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto session = std::make_unique<WaveSession>(game);
@@ -286,7 +311,7 @@ void BM_ClassicWaveFourClients(benchmark::State& state) {
       state.SkipWithError("the four clients did not join");
       return;
     }
-    session->serverSeconds = session->clientSeconds = 0.0;
+    session->serverSeconds = session->clientSeconds = session->worstFrameSeconds = 0.0;
     const std::int64_t bytesBefore = bytesReceived(*session->clients.front()->connection);
     session->buildWave();
     state.ResumeTiming();
@@ -301,6 +326,10 @@ void BM_ClassicWaveFourClients(benchmark::State& state) {
       return;
     }
     const GameController* serverGc = WaveSession::controller(*session->server);
+    if (serverGc->waveStats.enemiesKilled != 24) {
+      state.SkipWithError("the wave ended without its 24 kills");
+      return;
+    }
     for (auto& client : session->clients)
       if (WaveSession::controller(*client)->waveStats.enemiesKilled != serverGc->waveStats.enemiesKilled) {
         state.SkipWithError("a client counted other kills than the server");
@@ -309,9 +338,12 @@ void BM_ClassicWaveFourClients(benchmark::State& state) {
     bytes += bytesReceived(*session->clients.front()->connection) - bytesBefore;
     serverSeconds += session->serverSeconds;
     clientSeconds += session->clientSeconds;
+    worstFrameSeconds = std::max(worstFrameSeconds, session->worstFrameSeconds);
     frames += played;
     gameSeconds += played * FRAME;
     livesGiven += session->livesGiven;
+    shotsFired += serverGc->waveStats.shotsFired;
+    livesLost += serverGc->waveStats.livesLost;
     session.reset();
     state.ResumeTiming();
   }
@@ -319,9 +351,13 @@ void BM_ClassicWaveFourClients(benchmark::State& state) {
   state.counters["server_ms_per_frame"] = serverSeconds * perFrame;
   state.counters["client_ms_per_frame"] = clientSeconds * perFrame;
   state.counters["together_ms_per_frame"] = (serverSeconds + clientSeconds) * perFrame;
+  state.counters["together_worst_frame_ms"] = worstFrameSeconds * 1000.0;
   state.counters["bytes_per_second_to_client"] = static_cast<double>(bytes) / gameSeconds;
-  state.counters["frames_per_wave"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-  state.counters["lives_given_per_wave"] = static_cast<double>(livesGiven) / static_cast<double>(state.iterations());
+  const auto perWave = [&](std::int64_t count) { return static_cast<double>(count) / static_cast<double>(state.iterations()); };
+  state.counters["frames_per_wave"] = perWave(frames);
+  state.counters["shots_per_wave"] = perWave(shotsFired);
+  state.counters["lives_lost_per_wave"] = perWave(livesLost);
+  state.counters["lives_given_per_wave"] = perWave(livesGiven);
 }
 // Each iteration is a whole wave with four clients: a few are enough.
 BENCHMARK(BM_ClassicWaveFourClients)->Unit(benchmark::kMillisecond)->Iterations(3);
