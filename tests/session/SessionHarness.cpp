@@ -817,9 +817,12 @@ SessionHarness::WaveRun SessionHarness::runWave(const WaveBuilder& builder, int 
 // ---- comparison ----
 
 void SessionHarness::markTick(NetRole& client, std::int32_t serverTick) {
-  if (bCompareAfterClientTick)
+  if (bCompareAfterClientTick) {
+    // A client that applies several ticks in one frame (the ones a lost datagram held back) is,
+    // after its own tick, where the last of them left it: only that one is compared.
+    std::erase_if(pendingComparisons, [&](const auto& pending) { return pending.first == &client; });
     pendingComparisons.emplace_back(&client, serverTick);
-  else
+  } else
     compareAt(client, serverTick);
 }
 
