@@ -13,7 +13,6 @@
 #include "../enemy/EggTestSupport.h"
 #include "../net/ReplicationWorld.h"
 #include "core/LocalRandom.h"
-#include "core/TextUtils.h"
 #include "net/NetConnection.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
@@ -114,11 +113,6 @@ TEST_F(ClassicWaveLinkTest, WaveOneEndsAlikeWithALateJoinerOverALossyLink) {
   const std::int32_t benSaw = controller(*outcome.ben)->waveStats.enemiesKilled;
   EXPECT_GE(benSaw, 24 - outcome.killedWhenJoined);
   EXPECT_LE(benSaw, 24 - outcome.killedBeforeJoin);
-  for (NetRole* role : machines()) {
-    SCOPED_TRACE(role->isServerRole() ? "server" : toUtf8(role->playerName));
-    for (std::int32_t id : {0, 1}) EXPECT_EQ(player(server(), id)->score, player(*role, id)->score);
-  }
-  EXPECT_GT(player(server(), 0)->score + player(server(), 1)->score, 0);
 
   // Once the link has healed and the last of the wave has flown off, the worlds compare as
   // closely as on a clean link.

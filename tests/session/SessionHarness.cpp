@@ -285,6 +285,8 @@ bool followsShip(const XafBase* object) {
 WorldImage WorldImage::of(NetRole& role) {
   NetRole::CurrentScope scope(&role);
   WorldImage image;
+  // One packet for every object: the images are taken at every network tick.
+  Packet packet(PACKET_FILTER_1);
   std::vector<XafBase*> registered;
   for (const auto& [uid, object] : role.objectMap) registered.push_back(object);
   std::sort(registered.begin(), registered.end(),
@@ -301,7 +303,7 @@ WorldImage WorldImage::of(NetRole& role) {
     for (BasicLink* link = object->firstChild; link; link = link->next) order.push_back(link);
     for (BasicLink* link : order)
       if (static_cast<XafBase*>(link)->objectUID <= 0) object->BasicLink::removeChild(link);
-    Packet packet(PACKET_FILTER_1);
+    packet.clear();
     packet.float16Offsets = &entry.float16Offsets;
     packet.float32Offsets = &entry.float32Offsets;
     // Where a ship is drawn is each machine's own (the server's controls, the owner's prediction,
