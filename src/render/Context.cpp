@@ -95,11 +95,15 @@ void Context::render() {
 void Context::updatePointer() {
   if (!pCamera) return;
   prevPointerPos = pointerPos;
+  pointerPos = screenToWorld(xaf && xaf->pXafInput ? xaf->pXafInput->pointerPosition : Vector3f());
+  pointerDelta = pointerPos - prevPointerPos;
+}
+
+Vector3f Context::screenToWorld(const Vector3f& screen) const {
+  if (!pCamera) return Vector3f();
   const WorldRect view = pCamera->getViewRect(pCamera->target.z);
   const float k = (0.0f - pCamera->position.z) / (Camera::getDesignWidth() / 2);
-  const Vector3f input = xaf && xaf->pXafInput ? xaf->pXafInput->pointerPosition : Vector3f();
-  pointerPos = Vector3f(view.left + k * input.x, view.bottom + k * input.y, 0.0f);
-  pointerDelta = pointerPos - prevPointerPos;
+  return Vector3f(view.left + k * screen.x, view.bottom + k * screen.y, 0.0f);
 }
 
 // The stage is set to modulate: a renderable drawn before may have left it selecting the texture

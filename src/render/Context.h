@@ -60,6 +60,8 @@ class Context : public XafBase, public TurnContext {
   // The input's pointer (screen units, y up) in this context's world at depth 0, through the
   // camera's view at its target's depth; keeps the previous value and the difference.
   void updatePointer();
+  // A point of the input's screen (screen units, y up) in this context's world at depth 0.
+  Vector3f screenToWorld(const Vector3f& screen) const;
   // The context being ticked or drawn; null between contexts.
   static Context* getCurrent();
 

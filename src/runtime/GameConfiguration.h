@@ -38,6 +38,17 @@ class GameConfiguration {
   static constexpr int HIGHSCORE_COUNT = 10;
   static constexpr int PLAYERS = 2;
 
+  // Values of controlMethod: the ship follows the steering finger, or copies its movement.
+  enum ControlMethod : std::int32_t { CONTROL_TOUCH = 0, CONTROL_DRAG = 1 };
+  // Values of firingMode: the steering finger fires, an on-screen fire button on either side, or
+  // every finger after the steering one fires.
+  enum FiringMode : std::int32_t {
+    FIRING_AUTOMATIC = 0,
+    FIRING_BUTTON_LEFT = 1,
+    FIRING_BUTTON_RIGHT = 2,
+    FIRING_TWO_FINGERS = 3,
+  };
+
   // Every field at its default; the high-score table empty.
   GameConfiguration();
   virtual ~GameConfiguration() = default;

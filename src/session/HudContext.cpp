@@ -38,10 +38,10 @@ Vector3f HudContext::touchFireButtonPos;
 namespace {
 
 // The firing methods with an on-screen fire button.
-constexpr std::int32_t FIRE_BUTTON_LEFT = 1;
-constexpr std::int32_t FIRE_BUTTON_RIGHT = 2;
+constexpr std::int32_t FIRE_BUTTON_LEFT = GameConfiguration::FIRING_BUTTON_LEFT;
+constexpr std::int32_t FIRE_BUTTON_RIGHT = GameConfiguration::FIRING_BUTTON_RIGHT;
 // The control method in which the ship follows the finger.
-constexpr std::int32_t CONTROL_TOUCH = 0;
+constexpr std::int32_t CONTROL_TOUCH = GameConfiguration::CONTROL_TOUCH;
 
 constexpr UColor WHITE(0xffffffffu);
 constexpr UColor OVERHEATED(0xff808080u);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "core/ChildIterator.h"
 #include "core/ClientSideScope.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
@@ -24,6 +26,7 @@
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
 #include "runtime/TextTable.h"
+#include "runtime/TouchContact.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
 #include "session/HudContext.h"
@@ -196,9 +199,11 @@ void PlayerInfo::readInput(double dt) {
   const bool bMouse = input.inputMode == INPUT_MODE_MOUSE;
   const bool bTouch = input.inputMode == INPUT_MODE_KEYS;
 
+  if (bTouch) readTouch(input, config);
+
   // A finger would hide the ship: the target stands above it.
   pointerOffsetY = bMouse ? 0 : 50;
-  if (bPointerSteering && (bMouse || config.controlMethod == 0)) {
+  if (bPointerSteering && (bMouse || config.controlMethod == GameConfiguration::CONTROL_TOUCH)) {
     const Vector3f goal = getPointerTarget(localPointer);
     if (bTouch) {
       const float dx = goal.x - localTarget.x;
@@ -227,6 +232,69 @@ void PlayerInfo::readInput(double dt) {
   for (std::int32_t code = 0; keyLatch == 0 && code < XafInput::NUM_INPUT_CODES; ++code)
     if (input.wasKeyPressed(code)) keyLatch = code;
   if (charLatch == 0) charLatch = input.typedChar;
+}
+
+void PlayerInfo::readTouch(XafInput& input, const GameConfiguration& config) {
+  // Fingers are placed on the HUD, among its buttons; a world without one has nothing to touch.
+  const GameSession* session = GameSessionAccess::find();
+  const Context* hud = session ? session->hud : nullptr;
+  if (!hud || !hud->pCamera) return;
+  const auto nearButton = [](const Vector3f& point, const Vector3f& button) {
+    const float dx = point.x - button.x;
+    const float dy = point.y - button.y;
+    return dx * dx + dy * dy <= TOUCH_BUTTON_RADIUS * TOUCH_BUTTON_RADIUS;
+  };
+  const std::int32_t firing = config.firingMode;
+  const bool bFireButton =
+      firing == GameConfiguration::FIRING_BUTTON_LEFT || firing == GameConfiguration::FIRING_BUTTON_RIGHT;
+
+  for (ChildIterator it(&input.contactRoot, 0); !it.bDone; it.next()) {
+    auto& contact = *static_cast<TouchContact*>(it.current);
+    // A contact not yet down has no position yet.
+    if (contact.userTag != TOUCH_UNTAGGED || contact.state == TouchContact::STATE_IDLE) continue;
+    const Vector3f at = hud->screenToWorld(contact.position);
+    if (nearButton(at, HudContext::touchMissileButtonPos)) {
+      contact.userTag = TOUCH_MISSILE;
+    } else if (nearButton(at, HudContext::touchMenuButtonPos)) {
+      contact.userTag = TOUCH_PAUSE;
+    } else if (bFireButton && nearButton(at, HudContext::touchFireButtonPos)) {
+      contact.userTag = TOUCH_FIRE;
+    } else {
+      const std::int32_t steering = input.countContactsWithTag3();
+      if (steering == 0)
+        contact.userTag = TOUCH_STEER;
+      else if (steering == 1 && firing == GameConfiguration::FIRING_TWO_FINGERS)
+        contact.userTag = TOUCH_FIRE;
+    }
+  }
+
+  const auto levels = static_cast<std::int32_t>(std::size(DRAG_FACTORS));
+  const auto dragLevel = static_cast<std::size_t>(std::clamp(config.dragSensitivity, 0, levels - 1));
+  for (ChildIterator it(&input.contactRoot, 0); !it.bDone; it.next()) {
+    const auto& contact = *static_cast<const TouchContact*>(it.current);
+    switch (contact.userTag) {
+      case TOUCH_PAUSE:
+        if (contact.bPressed) keyLatch = TOUCH_PAUSE_KEY;
+        break;
+      case TOUCH_MISSILE:
+        if (contact.bPressed) bMissileLatch = true;
+        break;
+      case TOUCH_FIRE:
+        bFireLatch = true;
+        break;
+      case TOUCH_STEER: {
+        localPointer = hud->screenToWorld(contact.position);
+        if (config.controlMethod == GameConfiguration::CONTROL_DRAG) {
+          const Vector3f moved = localPointer - hud->screenToWorld(contact.position - contact.delta);
+          localTarget += moved * DRAG_FACTORS[dragLevel];
+        }
+        if (firing == GameConfiguration::FIRING_AUTOMATIC) bFireLatch = true;
+        break;
+      }
+      default:
+        break;
+    }
+  }
 }
 
 Vector3f PlayerInfo::getPointerTarget(const Vector3f& pointer) const {

@@ -10,7 +10,9 @@
 #include "core/UString.h"
 #include "player/PlayerRecord.h"
 
+class GameConfiguration;
 class Packet;
+class XafInput;
 
 class PlayerInfo : public PlayerRecord {
   XAF_DECLARE_CLASS(PlayerInfo)
@@ -115,6 +117,20 @@ class PlayerInfo : public PlayerRecord {
   static constexpr float TOUCH_FOLLOW_SPEED = 1024.0f;
   // A touch this close to a HUD button presses it, units.
   static constexpr float TOUCH_BUTTON_RADIUS = 55.0f;
+  // What a touch contact does, kept in its user tag from the frame it is first seen. An untagged
+  // contact is looked at again every frame, so a waiting finger takes over the steering when the
+  // steering finger lifts.
+  enum TouchTag : std::int32_t {
+    TOUCH_UNTAGGED = 0,
+    TOUCH_PAUSE = 1,  // asks for the pause overlay like Escape
+    TOUCH_MISSILE = 2,
+    TOUCH_STEER = 3,
+    TOUCH_FIRE = 4,
+  };
+  // The input code a touch on the pause button sends: Escape's.
+  static constexpr std::int32_t TOUCH_PAUSE_KEY = 1;
+  // Drag: the ship moves by the finger's movement times this, by dragging sensitivity 0 to 4.
+  static constexpr float DRAG_FACTORS[5] = {0.75f, 1.0f, 2.0f, 3.0f, 4.0f};
   // Direction keys accelerate by ACCELERATION_BASE + ACCELERATION_RANGE × sensitivity / 4.
   static constexpr float ACCELERATION_BASE = 2048.0f;
   static constexpr float ACCELERATION_RANGE = 8192.0f;
@@ -130,4 +146,6 @@ class PlayerInfo : public PlayerRecord {
   void tickOwner(double dt);
   // Keyboard, joystick, pointer, touch and buttons into the target and the latches.
   void readInput(double dt);
+  // Tags the new contacts by where they went down, then lets each act by its tag.
+  void readTouch(XafInput& input, const GameConfiguration& config);
 };

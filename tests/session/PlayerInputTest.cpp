@@ -1,13 +1,16 @@
 // A player's input from the owning client's keys to the server's controls: the control record on
 // every network tick, its frame rules on the server, the relayed pointer and ping, the estimate of
-// the target the server has applied, the refusal of calls aimed at another player's record, and
-// the chat line.
+// the target the server has applied, the refusal of calls aimed at another player's record, the
+// chat line, and touch: the fingers' tags by the HUD's buttons, dragging and following a finger.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SessionHarness.h"
@@ -18,8 +21,12 @@
 #include "render/ContextBlender.h"
 #include "render/Global.h"
 #include "runtime/GameConfiguration.h"
+#include "runtime/TouchContact.h"
 #include "runtime/Xaf.h"
+#include "runtime/XafInput.h"
+#include "runtime/XafInputHost.h"
 #include "session/GameController.h"
+#include "session/HudContext.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
 #include "session/PlayerInfoCalls.h"
@@ -61,6 +68,49 @@ class PlayerInputTest : public SessionHarness {
   }
   static void clearHistory(PlayerInfo& record) {
     while (auto* snapshot = static_cast<TargetSnapshot*>(record.targetHistory.firstChild)) delete snapshot;
+  }
+
+  // --- touch: fingers placed by HUD coordinates, as the window would report them ---
+  static XafInput& touchInput() { return *xaf->pXafInput; }
+  // The window pixel under a HUD point, through the HUD's camera and the screen's mapping.
+  std::pair<std::int32_t, std::int32_t> pixelAt(NetRole& role, const Vector3f& hudPoint) {
+    const Context& hud = *controller(role)->hud;
+    const Vector3f origin = hud.screenToWorld(Vector3f());
+    const Vector3f unit = hud.screenToWorld(Vector3f(1.0f, 1.0f, 0.0f)) - origin;
+    const Vector3f screen((hudPoint.x - origin.x) / unit.x, (hudPoint.y - origin.y) / unit.y, 0.0f);
+    const Vector3f window = touchInput().host.getPointerMapping().screenToWindow(screen.x, screen.y, 0.0f);
+    return {static_cast<std::int32_t>(std::lround(window.x)), static_cast<std::int32_t>(std::lround(window.y))};
+  }
+  void fingerDown(NetRole& role, std::int32_t id, const Vector3f& hudPoint) {
+    const auto [x, y] = pixelAt(role, hudPoint);
+    touchInput().onTouchDown(id, x, y);
+  }
+  void fingerMove(NetRole& role, std::int32_t id, const Vector3f& hudPoint) {
+    const auto [x, y] = pixelAt(role, hudPoint);
+    touchInput().onTouchMove(id, x, y);
+  }
+  // Every finger up where it stands; the frames run until the contacts are gone.
+  void liftFingers() {
+    for (std::int32_t n = 0; TouchContact* contact = touchInput().getContact(n); ++n)
+      if (contact->touchId >= 0)
+        touchInput().onTouchUp(contact->touchId, static_cast<std::int32_t>(contact->rawPosition.x),
+                               static_cast<std::int32_t>(contact->rawPosition.y));
+    ASSERT_TRUE(runUntil([] { return touchInput().getContact(0) == nullptr; }, 6));
+  }
+  std::vector<std::int32_t> tags() {
+    std::vector<std::int32_t> all;
+    for (std::int32_t n = 0; const TouchContact* contact = touchInput().getContact(n); ++n)
+      all.push_back(contact->userTag);
+    return all;
+  }
+  // A game whose HUD placed its buttons for the configuration's firing mode.
+  Client& joinWithFiringMode(std::int32_t firingMode, std::int32_t controlMethod = GameConfiguration::CONTROL_DRAG) {
+    global->gameConfiguration->firingMode = firingMode;
+    global->gameConfiguration->controlMethod = controlMethod;
+    restartSession();
+    Client& ann = join(u"Ann");
+    frames(3);
+    return ann;
   }
 };
 
@@ -386,6 +436,174 @@ TEST_F(PlayerInputTest, TheLagTargetFollowsTheHistoryARoundTripBack) {
       EXPECT_EQ(-1.0f, own.steerX);
     });
   }
+}
+
+TEST_F(PlayerInputTest, ANewTouchIsTaggedByTheButtonsNearItAndTheFiringMode) {
+  using Config = GameConfiguration;
+  const Vector3f& menu = HudContext::touchMenuButtonPos;
+  const Vector3f& missile = HudContext::touchMissileButtonPos;
+  const Vector3f& fire = HudContext::touchFireButtonPos;
+  struct Case {
+    const char* name;
+    std::int32_t firingMode;
+    // Fingers by where they go down, relative to a button (null: the screen's centre).
+    std::vector<std::pair<const Vector3f*, Vector3f>> fingers;
+    std::vector<std::int32_t> tags;
+  };
+  const Case cases[] = {
+      {"the missile button", Config::FIRING_AUTOMATIC, {{&missile, {40.0f, 0.0f, 0.0f}}}, {2}},
+      {"the pause button", Config::FIRING_AUTOMATIC, {{&menu, {0.0f, -50.0f, 0.0f}}}, {1}},
+      {"between the two, the missile first", Config::FIRING_AUTOMATIC, {{&missile, {35.0f, 0.0f, 0.0f}}}, {2}},
+      {"just beyond the pause button: steering", Config::FIRING_AUTOMATIC, {{&menu, {0.0f, -60.0f, 0.0f}}}, {3}},
+      {"the fire button of a fire-button mode", Config::FIRING_BUTTON_LEFT, {{&fire, {30.0f, 30.0f, 0.0f}}}, {4}},
+      {"no fire button in automatic: steering", Config::FIRING_AUTOMATIC, {{&fire, {}}}, {3}},
+      {"two fingers: one steers, every further one fires",
+       Config::FIRING_TWO_FINGERS,
+       {{nullptr, {}}, {nullptr, {100.0f, 0.0f, 0.0f}}, {nullptr, {-100.0f, 0.0f, 0.0f}}},
+       {3, 4, 4}},
+      {"automatic: a second finger does nothing",
+       Config::FIRING_AUTOMATIC,
+       {{nullptr, {}}, {nullptr, {100.0f, 0.0f, 0.0f}}},
+       {3, 0}},
+      {"buttons before the fingers count",
+       Config::FIRING_TWO_FINGERS,
+       {{&menu, {}}, {nullptr, {}}, {&missile, {}}, {nullptr, {50.0f, 0.0f, 0.0f}}},
+       {1, 3, 2, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Client& ann = joinWithFiringMode(c.firingMode);
+    std::int32_t id = 1;
+    for (const auto& [button, offset] : c.fingers) {
+      fingerDown(ann, id++, (button ? *button : Vector3f()) + offset);
+      frame();
+    }
+    EXPECT_EQ(c.tags, tags());
+    liftFingers();
+  }
+
+  // In automatic, a waiting finger takes over the steering when the steering one lifts.
+  Client& ann = joinWithFiringMode(Config::FIRING_AUTOMATIC);
+  fingerDown(ann, 1, Vector3f());
+  frame();
+  fingerDown(ann, 2, Vector3f(100.0f, 0.0f, 0.0f));
+  frame();
+  const TouchContact& steering = *touchInput().getContact(0);
+  touchInput().onTouchUp(1, static_cast<std::int32_t>(steering.rawPosition.x),
+                         static_cast<std::int32_t>(steering.rawPosition.y));
+  frames(2);
+  EXPECT_EQ(std::vector<std::int32_t>{3}, tags());
+  EXPECT_NEAR(100.0f, player(ann, 0)->localPointer.x, 0.5f);
+  liftFingers();
+}
+
+TEST_F(PlayerInputTest, TouchButtonsReachTheServerOnceAndFingersFireByTheFiringMode) {
+  using Config = GameConfiguration;
+  Client& ann = joinWithFiringMode(Config::FIRING_AUTOMATIC);
+  const PlayerControls& controls = player(server(), 0)->controls;
+  // While a finger stays on a button (five sends), how often the server's controls show it anew.
+  bool bFired = false;
+  const auto pressesWhileHeld = [&](const Vector3f& button, const std::function<bool()>& pressed) {
+    fingerDown(ann, 1, button);
+    int presses = 0;
+    bool bBefore = false;
+    for (int n = 0; n < 15; ++n) {
+      frame();
+      presses += pressed() && !bBefore ? 1 : 0;
+      bBefore = pressed();
+      bFired |= controls.bFire;
+    }
+    liftFingers();
+    return presses;
+  };
+  EXPECT_EQ(1, pressesWhileHeld(HudContext::touchMenuButtonPos, [&] { return controls.keyPressed == 1; }))
+      << "the pause button is Escape, once";
+  // (The super weapon takes the press edge for itself.)
+  EXPECT_EQ(1, pressesWhileHeld(HudContext::touchMissileButtonPos, [&] { return controls.bMissile; }));
+  EXPECT_FALSE(bFired) << "a finger on a button does not steer, so it does not fire in automatic either";
+
+  struct Case {
+    const char* name;
+    std::int32_t firingMode;
+    std::vector<Vector3f> fingers;  // HUD points
+    bool bFire;
+  };
+  const Vector3f centre;
+  const Vector3f aside(100.0f, 0.0f, 0.0f);
+  const Case cases[] = {
+      {"automatic: the steering finger fires", Config::FIRING_AUTOMATIC, {centre}, true},
+      {"two fingers: one alone does not", Config::FIRING_TWO_FINGERS, {centre}, false},
+      {"two fingers: the second fires", Config::FIRING_TWO_FINGERS, {centre, aside}, true},
+      {"fire button: steering alone does not", Config::FIRING_BUTTON_RIGHT, {centre}, false},
+      {"fire button: a finger on it fires",
+       Config::FIRING_BUTTON_RIGHT,
+       {centre, HudContext::touchFireButtonPos},
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Client& each = joinWithFiringMode(c.firingMode);
+    std::int32_t id = 1;
+    for (const Vector3f& finger : c.fingers) fingerDown(each, id++, finger);
+    frames(9);
+    EXPECT_EQ(c.bFire, player(server(), 0)->controls.bFire);
+    liftFingers();
+    EXPECT_TRUE(runUntil([&] { return !player(server(), 0)->controls.bFire; }, 12)) << "a lifted finger stops firing";
+  }
+}
+
+TEST_F(PlayerInputTest, DragMovesTheTargetByTheFingersMovementTimesTheSensitivity) {
+  Client& ann = joinWithFiringMode(GameConfiguration::FIRING_AUTOMATIC, GameConfiguration::CONTROL_DRAG);
+  PlayerInfo& own = *player(ann, 0);
+  const std::vector<std::pair<std::int32_t, float>> factors{{0, 0.75f}, {1, 1.0f}, {4, 4.0f}};
+  for (const auto& [sensitivity, factor] : factors) {
+    SCOPED_TRACE(sensitivity);
+    global->gameConfiguration->dragSensitivity = sensitivity;
+    const Vector3f start = own.localTarget;
+    const Vector3f finger(150.0f, -100.0f, 0.0f);
+    fingerDown(ann, 1, finger);
+    frame();
+    EXPECT_EQ(start.x, own.localTarget.x) << "the ship does not jump to the finger";
+    EXPECT_EQ(start.y, own.localTarget.y);
+    EXPECT_NEAR(finger.x, own.localPointer.x, 0.5f);
+    fingerMove(ann, 1, finger + Vector3f(20.0f, 12.0f, 0.0f));
+    frame();
+    EXPECT_NEAR(start.x + 20.0f * factor, own.localTarget.x, 0.01f);
+    EXPECT_NEAR(start.y + 12.0f * factor, own.localTarget.y, 0.01f);
+    frame();
+    EXPECT_NEAR(start.x + 20.0f * factor, own.localTarget.x, 0.01f) << "a still finger leaves the ship";
+    liftFingers();
+  }
+  frames(6);
+  EXPECT_NEAR(own.localTarget.x, player(server(), 0)->controls.target.x, 0.25f) << "the server has the target";
+}
+
+TEST_F(PlayerInputTest, InTouchModeTheTargetFollowsAboveTheFingerAtMost1024UnitsPerSecond) {
+  Client& ann = joinWithFiringMode(GameConfiguration::FIRING_AUTOMATIC, GameConfiguration::CONTROL_TOUCH);
+  PlayerInfo& own = *player(ann, 0);
+  const Vector3f finger(200.0f, -50.0f, 0.0f);
+  fingerDown(ann, 1, finger);
+  frame();
+  ASSERT_NEAR(finger.x, own.localPointer.x, 0.5f);
+  ASSERT_NEAR(finger.y, own.localPointer.y, 0.5f);
+  const Vector3f goal = own.localPointer + Vector3f(0.0f, 50.0f, 0.0f);  // a finger would hide the ship
+  const float step = PlayerInfo::TOUCH_FOLLOW_SPEED * static_cast<float>(reptest::FRAME);
+  int moves = 0;
+  for (; moves < 60 && own.localTarget.distance(goal) > 0.0f; ++moves) {
+    const Vector3f before = own.localTarget;
+    frame();
+    const float left = before.distance(goal);
+    const float moved = before.distance(own.localTarget);
+    if (left > step) {
+      EXPECT_NEAR(step, moved, 0.01f) << "move " << moves;
+      EXPECT_NEAR(left - step, own.localTarget.distance(goal), 0.01f) << "straight toward the goal";
+    }
+  }
+  EXPECT_GT(moves, 3) << "the test starts far enough away";
+  EXPECT_EQ(goal.x, own.localTarget.x);
+  EXPECT_EQ(goal.y, own.localTarget.y);
+  EXPECT_EQ(50, own.pointerOffsetY);
+  liftFingers();
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ trap cleanup EXIT
 
 export XDG_DATA_HOME="$tmp/data"
 export SDL_AUDIODRIVER=dummy
+# The software renderer draws on the calling thread, so the leak check at exit meets few threads.
+export LP_NUM_THREADS=0
 # The window system's libraries keep caches until the process ends; those are not our leaks.
 export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 data="$XDG_DATA_HOME/Tollervane/QX7Pellavin/3.85"
