@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "platform/Clock.h"
+#include "platform/InputSystem.h"
 #include "platform/RecordingGraphicsDevice.h"
 #include "render/Quad.h"
 #include "render/Texture.h"
@@ -37,12 +39,13 @@ struct BenchEngine {
     std::filesystem::remove_all(folder);
   }
 
-  // Starts the engine on the static configuration every benchmark uses.
-  Xaf& start() {
+  // Starts the engine on the static configuration every benchmark uses; its input service reads
+  // the given input system (SDL's when none is given).
+  Xaf& start(std::function<std::unique_ptr<platform::InputSystem>()> createInputSystem = {}) {
     staticPath = fromUtf8(folder + "/bench.cfg.static");
     std::ofstream(toUtf8(staticPath), std::ios::binary)
         << "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x=1\n";
-    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath});
+    engine = std::make_unique<Xaf>(XafSetup{nullptr, &clock, staticPath, std::move(createInputSystem)});
     return *engine;
   }
 

@@ -287,6 +287,8 @@ bool followsShip(const XafBase* object) {
 WorldImage WorldImage::of(NetRole& role) {
   NetRole::CurrentScope scope(&role);
   WorldImage image;
+  // One packet for every object: the images are taken at every network tick.
+  Packet packet(PACKET_FILTER_1);
   std::vector<XafBase*> registered;
   for (const auto& [uid, object] : role.objectMap) registered.push_back(object);
   // One buffer for every object: a world of a few hundred objects is imaged at every tick.
@@ -844,9 +846,12 @@ SessionHarness::WaveRun SessionHarness::runWave(const WaveBuilder& builder, int 
 // ---- comparison ----
 
 void SessionHarness::markTick(NetRole& client, std::int32_t serverTick) {
-  if (bCompareAfterClientTick)
+  if (bCompareAfterClientTick) {
+    // A client that applies several ticks in one frame (the ones a lost datagram held back) is,
+    // after its own tick, where the last of them left it: only that one is compared.
+    std::erase_if(pendingComparisons, [&](const auto& pending) { return pending.first == &client; });
     pendingComparisons.emplace_back(&client, serverTick);
-  else
+  } else
     compareAt(client, serverTick);
 }
 

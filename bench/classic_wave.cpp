@@ -1,0 +1,365 @@
+// Wave 1, the first classic grid of planet 1, played to its end in one process by the game's server
+// role and four client roles over the in-memory link, on the program's own assets (read from the
+// built archives beside the benchmark, as the loading screen reads them). Each client's ship flies
+// under the lowest chicken in play and holds fire; the server tops up the lives of a player about to
+// run out, so that the wave ends by kills.
+//
+// Reported over the whole wave, from the build to the last chicken:
+//   server_ms_per_frame   thread CPU time of the server role's tick per 1/60 s frame
+//   client_ms_per_frame   the same for one client role (the first); the other three are not timed
+//   together_ms_per_frame the two added: the goal is 1 ms at most
+//   together_worst_frame_ms  the longest single frame of the two: the first play of a sound, which
+//                         loads its sample then (the engine delays loading by default)
+//   bytes_per_second_to_client  what the first client received per second of game time, with 28
+//                         bytes of IP and UDP header per datagram: the goal is 4 KB/s at most
+// The figures leave drawing out: the roles are ticked, never rendered.
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchEngine.h"
+#include "core/ChildIterator.h"
+#include "core/ServerSideScope.h"
+#include "career/GameClient.h"
+#include "career/GameServer.h"
+#include "enemy/Enemy.h"
+#include "enemy/Group.h"
+#include "effects/EffectsFiller.h"
+#include "enemy/GroupDelay.h"
+#include "frontend/Loader.h"
+#include "net/NetConnection.h"
+#include "net/RPC.h"
+#include "net/XafNetwork.h"
+#include "platform/ScriptedInputSystem.h"
+#include "player/BonusNotice.h"
+#include "render/ContextManager.h"
+#include "render/GameGlobal.h"
+#include "runtime/GameConfiguration.h"
+#include "runtime/XafInput.h"
+#include "session/GameController.h"
+#include "session/MyRootObject.h"
+#include "session/PlayerInfo.h"
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+constexpr int CLIENTS = 4;
+// Two minutes of play: a wave that has not ended by then is broken.
+constexpr int FRAME_LIMIT = 120 * 60;
+// The height the ships fly at, and how far apart the four line up under their target.
+constexpr float SHIP_Y = -150.0f;
+constexpr float SHIP_SPACING = 24.0f;
+// A player below this many lives is given LIVES again.
+constexpr std::int32_t LIVES_LOW = 3;
+constexpr std::int32_t LIVES = 5;
+constexpr char16_t GAME_NAME[] = u"QX7 bench";
+constexpr double VERSION = 3.85;
+
+// Server and clients: builds the wave as the build-wave state does, with every machine's
+// controller current: a wave group that releases the grid after 3 s, in the enemy layer.
+class BuildClassicWaveRpc : public RPC {
+  XAF_DECLARE_CLASS(BuildClassicWaveRpc)
+
+ public:
+  explicit BuildClassicWaveRpc(GameController* target = nullptr) : RPC(true, true, false, target) {}
+  const RuntimeClass* getTargetClass() const override { return &GameController::staticClass(); }
+  void execute() override {
+    auto& gc = *static_cast<GameController*>(target);
+    gc.waveStats.reset();
+    auto* waveGroup = new GroupDelay;
+    THEROLE->registerObject(waveGroup, 0);
+    waveGroup->construct(3.0, 0.001, 0.001);
+    waveGroup->rpcPostReplicate();
+    waveGroup->rpcPostConstruct();
+    waveGroup->addWaitingMember(gc.createClassicInitial(false));
+    gc.enemyLayer->rpcAddChild(waveGroup);
+  }
+};
+XAF_REGISTER_GAME_CLASS(BuildClassicWaveRpc, RPC, 0x7e57b101)
+
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// What a connection has received so far, headers included.
+std::int64_t bytesReceived(NetConnection& connection) {
+  const TrafficStats& current = connection.getCurrentStats();  // first: it may close a bucket
+  return static_cast<std::int64_t>(connection.totals.bytesIn) + current.bytesIn;
+}
+
+// The enemies in play under the object, at any depth of formations (waiting ones are outside the
+// tree, and the invulnerable ones cannot be shot).
+void enemiesUnder(XafBase* object, std::vector<const Enemy*>& found) {
+  for (ChildIterator it(object, 0); !it.bDone; it.next()) {
+    auto* child = static_cast<XafBase*>(it.current);
+    if (auto* enemy = dynamic_cast<const Enemy*>(child); enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable)
+      found.push_back(enemy);
+    enemiesUnder(child, found);
+  }
+}
+
+bool waveOver(NetRole& role) {
+  auto* root = dynamic_cast<MyRootObject*>(role.root);
+  const GameController* gc = root ? root->gameController : nullptr;
+  return gc && !gc->enemyLayer->firstChild && gc->state != GameSession::STATE_WAVE_RUNNING;
+}
+
+// The game's effects, with plain objects standing in for those the effects folder does not make
+// yet: the bonus notices, the broken eggs, the splats and the feathers.
+class BenchEffects : public EffectsFiller {
+ public:
+  BonusNotice* makeBonusPopup(UColor, std::int32_t, bool, const UString&, const UString&) override {
+    return new BonusNotice;
+  }
+  Renderable* makeEggBreak(const Vector3f&) override { return new Renderable; }
+  Renderable* makeEggSplat(const Vector3f&, float) override { return new Renderable; }
+  Renderable* makeFeather(const Vector3f&, float, float) override { return new Renderable; }
+};
+
+// The engine with the game's globals and every asset the loading screen loads.
+struct LoadedGame {
+  LoadedGame() : previousEffects(GameEffects::install(&effects)) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    bench.start([this] {
+      auto made = std::make_unique<platform::ScriptedInputSystem>();
+      input = made.get();
+      return made;
+    });
+    Xaf& engine = *bench.engine;
+    engine.singleLanguage = 0;  // English, without the language selection
+    globals = std::make_unique<GameGlobal>();
+    globals->initPreLoader();
+    auto* loader = dynamic_cast<Loader*>(globals->contextManager->getTop());
+    for (int turn = 0; loader && turn < 100 && !loader->bFinished; ++turn) {
+      engine.frame(globals->contextManager);
+      if (platform::RecordingGraphicsDevice* device = bench.recordingDevice()) device->clearRecords();
+    }
+    bLoaded = loader && loader->bFinished;
+  }
+
+  ~LoadedGame() {
+    globals.reset();
+    GameEffects::install(previousEffects);
+  }
+
+  BenchEffects effects;
+  GameEffects* previousEffects;
+  BenchEngine bench{"classic_wave"};
+  platform::ScriptedInputSystem* input = nullptr;
+  std::unique_ptr<GameGlobal> globals;
+  bool bLoaded = false;
+};
+
+// A game server and four clients on one manual clock, every player in the game.
+class WaveSession {
+ public:
+  explicit WaveSession(LoadedGame& game) : game(game), network(clock, XafNetworkSettings{true}) {
+    network.setConsoleSink([](const UString&) {});
+    network.setFrameStepSource([] { return FRAME; });
+    server = std::make_unique<GameServer>(network, NetRole::GAME_LAN, CLIENTS, GAME_NAME, VERSION, u"Host");
+    server->connection = new NetConnection(network, NetAddress(NetAddress::LOOPBACK, 0));
+    server->bOwnsConnection = true;
+    server->start();
+    for (int i = 0; i < CLIENTS; ++i) {
+      const UString name = u"Pilot" + fromUtf8(std::to_string(i + 1));
+      clients.push_back(std::make_unique<GameClient>(network, NetRole::GAME_LAN, GAME_NAME, VERSION, name));
+      GameClient& client = *clients.back();
+      client.connection = new NetConnection(network, NetAddress(NetAddress::LOOPBACK, 0));
+      client.bOwnsConnection = true;
+      client.start(server->connection->address);
+    }
+  }
+
+  // Frames until every machine has every player's record; false after ten seconds.
+  bool joinAll() {
+    for (int i = 0; i < 600; ++i) {
+      if (everyoneJoined()) return true;
+      frame();
+    }
+    return false;
+  }
+
+  // The wave's messages go out as the wave plan sends them: wave 1, its build, its state.
+  void buildWave() {
+    NetRole::CurrentScope scope(server.get());
+    if (ServerSideScope side; side.runs()) {
+      GameController* gc = controller(*server);
+      gc->setWave(1);
+      BuildClassicWaveRpc(gc).send();
+      gc->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0);
+    }
+  }
+
+  // One frame of play: the pilots steer and hold fire, the server keeps the players alive, then
+  // every role ticks, the server and the first client timed.
+  void playFrame() {
+    for (std::size_t i = 0; i < clients.size(); ++i) steer(*clients[i], static_cast<float>(i) - 1.5f);
+    game.input->keys[game.globals->gameConfiguration->keyFire[0]] = 0x80;
+    keepPlayersAlive();
+    frame();
+  }
+
+  bool waveEnded() {
+    if (!waveOver(*server)) return false;
+    for (auto& client : clients)
+      if (!waveOver(*client)) return false;
+    return true;
+  }
+
+  static GameController* controller(NetRole& role) {
+    auto* root = dynamic_cast<MyRootObject*>(role.root);
+    return root ? root->gameController : nullptr;
+  }
+
+  LoadedGame& game;
+  ManualNetClock clock{100.0};
+  XafNetwork network;
+  std::unique_ptr<GameServer> server;
+  std::vector<std::unique_ptr<GameClient>> clients;
+  double serverSeconds = 0.0;  // thread CPU time of the server's ticks
+  double clientSeconds = 0.0;  // and of the first client's
+  double worstFrameSeconds = 0.0;  // the longest frame of the two together
+  int livesGiven = 0;
+
+ private:
+  void frame() {
+    Xaf& engine = *game.bench.engine;
+    engine.frameNumber += 1;
+    engine.pXafInput->poll();
+    clock.advance(FRAME);
+    const double time = clock.getTime();
+    const double start = threadSeconds();
+    server->tick(time, FRAME);
+    const double serverDone = threadSeconds();
+    clients.front()->tick(time, FRAME);
+    const double clientDone = threadSeconds();
+    serverSeconds += serverDone - start;
+    clientSeconds += clientDone - serverDone;
+    worstFrameSeconds = std::max(worstFrameSeconds, clientDone - start);
+    for (std::size_t i = 1; i < clients.size(); ++i) clients[i]->tick(time, FRAME);
+  }
+
+  bool everyoneJoined() {
+    std::vector<NetRole*> machines = {server.get()};
+    for (auto& client : clients) {
+      if (client->nodes.empty()) return false;
+      machines.push_back(client.get());
+    }
+    for (NetRole* machine : machines) {
+      auto* root = dynamic_cast<MyRootObject*>(machine->root);
+      if (!root || !root->gameController) return false;
+      for (auto& client : clients)
+        if (!root->findPlayerInfoByHostID(static_cast<std::int32_t>(client->hostUID))) return false;
+    }
+    return true;
+  }
+
+  // The client's own ship goes under the lowest chicken in play above it, side by side with the
+  // others (slot -1.5 to 1.5); it stays where it is while none is.
+  void steer(GameClient& owner, float slot) {
+    auto* root = dynamic_cast<MyRootObject*>(owner.root);
+    PlayerInfo* record = root ? root->findPlayerInfoByHostID(static_cast<std::int32_t>(owner.hostUID)) : nullptr;
+    GameController* gc = controller(owner);
+    if (!record || !gc) return;
+    std::vector<const Enemy*> enemies;
+    enemiesUnder(gc->enemyLayer, enemies);
+    bool bFound = false;
+    Vector3f goal;
+    for (const Enemy* enemy : enemies) {
+      const Vector3f at = enemy->xform.transformCoord(Vector3f());
+      if (at.y < SHIP_Y + 60.0f || at.x < gc->playArea.left || at.x > gc->playArea.right) continue;
+      if (!bFound || at.y < goal.y) goal = at, bFound = true;
+    }
+    record->bPointerSteering = false;
+    if (bFound) record->localTarget = Vector3f(goal.x + slot * SHIP_SPACING, SHIP_Y, 0.0f);
+  }
+
+  void keepPlayersAlive() {
+    NetRole::CurrentScope scope(server.get());
+    ServerSideScope side;
+    if (!side.runs()) return;
+    auto* root = dynamic_cast<MyRootObject*>(server->root);
+    for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next) {
+      auto* record = static_cast<PlayerInfo*>(link);
+      if (record->bDeleted || record->bOut || record->lives >= LIVES_LOW) continue;
+      record->setLives(LIVES);
+      livesGiven += 1;
+    }
+  }
+};
+
+void BM_ClassicWaveFourClients(benchmark::State& state) {
+  LoadedGame game;  // loading is left out of the timing
+  if (!game.bLoaded) {
+    state.SkipWithError("the built archives beside the benchmark did not load");
+    return;
+  }
+  double serverSeconds = 0.0, clientSeconds = 0.0, gameSeconds = 0.0, worstFrameSeconds = 0.0;
+  std::int64_t bytes = 0, frames = 0, livesGiven = 0, shotsFired = 0, livesLost = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto session = std::make_unique<WaveSession>(game);
+    if (!session->joinAll()) {
+      state.SkipWithError("the four clients did not join");
+      return;
+    }
+    session->serverSeconds = session->clientSeconds = session->worstFrameSeconds = 0.0;
+    const std::int64_t bytesBefore = bytesReceived(*session->clients.front()->connection);
+    session->buildWave();
+    state.ResumeTiming();
+    int played = 0;
+    while (played < FRAME_LIMIT && !session->waveEnded()) {
+      session->playFrame();
+      played += 1;
+    }
+    state.PauseTiming();
+    if (!session->waveEnded()) {
+      state.SkipWithError("wave 1 did not end");
+      return;
+    }
+    const GameController* serverGc = WaveSession::controller(*session->server);
+    if (serverGc->waveStats.enemiesKilled != 24) {
+      state.SkipWithError("the wave ended without its 24 kills");
+      return;
+    }
+    for (auto& client : session->clients)
+      if (WaveSession::controller(*client)->waveStats.enemiesKilled != serverGc->waveStats.enemiesKilled) {
+        state.SkipWithError("a client counted other kills than the server");
+        return;
+      }
+    bytes += bytesReceived(*session->clients.front()->connection) - bytesBefore;
+    serverSeconds += session->serverSeconds;
+    clientSeconds += session->clientSeconds;
+    worstFrameSeconds = std::max(worstFrameSeconds, session->worstFrameSeconds);
+    frames += played;
+    gameSeconds += played * FRAME;
+    livesGiven += session->livesGiven;
+    shotsFired += serverGc->waveStats.shotsFired;
+    livesLost += serverGc->waveStats.livesLost;
+    session.reset();
+    state.ResumeTiming();
+  }
+  const double perFrame = 1000.0 / static_cast<double>(frames);
+  state.counters["server_ms_per_frame"] = serverSeconds * perFrame;
+  state.counters["client_ms_per_frame"] = clientSeconds * perFrame;
+  state.counters["together_ms_per_frame"] = (serverSeconds + clientSeconds) * perFrame;
+  state.counters["together_worst_frame_ms"] = worstFrameSeconds * 1000.0;
+  state.counters["bytes_per_second_to_client"] = static_cast<double>(bytes) / gameSeconds;
+  const auto perWave = [&](std::int64_t count) { return static_cast<double>(count) / static_cast<double>(state.iterations()); };
+  state.counters["frames_per_wave"] = perWave(frames);
+  state.counters["shots_per_wave"] = perWave(shotsFired);
+  state.counters["lives_lost_per_wave"] = perWave(livesLost);
+  state.counters["lives_given_per_wave"] = perWave(livesGiven);
+}
+// Each iteration is a whole wave with four clients: a few are enough.
+BENCHMARK(BM_ClassicWaveFourClients)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
