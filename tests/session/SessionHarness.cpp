@@ -287,8 +287,6 @@ bool followsShip(const XafBase* object) {
 WorldImage WorldImage::of(NetRole& role) {
   NetRole::CurrentScope scope(&role);
   WorldImage image;
-  // One packet for every object: the images are taken at every network tick.
-  Packet packet(PACKET_FILTER_1);
   std::vector<XafBase*> registered;
   for (const auto& [uid, object] : role.objectMap) registered.push_back(object);
   // One buffer for every object: a world of a few hundred objects is imaged at every tick.
