@@ -14,8 +14,11 @@
 #include "net/NetRole.h"
 #include "player/GameSession.h"
 
+class Chicken;
 class Enemy;
 class Group;
+class GroupDelay;
+class GroupFirstN;
 class HudContext;
 class Packet;
 class SoundStream;
@@ -157,6 +160,14 @@ class GameController : public GameSession {
   // The classic grids' formation: a plain group whose looping path swings it first to x = firstX,
   // then to -firstX and back, at 25 units per second.
   static Group* createSwayingGroup(float firstX);
+  // A refilling grid's line (a row or a column): one set of chickens at a time, added to the
+  // formation.
+  static GroupFirstN* createGridLine(Group& formation);
+  // A set of chickens released one by one: the first after firstDelay seconds, then one every
+  // interval.
+  static GroupDelay* createGridSet(double firstDelay, double interval);
+  // A constructed chicken, its skin and banking not yet set.
+  static Chicken* createGridChicken();
   // A knot of an entry path and its tangent.
   struct PathPoint {
     Vector3f position;

@@ -60,20 +60,38 @@ void GameController::addEntryPath(Enemy& chicken, float rate, std::initializer_l
   chicken.getNavigator()->rpcAddChild(path);
 }
 
+GroupFirstN* GameController::createGridLine(Group& formation) {
+  auto* line = spawn<GroupFirstN>();
+  line->construct(1);
+  finishNew(line);
+  formation.addMember(line);
+  return line;
+}
+
+GroupDelay* GameController::createGridSet(double firstDelay, double interval) {
+  auto* set = spawn<GroupDelay>();
+  set->construct(firstDelay, interval, interval);
+  finishNew(set);
+  return set;
+}
+
+Chicken* GameController::createGridChicken() {
+  auto* chicken = spawn<Chicken>();
+  chicken->construct();
+  finishNew(chicken);
+  return chicken;
+}
+
 // ---- the three grids ----
 
 Group* GameController::createClassicInitial(bool bMirrored) {
   const float s = bMirrored ? -1.0f : 1.0f;
   Group* group = createSwayingGroup(-SWAY_REACH * s);
-  auto* fill = spawn<GroupDelay>();
-  fill->construct(0.0, 0.1, 0.1);
-  finishNew(fill);
+  GroupDelay* fill = createGridSet(0.0, 0.1);
   group->addMember(fill);
   for (int column = 0; column < COLUMNS; ++column) {
     for (int row = 0; row < ROWS; ++row) {
-      auto* chicken = spawn<Chicken>();
-      chicken->construct();
-      finishNew(chicken);
+      Chicken* chicken = createGridChicken();
       chicken->setBanking(true);
       fill->addWaitingMember(chicken);
       // Low in from one side, along the bottom, up the far side and curled into the slot.
@@ -90,22 +108,15 @@ Group* GameController::createClassicInitial(bool bMirrored) {
 Group* GameController::createClassicHorizontal() {
   Group* group = createSwayingGroup(SWAY_REACH);
   for (int row = 0; row < ROWS; ++row) {
-    auto* line = spawn<GroupFirstN>();
-    line->construct(1);
-    finishNew(line);
-    group->addMember(line);
+    GroupFirstN* line = createGridLine(*group);
     const float s = row == 1 ? 1.0f : -1.0f;
     const auto r = static_cast<float>(row);
     std::int32_t skin = classicSkinByPlanet[planetIndex()];
     for (int set = 0; set < 2; ++set) {
-      auto* fill = spawn<GroupDelay>();
-      fill->construct(0.5 * row, 0.25, 0.25);
-      finishNew(fill);
+      GroupDelay* fill = createGridSet(0.5 * row, 0.25);
       line->addWaitingMember(fill);
       for (int column = 0; column < COLUMNS; ++column) {
-        auto* chicken = spawn<Chicken>();
-        chicken->construct();
-        finishNew(chicken);
+        Chicken* chicken = createGridChicken();
         chicken->setSkin(skin);
         fill->addWaitingMember(chicken);
         addEntryPath(*chicken, 0.5f,
@@ -122,24 +133,17 @@ Group* GameController::createClassicHorizontal() {
 Group* GameController::createClassicVertical() {
   Group* group = createSwayingGroup(SWAY_REACH);
   for (int column = 0; column < COLUMNS; ++column) {
-    auto* line = spawn<GroupFirstN>();
-    line->construct(1);
-    finishNew(line);
-    group->addMember(line);
+    GroupFirstN* line = createGridLine(*group);
     // Each half enters from its own side; d counts from the edge, so the centre columns come first.
     const float s = column >= COLUMNS / 2 ? 1.0f : -1.0f;
     const int depth = column < COLUMNS / 2 ? column : COLUMNS - 1 - column;
     const auto d = static_cast<float>(depth);
     std::int32_t skin = classicSkinByPlanet[planetIndex()];
     for (int set = 0; set < 3; ++set) {
-      auto* fill = spawn<GroupDelay>();
-      fill->construct((3 - depth) * 0.5, 0.25, 0.25);
-      finishNew(fill);
+      GroupDelay* fill = createGridSet((3 - depth) * 0.5, 0.25);
       line->addWaitingMember(fill);
       for (int row = 0; row < ROWS; ++row) {
-        auto* chicken = spawn<Chicken>();
-        chicken->construct();
-        finishNew(chicken);
+        Chicken* chicken = createGridChicken();
         chicken->setSkin(skin);
         fill->addWaitingMember(chicken);
         addEntryPath(*chicken, 0.5f,
