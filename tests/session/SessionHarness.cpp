@@ -511,6 +511,8 @@ void SessionHarness::SetUp() {
 
 void SessionHarness::startSession() {
   session = std::make_unique<reptest::Session>(options);
+  // A restarted session keeps the link's emulation, for the server as for the clients that join.
+  server().connection->setEmulation(latency, jitter, loss);
   server().addChild(new ServerProbe([this] {
     reptest::TestServer& host = server();
     serverImages[host.netTickCount] = WorldImage::of(host);
