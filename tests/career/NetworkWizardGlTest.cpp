@@ -60,8 +60,6 @@ class NetworkWizardGlTest : public GlEngineTest {
     useBuiltArchive("1252");
     engine->pFrameDevice = graphics.get();
     static_cast<Language*>(engine->pLanguage)->setLanguage(0);
-    loadTexture(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");
-    loadTexture(0, u"pellavin-edition/gfx/gui/game/editbox.tga", u"gui-game-editbox");
     loadTexture(0, u"pellavin-edition/gfx/system/worldmap_QX7.jpg", u"worldmap");
     loadTexture(0, u"gfx/system/pushpin.tga", u"pushpin");
     loadTexture(0, u"gfx/system/crosshair.tga", u"crosshair");
@@ -69,9 +67,7 @@ class NetworkWizardGlTest : public GlEngineTest {
     loadTexture(2, u"pellavin-edition/gfx/gui/game/percentageBar.tga", u"percentageBar");
     loadTexture(0, u"gfx/explosion.tga", u"explosion");
     globals = std::make_unique<Global>();
-    globals->fontSmall = &loadFont(u"fontSmall", u"gfx/font/1252/font-small-1.tga");
-    globals->fontMedium = &loadFont(u"fontMedium", u"gfx/font/1252/font-medium-1.tga");
-    globals->fontLarge = &loadFont(u"fontLarge", u"gfx/font/1252/font-large-1.tga");
+    useBuiltMenuArt(*globals);
     // After the pointer's texture, which its layer's sprite takes when it is made.
     globals->contextManager = new ContextManager;
     root = globals->contextManager;

@@ -8,8 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "../support/GlEngineTest.h"
-#include "MenuTestSupport.h"
+#include "MenuGlTestSupport.h"
 #include "core/AssetList.h"
 #include "frontend/ContextEnterName.h"
 #include "frontend/ContextStartGame.h"
@@ -25,41 +24,21 @@ namespace {
 
 constexpr std::uint32_t BACKGROUND = 0xff102030u;
 
-class GameModeGlTest : public GlEngineTest {
+class GameModeGlTest : public MenuGlTest {
  protected:
-  GameModeGlTest() : GlEngineTest(u"game-mode-gl.cfg.static") {
+  GameModeGlTest() : MenuGlTest(u"game-mode-gl.cfg.static") {
     createInputSystem = [] { return std::make_unique<platform::ScriptedInputSystem>(); };
   }
 
   void SetUp() override {
-    GlEngineTest::SetUp();
+    MenuGlTest::SetUp();
     if (setUpStopped()) return;
-    useBuiltArchive();
-    useBuiltArchive("1252");
-    engine->pFrameDevice = graphics.get();
-    world.setUp(*engine);
-    useBuiltMenuArt(*world.globals);
-    for (auto [file, name] : {std::pair{u"sfx/clickXP.ogg", u"mouseClick"}, std::pair{u"sfx/pop.ogg", u"pop"}}) {
-      auto sound = std::make_unique<Sound>(0, 2, file);
-      engine->pResourceManager->addResource(sound.get(), name);
-      world.owned.push_back(std::move(sound));
-    }
+    useBuiltMenuArt();
+    addClickSounds();
     world.globals->gameConfiguration->bFullScreen = false;
     turns(1);
   }
 
-  void TearDown() override {
-    if (engine) {
-      world.tearDown(*engine);
-      engine->pFrameDevice = nullptr;
-    }
-    GlEngineTest::TearDown();
-  }
-
-  void turns(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(world.root);
-  }
-  void click(float x, float y) { drag(*engine, world.root, x, y, x, y); }
   void tap(float x, float y) {
     XafInput& input = *engine->pXafInput;
     const Vector3f at = windowPoint(input, x, y);
@@ -74,13 +53,6 @@ class GameModeGlTest : public GlEngineTest {
     turns(30);
   }
 
-  // Pixels that differ between two frames inside the world rectangle [left, right) × [bottom, top).
-  int differences(const PixelImage& a, const PixelImage& b, int left, int right, int bottom, int top) const {
-    int count = 0;
-    for (int y = bottom; y < top; ++y)
-      for (int x = left; x < right; ++x) count += worldPixel(a, x, y) != worldPixel(b, x, y);
-    return count;
-  }
   // Pixels other than the background inside the world rectangle.
   int drawn(const PixelImage& frame, int left, int right, int bottom, int top) const {
     int count = 0;
@@ -88,16 +60,12 @@ class GameModeGlTest : public GlEngineTest {
       for (int x = left; x < right; ++x) count += worldPixel(frame, x, y) != BACKGROUND;
     return count;
   }
-  std::uint32_t worldPixel(const PixelImage& frame, int x, int y) const { return screenPixel(frame, 400 + x, 240 - y); }
-
   ContextStartGame* pushGameModeScreen() {
     auto* screen = new ContextStartGame;
     screen->clearColor = UColor(BACKGROUND);
     world.root->push(screen);
     return screen;
   }
-
-  FrontEndWorld world;
 };
 
 TEST_F(GameModeGlTest, TheMarkFollowsTheChosenMode) {

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "../support/GlEngineTest.h"
-#include "MenuTestSupport.h"
+#include "MenuGlTestSupport.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "frontend/ContextKeyCapture.h"
@@ -37,9 +36,9 @@ namespace {
 
 constexpr std::uint32_t BACKGROUND = 0xff102030u;
 
-class ValueItemGlTest : public GlEngineTest {
+class ValueItemGlTest : public MenuGlTest {
  protected:
-  ValueItemGlTest() : GlEngineTest(u"value-items-gl.cfg.static") {
+  ValueItemGlTest() : MenuGlTest(u"value-items-gl.cfg.static") {
     createInputSystem = [this] {
       auto system = std::make_unique<platform::ScriptedInputSystem>();
       keyboard = system.get();
@@ -48,19 +47,10 @@ class ValueItemGlTest : public GlEngineTest {
   }
 
   void SetUp() override {
-    GlEngineTest::SetUp();
+    MenuGlTest::SetUp();
     if (setUpStopped()) return;
-    useBuiltArchive();
-    useBuiltArchive("1252");
-    engine->pFrameDevice = graphics.get();
-    world.setUp(*engine);
-    // The built fonts in place of the world's uniform ones, for the items made from here on.
-    useBuiltMenuArt(*world.globals);
-    for (auto [file, name] : {std::pair{u"sfx/clickXP.ogg", u"mouseClick"}, std::pair{u"sfx/pop.ogg", u"pop"}}) {
-      auto sound = std::make_unique<Sound>(0, 2, file);
-      engine->pResourceManager->addResource(sound.get(), name);
-      world.owned.push_back(std::move(sound));
-    }
+    useBuiltMenuArt();
+    addClickSounds();
     options = world.globals->gameConfiguration;
     // What applying the configuration hands to the window must match it: the test's window stays.
     options->bFullScreen = false;
@@ -68,18 +58,6 @@ class ValueItemGlTest : public GlEngineTest {
     turns(1);
   }
 
-  void TearDown() override {
-    if (engine) {
-      world.tearDown(*engine);
-      engine->pFrameDevice = nullptr;
-    }
-    GlEngineTest::TearDown();
-  }
-
-  void turns(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(world.root);
-  }
-  void click(float x, float y) { drag(*engine, world.root, x, y, x, y); }
   void key(int code, bool bDown) { keyboard->keys[code] = bDown ? 0x80 : 0; }
   // The pointer off every item, and time for the highlights to fade.
   void rest() {
@@ -87,16 +65,6 @@ class ValueItemGlTest : public GlEngineTest {
     turns(20);
   }
 
-  // Pixels that differ between two frames inside the world rectangle [left, right) × [bottom, top).
-  int differences(const PixelImage& a, const PixelImage& b, int left, int right, int bottom, int top) const {
-    int count = 0;
-    for (int y = bottom; y < top; ++y)
-      for (int x = left; x < right; ++x) count += worldPixel(a, x, y) != worldPixel(b, x, y);
-    return count;
-  }
-  std::uint32_t worldPixel(const PixelImage& frame, int x, int y) const { return screenPixel(frame, 400 + x, 240 - y); }
-
-  FrontEndWorld world;
   platform::ScriptedInputSystem* keyboard = nullptr;
   GameConfiguration* options = nullptr;
 };

@@ -11,8 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/GlEngineTest.h"
-#include "MenuTestSupport.h"
+#include "MenuGlTestSupport.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "frontend/ContextMessageBox.h"
@@ -32,50 +31,18 @@ namespace {
 
 constexpr std::uint32_t BACKGROUND = 0xff102030u;
 
-class WidgetGlTest : public GlEngineTest {
+class WidgetGlTest : public MenuGlTest {
  protected:
-  WidgetGlTest() : GlEngineTest(u"widget-gl.cfg.static") {}
+  WidgetGlTest() : MenuGlTest(u"widget-gl.cfg.static") {}
 
   void SetUp() override {
-    GlEngineTest::SetUp();
+    MenuGlTest::SetUp();
     if (setUpStopped()) return;
-    useBuiltArchive();
-    if (HasFatalFailure()) return;
-    engine->pFrameDevice = graphics.get();
-    world.setUp(*engine);
-    load(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");
-    load(0, u"pellavin-edition/gfx/gui/game/editbox.tga", u"gui-game-editbox");
-    load(Texture::TEXTURE_HALVE, u"pellavin-edition/gfx/gui/game/progressbar.tga", u"gui-game-progressBar");
-    for (auto [file, name] : {std::pair{u"sfx/clickXP.ogg", u"mouseClick"}, std::pair{u"sfx/pop.ogg", u"pop"}}) {
-      auto sound = std::make_unique<Sound>(0, 2, file);
-      engine->pResourceManager->addResource(sound.get(), name);
-      world.owned.push_back(std::move(sound));
-    }
+    loadTexture(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");
+    loadTexture(0, u"pellavin-edition/gfx/gui/game/editbox.tga", u"gui-game-editbox");
+    loadTexture(Texture::TEXTURE_HALVE, u"pellavin-edition/gfx/gui/game/progressbar.tga", u"gui-game-progressBar");
+    addClickSounds();
   }
-
-  void TearDown() override {
-    if (engine) {
-      world.tearDown(*engine);
-      engine->pFrameDevice = nullptr;
-    }
-    GlEngineTest::TearDown();
-  }
-
-  void load(std::int32_t flags, const char16_t* path, const char16_t* name) {
-    auto texture = std::make_unique<Texture>(flags, path);
-    registerTextureAs(*engine->pResourceManager, *texture, name);
-    world.owned.push_back(std::move(texture));
-  }
-
-  void turns(int n) {
-    for (int i = 0; i < n; ++i) engine->frame(world.root);
-  }
-  void click(float x, float y) { drag(*engine, world.root, x, y, x, y); }
-
-  // The frame pixel at a world point (y up, (0, 0) the screen's centre).
-  std::uint32_t worldPixel(const PixelImage& frame, int x, int y) const { return screenPixel(frame, 400 + x, 240 - y); }
-
-  FrontEndWorld world;
 };
 
 TEST_F(WidgetGlTest, TheFixtureScreenDrawsFromTheArchiveAndAnswersThePointer) {
