@@ -52,11 +52,6 @@ class NavigatorHarness : public sessiontest::SessionHarness {
   // the tick that sent it: the worlds are compared once both have ticked.
   NavigatorHarness() { bCompareAfterClientTick = true; }
 
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
 
   template <typename T>
   static T* find(NetRole& role, std::int32_t uid) {

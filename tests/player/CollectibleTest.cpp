@@ -40,18 +40,9 @@ class PickupTest : public SessionHarness {
  protected:
   // Coins fly at up to 300 units per second and gain speed falling: a client may lag a network tick.
   PickupTest() { float16Tolerance = 400.0f * static_cast<float>(sessiontest::FRAME * 3); }
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
   template <typename T>
   static T* find(NetRole& role, std::int32_t uid) {
     return dynamic_cast<T*>(role.findObjectOrNull(uid));
-  }
-  PlayerObject* ship(NetRole& role, std::int32_t playerID) {
-    PlayerInfo* record = player(role, playerID);
-    return record ? dynamic_cast<PlayerObject*>(record->ship.get()) : nullptr;
   }
   static CollisionCircle* primaryCircle(GameObject& owner) {
     for (std::int32_t i = 0; CollisionCircle* circle = owner.getCircle(i); ++i)

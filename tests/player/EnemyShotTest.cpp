@@ -42,12 +42,6 @@ class EnemyShotTest : public SessionHarness {
     float16Tolerance = 700.0f * static_cast<float>(reptest::NET_TICK);
   }
 
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
-  PlayerObject* ship(NetRole& role) { return dynamic_cast<PlayerObject*>(player(role, 0)->ship.get()); }
   // The owning client steers player 0 toward the target.
   void steer(const Vector3f& target) { SessionHarness::steer(0, target); }
   // Joins a player whose ship is alive, out of its entry ring, at the position.

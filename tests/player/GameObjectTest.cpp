@@ -67,11 +67,6 @@ class GameObjectTest : public SessionHarness {
     stateChanges.clear();
   }
 
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
 
   // Builds a probe with its circles on every machine, the way a construct body does, and returns
   // its UID.

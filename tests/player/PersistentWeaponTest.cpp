@@ -183,12 +183,6 @@ class PersistentWeaponTest : public SessionHarness {
     shottest::damages.clear();
   }
 
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
-  PlayerObject* ship(NetRole& role) { return dynamic_cast<PlayerObject*>(player(role, 0)->ship.get()); }
   Weapon* weapon(NetRole& role) { return ship(role)->weapon.get(); }
   // Joins a player and waits until the server's ship is alive.
   void joinAlive() {

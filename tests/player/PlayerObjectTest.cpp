@@ -35,15 +35,6 @@ using sessiontest::SessionHarness;
 
 class ShipTest : public SessionHarness {
  protected:
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
-  PlayerObject* ship(NetRole& role, std::int32_t playerID = 0) {
-    PlayerInfo* record = player(role, playerID);
-    return record ? dynamic_cast<PlayerObject*>(record->ship.get()) : nullptr;
-  }
   // Frames until the server's ship of the player is in the state; the frames it took.
   int framesUntil(std::int32_t state, std::int32_t playerID = 0) {
     int count = 0;

@@ -67,15 +67,6 @@ class ShipControlTest : public SessionHarness {
     SessionHarness::SetUp();
     damages.clear();
   }
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
-  PlayerObject* ship(NetRole& role, std::int32_t playerID = 0) {
-    PlayerInfo* record = player(role, playerID);
-    return record ? dynamic_cast<PlayerObject*>(record->ship.get()) : nullptr;
-  }
   // Frames until the ship is alive and its entry recoil has run out.
   void untilSettled(std::int32_t playerID = 0) {
     ASSERT_TRUE(runUntil([&] { return ship(server(), playerID)->state == PlayerObject::STATE_ALIVE; }));

@@ -72,11 +72,6 @@ class ShotTest : public SessionHarness {
     float32Tolerance = 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f;
   }
 
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
 
   // A target with a circle of the radius at the position, built on every machine; its circle's UID.
   std::int32_t target(Vector3f where, float radius, bool bEnemy = true) {

@@ -59,12 +59,6 @@ class SuperWeaponTest : public SessionHarness {
     FireProbe::fires.clear();
   }
 
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
-  PlayerObject* ship(NetRole& role) { return dynamic_cast<PlayerObject*>(player(role, 0)->ship.get()); }
   // Joins a player whose ship flies 200 units below the centre, and waits until it is alive.
   void joinAlive() {
     join(u"Ann");

@@ -88,7 +88,6 @@ class WeaponPatternTest : public SessionHarness {
     float32Tolerance = 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f;
   }
 
-  PlayerObject* ship(NetRole& role) { return dynamic_cast<PlayerObject*>(player(role, 0)->ship.get()); }
   static std::int32_t* counterOf(Weapon* weapon) {
     if (auto* fork = dynamic_cast<WeaponFork*>(weapon)) return &fork->shotCounter;
     if (auto* gatling = dynamic_cast<WeaponGatling*>(weapon)) return &gatling->shotCounter;

@@ -34,12 +34,6 @@ class WeaponTest : public SessionHarness {
     float32Tolerance = 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f;
   }
 
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
-  PlayerObject* ship(NetRole& role) { return dynamic_cast<PlayerObject*>(player(role, 0)->ship.get()); }
   // Joins a player and waits until the server's ship is alive.
   void joinAlive() {
     join(u"Ann");

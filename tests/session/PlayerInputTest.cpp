@@ -48,14 +48,6 @@ class PlayerInputTest : public SessionHarness {
     float16Tolerance = 600.0f * static_cast<float>(reptest::NET_TICK);
   }
   void hold(int code, bool bDown) { input->keys[code] = bDown ? 0x80 : 0; }
-  PlayerObject* ship(NetRole& role, std::int32_t playerID = 0) {
-    return dynamic_cast<PlayerObject*>(player(role, playerID)->ship.get());
-  }
-  std::vector<NetRole*> machines() {
-    std::vector<NetRole*> all{&server()};
-    for (auto& each : session->clients) all.push_back(each.get());
-    return all;
-  }
   // Frames until the role's next network tick has run.
   void untilNetTick(NetRole& role) {
     const std::int32_t before = role.netTickCount;

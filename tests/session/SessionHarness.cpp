@@ -654,6 +654,17 @@ PlayerInfo* SessionHarness::player(NetRole& role, std::int32_t playerID) {
   return nullptr;
 }
 
+PlayerObject* SessionHarness::ship(NetRole& role, std::int32_t playerID) {
+  PlayerInfo* record = player(role, playerID);
+  return record ? dynamic_cast<PlayerObject*>(record->ship.get()) : nullptr;
+}
+
+std::vector<NetRole*> SessionHarness::machines() {
+  std::vector<NetRole*> all{&server()};
+  for (auto& each : session->clients) all.push_back(each.get());
+  return all;
+}
+
 void SessionHarness::steer(std::int32_t playerID, const Vector3f& target) {
   player(server(), playerID)->controls.target = target;
   for (auto& each : session->clients) {

@@ -100,6 +100,7 @@ class Global;
 class Group;
 class MyRootObject;
 class PlayerInfo;
+class PlayerObject;
 class Sound;
 class SoundStream;
 class FontQuad;
@@ -436,6 +437,10 @@ class SessionHarness : public RenderTest {
   GameController* controller(NetRole& role);
   // The record with the player ID; null when there is none.
   PlayerInfo* player(NetRole& role, std::int32_t playerID);
+  // The player's ship; null when the player has no record or no ship.
+  PlayerObject* ship(NetRole& role, std::int32_t playerID = 0);
+  // The server, then every client.
+  std::vector<NetRole*> machines();
   // The player's ship goes to the target: the server's controls take it now, and the owning
   // client, its pointer steering off, holds it as its own target and sends it on.
   void steer(std::int32_t playerID, const Vector3f& target);
