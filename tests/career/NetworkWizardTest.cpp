@@ -143,13 +143,9 @@ class NetworkWizardTest : public menutest::WidgetTest {
     return page;
   }
 
-  // The pointer on a world point for a turn, and a typed character in the next.
+  // The pointer on a world point for a turn.
   void hoverAt(float x, float y) {
     mouseMove(x, y);
-    step();
-  }
-  void type(char16_t c) {
-    input().charTyped(c);
     step();
   }
   std::u16string storedCode() const { return {char16_t(config->countryCode[0]), char16_t(config->countryCode[1])}; }

@@ -83,18 +83,6 @@ class GameModeTest : public WidgetTest {
     WidgetTest::TearDown();
   }
 
-  template <typename Screen, typename... Args>
-  Screen* open(Args... args) {
-    auto* screen = new Screen(args...);
-    root->push(screen);
-    step();
-    return screen;
-  }
-  void clickItem(const Renderable* item) { click(item->position.x, item->position.y); }
-  void type(char16_t c) {
-    input().charTyped(c);
-    step();
-  }
   // The radio of a mode, in the order they were added.
   static MenuItemRadio* radio(ContextStartGame& screen, int i) {
     int n = 0;
@@ -155,10 +143,10 @@ TEST_F(GameModeTest, EachModeLeadsToItsNextScreenWithTheLoggedGameType) {
     options->bNetworkSetUp = c.bNetworkSetUp;
     auto* screen = open<ContextStartGame>();
     EXPECT_EQ(0, screen->selection) << "solo is chosen at first";
-    clickItem(radio(*screen, c.selection));
+    clickItem(*radio(*screen, c.selection));
     ASSERT_EQ(c.selection, screen->selection);
     LogCapture log;
-    clickItem(screen->nextButton);
+    clickItem(*screen->nextButton);
     EXPECT_EQ(c.next, topScreen());
     const std::vector<std::string> lines = log.texts();
     ASSERT_EQ(1u, lines.size());
@@ -179,9 +167,9 @@ TEST_F(GameModeTest, EachModeLeadsToItsNextScreenWithTheLoggedGameType) {
 TEST_F(GameModeTest, UntilTheNetManagerIsBuiltAStandInTakesItsPlace) {
   NetManagerScreenSeam::fill(nullptr);
   auto* screen = open<ContextStartGame>();
-  clickItem(radio(*screen, 5));
+  clickItem(*radio(*screen, 5));
   for (int run = 0; run < 2; ++run) {
-    clickItem(screen->nextButton);
+    clickItem(*screen->nextButton);
     auto* standIn = dynamic_cast<StandInScreen*>(root->getTop());
     ASSERT_NE(nullptr, standIn);
     EXPECT_EQ(ScreenRegistry::NET_MANAGER, standIn->name);
@@ -195,7 +183,7 @@ TEST_F(GameModeTest, UntilTheNetManagerIsBuiltAStandInTakesItsPlace) {
 
 TEST_F(GameModeTest, HelpOpensTheHelpScreenAndCancelLeaves) {
   auto* screen = open<ContextStartGame>();
-  clickItem(screen->helpButton);
+  clickItem(*screen->helpButton);
   ASSERT_NE(nullptr, dynamic_cast<ContextHelp*>(root->getTop()));
   root->getTop()->bFinished = true;
   step();
@@ -204,7 +192,7 @@ TEST_F(GameModeTest, HelpOpensTheHelpScreenAndCancelLeaves) {
   for (BasicLink* child = screen->firstChild; child; child = child->next)
     if (auto* item = dynamic_cast<MenuItem*>(child); item && item->caption == xaf->pLanguage->getText(CANCEL)) {
       ++cancels;
-      clickItem(item);
+      clickItem(*item);
       break;
     }
   EXPECT_EQ(1, cancels);
@@ -226,7 +214,7 @@ TEST_F(GameModeTest, AChoiceOutsideTheSixModesIsFatal) {
 
 TEST_F(GameModeTest, AnInternetGameWithoutAKnownMasterServerShowsTheUnavailableBox) {
   auto* settings = open<ContextGameSettings>(3, false);
-  clickItem(settings->nextButton);
+  clickItem(*settings->nextButton);
   auto* box = dynamic_cast<ContextMessageBox*>(root->getTop());
   ASSERT_NE(nullptr, box);
   EXPECT_EQ(xaf->pLanguage->getText(NETGAMESUNAVAILABLE), box->text);
@@ -239,7 +227,7 @@ TEST_F(GameModeTest, AnInternetGameWithoutAKnownMasterServerShowsTheUnavailableB
 
   // Only 0.0.0.0 port 0 stands for no server.
   options->masterServer = NetAddress(0, 7777);
-  clickItem(settings->nextButton);
+  clickItem(*settings->nextButton);
   EXPECT_EQ("net manager 3 0 0", topScreen());
   EXPECT_EQ(root->getTop(), gameGlobal()->netManager);
 }
@@ -249,7 +237,7 @@ TEST_F(GameModeTest, ALanGameNeedsNoMasterServer) {
   EXPECT_EQ(nullptr, settings->wizardButton);
   EXPECT_EQ(nullptr, findItem<KeywordEntryItem>(*settings));
   EXPECT_EQ(nullptr, findItem<GameButton>(*settings));
-  clickItem(settings->nextButton);
+  clickItem(*settings->nextButton);
   EXPECT_EQ("net manager 2 0 0", topScreen());
   // The settings finished: closing the net manager returns to the screen below them.
   root->getTop()->bFinished = true;
@@ -271,7 +259,7 @@ TEST_F(GameModeTest, TheAdvancedOptionsOfAnInternetGameReachTheNetManager) {
   // The first click opens the group, the second ticks the box inside it.
   click(ignoreOngoing->position.x, ignoreOngoing->position.y + 70.0f);
   ASSERT_TRUE(group->bExpanded);
-  clickItem(ignoreOngoing);
+  clickItem(*ignoreOngoing);
   EXPECT_TRUE(settings->bIgnoreOngoingGames);
   // The range's left arrow stands 24 units inside its 256-wide frame.
   MenuItemTextChoice* range = nullptr;
@@ -281,11 +269,11 @@ TEST_F(GameModeTest, TheAdvancedOptionsOfAnInternetGameReachTheNetManager) {
   click(range->position.x - 104.0f, range->position.y);
   EXPECT_EQ(1, options->searchRange) << "written straight into the configuration";
 
-  clickItem(settings->wizardButton);
+  clickItem(*settings->wizardButton);
   EXPECT_EQ("wizard", topScreen());
   root->getTop()->bFinished = true;
   step();
-  clickItem(settings->nextButton);
+  clickItem(*settings->nextButton);
   EXPECT_EQ("net manager 3 0 1", topScreen());
 }
 
@@ -297,7 +285,7 @@ TEST_F(GameModeTest, AFriendsGameNeedsAKeywordBeforeNext) {
   auto* keyword = findItem<KeywordEntryItem>(*settings);
   ASSERT_NE(nullptr, keyword);
   EXPECT_TRUE(settings->nextButton->bDisabled);
-  clickItem(settings->nextButton);
+  clickItem(*settings->nextButton);
   EXPECT_EQ(settings, root->getTop()) << "a disabled Next does nothing";
 
   mouseMove(keyword->position.x, keyword->position.y);
@@ -313,7 +301,7 @@ TEST_F(GameModeTest, AFriendsGameNeedsAKeywordBeforeNext) {
 
   for (char16_t c : u"abcdefghijklmnopq") type(c);
   EXPECT_EQ(u"abcdefghijklmno", options->gameKeyword.retrieve()) << "15 characters at most";
-  clickItem(settings->nextButton);
+  clickItem(*settings->nextButton);
   EXPECT_EQ("net manager 3 1 0", topScreen());
 }
 

@@ -257,6 +257,21 @@ class WidgetTest : public MenuTest {
   void mouseUp(float x, float y) { menutest::mouseUp(input(), x, y); }
   void drag(float x0, float y0, float x1, float y1) { menutest::drag(*engine, root, x0, y0, x1, y1); }
   void click(float x, float y) { drag(x, y, x, y); }
+  void clickItem(const Renderable& item) { click(item.position.x, item.position.y); }
+  // A typed character, and a turn.
+  void type(char16_t c) {
+    input().charTyped(c);
+    step();
+  }
+
+  // A screen pushed on the root context and activated.
+  template <typename Screen, typename... Args>
+  Screen* open(Args... args) {
+    auto* screen = new Screen(args...);
+    root->push(screen);
+    step();
+    return screen;
+  }
 
   // Switches the table's language (1 reads right to left).
   void setLanguage(int language) { world.table->setLanguage(language); }

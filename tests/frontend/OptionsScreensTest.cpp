@@ -165,7 +165,6 @@ class OptionsScreensTest : public WidgetTest {
     return found;
   }
 
-  void clickItem(const MenuItem& item) { click(item.position.x, item.position.y); }
   // A click on the choice's right (+1) or left (-1) arrow.
   void clickArrow(const MenuItemChoice& choice, int side) {
     click(choice.position.x + static_cast<float>(side) * (choice.frameWidth() / 2.0f - ARROW_INSET), choice.position.y);

@@ -55,18 +55,6 @@ class PlayersTest : public WidgetTest {
     return all;
   }
 
-  template <typename Screen, typename... Args>
-  Screen* open(Args... args) {
-    auto* screen = new Screen(args...);
-    root->push(screen);
-    step();
-    return screen;
-  }
-  void clickItem(const Renderable* item) { click(item->position.x, item->position.y); }
-  void type(char16_t c) {
-    input().charTyped(c);
-    step();
-  }
   void typeText(std::u16string_view text) {
     for (char16_t c : text) type(c);
   }
@@ -128,7 +116,7 @@ TEST_F(PlayersTest, AddAndDeleteFollowTheNumberOfProfiles) {
     auto* screen = open<ContextPlayers>();
     EXPECT_EQ(c.bAddDisabled, screen->addButton->bDisabled);
     EXPECT_EQ(c.bDeleteDisabled, screen->deleteButton->bDisabled);
-    clickItem(screen->addButton);
+    clickItem(*screen->addButton);
     if (c.bAddDisabled) {
       EXPECT_EQ(screen, root->getTop());
     } else {
@@ -137,7 +125,7 @@ TEST_F(PlayersTest, AddAndDeleteFollowTheNumberOfProfiles) {
       root->getTop()->bFinished = true;
       step();
     }
-    clickItem(screen->deleteButton);
+    clickItem(*screen->deleteButton);
     EXPECT_EQ(c.bDeleteDisabled, root->getTop() == screen) << "Delete asks first unless disabled";
     if (root->getTop() != screen) {
       root->getTop()->bFinished = true;
@@ -158,12 +146,12 @@ TEST_F(PlayersTest, DeleteAsksAndOnlyYesRemovesTheCurrentProfile) {
   };
   for (const Answer answer : {Answer{"No", false}, Answer{"Escape", false}, Answer{"Yes", true}}) {
     SCOPED_TRACE(answer.name);
-    clickItem(screen->deleteButton);
+    clickItem(*screen->deleteButton);
     auto* box = dynamic_cast<ContextMessageBox*>(root->getTop());
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(u"Are you sure?", box->text);
-    if (answer.name == std::string("No")) clickItem(box->secondButton);
-    if (answer.name == std::string("Yes")) clickItem(box->firstButton);
+    if (answer.name == std::string("No")) clickItem(*box->secondButton);
+    if (answer.name == std::string("Yes")) clickItem(*box->firstButton);
     if (answer.name == std::string("Escape")) pressKey(platform::DIK_ESCAPE);
     step();
     EXPECT_EQ(screen, root->getTop());
@@ -302,14 +290,14 @@ TEST_F(PlayersTest, OkAndEnterNeedMoreThanSpacesAndKeepTheSpacesTyped) {
   typeText(u"   ");
   EXPECT_TRUE(dialog->okButton->bDisabled) << "spaces only";
   type(13);
-  clickItem(dialog->okButton);
+  clickItem(*dialog->okButton);
   EXPECT_EQ(dialog, root->getTop()) << "neither Enter nor OK accepts";
   EXPECT_EQ(1, profiles->getProfileCount());
 
   dialog->name.clear();
   typeText(u" Ann ");
   EXPECT_FALSE(dialog->okButton->bDisabled);
-  clickItem(dialog->okButton);
+  clickItem(*dialog->okButton);
   EXPECT_EQ(nullptr, root->getTop());
   EXPECT_EQ((std::vector<UString>{u"Ann", u" Ann "}), names());
   EXPECT_EQ(1, profiles->currentProfile) << "the new profile is current";
@@ -375,7 +363,7 @@ TEST_F(PlayersTest, TheGridTypesAndAMouseMoveSwitchesLayoutsKeepingTheName) {
   EXPECT_FLOAT_EQ(50.0f, dialog->nameLabel->position.y);
   EXPECT_FLOAT_EQ(-80.0f, dialog->okButton->position.y);
   EXPECT_EQ(u"zoe", dialog->nameLabel->text.substr(0, 3));
-  clickItem(dialog->okButton);
+  clickItem(*dialog->okButton);
   EXPECT_EQ(u"zoe", profiles->getProfileName(profiles->currentProfile));
 }
 
