@@ -194,12 +194,7 @@ void Chicken::local_construct() {
     newSkin = STICKY_SKIN;
   }
   setSkin(newSkin);
-  auto* circle = new CollisionCircle;
-  THEROLE->registerObject(circle, 0);
-  circle->construct(this, Vector3f(0.0f, CIRCLE_DROP, 0.0f), CIRCLE_RADIUS * bodyScale);
-  circle->rpcPostReplicate();
-  circle->rpcPostConstruct();
-  attachments.rpcAddChild(circle);
+  attachCircle(Vector3f(0.0f, CIRCLE_DROP, 0.0f), CIRCLE_RADIUS * bodyScale);
   // Every machine shows the same wing beat.
   flapPhase = THEROLE->netRandom.getF(1.0f);
 }

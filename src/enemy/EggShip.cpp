@@ -95,14 +95,7 @@ void EggShip::local_construct() {
   Enemy::local_construct();
   const std::int32_t planet = GC->planet;
   setHealth(healthOn(planet));
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* circle = new CollisionCircle;
-  THEROLE->registerObject(circle, 0);
-  circle->construct(this, Vector3f(), CIRCLE_RADIUS);
-  circle->rpcPostReplicate();
-  circle->rpcPostConstruct();
-  attachments.rpcAddChild(circle);
+  attachCircle(Vector3f(), CIRCLE_RADIUS);
 }
 
 // ---- other operations ----

@@ -64,12 +64,5 @@ void AddonPanShield::local_construct(XafBase* newOwner, float radius, float angu
   orbit.angularSpeed = angularSpeed;
   orbit.angleOffset = angleOffset;
   orbit.radius = radius;
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* circle = new CollisionCircle;
-  THEROLE->registerObject(circle, 0);
-  circle->construct(this, Vector3f(CIRCLE_OFFSET_X, 0.0f, 0.0f), CIRCLE_RADIUS);
-  circle->rpcPostReplicate();
-  circle->rpcPostConstruct();
-  attachments.rpcAddChild(circle);
+  attachCircle(Vector3f(CIRCLE_OFFSET_X, 0.0f, 0.0f), CIRCLE_RADIUS);
 }

@@ -143,6 +143,19 @@ void GameObject::checkCollisionsAgainst(const XafBase& circles) {
   }
 }
 
+CollisionCircle* GameObject::attachCircle(const Vector3f& offset, float radius, bool bPrimary) {
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* circle = new CollisionCircle;
+  THEROLE->registerObject(circle, 0);
+  circle->construct(this, offset, radius);
+  circle->rpcPostReplicate();
+  circle->rpcPostConstruct();
+  if (bPrimary) circle->setPrimary(true);
+  attachments.rpcAddChild(circle);
+  return circle;
+}
+
 void GameObject::addCirclesTo(XafBase& list) {
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next()) {
     if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current)))

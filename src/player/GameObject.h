@@ -87,6 +87,9 @@ class GameObject : public Renderable {
   void checkCollisionsAgainst(const XafBase& circles);
   // One node per circle, appended to a circle list of the controller (each machine its own).
   void addCirclesTo(XafBase& list);
+  // A new collision circle at the offset (in this object's space), through the creation protocol,
+  // made primary when asked, then attached. Every machine runs it in the same order.
+  CollisionCircle* attachCircle(const Vector3f& offset, float radius, bool bPrimary = false);
   // Panned by x across the screen, at 1 + a pitch between the bounds; client side only, and once
   // per process in a two-player game on one computer.
   void playPositionalSound(Sound* sound, const Vector3f& where, float pitchMin, float pitchMax);

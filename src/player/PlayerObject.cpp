@@ -443,15 +443,7 @@ void PlayerObject::local_construct(XafBase* newOwner) {
   auto* container = new XafBase;
   THEROLE->registerObject(container, 0);
   addons.set(container);
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* circle = new CollisionCircle;
-  THEROLE->registerObject(circle, 0);
-  circle->construct(this, Vector3f(), CIRCLE_RADIUS);
-  circle->rpcPostReplicate();
-  circle->rpcPostConstruct();
-  circle->setPrimary(true);
-  attachments.rpcAddChild(circle);
+  attachCircle(Vector3f(), CIRCLE_RADIUS, true);
   // The ship cannot collide before it enters.
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
     if (auto* own = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current))) own->setEnabled(false);

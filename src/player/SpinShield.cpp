@@ -55,15 +55,8 @@ void SpinShield::local_construct(XafBase* newOwner, float radius, float angularS
   orbit.angleOffset = angleOffset;
   orbit.radius = radius;
   bendToOrbit();
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* circle = new CollisionCircle;
-  THEROLE->registerObject(circle, 0);
   // Where the bent strip puts its own centre, in the shield's space.
-  circle->construct(this, arc->warpPoint(Vector3f()) - arc->origin, CIRCLE_RADIUS);
-  circle->rpcPostReplicate();
-  circle->rpcPostConstruct();
-  attachments.rpcAddChild(circle);
+  attachCircle(arc->warpPoint(Vector3f()) - arc->origin, CIRCLE_RADIUS);
   if (ServerSideScope side; side.runs()) bHidden = true;
 }
 
