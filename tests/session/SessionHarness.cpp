@@ -14,9 +14,13 @@
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
+#include "enemy/Asteroid.h"
+#include "enemy/Comet.h"
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/Navigator.h"
+#include "enemy/Present.h"
+#include "enemy/Rocket.h"
 #include "generated/TextKey.h"
 #include "net/Node.h"
 #include "net/RPC.h"
@@ -282,6 +286,12 @@ bool followsShip(const XafBase* object) {
   return dynamic_cast<const PlayerObject*>(object) || dynamic_cast<const Addon*>(object);
 }
 
+// Rocks, comets, presents and rockets: what they show of their rotation is each machine's own.
+bool isTurnedByEachMachine(const XafBase* object) {
+  return dynamic_cast<const Asteroid*>(object) || dynamic_cast<const Comet*>(object) ||
+         dynamic_cast<const Present*>(object) || dynamic_cast<const Rocket*>(object);
+}
+
 }  // namespace
 
 WorldImage WorldImage::of(NetRole& role) {
@@ -319,6 +329,12 @@ WorldImage WorldImage::of(NetRole& role) {
     }
     // A food item spins by a rate each machine draws for itself.
     if (auto* food = dynamic_cast<CollectibleFood*>(object)) drawn.emplace_back(&food->rotation, food->rotation);
+    // Rocks and presents are tilted and spun by each machine's own draws, and a rocket turns on the
+    // clients only.
+    if (isTurnedByEachMachine(object)) {
+      auto* turned = static_cast<Renderable*>(object);
+      drawn.emplace_back(&turned->rotation, turned->rotation);
+    }
     for (auto& [field, value] : drawn) *field = Vector3f();
     object->serializeFields(packet);
     for (auto& [field, value] : drawn) *field = value;
