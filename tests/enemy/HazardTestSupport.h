@@ -89,10 +89,18 @@ class HazardHarness : public EggHarness {
         found.push_back(object);
     return found;
   }
+  template <typename T>
+  static int countIn(XafBase* layer) {
+    return static_cast<int>(liveIn<T>(layer).size());
+  }
+  // Whether the object is gone from the machine (destroyed, or marked and not yet destroyed).
+  static bool goneFrom(NetRole& role, std::int32_t uid) {
+    XafBase* object = role.findObjectOrNull(uid);
+    return !object || object->bDeleted;
+  }
   std::vector<Collectible*> pickupsOn(NetRole& role) { return liveIn<Collectible>(controller(role)->pickupLayer); }
 
-  // Every machine's world takes its objects' carried tables from here on: `set` on the server's
-  // copy of the object (the table is the server's).
+  // `set` on the server's copy of the enemy, in server-side code (the carried table is the server's).
   void onServerObject(std::int32_t uid, const std::function<void(Enemy&)>& set) {
     onServer([&] { set(*find<Enemy>(server(), uid)); });
   }

@@ -28,18 +28,7 @@ namespace {
 
 using enemytest::HazardHarness;
 
-class RockTest : public HazardHarness {
- protected:
-  template <typename T>
-  static int countIn(XafBase* layer) {
-    return static_cast<int>(liveIn<T>(layer).size());
-  }
-  // Whether the object is gone from the machine (destroyed, or marked and not yet destroyed).
-  static bool goneFrom(NetRole& role, std::int32_t uid) {
-    XafBase* object = role.findObjectOrNull(uid);
-    return !object || object->bDeleted;
-  }
-};
+class RockTest : public HazardHarness {};
 
 TEST_F(RockTest, SizeClassesSetHealthPointsCircleScaleAndCarriedTable) {
   join(u"Ann");
@@ -122,7 +111,7 @@ TEST_F(RockTest, OffScreenRocksAreRemovedOnlyWhileMovingAway) {
   };
   const Case cases[] = {
       {"left of the screen, flying in", {-450.0f, 0.0f, 0.0f}, {100.0f, 0.0f, 0.0f}, false},
-      {"above the screen, falling in", {0.0f, 290.0f, 0.0f}, {0.0f, -100.0f, 0.0f}, false},
+      {"above the screen, falling in", {300.0f, 290.0f, 0.0f}, {0.0f, -100.0f, 0.0f}, false},
       {"left of the screen, flying further left", {-450.0f, 0.0f, 0.0f}, {-100.0f, 0.0f, 0.0f}, true},
       {"right of the screen, at rest", {450.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, true},
       {"right of the screen, rising straight up", {450.0f, 0.0f, 0.0f}, {0.0f, 100.0f, 0.0f}, true},
@@ -266,7 +255,7 @@ TEST_F(RockTest, CometsHave300HealthAndLeaveOnlyBeyondTwiceTheirWidth) {
   Client& ann = join(u"Ann");
   for (std::int32_t planet : {0, 12}) {
     setPlanet(planet);
-    const std::int32_t uid = buildComet(Vector3f(0.0f, -100.0f, 0.0f), 50.0f, QUARTER_TURN, 0.5f);
+    const std::int32_t uid = buildComet(Vector3f(-250.0f, -100.0f, 0.0f), 50.0f, QUARTER_TURN, 0.5f);
     frames(2);
     for (NetRole* role : machines()) {
       auto* comet = find<Comet>(*role, uid);
@@ -299,7 +288,7 @@ TEST_F(RockTest, CometsHave300HealthAndLeaveOnlyBeyondTwiceTheirWidth) {
 TEST_F(RockTest, TheCometsTailFollowsItOnClientsAndItDiesInAFlareOfSparks) {
   Client& ann = join(u"Ann");
   const float scale = 0.5f;
-  const std::int32_t uid = buildComet(Vector3f(0.0f, -200.0f, 0.0f), 60.0f, QUARTER_TURN, scale);
+  const std::int32_t uid = buildComet(Vector3f(250.0f, -200.0f, 0.0f), 60.0f, QUARTER_TURN, scale);
   frames(10);
   EXPECT_EQ(nullptr, find<Comet>(server(), uid)->tail) << "the server draws no tail";
   auto* comet = find<Comet>(ann, uid);

@@ -36,14 +36,6 @@ using enemytest::HazardHarness;
 
 class RocketTest : public HazardHarness {
  protected:
-  template <typename T>
-  static int countIn(XafBase* layer) {
-    return static_cast<int>(liveIn<T>(layer).size());
-  }
-  static bool goneFrom(NetRole& role, std::int32_t uid) {
-    XafBase* object = role.findObjectOrNull(uid);
-    return !object || object->bDeleted;
-  }
   // The curve a machine's rocket flies: its Navigator's queued step, or the step it finished.
   static MotionBezier* curveOf(RocketGuided& rocket) {
     Navigator* own = rocket.getNavigator();
@@ -198,6 +190,15 @@ TEST_F(RocketTest, AGuidedRocketAimsOnceAtAShipAlongACurveThatOvershootsAndThenE
   EXPECT_EQ(0, controller(server())->waveStats.enemiesKilled) << "the end of the curve is no kill";
   EXPECT_TRUE(pickupsOn(server()).empty());
   EXPECT_TRUE(worldsIdentical());
+}
+
+TEST_F(RocketTest, WithNoPlayerToAimAtARocketFliesAtTheCentre) {
+  const std::int32_t uid = buildRocket(Vector3f(-300.0f, 0.0f, 0.0f), QUARTER_TURN, 100.0f);
+  frames(2);
+  MotionBezier* curve = curveOf(*find<RocketGuided>(server(), uid));
+  ASSERT_NE(nullptr, curve);
+  EXPECT_EQ(Vector3f(100.0f, 0.0f, 0.0f), curve->path.segments.first()->end) << "100 past the origin";
+  EXPECT_EQ(Vector3f(200.0f, 0.0f, 0.0f), curve->path.segments.first()->endTangent);
 }
 
 TEST_F(RocketTest, ARocketShotDownExplodesOnceWhicheverOfItsDeathAndItsCurvesEndComesFirst) {
