@@ -63,9 +63,7 @@ void Asteroid::tick(double time, double dt) {
 
 void Asteroid::serializeFields(Packet& packet) {
   Enemy::serializeFields(packet);
-  packet.doFloat16(velocity.x);
-  packet.doFloat16(velocity.y);
-  velocity.z = 0.0f;
+  serializeVelocity(packet, velocity);
   packet.doFloat16(rate);
   std::int32_t newLava = lava;
   std::int32_t newSize = size;
@@ -156,6 +154,12 @@ bool Asteroid::isLeavingScreen(const Vector3f& where, const Vector3f& velocity, 
   const float halfHeight = static_cast<float>((graphics ? graphics->screenHeight : 480) / 2) + margin;
   return (where.x > halfWidth && velocity.x >= 0.0f) || (where.x < -halfWidth && velocity.x <= 0.0f) ||
          (where.y > halfHeight && velocity.y >= 0.0f) || (where.y < -halfHeight && velocity.y <= 0.0f);
+}
+
+void Asteroid::serializeVelocity(Packet& packet, Vector3f& velocity) {
+  packet.doFloat16(velocity.x);
+  packet.doFloat16(velocity.y);
+  velocity.z = 0.0f;
 }
 
 void Asteroid::server_removeWhenGone(GameObject& object, const Vector3f& velocity, float margin) {

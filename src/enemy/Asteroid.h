@@ -75,6 +75,8 @@ class Asteroid : public Enemy {
   // Beyond an edge of the screen grown by margin, with the velocity on that axis zero or pointing
   // away from the screen: a resting rock beside the screen counts as leaving it.
   static bool isLeavingScreen(const Vector3f& where, const Vector3f& velocity, float margin);
+  // A velocity in the fields of what flies straight: x and y as 16-bit floats; z is always 0.
+  static void serializeVelocity(Packet& packet, Vector3f& velocity);
   // Server: unless hidden, the object's visibility again; out of sight and leaving the screen, it
   // is marked for removal.
   static void server_removeWhenGone(GameObject& object, const Vector3f& velocity, float margin);

@@ -77,9 +77,7 @@ void Comet::tick(double time, double dt) {
 
 void Comet::serializeFields(Packet& packet) {
   Enemy::serializeFields(packet);
-  packet.doFloat16(velocity.x);
-  packet.doFloat16(velocity.y);
-  velocity.z = 0.0f;
+  Asteroid::serializeVelocity(packet, velocity);
 }
 
 void Comet::local_onDeath(GameObject* killer) {

@@ -6,9 +6,7 @@
 XAF_REGISTER_GAME_CLASS(CometConstructRpc, RPC, 0x1e782ee0)
 XAF_REGISTER_GAME_CLASS(CometOnDeathRpc, RPC, 0xcde750be)
 
-const RuntimeClass* CometConstructRpc::getTargetClass() const { return &Comet::staticClass(); }
-
-void CometConstructRpc::serialize(Packet& packet) {
+void StraightFlightConstructCall::serialize(Packet& packet) {
   RPC::serialize(packet);
   packet.doPlanarRounded(position);
   packet.doFloat16Rounded(speed);
@@ -16,7 +14,9 @@ void CometConstructRpc::serialize(Packet& packet) {
   packet.doFloat16Rounded(scale);
 }
 
-bool CometConstructRpc::isWellFormed() const { return EnemyCall::isWellFormed() && isUnconstructed(); }
+bool StraightFlightConstructCall::isWellFormed() const { return EnemyCall::isWellFormed() && isUnconstructed(); }
+
+const RuntimeClass* CometConstructRpc::getTargetClass() const { return &Comet::staticClass(); }
 
 void CometConstructRpc::execute() { static_cast<Comet*>(target)->local_construct(position, speed, angle, scale); }
 

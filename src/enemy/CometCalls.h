@@ -9,24 +9,30 @@
 #include "core/Vector3f.h"
 #include "enemy/EnemyCalls.h"
 
-// x, y (16-bit floats; z is 0), speed, angle, scale (16-bit floats). A peer's second construct of
-// a comet is malformed.
-class CometConstructRpc : public EnemyCall {
-  XAF_DECLARE_CLASS(CometConstructRpc)
-
+// The construct of what flies straight from a point: x, y (16-bit floats; z is 0), speed, angle,
+// scale (16-bit floats). A peer's second construct of the target is malformed.
+class StraightFlightConstructCall : public EnemyCall {
  public:
-  explicit CometConstructRpc(XafBase* target = nullptr, const Vector3f& position = {}, float speed = 0.0f,
-                             float angle = 0.0f, float scale = 0.0f)
+  StraightFlightConstructCall(XafBase* target, const Vector3f& position, float speed, float angle, float scale)
       : EnemyCall(target), position(position), speed(speed), angle(angle), scale(scale) {}
-  const RuntimeClass* getTargetClass() const override;
   void serialize(Packet& packet) override;
   bool isWellFormed() const override;
-  void execute() override;
 
   Vector3f position;
   float speed;
   float angle;
   float scale;
+};
+
+class CometConstructRpc : public StraightFlightConstructCall {
+  XAF_DECLARE_CLASS(CometConstructRpc)
+
+ public:
+  explicit CometConstructRpc(XafBase* target = nullptr, const Vector3f& position = {}, float speed = 0.0f,
+                             float angle = 0.0f, float scale = 0.0f)
+      : StraightFlightConstructCall(target, position, speed, angle, scale) {}
+  const RuntimeClass* getTargetClass() const override;
+  void execute() override;
 };
 
 // The comet's copy of the enemy's death.

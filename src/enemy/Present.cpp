@@ -64,9 +64,7 @@ void Present::render() {
 
 void Present::serializeFields(Packet& packet) {
   Enemy::serializeFields(packet);
-  packet.doFloat16(velocity.x);
-  packet.doFloat16(velocity.y);
-  velocity.z = 0.0f;
+  Asteroid::serializeVelocity(packet, velocity);
 }
 
 void Present::netPostReplicate() {

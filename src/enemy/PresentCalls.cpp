@@ -1,22 +1,11 @@
 #include "enemy/PresentCalls.h"
 
-#include "core/Packet.h"
 #include "enemy/Present.h"
 
 XAF_REGISTER_GAME_CLASS(PresentConstructRpc, RPC, 0xae74ace9)
 XAF_REGISTER_GAME_CLASS(PresentOnDeathRpc, RPC, 0xef6ab887)
 
 const RuntimeClass* PresentConstructRpc::getTargetClass() const { return &Present::staticClass(); }
-
-void PresentConstructRpc::serialize(Packet& packet) {
-  RPC::serialize(packet);
-  packet.doPlanarRounded(position);
-  packet.doFloat16Rounded(speed);
-  packet.doFloat16Rounded(angle);
-  packet.doFloat16Rounded(scale);
-}
-
-bool PresentConstructRpc::isWellFormed() const { return EnemyCall::isWellFormed() && isUnconstructed(); }
 
 void PresentConstructRpc::execute() {
   static_cast<Present*>(target)->local_construct(position, speed, angle, scale);

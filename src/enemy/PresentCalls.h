@@ -7,26 +7,19 @@
 
 #include "core/RuntimeClass.h"
 #include "core/Vector3f.h"
+#include "enemy/CometCalls.h"
 #include "enemy/EnemyCalls.h"
 
-// x, y (16-bit floats; z is 0), speed, angle, scale (16-bit floats). A peer's second construct of
-// a present is malformed.
-class PresentConstructRpc : public EnemyCall {
+// As the comet's: x, y, speed, angle, scale. A peer's second construct of a present is malformed.
+class PresentConstructRpc : public StraightFlightConstructCall {
   XAF_DECLARE_CLASS(PresentConstructRpc)
 
  public:
   explicit PresentConstructRpc(XafBase* target = nullptr, const Vector3f& position = {}, float speed = 0.0f,
                                float angle = 0.0f, float scale = 0.0f)
-      : EnemyCall(target), position(position), speed(speed), angle(angle), scale(scale) {}
+      : StraightFlightConstructCall(target, position, speed, angle, scale) {}
   const RuntimeClass* getTargetClass() const override;
-  void serialize(Packet& packet) override;
-  bool isWellFormed() const override;
   void execute() override;
-
-  Vector3f position;
-  float speed;
-  float angle;
-  float scale;
 };
 
 // The present's copy of the enemy's death.
