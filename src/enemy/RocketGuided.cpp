@@ -18,11 +18,13 @@ XAF_REGISTER_REPLICATED_GAME_CLASS(RocketGuided, Rocket, 0x86bb21da)
 // ---- operations replaced ----
 
 void RocketGuided::tick(double time, double dt) {
+  // The aim comes before the Navigator's tick: with nothing queued it stands where it was placed,
+  // so the curve starts from there, and the server runs it from this tick on, as the clients do
+  // from the tick that brings it.
+  if (ServerSideScope side; side.runs() && bAimPending) server_aimAt(server_findTarget());
   Rocket::tick(time, dt);
-  if (ServerSideScope side; side.runs()) {
-    if (bAimPending) {
-      server_aimAt(server_findTarget());
-    } else if (Navigator* own = navigator.get(); own && own->isEmpty() && !bDeleted) {
+  if (ServerSideScope side; side.runs() && !bAimPending) {
+    if (Navigator* own = navigator.get(); own && own->isEmpty() && !bDeleted) {
       explode();
       bDeleted = true;
     }

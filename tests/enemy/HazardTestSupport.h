@@ -30,15 +30,16 @@ class HazardHarness : public EggHarness {
  protected:
   // The recorded sizes of the art (assets/list/enemies.list).
   static constexpr int ROCK_CELL = 51;  // both rock frame sets; the rock fills the 24-unit circle
-  static constexpr int ROCK_SKINS = 41;  // the tumble, then the road-side rock
-  static constexpr int LAVA_FRAMES = 20;
+  // A fixture page of 256 holds twenty rock frames: as many as the lava rock has (the grey one has
+  // forty and the road-side rock).
+  static constexpr int ROCK_FRAMES = 20;
   static constexpr int COMET_WIDTH = 32;
   static constexpr int SCOOTER_FRAMES = 8;
 
   void SetUp() override {
     EggHarness::SetUp();
-    addSkins(u"asteroid", std::vector<GlyphBox>(ROCK_SKINS, GlyphBox{ROCK_CELL, ROCK_CELL}));
-    addSkins(u"asteroidLava", std::vector<GlyphBox>(LAVA_FRAMES, GlyphBox{ROCK_CELL, ROCK_CELL}));
+    addSkins(u"asteroid", std::vector<GlyphBox>(ROCK_FRAMES, GlyphBox{ROCK_CELL, ROCK_CELL}));
+    addSkins(u"asteroidLava", std::vector<GlyphBox>(ROCK_FRAMES, GlyphBox{ROCK_CELL, ROCK_CELL}));
     addSkins(u"comet", {GlyphBox{COMET_WIDTH, COMET_WIDTH}});
     addSkins(u"cometTail", {GlyphBox{128, 32}});
     addSkins(u"present", {GlyphBox{32, 32}, GlyphBox{32, 32}});

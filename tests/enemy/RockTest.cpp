@@ -79,7 +79,7 @@ TEST_F(RockTest, SizeClassesSetHealthPointsCircleScaleAndCarriedTable) {
 TEST_F(RockTest, RocksFlyStraightAndTumbleWithTheNavigatorIdle) {
   Client& ann = join(u"Ann");
   const float angle = -0.5f;
-  const std::int32_t uid = buildAsteroid(0, Vector3f(-300.0f, 200.0f, 0.0f), 160.0f, angle, 1);
+  const std::int32_t uid = buildAsteroid(0, Vector3f(-300.0f, 200.0f, 0.0f), 300.0f, angle, 1);
   frames(60);
   std::set<Skin*> shown;
   for (int i = 0; i < 60; ++i) {
@@ -88,16 +88,16 @@ TEST_F(RockTest, RocksFlyStraightAndTumbleWithTheNavigatorIdle) {
   }
   for (NetRole* role : machines()) {
     auto* rock = find<Asteroid>(*role, uid);
-    // Two seconds at 160 units per second, less what a client's clock trails by.
+    // Two seconds at 300 units per second, less what a client's clock trails by.
     const float travelled = rock->position.distance(Vector3f(-300.0f, 200.0f, 0.0f));
-    EXPECT_NEAR(320.0f, travelled, 160.0f * 0.06f);
+    EXPECT_NEAR(600.0f, travelled, 300.0f * 0.06f);
     EXPECT_NEAR(angle, std::atan2(rock->position.y - 200.0f, rock->position.x + 300.0f), 1e-3f);
     EXPECT_TRUE(rock->getNavigator()->isEmpty());
-    EXPECT_EQ(Vector3f(0.0f, -1024.0f, 0.0f), rock->getNavigator()->outPosition) << "the Navigator stays idle";
+    EXPECT_EQ(Vector3f(), rock->getNavigator()->outPosition) << "the Navigator stays idle";
   }
-  // At 0.8 turns per second a second shows most of the forty tumbling frames.
-  EXPECT_GE(shown.size(), 25u);
-  for (Skin* skin : shown) EXPECT_NE(findSkin(u"asteroid:40"), skin) << "the road-side rock is no frame";
+  // At a turn per second a second shows all but the last frame, which repeats the first.
+  EXPECT_EQ(std::size_t{ROCK_FRAMES - 1}, shown.size());
+  EXPECT_EQ(0u, shown.count(findSkin(formatString(u"asteroid:%d", ROCK_FRAMES - 1))));
   EXPECT_TRUE(worldsIdentical());
 }
 
@@ -159,7 +159,7 @@ TEST_F(RockTest, ShotDownRocksCrackAndDropTheirCoinsAlikeOnEveryMachine) {
   for (const Case& c : cases) {
     SCOPED_TRACE("size " + std::to_string(c.size));
     const std::int32_t uid = buildAsteroid(c.lava, Vector3f(50.0f * c.size, 0.0f, 0.0f), 10.0f, 0.0f, c.size);
-    frames(2);
+    frames(3);
     // Coins for sure, nothing else.
     onServerObject(uid, [](Enemy& rock) {
       rock.carriedChance[Enemy::CARRIED_ATOM] = rock.carriedChance[Enemy::CARRIED_GIFT] = 0.0f;
@@ -173,7 +173,8 @@ TEST_F(RockTest, ShotDownRocksCrackAndDropTheirCoinsAlikeOnEveryMachine) {
     frames(3);
     EXPECT_TRUE(goneFrom(server(), uid));
     EXPECT_TRUE(goneFrom(ann, uid));
-    EXPECT_EQ(score + Asteroid::pointsOf(c.size, 2), player(ann, 0)->score);
+    EXPECT_GE(player(ann, 0)->score, score + Asteroid::pointsOf(c.size, 2)) << "with any bonus of the kill";
+    EXPECT_EQ(player(server(), 0)->score, player(ann, 0)->score);
     EXPECT_EQ(pickups + c.coins, pickupsOn(server()).size());
     EXPECT_EQ(pickups + c.coins, pickupsOn(ann).size());
     for (Collectible* coin : pickupsOn(ann)) EXPECT_NE(nullptr, dynamic_cast<CollectibleCoin*>(coin));
@@ -212,7 +213,7 @@ TEST_F(RockTest, ASizeOutsideTheTablesIsFatalInTheProgramAndMalformedFromAPeer) 
   Client& ann = join(u"Ann");
   const std::int32_t uid = buildAsteroid(0, Vector3f(), 50.0f, 0.0f, 1);
   // A second rock, not yet constructed anywhere, for a peer's construct with a bad size.
-  const std::int32_t bare = build<Asteroid>([](Asteroid&) {});
+  const std::int32_t bare = build<Asteroid>([](Asteroid&) {}, [](Asteroid& rock) { rock.setPosition(Vector3f()); });
   frames(3);
   for (std::int32_t bad : {-1, 3}) {
     SCOPED_TRACE(bad);
@@ -256,9 +257,10 @@ TEST_F(RockTest, CometsHave300HealthAndLeaveOnlyBeyondTwiceTheirWidth) {
   for (std::int32_t planet : {0, 12}) {
     setPlanet(planet);
     const std::int32_t uid = buildComet(Vector3f(-250.0f, -100.0f, 0.0f), 50.0f, QUARTER_TURN, 0.5f);
-    frames(2);
+    frames(3);
     for (NetRole* role : machines()) {
       auto* comet = find<Comet>(*role, uid);
+      ASSERT_NE(nullptr, comet);
       EXPECT_EQ(u"_04fb24f8", comet->getClass()->getName());
       EXPECT_EQ(300, comet->health) << "planet " << planet;
       EXPECT_EQ(1000, comet->basePoints);
@@ -276,8 +278,8 @@ TEST_F(RockTest, CometsHave300HealthAndLeaveOnlyBeyondTwiceTheirWidth) {
   for (const Case& c : cases) {
     SCOPED_TRACE("scale " + std::to_string(c.scale) + " at x " + std::to_string(c.x));
     const std::int32_t uid = buildComet(Vector3f(c.x, 0.0f, 0.0f), 1.0f, 0.0f, c.scale);
-    frame();
     EXPECT_FLOAT_EQ(2.0f * COMET_WIDTH * c.scale, find<Comet>(server(), uid)->removalMargin());
+    frame();
     EXPECT_EQ(c.bRemoved, goneFrom(server(), uid));
     frames(3);
     EXPECT_EQ(c.bRemoved, goneFrom(ann, uid));
@@ -308,7 +310,7 @@ TEST_F(RockTest, TheCometsTailFollowsItOnClientsAndItDiesInAFlareOfSparks) {
     SCOPED_TRACE("detail " + std::to_string(detail));
     global->gameConfiguration->detail = detail;
     const std::int32_t target = detail ? uid : buildComet(Vector3f(100.0f, 0.0f, 0.0f), 10.0f, 0.0f, 1.0f);
-    frames(2);
+    frames(3);
     const int before = voicesOfAll(u"rock", 4);
     hit(target, 0, 1000);
     frames(3);

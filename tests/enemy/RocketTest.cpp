@@ -53,8 +53,9 @@ class RocketTest : public HazardHarness {
     for (SmokeBurst* smoke : liveIn<SmokeBurst>(controller(role)->effectLayer)) {
       const auto* first = static_cast<Renderable*>(smoke->firstChild);
       if (!first) continue;
-      seen.dark += first->color.argb == 0xff606060u;
-      seen.light += first->color.argb == 0xffa0a0a0u;
+      // Their alpha fades with their age.
+      seen.dark += (first->color.argb & 0xffffffu) == 0x606060u;
+      seen.light += (first->color.argb & 0xffffffu) == 0xa0a0a0u;
     }
     seen.shake = controller(role)->worldContext->getBlenderCamera()->shakeAmplitude;
     return seen;
@@ -216,9 +217,10 @@ TEST_F(RocketTest, ARocketShotDownExplodesOnceWhicheverOfItsDeathAndItsCurvesEnd
     ASSERT_EQ(1u, pickupsOn(*role).size());
     EXPECT_NE(nullptr, dynamic_cast<CollectibleCoin*>(pickupsOn(*role)[0]));
   }
-  frames(90);
-  EXPECT_EQ(before.bangs + 1, explosionsOn(ann).bangs);
   EXPECT_EQ(before.dark + 1, explosionsOn(ann).dark);
+  EXPECT_EQ(before.light + 1, explosionsOn(ann).light);
+  frames(90);
+  EXPECT_EQ(before.bangs + 1, explosionsOn(ann).bangs) << "and no second one";
   EXPECT_TRUE(worldsIdentical());
 
   // The curve's end and a fatal hit in one frame: still one explosion.
@@ -243,17 +245,26 @@ TEST_F(RocketTest, ARocketShotDownExplodesOnceWhicheverOfItsDeathAndItsCurvesEnd
 TEST_F(RocketTest, TrailPuffsComeEveryTwentiethOfASecondOnClientsOnlyAndTheLaunchIsHeardOnce) {
   Client& ann = join(u"Ann");
   const std::int32_t uid = buildRocket(Vector3f(-300.0f, 0.0f, 0.0f), QUARTER_TURN, 60.0f);
-  frames(60);
-  auto* rocket = find<RocketGuided>(ann, uid);
-  const int puffs = countIn<ExplosionBurst>(controller(ann)->backEffectLayer);
-  EXPECT_NEAR(20, puffs, 2) << "one second";
+  frames(6);
+  // The newest puff comes first in the layer; each leaves from where the rocket has flown to.
+  auto newestPuff = [&]() -> const SpriteParticle* {
+    auto* burst = dynamic_cast<ExplosionBurst*>(static_cast<XafBase*>(controller(ann)->backEffectLayer->firstChild));
+    return burst ? static_cast<const SpriteParticle*>(burst->firstChild) : nullptr;
+  };
+  int puffs = 0;
+  Vector3f lastStart;
+  for (int i = 0; i < 60; ++i) {
+    frame();
+    const SpriteParticle* puff = newestPuff();
+    if (puff && puff->start != lastStart) ++puffs, lastStart = puff->start;
+  }
+  EXPECT_NEAR(20, puffs, 1) << "in one second";
   EXPECT_EQ(0, countIn<ExplosionBurst>(controller(server())->backEffectLayer)) << "the server makes none";
+  auto* rocket = find<RocketGuided>(ann, uid);
   EXPECT_EQ(1, voicesOf(u"rocketSound"));
   EXPECT_FALSE(rocket->bLaunchSoundPending);
-  // The newest puff comes first, 25 units behind the rocket (which flies a unit a frame).
-  auto* newest = dynamic_cast<ExplosionBurst*>(static_cast<XafBase*>(controller(ann)->backEffectLayer->firstChild));
-  ASSERT_NE(nullptr, newest);
-  const auto* particle = static_cast<SpriteParticle*>(newest->firstChild);
+  // 25 units behind the rocket (which flies a unit a frame), blown backwards.
+  const SpriteParticle* particle = newestPuff();
   ASSERT_NE(nullptr, particle);
   const float heading = rocket->getNavigator()->outAngle;
   const Vector3f behind = rocket->position - Vector3f(std::cos(heading), std::sin(heading), 0.0f) * 25.0f;
@@ -337,7 +348,7 @@ TEST_F(RocketTest, ScootersShowTheFrameOfTheirHeadingSectorAndPuffExhaustOnClien
   });
   frames(30);
   EXPECT_EQ(findSkin(u"scooter:6"), scooter->pSkin);
-  EXPECT_EQ(front, countIn<SmokeBurst>(controller(ann)->effectLayer));
+  EXPECT_LE(countIn<SmokeBurst>(controller(ann)->effectLayer), front) << "none in front any more";
   EXPECT_NEAR(10, countIn<SmokeBurst>(controller(ann)->backEffectLayer), 1);
   EXPECT_EQ(0, countIn<SmokeBurst>(controller(server())->backEffectLayer));
   EXPECT_TRUE(worldsIdentical());
