@@ -193,13 +193,14 @@ TEST_F(RocketTest, AGuidedRocketAimsOnceAtAShipAlongACurveThatOvershootsAndThenE
   EXPECT_TRUE(worldsIdentical());
 }
 
-TEST_F(RocketTest, WithNoPlayerToAimAtARocketFliesAtTheCentre) {
-  const std::int32_t uid = buildRocket(Vector3f(-300.0f, 0.0f, 0.0f), QUARTER_TURN, 100.0f);
-  frames(2);
-  MotionBezier* curve = curveOf(*find<RocketGuided>(server(), uid));
-  ASSERT_NE(nullptr, curve);
-  EXPECT_EQ(Vector3f(100.0f, 0.0f, 0.0f), curve->path.segments.first()->end) << "100 past the origin";
-  EXPECT_EQ(Vector3f(200.0f, 0.0f, 0.0f), curve->path.segments.first()->endTangent);
+TEST_F(RocketTest, WithNoPlayerToAimAtARocketAimsAtTheCentre) {
+  Vector3f target(1.0f, 1.0f, 0.0f);
+  onServer([&] { target = RocketGuided::server_findTarget(); });
+  EXPECT_EQ(Vector3f(), target);
+  join(u"Ann");
+  frames(3);
+  onServer([&] { target = RocketGuided::server_findTarget(); });
+  EXPECT_EQ(ship(server())->position, target) << "the one player's ship";
 }
 
 TEST_F(RocketTest, ARocketShotDownExplodesOnceWhicheverOfItsDeathAndItsCurvesEndComesFirst) {
@@ -423,7 +424,7 @@ TEST_F(RocketTest, APeersSecondConstructOfAnyOfTheseIsMalformed) {
 
 TEST_F(RocketTest, AWaveOfRocksACometAPresentAndARocketPlaysAlikeOnServerAndClient) {
   join(u"Ann");
-  setPlanet(4, 0.5f);
+  setPlanet(1, 0.5f);
   WaveRun run = runWave([](GameController&) {
     auto* group = new Group;
     THEROLE->registerObject(group, 0);
@@ -438,7 +439,7 @@ TEST_F(RocketTest, AWaveOfRocksACometAPresentAndARocketPlaysAlikeOnServerAndClie
     for (std::int32_t size = 0; size < Asteroid::SIZE_COUNT; ++size) {
       auto* rock = new Asteroid;
       THEROLE->registerObject(rock, 0);
-      rock->construct(size % 2, Vector3f(-200.0f + 150.0f * static_cast<float>(size), 290.0f, 0.0f), 60.0f,
+      rock->construct(size % 2, Vector3f(-200.0f + 150.0f * static_cast<float>(size), 290.0f, 0.0f), 40.0f,
                       -QUARTER_TURN, size);
       join(rock);
     }
