@@ -62,8 +62,7 @@
 //   unregistered objects, such as a client's effects, are left out), their serialised fields
 //   (16-bit floats within float16Tolerance, single floats within float32Tolerance, all else
 //   exact) and NetRandom; where a ship and its entry ring are drawn (their positions and the ship's
-//   netPosition), how far a food item has spun and how rocks, comets, presents and rockets are
-//   turned are each machine's own and left out. worldsIdentical names the first difference
+//   netPosition) and how far a food item has spun are each machine's own and left out. worldsIdentical names the first difference
 //   seen since the last check.
 //   A 16-bit float may lag by the time a change made on the server takes to reach a client (up to
 //   a network tick: timeInState after a state change) plus the format's own step; raise
