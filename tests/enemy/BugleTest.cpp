@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "RegularEnemyTestSupport.h"
-#include "core/Packet.h"
 #include "enemy/BugleCalls.h"
 #include "render/Flare.h"
 #include "render/FlareBurst.h"
@@ -72,7 +71,9 @@ TEST_F(BugleTest, WarningThenBeamThenTheIntervalOnEveryMachineAlike) {
     for (std::size_t i = 0; i < cycle.size(); ++i) {
       EXPECT_EQ(cycle[i], changes[i].second);
       // The client follows within a network tick or two.
-      if (i > 0) EXPECT_NEAR(due[i], changes[i].first, role->isServerRole() ? 2 : 8) << "change " << i;
+      if (i > 0) {
+        EXPECT_NEAR(due[i], changes[i].first, role->isServerRole() ? 2 : 8) << "change " << i;
+      }
     }
   }
   EXPECT_EQ(2, voicesOf(u"bugleBeep"));
@@ -230,17 +231,9 @@ TEST_F(BugleTest, ASideOtherThanLeftOrRightIsMalformedFromAPeer) {
     EXPECT_EQ(-1, bugleOn(ann, uid)->side);
   }
   EXPECT_EQ(server().nextObjectUID, ann.nextObjectUID);
-  asRole(ann, [&] {
-    Bugle* bugle = bugleOn(ann, uid);
-    bugle->side = 3;
-    Packet packet(PACKET_FILTER_1);
-    bugle->serializeFields(packet);
-    bugle->side = -1;
-    packet.rewindToRead();
-    bugle->serializeFields(packet);
-    EXPECT_TRUE(packet.isMalformed());
-    EXPECT_EQ(-1, bugle->side);
-  });
+  Bugle& bugle = *bugleOn(ann, uid);
+  EXPECT_TRUE(fieldsReadMalformed<Bugle>(ann, bugle, [](Bugle& b) { b.side = 3; }, [](Bugle& b) { b.side = -1; }));
+  EXPECT_EQ(-1, bugle.side);
 }
 
 }  // namespace

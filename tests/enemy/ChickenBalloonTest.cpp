@@ -8,7 +8,6 @@
 
 #include "../support/FatalText.h"
 #include "RegularEnemyTestSupport.h"
-#include "core/Packet.h"
 #include "enemy/ChickenBalloonCalls.h"
 #include "enemy/MotionLine.h"
 #include "render/NamedResources.h"
@@ -157,7 +156,9 @@ TEST_F(ChickenBalloonTest, AnOverwhelmingHitKillsAtOnceWithBalloonsLeft) {
     EXPECT_EQ(c.bDies ? 0 : 1, voicesOf(u"balloonDeflate") + voicesOf(u"balloonPop") - pops);
     EXPECT_EQ(c.bDies ? 1 : 0, voicesOfAll(u"chickDie", 6) - cries);
     EXPECT_EQ(c.bDies ? 1 : 0, smokeOn(ann) - smoke);
-    if (!c.bDies) EXPECT_EQ(4, balloonOn(ann, uid)->stage);
+    if (!c.bDies) {
+      EXPECT_EQ(4, balloonOn(ann, uid)->stage);
+    }
   }
   EXPECT_TRUE(worldsIdentical());
 }
@@ -236,19 +237,13 @@ TEST_F(ChickenBalloonTest, ABadStageIsFatalInTheProgramAndMalformedFromAPeer) {
   EXPECT_EQ(server().nextObjectUID, ann.nextObjectUID);
 
   // The fields with a stage past the frames read as malformed and leave the chicken as it was.
-  asRole(ann, [&] {
-    ChickenBalloon* chicken = balloonOn(ann, uid);
-    for (std::int32_t bad : {-1, ChickenBalloon::MAXSTAGE + 1}) {
-      chicken->stage = bad;
-      Packet packet(PACKET_FILTER_1);
-      chicken->serializeFields(packet);
-      chicken->stage = 1;
-      packet.rewindToRead();
-      chicken->serializeFields(packet);
-      EXPECT_TRUE(packet.isMalformed()) << bad;
-      EXPECT_EQ(1, chicken->stage);
-    }
-  });
+  ChickenBalloon& chicken = *balloonOn(ann, uid);
+  for (std::int32_t bad : {-1, ChickenBalloon::MAXSTAGE + 1}) {
+    EXPECT_TRUE(fieldsReadMalformed<ChickenBalloon>(
+        ann, chicken, [bad](ChickenBalloon& c) { c.stage = bad; }, [](ChickenBalloon& c) { c.stage = 1; }))
+        << bad;
+    EXPECT_EQ(1, chicken.stage);
+  }
 }
 
 }  // namespace

@@ -9,10 +9,11 @@
 
 #include "../support/FatalText.h"
 #include "RegularEnemyTestSupport.h"
-#include "core/Packet.h"
 #include "enemy/FlyingSaucerCalls.h"
 #include "player/BulletZigZag.h"
 #include "render/FlareBurst.h"
+#include "render/NamedResources.h"
+#include "render/Texture.h"
 
 namespace {
 
@@ -167,17 +168,10 @@ TEST_F(FlyingSaucerTest, AVariantOutsideTheTablesIsFatalInTheProgramAndMalformed
   EXPECT_EQ(server().nextObjectUID, ann.nextObjectUID);
   EXPECT_EQ(1, saucerOn(ann, uid)->variant);
 
-  asRole(ann, [&] {
-    FlyingSaucer* saucer = saucerOn(ann, uid);
-    saucer->variant = 4;
-    Packet packet(PACKET_FILTER_1);
-    saucer->serializeFields(packet);
-    saucer->variant = 1;
-    packet.rewindToRead();
-    saucer->serializeFields(packet);
-    EXPECT_TRUE(packet.isMalformed());
-    EXPECT_EQ(1, saucer->variant);
-  });
+  FlyingSaucer& saucer = *saucerOn(ann, uid);
+  EXPECT_TRUE(fieldsReadMalformed<FlyingSaucer>(
+      ann, saucer, [](FlyingSaucer& s) { s.variant = 4; }, [](FlyingSaucer& s) { s.variant = 1; }));
+  EXPECT_EQ(1, saucer.variant);
 }
 
 }  // namespace

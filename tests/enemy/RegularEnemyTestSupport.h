@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "EggTestSupport.h"
+#include "core/Packet.h"
 #include "enemy/Bugle.h"
 #include "enemy/ChickenBalloon.h"
 #include "enemy/ChickenKamikaze.h"
 #include "enemy/FlyingSaucer.h"
 #include "enemy/Navigator.h"
+#include "net/NetRole.h"
 #include "session/GameController.h"
 
 namespace enemytest {
@@ -38,15 +40,25 @@ class RegularEnemyHarness : public EggHarness {
     shottest::damages.clear();
   }
 
+  // In a body on every machine: an object of the class registered, constructed by `construct`,
+  // post-replicated and post-constructed, in the wave builders' order.
+  template <typename T>
+  static T* make(const std::function<void(T&)>& construct) {
+    auto* object = new T;
+    THEROLE->registerObject(object, 0);
+    construct(*object);
+    object->rpcPostReplicate();
+    object->rpcPostConstruct();
+    return object;
+  }
+
   // An enemy of the class made as the wave builders make it, constructed by `construct`, placed
   // at the point heading right and put in the enemy layer, in a body on every machine; its UID.
   template <typename E>
   std::int32_t buildEnemy(Vector3f where, const std::function<void(E&)>& construct) {
     auto uid = std::make_shared<std::int32_t>(0);
     shared([=](NetRole& role) {
-      auto* enemy = GameController::spawn<E>();
-      construct(*enemy);
-      GameController::finishNew(enemy);
+      E* enemy = make<E>(construct);
       enemy->getNavigator()->setPlacement(where, 0.0f, 0.0f);
       GC->enemyLayer->rpcAddChild(enemy);
       if (role.isServerRole()) *uid = enemy->objectUID;
@@ -62,6 +74,24 @@ class RegularEnemyHarness : public EggHarness {
       if (auto* object = dynamic_cast<T*>(static_cast<XafBase*>(link)); object && !link->bDeleted)
         found.push_back(object);
     return found;
+  }
+
+  // On the machine: the object's fields written after `corrupt`, then read back over it once
+  // `restore` has put it right. Whether the reading marked the packet malformed.
+  template <typename T>
+  bool fieldsReadMalformed(NetRole& role, T& object, const std::function<void(T&)>& corrupt,
+                           const std::function<void(T&)>& restore) {
+    bool bMalformed = false;
+    asRole(role, [&] {
+      corrupt(object);
+      Packet packet(PACKET_FILTER_1);
+      object.serializeFields(packet);
+      restore(object);
+      packet.rewindToRead();
+      object.serializeFields(packet);
+      bMalformed = packet.isMalformed();
+    });
+    return bMalformed;
   }
 
   // The recorded laser flashes one machine made.
