@@ -53,7 +53,8 @@ class BugleTest : public RegularEnemyHarness {
 
 TEST_F(BugleTest, WarningThenBeamThenTheIntervalOnEveryMachineAlike) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildBugle(Vector3f(-200.0f, 0.0f, 0.0f), 1, 1.0, 2.0);
+  // Above the player's ship, so that no beam finds it.
+  const std::int32_t uid = buildBugle(Vector3f(-200.0f, 150.0f, 0.0f), 1, 1.0, 2.0);
   const auto seen = watch(uid, 260);
   for (NetRole* role : machines()) {
     Bugle* bugle = bugleOn(*role, uid);
@@ -83,7 +84,7 @@ TEST_F(BugleTest, WarningThenBeamThenTheIntervalOnEveryMachineAlike) {
   ASSERT_EQ(2u, beams.size());
   // From the mouth, as long as the screen is wide, along the bugle's facing.
   EXPECT_NEAR(-152.0f, beams[0].origin.x, 1e-3f);
-  EXPECT_NEAR(-15.0f, beams[0].origin.y, 1e-3f);
+  EXPECT_NEAR(135.0f, beams[0].origin.y, 1e-3f);
   EXPECT_EQ(800.0f, beams[0].length);
   EXPECT_EQ(0.0f, beams[0].angle);
   EXPECT_TRUE(shottest::damages.empty()) << "no ship in the way";
@@ -95,7 +96,7 @@ TEST_F(BugleTest, WarningThenBeamThenTheIntervalOnEveryMachineAlike) {
   const auto flares = liveIn<Flare>(bugleOn(ann, uid));
   ASSERT_EQ(1u, flares.size());
   EXPECT_NEAR(-200.0f, flares[0]->position.x, 1e-3f);
-  EXPECT_NEAR(58.0f, flares[0]->position.y, 1e-3f);
+  EXPECT_NEAR(208.0f, flares[0]->position.y, 1e-3f);
   EXPECT_TRUE(liveIn<Flare>(bugleOn(server(), uid)).empty());
 }
 
@@ -128,11 +129,12 @@ TEST_F(BugleTest, AClientJoiningInTheMiddleOfTheCycleFollowsItFromTheSameState) 
 
 TEST_F(BugleTest, TheBeamHitsTheFirstShipInItsWayOnlyAndSkipsAnInvulnerableOne) {
   join(u"Ann");
-  // Two ships in the line of the beam, a third off it; the mouth is at (-252, 0).
-  const std::int32_t first = shipCircle(Vector3f(0.0f, 0.0f, 0.0f), 16.0f);
-  const std::int32_t second = shipCircle(Vector3f(150.0f, 10.0f, 0.0f), 16.0f);
-  shipCircle(Vector3f(0.0f, 60.0f, 0.0f), 16.0f);
-  const std::int32_t uid = buildBugle(Vector3f(-300.0f, 15.0f, 0.0f), 1, 0.5, 1.0);
+  // Two ships in the line of the beam, a third off it; the mouth is at (-252, 100), well above the
+  // player's own ship in the middle.
+  const std::int32_t first = shipCircle(Vector3f(0.0f, 100.0f, 0.0f), 16.0f);
+  const std::int32_t second = shipCircle(Vector3f(150.0f, 110.0f, 0.0f), 16.0f);
+  shipCircle(Vector3f(0.0f, 160.0f, 0.0f), 16.0f);
+  const std::int32_t uid = buildBugle(Vector3f(-300.0f, 115.0f, 0.0f), 1, 0.5, 1.0);
   ASSERT_TRUE(runUntil([&] { return !shottest::damages.empty(); }, 120));
   frames(6);
   for (NetRole* role : machines()) {

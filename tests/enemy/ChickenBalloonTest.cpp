@@ -71,6 +71,19 @@ TEST_F(ChickenBalloonTest, EachKillPopsABalloonUntilTheLastOneGoesThenItFallsAnd
   Client& ann = join(u"Ann");
   const std::int32_t uid = buildBalloon(0, Vector3f(40.0f, 100.0f, 0.0f));
   frames(3);
+  // Its attack drops an egg from below the basket, alike on every machine.
+  onServer([&] {
+    ChickenBalloon* chicken = balloonOn(server(), uid);
+    chicken->attack(chicken->position, 0);
+  });
+  frames(3);
+  ASSERT_EQ(1u, eggsOn(ann).size());
+  EXPECT_EQ(eggsOn(server())[0]->objectUID, eggsOn(ann)[0]->objectUID);
+  // Three frames of falling at up to 100 units a second from 40 below the chicken.
+  EXPECT_NEAR(40.0f, eggsOn(server())[0]->position.x, 1e-3f);
+  EXPECT_LE(eggsOn(server())[0]->position.y, 60.0f);
+  EXPECT_GE(eggsOn(server())[0]->position.y, 60.0f - 100.0f * 3.0f / 60.0f);
+  EXPECT_EQ(1, voicesOf(u"eggDrop"));
   for (std::int32_t popped = 1; popped <= 4; ++popped) {
     kill(uid);
     EXPECT_EQ(popped, voicesOf(u"balloonPop"));
@@ -119,7 +132,8 @@ TEST_F(ChickenBalloonTest, EachKillPopsABalloonUntilTheLastOneGoesThenItFallsAnd
 
 TEST_F(ChickenBalloonTest, FromTheLastBalloonItDeflatesOnceFallsAndGoesAtTheBottom) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildBalloon(4);
+  // Clear of the ship below the middle.
+  const std::int32_t uid = buildBalloon(4, Vector3f(250.0f, 100.0f, 0.0f));
   frames(3);
   kill(uid);
   EXPECT_EQ(1, voicesOf(u"balloonDeflate"));

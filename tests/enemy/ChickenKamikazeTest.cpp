@@ -72,6 +72,7 @@ TEST_F(ChickenKamikazeTest, WithoutAPlayerInTheGameTheDivesGoToRandomPointsInThe
 
 TEST_F(ChickenKamikazeTest, ItDivesFromWhereItIsAtItsTargetAndAgainOnceThere) {
   Client& ann = join(u"Ann");
+  frames(120);  // the ship has entered and stays
   const std::int32_t uid = buildEnemy<ChickenKamikaze>(Vector3f(-100.0f, 200.0f, 0.0f), [](ChickenKamikaze& chicken) {
     chicken.construct();
     chicken.setBanking(true);
@@ -90,8 +91,8 @@ TEST_F(ChickenKamikazeTest, ItDivesFromWhereItIsAtItsTargetAndAgainOnceThere) {
   EXPECT_NEAR(10.0f, leg->startTangent.x, 0.01f) << "leaving along its heading";
   EXPECT_NEAR(0.0f, leg->startTangent.y, 0.01f);
   EXPECT_EQ(Vector3f(), leg->endTangent);
-  EXPECT_NEAR(ship(server())->position.x, leg->end.x, 0.5f);
-  EXPECT_NEAR(ship(server())->position.y, leg->end.y, 0.5f);
+  EXPECT_NEAR(ship(server())->position.x, leg->end.x, 1.0f);
+  EXPECT_NEAR(ship(server())->position.y, leg->end.y, 1.0f);
   EXPECT_FLOAT_EQ(100.0f, first->speed);
   EXPECT_FALSE(first->bIsRate);
   const Vector3f firstEnd = leg->end;

@@ -65,7 +65,6 @@ TEST_F(RegularEnemyWaveTest, EveryKindFliesAttacksAndDiesAlikeOnEveryMachine) {
   EXPECT_EQ(6, stats.enemiesSpawned);
   EXPECT_GE(stats.enemiesKilled, 3) << "the chickens are shot down";
   EXPECT_GT(voicesOf(u"balloonPop") + voicesOf(u"balloonDeflate"), 0);
-  EXPECT_GT(voicesOf(u"eggDrop"), 0);
   EXPECT_GT(voicesOf(u"zigzagZap"), 0);
   EXPECT_GT(voicesOf(u"saucerEngine"), 0);
   EXPECT_FALSE(effects.greenBeams.empty());
