@@ -112,8 +112,8 @@ void FlyingSaucer::local_attack(const Vector3f& where, std::int32_t /*kind*/) {
 void FlyingSaucer::construct(std::int32_t newVariant) { FlyingSaucerConstructRpc(this, newVariant).send(); }
 
 void FlyingSaucer::local_construct(std::int32_t newVariant) {
-  Enemy::local_construct();
   XAF_ASSERT(isValidVariant(newVariant));
+  Enemy::local_construct();
   variant = newVariant;
   setHealth(healthOn(variant, GC->planet));
   const float size = SCALES[static_cast<std::size_t>(variant)];
