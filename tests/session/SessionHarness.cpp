@@ -213,6 +213,11 @@ Renderable* RecordingEffects::makeLaserBeam(const Vector3f& origin, float length
   return new Renderable;
 }
 
+Renderable* RecordingEffects::makeGreenLaserBeam(const Vector3f& origin, float length, float angle) {
+  greenBeams.push_back(LaserFlash{THEROLE, origin, length, angle, 0});
+  return new Renderable;
+}
+
 RecordingSoundEmitter::~RecordingSoundEmitter() { delete channel; }
 
 void RecordingSoundEmitter::play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) {

@@ -43,7 +43,7 @@
 // - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
 //   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
 //   rings, laser flashes, chain strips and voices, shockwave rings, big flares, missile exhausts,
-//   broken eggs, splats, feathers).
+//   broken eggs, splats, feathers, the bugles' green beams).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -343,6 +343,10 @@ class RecordingEffects : public GameEffects {
   };
   std::vector<LaserFlash> laserFlashes;
   std::vector<Voice> voices;
+
+  // The bugles' green flashes: plain renderables, each recorded (kind 0).
+  Renderable* makeGreenLaserBeam(const Vector3f& origin, float length, float angle) override;
+  std::vector<LaserFlash> greenBeams;
 
   std::vector<Popup> popups;
   std::vector<Message> messages;
