@@ -16,14 +16,15 @@ constexpr std::int32_t LOW_DETAIL_SEGMENTS = 32;
 
 ShockwaveRing::ShockwaveRing(const Vector3f& position, UColor colour, float radius, double startFraction, double rate)
     : radius(radius), startFraction(startFraction), rate(rate), ring(new SegmentedQuad()) {
+  bOwnsSkin = true;
+  pSkin = ring;
   ring->segmentCount = isHighDetail() ? SEGMENTS : LOW_DETAIL_SEGMENTS;
   ring->vertexBuffer.resize(2 * ring->segmentCount + 2);
   ring->setSkinRing(findQuad(u"ring2:0"), SKIN_REPEATS);
-  bOwnsSkin = true;
   // The ring reaches far beyond its skin's own size: it is drawn wherever its centre lies.
   bSkipVisibility = true;
   color = colour;
-  setPlacement(ring, &position, nullptr, nullptr);
+  setPosition(position);
 }
 
 float ShockwaveRing::innerRadiusAt(double k) const {

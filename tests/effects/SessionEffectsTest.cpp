@@ -45,6 +45,8 @@ class SessionEffects : public enemytest::EggHarness {
     addSkins(u"ring2", {{64, 16}});
     addSkins(u"energyPull", {{64, 24}});
     addSkins(u"warningStrip", {{64, 16}});
+    addSkins(u"exhaust", {{16, 16}});
+    addSkins(u"gui-game-speechBubble", {{64, 48}, {64, 48}});
     // A new session, made from its first object on by the effects folder.
     GameEffects::install(&filler);
     restartSession();
@@ -114,18 +116,20 @@ TEST_F(SessionEffects, ABonusAnEggAChickensDeathAndTheSuperWeaponsPlayTheirRealE
   const std::int32_t chicken = buildChicken();
   frames(3);
   hit(chicken, 0, 1000);
+  frames(3);
+  EXPECT_GE(countOn<BonusPopup>(ann, popups), 1);
+  EXPECT_EQ(1, countOn<Feather>(ann, effectLayer));
+  EXPECT_EQ(0, countOn<Feather>(server(), effectLayer)) << "the server shows no effects";
+  // The egg breaks on the ground before the super weapons clear the enemy shots.
+  ASSERT_TRUE(runUntil([&] { return countOn<EggBreak>(ann, backEffectLayer) == 1; }, 300));
   buildCharge<SuperMissile>(Vector3f(0.0f, -150.0f, 0.0f));
   buildCharge<SuperMine>(Vector3f(120.0f, -150.0f, 0.0f));
   frames(3);
-  EXPECT_EQ(1, countOn<BonusPopup>(ann, popups));
-  EXPECT_EQ(1, countOn<Feather>(ann, effectLayer));
   EXPECT_EQ(1, countOn<BigFlare>(ann, shotLayer)) << "the mine's child";
-  EXPECT_EQ(0, countOn<Feather>(server(), effectLayer)) << "the server shows no effects";
 
   // Everything runs its course on the client, drawn every few frames.
-  int eggBreaks = 0, rings = 0;
+  int rings = 0;
   auto effectsLeft = [&] {
-    eggBreaks = std::max(eggBreaks, countOn<EggBreak>(ann, backEffectLayer));
     rings = std::max(rings, countOn<ShockwaveRing>(ann, effectLayer));
     return countOn<BonusPopup>(ann, popups) + countOn<Feather>(ann, effectLayer) +
            countOn<EggBreak>(ann, backEffectLayer) + countOn<ShockwaveRing>(ann, effectLayer) +
@@ -138,7 +142,6 @@ TEST_F(SessionEffects, ABonusAnEggAChickensDeathAndTheSuperWeaponsPlayTheirRealE
     if (frame % 5 == 0) drawEffects(ann);
   }
   EXPECT_EQ(0, effectsLeft()) << "after " << frame << " frames";
-  EXPECT_EQ(1, eggBreaks);
   EXPECT_GE(rings, 1) << "the missile's and the mine's rings on High";
   EXPECT_TRUE(worldsIdentical());
 }

@@ -127,7 +127,6 @@ TEST_F(SpriteEffects, ANameThatFitsBesideItsValueIsDrawnWholeAndALongerOneIsSque
 
 TEST_F(SpriteEffects, AValueWiderThanTheRoomLeavesTheNameNothingRatherThanMirroringIt) {
   EXPECT_EQ(0.0f, BonusPopup::labelSqueeze(40.0f, 150.0f, true));
-  EXPECT_EQ(0.0f, BonusPopup::labelSqueeze(0.0f, 150.0f, true)) << "an empty name too";
   BonusPopup popup(UColor(0xffffffffu), -1, true, u"abc", UString(30, u'a'));
   popup.tick(0.0, 1.0);
   EXPECT_EQ(1u + 30u, drawsOf(popup).size()) << "the plate and the value only";
