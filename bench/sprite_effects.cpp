@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -51,12 +52,13 @@ constexpr std::array<int, KINDS> kMix = {700, 500, 400, 200, 150, 40, 10};
 
 struct Fixture {
   Fixture() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     device = bench.startInFrame();
     Xaf& engine = *bench.engine;
     engineTable = std::exchange(engine.pLanguage, &texts);
-    bench.addTexture(u"hud", 5, 236, 26);
+    bench.addTexture(u"hud", 5, 50, 26);  // a plate narrower than the game's: a texture is at most 256 wide
     bench.addTexture(u"feather", 8, 32, 32);
-    bench.addTexture(u"eggBreak", 6, 48, 24);
+    bench.addTexture(u"eggBreak", 6, 40, 24);
     bench.addTexture(u"splatWhite", 1, 128, 128);
     bench.addTexture(u"splatYolk", 1, 64, 64);
     bench.addTexture(u"ring2", 1, 128, 32);

@@ -40,8 +40,10 @@ void BonusPopup::render() {
   if (bHidden) return;
   Renderable::render();
   FontQuad* font = findFont(u"fontSmall");
-  const float valueWidth = font->getTextExtent(false, nullptr, 0, value).width;
-  const float labelWidth = font->getTextExtent(false, nullptr, 0, label).width;
+  if (valueWidth < 0.0f) {
+    valueWidth = font->getTextExtent(false, nullptr, 0, value).width;
+    labelWidth = font->getTextExtent(false, nullptr, 0, label).width;
+  }
   const float squeeze = labelSqueeze(labelWidth, valueWidth, bNarrow);
   const auto inward = static_cast<float>(-side);
   const float margin = TEXT_INSET + (bNarrow ? NARROW_MARGIN : 0.0f);

@@ -38,4 +38,9 @@ class BonusPopup : public BonusNotice {
   UString label;
   UString value;
   bool bNarrow;
+
+ private:
+  // The texts' widths in "fontSmall", measured at the first draw; negative until then.
+  float labelWidth = -1.0f;
+  float valueWidth = -1.0f;
 };

@@ -50,8 +50,9 @@ void EggSplat::tick(double time, double dt) {
     return;
   }
   const auto m = static_cast<float>(std::sin(std::numbers::pi / 2.0 * (age - IMPACT_TIME) / SLIDE_TIME));
-  white.setStretch(1.0f / (1.0f + 0.25f * m), 1.0f + m, 1.0f);
-  yolk.setPosition(0.0f, SLIDE_LENGTH * m, 0.0f);
+  // The parts take their new stretch and place with the splat's new transform below.
+  white.stretch = Vector3f(1.0f / (1.0f + 0.25f * m), 1.0f + m, 1.0f);
+  yolk.position = Vector3f(0.0f, SLIDE_LENGTH * m, 0.0f);
   velocity.y -= FALL_ACCELERATION * static_cast<float>(dt);
   position += velocity * static_cast<float>(dt);
   updateXform();
