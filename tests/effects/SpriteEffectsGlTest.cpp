@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "../support/GlEngineTest.h"
+#include "../support/GlyphPages.h"
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/LocalRandom.h"
@@ -33,7 +35,10 @@ class SpriteEffectsGlTest : public GlEngineTest {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
     useBuiltArchive();
+    useBuiltArchive("1252");
     if (setUpStopped()) return;
+    // In place of the engine's own table, which comes back for the shut-down.
+    engineTable = std::exchange(engine->pLanguage, &texts);
     // As the loader loads them.
     Texture& hud = loadTexture(0, u"pellavin-edition/gfx/gui/game/hud.tga", u"hud");
     const std::int32_t anchors[] = {7, 1, 3, 4, 4};
@@ -56,6 +61,7 @@ class SpriteEffectsGlTest : public GlEngineTest {
   void TearDown() override {
     scene.reset();
     sounds.clear();
+    if (engine && engineTable) engine->pLanguage = std::exchange(engineTable, nullptr);
     GlEngineTest::TearDown();
   }
 
@@ -69,6 +75,8 @@ class SpriteEffectsGlTest : public GlEngineTest {
     return ink;
   }
 
+  FontTexts texts{u"1252", true};
+  TextTable* engineTable = nullptr;  // the engine's own, while texts stand in for it
   std::vector<std::unique_ptr<Sound>> sounds;
   std::unique_ptr<Context> scene;
 };
