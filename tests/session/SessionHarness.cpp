@@ -286,6 +286,13 @@ Renderable* RecordingEffects::makeFeather(const Vector3f& position, float direct
   return sprite;
 }
 
+Renderable* RecordingEffects::makeFallingClothing(Skin& skin, const Vector3f& position) {
+  auto* piece = new Renderable;
+  piece->setSkin(&skin);
+  fallingClothes.push_back(Clothing{THEROLE, piece, &skin, position});
+  return piece;
+}
+
 // ---- world images ----
 
 namespace {

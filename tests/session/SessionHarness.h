@@ -43,7 +43,7 @@
 // - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
 //   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
 //   rings, laser flashes, chain strips and voices, shockwave rings, big flares, missile exhausts,
-//   broken eggs, splats, feathers, the bugles' green beams).
+//   broken eggs, splats, feathers, falling clothes, the bugles' green beams).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -271,6 +271,8 @@ class RecordingEffects : public GameEffects {
   Renderable* makeEggBreak(const Vector3f& position) override;
   Renderable* makeEggSplat(const Vector3f& position, float size) override;
   Renderable* makeFeather(const Vector3f& position, float direction, float distance) override;
+  // A plain renderable showing the skin stands in for a piece of clothing; each is recorded.
+  Renderable* makeFallingClothing(Skin& skin, const Vector3f& position) override;
 
   struct Made {
     NetRole* role;  // the machine that made it
@@ -301,6 +303,13 @@ class RecordingEffects : public GameEffects {
   std::vector<Sprite> eggBreaks;
   std::vector<Sprite> eggSplats;
   std::vector<Sprite> feathers;
+  struct Clothing {
+    NetRole* role;
+    const Renderable* object;
+    const Skin* skin;
+    Vector3f position;
+  };
+  std::vector<Clothing> fallingClothes;
 
   struct Shown {
     NetRole* role;
