@@ -80,6 +80,8 @@ Renderable* GameEffects::makeEggSplat(const Vector3f&, float) { notProvided(u"ma
 
 Renderable* GameEffects::makeFeather(const Vector3f&, float, float) { notProvided(u"makeFeather"); }
 
+Renderable* GameEffects::makeFallingClothing(Skin&, const Vector3f&) { notProvided(u"makeFallingClothing"); }
+
 Renderable* GameEffects::makeStarfield(bool) { notProvided(u"makeStarfield"); }
 
 GameEffects::HudBarMaker GameEffects::fillHudBar(HudBarMaker maker) {

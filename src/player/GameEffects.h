@@ -23,6 +23,7 @@ class NetRole;
 class Renderable;
 class ShipExhaust;
 class ShotSoundEmitter;
+class Skin;
 class Texture;
 class XafBase;
 
@@ -84,6 +85,8 @@ class GameEffects {
   // One "feather" sprite drifting from the position towards the point at the distance along the
   // direction (radians), with a lifetime, spin and size of its own.
   virtual Renderable* makeFeather(const Vector3f& position, float direction, float distance);
+  // A piece of clothing torn off a boss, falling under gravity until below the bottom edge.
+  virtual Renderable* makeFallingClothing(Skin& skin, const Vector3f& position);
   // The expanding ring of an explosion, radius wide at its end, in the colour: its inner edge starts
   // to follow at ringStart of its life, which lasts 1 / rate seconds. Null where nothing draws it
   // yet: the caller then shows no ring.

@@ -272,6 +272,12 @@ Renderable* RecordingEffects::makeFeather(const Vector3f& position, float direct
   return sprite;
 }
 
+Renderable* RecordingEffects::makeFallingClothing(Skin& skin, const Vector3f& position) {
+  auto* sprite = new Renderable;
+  fallingClothes.push_back(Clothing{THEROLE, sprite, &skin, position});
+  return sprite;
+}
+
 // ---- world images ----
 
 namespace {

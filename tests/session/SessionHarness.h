@@ -43,7 +43,8 @@
 // - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
 //   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
 //   rings, laser flashes, chain strips and voices, shockwave rings, big flares, missile exhausts,
-//   broken eggs, splats, feathers).
+//   broken eggs, splats, feathers,
+//   falling clothes).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -271,6 +272,8 @@ class RecordingEffects : public GameEffects {
   Renderable* makeEggBreak(const Vector3f& position) override;
   Renderable* makeEggSplat(const Vector3f& position, float size) override;
   Renderable* makeFeather(const Vector3f& position, float direction, float distance) override;
+  // A plain renderable stands in for each piece of clothing torn off a boss; each is recorded.
+  Renderable* makeFallingClothing(Skin& skin, const Vector3f& position) override;
 
   struct Made {
     NetRole* role;  // the machine that made it
@@ -301,6 +304,13 @@ class RecordingEffects : public GameEffects {
   std::vector<Sprite> eggBreaks;
   std::vector<Sprite> eggSplats;
   std::vector<Sprite> feathers;
+  struct Clothing {
+    NetRole* role;  // the machine that made it
+    const Renderable* object;
+    const Skin* skin;  // the piece's sprite
+    Vector3f position;
+  };
+  std::vector<Clothing> fallingClothes;
 
   struct Shown {
     NetRole* role;
