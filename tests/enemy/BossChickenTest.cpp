@@ -128,7 +128,7 @@ TEST_F(BossChickenTest, TheVariantsTakeTheirNumbersCirclesAndCarriedTables) {
 TEST_F(BossChickenTest, BossAComesDownToAQuarterOfTheScreenThenWandersInsideItsBox) {
   Client& ann = join(u"Ann");
   const std::int32_t uid = buildBoss<BossChickenA>([](BossChickenA& boss) { boss.construct(0.0f); });
-  frames(2);
+  frames(3);
   EXPECT_EQ(1, voicesOf(u"chickBossCry")) << "the client's cry as it comes in; the server is silent";
   EXPECT_EQ(0.025f, controller(ann)->worldContext->getBlenderCamera()->shakeAmplitude);
 
@@ -263,6 +263,7 @@ TEST_F(BossChickenTest, HitsFlinchAndShedFeathersAtMostEveryTenthAndPluckAtMostE
 TEST_F(BossChickenTest, EggsLeaveNearTheBodyAndFallAlikeOnEveryMachine) {
   Client& ann = join(u"Ann");
   const std::int32_t uid = buildBoss<BossChickenC>([](BossChickenC& boss) { boss.construct(-300.0f); });
+  holdFire(uid);
   frames(3);
   // Attacks from a fixed point, in bodies on every machine, as the attack call runs them; each
   // machine's egg as it leaves.
@@ -302,6 +303,8 @@ TEST_F(BossChickenTest, TheDeathOfOneBClearsEveryEggOnScreenAndDropsWhatItCarrie
   Client& ann = join(u"Ann");
   const std::int32_t left = buildBoss<BossChickenB>([](BossChickenB& boss) { boss.construct(-200.0f); });
   const std::int32_t right = buildBoss<BossChickenB>([](BossChickenB& boss) { boss.construct(200.0f); });
+  holdFire(left);
+  holdFire(right);
   frames(3);
   for (std::int32_t uid : {left, right, left})
     onServer([&] {

@@ -182,6 +182,7 @@ TEST_F(BossClothesTest, EachAttackIsARingOfTenEggsFromOnePoint) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::int32_t uid = c.build();
+    holdFire(uid);
     frames(3);
     // An attack from a fixed point, in a body on every machine, as the attack call runs it; where
     // each machine's eggs leave.

@@ -106,6 +106,7 @@ TEST_F(BossMotherHenTest, EachEmptiedBarRaisesTheStageByOneAndTheRingByOneBolt) 
   Client& ann = join(u"Ann");
   clock.advanceSeconds(10.0);
   const std::int32_t uid = buildHen();
+  holdFire(uid);
   frames(3);
   const std::uint8_t alphas[] = {0x00, 0x20, 0x40, 0x60, 0x80, 0xA0, 0xC0, 0xE0, 0xFF};
   for (std::int32_t stage = 0; stage <= 8; ++stage) {

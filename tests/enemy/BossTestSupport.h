@@ -114,6 +114,11 @@ class BossHarness : public EggHarness {
     frames(3);
   }
 
+  // The server's boss with the UID attacks no more on its own: the test makes the attacks.
+  void holdFire(std::int32_t uid) {
+    onServer([&] { find<Enemy>(server(), uid)->attackIntervalMin = 0.0; });
+  }
+
   // The server's wave statistics past the wave's first seconds, where a first kill would also
   // earn the early bird's bonus: a kill earns only its points.
   void pastEarlyBird() { controller(server())->waveStats.playTime = 60.0; }
