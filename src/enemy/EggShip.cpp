@@ -51,13 +51,17 @@ void EggShip::tick(double time, double dt) {
 }
 
 void EggShip::local_onHit(float x, float y, float z, bool bFatal) {
+  ricochet(*this, lastRicochetTime, Vector3f(x, y, z), bFatal);
+}
+
+void EggShip::ricochet(GameObject& hull, double& lastTime, const Vector3f& where, bool bFatal) {
   ClientSideScope side;
   if (!side.runs() || bFatal) return;
   const double now = gameTime();
-  if (now <= lastRicochetTime + RICOCHET_SPACING) return;
+  if (now <= lastTime + RICOCHET_SPACING) return;
   const auto which = 1 + static_cast<std::int32_t>(localRandom() % RICOCHET_COUNT);
-  playPositionalSound(findSound(formatString(u"ricochet%d", which)), Vector3f(x, y, z), -0.25f, 0.25f);
-  lastRicochetTime = now;
+  hull.playPositionalSound(findSound(formatString(u"ricochet%d", which)), where, -0.25f, 0.25f);
+  lastTime = now;
 }
 
 void EggShip::local_onDeath(GameObject* killer) {

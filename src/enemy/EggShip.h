@@ -48,6 +48,10 @@ class EggShip : public Enemy {
   // --- other operations ---
   // (planet above the first, at least 0, + 5) × 200: 1000 on planets 0 and 1.
   static std::int32_t healthOn(std::int32_t planet);
+  // The ricochet of a hard hull (the egg ship's, the bosses'), client side: for a hit that is not
+  // fatal, at most every RICOCHET_SPACING of game time since lastTime, one of "ricochet1" to 3 at
+  // the hit; lastTime becomes now.
+  static void ricochet(GameObject& hull, double& lastTime, const Vector3f& where, bool bFatal);
 
   // --- fields ---
   double lastRicochetTime = 0.0;  // game time of the last ricochet

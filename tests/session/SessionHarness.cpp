@@ -719,7 +719,9 @@ namespace {
 void enemiesUnder(XafBase* object, std::vector<Enemy*>& found) {
   for (ChildIterator it(object, 0); !it.bDone; it.next()) {
     auto* child = static_cast<XafBase*>(it.current);
-    if (auto* enemy = dynamic_cast<Enemy*>(child); enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable)
+    // An enemy without health (a UFO boss's arm) only soaks up shots: it is never aimed at.
+    if (auto* enemy = dynamic_cast<Enemy*>(child);
+        enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable && enemy->health > 0)
       found.push_back(enemy);
     enemiesUnder(child, found);
   }

@@ -484,8 +484,9 @@ class SessionHarness : public RenderTest {
   // buildWave, then playWave.
   WaveRun runWave(const WaveBuilder& builder, int maxFrames = WAVE_FRAME_LIMIT);
   // The scripted player on its owning client, through its control record: pointer steering off,
-  // the ship's target on the row WAVE_SHIP_Y under the lowest enemy in play above the ship (the
-  // one aimed at stays the target while it is about as low), led by the flight time of a default
+  // the ship's target on the row WAVE_SHIP_Y under the lowest enemy in play above the ship, of
+  // those with health (a boss's arms only soak up shots) (the one aimed at stays the target while
+  // it is about as low), led by the flight time of a default
   // pellet unless the weapon strikes at once, and fire held while the ship is within
   // WAVE_AIM_REACH of that point. Nothing changes while no enemy is in play.
   void steerUnderLowestEnemy(Client& owner);
