@@ -137,6 +137,9 @@ void BossUfo::moveToRandomPoint(double speed) {
   flight->addSegment(start, Vector3f(0.0f, FLIGHT_TANGENT, 0.0f));
   flight->addSegment(middle, Vector3f(end.x - start.x, end.y - start.y, -start.z));
   flight->addSegment(end, Vector3f(0.0f, FLIGHT_TANGENT, 0.0f));
+  // Every machine takes the call at another point of its frame (the server in its tick, after the
+  // Navigator's; a client before its tick): the new step starts from its start point everywhere.
+  flight->position = start;
   own->rpcAddChild(flight);
   const float left = 0.5f * w * (random.getF(1.0f) - 1.0f);
   const float right = 0.5f * w * (random.getF(1.0f) + 0.0f);

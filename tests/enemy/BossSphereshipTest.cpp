@@ -91,7 +91,7 @@ TEST_F(BossSphereshipTest, GlidingLeftItsSpinReachesATurnASecondAfterAboutTwoSec
     glide->addSegment(Vector3f(-300.0f, 0.0f, 0.0f), Vector3f());
     own->rpcAddChild(glide);
   });
-  frame();
+  frames(4);
   const float before = sphereOn(ann, uid)->spin;
   frames(120);
   BossSphereship* sphere = sphereOn(ann, uid);
@@ -115,10 +115,11 @@ TEST_F(BossSphereshipTest, ItsDeathEndsItsOwnBeamsButLeavesTheOtherEnemyShots) {
   frames(3);
   ASSERT_EQ(4u, shotsOn<BulletBeamGreen>(ann).size());
   hit(uid, 0, 10);
-  frames(2);
-  EXPECT_EQ(1, voicesOfAll(u"ricochet", 3));
-  hit(uid, 0, 1000000);
   frames(3);
+  EXPECT_EQ(1, voicesOfAll(u"ricochet", 3));
+  clock.advanceSeconds(1.0);
+  hit(uid, 0, 1000000);
+  frames(6);
   EXPECT_EQ(1, voicesOfAll(u"ricochet", 3)) << "none for the fatal hit";
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");

@@ -39,7 +39,11 @@ class BossUfoHarness : public EggHarness {
     addSkins(u"lasergun", std::vector<GlyphBox>(5, GlyphBox{48, 48}));
     addSkins(u"tentacle", {GlyphBox{ARM_LENGTH, 16}, GlyphBox{ARM_LENGTH, 16}});
     addSkins(u"sphereship", {GlyphBox{128, 128}});
-    addSounds({u"ufoEngine", u"zap2", u"zap3", u"explosionBoss"});
+    addSounds({u"zap2", u"zap3", u"explosionBoss"});
+    addSounds({u"ufoEngine"}, 1);
+    // A saucer flies at up to 300 units a second and swings its guns on arms 246 long: the
+    // clients' copies trail the server's by up to a network tick.
+    float16Tolerance = 1200.0f * static_cast<float>(reptest::NET_TICK);
   }
 
   static constexpr int BODY_FRAMES = 4;

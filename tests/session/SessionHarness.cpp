@@ -14,9 +14,11 @@
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
+#include "enemy/BossSphereship.h"
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/Navigator.h"
+#include "enemy/UfoTentacle.h"
 #include "generated/TextKey.h"
 #include "net/Node.h"
 #include "net/RPC.h"
@@ -319,6 +321,17 @@ WorldImage WorldImage::of(NetRole& role) {
     }
     // A food item spins by a rate each machine draws for itself.
     if (auto* food = dynamic_cast<CollectibleFood*>(object)) drawn.emplace_back(&food->rotation, food->rotation);
+    // The sphere ship rolls on clients by their own frames.
+    if (auto* sphere = dynamic_cast<BossSphereship*>(object)) drawn.emplace_back(&sphere->rotation, sphere->rotation);
+    // Where a UFO's gun is follows each machine's own swing of its arm, from the bend and the aim
+    // that the image holds: a swing that starts a network tick later puts a gun on an arm 246 long
+    // far from the server's.
+    if (auto* arm = dynamic_cast<UfoTentacle*>(object)) {
+      drawn.emplace_back(&arm->position, arm->position);
+      drawn.emplace_back(&arm->rotation, arm->rotation);
+    }
+    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<UfoTentacle*>(circle->owner.get()))
+      drawn.emplace_back(&circle->position, circle->position);
     for (auto& [field, value] : drawn) *field = Vector3f();
     object->serializeFields(packet);
     for (auto& [field, value] : drawn) *field = value;
@@ -696,9 +709,9 @@ UString SessionHarness::toneFile(const UString& name) {
   return fromUtf8(file);
 }
 
-void SessionHarness::addSounds(const std::vector<UString>& names) {
+void SessionHarness::addSounds(const std::vector<UString>& names, std::int32_t flags) {
   for (const UString& name : names) {
-    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
+    auto sound = std::make_unique<Sound>(flags, 64, toneFile(name));
     sounds[name] = sound.get();
     engine->pResourceManager->addResource(sound.get(), name);
     resources.push_back(std::move(sound));

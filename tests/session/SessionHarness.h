@@ -453,8 +453,9 @@ class SessionHarness : public RenderTest {
   SoundStream* musicOf(const UString& name);
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
   void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
-  // Registers a fixture sound under each name (voicesOf counts them).
-  void addSounds(const std::vector<UString>& names);
+  // Registers a fixture sound under each name (voicesOf counts them), with the Sound flags given
+  // (1: the voices loop).
+  void addSounds(const std::vector<UString>& names, std::int32_t flags = 0);
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
@@ -484,9 +485,8 @@ class SessionHarness : public RenderTest {
   // buildWave, then playWave.
   WaveRun runWave(const WaveBuilder& builder, int maxFrames = WAVE_FRAME_LIMIT);
   // The scripted player on its owning client, through its control record: pointer steering off,
-  // the ship's target on the row WAVE_SHIP_Y under the lowest enemy in play above the ship, of
-  // those with health (a boss's arms only soak up shots) (the one aimed at stays the target while
-  // it is about as low), led by the flight time of a default
+  // the ship's target on the row WAVE_SHIP_Y under the lowest enemy in play above the ship (the
+  // one aimed at stays the target while it is about as low), led by the flight time of a default
   // pellet unless the weapon strikes at once, and fire held while the ship is within
   // WAVE_AIM_REACH of that point. Nothing changes while no enemy is in play.
   void steerUnderLowestEnemy(Client& owner);
