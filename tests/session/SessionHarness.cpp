@@ -15,6 +15,7 @@
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
 #include "enemy/Asteroid.h"
+#include "enemy/BossSphereship.h"
 #include "enemy/Chicken.h"
 #include "enemy/Comet.h"
 #include "enemy/Group.h"
@@ -26,6 +27,7 @@
 #include "enemy/Navigator.h"
 #include "enemy/Present.h"
 #include "enemy/Rocket.h"
+#include "enemy/UfoTentacle.h"
 #include "generated/TextKey.h"
 #include "net/Node.h"
 #include "net/RPC.h"
@@ -352,6 +354,17 @@ WorldImage WorldImage::of(NetRole& role) {
       auto* turned = static_cast<Renderable*>(object);
       drawn.emplace_back(&turned->rotation, turned->rotation);
     }
+    // The sphere ship rolls on clients by their own frames.
+    if (auto* sphere = dynamic_cast<BossSphereship*>(object)) drawn.emplace_back(&sphere->rotation, sphere->rotation);
+    // Where a UFO's gun is follows each machine's own swing of its arm, from the bend and the aim
+    // that the image holds: a swing that starts a network tick later puts a gun on an arm 246 long
+    // far from the server's.
+    if (auto* arm = dynamic_cast<UfoTentacle*>(object)) {
+      drawn.emplace_back(&arm->position, arm->position);
+      drawn.emplace_back(&arm->rotation, arm->rotation);
+    }
+    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<UfoTentacle*>(circle->owner.get()))
+      drawn.emplace_back(&circle->position, circle->position);
     for (auto& [field, value] : drawn) *field = Vector3f();
     object->serializeFields(packet);
     for (auto& [field, value] : drawn) *field = value;
@@ -729,9 +742,9 @@ UString SessionHarness::toneFile(const UString& name) {
   return fromUtf8(file);
 }
 
-void SessionHarness::addSounds(const std::vector<UString>& names) {
+void SessionHarness::addSounds(const std::vector<UString>& names, std::int32_t flags) {
   for (const UString& name : names) {
-    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
+    auto sound = std::make_unique<Sound>(flags, 64, toneFile(name));
     sounds[name] = sound.get();
     engine->pResourceManager->addResource(sound.get(), name);
     resources.push_back(std::move(sound));
@@ -752,7 +765,9 @@ namespace {
 void enemiesUnder(XafBase* object, std::vector<Enemy*>& found) {
   for (ChildIterator it(object, 0); !it.bDone; it.next()) {
     auto* child = static_cast<XafBase*>(it.current);
-    if (auto* enemy = dynamic_cast<Enemy*>(child); enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable)
+    // An enemy without health (a UFO boss's arm) only soaks up shots: it is never aimed at.
+    if (auto* enemy = dynamic_cast<Enemy*>(child);
+        enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable && enemy->health > 0)
       found.push_back(enemy);
     enemiesUnder(child, found);
   }

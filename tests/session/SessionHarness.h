@@ -466,8 +466,9 @@ class SessionHarness : public RenderTest {
   SoundStream* musicOf(const UString& name);
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
   void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
-  // Registers a fixture sound under each name (voicesOf counts them).
-  void addSounds(const std::vector<UString>& names);
+  // Registers a fixture sound under each name (voicesOf counts them), with the Sound flags given
+  // (1: the voices loop).
+  void addSounds(const std::vector<UString>& names, std::int32_t flags = 0);
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
