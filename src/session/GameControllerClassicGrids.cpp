@@ -16,8 +16,9 @@
 
 namespace {
 
-constexpr float HALF_WIDTH = GameController::HALF_SCREEN_WIDTH;
-constexpr float HALF_HEIGHT = GameController::HALF_SCREEN_HEIGHT;
+// Half the fixed logical screen.
+constexpr float HALF_WIDTH = 400.0f;
+constexpr float HALF_HEIGHT = 240.0f;
 // The formation's slots, relative to the swaying group.
 constexpr int COLUMNS = 8;
 constexpr int ROWS = 3;
@@ -34,22 +35,10 @@ std::int32_t nextSkin(std::int32_t skin) { return std::min(skin + 1, Chicken::SK
 
 // ---- shared parts ----
 
-Group* GameController::createPlainGroup() {
+Group* GameController::createSwayingGroup(float firstX) {
   auto* group = spawn<Group>();
   group->construct();
   finishNew(group);
-  return group;
-}
-
-GroupFirstN* GameController::createOneAtATime() {
-  auto* group = spawn<GroupFirstN>();
-  group->construct(1);
-  finishNew(group);
-  return group;
-}
-
-Group* GameController::createSwayingGroup(float firstX) {
-  Group* group = createPlainGroup();
   Navigator* navigator = group->getNavigator();
   navigator->setLoop(true);
   for (const float x : {firstX, -firstX}) {
@@ -61,23 +50,20 @@ Group* GameController::createSwayingGroup(float firstX) {
   return group;
 }
 
-void GameController::addPath(Enemy& enemy, float speed, bool bRate, float targetWeight,
-                             const std::vector<PathPoint>& points) {
+void GameController::addEntryPath(Enemy& chicken, float rate, std::initializer_list<PathPoint> points) {
   auto* path = spawn<MotionBezier>();
-  path->setSpeed(speed, bRate);
+  path->setSpeed(rate, true);
   finishNew(path);
   for (const PathPoint& point : points) path->addSegment(point.position, point.tangent);
-  path->targetWeight = targetWeight;
-  enemy.getNavigator()->rpcAddChild(path);
-}
-
-void GameController::addEntryPath(Enemy& chicken, float rate, std::initializer_list<PathPoint> points) {
   // The chicken ends in its slot, moving with the formation.
-  addPath(chicken, rate, true, 1.0f, points);
+  path->targetWeight = 1.0f;
+  chicken.getNavigator()->rpcAddChild(path);
 }
 
 GroupFirstN* GameController::createGridLine(Group& formation) {
-  GroupFirstN* line = createOneAtATime();
+  auto* line = spawn<GroupFirstN>();
+  line->construct(1);
+  finishNew(line);
   formation.addMember(line);
   return line;
 }
