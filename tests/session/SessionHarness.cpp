@@ -963,7 +963,24 @@ testing::AssertionResult SessionHarness::waveOutcomesAgree() {
   const MyRootObject* own = root(server());
   for (auto& each : session->clients) {
     const std::string name = narrow(each->playerName);
-    if (!(counted(*each) == onServer)) return testing::AssertionFailure() << name << "'s wave statistics differ";
+    const Stats theirs = counted(*each);
+    if (!(theirs == onServer)) {
+      testing::AssertionResult failure = testing::AssertionFailure();
+      failure << name << "'s wave statistics differ:";
+      const std::pair<const char*, std::int32_t Stats::*> counters[] = {
+          {"score", &Stats::score},           {"shotsFired", &Stats::shotsFired},
+          {"shotsImpacted", &Stats::shotsImpacted}, {"missilesUsed", &Stats::missilesUsed},
+          {"livesLost", &Stats::livesLost},   {"powerupsSpawned", &Stats::powerupsSpawned},
+          {"powerupsCollected", &Stats::powerupsCollected}, {"foodSpawned", &Stats::foodSpawned},
+          {"foodCollected", &Stats::foodCollected}, {"coinsSpawned", &Stats::coinsSpawned},
+          {"coinsCollected", &Stats::coinsCollected}, {"enemiesSpawned", &Stats::enemiesSpawned},
+          {"enemiesKilled", &Stats::enemiesKilled}, {"healthSpawned", &Stats::healthSpawned},
+          {"damageDone", &Stats::damageDone}};
+      for (const auto& [field, counter] : counters)
+        if (theirs.*counter != onServer.*counter)
+          failure << " " << field << " " << onServer.*counter << " on the server, " << theirs.*counter;
+      return failure;
+    }
     for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
       const auto* record = static_cast<const PlayerInfo*>(link);
       const PlayerInfo* theirs = player(*each, record->playerID);
