@@ -2,10 +2,11 @@
 // every code page's pages and table pass the fonts' assertions (pages that fit the table, one glyph
 // per code point, extra glyphs no taller than the main ones), the 1252 fonts compose their accented
 // letters from the accent glyphs, and Polish gets its letters from its own pages. The English
-// interface texts fit the room their widgets give them in these fonts.
+// texts fit the room their widgets and narrator lines give them in these fonts.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -136,8 +137,8 @@ TEST_F(BuiltFontsTest, WesternFontsComposeAccentsAndPolishHasItsLetters) {
 
 // The English texts in the fonts the loader makes, on the logical screen of 800 x 480 that every
 // menu is laid out in: a caption inside its frame needs no squeezing (the frame's width less its
-// height, 46), a value clears the arrows of its choice, and hints, titles and descriptions stay
-// inside the screen.
+// height, 46), a value clears the arrows of its choice, and hints, titles, descriptions and the
+// lines of the story stay inside the screen.
 TEST_F(BuiltFontsTest, EnglishInterfaceTextsFitTheirWidgets) {
   mount("1252");
   makeAllFonts();
@@ -199,6 +200,20 @@ TEST_F(BuiltFontsTest, EnglishInterfaceTextsFitTheirWidgets) {
   fits(small, 400 - 10 + 270,
        {SOLOCONTINUEGAMEHINT1, SOLOCONTINUEGAMEHINT2, SOLOCONTINUEGAMEHINTDISABLED, SOLONEWGAMEHINT1,
         SOLONEWGAMEHINT2});
+
+  // The story: every piece of a cutscene line on one narrator line of the large font, and the lines
+  // of the intro roll in the medium font; the credits' headings and lines on their halves of it.
+  for (int key = CUTSCENEARRIVINGATSOL1; key <= CUTSCENEWIN1X23; ++key) {
+    const UString text = table.texts[0][key];
+    for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
+      end = std::min(text.find(u'|', start), text.size());
+      EXPECT_LE(width(large, text.substr(start, end - start)), SCREEN) << keyOf(key) << " \"" << toUtf8(text) << "\"";
+    }
+  }
+  for (int key = INTRO11; key <= INTRO65; ++key) EXPECT_LE(width(medium, table.texts[0][key]), SCREEN) << keyOf(key);
+  fits(medium, SCREEN, {QUORRELINDCAPS, COPYRIGHT});
+  for (int key = CREDITS1A1; key <= CREDITS10B44; ++key)
+    EXPECT_LE(width(medium, table.texts[0][key]), SCREEN / 2) << keyOf(key);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // row filled, each one usable as the current language under a mask that offers it (its numbers
 // grouped by its own separator, its fractions with a full stop), and the shipped mask offering
 // English alone until the other languages are written. The English row, which every translation
-// starts from, holds the texts that code formats, compares or shows as icons exactly, and a text of
-// its own for every interface key.
+// starts from, holds the texts that code formats, compares or shows as icons, and the texts the
+// game's description quotes, exactly, and a text of its own for every key.
 
 #include <gtest/gtest.h>
 
@@ -209,6 +209,35 @@ TEST_F(CompiledInLanguages, TheEnglishRowHoldsTheTextsCodeReliesOn) {
       {IOS_ENUMSENSITIVITY4, u"Maximum"},
       {PLANETNAME0, u"Prologue"},
       {PLANETNAME9, u"Sirius"},
+      {WAVEPLANET1, u"Neptune"},
+      {WAVEPLANET2, u"Uranus"},
+      {WAVEPLANET4, u"Jupiter"},
+      {WAVEPLANET5, u"Mars"},
+      {WAVEPLANET7, u"Venus"},
+      {CUTSCENECOMETS5, u"..."},
+      {CUTSCENENAP2, u"!!!"},
+      // The story's quoted lines and titles.
+      {CUTSCENEARRIVINGATSOL2, u"We've made it back|to our Solar System!"},
+      {THEEND, u"THE END"},
+      {CREDITS1A1, u"Game Design,"},
+      {CREDITS1A2, u"Programming,"},
+      {CREDITS1A3, u"and Artwork"},
+      {CREDITS2A, u"Music"},
+      {CREDITS3A, u"Research"},
+      {CREDITS4A, u"Logistics"},
+      {CREDITS5A, u"Localization"},
+      {CREDITS6A, u"Special Thanks"},
+      {CREDITS10A, u"Quality Assurance"},
+      {WAVECAROUSEL, u"Chicken Carousel"},
+      {WAVEHARMONICS, u"Chicken Harmonics"},
+      {WAVESURROUNDED, u"We're surrounded!"},
+      {WAVEACROBATICS, u"Chicken Acrobatics"},
+      {WAVEREINFORCEMENTS, u"Reinforcements"},
+      {WAVETERMINATORS, u"Terminator Chickens"},
+      {WAVETERMINATORSB, u"They'll stop at nothing!"},
+      {OVERHEAT, u"OVERHEAT!"},
+      {TIPZOMBIE1, u"You have lost all your lives."},
+      {TIPZOMBIE2, u"Press fire to play along (your score won't increase)."},
   };
   for (const auto& [key, text] : pinned)
     EXPECT_EQ(UString(text), table().texts[0][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
@@ -223,17 +252,14 @@ TEST_F(CompiledInLanguages, TheEnglishRowHoldsTheTextsCodeReliesOn) {
   EXPECT_EQ(u"Esc", names[platform::DIK_ESCAPE]);
 }
 
-// Every interface text (input names, countries, menus, network, career, HUD, touch and the texts
-// of other platforms) is written: none is left showing its key string.
-TEST_F(CompiledInLanguages, EveryEnglishInterfaceTextIsWritten) {
+// Every text is written: none is left showing its key string.
+TEST_F(CompiledInLanguages, EveryEnglishTextIsWritten) {
   start("");
-  const std::pair<int, int> interfaceKeys[] = {{12, 689}, {719, 776}, {863, 906}, {1288, 1381}};
   std::string unwritten;
-  for (const auto& [first, last] : interfaceKeys)
-    for (int key = first; key <= last; ++key) {
-      const UString text = table().texts[0][key];
-      // "OK" is its own key string.
-      if (key != OK && !text.empty() && text == TEXTKEYNAMES[key].keyString) unwritten += " " + toUtf8(text);
-    }
+  for (int key = 0; key < TextTable::STRINGCOUNT; ++key) {
+    const UString text = table().texts[0][key];
+    // "OK" is its own key string.
+    if (key != OK && !text.empty() && text == TEXTKEYNAMES[key].keyString) unwritten += " " + toUtf8(text);
+  }
   EXPECT_TRUE(unwritten.empty()) << "shown as their key strings:" << unwritten;
 }
