@@ -1,9 +1,10 @@
 // The engine builds the text table from the eight compiled-in languages in its build step: every
 // row filled, each one usable as the current language under a mask that offers it (its numbers
 // grouped by its own separator, its fractions with a full stop), and the shipped mask offering
-// English alone until the other languages are written. The English row, which every translation
-// starts from, holds the texts that code formats, compares or shows as icons, and the texts the
-// game's description quotes, exactly, and a text of its own for every key.
+// English and the languages that are written. The English row, which every translation starts
+// from, holds the texts that code formats, compares or shows as icons, and the texts the game's
+// description quotes, exactly, and a text of its own for every key; the German row holds its own
+// forms of the texts code formats or shows as icons, and its keyboard's key names.
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,11 @@
 #include <string>
 #include <utility>
 
+#include "../support/LocaleEnvironment.h"
 #include "core/PlatformUtils.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
+#include "frontend/ContextLanguageSelect.h"
 #include "generated/TextKey.h"
 #include "generated/TextKeyTable.h"
 #include "language/Language.h"
@@ -93,7 +96,7 @@ TEST_F(CompiledInLanguages, NumbersAreGroupedByEachRowsSeparator) {
   }
 }
 
-TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishAlone) {
+TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishAndGerman) {
   // The static configuration built beside the program.
   const UString shipped = getStaticConfigPath();
   std::ifstream in(toUtf8(shipped), std::ios::binary);
@@ -102,13 +105,21 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishAlone) {
   const std::size_t at = text.find("languageMask=");
   ASSERT_NE(std::string::npos, at);
   const std::string mask = text.substr(at + 13, text.find_first_of("\r\n", at) - at - 13);
-  EXPECT_EQ("10000000", mask);
+  EXPECT_EQ("10100000", mask);
 
   start(mask);
-  for (int language = 1; language < TextTable::LANGUAGECOUNT; ++language) {
-    EXPECT_FALSE(table().isLanguageAvailable(language));
+  for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
+    const bool offered = language == 0 || language == 2;
+    EXPECT_EQ(offered, table().isLanguageAvailable(language)) << language;
     table().setLanguage(language);
-    EXPECT_EQ(0, table().current);
+    EXPECT_EQ(offered ? language : 0, table().current) << language;
+  }
+
+  // A system that reports German starts in German; one whose language is not offered in English.
+  const std::pair<const char*, int> systems[] = {{"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 0}, {"C", 0}};
+  for (const auto& [lang, language] : systems) {
+    LocaleEnvironment locale(nullptr, nullptr, lang);
+    EXPECT_EQ(language, ContextLanguageSelect::autodetectLanguage()) << lang;
   }
 }
 
@@ -262,4 +273,98 @@ TEST_F(CompiledInLanguages, EveryEnglishTextIsWritten) {
     if (key != OK && !text.empty() && text == TEXTKEYNAMES[key].keyString) unwritten += " " + toUtf8(text);
   }
   EXPECT_TRUE(unwritten.empty()) << "shown as their key strings:" << unwritten;
+}
+
+// The German row: the texts code formats, compares or shows as icons, the key caps of a German
+// keyboard, and the rows that keep the English text, letter for letter.
+TEST_F(CompiledInLanguages, TheGermanRowHoldsTheTextsCodeReliesOn) {
+  start("10100000");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // Formats, with the English conversions in English order.
+      {HELLO, u"Hallo %s!"},
+      {FPSTESTRESULT, u"Durchschnittliche Bildrate pro Sekunde: %.1lf fps"},
+      {FPSTESTFAIL2, u"Dafür sind mindestens %.0lf fps notwendig."},
+      {FAILEDWITHCODE, u"Fehler %d ist aufgetreten."},
+      {ERRORREPORTUPLOADING, u"Fehler beim Hochladen (%s Bytes)."},
+      {ERRORMINVERSIONCLIENT, u"Sie benötigen mindestens die Version %s dieses Spiels (Sie haben zurzeit %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Der Server benötigt mindestens die Version %s dieses Spiels (zurzeit läuft dort %.2lf)."},
+      {CONNECTEDTO, u"Verbunden mit %s"},
+      {DISCONNECTEDFROM, u"Getrennt von %s"},
+      {PLAYERJOINED, u"Spieler '%s' ist mit eingestiegen."},
+      {PLAYERLEFT, u"Spieler '%s' hat das Spiel verlassen."},
+      {NETMANAGERRECEIVEDERROR, u"Fehler: %s"},
+      {NETMANAGERMATCHEDWITH, u"Verbunden mit %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"%d. Versuch: Keine Antwort."},
+      {WAVEX, u"Welle %d"},
+      {TIPCHAT, u"Drücken Sie %s, um mit anderen Spielern zu chatten"},
+      {TIPFLYAROUND, u"Benutzen Sie Maus oder Tastatur (%s, %s, %s, %s), um umherzufliegen!"},
+      {TIPMISSILES2, u"Feuern Sie Raketen ab, indem Sie rechts klicken oder %s drücken."},
+      {STEAM_ERRORCREATELOBBY, u"Erstellen der Lobby fehlgeschlagen: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Beitreten der Lobby fehlgeschlagen: %s."},
+      // Plain percent signs, and the progress hint that says it in a word.
+      {MEDALWAVE90COINSHINT, u"Verliehen für 90% gesammelte Münzen in einer Welle"},
+      {MEDALWAVE90ACCURACYHINT, u"Verliehen für 90% Treffsicherheit in einer Welle"},
+      {MEDALWAVE90FOODHINT, u"Verliehen für 90% aufgesammelte Speisen in einer Welle"},
+      {MEDALPLANET90KILLRATIOHINT, u"Verliehen für 90% Röstrate in einem Sonnensystem"},
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Zeigt erreichten Schaden in Prozent pro Welle."},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Zurück"},
+      {NEXT, u"Weiter  \x0A"},
+      {CANCEL, u"\x02  Abbrechen"},
+      {HELP, u"\x0D  Hilfe"},
+      {QUIT, u"\x02  Beenden"},
+      {STEAM_REFRESH, u"\x0B Neu laden"},
+      {STEAM_CREATENEWGAME, u"\x10 Neues Spiel erstellen"},
+      {DIK_NUMLOCK, u"NUM\x09\x09"},
+      // The caps of a German (QWERTZ) keyboard and the default word.
+      {DIK_MINUS, u"ESZETT"},
+      {DIK_EQUALS, u"AKZENT"},
+      {DIK_Y, u"Z"},
+      {DIK_LBRACKET, u"Ü"},
+      {DIK_RBRACKET, u"PLUS"},
+      {DIK_SEMICOLON, u"Ö"},
+      {DIK_APOSTROPHE, u"Ä"},
+      {DIK_GRAVE, u"GRAVIS"},
+      {DIK_BACKSLASH, u"RAUTE"},
+      {DIK_Z, u"Y"},
+      {DIK_SLASH, u"BSTRICH"},
+      {DIK_OEM_102, u"SPITZKL"},
+      {DIK_UNKNOWN, u"UNBEKANNT"},
+      {DIK_JOYBUTTON0, u"JOY-KNOPF0"},
+      {DIK_JOYBUTTON31, u"JOY-KNOPF31"},
+      // The language's own data.
+      {LANGUAGENAME, u"Deutsch"},
+      {LANGUAGEISOCODE, u"de"},
+      {LANGUAGECODEPAGE, u"1252"},
+      {THOUSANDSEPARATOR, u" "},
+      {DECIMALSEPARATOR, u"."},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[2][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The rows German keeps as they stand in English.
+  for (const TextKey key : {DIK_COLON, DIK_POWER, DIK_WEBSTOP, DIK_MAIL, DEVICE_JOYSTICK, DEVICE_GAMEPAD,
+                            DEVICE_TOUCHSCREEN, ENUMNETCONNECTIONTYPE1, INTRO11, CUTSCENEENTERPRISE2, CUTSCENENAP1,
+                            CUTSCENENAP4, WAVEWARP, IOS_SUPPORT, IOS_ENUMSENSITIVITY1, IOS_ENUMSENSITIVITY4})
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[2][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // With German current: numbers grouped by a plain space, the byte count of a crash report, and
+  // the input names of a German keyboard and of the joysticks.
+  table().setLanguage(2);
+  ASSERT_EQ(2, table().current);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1 000", formatNumber(1000));
+  EXPECT_EQ(u"1 234 567", formatNumber(1234567));
+  EXPECT_EQ(u"Fehler beim Hochladen (1 234 567 Bytes).",
+            formatString(table().getText(ERRORREPORTUPLOADING), formatNumber(1234567)));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"Z", names[platform::DIK_Y]);
+  EXPECT_EQ(u"Y", names[platform::DIK_Z]);
+  EXPECT_EQ(5u, names[platform::DIK_NUMLOCK].size());
+  EXPECT_EQ(u"(1) JOY-KNOPF0", names[256 + 16]);
+  EXPECT_EQ(u"UNBEKANNT-250", names[250]);
 }
