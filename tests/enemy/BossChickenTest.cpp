@@ -275,7 +275,7 @@ TEST_F(BossChickenTest, EggsLeaveNearTheBodyAndFallAlikeOnEveryMachine) {
       boss->local_attack(from, 0);
       starts[&role].push_back(static_cast<Egg*>(static_cast<XafBase*>(GC->enemyShotLayer->lastChild))->position);
     });
-  frames(2);
+  frames(3);
   ASSERT_EQ(12u, starts[&ann].size());
   EXPECT_EQ(starts[&server()], starts[&ann]);
   for (const Vector3f& start : starts[&ann]) {
@@ -306,11 +306,9 @@ TEST_F(BossChickenTest, TheDeathOfOneBClearsEveryEggOnScreenAndDropsWhatItCarrie
   holdFire(left);
   holdFire(right);
   frames(3);
+  // Attacks on screen (the bosses are still coming in above it), in bodies on every machine.
   for (std::int32_t uid : {left, right, left})
-    onServer([&] {
-      BossChicken* boss = bossOn(server(), uid);
-      boss->attack(boss->position, 0);
-    });
+    shared([uid](NetRole& role) { find<BossChicken>(role, uid)->local_attack(Vector3f(0.0f, 150.0f, 0.0f), 0); });
   layEgg(Vector3f(0.0f, 100.0f, 0.0f), -QUARTER_TURN, 10.0f);
   frames(3);
   ASSERT_EQ(4u, eggsOn(ann).size());

@@ -45,7 +45,7 @@ class BossMotherHenTest : public BossHarness {
 TEST_F(BossMotherHenTest, SheGlidesInAndFiresOneBoltTwoSecondsAfterSheIsBuilt) {
   join(u"Ann");
   const std::int32_t uid = buildHen();
-  frames(1);
+  frames(3);
   for (NetRole* role : machines()) {
     BossMotherHen* hen = henOn(*role, uid);
     ASSERT_NE(nullptr, hen);
@@ -68,15 +68,15 @@ TEST_F(BossMotherHenTest, SheGlidesInAndFiresOneBoltTwoSecondsAfterSheIsBuilt) {
   EXPECT_TRUE(entry->bIsRate);
   EXPECT_EQ(0.25f, entry->speed);
 
-  // The attack timer starts with her first tick.
+  // The attack timer starts with her first tick, in the first frame after the build.
   int boltFrame = -1;
   std::size_t bolts = 0;
-  for (int i = 1; i <= 200 && boltFrame < 0; ++i) {
+  for (int i = 4; i <= 200 && boltFrame < 0; ++i) {
     frame();
     bolts = shotsOn<BulletPurpleBolt>(server()).size();
     if (bolts > 0) boltFrame = i;
   }
-  EXPECT_NEAR(2.0 * 60, boltFrame, 2) << "the first attack comes after 2 s too";
+  EXPECT_NEAR(1 + 2.0 * 60, boltFrame, 2) << "the first attack comes after 2 s too";
   EXPECT_EQ(1u, bolts);
   frames(3);
   EXPECT_EQ(1, voicesOf(u"zap3")) << "the client's zap";
