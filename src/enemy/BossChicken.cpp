@@ -100,8 +100,10 @@ BossChicken::BossChicken()
 void BossChicken::tick(double time, double dt) {
   Navigator* own = navigator.get();
   if (own) {
-    own->tick(time, dt);
+    // A new path is queued before the Navigator's tick, from where the last one left the boss: the
+    // server flies it from the tick that makes it, as the clients do from the tick that brings it.
     if (ServerSideScope side; side.runs() && own->isEmpty()) queueWanderPath();
+    own->tick(time, dt);
     const float bob = placeBody(dt);
     if (ClientSideScope side; side.runs()) animateParts(time, dt, bob);
   }

@@ -50,7 +50,7 @@ class BossChicken : public Enemy {
   BossChicken();
 
   // --- operations replaced ---
-  // The Navigator; on the server a new wander path whenever the queue runs empty; the pose with
+  // On the server a new wander path whenever the queue has run empty; the Navigator; the pose with
   // its bob, squash, hit wobble and lean; on clients the wings, feet and head; then the enemy's.
   void tick(double time, double dt) override;
   // Wings, feet, body and head, then the enemy's drawing.

@@ -57,10 +57,12 @@ BossMotherHen::BossMotherHen() {
 
 void BossMotherHen::tick(double time, double dt) {
   if (Navigator* own = navigator.get()) {
+    // The next move is queued before the Navigator's tick, so the server flies it from the tick
+    // that makes it, as the clients do from the tick that brings it.
+    if (ServerSideScope side; side.runs() && own->isEmpty()) queueNextMove();
     own->tick(time, dt);
     setPosition(own->outPosition);
     crackOverlay.setPosition(position);
-    if (ServerSideScope side; side.runs() && own->isEmpty()) queueNextMove();
   }
   Enemy::tick(time, dt);
 }

@@ -37,8 +37,8 @@ class BossMotherHen : public Enemy {
   BossMotherHen();
 
   // --- operations replaced ---
-  // The Navigator places her and the overlay; on the server a new straight move whenever the
-  // queue runs empty; then the enemy's tick.
+  // On the server a new straight move whenever the queue has run empty; the Navigator places her
+  // and the overlay; then the enemy's tick.
   void tick(double time, double dt) override;
   // The enemy's drawing, then the overlay.
   void render() override;

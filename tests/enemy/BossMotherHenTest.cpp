@@ -87,7 +87,7 @@ TEST_F(BossMotherHenTest, SheGlidesInAndFiresOneBoltTwoSecondsAfterSheIsBuilt) {
   const auto* move = dynamic_cast<MotionBezier*>(henOn(server(), uid)->getNavigator()->getCurrentStep());
   ASSERT_NE(nullptr, move);
   EXPECT_NE(entry, move);
-  EXPECT_EQ(0.35f, move->speed);
+  EXPECT_EQ(Packet::roundFloat16(0.35f), move->speed) << "the sender runs with the 16-bit value";
   EXPECT_TRUE(move->bIsRate);
   Vector3f end;
   move->path.evaluate(end, move->path.totalLength, nullptr);

@@ -29,9 +29,12 @@ struct BossWave {
   std::int32_t bosses;
   std::int32_t health;  // all bars of all bosses
   bool bEggs;  // else bolts
+  bool bFood;  // what the bosses carry: food (and gifts), else a gift alone
   std::size_t pieces;  // of clothing falling on a client that saw the whole fight
   // Clients join mid-fight once this holds for the server's first boss (null: nobody joins).
   std::function<bool(const Enemy&)> joinWhen;
+  // The longest the fight may last: the scripted ship loses many lives under four chicken bosses.
+  int minutes = 2;
 };
 
 template <typename B>
@@ -41,22 +44,22 @@ Enemy* makeOne(const std::function<void(B&)>& construct) {
 
 const BossWave WAVES[] = {
     {"ChickenA", [](Group& wave) { wave.addMember(makeOne<BossChickenA>([](BossChickenA& b) { b.construct(0.0f); })); },
-     1, 50000, true, 0, nullptr},
+     1, 50000, true, true, 0, nullptr},
     {"TwoChickenB",
      [](Group& wave) {
        for (float x : {-200.0f, 200.0f}) wave.addMember(makeOne<BossChickenB>([x](BossChickenB& b) { b.construct(x); }));
      },
-     2, 2 * 60000, true, 0, nullptr},
+     2, 2 * 60000, true, true, 0, nullptr},
     {"FourChickenC",
      [](Group& wave) {
        for (float x : {-300.0f, -100.0f, 100.0f, 300.0f})
          wave.addMember(makeOne<BossChickenC>([x](BossChickenC& b) { b.construct(x); }));
      },
-     4, 4 * 40000, true, 0, nullptr},
+     4, 4 * 40000, true, true, 0, nullptr, 5},
     {"ClothesA", [](Group& wave) { wave.addMember(makeOne<BossClothesA>([](BossClothesA& b) { b.construct(); })); },
-     1, 64000, true, 7, [](const Enemy& boss) { return static_cast<const BossClothes&>(boss).clothesLost >= 3; }},
+     1, 64000, true, true, 7, [](const Enemy& boss) { return static_cast<const BossClothes&>(boss).clothesLost >= 3; }},
     {"MotherHen", [](Group& wave) { wave.addMember(makeOne<BossMotherHen>([](BossMotherHen& b) { b.construct(); })); },
-     1, 40500, false, 0, [](const Enemy& boss) { return static_cast<const BossMotherHen&>(boss).shellStage >= 3; }},
+     1, 40500, false, false, 0, [](const Enemy& boss) { return static_cast<const BossMotherHen&>(boss).shellStage >= 3; }},
 };
 
 class BossWaveTest : public BossHarness, public testing::WithParamInterface<BossWave> {
@@ -94,6 +97,7 @@ TEST_P(BossWaveTest, TheBossesComeInFightAndDieAndEveryMachineAgrees) {
   powerUp(20);
   WaveRun run = buildWave(bossWave(wave.addBosses));
   const std::int32_t firstBoss = run.firstUID;
+  const int frameLimit = wave.minutes * 60 * 60;
   std::size_t mostShots = 0;
   onWaveFrame = [&](WaveRun&) {
     const XafBase* shots = controller(server())->enemyShotLayer;
@@ -102,7 +106,7 @@ TEST_P(BossWaveTest, TheBossesComeInFightAndDieAndEveryMachineAgrees) {
   };
   if (wave.joinWhen) {
     // Played until the fight is under way, then a second client joins.
-    while (run.frames < WAVE_FRAME_LIMIT && run.firstDifference.empty()) {
+    while (run.frames < frameLimit && run.firstDifference.empty()) {
       const std::vector<Enemy*> bosses = bossesOn(server(), firstBoss, wave.bosses);
       if (!bosses.empty() && wave.joinWhen(*bosses.front())) break;
       playWave(run, run.frames + 30);
@@ -115,7 +119,7 @@ TEST_P(BossWaveTest, TheBossesComeInFightAndDieAndEveryMachineAgrees) {
     ASSERT_EQ(1u, seenByBen.size());
     EXPECT_EQ(looksOf(*seenByAnn.front()), looksOf(*seenByBen.front()));
   }
-  playWave(run);
+  playWave(run, frameLimit);
   EXPECT_TRUE(run.bEnded) << "after " << run.frames << " frames";
   EXPECT_TRUE(run.firstDifference.empty()) << run.firstDifference;
   for (NetRole* role : machines()) EXPECT_TRUE(bossesOn(*role, firstBoss, wave.bosses).empty());
@@ -125,7 +129,12 @@ TEST_P(BossWaveTest, TheBossesComeInFightAndDieAndEveryMachineAgrees) {
     const Stats& stats = controller(*role)->waveStats;
     EXPECT_EQ(wave.bosses, stats.enemiesKilled);
     EXPECT_EQ(wave.health, stats.damageDone) << "every bar emptied by the ship's shots";
-    EXPECT_GT(stats.foodSpawned, 0) << "what the bosses carried";
+    if (wave.bFood) {
+      EXPECT_GT(stats.foodSpawned, 0) << "what the bosses carried";
+    } else {
+      EXPECT_EQ(0, stats.foodSpawned) << "a gift alone";
+      EXPECT_EQ(wave.bosses, stats.powerupsSpawned) << "a gift from each boss";
+    }
   }
   EXPECT_GT(mostShots, 0u) << "the bosses attacked";
   std::size_t piecesOnAnn = 0;
