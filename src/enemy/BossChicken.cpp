@@ -64,8 +64,6 @@ constexpr float FEATHER_REACH = 50.0f;
 constexpr float FEATHER_REACH_SPREAD = 150.0f;
 constexpr std::int32_t PLUCK_COUNT = 6;  // "chickPluck1" to 6
 
-float screenHeight() { return static_cast<float>(GameSession::screenHeight()); }
-
 }  // namespace
 
 BossChicken::BossChicken()
@@ -197,7 +195,7 @@ void BossChicken::construct(float x) { BossChickenConstructRpc(this, x).send(); 
 
 void BossChicken::local_construct(float x) {
   Enemy::local_construct();
-  const float h = screenHeight();
+  const auto h = static_cast<float>(getScreenHeight());
   MotionBezier* entry = MotionBezier::spawn(travelSpeed, false);
   const Vector3f down(0.0f, -PATH_TANGENT, 0.0f);
   entry->addSegment(Vector3f(x, ENTRY_FROM * h, 0.0f), down);

@@ -137,7 +137,7 @@ void BossMotherHen::setShellStage(std::int32_t n) { BossMotherHenSetShellStageRp
 
 void BossMotherHen::local_construct() {
   Enemy::local_construct();
-  const auto h = static_cast<float>(GameSession::screenHeight());
+  const auto h = static_cast<float>(getScreenHeight());
   MotionBezier* entry = MotionBezier::spawn(ENTRY_RATE, true);
   entry->addSegment(Vector3f(0.0f, ENTRY_FROM * h, 0.0f), Vector3f());
   entry->addSegment(Vector3f(0.0f, ENTRY_TO * h, 0.0f), Vector3f());

@@ -7,25 +7,17 @@
 #include "runtime/XafGraphics.h"
 
 GameSession::GameSession() {
-  // The play area follows the logical screen, whatever the video mode.
-  const std::int32_t halfWidth = screenWidth() / 2;
-  const std::int32_t halfHeight = screenHeight() / 2;
+  // The logical screen is fixed when the graphics service is built (800 x 480 without one), so
+  // the play area is the same whatever the video mode.
+  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+  const std::int32_t halfWidth = (graphics ? graphics->screenWidth : 800) / 2;
+  const std::int32_t halfHeight = (graphics ? graphics->screenHeight : 480) / 2;
   playArea.left = static_cast<float>(20 - halfWidth);
   playArea.top = static_cast<float>(halfHeight - 60);
   playArea.right = static_cast<float>(halfWidth - 20);
   playArea.bottom = static_cast<float>(70 - halfHeight);
   wavesPerPlanet.fill(10);
   wavesPerPlanet[0] = 1;
-}
-
-std::int32_t GameSession::screenWidth() {
-  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
-  return graphics ? graphics->screenWidth : 800;
-}
-
-std::int32_t GameSession::screenHeight() {
-  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
-  return graphics ? graphics->screenHeight : 480;
 }
 
 GameSession* GameSessionAccess::find() {

@@ -85,11 +85,6 @@ class GameSession : public Context {
   // grow with it).
   virtual float getStarfieldSpeed() const = 0;
 
-  // The logical screen in screen units, fixed when the graphics service is built (800 × 480
-  // without one): W and H of the play-field coordinates.
-  static std::int32_t screenWidth();
-  static std::int32_t screenHeight();
-
   // --- fields, in their documented order ---
   ContextBlender* starfield = nullptr;  // behind the world
   ContextBlender* worldContext = nullptr;  // the world; its children are the eight layers
