@@ -1,7 +1,7 @@
 // The wire form of every registered remote call, recorded: each call class is built with fixed
 // arguments and serialized, and its class ID, its flags, its target class and the bytes it writes
 // must stay exactly as recorded here. The table also holds every registered call: a call class the
-// table does not know fails the last test, so a new call is recorded when it is added.
+// table does not know fails its last check, so a new call is recorded when it is added.
 
 #include <gtest/gtest.h>
 
