@@ -191,6 +191,16 @@ bool GameObject::isDetailHigh() { return global && global->gameConfiguration->de
 
 double GameObject::gameTime() { return xaf ? xaf->getTime() : 0.0; }
 
+std::int32_t GameObject::getScreenWidth() {
+  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+  return graphics ? graphics->screenWidth : 800;
+}
+
+std::int32_t GameObject::getScreenHeight() {
+  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+  return graphics ? graphics->screenHeight : 480;
+}
+
 CollisionCircle* GameObject::getCircle(std::int32_t index) {
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next()) {
     auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current));

@@ -103,6 +103,9 @@ class GameObject : public Renderable {
   // The engine's time without what it discarded while not running (0 without an engine): what hit
   // sounds are spaced by.
   static double gameTime();
+  // The logical screen's size in world units at depth 0 (800 × 480 without graphics).
+  static std::int32_t getScreenWidth();
+  static std::int32_t getScreenHeight();
 
   // --- fields, in their documented order ---
   bool bInvulnerable = false;  // collisions, shots and pickups skip this object's circles

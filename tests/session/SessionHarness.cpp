@@ -14,9 +14,16 @@
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
+#include "enemy/Asteroid.h"
+#include "enemy/BossSphereship.h"
+#include "enemy/Chicken.h"
+#include "enemy/Comet.h"
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/Navigator.h"
+#include "enemy/Present.h"
+#include "enemy/Rocket.h"
+#include "enemy/UfoTentacle.h"
 #include "generated/TextKey.h"
 #include "net/Node.h"
 #include "net/RPC.h"
@@ -209,6 +216,11 @@ Renderable* RecordingEffects::makeLaserBeam(const Vector3f& origin, float length
   return new Renderable;
 }
 
+Renderable* RecordingEffects::makeGreenLaserBeam(const Vector3f& origin, float length, float angle) {
+  greenBeams.push_back(LaserFlash{THEROLE, origin, length, angle, 0});
+  return new Renderable;
+}
+
 RecordingSoundEmitter::~RecordingSoundEmitter() { delete channel; }
 
 void RecordingSoundEmitter::play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) {
@@ -272,6 +284,13 @@ Renderable* RecordingEffects::makeFeather(const Vector3f& position, float direct
   return sprite;
 }
 
+Renderable* RecordingEffects::makeFallingClothing(Skin& skin, const Vector3f& position) {
+  auto* piece = new Renderable;
+  piece->setSkin(&skin);
+  fallingClothes.push_back(Clothing{THEROLE, piece, &skin, position});
+  return piece;
+}
+
 // ---- world images ----
 
 namespace {
@@ -280,6 +299,12 @@ namespace {
 bool followsShip(const XafBase* object) {
   if (const auto* circle = dynamic_cast<const CollisionCircle*>(object)) return followsShip(circle->owner.get());
   return dynamic_cast<const PlayerObject*>(object) || dynamic_cast<const Addon*>(object);
+}
+
+// Rocks, comets, presents and rockets: what they show of their rotation is each machine's own.
+bool isTurnedByEachMachine(const XafBase* object) {
+  return dynamic_cast<const Asteroid*>(object) || dynamic_cast<const Comet*>(object) ||
+         dynamic_cast<const Present*>(object) || dynamic_cast<const Rocket*>(object);
 }
 
 }  // namespace
@@ -319,6 +344,23 @@ WorldImage WorldImage::of(NetRole& role) {
     }
     // A food item spins by a rate each machine draws for itself.
     if (auto* food = dynamic_cast<CollectibleFood*>(object)) drawn.emplace_back(&food->rotation, food->rotation);
+    // Rocks and presents are tilted and spun by each machine's own draws, and a rocket turns on the
+    // clients only.
+    if (isTurnedByEachMachine(object)) {
+      auto* turned = static_cast<Renderable*>(object);
+      drawn.emplace_back(&turned->rotation, turned->rotation);
+    }
+    // The sphere ship rolls on clients by their own frames.
+    if (auto* sphere = dynamic_cast<BossSphereship*>(object)) drawn.emplace_back(&sphere->rotation, sphere->rotation);
+    // Where a UFO's gun is follows each machine's own swing of its arm, from the bend and the aim
+    // that the image holds: a swing that starts a network tick later puts a gun on an arm 246 long
+    // far from the server's.
+    if (auto* arm = dynamic_cast<UfoTentacle*>(object)) {
+      drawn.emplace_back(&arm->position, arm->position);
+      drawn.emplace_back(&arm->rotation, arm->rotation);
+    }
+    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<UfoTentacle*>(circle->owner.get()))
+      drawn.emplace_back(&circle->position, circle->position);
     for (auto& [field, value] : drawn) *field = Vector3f();
     object->serializeFields(packet);
     for (auto& [field, value] : drawn) *field = value;
@@ -696,9 +738,9 @@ UString SessionHarness::toneFile(const UString& name) {
   return fromUtf8(file);
 }
 
-void SessionHarness::addSounds(const std::vector<UString>& names) {
+void SessionHarness::addSounds(const std::vector<UString>& names, std::int32_t flags) {
   for (const UString& name : names) {
-    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
+    auto sound = std::make_unique<Sound>(flags, 64, toneFile(name));
     sounds[name] = sound.get();
     engine->pResourceManager->addResource(sound.get(), name);
     resources.push_back(std::move(sound));
@@ -719,7 +761,9 @@ namespace {
 void enemiesUnder(XafBase* object, std::vector<Enemy*>& found) {
   for (ChildIterator it(object, 0); !it.bDone; it.next()) {
     auto* child = static_cast<XafBase*>(it.current);
-    if (auto* enemy = dynamic_cast<Enemy*>(child); enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable)
+    // An enemy without health (a UFO boss's arm) only soaks up shots: it is never aimed at.
+    if (auto* enemy = dynamic_cast<Enemy*>(child);
+        enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable && enemy->health > 0)
       found.push_back(enemy);
     enemiesUnder(child, found);
   }

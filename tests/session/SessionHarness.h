@@ -43,7 +43,7 @@
 // - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
 //   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
 //   rings, laser flashes, chain strips and voices, shockwave rings, big flares, missile exhausts,
-//   broken eggs, splats, feathers).
+//   broken eggs, splats, feathers, falling clothes, the bugles' green beams).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -271,6 +271,8 @@ class RecordingEffects : public GameEffects {
   Renderable* makeEggBreak(const Vector3f& position) override;
   Renderable* makeEggSplat(const Vector3f& position, float size) override;
   Renderable* makeFeather(const Vector3f& position, float direction, float distance) override;
+  // A plain renderable showing the skin stands in for a piece of clothing; each is recorded.
+  Renderable* makeFallingClothing(Skin& skin, const Vector3f& position) override;
 
   struct Made {
     NetRole* role;  // the machine that made it
@@ -301,6 +303,13 @@ class RecordingEffects : public GameEffects {
   std::vector<Sprite> eggBreaks;
   std::vector<Sprite> eggSplats;
   std::vector<Sprite> feathers;
+  struct Clothing {
+    NetRole* role;
+    const Renderable* object;
+    const Skin* skin;
+    Vector3f position;
+  };
+  std::vector<Clothing> fallingClothes;
 
   struct Shown {
     NetRole* role;
@@ -343,6 +352,10 @@ class RecordingEffects : public GameEffects {
   };
   std::vector<LaserFlash> laserFlashes;
   std::vector<Voice> voices;
+
+  // The bugles' green flashes: plain renderables, each recorded (kind 0).
+  Renderable* makeGreenLaserBeam(const Vector3f& origin, float length, float angle) override;
+  std::vector<LaserFlash> greenBeams;
 
   std::vector<Popup> popups;
   std::vector<Message> messages;
@@ -453,8 +466,9 @@ class SessionHarness : public RenderTest {
   SoundStream* musicOf(const UString& name);
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
   void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
-  // Registers a fixture sound under each name (voicesOf counts them).
-  void addSounds(const std::vector<UString>& names);
+  // Registers a fixture sound under each name (voicesOf counts them), with the Sound flags given
+  // (1: the voices loop).
+  void addSounds(const std::vector<UString>& names, std::int32_t flags = 0);
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
