@@ -14,14 +14,25 @@
 #include "core/Packet.h"
 #include "core/RuntimeClass.h"
 #include "core/TextUtils.h"
+#include "enemy/AsteroidCalls.h"
+#include "enemy/BossSphereshipCalls.h"
+#include "enemy/BossUfoCalls.h"
+#include "enemy/BugleCalls.h"
+#include "enemy/ChickenBalloonCalls.h"
 #include "enemy/ChickenCalls.h"
+#include "enemy/CometCalls.h"
 #include "enemy/EggCalls.h"
 #include "enemy/EggShipCalls.h"
 #include "enemy/EnemyCalls.h"
+#include "enemy/FlyingSaucerCalls.h"
 #include "enemy/Group.h"
 #include "enemy/GroupCalls.h"
 #include "enemy/MotionCalls.h"
 #include "enemy/NavigatorCalls.h"
+#include "enemy/PresentCalls.h"
+#include "enemy/RocketCalls.h"
+#include "enemy/ScooterCalls.h"
+#include "enemy/UfoTentacleCalls.h"
 #include "net/AddChildRpc.h"
 #include "net/DeleteChildrenRpc.h"
 #include "net/DestroyObjectRpc.h"
@@ -158,6 +169,57 @@ TEST_F(CallWireTableTest, EveryCallWritesItsRecordedBytes) {
   wire(new NavigatorSetAngleModeRpc(&target, 2), 0x1ab1d99f, "sc-", u"_7aa0cb6b", "03 02");
   wire(new NavigatorSetRemoveWhenDoneRpc(&target, true), 0x7d37d53e, "sc-", u"_7aa0cb6b", "03 01");
   wire(new StepSetProgressRpc(&target, 0.42f), 0x55b571bf, "sc-", u"_75138ce4", "03 b8 36");
+  // The enemies of the later waves and the bosses.
+  wire(new AsteroidConstructRpc(&target, 1, v, f, g, 2), 0x9af6a423, "sc-", u"_a71ad4fb",
+       "03 01 26 4a b3 d1 33 3d d5 db 02");
+  wire(new AsteroidOnDeathRpc(&target, &enemy), 0xeeb19941, "sc-", u"_a71ad4fb", "03 05");
+  wire(new BossSphereshipConstructRpc(&target), 0xb44b705a, "sc-", u"_4763e572", "03");
+  wire(new BossSphereshipAttackRpc(&target, v, 4), 0x0b0e5ced, "sc-", u"_4763e572", "03 26 4a b3 d1 04");
+  wire(new BossSphereshipOnHitRpc(&target, v, true), 0x1d95eb04, "sc-", u"_4763e572", "03 26 4a b3 d1 01");
+  wire(new BossSphereshipOnDeathRpc(&target, nullptr), 0x9127ebb8, "sc-", u"_4763e572", "03 00");
+  wire(new BossUfoConstructRpc(&target), 0x5777d269, "sc-", u"_e3d1d041", "03");
+  wire(new BossUfoOnHitRpc(&target, w, false), 0x6532bc93, "sc-", u"_e3d1d041", "03 99 b9 d0 63 00");
+  wire(new BossUfoOnDeathRpc(&target, &enemy), 0xea667e07, "sc-", u"_e3d1d041", "03 05");
+  wire(new BossUfoAConstructRpc(&target), 0x88c1a48a, "sc-", u"_5e0bd8a2", "03");
+  wire(new BossUfoAOnStateChangeRpc(&target), 0x35d5b449, "sc-", u"_5e0bd8a2", "03");
+  wire(new BossUfoBConstructRpc(&target), 0x0e1e59cb, "sc-", u"_5e0bd8a3", "03");
+  wire(new BossUfoBOnStateChangeRpc(&target), 0xd91d220a, "sc-", u"_5e0bd8a3", "03");
+  wire(new BossUfoCConstructRpc(&target), 0x937b0f0c, "sc-", u"_5e0bd8a4", "03");
+  wire(new BossUfoCOnStateChangeRpc(&target), 0x7c648fcb, "sc-", u"_5e0bd8a4", "03");
+  wire(new BossUfoDConstructRpc(&target), 0x18d7c44d, "sc-", u"_5e0bd8a5", "03");
+  wire(new BossUfoDOnStateChangeRpc(&target), 0x1fabfd8c, "sc-", u"_5e0bd8a5", "03");
+  wire(new BugleConstructRpc(&target, 0.3, 1.7, -1), 0x88b0d0b7, "sc-", u"_04ec3e0f", "03 cc 34 cc 3e 41");
+  wire(new BugleBeamHitRpc(&target, &circle), 0xf89ce786, "sc-", u"_04ec3e0f", "03 ac 02");
+  wire(new BugleAttackRpc(&target, v, 2), 0xedd7526a, "sc-", u"_04ec3e0f", "03 26 4a b3 d1 02");
+  wire(new BugleOnHitRpc(&target, w, true), 0x6c3e31e1, "sc-", u"_04ec3e0f", "03 99 b9 d0 63 01");
+  wire(new BugleOnDeathRpc(&target, &enemy), 0xcd0f90d5, "sc-", u"_04ec3e0f", "03 05");
+  wire(new BugleOnStateChangeRpc(&target), 0xb4a92ef6, "sc-", u"_04ec3e0f", "03");
+  wire(new ChickenBalloonConstructRpc(&target, 2), 0xd876c9c4, "sc-", u"_538a925c", "03 02");
+  wire(new ChickenBalloonSetStageRpc(&target, 3), 0xe86c699d, "sc-", u"_538a925c", "03 03");
+  wire(new ChickenBalloonAttackRpc(&target, w, 1), 0x5fa81e97, "sc-", u"_538a925c", "03 99 b9 d0 63 01");
+  wire(new ChickenBalloonOnHitRpc(&target, v, false), 0xb143e96e, "sc-", u"_538a925c", "03 26 4a b3 d1 00");
+  wire(new ChickenBalloonOnDeathRpc(&target, nullptr), 0x78f9e2a2, "sc-", u"_538a925c", "03 00");
+  wire(new CometConstructRpc(&target, v, f, g, 0.75f), 0x1e782ee0, "sc-", u"_04fb24f8",
+       "03 26 4a b3 d1 33 3d d5 db 00 3a");
+  wire(new CometOnDeathRpc(&target, &enemy), 0xcde750be, "sc-", u"_04fb24f8", "03 05");
+  wire(new FlyingSaucerConstructRpc(&target, 3), 0xbd1826b4, "sc-", u"_9b622c4c", "03 03");
+  wire(new FlyingSaucerOnDeathRpc(&target, &enemy), 0xd6bf4392, "sc-", u"_9b622c4c", "03 05");
+  wire(new FlyingSaucerAttackRpc(&target, w, 5), 0x98cd2187, "sc-", u"_9b622c4c", "03 99 b9 d0 63 05");
+  wire(new PresentConstructRpc(&target, w, f, g, 1.5f), 0xae74ace9, "sc-", u"_1f838ac1",
+       "03 99 b9 d0 63 33 3d d5 db 00 3e");
+  wire(new PresentOnDeathRpc(&target, &enemy), 0xef6ab887, "sc-", u"_1f838ac1", "03 05");
+  wire(new RocketConstructRpc(&target), 0x25d86410, "sc-", u"_c757c1a8", "03");
+  wire(new RocketExplodeRpc(&target), 0x947ad47f, "sc-", u"_c757c1a8", "03");
+  wire(new RocketOnDeathRpc(&target, &enemy), 0x745879ee, "sc-", u"_c757c1a8", "03 05");
+  wire(new RocketGuidedConstructRpc(&target, 175.3f), 0x6953e5c2, "sc-", u"_86bb21da", "03 7a 59");
+  wire(new ScooterConstructRpc(&target), 0x06f85967, "sc-", u"_e427e1bf", "03");
+  wire(new UfoTentacleConstructRpc(&target, v, f, true), 0x84ea9662, "sc-", u"_534846fa", "03 26 4a b3 d1 33 3d 01");
+  wire(new UfoTentacleAimRpc(&target, w, g), 0xb6e8a52b, "sc-", u"_534846fa", "03 99 b9 d0 63 d5 db");
+  wire(new UfoTentacleFireRpc(&target, v, f), 0xaef123e3, "sc-", u"_534846fa", "03 26 4a b3 d1 33 3d");
+  wire(new TentacleAFireRpc(&target, w, g), 0x65eeba5a, "sc-", u"_97fe0011", "03 99 b9 d0 63 d5 db");
+  wire(new TentacleBFireRpc(&target, v, f), 0x6843e2fb, "sc-", u"_97fe0012", "03 26 4a b3 d1 33 3d");
+  wire(new TentacleCFireRpc(&target, w, f), 0x6a990b9c, "sc-", u"_97fe0013", "03 99 b9 d0 63 33 3d");
+  wire(new TentacleEFireRpc(&target, v, g), 0x6f435cde, "sc-", u"_97fe0015", "03 26 4a b3 d1 d5 db");
 
   // The player's side.
   wire(new AddonSetOwnerRpc(&target, &player), 0x28128eae, "sc-", u"_f8477391", "03 06");
