@@ -6,8 +6,7 @@
 #include "enemy/Chicken.h"
 #include "enemy/EnemyCalls.h"
 
-using ChickenConstructRpc =
-    RemoteCall<0x9bea861d, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<Chicken>, &Chicken::local_construct>;
+using ChickenConstructRpc = EnemyConstructCall<0x9bea861d, Chicken>;
 // skin. The program's own call with a bad skin ends in "Unknown skin."; a peer's is only dropped.
 using ChickenSetSkinRpc = RemoteCall<0xd65c7aae, ON_SERVER_AND_CLIENTS, Chicken, &Chicken::local_setSkin,
                                      wire::IntWhere<Chicken::isValidSkin>>;

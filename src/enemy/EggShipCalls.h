@@ -6,8 +6,7 @@
 #include "enemy/EggShip.h"
 #include "enemy/EnemyCalls.h"
 
-using EggShipConstructRpc =
-    RemoteCall<0x9b40722f, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<EggShip>, &EggShip::local_construct>;
+using EggShipConstructRpc = EnemyConstructCall<0x9b40722f, EggShip>;
 using EggShipOnHitRpc = EnemyOnHitCall<0x9831cf59, EggShip>;
 using EggShipAttackRpc = EnemyAttackCall<0x0ad5a6e2, EggShip>;
 using EggShipOnDeathRpc = EnemyOnDeathCall<0x89d8744d, EggShip>;

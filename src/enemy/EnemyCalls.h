@@ -22,6 +22,9 @@ inline void enemyOnHit(Enemy& enemy, const Vector3f& position, bool bFatal) {
   enemy.local_onHit(position.x, position.y, position.z, bFatal);
 }
 
+// An enemy class's construct: T::local_construct with the arguments given.
+template <std::uint32_t ID, typename T, typename... Args>
+using EnemyConstructCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<T>, &T::local_construct, Args...>;
 // An enemy class's hit: position, fatal.
 template <std::uint32_t ID, typename Target>
 using EnemyOnHitCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, Target, &enemyOnHit, wire::Planar, wire::Bool>;
@@ -33,8 +36,7 @@ template <std::uint32_t ID, typename Target>
 using EnemyAttackCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, Target, &Enemy::local_attack, wire::Planar, wire::Int>;
 
 // Registered for the wire; every subclass runs Enemy::local_construct from its own.
-using EnemyConstructRpc =
-    RemoteCall<0xd138fa06, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<Enemy>, &Enemy::local_construct>;
+using EnemyConstructRpc = EnemyConstructCall<0xd138fa06, Enemy>;
 
 // A call whose one argument is an object that a holder of the target takes (HOLDER gives it from
 // the target; null when there is none). From a peer the object must be outside the tree and one

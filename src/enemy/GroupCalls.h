@@ -12,8 +12,7 @@
 #include "enemy/GroupRandomMotion.h"
 #include "enemy/WaitingGroup.h"
 
-using GroupConstructRpc =
-    RemoteCall<0x1fb23e33, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<Group>, &Group::local_construct>;
+using GroupConstructRpc = EnemyConstructCall<0x1fb23e33, Group>;
 
 inline const XafBase* itself(Group& group) { return &group; }
 inline const XafBase* waitingHolder(WaitingGroup& group) { return group.waiting.get(); }
@@ -26,8 +25,7 @@ using GroupSetInvulnerableRpc =
     RemoteCall<0x25b24b6f, ON_SERVER_AND_CLIENTS, Group, &Group::setInvulnerable, wire::Bool>;
 // first delay, min, max. Only the server uses them.
 using GroupDelayConstructRpc =
-    RemoteCall<0xf4410524, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<GroupDelay>, &GroupDelay::local_construct,
-               wire::Float16OfDouble, wire::Float16OfDouble, wire::Float16OfDouble>;
+    EnemyConstructCall<0xf4410524, GroupDelay, wire::Float16OfDouble, wire::Float16OfDouble, wire::Float16OfDouble>;
 
 // A waiting group's add: member. Parks it in the waiting holder, invulnerable.
 template <std::uint32_t ID, typename Target>
@@ -37,13 +35,11 @@ using WaitingAddMemberCall =
 using GroupDelayAddMemberRpc = WaitingAddMemberCall<0x58a80307, GroupDelay>;
 
 // N.
-using GroupFirstNConstructRpc = RemoteCall<0x2d5d97ab, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<GroupFirstN>,
-                                           &GroupFirstN::local_construct, wire::Int>;
+using GroupFirstNConstructRpc = EnemyConstructCall<0x2d5d97ab, GroupFirstN, wire::Int>;
 
 using GroupFirstNAddMemberRpc = WaitingAddMemberCall<0xf03ba115, GroupFirstN>;
 
 // speed, isRate, tangent length, xMin, xMax, yMin, yMax.
 using GroupRandomMotionConstructRpc =
-    RemoteCall<0xcfbd7dcc, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<GroupRandomMotion>,
-               &GroupRandomMotion::local_construct, wire::Float16, wire::Bool, wire::Float16, wire::Float16,
-               wire::Float16, wire::Float16, wire::Float16>;
+    EnemyConstructCall<0xcfbd7dcc, GroupRandomMotion, wire::Float16, wire::Bool, wire::Float16, wire::Float16,
+                       wire::Float16, wire::Float16, wire::Float16>;

@@ -19,13 +19,15 @@
 //     function that takes the target first;
 //   - the arguments in wire order, each as its wire form: wire::Int, wire::IntWhere<check>,
 //     wire::Word32, wire::Bool, wire::Float16, wire::Float16Kept, wire::Float16OfDouble,
-//     wire::Float32, wire::Planar, wire::PlanarKept, wire::Text<max>, wire::Object<T>,
-//     wire::ObjectNotNull<T> or wire::AnyObjectThatIs<T>. A form with a check, a length or a class
-//     says what a peer's value must be; any other value drops the packet as malformed.
-// Calls of one shape share an alias template (an enemy class's hit, death and attack:
-// EnemyOnHitCall<ID, Chicken>, ...). A check over several arguments, or a caller check, makes the
-// call a class derived from RemoteCallClass that overrides isWellFormed (asking its base first) or
-// isCallableBy. Each new call gets a row in the wire table, tests/session/CallWireTableTest.cpp.
+//     wire::Float16OfDoubleRounded, wire::Float32, wire::Planar, wire::PlanarKept, wire::Text<max>,
+//     wire::Object<T>, wire::ObjectNotNull<T> or wire::AnyObjectThatIs<T>. A form with a check, a
+//     length or a class says what a peer's value must be; any other value drops the packet as
+//     malformed.
+// Calls of one shape share an alias template (an enemy class's construct, hit, death and attack:
+// EnemyConstructCall<ID, Chicken>, EnemyOnHitCall<ID, Chicken>, ...). A check over several
+// arguments, or a caller check, makes the call a class derived from RemoteCallClass that overrides
+// isWellFormed (asking its base first) or isCallableBy. Each new call gets a row in the wire table,
+// tests/session/CallWireTableTest.cpp.
 //
 // While a body runs, the role's side flags are those of its RPC, so a call made inside a body that
 // already runs on every machine is not sent again: each machine makes it itself.

@@ -125,6 +125,16 @@ struct Float16OfDouble : Form<double> {
   }
 };
 
+// A double that travels as a 16-bit float; the sender runs with the rounded value the receivers
+// read.
+struct Float16OfDoubleRounded : Float16OfDouble {
+  static void serialize(Packet& packet, double& value) {
+    float single = static_cast<float>(value);
+    packet.doFloat16Rounded(single);
+    value = single;
+  }
+};
+
 // A single-precision float as its four bytes, low byte first.
 struct Float32 : Form<float> {
   static void serialize(Packet& packet, float& value) {

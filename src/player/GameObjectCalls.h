@@ -12,8 +12,8 @@
 template <std::uint32_t ID>
 using GameObjectSetOwnerCall =
     RemoteCall<ID, ON_SERVER_AND_CLIENTS, GameObject, &GameObject::local_setOwner, wire::Object<XafBase>>;
-template <std::uint32_t ID>
-using GameObjectOnStateChangeCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, GameObject, &GameObject::local_onStateChange>;
+template <std::uint32_t ID, typename Target = GameObject>
+using GameObjectOnStateChangeCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, Target, &GameObject::local_onStateChange>;
 // own circle, other circle.
 template <std::uint32_t ID>
 using GameObjectOnCollideCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, GameObject, &GameObject::onCollide,
