@@ -20,6 +20,10 @@
 #include "enemy/Comet.h"
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
+#include "enemy/GroupFirstN.h"
+#include "enemy/MotionBezier.h"
+#include "enemy/MotionLine.h"
+#include "enemy/MotionSpin.h"
 #include "enemy/Navigator.h"
 #include "enemy/Present.h"
 #include "enemy/Rocket.h"
@@ -776,6 +780,10 @@ bool waveOver(const GameController* gc) {
 }  // namespace
 
 SessionHarness::WaveRun SessionHarness::buildWave(const WaveBuilder& builder) {
+  return buildWave(std::vector<WaveBuilder>{builder});
+}
+
+SessionHarness::WaveRun SessionHarness::buildWave(const std::vector<WaveBuilder>& builders) {
   bCompareAfterClientTick = true;
   // A wave flies its chickens, eggs and shots at up to 600 units per second: the clients' copies
   // trail by a network tick and, compared after their own tick, lead a shot by a frame.
@@ -783,7 +791,7 @@ SessionHarness::WaveRun SessionHarness::buildWave(const WaveBuilder& builder) {
   float32Tolerance = std::max(float32Tolerance, 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f);
   // The clients run the body after this returns: it holds its own copies.
   auto made = std::make_shared<WaveRun>();
-  shared([this, builder, made](NetRole& role) {
+  shared([this, builders, made](NetRole& role) {
     GameController& gc = *controller(role);
     gc.waveStats.reset();
     const std::int32_t first = role.nextObjectUID;
@@ -793,7 +801,7 @@ SessionHarness::WaveRun SessionHarness::buildWave(const WaveBuilder& builder) {
     waveGroup->construct(3.0, 0.001, 0.001);
     waveGroup->rpcPostReplicate();
     waveGroup->rpcPostConstruct();
-    waveGroup->addWaitingMember(builder(gc));
+    for (const WaveBuilder& builder : builders) waveGroup->addWaitingMember(builder(gc));
     gc.enemyLayer->rpcAddChild(waveGroup);
     if (!role.isServerRole()) return;
     made->waveGroup = waveGroup->objectUID;
@@ -893,9 +901,94 @@ void SessionHarness::playWave(WaveRun& run, int maxFrames) {
 }
 
 SessionHarness::WaveRun SessionHarness::runWave(const WaveBuilder& builder, int maxFrames) {
-  WaveRun run = buildWave(builder);
+  return runWave(std::vector<WaveBuilder>{builder}, maxFrames);
+}
+
+SessionHarness::WaveRun SessionHarness::runWave(const std::vector<WaveBuilder>& builders, int maxFrames) {
+  WaveRun run = buildWave(builders);
   playWave(run, maxFrames);
   return run;
+}
+
+void SessionHarness::setWave(std::int32_t wave) {
+  onServer([&] { controller(server())->setWave(wave); });
+  const bool bTaken = runUntil([&] {
+    for (NetRole* role : machines())
+      if (controller(*role)->wave != wave) return false;
+    return true;
+  });
+  EXPECT_TRUE(bTaken) << "wave " << wave << " never reached every machine";
+}
+
+std::vector<SessionHarness::Built> SessionHarness::builtBy(const WaveRun& run, NetRole& role) {
+  std::vector<Built> built;
+  for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
+    const XafBase* object = role.findObjectOrNull(uid);
+    char kind = 0;
+    if (dynamic_cast<const GroupFirstN*>(object))
+      kind = 'N';
+    else if (dynamic_cast<const GroupDelay*>(object))
+      kind = 'D';
+    else if (dynamic_cast<const Group*>(object))
+      kind = 'G';
+    else if (dynamic_cast<const Chicken*>(object))
+      kind = 'C';
+    else if (dynamic_cast<const MotionLine*>(object))
+      kind = 'L';
+    else if (dynamic_cast<const MotionBezier*>(object))
+      kind = 'B';
+    else if (dynamic_cast<const MotionSpin*>(object))
+      kind = 'S';
+    if (kind) built.push_back({kind, uid});
+  }
+  return built;
+}
+
+SessionHarness::Where SessionHarness::whereIs(std::int32_t uid, std::int32_t group, NetRole* role) {
+  NetRole& on = role ? *role : server();
+  const XafBase* object = on.findObjectOrNull(uid);
+  if (!object || object->bDeleted) return GONE;
+  return object->getParentObject() == on.findObjectOrNull(group) ? IN_PLAY : WAITING;
+}
+
+testing::AssertionResult SessionHarness::waveOutcomesAgree() {
+  // The play time and the largest multikill are counted by the server alone.
+  auto counted = [&](NetRole& role) {
+    Stats stats = controller(role)->waveStats;
+    stats.playTime = 0.0;
+    stats.largestMultikill = 0;
+    return stats;
+  };
+  const Stats onServer = counted(server());
+  const MyRootObject* own = root(server());
+  for (auto& each : session->clients) {
+    const std::string name = narrow(each->playerName);
+    const Stats theirs = counted(*each);
+    if (!(theirs == onServer)) {
+      testing::AssertionResult failure = testing::AssertionFailure();
+      failure << name << "'s wave statistics differ:";
+      const std::pair<const char*, std::int32_t Stats::*> counters[] = {
+          {"score", &Stats::score},           {"shotsFired", &Stats::shotsFired},
+          {"shotsImpacted", &Stats::shotsImpacted}, {"missilesUsed", &Stats::missilesUsed},
+          {"livesLost", &Stats::livesLost},   {"powerupsSpawned", &Stats::powerupsSpawned},
+          {"powerupsCollected", &Stats::powerupsCollected}, {"foodSpawned", &Stats::foodSpawned},
+          {"foodCollected", &Stats::foodCollected}, {"coinsSpawned", &Stats::coinsSpawned},
+          {"coinsCollected", &Stats::coinsCollected}, {"enemiesSpawned", &Stats::enemiesSpawned},
+          {"enemiesKilled", &Stats::enemiesKilled}, {"healthSpawned", &Stats::healthSpawned},
+          {"damageDone", &Stats::damageDone}};
+      for (const auto& [field, counter] : counters)
+        if (theirs.*counter != onServer.*counter)
+          failure << " " << field << " " << onServer.*counter << " on the server, " << theirs.*counter;
+      return failure;
+    }
+    for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
+      const auto* record = static_cast<const PlayerInfo*>(link);
+      const PlayerInfo* theirs = player(*each, record->playerID);
+      if (!record->bDeleted && (!theirs || theirs->score != record->score))
+        return testing::AssertionFailure() << name << " has another score for player " << record->playerID;
+    }
+  }
+  return testing::AssertionSuccess();
 }
 
 // ---- comparison ----

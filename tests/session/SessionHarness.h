@@ -489,6 +489,9 @@ class SessionHarness : public RenderTest {
   // client's own tick from now on (navigators start their steps there), with the tolerances
   // raised for what flies in a wave.
   WaveRun buildWave(const WaveBuilder& builder);
+  // The same with several builders (a wave of two sets), run in order on every machine, their
+  // groups added to the wave group in that order.
+  WaveRun buildWave(const std::vector<WaveBuilder>& builders);
   // Plays the running wave until it has ended on every machine, the limit is reached or the
   // worlds differ: before each frame every client's scripted player steers and fires, and
   // the server keeps every player's lives up (through PlayerInfo::setLives, noted in run.helps
@@ -497,6 +500,25 @@ class SessionHarness : public RenderTest {
   void playWave(WaveRun& run, int maxFrames = WAVE_FRAME_LIMIT);
   // buildWave, then playWave.
   WaveRun runWave(const WaveBuilder& builder, int maxFrames = WAVE_FRAME_LIMIT);
+  WaveRun runWave(const std::vector<WaveBuilder>& builders, int maxFrames = WAVE_FRAME_LIMIT);
+  // The server sends the wave call (GameController::setWave) and the frames run until every
+  // machine has the wave, with its planet and its place in the planet.
+  void setWave(std::int32_t wave);
+  // What a build created itself, in creation order, by class: 'N' GroupFirstN, 'D' GroupDelay,
+  // 'G' another Group, 'C' Chicken, 'L' MotionLine, 'B' MotionBezier, 'S' MotionSpin. What the
+  // constructions of these make (navigators, holders) is left out.
+  struct Built {
+    char kind;
+    std::int32_t uid;
+  };
+  std::vector<Built> builtBy(const WaveRun& run, NetRole& role);
+  // Where a member of a group stands on a machine (the server by default): waiting in the group's
+  // holder, in play (a child of the group), or gone.
+  enum Where { WAITING, IN_PLAY, GONE };
+  Where whereIs(std::int32_t uid, std::int32_t group, NetRole* role = nullptr);
+  // The wave statistics (but the play time and the largest multikill, which the server alone
+  // counts) and every player's score are the same on every machine.
+  testing::AssertionResult waveOutcomesAgree();
   // The scripted player on its owning client, through its control record: pointer steering off,
   // the ship's target on the row WAVE_SHIP_Y under the lowest enemy in play above the ship (the
   // one aimed at stays the target while it is about as low), led by the flight time of a default
