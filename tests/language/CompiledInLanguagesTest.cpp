@@ -1,7 +1,9 @@
 // The engine builds the text table from the eight compiled-in languages in its build step: every
 // row filled, each one usable as the current language under a mask that offers it (its numbers
 // grouped by its own separator, its fractions with a full stop), and the shipped mask offering
-// English alone until the other languages are written.
+// English alone until the other languages are written. The English row, which every translation
+// starts from, holds the texts that code formats, compares or shows as icons, and the texts the
+// game's description quotes, exactly, and a text of its own for every key.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +12,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/PlatformUtils.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
 #include "generated/TextKey.h"
+#include "generated/TextKeyTable.h"
 #include "language/Language.h"
 #include "platform/Clock.h"
 #include "platform/InputTypes.h"
@@ -106,4 +110,156 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishAlone) {
     table().setLanguage(language);
     EXPECT_EQ(0, table().current);
   }
+}
+
+// The texts the rest of the program and every translation rely on, letter for letter: formats,
+// icon texts, plain percent signs, the default input word and the key caps, and the words the
+// other rows share with English.
+TEST_F(CompiledInLanguages, TheEnglishRowHoldsTheTextsCodeReliesOn) {
+  start("");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // Formats, with the conversions their callers fill.
+      {HELLO, u"Hello, %s!"},
+      {FPSTESTRESULT, u"Average frames per second: %.1lf"},
+      {FPSTESTFAIL2, u"You need at least %.0lf frames per second."},
+      {ERRORREPORTUPLOADING, u"Uploading error data (%s bytes)."},
+      {ERRORMINVERSIONCLIENT, u"You need at least version %s of the game (you have %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Server must be at least version %s of the game (it's %.2lf)."},
+      {CONNECTEDTO, u"Connected to %s"},
+      {DISCONNECTEDFROM, u"Disconnected from %s"},
+      {PLAYERJOINED, u"Player '%s' joined."},
+      {PLAYERLEFT, u"Player '%s' has left the game."},
+      {NETMANAGERRECEIVEDERROR, u"Received error: %s"},
+      {NETMANAGERMATCHEDWITH, u"Matched with: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Attempt %d: No response."},
+      {WAVEX, u"Wave %d"},
+      {WAVEWARP, u"Warp 9.%d"},
+      {TIPCHAT, u"Press %s to chat with other players"},
+      {TIPFLYAROUND, u"Use your mouse or keyboard (%s, %s, %s, %s) to fly around!"},
+      {TIPMISSILES2, u"Launch missiles by right-clicking or pressing %s."},
+      {FAILEDWITHCODE, u"Failed with status code: %d"},
+      {STEAM_ERRORCREATELOBBY, u"Failed to create lobby: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Failed to join lobby: %s."},
+      // Plain percent signs, never formats.
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Shows % damage done for each wave"},
+      {MEDALWAVE90COINSHINT, u"Awarded for 90% coin collection in a single wave"},
+      {MEDALWAVE90ACCURACYHINT, u"Awarded for 90% shot accuracy in a single wave"},
+      {MEDALWAVE90FOODHINT, u"Awarded for 90% food collection in a single wave"},
+      {MEDALPLANET90KILLRATIOHINT, u"Awarded for 90% kill ratio in a single star system"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Back"},
+      {NEXT, u"Next  \x0A"},
+      {CANCEL, u"\x02  Cancel"},
+      {HELP, u"\x0D  Help"},
+      {QUIT, u"\x02  Quit"},
+      {STEAM_REFRESH, u"\x0B Refresh"},
+      {STEAM_CREATENEWGAME, u"\x10 Create new game"},
+      // Input names: the default word, key caps and the QWERTY character keys.
+      {DIK_UNKNOWN, u"UNKNOWN"},
+      {DIK_ESCAPE, u"Esc"},
+      {DIK_BACK, u"Backspace"},
+      {DIK_RETURN, u"Enter"},
+      {DIK_SPACE, u"Space"},
+      {DIK_MINUS, u"-"},
+      {DIK_EQUALS, u"="},
+      {DIK_Q, u"Q"},
+      {DIK_W, u"W"},
+      {DIK_LBRACKET, u"["},
+      {DIK_RBRACKET, u"]"},
+      {DIK_A, u"A"},
+      {DIK_SEMICOLON, u";"},
+      {DIK_APOSTROPHE, u"'"},
+      {DIK_GRAVE, u"`"},
+      {DIK_BACKSLASH, u"\\"},
+      {DIK_Z, u"Z"},
+      {DIK_M, u"M"},
+      {DIK_COMMA, u","},
+      {DIK_PERIOD, u"."},
+      {DIK_SLASH, u"/"},
+      {DIK_OEM_102, u"OEM 102"},
+      {DIK_JOYUP, u"JOYUP"},
+      {DIK_JOYBUTTON31, u"JOYBUTTON31"},
+      {DIK_MOUSEUP, u"MOUSEUP"},
+      {DIK_MOUSEBUTTON3, u"MOUSE BUTTON 3"},
+      // Words and names the other rows keep as they stand in English.
+      {OK, u"OK"},
+      {STOP, u"Stop."},
+      {OPTIONS, u"Options"},
+      {OPTIONSDOTS, u"Options..."},
+      {LETTERBOX, u"Letterbox"},
+      {VSYNC, u"V-Sync"},
+      {CONTROLSALTFIRE, u"Missile"},
+      {CONTROLSEMERGENCYCOMBO, u"Ctrl-Alt-X"},
+      {ENUMSENSITIVITY0, u"Minimum"},
+      {ENUMSENSITIVITY4, u"Maximum"},
+      {JOYSTICKDEADZONE, u"Dead zone"},
+      {DEVICE_JOYSTICK, u"Joystick"},
+      {ENUMNETCONNECTIONTYPE0, u"Dial-up (56k)"},
+      {ENUMNETCONNECTIONTYPE1, u"ISDN"},
+      {ENUMNETCONNECTIONTYPE2, u"Cable/ADSL"},
+      {ENUMNETCONNECTIONTYPE3, u"T1/LAN"},
+      {ENUMNETRANGE2, u"Long"},
+      {SCORE, u"Score"},
+      {PING, u"Ping"},
+      {IOS_GAMECENTER, u"Game Center"},
+      {IOS_ENUMSENSITIVITY4, u"Maximum"},
+      {PLANETNAME0, u"Prologue"},
+      {PLANETNAME9, u"Sirius"},
+      {WAVEPLANET1, u"Neptune"},
+      {WAVEPLANET2, u"Uranus"},
+      {WAVEPLANET4, u"Jupiter"},
+      {WAVEPLANET5, u"Mars"},
+      {WAVEPLANET7, u"Venus"},
+      {CUTSCENECOMETS5, u"..."},
+      {CUTSCENENAP2, u"!!!"},
+      // The story's quoted lines and titles.
+      {CUTSCENEARRIVINGATSOL2, u"We've made it back|to our Solar System!"},
+      {THEEND, u"THE END"},
+      {CREDITS1A1, u"Game Design,"},
+      {CREDITS1A2, u"Programming,"},
+      {CREDITS1A3, u"and Artwork"},
+      {CREDITS2A, u"Music"},
+      {CREDITS3A, u"Research"},
+      {CREDITS4A, u"Logistics"},
+      {CREDITS5A, u"Localization"},
+      {CREDITS6A, u"Special Thanks"},
+      {CREDITS10A, u"Quality Assurance"},
+      {WAVECAROUSEL, u"Chicken Carousel"},
+      {WAVEHARMONICS, u"Chicken Harmonics"},
+      {WAVESURROUNDED, u"We're surrounded!"},
+      {WAVEACROBATICS, u"Chicken Acrobatics"},
+      {WAVEREINFORCEMENTS, u"Reinforcements"},
+      {WAVETERMINATORS, u"Terminator Chickens"},
+      {WAVETERMINATORSB, u"They'll stop at nothing!"},
+      {OVERHEAT, u"OVERHEAT!"},
+      {TIPZOMBIE1, u"You have lost all your lives."},
+      {TIPZOMBIE2, u"Press fire to play along (your score won't increase)."},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[0][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The names the input service gets: the default word with the code, a joystick's prefix.
+  table().setLanguage(0);
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"UNKNOWN-250", names[250]);
+  EXPECT_EQ(u"(1) JOYBUTTON0", names[256 + 16]);
+  EXPECT_EQ(u"(4) JOYRIGHT", names[400 + 3]);
+  EXPECT_EQ(u"MOUSE BUTTON 0", names[452]);
+  EXPECT_EQ(u"Esc", names[platform::DIK_ESCAPE]);
+}
+
+// Every text is written: none is left showing its key string.
+TEST_F(CompiledInLanguages, EveryEnglishTextIsWritten) {
+  start("");
+  std::string unwritten;
+  for (int key = 0; key < TextTable::STRINGCOUNT; ++key) {
+    const UString text = table().texts[0][key];
+    // "OK" is its own key string.
+    if (key != OK && !text.empty() && text == TEXTKEYNAMES[key].keyString) unwritten += " " + toUtf8(text);
+  }
+  EXPECT_TRUE(unwritten.empty()) << "shown as their key strings:" << unwritten;
 }
