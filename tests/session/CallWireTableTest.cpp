@@ -15,6 +15,9 @@
 #include "core/RuntimeClass.h"
 #include "core/TextUtils.h"
 #include "enemy/AsteroidCalls.h"
+#include "enemy/BossChickenCalls.h"
+#include "enemy/BossClothesCalls.h"
+#include "enemy/BossMotherHenCalls.h"
 #include "enemy/BossSphereshipCalls.h"
 #include "enemy/BossUfoCalls.h"
 #include "enemy/BugleCalls.h"
@@ -173,6 +176,20 @@ TEST_F(CallWireTableTest, EveryCallWritesItsRecordedBytes) {
   wire(new AsteroidConstructRpc(&target, 1, v, f, g, 2), 0x9af6a423, "sc-", u"_a71ad4fb",
        "03 01 26 4a b3 d1 33 3d d5 db 02");
   wire(new AsteroidOnDeathRpc(&target, &enemy), 0xeeb19941, "sc-", u"_a71ad4fb", "03 05");
+  wire(new BossChickenConstructRpc(&target, g), 0xc33f4d74, "sc-", u"_b7af9f8c", "03 d5 db");
+  wire(new BossChickenAConstructRpc(&target, f), 0x6d7880f5, "sc-", u"_ada3914d", "03 33 3d");
+  wire(new BossChickenOnHitRpc(&target, v, true), 0x0f06c51e, "sc-", u"_b7af9f8c", "03 26 4a b3 d1 01");
+  wire(new BossChickenOnDeathRpc(&target, &enemy), 0xf76dba52, "sc-", u"_b7af9f8c", "03 05");
+  wire(new BossChickenAttackRpc(&target, w, 3), 0x0e27c047, "sc-", u"_b7af9f8c", "03 99 b9 d0 63 03");
+  wire(new BossClothesConstructRpc(&target), 0x63b6b8f1, "sc-", u"_c17a1ac9", "03");
+  wire(new BossClothesSetClothesLostRpc(&target, 4), 0x054b4bc3, "sc-", u"_c17a1ac9", "03 04");
+  wire(new BossClothesOnDeathRpc(&target, nullptr), 0xb72a228f, "sc-", u"_c17a1ac9", "03 00");
+  wire(new BossClothesAttackRpc(&target, v, 1), 0xdda994e4, "sc-", u"_c17a1ac9", "03 26 4a b3 d1 01");
+  wire(new BossMotherHenConstructRpc(&target), 0x10617509, "sc-", u"_bec34fe1", "03");
+  wire(new BossMotherHenSetShellStageRpc(&target, 8), 0xd0d9b0db, "sc-", u"_bec34fe1", "03 08");
+  wire(new BossMotherHenOnHitRpc(&target, w, false), 0xe96caf33, "sc-", u"_bec34fe1", "03 99 b9 d0 63 00");
+  wire(new BossMotherHenAttackRpc(&target, v, 2), 0x85f807fc, "sc-", u"_bec34fe1", "03 26 4a b3 d1 02");
+  wire(new BossMotherHenOnDeathRpc(&target, &enemy), 0x6946f8a7, "sc-", u"_bec34fe1", "03 05");
   wire(new BossSphereshipConstructRpc(&target), 0xb44b705a, "sc-", u"_4763e572", "03");
   wire(new BossSphereshipAttackRpc(&target, v, 4), 0x0b0e5ced, "sc-", u"_4763e572", "03 26 4a b3 d1 04");
   wire(new BossSphereshipOnHitRpc(&target, v, true), 0x1d95eb04, "sc-", u"_4763e572", "03 26 4a b3 d1 01");
