@@ -3,16 +3,7 @@
 // the game sends (no wave makes scooters); a client may not send it. Its hits and deaths travel
 // through the enemy's calls.
 
-#include "core/RuntimeClass.h"
 #include "enemy/EnemyCalls.h"
+#include "enemy/Scooter.h"
 
-// No arguments. A peer's second construct of a scooter is malformed.
-class ScooterConstructRpc : public EnemyCall {
-  XAF_DECLARE_CLASS(ScooterConstructRpc)
-
- public:
-  explicit ScooterConstructRpc(XafBase* target = nullptr) : EnemyCall(target) {}
-  const RuntimeClass* getTargetClass() const override;
-  bool isWellFormed() const override;
-  void execute() override;
-};
+using ScooterConstructRpc = EnemyConstructCall<0x06f85967, Scooter>;

@@ -8,8 +8,6 @@
 #include "core/LocalRandom.h"
 #include "core/ObjectRefNode.h"
 #include "core/Packet.h"
-#include "core/PropertyContainer.h"
-#include "core/PropertyPointer.h"
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObjectCalls.h"
@@ -207,13 +205,4 @@ CollisionCircle* GameObject::getCircle(std::int32_t index) {
     if (circle && index-- == 0) return circle;
   }
   return nullptr;
-}
-
-void addPropertyGameObjectPointer(PropertyContainer* container, std::u16string_view name, GameObject** member) {
-  container->addChild(new PropertyPointerTo<GameObject>(name, 0, member));
-}
-
-void addPropertyCollisionCirclePointer(PropertyContainer* container, std::u16string_view name,
-                                       CollisionCircle** member) {
-  container->addChild(new PropertyPointerTo<CollisionCircle>(name, 0, member));
 }

@@ -23,7 +23,6 @@
 
 class CollisionCircle;
 class Packet;
-class PropertyContainer;
 class Sound;
 
 // The bits of a damage type: what a hit is made of, tested against the masks of its target.
@@ -120,8 +119,3 @@ class GameObject : public Renderable {
   float direction = 0.0f;  // radians
   Vector3f directionVector;  // cos, sin, 0 of direction
 };
-
-// Pointer properties typed for the game's RPC argument lists.
-void addPropertyGameObjectPointer(PropertyContainer* container, std::u16string_view name, GameObject** member);
-void addPropertyCollisionCirclePointer(PropertyContainer* container, std::u16string_view name,
-                                       CollisionCircle** member);
