@@ -310,10 +310,14 @@ TEST_F(CompiledInLanguages, TheFrenchRowHoldsItsFormsOfTheTextsCodeReliesOn) {
       {STEAM_ERRORCREATELOBBY, u"Erreur lors de la cr\u00E9ation du salon\u00A0: %s."},
       {STEAM_ERRORJOINLOBBY, u"Erreur lors de la connexion au salon\u00A0: %s."},
       {UNLOCKABLEPROGRESSINDICATORHINT, u"Affiche le % de progression dans chaque vague"},
-      {MEDALWAVE90COINSHINT, u"D\u00E9cern\u00E9e pour avoir r\u00E9colt\u00E9 au moins 90% des pi\u00E8ces dans une vague"},
-      {MEDALWAVE90ACCURACYHINT, u"D\u00E9cern\u00E9 pour avoir une pr\u00E9cision de tir au moins \u00E9gale \u00E0 90% dans une vague"},
-      {MEDALWAVE90FOODHINT, u"D\u00E9cern\u00E9e pour avoir r\u00E9colt\u00E9 au moins 90% de la nourriture dans une vague"},
-      {MEDALPLANET90KILLRATIOHINT, u"D\u00E9cern\u00E9e pour avoir liquid\u00E9 au moins 90% des ennemis dans un syst\u00E8me"},
+      {MEDALWAVE90COINSHINT,
+       u"D\u00E9cern\u00E9e pour avoir r\u00E9colt\u00E9 au moins 90% des pi\u00E8ces dans une vague"},
+      {MEDALWAVE90ACCURACYHINT,
+       u"D\u00E9cern\u00E9 pour avoir une pr\u00E9cision de tir au moins \u00E9gale \u00E0 90% dans une vague"},
+      {MEDALWAVE90FOODHINT,
+       u"D\u00E9cern\u00E9e pour avoir r\u00E9colt\u00E9 au moins 90% de la nourriture dans une vague"},
+      {MEDALPLANET90KILLRATIOHINT,
+       u"D\u00E9cern\u00E9e pour avoir liquid\u00E9 au moins 90% des ennemis dans un syst\u00E8me"},
       {BACK, u"\x09  Retour"},
       {NEXT, u"Suivant  \x0A"},
       {CANCEL, u"\x02  Annuler"},
@@ -371,7 +375,8 @@ TEST_F(CompiledInLanguages, TheFrenchRowHoldsItsFormsOfTheTextsCodeReliesOn) {
   EXPECT_TRUE(formatString(table().getText(FPSTESTRESULT), 59.94).ends_with(u"59.9"));
   // The five no-break spaces stand where the word wrap must not break a line.
   for (TextKey key : {IOS_RATENOW, IOS_PROGRESSLOST, IOS_TIPAUTOFIRE1, STEAM_ERRORCREATELOBBY, STEAM_ERRORJOINLOBBY})
-    EXPECT_NE(UString::npos, UString(table().getText(key)).find(u'\u00A0')) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+    EXPECT_NE(UString::npos, UString(table().getText(key)).find(u'\u00A0'))
+        << toUtf8(UString(TEXTKEYNAMES[key].keyString));
   // One line break fewer than English in the unavailable-games message.
   const UString unavailable = table().getText(NETGAMESUNAVAILABLE);
   EXPECT_EQ(1, std::count(unavailable.begin(), unavailable.end(), u'|')) << toUtf8(unavailable);
