@@ -1,13 +1,14 @@
 // The engine builds the text table from the eight compiled-in languages in its build step: every
 // row filled, each one usable as the current language under a mask that offers it (its numbers
 // grouped by its own separator, its fractions with a full stop), and the shipped mask offering
-// English and the languages that are written. The English row, which every translation starts
-// from, holds the texts that code formats, compares or shows as icons, and the texts the game's
-// description quotes, exactly, and a text of its own for every key; the German row holds its own
-// forms of the texts code formats or shows as icons, and its keyboard's key names.
+// the languages whose files are complete. The English row, which every translation starts from,
+// holds the texts that code formats, compares or shows as icons, and the texts the game's
+// description quotes, exactly, and a text of its own for every key; the French and German rows
+// hold their own forms of those texts, their keyboards' key caps among them.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -96,7 +97,7 @@ TEST_F(CompiledInLanguages, NumbersAreGroupedByEachRowsSeparator) {
   }
 }
 
-TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishAndGerman) {
+TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishFrenchAndGerman) {
   // The static configuration built beside the program.
   const UString shipped = getStaticConfigPath();
   std::ifstream in(toUtf8(shipped), std::ios::binary);
@@ -105,18 +106,19 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishAndGerman) {
   const std::size_t at = text.find("languageMask=");
   ASSERT_NE(std::string::npos, at);
   const std::string mask = text.substr(at + 13, text.find_first_of("\r\n", at) - at - 13);
-  EXPECT_EQ("10100000", mask);
+  EXPECT_EQ("11100000", mask);
 
   start(mask);
   for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
-    const bool offered = language == 0 || language == 2;
+    const bool offered = language <= 2;
     EXPECT_EQ(offered, table().isLanguageAvailable(language)) << language;
     table().setLanguage(language);
     EXPECT_EQ(offered ? language : 0, table().current) << language;
   }
 
-  // A system that reports German starts in German; one whose language is not offered in English.
-  const std::pair<const char*, int> systems[] = {{"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 0}, {"C", 0}};
+  // A system that reports French or German starts in it; one whose language is not offered in English.
+  const std::pair<const char*, int> systems[] = {
+      {"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 1}, {"nl_NL.UTF-8", 0}, {"C", 0}};
   for (const auto& [lang, language] : systems) {
     LocaleEnvironment locale(nullptr, nullptr, lang);
     EXPECT_EQ(language, ContextLanguageSelect::autodetectLanguage()) << lang;
@@ -367,4 +369,112 @@ TEST_F(CompiledInLanguages, TheGermanRowHoldsTheTextsCodeReliesOn) {
   EXPECT_EQ(5u, names[platform::DIK_NUMLOCK].size());
   EXPECT_EQ(u"(1) JOY-KNOPF0", names[256 + 16]);
   EXPECT_EQ(u"UNBEKANNT-250", names[250]);
+}
+
+// The French forms of the texts code formats or shows as icons, the plain percent signs, the AZERTY
+// key caps, and the words French keeps from English, letter for letter.
+TEST_F(CompiledInLanguages, TheFrenchRowHoldsItsFormsOfTheTextsCodeReliesOn) {
+  start("11000000");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      {LANGUAGENAME, u"Fran\u00E7ais"},
+      {THOUSANDSEPARATOR, u" "},
+      {DECIMALSEPARATOR, u","},
+      {HELLO, u"Bonjour, %s !"},
+      {FPSTESTRESULT, u"Moyenne images / seconde: %.1lf"},
+      {FPSTESTFAIL2, u"Il vous faut au moins %.0lf images / seconde."},
+      {ERRORREPORTUPLOADING, u"Envoi des informations de l'erreur (%s bytes)."},
+      {ERRORMINVERSIONCLIENT, u"Il vous faut au moins la version %s du jeu (vous avez la %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Le serveur doit \u00EAtre au moins de la version %s du jeu (c'est la %.2lf)."},
+      {CONNECTEDTO, u"Connect\u00E9 au %s"},
+      {DISCONNECTEDFROM, u"D\u00E9connect\u00E9 du %s"},
+      {PLAYERJOINED, u"Le joueur '%s' a rejoint la partie."},
+      {PLAYERLEFT, u"Le joueur '%s' a quitt\u00E9 la partie."},
+      {NETMANAGERRECEIVEDERROR, u"Erreur: %s"},
+      {NETMANAGERMATCHEDWITH, u"Connect\u00E9 au: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Tentative %d: pas de r\u00E9ponse."},
+      {WAVEX, u"Vague %d"},
+      {WAVEWARP, u"Warp 9.%d"},
+      {TIPCHAT, u"Appuyez sur %s pour chater avec d'autres joueurs"},
+      {TIPFLYAROUND, u"Utilisez la souris ou votre clavier (%s, %s, %s, %s) pour piloter le vaisseau !"},
+      {TIPMISSILES2, u"Lancez des missiles par clic-droit ou en tapant sur %s."},
+      {FAILEDWITHCODE, u"Echec, code: %d"},
+      {STEAM_ERRORCREATELOBBY, u"Erreur lors de la cr\u00E9ation du salon\u00A0: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Erreur lors de la connexion au salon\u00A0: %s."},
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Affiche le % de progression dans chaque vague"},
+      {MEDALWAVE90COINSHINT,
+       u"D\u00E9cern\u00E9e pour avoir r\u00E9colt\u00E9 au moins 90% des pi\u00E8ces dans une vague"},
+      {MEDALWAVE90ACCURACYHINT,
+       u"D\u00E9cern\u00E9 pour avoir une pr\u00E9cision de tir au moins \u00E9gale \u00E0 90% dans une vague"},
+      {MEDALWAVE90FOODHINT,
+       u"D\u00E9cern\u00E9e pour avoir r\u00E9colt\u00E9 au moins 90% de la nourriture dans une vague"},
+      {MEDALPLANET90KILLRATIOHINT,
+       u"D\u00E9cern\u00E9e pour avoir liquid\u00E9 au moins 90% des ennemis dans un syst\u00E8me"},
+      {BACK, u"\x09  Retour"},
+      {NEXT, u"Suivant  \x0A"},
+      {CANCEL, u"\x02  Annuler"},
+      {HELP, u"\x0D  Aide"},
+      {QUIT, u"\x02  Quitter"},
+      {STEAM_REFRESH, u"\x0B Rafra\u00EEchir"},
+      {DIK_UNKNOWN, u"INCONNUE"},
+      {DIK_ESCAPE, u"ECHAP"},
+      {DIK_RETURN, u"ENTR\u00C9E"},
+      {DIK_SPACE, u"ESPACE"},
+      {DIK_DELETE, u"SUPPR"},
+      {DIK_NUMLOCK, u"VERRNUM"},
+      {DIK_NUMPAD7, u"7PAVNUM"},
+      {DIK_MINUS, u") \u00B0"},
+      {DIK_EQUALS, u"= +"},
+      {DIK_Q, u"A"},
+      {DIK_W, u"Z"},
+      {DIK_LBRACKET, u"^ \u00A8"},
+      {DIK_RBRACKET, u"$ \u00A3"},
+      {DIK_A, u"Q"},
+      {DIK_SEMICOLON, u"M"},
+      {DIK_APOSTROPHE, u"\u00F9 %"},
+      {DIK_GRAVE, u"\u00B2"},
+      {DIK_BACKSLASH, u"* \u00B5"},
+      {DIK_Z, u"W"},
+      {DIK_M, u", ?"},
+      {DIK_COMMA, u"; ."},
+      {DIK_PERIOD, u": /"},
+      {DIK_SLASH, u"! \u00A7"},
+      {DIK_OEM_102, u"< >"},
+      {DIK_JOYUP, u"MANETTEHAUT"},
+      {DIK_JOYBUTTON31, u"MANETTEBTN31"},
+      {DIK_MOUSEUP, u"SOURISHAUT"},
+      {DIK_MOUSEBUTTON3, u"SOURISBTN3"},
+      {OK, u"OK"},
+      {STOP, u"Stop."},
+      {LETTERBOX, u"Letterbox"},
+      {VSYNC, u"V-Sync"},
+      {CONTROLSEMERGENCYCOMBO, u"Ctrl-Alt-X"},
+      {PLANETNAME0, u"Prologue"},
+      {PLANETNAME9, u"Sirius"},
+      {WAVEPLANET1, u"Neptune"},
+      {WAVEPLANET7, u"Venus"},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[1][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  // STEAM_CREATENEWGAME keeps its icon and one blank before French words of its own.
+  const UString create = table().texts[1][STEAM_CREATENEWGAME];
+  EXPECT_TRUE(create.starts_with(u"\x10 ") && create != table().texts[0][STEAM_CREATENEWGAME]) << toUtf8(create);
+
+  // The same texts as the player meets them.
+  table().setLanguage(1);
+  EXPECT_EQ(u"Bonjour, Ann !", formatString(table().getText(HELLO), u"Ann"));
+  EXPECT_EQ(u"123 456", formatNumber(123456));
+  EXPECT_TRUE(formatString(table().getText(FPSTESTRESULT), 59.94).ends_with(u"59.9"));
+  // The five no-break spaces stand where the word wrap must not break a line.
+  for (TextKey key : {IOS_RATENOW, IOS_PROGRESSLOST, IOS_TIPAUTOFIRE1, STEAM_ERRORCREATELOBBY, STEAM_ERRORJOINLOBBY})
+    EXPECT_NE(UString::npos, UString(table().getText(key)).find(u'\u00A0'))
+        << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  // One line break fewer than English in the unavailable-games message.
+  const UString unavailable = table().getText(NETGAMESUNAVAILABLE);
+  EXPECT_EQ(1, std::count(unavailable.begin(), unavailable.end(), u'|')) << toUtf8(unavailable);
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"INCONNUE-250", names[250]);
+  EXPECT_EQ(u"A", names[platform::DIK_Q]);
+  EXPECT_EQ(u", ?", names[platform::DIK_M]);
+  EXPECT_EQ(u"(1) MANETTEBTN0", names[256 + 16]);
+  EXPECT_EQ(u"SOURISBTN0", names[452]);
 }
