@@ -3,8 +3,8 @@
 // grouped by its own separator, its fractions with a full stop), and the shipped mask offering
 // the languages whose files are complete. The English row, which every translation starts from,
 // holds the texts that code formats, compares or shows as icons, and the texts the game's
-// description quotes, exactly, and a text of its own for every key; the French and German rows
-// hold their own forms of those texts, their keyboards' key caps among them.
+// description quotes, exactly, and a text of its own for every key; the French, German and Polish
+// rows hold their own forms of those texts, their keyboards' key caps among them.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../support/LocaleEnvironment.h"
 #include "core/PlatformUtils.h"
@@ -97,7 +98,7 @@ TEST_F(CompiledInLanguages, NumbersAreGroupedByEachRowsSeparator) {
   }
 }
 
-TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishFrenchAndGerman) {
+TEST_F(CompiledInLanguages, TheShippedMaskOffersTheCompleteLanguages) {
   // The static configuration built beside the program.
   const UString shipped = getStaticConfigPath();
   std::ifstream in(toUtf8(shipped), std::ios::binary);
@@ -106,19 +107,20 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishFrenchAndGerman) {
   const std::size_t at = text.find("languageMask=");
   ASSERT_NE(std::string::npos, at);
   const std::string mask = text.substr(at + 13, text.find_first_of("\r\n", at) - at - 13);
-  EXPECT_EQ("11100000", mask);
+  EXPECT_EQ("11100001", mask);
 
   start(mask);
   for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
-    const bool offered = language <= 2;
+    const bool offered = language <= 2 || language == 7;
     EXPECT_EQ(offered, table().isLanguageAvailable(language)) << language;
     table().setLanguage(language);
     EXPECT_EQ(offered ? language : 0, table().current) << language;
   }
 
-  // A system that reports French or German starts in it; one whose language is not offered in English.
-  const std::pair<const char*, int> systems[] = {
-      {"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 1}, {"nl_NL.UTF-8", 0}, {"C", 0}};
+  // A system that reports French, German or Polish starts in it; one whose language is not offered
+  // in English.
+  const std::pair<const char*, int> systems[] = {{"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 1},
+                                                 {"pl_PL.UTF-8", 7}, {"pl", 7}, {"nl_NL.UTF-8", 0}, {"C", 0}};
   for (const auto& [lang, language] : systems) {
     LocaleEnvironment locale(nullptr, nullptr, lang);
     EXPECT_EQ(language, ContextLanguageSelect::autodetectLanguage()) << lang;
@@ -477,4 +479,98 @@ TEST_F(CompiledInLanguages, TheFrenchRowHoldsItsFormsOfTheTextsCodeReliesOn) {
   EXPECT_EQ(u", ?", names[platform::DIK_M]);
   EXPECT_EQ(u"(1) MANETTEBTN0", names[256 + 16]);
   EXPECT_EQ(u"SOURISBTN0", names[452]);
+}
+
+// The Polish row: the texts code formats or shows as icons, the plain percent sign, the default input
+// word, the meta rows, and the rows Polish keeps in English, letter for letter.
+TEST_F(CompiledInLanguages, ThePolishRowHoldsItsFormsOfTheTextsCodeReliesOn) {
+  start("10000001");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // The language's own data.
+      {LANGUAGENAME, u"Polski"},
+      {LANGUAGEISOCODE, u"pl"},
+      {LANGUAGECODEPAGE, u"1250"},
+      {LANGUAGEREADINGORDER, u"LTR"},
+      {LANGUAGECOMPOSITECHARS, u"No"},
+      {THOUSANDSEPARATOR, u" "},
+      {DECIMALSEPARATOR, u","},
+      // Formats, with the English conversions in English order.
+      {HELLO, u"Witaj, %s!"},
+      {FPSTESTRESULT, u"Klatek na sek. (\u015Bred.): %.1lf"},
+      {FPSTESTFAIL2, u"Potrzebujesz przynajmniej %.0lf klatek na sekund\u0119."},
+      {FAILEDWITHCODE, u"Niepowodzenie; kod: %d"},
+      {ERRORREPORTUPLOADING, u"Wysy\u0142\u0105nie danych o b\u0142\u0119dzie (%s bajt\u00F3w)."},
+      {ERRORMINVERSIONCLIENT, u"Wymagana jest co najmniej wersja %s tej gry (Twoja wersja %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Serwer musi mie\u0107 co najmniej wersj\u0119 %s tej gry (teraz ma %.2lf)."},
+      {CONNECTEDTO, u"Po\u0142\u0105czony z %s"},
+      {DISCONNECTEDFROM, u"Roz\u0142\u0105czony z %s"},
+      {PLAYERJOINED, u"Do\u0142\u0105czy\u0142 gracz '%s'."},
+      {PLAYERLEFT, u"Gracz '%s' opu\u015Bci\u0142 gr\u0119."},
+      {NETMANAGERRECEIVEDERROR, u"Napotkany b\u0142\u0105d: %s"},
+      {NETMANAGERMATCHEDWITH, u"Dopasowano do: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Pr\u00F3ba %d: Brak odpowiedzi."},
+      {WAVEX, u"Fala %d"},
+      {WAVEWARP, u"Warp 9.%d"},
+      {TIPCHAT, u"Wci\u015Bnij %s aby rozmawia\u0107 z innymi graczami"},
+      {TIPFLYAROUND, u"U\u017Cywaj myszy lub klawiatury (%s, %s, %s, %s) aby porusza\u0107 statkiem!"},
+      {TIPMISSILES2, u"Prawy przycisk myszy lub %s strzela rakiet\u0105."},
+      {STEAM_ERRORCREATELOBBY, u"Failed to create lobby: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Failed to join lobby: %s."},
+      // The plain percent sign of the progress hint.
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Pokazuje % zniszcze\u0144 dla ka\u017Cdej fali"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Wstecz"},
+      {NEXT, u"Dalej  \x0A"},
+      {CANCEL, u"\x02  Anuluj"},
+      {HELP, u"\x0D  Pomoc"},
+      {QUIT, u"\x02  Wyjd\u017A"},
+      {STEAM_REFRESH, u"\x0B Refresh"},
+      {STEAM_CREATENEWGAME, u"\x10 Create new game"},
+      // The player controls, the default input word and the two country rows of its own.
+      {CONTROLS0, u"Sterowanie graczem"},
+      {CONTROLS0DOTS, u"Sterowanie graczem..."},
+      {CONTROLS1, u"Sterowanie - Gracz 1"},
+      {CONTROLS1DOTS, u"Sterowanie - Gracz 1..."},
+      {CONTROLS2, u"Sterowanie - Gracz 2"},
+      {CONTROLS2DOTS, u"Sterowanie - Gracz 2..."},
+      {DIK_UNKNOWN, u"NIEZNANY"},
+      {COUNTRYNONE, u"nieznany"},
+      {COUNTRYPL, u"Polska"},
+      {MUTEAUDIO, u"Mute audio"},
+      {BONUSNAME4, u"Weapon switch"},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[7][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The rows Polish keeps as they stand in English: five key names, a few words and titles, the
+  // sixteen lobby rows, and every country name but Poland's.
+  std::vector<int> english = {DIK_OEM_102, DIK_UNDERLINE, DIK_UNLABELED, DIK_SLEEP,     DIK_WAKE,
+                              STOP,        MUTEAUDIO,     MUTEAUDIOHINT, THEEND,        PLANETNAME11,
+                              BONUSNAME4,  CUTSCENEINTRO2X13, WAVEWARP};
+  for (int key = STEAM_LOBBYBROWSER; key <= STEAM_PRESENSEMULTIPLAYER; ++key) english.push_back(key);
+  for (int key = COUNTRYAF; key <= COUNTRYZW; ++key)
+    if (key != COUNTRYPL) english.push_back(key);
+  for (const int key : english)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[7][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // With Polish current: numbers grouped by a plain space, fractions with a full stop, and the
+  // input names of a Polish keyboard.
+  table().setLanguage(7);
+  ASSERT_EQ(7, table().current);
+  EXPECT_EQ(0, table().rtl);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1 234 567", formatNumber(1234567));
+  EXPECT_EQ(u"Klatek na sek. (\u015Bred.): 42.5", formatString(table().getText(FPSTESTRESULT), 42.5));
+  EXPECT_EQ(u"Wysy\u0142\u0105nie danych o b\u0142\u0119dzie (123 456 bajt\u00F3w).",
+            formatString(table().getText(ERRORREPORTUPLOADING), formatNumber(123456)));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"NIEZNANY-250", names[250]);
+  EXPECT_EQ(u"Q", names[platform::DIK_Q]);
+  EXPECT_EQ(u"Z", names[platform::DIK_Z]);
+  EXPECT_EQ(u"AltGr", names[platform::DIK_RMENU]);
+  EXPECT_EQ(u"(1) JOYPRZYCISK0", names[256 + 16]);
 }
