@@ -245,11 +245,16 @@ TEST_F(BuiltFontsTest, EnglishAndFrenchInterfaceTextsFitTheirWidgets) {
   for (const int row : {0, 1}) expectInterfaceTextsFit(row);
 }
 
-// Polish in the 1250 fonts.
-TEST_F(BuiltFontsTest, PolishInterfaceTextsFitTheirWidgets) {
+// Polish in the 1250 fonts, Korean in the Korean ones.
+TEST_F(BuiltFontsTest, PolishAndKoreanInterfaceTextsFitTheirWidgets) {
   mount("1250");
   makeAllFonts();
   expectInterfaceTextsFit(7);
+  TearDown();
+  SetUp();
+  mount("Korean");
+  makeAllFonts();
+  expectInterfaceTextsFit(6);
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // grouped by its own separator, its fractions with a full stop), and the shipped mask offering
 // the languages whose files are complete. The English row, which every translation starts from,
 // holds the texts that code formats, compares or shows as icons, and the texts the game's
-// description quotes, exactly, and a text of its own for every key; the French, German and Polish
-// rows hold their own forms of those texts, their keyboards' key caps among them.
+// description quotes, exactly, and a text of its own for every key; the French, German, Korean and
+// Polish rows hold their own forms of those texts, their keyboards' key caps among them.
 
 #include <gtest/gtest.h>
 
@@ -107,20 +107,21 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersTheCompleteLanguages) {
   const std::size_t at = text.find("languageMask=");
   ASSERT_NE(std::string::npos, at);
   const std::string mask = text.substr(at + 13, text.find_first_of("\r\n", at) - at - 13);
-  EXPECT_EQ("11100001", mask);
+  EXPECT_EQ("11100011", mask);
 
   start(mask);
   for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
-    const bool offered = language <= 2 || language == 7;
+    const bool offered = language <= 2 || language >= 6;
     EXPECT_EQ(offered, table().isLanguageAvailable(language)) << language;
     table().setLanguage(language);
     EXPECT_EQ(offered ? language : 0, table().current) << language;
   }
 
-  // A system that reports French, German or Polish starts in it; one whose language is not offered
-  // in English.
-  const std::pair<const char*, int> systems[] = {{"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 1},
-                                                 {"pl_PL.UTF-8", 7}, {"pl", 7}, {"nl_NL.UTF-8", 0}, {"C", 0}};
+  // A system that reports an offered language starts in it; one whose language is not offered in
+  // English.
+  const std::pair<const char*, int> systems[] = {{"de_DE.UTF-8", 2}, {"de", 2},          {"fr_FR.UTF-8", 1},
+                                                 {"ko_KR.UTF-8", 6}, {"ko", 6},          {"pl_PL.UTF-8", 7},
+                                                 {"pl", 7},          {"nl_NL.UTF-8", 0}, {"C", 0}};
   for (const auto& [lang, language] : systems) {
     LocaleEnvironment locale(nullptr, nullptr, lang);
     EXPECT_EQ(language, ContextLanguageSelect::autodetectLanguage()) << lang;
@@ -548,8 +549,8 @@ TEST_F(CompiledInLanguages, ThePolishRowHoldsItsFormsOfTheTextsCodeReliesOn) {
 
   // The rows Polish keeps as they stand in English: five key names, a few words and titles, the
   // sixteen lobby rows, and every country name but Poland's.
-  std::vector<int> english = {DIK_OEM_102, DIK_UNDERLINE, DIK_UNLABELED, DIK_SLEEP,     DIK_WAKE,
-                              STOP,        MUTEAUDIO,     MUTEAUDIOHINT, THEEND,        PLANETNAME11,
+  std::vector<int> english = {DIK_OEM_102, DIK_UNDERLINE,     DIK_UNLABELED, DIK_SLEEP, DIK_WAKE,
+                              STOP,        MUTEAUDIO,         MUTEAUDIOHINT, THEEND,    PLANETNAME11,
                               BONUSNAME4,  CUTSCENEINTRO2X13, WAVEWARP};
   for (int key = STEAM_LOBBYBROWSER; key <= STEAM_PRESENSEMULTIPLAYER; ++key) english.push_back(key);
   for (int key = COUNTRYAF; key <= COUNTRYZW; ++key)
@@ -573,4 +574,160 @@ TEST_F(CompiledInLanguages, ThePolishRowHoldsItsFormsOfTheTextsCodeReliesOn) {
   EXPECT_EQ(u"Z", names[platform::DIK_Z]);
   EXPECT_EQ(u"AltGr", names[platform::DIK_RMENU]);
   EXPECT_EQ(u"(1) JOYPRZYCISK0", names[256 + 16]);
+}
+
+// The Korean row: the texts code formats or shows as icons, the plain percent sign of a medal hint,
+// the meta rows, and the rows Korean keeps in English, letter for letter.
+TEST_F(CompiledInLanguages, TheKoreanRowHoldsItsFormsOfTheTextsCodeReliesOn) {
+  start("10000010");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // The language's own data.
+      {LANGUAGENAME, u"\uD55C\uAD6D\uC5B4"},
+      {LANGUAGEISOCODE, u"ko"},
+      {LANGUAGECODEPAGE, u"Korean"},
+      {LANGUAGEREADINGORDER, u"LTR"},
+      {LANGUAGECOMPOSITECHARS, u"No"},
+      {THOUSANDSEPARATOR, u","},
+      {DECIMALSEPARATOR, u"."},
+      // Formats, with the English conversions in English order.
+      {HELLO, u"\uC548\uB155\uD558\uC138\uC694, %s!"},
+      {FPSTESTRESULT, u"\uD3C9\uADE0 \uCD08\uB2F9 \uD504\uB808\uC784\uC218: %.1lf"},
+      {FPSTESTFAIL2,
+       u"\uB124\uD2B8\uC6CD \uAC8C\uC784\uC744 \uC704\uD574\uC11C\uB294 \uCD5C\uC18C\uD55C "
+       u"\uCD08\uB2F9 %.0lf \uD504\uB808\uC784\uC218\uAC00 \uD544\uC694\uD569\uB2C8\uB2E4."},
+      {FAILEDWITHCODE, u"\uC5D0\uB7EC \uCF54\uB4DC: %d"},
+      {ERRORREPORTUPLOADING, u"\uBB38\uC81C\uC810 \uB370\uC774\uD0C0 \uC804\uC1A1\uC911 (%s \uBC14\uC774\uD2B8)."},
+      {ERRORMINVERSIONCLIENT,
+       u"\uCD5C\uC18C\uD55C %s \uBC84\uC83C\uC758 \uAC8C\uC784\uC774 \uD544\uC694\uD569\uB2C8\uB2E4 "
+       u"(\uD604\uC7AC %.2lf \uBC84\uC83C \uAC8C\uC784\uBCF4\uC720)."},
+      {ERRORMINVERSIONSERVER,
+       u"\uC11C\uBC84\uB294 \uCD5C\uC18C\uD55C %s \uBC84\uC83C\uC758 \uAC8C\uC784\uC774 "
+       u"\uD544\uC694\uD569\uB2C8\uB2E4 (\uD604\uC7AC %.2lf \uBC84\uC83C \uAC8C\uC784\uBCF4\uC720)."},
+      {CONNECTEDTO, u"%s\uC5D0 \uC5F0\uACB0\uB418\uC5C8\uC2B5\uB2C8\uB2E4"},
+      {DISCONNECTEDFROM, u"%s\uC5D0\uC11C \uC5F0\uACB0\uC774 \uB04A\uC5B4\uC84C\uC2B5\uB2C8\uB2E4"},
+      {PLAYERJOINED, u"'%s' \uD50C\uB808\uC774\uC5B4 \uC785\uC7A5."},
+      {PLAYERLEFT, u"'%s' \uD50C\uB808\uC774\uC5B4 \uD1F4\uC7A5."},
+      {NETMANAGERRECEIVEDERROR, u"\uC624\uB958 \uBC1C\uACAC: %s"},
+      {NETMANAGERMATCHEDWITH, u"\uB9E4\uCE58: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"%d \uBC88\uC2DC\uB3C4: \uC751\uB2F5\uC774 \uC5C6\uC2B5\uB2C8\uB2E4."},
+      {WAVEX, u"\uC6E8\uC774\uBE0C %d"},
+      {WAVEWARP, u"\uC6CC\uD504 9.%d"},
+      {TIPCHAT,
+       u"%s\uD0A4\uB97C \uB20C\uB7EC \uB2E4\uB978 \uD50C\uB808\uC774\uC5B4\uC640 \uCC44\uD305\uD569\uB2C8\uB2E4"},
+      {TIPFLYAROUND,
+       u"\uB9C8\uC6B0\uC2A4\uB098 \uD0A4\uBCF4\uB4DC\uB97C \uC0AC\uC6A9\uD558\uC5EC (%s, %s, %s, %s) "
+       u"\uC774\uB3D9\uD569\uB2C8\uB2E4!"},
+      {TIPMISSILES2,
+       u"\uB9C8\uC6B0\uC2A4 \uC624\uB978\uCABD \uBC84\uD2BC\uC744 \uD074\uB9AD\uD558\uAC70\uB098 "
+       u"%s\uD0A4\uB97C \uB20C\uB7EC \uBBF8\uC0AC\uC77C\uC744 \uBC1C\uC0AC\uD569\uB2C8\uB2E4."},
+      {STEAM_ERRORCREATELOBBY, u"Failed to create lobby: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Failed to join lobby: %s."},
+      // The plain percent sign of the coin medal's hint.
+      {MEDALWAVE90COINSHINT,
+       u"\uC2F1\uAE00\uC6E8\uC774\uBE0C\uC5D0\uC11C 90% \uC774\uC0C1\uC758 \uB3D9\uC804\uC744 "
+       u"\uD68D\uB4DD\uD558\uBA74 \uC218\uC5EC\uB429\uB2C8\uB2E4"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  \uB4A4\uB85C"},
+      {NEXT, u"\uB2E4\uC74C  \x0A"},
+      {CANCEL, u"\x02  \uCDE8\uC18C"},
+      {HELP, u"\x0D  \uB3C4\uC6C0\uB9D0"},
+      {QUIT, u"\x02  \uB05D\uB0B4\uAE30"},
+      {STEAM_REFRESH, u"\x0B Refresh"},
+      {STEAM_CREATENEWGAME, u"\x10 Create new game"},
+      // The player controls, each once.
+      {CONTROLS0, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885"},
+      {CONTROLS0DOTS, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885..."},
+      {CONTROLS1, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885 1"},
+      {CONTROLS1DOTS, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885 1..."},
+      {CONTROLS2, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885 2"},
+      {CONTROLS2DOTS, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885 2..."},
+      {DIK_UNKNOWN, u"UNKNOWN"},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[6][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The rows Korean keeps as they stand in English: 35 input names besides the default word, the
+  // mouse-button choice, the devices, three titles, two countries, the privacy consent and the
+  // sixteen lobby rows. Every other country name is written in Hangul.
+  std::vector<int> english = {DIK_MINUS,
+                              DIK_EQUALS,
+                              DIK_LBRACKET,
+                              DIK_RBRACKET,
+                              DIK_SEMICOLON,
+                              DIK_APOSTROPHE,
+                              DIK_GRAVE,
+                              DIK_BACKSLASH,
+                              DIK_COMMA,
+                              DIK_PERIOD,
+                              DIK_SLASH,
+                              DIK_MULTIPLY,
+                              DIK_CAPITAL,
+                              DIK_NUMLOCK,
+                              DIK_SUBTRACT,
+                              DIK_ADD,
+                              DIK_OEM_102,
+                              DIK_UNDERLINE,
+                              DIK_UNLABELED,
+                              DIK_NEXTTRACK,
+                              DIK_MUTE,
+                              DIK_PLAYPAUSE,
+                              DIK_MEDIASTOP,
+                              DIK_WEBHOME,
+                              DIK_NUMPADCOMMA,
+                              DIK_SLEEP,
+                              DIK_WAKE,
+                              DIK_WEBSEARCH,
+                              DIK_WEBFAVORITES,
+                              DIK_WEBREFRESH,
+                              DIK_WEBSTOP,
+                              DIK_WEBFORWARD,
+                              DIK_WEBBACK,
+                              DIK_MYCOMPUTER,
+                              DIK_MEDIASELECT,
+                              CONTROLSMOUSEBUTTONSHINT,
+                              ENUMCONTROLSMOUSEBUTTON0,
+                              ENUMCONTROLSMOUSEBUTTON1,
+                              ENUMCONTROLSMOUSEBUTTON2,
+                              DEVICE_KEYBOARD,
+                              DEVICE_MOUSE,
+                              DEVICE_JOYSTICK,
+                              DEVICE_GAMEPAD,
+                              DEVICE_TOUCHSCREEN,
+                              THEEND,
+                              CREDITS6A,
+                              BOSSUCOA2,
+                              COUNTRYRS,
+                              COUNTRYME,
+                              IOS_GDPR1,
+                              IOS_GDPR2,
+                              IOS_GDPR_WITHADS};
+  for (int key = STEAM_LOBBYBROWSER; key <= STEAM_PRESENSEMULTIPLAYER; ++key) english.push_back(key);
+  for (const int key : english)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[6][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  for (int key = COUNTRYNONE; key <= COUNTRYZW; ++key) {
+    if (key == COUNTRYRS || key == COUNTRYME) continue;
+    const UString name = table().texts[6][key];
+    EXPECT_TRUE(
+        std::all_of(name.begin(), name.end(), [](char16_t c) { return c == u' ' || (c >= 0xAC00 && c <= 0xD7A3); }))
+        << toUtf8(UString(TEXTKEYNAMES[key].keyString)) << " \"" << toUtf8(name) << "\"";
+  }
+
+  // With Korean current: left to right, numbers grouped by commas, the byte count of a crash
+  // report, and the default input word.
+  table().setLanguage(6);
+  ASSERT_EQ(6, table().current);
+  EXPECT_EQ(0, table().rtl);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1,234,567", formatNumber(1234567));
+  EXPECT_EQ(u"\uBB38\uC81C\uC810 \uB370\uC774\uD0C0 \uC804\uC1A1\uC911 (123,456 \uBC14\uC774\uD2B8).",
+            formatString(table().getText(ERRORREPORTUPLOADING), formatNumber(123456)));
+  EXPECT_TRUE(formatString(table().getText(FPSTESTRESULT), 42.5).ends_with(u": 42.5"));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"UNKNOWN-250", names[250]);
+  EXPECT_EQ(u"Q", names[platform::DIK_Q]);
+  EXPECT_EQ(u"(1) \uC870\uC774 \uBC84\uD2BC0", names[256 + 16]);
 }

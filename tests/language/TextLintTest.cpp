@@ -6,7 +6,8 @@
 //      kind, flags, precision and order, as formatString reads them; no other key holds any;
 //   2. a "%" outside a conversion only in the keys marked plain, which are never formats;
 //   3. characters below U+0020 only in the icon keys, in the icon's form;
-//   4. the rows of code pages 1252 and 1250 within their built-in tables;
+//   4. the rows of code pages 1252 and 1250 within their built-in tables, the Korean row within
+//      printable ASCII, "©", "™" and the Hangul syllables;
 //   5. empty exactly where the key list marks a row empty;
 //   6. the meta rows exact, the separators one character;
 //   7. at most three pieces in a narrated line (two from messenger 2), two in a firing tip.
@@ -141,9 +142,18 @@ void checkIcons(int language, int key, std::u16string_view text, std::vector<Fau
 
 // ---- rule 4: code pages -----------------------------------------------------------------------
 
+// The Korean row's repertoire: printable ASCII, the copyright and trade mark signs, and the Hangul
+// syllables (no Hanja, no full-width forms); the icons' characters are rule 3's.
+bool isKoreanCharacter(char16_t c) { return c < 0x7F || c == 0x00A9 || c == 0x2122 || (c >= 0xAC00 && c <= 0xD7A3); }
+
 void checkCodePage(int language, std::u16string_view text, std::vector<Fault>& faults) {
+  if (language == KO) {
+    const auto stray = std::find_if_not(text.begin(), text.end(), isKoreanCharacter);
+    if (stray != text.end()) faults.push_back({4, codePoint(*stray) + " is outside the Korean characters"});
+    return;
+  }
   const char* codePage = language <= ES ? "1252" : language == PL ? "1250" : nullptr;
-  if (!codePage) return;  // the Japanese and Korean rows are checked against their font pages' tables
+  if (!codePage) return;  // the Japanese row is checked against its font pages' table
   const CodePageTable::Table* table = CodePageTable::findBuiltIn(codePage);
   ASSERT_NE(nullptr, table);
   for (char16_t c : text)
@@ -275,6 +285,9 @@ TEST_F(TextLint, BrokenTextsFailTheirRule) {
       {EN, DIK_UP, u"Up", 3},                                              // an arrow key is its icon
       {DE, OK, u"Ok\u0141", 4},                                            // Ł lies outside 1252
       {PL, OK, u"\u00C6", 4},                                              // Æ lies outside 1250
+      {KO, OK, u"\uD55C\u97D3", 4},                                        // a Hanja beside a Hangul syllable
+      {KO, OK, u"\uD655\uC778\uFF01", 4},                                  // a full-width "!"
+      {KO, OK, u"\u00A0", 4},                                              // the no-break space
       {IT, PLACEHOLDER2, u"x", 5},                                         // a non-empty placeholder
       {ES, RESERVED_463, u"-", 5},
       {KO, YES, u"", 5},                                                   // an empty text where one is due
@@ -301,6 +314,7 @@ TEST_F(TextLint, BrokenTextsFailTheirRule) {
       {FR, STEAM_ERRORJOINLOBBY, u"Erreur\u00A0: %s.", 0},
       {EN, CUTSCENELOST7, u"Lost|again", 0},
       {EN, FPSTESTRESULT, u"Frames: %.1f", 0},                             // "l" changes nothing for a double
+      {KO, COPYRIGHT, u"\u00A9 Tollervane\u2122 \uD55C\uAD6D\uC5B4", 0},      // the two signs beside Hangul
   };
   for (const Sample& sample : sound) {
     const std::vector<Fault> faults = lint(sample.language, sample.key, sample.text, table->texts[EN][sample.key]);
