@@ -238,11 +238,11 @@ TEST_F(BuiltFontsTest, WesternFontsComposeAccentsAndPolishHasItsLetters) {
   EXPECT_EQ(nullptr, fonts[4]->getSymbol(0x0105).pAccentQuad) << "Polish composes nothing";
 }
 
-// English and the longer French in the 1252 fonts.
-TEST_F(BuiltFontsTest, EnglishAndFrenchInterfaceTextsFitTheirWidgets) {
+// English and the longer French, Italian and Spanish in the 1252 fonts.
+TEST_F(BuiltFontsTest, WesternInterfaceTextsFitTheirWidgets) {
   mount("1252");
   makeAllFonts();
-  for (const int row : {0, 1}) expectInterfaceTextsFit(row);
+  for (const int row : {0, 1, 3, 4}) expectInterfaceTextsFit(row);
 }
 
 // Polish in the 1250 fonts, Korean in the Korean ones.
