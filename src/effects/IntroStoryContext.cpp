@@ -1,5 +1,6 @@
 #include "effects/IntroStoryContext.h"
 
+#include "core/Logger.h"
 #include "frontend/ContextScrollText.h"
 #include "frontend/TitleLogo.h"
 #include "frontend/WidgetHelpers.h"
@@ -53,6 +54,7 @@ IntroStoryContext::IntroStoryContext() {
 
 void IntroStoryContext::onActivate(bool) {
   if (ScreenTransition* cover = transition()) cover->progress = cover->target = 1.0f;
+  XAF_LOG(u"Showing the intro story.");
 }
 
 void IntroStoryContext::tickContents(double time, double dt) {

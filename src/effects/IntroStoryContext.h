@@ -23,7 +23,8 @@ class IntroStoryContext : public Context {
   IntroStoryContext();
 
   // --- operations replaced ---
-  // Covers the screen at once; the root context's activation then uncovers it over a second.
+  // Covers the screen at once (the root context's activation then uncovers it over a second) and
+  // logs "Showing the intro story."
   void onActivate(bool bFirst) override;
   // The cues of this frame, the end, then the children.
   void tickContents(double time, double dt) override;

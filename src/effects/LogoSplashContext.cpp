@@ -1,5 +1,6 @@
 #include "effects/LogoSplashContext.h"
 
+#include "core/Logger.h"
 #include "render/FadingSprite.h"
 #include "render/NamedResources.h"
 #include "render/ScreenRegistry.h"
@@ -30,4 +31,9 @@ LogoSplashContext::LogoSplashContext() {
   logo->fadeOutTime = LOGO_FADE_OUT;
   logo->bDeleteWhenDone = true;
   addChild(logo);
+}
+
+void LogoSplashContext::onActivate(bool bFirst) {
+  Context::onActivate(bFirst);
+  XAF_LOG(u"Showing the logo splash.");
 }

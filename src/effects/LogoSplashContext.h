@@ -15,4 +15,7 @@ class LogoSplashContext : public Context {
   // Black, skippable, without the pointer, with the logo as its one child, which deletes itself
   // at the end of its lifetime.
   LogoSplashContext();
+
+  // Logs "Showing the logo splash."
+  void onActivate(bool bFirst) override;
 };

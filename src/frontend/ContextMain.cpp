@@ -1,6 +1,7 @@
 #include "frontend/ContextMain.h"
 
 #include "core/ErrorManager.h"
+#include "core/Logger.h"
 #include "frontend/ContextCredits.h"
 #include "frontend/ContextHallOfFame.h"
 #include "frontend/ContextOptions.h"
@@ -89,6 +90,7 @@ UString ContextMain::websiteLink() {
 
 void ContextMain::onActivate(bool bFirst) {
   ContextMenu::onActivate(bFirst);
+  XAF_LOG(u"Showing the main menu.");
   // Whatever the screens above changed (options, profiles, a finished game's scores) is kept.
   if (global) global->saveUserData();
 }

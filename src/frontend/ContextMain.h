@@ -38,7 +38,7 @@ class ContextMain : public ContextMenu {
   static UString websiteLink();
 
   // --- operations replaced ---
-  // The menu's activation, then the user data saved.
+  // The menu's activation, "Showing the main menu." in the log, then the user data saved.
   void onActivate(bool bFirst) override;
   // The menu, the crash command, then the buttons' clicks.
   void tickContents(double time, double dt) override;
