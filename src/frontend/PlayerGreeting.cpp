@@ -21,7 +21,8 @@ namespace {
 
 constexpr float GREETING_Y = 35.0f;
 constexpr float HINT_Y = 5.0f;
-constexpr UColor HINT_COLOUR{0xff800000u};
+// Light enough to read on the dark starfield.
+constexpr UColor HINT_COLOUR{0xffd07070u};
 
 UString text(int key) { return xaf && xaf->pLanguage ? UString(xaf->pLanguage->getText(key)) : UString(); }
 
