@@ -1,8 +1,9 @@
 // The built font archives loaded into the engine's own fonts, the way the loader sets them up:
 // every code page's pages and table pass the fonts' assertions (pages that fit the table, one glyph
 // per code point, extra glyphs no taller than the main ones), the 1252 fonts compose their accented
-// letters from the accent glyphs, and Polish gets its letters from its own pages. The English
-// texts fit the room their widgets and narrator lines give them in these fonts.
+// letters from the accent glyphs, and Polish gets its letters from its own pages. The English,
+// French, Italian and Spanish texts fit the room their widgets and narrator lines give them in these
+// fonts.
 
 #include <gtest/gtest.h>
 
@@ -135,11 +136,11 @@ TEST_F(BuiltFontsTest, WesternFontsComposeAccentsAndPolishHasItsLetters) {
   EXPECT_EQ(nullptr, fonts[4]->getSymbol(0x0105).pAccentQuad) << "Polish composes nothing";
 }
 
-// The English and French texts in the fonts the loader makes, on the logical screen of 800 x 480
-// that every menu is laid out in: a caption inside its frame needs no squeezing (the frame's width
-// less its height, 46), a value clears the arrows of its choice, and hints, titles, descriptions
-// and the lines of the story stay inside the screen.
-TEST_F(BuiltFontsTest, EnglishAndFrenchInterfaceTextsFitTheirWidgets) {
+// The English, French, Italian and Spanish texts in the fonts the loader makes, on the logical
+// screen of 800 x 480 that every menu is laid out in: a caption inside its frame needs no squeezing
+// (the frame's width less its height, 46), a value clears the arrows of its choice, and hints,
+// titles, descriptions and the lines of the story stay inside the screen.
+TEST_F(BuiltFontsTest, WesternInterfaceTextsFitTheirWidgets) {
   mount("1252");
   makeAllFonts();
   FontQuad& small = *fonts[1];
@@ -153,9 +154,9 @@ TEST_F(BuiltFontsTest, EnglishAndFrenchInterfaceTextsFitTheirWidgets) {
   };
   const auto keyOf = [](int key) { return toUtf8(UString(TEXTKEYNAMES[key].keyString)); };
 
-  // The two rows of the 1252 fonts: English and the longer French.
-  for (const int row : {0, 1}) {
-    SCOPED_TRACE(row == 0 ? "en" : "fr");
+  // Rows of the 1252 fonts: English and the longer French, Italian and Spanish.
+  for (const int row : {0, 1, 3, 4}) {
+    SCOPED_TRACE(toUtf8(table.texts[row][LANGUAGEISOCODE]));
     constexpr float SCREEN = 800.0f - 2 * 10.0f;  // a margin of 10 at either edge
     constexpr float FRAME_HEIGHT = 46.0f;
     const auto fits = [&](FontQuad& font, float room, std::initializer_list<TextKey> keys) {

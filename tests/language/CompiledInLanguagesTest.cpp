@@ -3,8 +3,8 @@
 // grouped by its own separator, its fractions with a full stop), and the shipped mask offering
 // the languages whose files are complete. The English row, which every translation starts from,
 // holds the texts that code formats, compares or shows as icons, and the texts the game's
-// description quotes, exactly, and a text of its own for every key; the French and German rows
-// hold their own forms of those texts, their keyboards' key caps among them.
+// description quotes, exactly, and a text of its own for every key; the French, German, Italian
+// and Spanish rows hold their own forms of those texts, their keyboards' key caps among them.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "../support/LocaleEnvironment.h"
+#include "core/CodePageTable.h"
 #include "core/PlatformUtils.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
@@ -97,7 +98,7 @@ TEST_F(CompiledInLanguages, NumbersAreGroupedByEachRowsSeparator) {
   }
 }
 
-TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishFrenchAndGerman) {
+TEST_F(CompiledInLanguages, TheShippedMaskOffersTheFiveLanguagesOfCodePage1252) {
   // The static configuration built beside the program.
   const UString shipped = getStaticConfigPath();
   std::ifstream in(toUtf8(shipped), std::ios::binary);
@@ -106,19 +107,20 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishFrenchAndGerman) {
   const std::size_t at = text.find("languageMask=");
   ASSERT_NE(std::string::npos, at);
   const std::string mask = text.substr(at + 13, text.find_first_of("\r\n", at) - at - 13);
-  EXPECT_EQ("11100000", mask);
+  EXPECT_EQ("11111000", mask);
 
   start(mask);
   for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
-    const bool offered = language <= 2;
+    const bool offered = language <= 4;
     EXPECT_EQ(offered, table().isLanguageAvailable(language)) << language;
     table().setLanguage(language);
     EXPECT_EQ(offered ? language : 0, table().current) << language;
   }
 
-  // A system that reports French or German starts in it; one whose language is not offered in English.
+  // A system that reports an offered language starts in it; one whose language is not offered in English.
   const std::pair<const char*, int> systems[] = {
-      {"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 1}, {"nl_NL.UTF-8", 0}, {"C", 0}};
+      {"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 1}, {"it_IT.UTF-8", 3}, {"it", 3},
+      {"es_ES.UTF-8", 4}, {"es", 4}, {"ja_JP.UTF-8", 0}, {"nl_NL.UTF-8", 0}, {"C", 0}};
   for (const auto& [lang, language] : systems) {
     LocaleEnvironment locale(nullptr, nullptr, lang);
     EXPECT_EQ(language, ContextLanguageSelect::autodetectLanguage()) << lang;
@@ -477,4 +479,218 @@ TEST_F(CompiledInLanguages, TheFrenchRowHoldsItsFormsOfTheTextsCodeReliesOn) {
   EXPECT_EQ(u", ?", names[platform::DIK_M]);
   EXPECT_EQ(u"(1) MANETTEBTN0", names[256 + 16]);
   EXPECT_EQ(u"SOURISBTN0", names[452]);
+}
+
+// The Italian forms of the texts code formats or shows as icons, the plain percent signs, the key
+// caps of an Italian keyboard, and the rows Italian keeps as they stand in English.
+TEST_F(CompiledInLanguages, TheItalianRowHoldsTheTextsCodeReliesOn) {
+  start("10010000");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // Formats, with the English conversions in English order.
+      {HELLO, u"Ciao, %s!"},
+      {FPSTESTRESULT, u"Media dei frame al secondo: %.1lf"},
+      {FPSTESTFAIL2, u"Hai bisogno di almeno %.0lf frame al secondo."},
+      {FAILEDWITHCODE, u"Fallito - codice di errore: %d"},
+      {ERRORREPORTUPLOADING, u"Invio dati dell'errore (%s bytes)."},
+      {ERRORMINVERSIONCLIENT, u"Occorre almeno la versione %s del gioco (tu hai la %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Il server deve avere almeno la versione %s del gioco (attualmente ha la %.2lf)."},
+      {CONNECTEDTO, u"Connesso a %s"},
+      {DISCONNECTEDFROM, u"Disconnesso da %s"},
+      {PLAYERJOINED, u"Il giocatore '%s' si \u00E8 associato."},
+      {PLAYERLEFT, u"Il giocatore '%s' ha abbandonato la partita."},
+      {NETMANAGERRECEIVEDERROR, u"Errore ricevuto: %s"},
+      {NETMANAGERMATCHEDWITH, u"Rilevato con: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Tentativo %d: Nessuna risposta."},
+      {WAVEX, u"Attacco %d"},
+      {WAVEWARP, u"Velocit\u00E0 curvatura 9.%d"},
+      {TIPCHAT, u"Premi %s per messaggi in chat con un altro giocatore"},
+      {TIPFLYAROUND, u"Usa il mouse o la tastiera (%s, %s, %s, %s) per volare intorno!"},
+      {TIPMISSILES2, u"Lancia i missili facendo click col tasto destro o premendo %s."},
+      {STEAM_ERRORCREATELOBBY, u"Impossibile creare una sessione: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Impossibile unirsi alla sessione: %s."},
+      // Plain percent signs, and the progress hint that says it in a word.
+      {MEDALWAVE90COINSHINT, u"Assegnata per aver raccolto il 90% delle monete in un singolo attacco"},
+      {MEDALWAVE90ACCURACYHINT, u"Assegnata per la precisione di tiro del 90% in un singolo attacco"},
+      {MEDALWAVE90FOODHINT, u"Assegnata per aver raccolto il 90% di cibo in un singolo attacco"},
+      {MEDALPLANET90KILLRATIOHINT, u"Assegnata per il rapporto di uccisione del 90% in un singolo sistema stellare"},
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Mostra la percentuale di danno per ogni attacco"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Indietro"},
+      {NEXT, u"Avanti  \x0A"},
+      {CANCEL, u"\x02  Cancella"},
+      {HELP, u"\x0D  Aiuto"},
+      {QUIT, u"\x02  Esci"},
+      {STEAM_REFRESH, u"\x0B Aggiorna"},
+      {STEAM_CREATENEWGAME, u"\x10 Crea nuova partita"},
+      // The caps of an Italian keyboard, Num Lock without an icon, and the default word.
+      {DIK_NUMLOCK, u"BLOC NUM"},
+      {DIK_MINUS, u"APOSTROFO"},
+      {DIK_EQUALS, u"\u00EC"},
+      {DIK_Y, u"Y"},
+      {DIK_LBRACKET, u"\u00E8"},
+      {DIK_RBRACKET, u"PI\u00D9"},
+      {DIK_SEMICOLON, u"\u00F2"},
+      {DIK_APOSTROPHE, u"\u00E0"},
+      {DIK_GRAVE, u"BACKSLASH"},
+      {DIK_BACKSLASH, u"\u00F9"},
+      {DIK_Z, u"Z"},
+      {DIK_SLASH, u"MENO"},
+      {DIK_OEM_102, u"MINORE"},
+      {DIK_UNKNOWN, u"SCONOSCIUTO"},
+      // The language's own data.
+      {LANGUAGENAME, u"Italiano"},
+      {LANGUAGEISOCODE, u"it"},
+      {LANGUAGECODEPAGE, u"1252"},
+      {THOUSANDSEPARATOR, u"."},
+      {DECIMALSEPARATOR, u","},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[3][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The 67 rows Italian keeps as they stand in English: the 32 joystick buttons and 35 more.
+  for (int key = DIK_JOYBUTTON0; key <= DIK_JOYBUTTON31; ++key)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[3][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  const TextKey keptInEnglish[] = {DIK_PREVTRACK,
+                                   DIK_COLON,
+                                   DIK_UNDERLINE,
+                                   DIK_UNLABELED,
+                                   DIK_NEXTTRACK,
+                                   DIK_MUTE,
+                                   DIK_POWER,
+                                   DIK_SLEEP,
+                                   DIK_WAKE,
+                                   DIK_MEDIASELECT,
+                                   NO,
+                                   OFF,
+                                   ON,
+                                   STOP,
+                                   VSYNC,
+                                   CONTROLSALTFIRE,
+                                   CONTROLSEMERGENCYCOMBO,
+                                   DEVICE_MOUSE,
+                                   DEVICE_JOYSTICK,
+                                   DEVICE_GAMEPAD,
+                                   DEVICE_TOUCHSCREEN,
+                                   ENUMNETCONNECTIONTYPE1,
+                                   ENUMNETCONNECTIONTYPE3,
+                                   CUTSCENECOMETS7,
+                                   CUTSCENEENTERPRISE2,
+                                   CUTSCENEFOODDETOUR6,
+                                   CUTSCENEFOODDETOUR10,
+                                   CUTSCENEINTRO2X13,
+                                   CUTSCENEMEANWHILE1X6,
+                                   CUTSCENEMEANWHILE3X3,
+                                   CUTSCENEMEANWHILE4X1,
+                                   CUTSCENENAP1,
+                                   CUTSCENENAP4,
+                                   IOS_ENUMSENSITIVITY1,
+                                   IOS_ENUMSENSITIVITY4};
+  for (const TextKey key : keptInEnglish)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[3][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // With Italian current: numbers grouped by a point, fractions still printed with one, and the
+  // input names of an Italian keyboard and of the joysticks.
+  table().setLanguage(3);
+  ASSERT_EQ(3, table().current);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1.000", formatNumber(1000));
+  EXPECT_EQ(u"1.234.567", formatNumber(1234567));
+  EXPECT_EQ(u"Invio dati dell'errore (1.234.567 bytes).",
+            formatString(table().getText(ERRORREPORTUPLOADING), formatNumber(1234567)));
+  EXPECT_EQ(u"Media dei frame al secondo: 59.8", formatString(table().getText(FPSTESTRESULT), 59.8));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"Y", names[platform::DIK_Y]);
+  EXPECT_EQ(u"Z", names[platform::DIK_Z]);
+  EXPECT_EQ(u"BLOC NUM", names[platform::DIK_NUMLOCK]);
+  EXPECT_EQ(u"(1) JOYBUTTON0", names[256 + 16]);
+  EXPECT_EQ(u"SCONOSCIUTO-250", names[250]);
+}
+
+// The Spanish forms of the texts code formats or shows as icons, the plain percent sign of the
+// progress hint, the key caps of a Spanish keyboard, and the rows Spanish keeps in English: the
+// joystick inputs, the device names and the game browser's rows.
+TEST_F(CompiledInLanguages, TheSpanishRowHoldsTheTextsCodeReliesOn) {
+  start("10001000");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // Formats, with the English conversions in English order.
+      {HELLO, u"\u00A1Hola, %s!"},
+      {FPSTESTRESULT, u"Porcentaje de fotogramas por segundo: %.1lf"},
+      {FPSTESTFAIL2, u"Necesitas, al menos, %.0lf fotogramas por segundo."},
+      {FAILEDWITHCODE, u"Fallo con el c\u00F3digo: %d"},
+      {ERRORREPORTUPLOADING, u"Enviando la informaci\u00F3n del error (%s bytes)."},
+      {ERRORMINVERSIONCLIENT, u"Necesitas, al menos, la versi\u00F3n %s del juego (tu tienes la %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"El servidor debe ser al menos la versi\u00F3n %s del juego (\u00E9sta es %.2lf)."},
+      {CONNECTEDTO, u"Conectado a %s"},
+      {DISCONNECTEDFROM, u"Desconectado desde %s"},
+      {PLAYERJOINED, u"El Jugador '%s' se ha unido."},
+      {PLAYERLEFT, u"El Jugador '%s' ha dejado el juego."},
+      {NETMANAGERRECEIVEDERROR, u"Error recibido: %s"},
+      {NETMANAGERMATCHEDWITH, u"Corresponde con: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Intento %d: No responde."},
+      {WAVEX, u"Oleada %d"},
+      {WAVEWARP, u"Gira 9.%d"},
+      {TIPCHAT, u"Aprieta %s para chatear con otros Jugadores"},
+      {TIPFLYAROUND, u"Usa tu mouse o teclado (%s, %s, %s, %s) para volar!"},
+      {TIPMISSILES2, u"Dispara misiles apretando el bot\u00F3n derecho del mouse o apretando %s."},
+      // A plain percent sign.
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Muestra el % de los da\u00F1os causados en cada oleada"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Atr\u00E1s"},
+      {NEXT, u"Siguiente  \x0A"},
+      {CANCEL, u"\x02  Cancelar"},
+      {HELP, u"\x0D  Ayuda"},
+      {QUIT, u"\x02  Salir"},
+      // The caps of a Spanish keyboard where they differ from a US one.
+      {DIK_SEMICOLON, u"\u00D1"},
+      {DIK_EQUALS, u"\u00A1"},
+      {DIK_BACKSLASH, u"\u00C7"},
+      {DIK_GRAVE, u"\u00BA"},
+      {DIK_SLASH, u"-"},
+      {DIK_OEM_102, u"<"},
+      // The language's own data.
+      {LANGUAGENAME, u"Espa\u00F1ol"},
+      {LANGUAGEISOCODE, u"es"},
+      {LANGUAGECODEPAGE, u"1252"},
+      {THOUSANDSEPARATOR, u"."},
+      {DECIMALSEPARATOR, u","},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[4][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The rows Spanish keeps as they stand in English: the joystick inputs, the five device names and
+  // the sixteen rows of the game browser, its two icon rows among them.
+  for (int key = DIK_JOYUP; key <= DIK_JOYBUTTON31; ++key)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[4][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  for (int key = DEVICE_KEYBOARD; key <= DEVICE_TOUCHSCREEN; ++key)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[4][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  EXPECT_EQ(u"Keyboard", UString(table().texts[4][DEVICE_KEYBOARD]));
+  for (int key = STEAM_LOBBYBROWSER; key <= STEAM_PRESENSEMULTIPLAYER; ++key)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[4][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // With Spanish current: numbers grouped by a point, a wave's title, the four direction keys of
+  // the flying tip, and the code page that names the font archive and picks the built-in table.
+  table().setLanguage(4);
+  ASSERT_EQ(4, table().current);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1.000.000", formatNumber(1000000));
+  EXPECT_EQ(u"Oleada 7", formatString(table().getText(WAVEX), 7));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"Usa tu mouse o teclado (\x05, \x06, \x03, \x04) para volar!",
+            formatString(table().getText(TIPFLYAROUND), names[platform::DIK_UP], names[platform::DIK_DOWN],
+                         names[platform::DIK_LEFT], names[platform::DIK_RIGHT]));
+  EXPECT_EQ(u"\u00D1", names[platform::DIK_SEMICOLON]);
+  EXPECT_EQ(u"(1) JOYBUTTON0", names[256 + 16]);
+  // The font archive is the main archive's name, "." and this text.
+  const UString codePage = table().getText(LANGUAGECODEPAGE);
+  EXPECT_EQ(u"1252", codePage);
+  EXPECT_EQ(CodePageTable::findBuiltIn("1252"), CodePageTable::findBuiltIn(codePage));
+  EXPECT_NE(nullptr, CodePageTable::findBuiltIn(codePage));
 }
