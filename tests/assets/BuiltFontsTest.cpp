@@ -257,4 +257,10 @@ TEST_F(BuiltFontsTest, PolishAndKoreanInterfaceTextsFitTheirWidgets) {
   expectInterfaceTextsFit(6);
 }
 
+TEST_F(BuiltFontsTest, JapaneseInterfaceTextsFitTheirWidgets) {
+  mount("Japanese");
+  makeAllFonts();
+  expectInterfaceTextsFit(5);
+}
+
 }  // namespace

@@ -4,8 +4,8 @@
 // the languages whose files are complete. The English row, which every translation starts from,
 // holds the texts that code formats, compares or shows as icons, and the texts the game's
 // description quotes, exactly, and a text of its own for every key; the French, German, Italian,
-// Spanish, Korean and Polish rows hold their own forms of those texts, their keyboards' key caps
-// among them.
+// Spanish, Japanese, Korean and Polish rows hold their own forms of those texts, their keyboards'
+// key caps among them.
 
 #include <gtest/gtest.h>
 
@@ -109,24 +109,24 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersTheCompleteLanguages) {
   const std::size_t at = text.find("languageMask=");
   ASSERT_NE(std::string::npos, at);
   const std::string mask = text.substr(at + 13, text.find_first_of("\r\n", at) - at - 13);
-  EXPECT_EQ("11111011", mask);
+  EXPECT_EQ("11111111", mask);
 
   start(mask);
   for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
-    const bool offered = language != 5;
-    EXPECT_EQ(offered, table().isLanguageAvailable(language)) << language;
+    EXPECT_TRUE(table().isLanguageAvailable(language)) << language;
     table().setLanguage(language);
-    EXPECT_EQ(offered ? language : 0, table().current) << language;
+    EXPECT_EQ(language, table().current) << language;
   }
 
-  // A system that reports an offered language starts in it; one whose language is not offered in English.
+  // A system that reports an offered language starts in it; one whose language is not written in English.
   const std::pair<const char*, int> systems[] = {{"de_DE.UTF-8", 2}, {"de", 2},
                                                  {"fr_FR.UTF-8", 1}, {"it_IT.UTF-8", 3},
                                                  {"it", 3},          {"es_ES.UTF-8", 4},
                                                  {"es", 4},          {"ko_KR.UTF-8", 6},
                                                  {"ko", 6},          {"pl_PL.UTF-8", 7},
-                                                 {"pl", 7},          {"ja_JP.UTF-8", 0},
-                                                 {"nl_NL.UTF-8", 0}, {"C", 0}};
+                                                 {"pl", 7},          {"ja_JP.UTF-8", 5},
+                                                 {"ja", 5},          {"nl_NL.UTF-8", 0},
+                                                 {"C", 0}};
   for (const auto& [lang, language] : systems) {
     LocaleEnvironment locale(nullptr, nullptr, lang);
     EXPECT_EQ(language, ContextLanguageSelect::autodetectLanguage()) << lang;
@@ -949,4 +949,111 @@ TEST_F(CompiledInLanguages, TheKoreanRowHoldsItsFormsOfTheTextsCodeReliesOn) {
   EXPECT_EQ(u"UNKNOWN-250", names[250]);
   EXPECT_EQ(u"Q", names[platform::DIK_Q]);
   EXPECT_EQ(u"(1) \uC870\uC774 \uBC84\uD2BC0", names[256 + 16]);
+}
+
+// The Japanese forms of the texts code formats or shows as icons, the bare cancel word, the two
+// player-control rows whose later form stands, the caps of a Japanese keyboard, and the rows
+// Japanese keeps in English: the mouse-button option, the dial-up connection, the end title, six
+// key caps, the maker's two rows and the game browser's rows.
+TEST_F(CompiledInLanguages, TheJapaneseRowHoldsTheTextsCodeReliesOn) {
+  start("10000100");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // Formats, with the English conversions in English order.
+      {HELLO, u"\u3088\u3046\u3053\u305D %s\u3055\u3093!"},
+      {FPSTESTRESULT, u"fps: %.1lf"},
+      {FPSTESTFAIL2, u"%.0lf \u306Efps\u304C\u5FC5\u8981\u3067\u3059"},
+      {FAILEDWITHCODE, u"\u5931\u6557 \u72B6\u614B\u30B3\u30FC\u30C9: %d"},
+      {ERRORREPORTUPLOADING, u"\u30A8\u30E9\u30FC\u30C7\u30FC\u30BF\u3092\u30A2\u30C3\u30D7\u30ED\u30FC\u30C9\u3057\u3066\u3044\u307E\u3059 (%s \u30D0\u30A4\u30C8)"},
+      {ERRORMINVERSIONCLIENT, u"\u30D0\u30FC\u30B8\u30E7\u30F3%s\u4EE5\u4E0A\u306E\u30B2\u30FC\u30E0\u304C\u5FC5\u8981\u3067\u3059 (\u73FE\u5728\u306E\u30D0\u30FC\u30B8\u30E7\u30F3 %.2lf)"},
+      {ERRORMINVERSIONSERVER, u"\u30D0\u30FC\u30B8\u30E7\u30F3%s\u4EE5\u4E0A\u306E\u30B5\u30FC\u30D0\u30FC\u304C\u5FC5\u8981\u3067\u3059 (\u73FE\u5728\u306E\u30D0\u30FC\u30B8\u30E7\u30F3 %.2lf)"},
+      {CONNECTEDTO, u"%s\u306B\u63A5\u7D9A"},
+      {DISCONNECTEDFROM, u"%s\u304B\u3089\u5207\u65AD"},
+      {PLAYERJOINED, u"\u30D7\u30EC\u30FC\u30E4\u30FC '%s' \u304C\u53C2\u52A0\u3057\u307E\u3057\u305F"},
+      {PLAYERLEFT, u"\u30D7\u30EC\u30FC\u30E4\u30FC '%s' \u304C\u30B2\u30FC\u30E0\u304B\u3089\u9000\u51FA\u3057\u307E\u3057\u305F"},
+      {NETMANAGERRECEIVEDERROR, u"\u30A8\u30E9\u30FC: %s"},
+      {NETMANAGERMATCHEDWITH, u"\u30CD\u30C3\u30C8\u30EF\u30FC\u30AF\u30A2\u30C9\u30EC\u30B9: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"\u8A66\u884C\u56DE\u6570 %d: \u5FDC\u7B54\u306A\u3057"},
+      {WAVEX, u"\u30A6\u30A7\u30FC\u30D6 %d"},
+      {WAVEWARP, u"\u30EF\u30FC\u30D7 9.%d"},
+      {TIPCHAT, u"\u4ED6\u306E\u30D7\u30EC\u30FC\u30E4\u30FC\u3068\u30C1\u30E3\u30C3\u30C8\u3059\u308B\u306B\u306F%s\u3092\u62BC\u3057\u3066\u304F\u3060\u3055\u3044"},
+      {TIPFLYAROUND, u"\u79FB\u52D5\u306B\u306F\u30DE\u30A6\u30B9\u307E\u305F\u306F\u30AD\u30FC\u30DC\u30FC\u30C9(%s\u3001 %s\u3001 %s\u3001 %s)\u3092\u4F7F\u3044\u307E\u3059!"},
+      {TIPMISSILES2, u"\u53F3\u30AF\u30EA\u30C3\u30AF\u307E\u305F\u306F%s\u3092\u62BC\u3059\u3068\u30ED\u30B1\u30C3\u30C8\u304C\u767A\u5C04\u3057\u307E\u3059"},
+      // Icon glyphs, with the blanks that set them apart from the words, and the bare cancel word.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  \u623B\u308B"},
+      {NEXT, u"\u6B21\u3078  \x0A"},
+      {CANCEL, u"\u30AD\u30E3\u30F3\u30BB\u30EB"},
+      {HELP, u"\x0D  \u30D8\u30EB\u30D7"},
+      {QUIT, u"\x02  \u7D42\u4E86"},
+      // The player controls, the second player's rows in their later form.
+      {CONTROLS0, u"\u30D7\u30EC\u30A4\u30E4\u30FC\u30B3\u30F3\u30C8\u30ED\u30FC\u30EB"},
+      {CONTROLS0DOTS, u"\u30D7\u30EC\u30A4\u30E4\u30FC\u30B3\u30F3\u30C8\u30ED\u30FC\u30EB..."},
+      {CONTROLS1, u"\u30D7\u30EC\u30A4\u30E4\u30FC\u30B3\u30F3\u30C8\u30ED\u30FC\u30EB 1"},
+      {CONTROLS1DOTS, u"\u30D7\u30EC\u30A4\u30E4\u30FC\u30B3\u30F3\u30C8\u30ED\u30FC\u30EB 1..."},
+      {CONTROLS2, u"\u30D7\u30EC\u30A4\u30E4\u30FC\u30B3\u30F3\u30C8\u30ED\u30FC\u30EB 2"},
+      {CONTROLS2DOTS, u"\u30D7\u30EC\u30A4\u30E4\u30FC\u30B3\u30F3\u30C8\u30ED\u30FC\u30EB 2..."},
+      // The caps of a Japanese keyboard where they differ from a US one.
+      {DIK_EQUALS, u"^"},
+      {DIK_LBRACKET, u"@"},
+      {DIK_RBRACKET, u"["},
+      {DIK_APOSTROPHE, u":"},
+      {DIK_BACKSLASH, u"]"},
+      {DIK_GRAVE, u"\u534A\u89D2/\u5168\u89D2"},
+      {DIK_CONVERT, u"\u5909\u63DB"},
+      {DIK_NOCONVERT, u"\u7121\u5909\u63DB"},
+      {DIK_KANJI, u"\u6F22\u5B57"},
+      // The rows kept in English.
+      {CONTROLSMOUSEBUTTONSHINT, u"Select which mouse button to use"},
+      {ENUMCONTROLSMOUSEBUTTON0, u"Left-click"},
+      {ENUMCONTROLSMOUSEBUTTON1, u"Right-click"},
+      {ENUMCONTROLSMOUSEBUTTON2, u"Middle-click"},
+      {ENUMNETCONNECTIONTYPE0, u"Dial-up (56k)"},
+      {THEEND, u"THE END"},
+      {DIK_ESCAPE, u"Esc"},
+      {DIK_TAB, u"Tab"},
+      {DIK_RETURN, u"Enter"},
+      {DIK_PAUSE, u"Pause"},
+      {DIK_HOME, u"Home"},
+      {DIK_END, u"End"},
+      // The language's own data.
+      {LANGUAGENAME, u"\u65E5\u672C\u8A9E"},
+      {LANGUAGEISOCODE, u"ja"},
+      {LANGUAGECODEPAGE, u"Japanese"},
+      {LANGUAGECOMPOSITECHARS, u"No"},
+      {THOUSANDSEPARATOR, u","},
+      {DECIMALSEPARATOR, u"."},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[5][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  for (const TextKey key : {TKPRESENTS, TKPRESENTED})
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[5][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  for (int key = STEAM_LOBBYBROWSER; key <= STEAM_PRESENSEMULTIPLAYER; ++key)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[5][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The word wrap breaks only at "|" and blanks: a long text holds a blank after its stops, a short
+  // one none.
+  EXPECT_NE(UString::npos, UString(table().texts[5][UNLOCKABLESDESC]).find(u"\u3002 "));
+  for (const TextKey key : {OPTIONS, STARTGAME, HIGHSCORES, SCORE, LIVES})
+    EXPECT_EQ(UString::npos, UString(table().texts[5][key]).find(u' ')) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // With Japanese current: numbers grouped by a comma, a wave's title, the four direction keys of
+  // the flying tip, and the code page that names the font archive and its code-point table.
+  table().setLanguage(5);
+  ASSERT_EQ(5, table().current);
+  EXPECT_EQ(0, table().rtl);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1,000,000", formatNumber(1000000));
+  EXPECT_EQ(u"\u30A6\u30A7\u30FC\u30D6 7", formatString(table().getText(WAVEX), 7));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"\u79FB\u52D5\u306B\u306F\u30DE\u30A6\u30B9\u307E\u305F\u306F\u30AD\u30FC\u30DC\u30FC\u30C9(\x05\u3001 \x06\u3001 \x03\u3001 \x04)\u3092\u4F7F\u3044\u307E\u3059!",
+            formatString(table().getText(TIPFLYAROUND), names[platform::DIK_UP], names[platform::DIK_DOWN],
+                         names[platform::DIK_LEFT], names[platform::DIK_RIGHT]));
+  EXPECT_EQ(u"\u5909\u63DB", names[platform::DIK_CONVERT]);
+  // "Japanese" is no code page of the built-in tables: the glyphs come through the font archive's table.
+  const UString codePage = table().getText(LANGUAGECODEPAGE);
+  EXPECT_EQ(u"Japanese", codePage);
+  EXPECT_EQ(nullptr, CodePageTable::findBuiltIn(codePage));
 }
