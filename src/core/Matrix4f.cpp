@@ -56,11 +56,28 @@ Matrix4f Matrix4f::rotationZ(float angle) {
   return r;
 }
 
+namespace {
+
+// The sine and cosine of an angle; an angle of zero (either sign) is its own sine, with cosine 1,
+// as the library gives them, without the call: a turn about one axis costs one sine and cosine.
+void sineCosine(float angle, float& s, float& c) {
+  if (angle == 0.0f) {
+    s = angle;
+    c = 1.0f;
+    return;
+  }
+  s = std::sin(angle);
+  c = std::cos(angle);
+}
+
+}  // namespace
+
 Matrix4f Matrix4f::rotationYawPitchRoll(float yaw, float pitch, float roll) {
   // The product rotationZ(roll) * rotationX(pitch) * rotationY(yaw), written out.
-  float sy = std::sin(yaw), cy = std::cos(yaw);
-  float sp = std::sin(pitch), cp = std::cos(pitch);
-  float sr = std::sin(roll), cr = std::cos(roll);
+  float sy, cy, sp, cp, sr, cr;
+  sineCosine(yaw, sy, cy);
+  sineCosine(pitch, sp, cp);
+  sineCosine(roll, sr, cr);
   Matrix4f r = identity();
   r.m[0][0] = cr * cy + sr * sp * sy;
   r.m[0][1] = sr * cp;
