@@ -146,7 +146,7 @@ void PlayerInfo::tickOwner(double dt) {
     localPointer = global->contextManager->pointerLayer->pointerPos;
   // While the chat entry or an overlay takes the keys, nothing is read and the latches keep what
   // they hold; the controls still go out, so the server keeps hearing from this player.
-  const auto* root = dynamic_cast<const MyRootObject*>(SessionRoot::current());
+  const auto* root = xafCast<const MyRootObject>(SessionRoot::current());
   const bool bInputTaken = root && (root->chatEntry || root->contextOverlay);
   if (input && global && !bInputTaken) readInput(dt);
   // A world a peer left without a controller has no play area to keep to.
@@ -229,8 +229,7 @@ void PlayerInfo::readInput(double dt) {
     if (held(config.mouseFireButton)) bFireLatch = true;
     if (held(config.mouseMissileButton)) bMissileLatch = true;
   }
-  for (std::int32_t code = 0; keyLatch == 0 && code < XafInput::NUM_INPUT_CODES; ++code)
-    if (input.wasKeyPressed(code)) keyLatch = code;
+  if (keyLatch == 0) keyLatch = input.firstPressedCode();
   if (charLatch == 0) charLatch = input.typedChar;
 }
 
