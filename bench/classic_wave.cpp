@@ -37,7 +37,6 @@
 #include "net/RPC.h"
 #include "net/XafNetwork.h"
 #include "platform/ScriptedInputSystem.h"
-#include "player/BonusNotice.h"
 #include "render/ContextManager.h"
 #include "render/GameGlobal.h"
 #include "runtime/GameConfiguration.h"
@@ -112,18 +111,6 @@ bool waveOver(NetRole& role) {
   return gc && !gc->enemyLayer->firstChild && gc->state != GameSession::STATE_WAVE_RUNNING;
 }
 
-// The game's effects, with plain objects standing in for those the effects folder does not make
-// yet: the bonus notices, the broken eggs, the splats and the feathers.
-class BenchEffects : public EffectsFiller {
- public:
-  BonusNotice* makeBonusPopup(UColor, std::int32_t, bool, const UString&, const UString&) override {
-    return new BonusNotice;
-  }
-  Renderable* makeEggBreak(const Vector3f&) override { return new Renderable; }
-  Renderable* makeEggSplat(const Vector3f&, float) override { return new Renderable; }
-  Renderable* makeFeather(const Vector3f&, float, float) override { return new Renderable; }
-};
-
 // The engine with the game's globals and every asset the loading screen loads.
 struct LoadedGame {
   LoadedGame() : previousEffects(GameEffects::install(&effects)) {
@@ -150,7 +137,7 @@ struct LoadedGame {
     GameEffects::install(previousEffects);
   }
 
-  BenchEffects effects;
+  EffectsFiller effects;
   GameEffects* previousEffects;
   BenchEngine bench{"classic_wave"};
   platform::ScriptedInputSystem* input = nullptr;

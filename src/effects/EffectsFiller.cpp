@@ -3,16 +3,23 @@
 #include <cmath>
 
 #include "core/ErrorManager.h"
+#include "effects/BigFlare.h"
+#include "effects/BonusPopup.h"
 #include "effects/CutsceneTable.h"
 #include "effects/DangerZoneStrip.h"
+#include "effects/EggBreak.h"
+#include "effects/EggSplat.h"
 #include "effects/Exhaust.h"
 #include "effects/ExhaustSpaceship.h"
+#include "effects/FallingClothing.h"
+#include "effects/Feather.h"
 #include "effects/LaserBeam.h"
 #include "effects/LightningBolt.h"
 #include "effects/Messenger.h"
 #include "effects/ParticleBurst.h"
 #include "effects/PlasmaBeam.h"
 #include "effects/SafeZoneStrip.h"
+#include "effects/ShockwaveRing.h"
 #include "effects/SoundEmitter.h"
 #include "effects/SpeechBubble.h"
 #include "effects/Starfield.h"
@@ -25,6 +32,11 @@ EffectsFiller effects;
 const GameEffects::Filler filler(&effects);
 
 }  // namespace
+
+BonusNotice* EffectsFiller::makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
+                                           const UString& line) {
+  return new BonusPopup(colour, side, bNarrow, name, line);
+}
 
 void EffectsFiller::addSystemMessage(NetRole& client, const UString& text) {
   if (auto* log = dynamic_cast<SystemMessageLog*>(&client)) log->addSystemMessage(text);
@@ -85,6 +97,25 @@ XafBase* EffectsFiller::makeParticleBurst(std::int32_t count, const Vector3f& po
                                           float direction, float spread, UColor colour, float rate) {
   return new ParticleBurst(count, position, rangeMin, rangeMax, direction, spread, colour, rate);
 }
+
+Renderable* EffectsFiller::makeEggBreak(const Vector3f& position) { return new EggBreak(position); }
+
+Renderable* EffectsFiller::makeEggSplat(const Vector3f& position, float size) { return new EggSplat(position, size); }
+
+Renderable* EffectsFiller::makeFeather(const Vector3f& position, float direction, float distance) {
+  return new Feather(position, direction, distance);
+}
+
+Renderable* EffectsFiller::makeFallingClothing(Skin& skin, const Vector3f& position) {
+  return new FallingClothing(skin, position);
+}
+
+Renderable* EffectsFiller::makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
+                                             double rate) {
+  return new ShockwaveRing(position, colour, radius, ringStart, rate);
+}
+
+Renderable* EffectsFiller::makeBigFlare(const Vector3f& position, double rate) { return new BigFlare(position, rate); }
 
 Renderable* EffectsFiller::makeStarfield(bool bHyperspace) { return new Starfield(bHyperspace); }
 

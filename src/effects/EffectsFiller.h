@@ -7,6 +7,9 @@
 
 class EffectsFiller : public GameEffects {
  public:
+  // A BonusPopup.
+  BonusNotice* makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
+                              const UString& line) override;
   // Appends the text to the client role's message log; a role that keeps none shows nothing.
   void addSystemMessage(NetRole& client, const UString& text) override;
 
@@ -35,6 +38,16 @@ class EffectsFiller : public GameEffects {
   // A ParticleBurst.
   XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
                              float direction, float spread, UColor colour, float rate) override;
+  // An EggBreak, an EggSplat, a Feather and a FallingClothing.
+  Renderable* makeEggBreak(const Vector3f& position) override;
+  Renderable* makeEggSplat(const Vector3f& position, float size) override;
+  Renderable* makeFeather(const Vector3f& position, float direction, float distance) override;
+  Renderable* makeFallingClothing(Skin& skin, const Vector3f& position) override;
+  // A ShockwaveRing.
+  Renderable* makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
+                                double rate) override;
+  // A BigFlare.
+  Renderable* makeBigFlare(const Vector3f& position, double rate) override;
   // A Starfield.
   Renderable* makeStarfield(bool bHyperspace) override;
   // The rows of CutsceneTable.

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "effects/EffectDetail.h"
 #include "platform/InputTypes.h"
 #include "render/Camera.h"
 #include "render/Context.h"
-#include "render/Global.h"
 #include "render/NamedResources.h"
 #include "render/Skin.h"
-#include "runtime/GameConfiguration.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 #include "runtime/XafInput.h"
@@ -23,8 +22,6 @@ bool isTgaScreenshotFrame() {
   return input && input->wasKeyPressed(platform::DIK_F9) && input->isKeyDown(platform::DIK_RSHIFT);
 }
 
-bool isLowDetail() { return global != nullptr && global->gameConfiguration->detail < 1; }
-
 }  // namespace
 
 Starfield::Starfield(bool bHyperspace) : bHyperspace(bHyperspace) {
@@ -33,7 +30,7 @@ Starfield::Starfield(bool bHyperspace) : bHyperspace(bHyperspace) {
 
 void Starfield::render() {
   if (xaf && xaf->pXafGraphics && xaf->pXafGraphics->bAlphaMaskMode) return;
-  if (bHyperspace && isLowDetail()) return;
+  if (bHyperspace && !isHighDetail()) return;
   if (color.getAlpha() == 0) return;
   const Context* context = Context::getCurrent();
   if (!context || !context->pCamera || !pSkin) return;

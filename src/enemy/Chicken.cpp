@@ -39,6 +39,7 @@ constexpr float EGG_SPEED_MIN = 50.0f;
 constexpr float EGG_SPEED_SPREAD = 50.0f;  // at the start of the game
 constexpr float EGG_SPEED_SPREAD_BY_PROGRESS = 200.0f;  // added to the spread at full progress
 constexpr std::int32_t CRY_COUNT = 6;  // "chickPluck1" to 6, "chickDie1" to 6
+constexpr std::int32_t SMOKE_PUFFS = 4;  // of a death
 
 void checkPlanet(std::int32_t planet) { XAF_ASSERT(planet >= 0 && planet < GameSession::PLANET_COUNT); }
 
@@ -136,43 +137,15 @@ void Chicken::local_onHit(float x, float y, float z, bool bFatal) {
   if (bFatal) return;
   hitOffset.set(HIT_JOLT);
   hitOffset.setTarget(0.0f, 0.0f);
-  const double now = gameTime();
-  if (now <= lastPluckTime + PLUCK_SPACING) return;
-  const auto cry = 1 + static_cast<std::int32_t>(localRandom() % CRY_COUNT);
-  playPositionalSound(findSound(formatString(u"chickPluck%d", cry)), Vector3f(x, y, z), 0.0f, 0.2f);
-  lastPluckTime = now;
+  pluck(*this, lastPluckTime, Vector3f(x, y, z));
 }
 
 void Chicken::local_onDeath(GameObject* killer) {
   Enemy::local_onDeath(killer);
-  ClientSideScope side;
-  if (!side.runs()) return;
-  GC->effectLayer->addChild(new SmokeBurst(4, position.x, position.y, position.z, 10.0f, 50.0f, 0.0f, FULL_TURN, 1.0f,
-                                           2.0f, UColor(0xffffffffu), 1.0, 2.0));
-  if (isDetailHigh()) {
-    const float u1 = localRandomFraction();
-    const float u2 = localRandomFraction();
-    GC->effectLayer->addChild(
-        GameEffects::get(u"makeFeather").makeFeather(position, FULL_TURN * u2, 25.0f + 25.0f * u1));
-  }
-  const auto cry = 1 + static_cast<std::int32_t>(localRandom() % CRY_COUNT);
-  playPositionalSound(findSound(formatString(u"chickDie%d", cry)), position, 0.0f, 0.2f);
+  showDeath(*this, SMOKE_PUFFS);
 }
 
-void Chicken::local_attack(const Vector3f& where, std::int32_t /*kind*/) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* egg = new Egg;
-  THEROLE->registerObject(egg, 0);
-  // A shared draw: the egg falls alike on every machine.
-  const float speed =
-      EGG_SPEED_MIN + THEROLE->netRandom.getF(EGG_SPEED_SPREAD + EGG_SPEED_SPREAD_BY_PROGRESS * GC->waveProgress);
-  egg->construct(Vector3f(where.x, where.y - EGG_DROP, where.z), -QUARTER_TURN, speed, true, false);
-  egg->rpcPostReplicate();
-  egg->rpcPostConstruct();
-  GC->enemyShotLayer->rpcAddChild(egg);
-  playPositionalSound(findSound(u"eggDrop"), where, -0.25f, 0.25f);
-}
+void Chicken::local_attack(const Vector3f& where, std::int32_t /*kind*/) { layEgg(*this, where, EGG_DROP); }
 
 // ---- remote calls ----
 
@@ -205,6 +178,44 @@ void Chicken::local_setSkin(std::int32_t value) {
 }
 
 // ---- other operations ----
+
+void Chicken::layEgg(GameObject& layer, const Vector3f& where, float drop) {
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* egg = new Egg;
+  THEROLE->registerObject(egg, 0);
+  // A shared draw: the egg falls alike on every machine.
+  const float speed =
+      EGG_SPEED_MIN + THEROLE->netRandom.getF(EGG_SPEED_SPREAD + EGG_SPEED_SPREAD_BY_PROGRESS * GC->waveProgress);
+  egg->construct(Vector3f(where.x, where.y - drop, where.z), -QUARTER_TURN, speed, true, false);
+  egg->rpcPostReplicate();
+  egg->rpcPostConstruct();
+  GC->enemyShotLayer->rpcAddChild(egg);
+  layer.playPositionalSound(findSound(u"eggDrop"), where, -0.25f, 0.25f);
+}
+
+void Chicken::pluck(GameObject& bird, double& lastPluck, const Vector3f& where) {
+  const double now = gameTime();
+  if (now <= lastPluck + PLUCK_SPACING) return;
+  const auto cry = 1 + static_cast<std::int32_t>(localRandom() % CRY_COUNT);
+  bird.playPositionalSound(findSound(formatString(u"chickPluck%d", cry)), where, 0.0f, 0.2f);
+  lastPluck = now;
+}
+
+void Chicken::showDeath(GameObject& bird, std::int32_t smokeCount) {
+  ClientSideScope side;
+  if (!side.runs()) return;
+  const Vector3f& at = bird.position;
+  GC->effectLayer->addChild(new SmokeBurst(smokeCount, at.x, at.y, at.z, 10.0f, 50.0f, 0.0f, FULL_TURN, 1.0f, 2.0f,
+                                           UColor(0xffffffffu), 1.0, 2.0));
+  if (isDetailHigh()) {
+    const float u1 = localRandomFraction();
+    const float u2 = localRandomFraction();
+    GC->effectLayer->addChild(GameEffects::get(u"makeFeather").makeFeather(at, FULL_TURN * u2, 25.0f + 25.0f * u1));
+  }
+  const auto cry = 1 + static_cast<std::int32_t>(localRandom() % CRY_COUNT);
+  bird.playPositionalSound(findSound(formatString(u"chickDie%d", cry)), at, 0.0f, 0.2f);
+}
 
 void Chicken::updateSkinEnum() {
   if (!isValidSkin(skin)) XAF_FATAL(u"Unknown skin.");

@@ -80,6 +80,15 @@ class Chicken : public Enemy {
   static std::int32_t skinOn(std::int32_t planet);
   static bool isValidSkin(std::int32_t value) { return value >= 0 && value < SKIN_COUNT; }
 
+  // --- what the chickens of other kinds share (in a body on every machine) ---
+  // An egg falling straight down from drop below the point, its speed a shared draw by the
+  // progress; the drop's sound.
+  static void layEgg(GameObject& layer, const Vector3f& where, float drop);
+  // One of the six plucks at the point, unless one played within PLUCK_SPACING of game time.
+  static void pluck(GameObject& bird, double& lastPluck, const Vector3f& where);
+  // Client side: count puffs of smoke, a feather with detail high, and one of the six cries.
+  static void showDeath(GameObject& bird, std::int32_t smokeCount);
+
   // --- fields, in their documented order ---
   float bodyScale = 1.0f;  // body and wings; the circle's radius is 16 times this
   float flapRate = 1.0f;  // wing beats per second

@@ -51,13 +51,7 @@ void EggShip::tick(double time, double dt) {
 }
 
 void EggShip::local_onHit(float x, float y, float z, bool bFatal) {
-  ClientSideScope side;
-  if (!side.runs() || bFatal) return;
-  const double now = gameTime();
-  if (now <= lastRicochetTime + RICOCHET_SPACING) return;
-  const auto which = 1 + static_cast<std::int32_t>(localRandom() % RICOCHET_COUNT);
-  playPositionalSound(findSound(formatString(u"ricochet%d", which)), Vector3f(x, y, z), -0.25f, 0.25f);
-  lastRicochetTime = now;
+  ricochet(*this, lastRicochetTime, Vector3f(x, y, z), bFatal);
 }
 
 void EggShip::local_onDeath(GameObject* killer) {
@@ -101,3 +95,13 @@ void EggShip::local_construct() {
 // ---- other operations ----
 
 std::int32_t EggShip::healthOn(std::int32_t planet) { return (std::max(planet - 1, 0) + 5) * 200; }
+
+void EggShip::ricochet(GameObject& hull, double& lastRicochet, const Vector3f& where, bool bFatal) {
+  ClientSideScope side;
+  if (!side.runs() || bFatal) return;
+  const double now = gameTime();
+  if (now <= lastRicochet + RICOCHET_SPACING) return;
+  const auto which = 1 + static_cast<std::int32_t>(localRandom() % RICOCHET_COUNT);
+  hull.playPositionalSound(findSound(formatString(u"ricochet%d", which)), where, -0.25f, 0.25f);
+  lastRicochet = now;
+}

@@ -48,6 +48,9 @@ class EggShip : public Enemy {
   // --- other operations ---
   // (planet above the first, at least 0, + 5) × 200: 1000 on planets 0 and 1.
   static std::int32_t healthOn(std::int32_t planet);
+  // Client side, for a hit that is not fatal: one of the three ricochets at the point, unless one
+  // played within RICOCHET_SPACING of game time. Hulls of other kinds ring the same way.
+  static void ricochet(GameObject& hull, double& lastRicochet, const Vector3f& where, bool bFatal);
 
   // --- fields ---
   double lastRicochetTime = 0.0;  // game time of the last ricochet

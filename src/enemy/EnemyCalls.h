@@ -1,101 +1,67 @@
 #pragma once
-// The remote calls of Enemy. Each runs its body on the server and on every client; none may be sent
-// by a client. On the wire: the class, the target enemy, then the arguments in the order of their
-// constructor. Positions travel as x and y 16-bit floats, which the sender also runs with; z is 0.
+// The remote calls of Enemy, and the shapes of the calls every enemy class declares for itself.
+// Each runs its body on the server and on every client; none may be sent by a client. Positions
+// travel as x and y 16-bit floats, which the sender also runs with; z is 0.
 
 #include <cstdint>
 
-#include "core/RuntimeClass.h"
-#include "core/Vector3f.h"
-#include "net/RPC.h"
+#include "enemy/Enemy.h"
+#include "enemy/Navigator.h"
+#include "net/RemoteCall.h"
+#include "player/GameObject.h"
 
-class Enemy;
-class GameObject;
+// Whether the enemy's construct body has not run yet: a second one from a peer would register a
+// second Navigator and shift every later UID.
+inline bool isUnconstructed(const Enemy& enemy) { return !enemy.navigator.get() && !enemy.carried.get(); }
 
-// A call whose target must be an Enemy.
-class EnemyCall : public RPC {
- public:
-  explicit EnemyCall(XafBase* target) : RPC(true, true, false, target) {}
-  const RuntimeClass* getTargetClass() const override;
-  Enemy& enemy() const;
-  // Whether the target's construct body has not run yet: a second one from a peer would register
-  // a second Navigator and shift every later UID.
-  bool isUnconstructed() const;
+// The target of an enemy class's construct call: a peer's second construct of it is malformed.
+template <typename T>
+using UnconstructedEnemy = TargetWhere<T, &isUnconstructed>;
+
+inline void enemyOnHit(Enemy& enemy, const Vector3f& position, bool bFatal) {
+  enemy.local_onHit(position.x, position.y, position.z, bFatal);
+}
+
+// An enemy class's construct: T::local_construct with the arguments given.
+template <std::uint32_t ID, typename T, typename... Args>
+using EnemyConstructCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<T>, &T::local_construct, Args...>;
+// An enemy class's hit: position, fatal.
+template <std::uint32_t ID, typename Target>
+using EnemyOnHitCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, Target, &enemyOnHit, wire::Planar, wire::Bool>;
+// An enemy class's death: killer (a game object, or null).
+template <std::uint32_t ID, typename Target>
+using EnemyOnDeathCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, Target, &Enemy::local_onDeath, wire::Object<GameObject>>;
+// An enemy class's attack: position, kind.
+template <std::uint32_t ID, typename Target>
+using EnemyAttackCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, Target, &Enemy::local_attack, wire::Planar, wire::Int>;
+
+// Registered for the wire; every subclass runs Enemy::local_construct from its own.
+using EnemyConstructRpc = EnemyConstructCall<0xd138fa06, Enemy>;
+
+// A call whose one argument is an object that a holder of the target takes (HOLDER gives it from
+// the target; null when there is none). From a peer the object must be outside the tree and one
+// the holder may take, as with a peer's own add of it to the holder.
+template <std::uint32_t ID, typename Target, auto BODY, auto HOLDER, typename Form>
+struct AdoptCallClass
+    : RemoteCallClass<AdoptCallClass<ID, Target, BODY, HOLDER, Form>, ID, ON_SERVER_AND_CLIENTS, Target, BODY, Form> {
+  using AdoptCallClass::RemoteCallClass::RemoteCallClass;
+  bool isWellFormed() const override {
+    if (!AdoptCallClass::RemoteCallClass::isWellFormed()) return false;
+    const XafBase* adopted = this->template argument<0>();
+    const XafBase* holder = std::invoke(HOLDER, this->object());
+    return holder && !adopted->parent && holder->mayAdoptFromPeer(adopted);
+  }
 };
+template <std::uint32_t ID, typename Target, auto BODY, auto HOLDER, typename Form>
+using AdoptCall = typename remote_call_detail::Declared<AdoptCallClass<ID, Target, BODY, HOLDER, Form>>::Type;
 
-// No arguments. Registered for the wire; every subclass runs Enemy::local_construct from its own.
-class EnemyConstructRpc : public EnemyCall {
-  XAF_DECLARE_CLASS(EnemyConstructRpc)
+inline const XafBase* carriedHolder(Enemy& enemy) { return enemy.carried.get(); }
 
- public:
-  explicit EnemyConstructRpc(XafBase* target = nullptr) : EnemyCall(target) {}
-  bool isWellFormed() const override;
-  void execute() override;
-};
+// pickup. The enemy's carried holder takes it.
+using EnemyAddCarriedRpc =
+    AdoptCall<0x1918f764, Enemy, &Enemy::local_addCarried, &carriedHolder, wire::ObjectNotNull<XafBase>>;
 
-// pickup (an object). From a peer, the enemy must have its holder and the holder may take the pickup.
-class EnemyAddCarriedRpc : public EnemyCall {
-  XAF_DECLARE_CLASS(EnemyAddCarriedRpc)
-
- public:
-  explicit EnemyAddCarriedRpc(XafBase* target = nullptr, XafBase* pickup = nullptr)
-      : EnemyCall(target), pickup(pickup) {}
-  void serialize(Packet& packet) override;
-  bool isWellFormed() const override;
-  void execute() override;
-
-  XafBase* pickup;
-};
-
-// value (signed varint).
-class EnemySetHealthRpc : public EnemyCall {
-  XAF_DECLARE_CLASS(EnemySetHealthRpc)
-
- public:
-  explicit EnemySetHealthRpc(XafBase* target = nullptr, std::int32_t value = 0) : EnemyCall(target), value(value) {}
-  void serialize(Packet& packet) override;
-  void execute() override;
-
-  std::int32_t value;
-};
-
-// x, y (16-bit floats), fatal (one bit).
-class EnemyOnHitRpc : public EnemyCall {
-  XAF_DECLARE_CLASS(EnemyOnHitRpc)
-
- public:
-  explicit EnemyOnHitRpc(XafBase* target = nullptr, Vector3f position = Vector3f(), bool fatal = false)
-      : EnemyCall(target), position(position), bFatal(fatal) {}
-  void serialize(Packet& packet) override;
-  void execute() override;
-
-  Vector3f position;
-  bool bFatal;
-};
-
-// killer (a game object, or null).
-class EnemyOnDeathRpc : public EnemyCall {
-  XAF_DECLARE_CLASS(EnemyOnDeathRpc)
-
- public:
-  explicit EnemyOnDeathRpc(XafBase* target = nullptr, GameObject* killer = nullptr)
-      : EnemyCall(target), killer(killer) {}
-  void serialize(Packet& packet) override;
-  void execute() override;
-
-  GameObject* killer;
-};
-
-// x, y (16-bit floats), kind (signed varint).
-class EnemyAttackRpc : public EnemyCall {
-  XAF_DECLARE_CLASS(EnemyAttackRpc)
-
- public:
-  explicit EnemyAttackRpc(XafBase* target = nullptr, Vector3f position = Vector3f(), std::int32_t kind = 0)
-      : EnemyCall(target), position(position), kind(kind) {}
-  void serialize(Packet& packet) override;
-  void execute() override;
-
-  Vector3f position;
-  std::int32_t kind;
-};
+using EnemySetHealthRpc = RemoteCall<0x46e46ca3, ON_SERVER_AND_CLIENTS, Enemy, &Enemy::local_setHealth, wire::Int>;
+using EnemyOnHitRpc = EnemyOnHitCall<0xa4486ab0, Enemy>;
+using EnemyOnDeathRpc = EnemyOnDeathCall<0x778f1a64, Enemy>;
+using EnemyAttackRpc = EnemyAttackCall<0xbcb46619, Enemy>;

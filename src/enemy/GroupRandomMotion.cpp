@@ -42,11 +42,7 @@ void GroupRandomMotion::queueNextLeg() {
   const float u1 = localRandomFraction();
   const float u2 = localRandomFraction();
   const Vector3f target(xMin + u2 * (xMax - xMin), yMin + u1 * (yMax - yMin), 0.0f);
-  auto* leg = new MotionBezier;
-  THEROLE->registerObject(leg, 0);
-  leg->setSpeed(pathSpeed, bPathIsRate);
-  leg->rpcPostReplicate();
-  leg->rpcPostConstruct();
+  MotionBezier* leg = MotionBezier::spawn(pathSpeed, bPathIsRate);
   const Vector3f start = own->outPosition;
   const float heading = own->outAngle;
   leg->addSegment(start, Vector3f(std::cos(heading), std::sin(heading), 0.0f) * tangentLength);

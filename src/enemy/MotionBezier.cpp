@@ -21,6 +21,17 @@ constexpr UColor DEBUG_LAST{0xffffffffu};
 
 MotionBezier::MotionBezier() { path.peerSegmentLimit = MAX_PEER_SEGMENTS; }
 
+MotionBezier* MotionBezier::spawn(float speed, bool isRate) {
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* path = new MotionBezier;
+  THEROLE->registerObject(path, 0);
+  path->setSpeed(speed, isRate);
+  path->rpcPostReplicate();
+  path->rpcPostConstruct();
+  return path;
+}
+
 void MotionBezier::tick(double time, double dt) {
   Navigator* navigator = getNavigator();
   if (!navigator) return;

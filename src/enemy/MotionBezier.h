@@ -22,6 +22,10 @@ class MotionBezier : public MotionProgress {
   static constexpr std::int32_t MAX_PEER_SEGMENTS = 64;
 
   MotionBezier();
+  // A new path registered with the current role, at the speed (or rate), replicated and
+  // post-constructed, its points still to be added and not yet queued. Needs a role that takes new
+  // objects.
+  static MotionBezier* spawn(float speed, bool isRate);
 
   // --- operations replaced ---
   // First tick: rate = speed, or speed / path length; then the common rule; then the position and

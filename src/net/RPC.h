@@ -1,10 +1,33 @@
 #pragma once
 // A remote procedure call: a small record naming a target object and carrying arguments, whose
 // body runs on the machines its flags select. Gameplay is written once for both sides; an action
-// that must happen on several machines is sent as an RPC:
+// that must happen on several machines is sent as an RPC. A game's call is one declaration in its
+// target class's ...Calls.h (RemoteCall, net/RemoteCall.h), and nothing in a .cpp:
 //
-//   FireRpc rpc(ship, weaponSlot);   // flags, target and arguments
-//   rpc.send();                      // queued with THEROLE when it must travel, then run here
+//   // skin. A peer's skin outside the table is malformed.
+//   using ChickenSetSkinRpc = RemoteCall<0xd65c7aae, ON_SERVER_AND_CLIENTS, Chicken, &Chicken::local_setSkin,
+//                                        wire::IntWhere<Chicken::isValidSkin>>;
+//
+//   ChickenSetSkinRpc(this, skin).send();   // queued with THEROLE when it must travel, then run here
+//
+// To add a call, declare it so, in this order:
+//   - its class ID (the class is registered as "_" and the ID's eight hexadecimal digits);
+//   - its flags: ON_SERVER_AND_CLIENTS, ON_CLIENTS, ON_SERVER or ON_SERVER_FROM_CLIENT;
+//   - the class its target must be, or TargetWhere<Class, check> when a peer may name the target
+//     only while the check holds (UnconstructedEnemy<Chicken> for a construct call);
+//   - the body: the target's local_... method, a data member the one argument is stored in, or a
+//     function that takes the target first;
+//   - the arguments in wire order, each as its wire form: wire::Int, wire::IntWhere<check>,
+//     wire::Word32, wire::Bool, wire::Float16, wire::Float16Kept, wire::Float16OfDouble,
+//     wire::Float16OfDoubleRounded, wire::Float32, wire::Planar, wire::PlanarKept, wire::Text<max>,
+//     wire::Object<T>, wire::ObjectNotNull<T> or wire::AnyObjectThatIs<T>. A form with a check, a
+//     length or a class says what a peer's value must be; any other value drops the packet as
+//     malformed.
+// Calls of one shape share an alias template (an enemy class's construct, hit, death and attack:
+// EnemyConstructCall<ID, Chicken>, EnemyOnHitCall<ID, Chicken>, ...). A check over several
+// arguments, or a caller check, makes the call a class derived from RemoteCallClass that overrides
+// isWellFormed (asking its base first) or isCallableBy. Each new call gets a row in the wire table,
+// tests/session/CallWireTableTest.cpp.
 //
 // While a body runs, the role's side flags are those of its RPC, so a call made inside a body that
 // already runs on every machine is not sent again: each machine makes it itself.

@@ -1,7 +1,6 @@
 #pragma once
 // The remote calls of the pickups. Each runs its body on the server and on every client; none may
-// be sent by a client. On the wire: the class, the target pickup, then the arguments in the order
-// of their constructor. Positions and velocities travel as x and y 16-bit floats (z is 0), and the
+// be sent by a client. Positions and velocities travel as x and y 16-bit floats (z is 0), and the
 // sender runs with the values the wire carries.
 //
 // A type outside its class's table arriving from a peer is a malformed call; the same type from
@@ -9,168 +8,53 @@
 
 #include <cstdint>
 
-#include "core/RuntimeClass.h"
-#include "core/Vector3f.h"
-#include "net/RPC.h"
+#include "net/RemoteCall.h"
+#include "player/Collectible.h"
+#include "player/CollectibleAtom.h"
+#include "player/CollectibleCoin.h"
+#include "player/CollectibleFood.h"
+#include "player/CollectibleGift.h"
+#include "player/CollisionCircle.h"
+#include "player/GameObject.h"
+#include "player/PlayerRecord.h"
 
-class CollisionCircle;
-class PlayerRecord;
-
-// circle (a ship's collision circle, whose ship must have a player). The body is the target's
-// onCollected.
-class CollectibleCollectRpc : public RPC {
-  XAF_DECLARE_CLASS(CollectibleCollectRpc)
-
- public:
-  explicit CollectibleCollectRpc(XafBase* target = nullptr, CollisionCircle* circle = nullptr)
-      : RPC(true, true, false, target), circle(circle) {}
-  const RuntimeClass* getTargetClass() const override;
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  bool isWellFormed() const override;
-  void execute() override;
-
-  CollisionCircle* circle;
+// A ship's collision circle: from a peer, a circle whose ship has a player, whom the pickup
+// credits (the program's own ships always have one).
+struct PlayerShipCircle : wire::ObjectNotNull<CollisionCircle> {
+  static bool accepts(const CollisionCircle* circle) {
+    const GameObject* ship = circle ? circle->owner.get() : nullptr;
+    return ship && dynamic_cast<PlayerRecord*>(ship->owner.get());
+  }
 };
 
-// The collect calls each pickup class registers in its place in the class registry. None is sent.
-class CollectibleCoinCollectRpc : public CollectibleCollectRpc {
-  XAF_DECLARE_CLASS(CollectibleCoinCollectRpc)
+// circle. The body is the target's onCollected.
+template <std::uint32_t ID, typename Target>
+using CollectCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, Target, &Collectible::onCollected, PlayerShipCircle>;
 
- public:
-  using CollectibleCollectRpc::CollectibleCollectRpc;
-  const RuntimeClass* getTargetClass() const override;
-};
-
-class CollectibleFoodCollectRpc : public CollectibleCollectRpc {
-  XAF_DECLARE_CLASS(CollectibleFoodCollectRpc)
-
- public:
-  using CollectibleCollectRpc::CollectibleCollectRpc;
-  const RuntimeClass* getTargetClass() const override;
-};
-
-class CollectibleGiftCollectRpc : public CollectibleCollectRpc {
-  XAF_DECLARE_CLASS(CollectibleGiftCollectRpc)
-
- public:
-  using CollectibleCollectRpc::CollectibleCollectRpc;
-  const RuntimeClass* getTargetClass() const override;
-};
-
-class CollectibleAtomCollectRpc : public CollectibleCollectRpc {
-  XAF_DECLARE_CLASS(CollectibleAtomCollectRpc)
-
- public:
-  using CollectibleCollectRpc::CollectibleCollectRpc;
-  const RuntimeClass* getTargetClass() const override;
-};
-
+using CollectibleCollectRpc = CollectCall<0xd4e20bc8, Collectible>;
 // player (a player record, or null).
-class CollectibleSetReservedForRpc : public RPC {
-  XAF_DECLARE_CLASS(CollectibleSetReservedForRpc)
-
- public:
-  explicit CollectibleSetReservedForRpc(XafBase* target = nullptr, PlayerRecord* player = nullptr)
-      : RPC(true, true, false, target), player(player) {}
-  const RuntimeClass* getTargetClass() const override;
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  void execute() override;
-
-  PlayerRecord* player;
-};
-
-// type (signed varint), x, y: the construct calls of coins, food and gifts.
-class PickupTypedConstructCall : public RPC {
- public:
-  PickupTypedConstructCall(XafBase* target, std::int32_t type, const Vector3f& position)
-      : RPC(true, true, false, target), type(type), position(position) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-
-  std::int32_t type;
-  Vector3f position;
-};
-
-class CollectibleCoinConstructRpc : public PickupTypedConstructCall {
-  XAF_DECLARE_CLASS(CollectibleCoinConstructRpc)
-
- public:
-  explicit CollectibleCoinConstructRpc(XafBase* target = nullptr, std::int32_t type = 0, const Vector3f& position = {})
-      : PickupTypedConstructCall(target, type, position) {}
-  const RuntimeClass* getTargetClass() const override;
-  bool isWellFormed() const override;
-  void execute() override;
-};
-
-class CollectibleFoodConstructRpc : public PickupTypedConstructCall {
-  XAF_DECLARE_CLASS(CollectibleFoodConstructRpc)
-
- public:
-  explicit CollectibleFoodConstructRpc(XafBase* target = nullptr, std::int32_t type = 0, const Vector3f& position = {})
-      : PickupTypedConstructCall(target, type, position) {}
-  const RuntimeClass* getTargetClass() const override;
-  bool isWellFormed() const override;
-  void execute() override;
-};
-
-class CollectibleGiftConstructRpc : public PickupTypedConstructCall {
-  XAF_DECLARE_CLASS(CollectibleGiftConstructRpc)
-
- public:
-  explicit CollectibleGiftConstructRpc(XafBase* target = nullptr, std::int32_t type = 0, const Vector3f& position = {})
-      : PickupTypedConstructCall(target, type, position) {}
-  const RuntimeClass* getTargetClass() const override;
-  bool isWellFormed() const override;
-  void execute() override;
-};
-
-// x, y.
-class CollectibleAtomConstructRpc : public RPC {
-  XAF_DECLARE_CLASS(CollectibleAtomConstructRpc)
-
- public:
-  explicit CollectibleAtomConstructRpc(XafBase* target = nullptr, const Vector3f& position = {})
-      : RPC(true, true, false, target), position(position) {}
-  const RuntimeClass* getTargetClass() const override;
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  void execute() override;
-
-  Vector3f position;
-};
-
-// x, y, velocity x, y: where a falling coin or food item continues from after a bounce.
-class PickupSetMotionCall : public RPC {
- public:
-  PickupSetMotionCall(XafBase* target, const Vector3f& position, const Vector3f& velocity)
-      : RPC(true, true, false, target), position(position), velocity(velocity) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-
-  Vector3f position;
-  Vector3f velocity;
-};
-
-class CollectibleCoinSetMotionRpc : public PickupSetMotionCall {
-  XAF_DECLARE_CLASS(CollectibleCoinSetMotionRpc)
-
- public:
-  explicit CollectibleCoinSetMotionRpc(XafBase* target = nullptr, const Vector3f& position = {},
-                                       const Vector3f& velocity = {})
-      : PickupSetMotionCall(target, position, velocity) {}
-  const RuntimeClass* getTargetClass() const override;
-  void execute() override;
-};
-
-class CollectibleFoodSetMotionRpc : public PickupSetMotionCall {
-  XAF_DECLARE_CLASS(CollectibleFoodSetMotionRpc)
-
- public:
-  explicit CollectibleFoodSetMotionRpc(XafBase* target = nullptr, const Vector3f& position = {},
-                                       const Vector3f& velocity = {})
-      : PickupSetMotionCall(target, position, velocity) {}
-  const RuntimeClass* getTargetClass() const override;
-  void execute() override;
-};
+using CollectibleSetReservedForRpc = RemoteCall<0x3de645cd, ON_SERVER_AND_CLIENTS, Collectible,
+                                                &Collectible::local_setReservedFor, wire::Object<PlayerRecord>>;
+// The collect calls each pickup class registers in its place in the class registry. None is sent.
+using CollectibleCoinCollectRpc = CollectCall<0x199bf191, CollectibleCoin>;
+using CollectibleFoodCollectRpc = CollectCall<0xbb71ba30, CollectibleFood>;
+using CollectibleGiftCollectRpc = CollectCall<0xb7b4c672, CollectibleGift>;
+using CollectibleAtomCollectRpc = CollectCall<0x6bef305a, CollectibleAtom>;
+// type, position.
+using CollectibleCoinConstructRpc =
+    RemoteCall<0x87f9a3b3, ON_SERVER_AND_CLIENTS, CollectibleCoin, &CollectibleCoin::local_construct,
+               wire::IntWhere<CollectibleCoin::isCoinType>, wire::Planar>;
+using CollectibleFoodConstructRpc =
+    RemoteCall<0x29cf6c52, ON_SERVER_AND_CLIENTS, CollectibleFood, &CollectibleFood::local_construct,
+               wire::IntWhere<CollectibleFood::isFoodType>, wire::Planar>;
+using CollectibleGiftConstructRpc =
+    RemoteCall<0x26127894, ON_SERVER_AND_CLIENTS, CollectibleGift, &CollectibleGift::local_construct,
+               wire::IntWhere<CollectibleGift::isGiftType>, wire::Planar>;
+// position.
+using CollectibleAtomConstructRpc =
+    RemoteCall<0xda4ce27c, ON_SERVER_AND_CLIENTS, CollectibleAtom, &CollectibleAtom::local_construct, wire::Planar>;
+// position, velocity: where a falling coin or food item continues from after a bounce.
+using CollectibleCoinSetMotionRpc = RemoteCall<0x5ce818aa, ON_SERVER_AND_CLIENTS, CollectibleCoin,
+                                               &CollectibleCoin::local_setMotion, wire::Planar, wire::Planar>;
+using CollectibleFoodSetMotionRpc = RemoteCall<0x6d568da9, ON_SERVER_AND_CLIENTS, CollectibleFood,
+                                               &CollectibleFood::local_setMotion, wire::Planar, wire::Planar>;

@@ -57,10 +57,11 @@ ChainStrip* GameEffects::makeLightningBolt() { notProvided(u"makeLightningBolt")
 
 ChainStrip* GameEffects::makePlasmaBeam() { notProvided(u"makePlasmaBeam"); }
 
-// Drawn by the effects once they have them; until then an explosion shows no ring and a mine no flare.
-Renderable* GameEffects::makeShockwaveRing(const Vector3f&, UColor, float, double, double) { return nullptr; }
+Renderable* GameEffects::makeShockwaveRing(const Vector3f&, UColor, float, double, double) {
+  notProvided(u"makeShockwaveRing");
+}
 
-Renderable* GameEffects::makeBigFlare(const Vector3f&, double) { return nullptr; }
+Renderable* GameEffects::makeBigFlare(const Vector3f&, double) { notProvided(u"makeBigFlare"); }
 
 ShotSoundEmitter* GameEffects::makeSoundEmitter() { notProvided(u"makeSoundEmitter"); }
 
@@ -79,6 +80,8 @@ Renderable* GameEffects::makeEggBreak(const Vector3f&) { notProvided(u"makeEggBr
 Renderable* GameEffects::makeEggSplat(const Vector3f&, float) { notProvided(u"makeEggSplat"); }
 
 Renderable* GameEffects::makeFeather(const Vector3f&, float, float) { notProvided(u"makeFeather"); }
+
+Renderable* GameEffects::makeFallingClothing(Skin&, const Vector3f&) { notProvided(u"makeFallingClothing"); }
 
 Renderable* GameEffects::makeStarfield(bool) { notProvided(u"makeStarfield"); }
 

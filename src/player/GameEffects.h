@@ -23,6 +23,7 @@ class NetRole;
 class Renderable;
 class ShipExhaust;
 class ShotSoundEmitter;
+class Skin;
 class Texture;
 class XafBase;
 
@@ -84,13 +85,14 @@ class GameEffects {
   // One "feather" sprite drifting from the position towards the point at the distance along the
   // direction (radians), with a lifetime, spin and size of its own.
   virtual Renderable* makeFeather(const Vector3f& position, float direction, float distance);
+  // A piece of clothing torn off a boss, falling under gravity until below the bottom edge.
+  virtual Renderable* makeFallingClothing(Skin& skin, const Vector3f& position);
   // The expanding ring of an explosion, radius wide at its end, in the colour: its inner edge starts
-  // to follow at ringStart of its life, which lasts 1 / rate seconds. Null where nothing draws it
-  // yet: the caller then shows no ring.
+  // to follow at ringStart of its life, which lasts 1 / rate seconds.
   virtual Renderable* makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
                                         double rate);
   // The flash over a lying super mine, with streaks that multiply at the rate; its owner keeps it
-  // as a child until the owner goes. Null where nothing draws it yet.
+  // as a child until the owner goes.
   virtual Renderable* makeBigFlare(const Vector3f& position, double rate);
   // One layer of the game's starfield, with its variant's skin. It repeats its skin edge to edge
   // over what the current context's camera sees at depth 0 and draws nothing while its colour's

@@ -8,8 +8,6 @@
 #include "core/LocalRandom.h"
 #include "core/ObjectRefNode.h"
 #include "core/Packet.h"
-#include "core/PropertyContainer.h"
-#include "core/PropertyPointer.h"
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObjectCalls.h"
@@ -204,19 +202,20 @@ bool GameObject::isDetailHigh() { return global && global->gameConfiguration->de
 
 double GameObject::gameTime() { return xaf ? xaf->getTime() : 0.0; }
 
+std::int32_t GameObject::getScreenWidth() {
+  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+  return graphics ? graphics->screenWidth : 800;
+}
+
+std::int32_t GameObject::getScreenHeight() {
+  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+  return graphics ? graphics->screenHeight : 480;
+}
+
 CollisionCircle* GameObject::getCircle(std::int32_t index) {
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next()) {
     auto* circle = xafCast<CollisionCircle>(static_cast<XafBase*>(it.current));
     if (circle && index-- == 0) return circle;
   }
   return nullptr;
-}
-
-void addPropertyGameObjectPointer(PropertyContainer* container, std::u16string_view name, GameObject** member) {
-  container->addChild(new PropertyPointerTo<GameObject>(name, 0, member));
-}
-
-void addPropertyCollisionCirclePointer(PropertyContainer* container, std::u16string_view name,
-                                       CollisionCircle** member) {
-  container->addChild(new PropertyPointerTo<CollisionCircle>(name, 0, member));
 }

@@ -24,7 +24,6 @@
 class CollisionCircle;
 class Packet;
 class PlayerRecord;
-class PropertyContainer;
 class Sound;
 
 // The bits of a damage type: what a hit is made of, tested against the masks of its target.
@@ -108,6 +107,9 @@ class GameObject : public Renderable {
   // The engine's time without what it discarded while not running (0 without an engine): what hit
   // sounds are spaced by.
   static double gameTime();
+  // The logical screen's size in world units at depth 0 (800 × 480 without graphics).
+  static std::int32_t getScreenWidth();
+  static std::int32_t getScreenHeight();
 
   // --- fields, in their documented order ---
   bool bInvulnerable = false;  // collisions, shots and pickups skip this object's circles
@@ -128,8 +130,3 @@ class GameObject : public Renderable {
   const XafBase* ownerRecordOf = nullptr;
   std::int32_t ownerRecordUID = -1;
 };
-
-// Pointer properties typed for the game's RPC argument lists.
-void addPropertyGameObjectPointer(PropertyContainer* container, std::u16string_view name, GameObject** member);
-void addPropertyCollisionCirclePointer(PropertyContainer* container, std::u16string_view name,
-                                       CollisionCircle** member);

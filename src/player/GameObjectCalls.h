@@ -1,87 +1,29 @@
 #pragma once
-// The remote calls of GameObject. Each runs its body on the server and on every client; none may be
-// sent by a client. On the wire: the class, the target object, then the arguments in the order of
-// their constructor.
+// The remote calls of GameObject, and the shapes of the copies its subclasses register. Each runs
+// its body on the server and on every client; none may be sent by a client.
 
-#include "core/RuntimeClass.h"
-#include "net/RPC.h"
+#include <cstdint>
 
-class CollisionCircle;
-class GameObject;
-
-// A call whose target must be a game object.
-class GameObjectCall : public RPC {
- public:
-  explicit GameObjectCall(XafBase* target) : RPC(true, true, false, target) {}
-  const RuntimeClass* getTargetClass() const override;
-  GameObject& object() const;
-};
+#include "net/RemoteCall.h"
+#include "player/CollisionCircle.h"
+#include "player/GameObject.h"
 
 // owner (any object, or null).
-class GameObjectSetOwnerRpc : public GameObjectCall {
-  XAF_DECLARE_CLASS(GameObjectSetOwnerRpc)
+template <std::uint32_t ID>
+using GameObjectSetOwnerCall =
+    RemoteCall<ID, ON_SERVER_AND_CLIENTS, GameObject, &GameObject::local_setOwner, wire::Object<XafBase>>;
+template <std::uint32_t ID, typename Target = GameObject>
+using GameObjectOnStateChangeCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, Target, &GameObject::local_onStateChange>;
+// own circle, other circle.
+template <std::uint32_t ID>
+using GameObjectOnCollideCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, GameObject, &GameObject::onCollide,
+                                           wire::ObjectNotNull<CollisionCircle>, wire::ObjectNotNull<CollisionCircle>>;
 
- public:
-  explicit GameObjectSetOwnerRpc(XafBase* target = nullptr, XafBase* owner = nullptr)
-      : GameObjectCall(target), owner(owner) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  void execute() override;
-
-  XafBase* owner;
-};
-
-// flag (one bit).
-class GameObjectSetInvulnerableRpc : public GameObjectCall {
-  XAF_DECLARE_CLASS(GameObjectSetInvulnerableRpc)
-
- public:
-  explicit GameObjectSetInvulnerableRpc(XafBase* target = nullptr, bool flag = false)
-      : GameObjectCall(target), bFlag(flag) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  void execute() override;
-
-  bool bFlag;
-};
-
-// x, y (16-bit floats; z is 0).
-class GameObjectSetPositionRpc : public GameObjectCall {
-  XAF_DECLARE_CLASS(GameObjectSetPositionRpc)
-
- public:
-  explicit GameObjectSetPositionRpc(XafBase* target = nullptr, float x = 0.0f, float y = 0.0f)
-      : GameObjectCall(target), x(x), y(y) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  void execute() override;
-
-  float x;
-  float y;
-};
-
-// No arguments.
-class GameObjectOnStateChangeRpc : public GameObjectCall {
-  XAF_DECLARE_CLASS(GameObjectOnStateChangeRpc)
-
- public:
-  explicit GameObjectOnStateChangeRpc(XafBase* target = nullptr) : GameObjectCall(target) {}
-  void execute() override;
-};
-
-// own circle, other circle (both circles, never null).
-class GameObjectOnCollideRpc : public GameObjectCall {
-  XAF_DECLARE_CLASS(GameObjectOnCollideRpc)
-
- public:
-  explicit GameObjectOnCollideRpc(XafBase* target = nullptr, CollisionCircle* own = nullptr,
-                                  CollisionCircle* other = nullptr)
-      : GameObjectCall(target), own(own), other(other) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  bool isWellFormed() const override;
-  void execute() override;
-
-  CollisionCircle* own;
-  CollisionCircle* other;
-};
+using GameObjectSetOwnerRpc = GameObjectSetOwnerCall<0x00329c6b>;
+using GameObjectSetInvulnerableRpc =
+    RemoteCall<0x762e0d35, ON_SERVER_AND_CLIENTS, GameObject, &GameObject::setInvulnerable, wire::Bool>;
+// x, y.
+using GameObjectSetPositionRpc = RemoteCall<0x511ccab5, ON_SERVER_AND_CLIENTS, GameObject,
+                                            &GameObject::local_setPosition, wire::Float16, wire::Float16>;
+using GameObjectOnStateChangeRpc = GameObjectOnStateChangeCall<0xce39ae78>;
+using GameObjectOnCollideRpc = GameObjectOnCollideCall<0x3f1ccb1c>;

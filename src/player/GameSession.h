@@ -125,3 +125,7 @@ struct GameSessionAccess {
   static GameSession* find();
 };
 inline constexpr GameSessionAccess GC{};
+
+// Whether there is a session, as a remote call's target check (TargetWhere) when its body reads
+// the controller: the target itself may be anything.
+inline bool isInSession(const XafBase& /*target*/) { return GameSessionAccess::find() != nullptr; }

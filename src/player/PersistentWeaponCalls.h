@@ -5,60 +5,15 @@
 // sent by a client. The copies keep their places in the class array, which numbers every class on
 // the wire; nothing sends them, since the weapon's senders always use the base classes.
 
-#include "core/RuntimeClass.h"
-#include "net/RPC.h"
 #include "player/WeaponCalls.h"
-
-class WeaponChain;
+#include "player/WeaponChain.h"
 
 // No arguments: the chain shots become active (the start) or inactive (the stop).
-class WeaponChainCall : public RPC {
- public:
-  explicit WeaponChainCall(XafBase* target) : RPC(true, true, false, target) {}
-  const RuntimeClass* getTargetClass() const override;
-  WeaponChain& weapon() const;
-};
-
-class WeaponChainFireStartRpc : public WeaponChainCall {
-  XAF_DECLARE_CLASS(WeaponChainFireStartRpc)
-
- public:
-  explicit WeaponChainFireStartRpc(XafBase* target = nullptr) : WeaponChainCall(target) {}
-  void execute() override;
-};
-
-class WeaponChainFireStopRpc : public WeaponChainCall {
-  XAF_DECLARE_CLASS(WeaponChainFireStopRpc)
-
- public:
-  explicit WeaponChainFireStopRpc(XafBase* target = nullptr) : WeaponChainCall(target) {}
-  void execute() override;
-};
-
-class WeaponLaserFireRpc : public WeaponFireRpc {
-  XAF_DECLARE_CLASS(WeaponLaserFireRpc)
-
- public:
-  using WeaponFireRpc::WeaponFireRpc;
-};
-
-class WeaponLaserSetPowerLevelRpc : public WeaponSetPowerLevelRpc {
-  XAF_DECLARE_CLASS(WeaponLaserSetPowerLevelRpc)
-
- public:
-  using WeaponSetPowerLevelRpc::WeaponSetPowerLevelRpc;
-};
-
-class WeaponLightningSetPowerLevelRpc : public WeaponSetPowerLevelRpc {
-  XAF_DECLARE_CLASS(WeaponLightningSetPowerLevelRpc)
-
- public:
-  using WeaponSetPowerLevelRpc::WeaponSetPowerLevelRpc;
-};
-
-class WeaponPlasmaSetPowerLevelRpc : public WeaponSetPowerLevelRpc {
-  XAF_DECLARE_CLASS(WeaponPlasmaSetPowerLevelRpc)
-
- public:
-  using WeaponSetPowerLevelRpc::WeaponSetPowerLevelRpc;
-};
+using WeaponChainFireStartRpc =
+    RemoteCall<0xbe0d5dd5, ON_SERVER_AND_CLIENTS, WeaponChain, &WeaponChain::local_onFireStart>;
+using WeaponChainFireStopRpc =
+    RemoteCall<0x9a8ad3cd, ON_SERVER_AND_CLIENTS, WeaponChain, &WeaponChain::local_onFireStop>;
+using WeaponLaserFireRpc = WeaponFireCall<0xa46992ca>;
+using WeaponLaserSetPowerLevelRpc = WeaponSetPowerLevelCall<0x9e538eb5>;
+using WeaponLightningSetPowerLevelRpc = WeaponSetPowerLevelCall<0xa4a7d3c2>;
+using WeaponPlasmaSetPowerLevelRpc = WeaponSetPowerLevelCall<0x0932001c>;

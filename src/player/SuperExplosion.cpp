@@ -19,9 +19,8 @@ void SuperExplosion::explode(GameObject& source, const Vector3f& position, bool 
   const bool bHigh = Bullet::isDetailHigh();
   if (bHigh) {
     const UColor colour(bMissile ? MISSILE_RING : MINE_RING);
-    if (XafBase* ring = GameEffects::get(u"makeShockwaveRing")
-                            .makeShockwaveRing(position, colour, RING_SIZE, RING_START, RING_RATE))
-      effects->addChild(ring);
+    effects->addChild(
+        GameEffects::get(u"makeShockwaveRing").makeShockwaveRing(position, colour, RING_SIZE, RING_START, RING_RATE));
   }
   if (bMissile)
     effects->addChild(new ExplosionBurst(bHigh ? BURST_SPRITES : BURST_SPRITES_LOW, position.x, position.y,

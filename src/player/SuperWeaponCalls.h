@@ -1,102 +1,42 @@
 #pragma once
 // The remote calls of the super weapon and its charges. Each runs its body on the server and on
-// every client and is never sent by a client. On the wire: the class, the target, then the
-// arguments in the order of their constructor. Positions travel as x and y in 16-bit floats
+// every client and is never sent by a client. Positions travel as x and y in 16-bit floats
 // without z: every machine's body gets z 0, and the sender keeps its own x and y.
 
-#include "core/RuntimeClass.h"
-#include "core/Vector3f.h"
-#include "net/RPC.h"
+#include <cstdint>
 
-// owner (an object pointer; from a peer a player record).
-class SuperWeaponConstructRpc : public RPC {
-  XAF_DECLARE_CLASS(SuperWeaponConstructRpc)
+#include "net/RemoteCall.h"
+#include "player/GameSession.h"
+#include "player/PlayerRecord.h"
+#include "player/SuperMine.h"
+#include "player/SuperMissile.h"
+#include "player/SuperWeapon.h"
 
- public:
-  explicit SuperWeaponConstructRpc(XafBase* target = nullptr, XafBase* owner = nullptr)
-      : RPC(true, true, false, target), owner(owner) {}
-  const RuntimeClass* getTargetClass() const override;
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  bool isWellFormed() const override;
-  void execute() override;
+// Whether a peer's fire may run: the charge goes to the controller's shot layer and belongs to a
+// player.
+inline bool firesForAPlayer(const SuperWeapon& weapon) {
+  return GameSessionAccess::find() && weapon.findPlayer() != nullptr;
+}
 
-  XafBase* owner;
-};
+// position.
+template <std::uint32_t ID>
+using SuperWeaponFireCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, TargetWhere<SuperWeapon, &firesForAPlayer>,
+                                       &SuperWeapon::local_fire, wire::PlanarKept>;
 
-// x, y (16-bit floats).
-class SuperWeaponFireRpc : public RPC {
-  XAF_DECLARE_CLASS(SuperWeaponFireRpc)
-
- public:
-  explicit SuperWeaponFireRpc(XafBase* target = nullptr, const Vector3f& position = {})
-      : RPC(true, true, false, target), position(position) {}
-  const RuntimeClass* getTargetClass() const override;
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  // The charge goes to the controller's shot layer and belongs to a player.
-  bool isWellFormed() const override;
-  void execute() override;
-
-  Vector3f position;
-};
-
+// owner (from a peer a player record).
+using SuperWeaponConstructRpc = RemoteCall<0x6f799b01, ON_SERVER_AND_CLIENTS, SuperWeapon,
+                                           &SuperWeapon::local_construct, wire::AnyObjectThatIs<PlayerRecord>>;
+using SuperWeaponFireRpc = SuperWeaponFireCall<0xe7f40922>;
 // The default super weapon's copy of the fire call. It keeps its place in the class array, which
 // numbers every class on the wire; nothing sends it.
-class SuperWeaponDefaultFireRpc : public SuperWeaponFireRpc {
-  XAF_DECLARE_CLASS(SuperWeaponDefaultFireRpc)
-
- public:
-  using SuperWeaponFireRpc::SuperWeaponFireRpc;
-};
-
-// owner (an object pointer), x, y (16-bit floats): the construct call of a missile or a mine.
-class SuperChargeConstructCall : public RPC {
- public:
-  SuperChargeConstructCall(XafBase* target, XafBase* owner, const Vector3f& position)
-      : RPC(true, true, false, target), owner(owner), position(position) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-
-  XafBase* owner;
-  Vector3f position;
-};
-
-class SuperMissileConstructRpc : public SuperChargeConstructCall {
-  XAF_DECLARE_CLASS(SuperMissileConstructRpc)
-
- public:
-  explicit SuperMissileConstructRpc(XafBase* target = nullptr, XafBase* owner = nullptr, const Vector3f& position = {})
-      : SuperChargeConstructCall(target, owner, position) {}
-  const RuntimeClass* getTargetClass() const override;
-  void execute() override;
-};
-
-class SuperMineConstructRpc : public SuperChargeConstructCall {
-  XAF_DECLARE_CLASS(SuperMineConstructRpc)
-
- public:
-  explicit SuperMineConstructRpc(XafBase* target = nullptr, XafBase* owner = nullptr, const Vector3f& position = {})
-      : SuperChargeConstructCall(target, owner, position) {}
-  const RuntimeClass* getTargetClass() const override;
-  void execute() override;
-};
-
+using SuperWeaponDefaultFireRpc = SuperWeaponFireCall<0x7a7998a7>;
+// owner, position.
+using SuperMissileConstructRpc = RemoteCall<0xc4fd316d, ON_SERVER_AND_CLIENTS, SuperMissile,
+                                            &SuperMissile::local_construct, wire::Object<XafBase>, wire::PlanarKept>;
 // No arguments: each machine explodes its own copy where it is.
-class SuperMissileExplodeRpc : public RPC {
-  XAF_DECLARE_CLASS(SuperMissileExplodeRpc)
-
- public:
-  explicit SuperMissileExplodeRpc(XafBase* target = nullptr) : RPC(true, true, false, target) {}
-  const RuntimeClass* getTargetClass() const override;
-  void execute() override;
-};
-
-class SuperMineExplodeRpc : public RPC {
-  XAF_DECLARE_CLASS(SuperMineExplodeRpc)
-
- public:
-  explicit SuperMineExplodeRpc(XafBase* target = nullptr) : RPC(true, true, false, target) {}
-  const RuntimeClass* getTargetClass() const override;
-  void execute() override;
-};
+using SuperMissileExplodeRpc =
+    RemoteCall<0x12edc919, ON_SERVER_AND_CLIENTS, SuperMissile, &SuperMissile::local_explode>;
+// owner, position.
+using SuperMineConstructRpc = RemoteCall<0x083e15e0, ON_SERVER_AND_CLIENTS, SuperMine, &SuperMine::local_construct,
+                                         wire::Object<XafBase>, wire::PlanarKept>;
+using SuperMineExplodeRpc = RemoteCall<0x07b4f4cc, ON_SERVER_AND_CLIENTS, SuperMine, &SuperMine::local_explode>;

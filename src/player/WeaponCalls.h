@@ -1,97 +1,39 @@
 #pragma once
-// The remote calls of Weapon. Each runs its body on the server and on every client; none may be sent
-// by a client. On the wire: the class, the target weapon, then the arguments in the order of their
-// constructor.
+// The remote calls of Weapon, and the shapes of the copies the weapon classes register. Each runs
+// its body on the server and on every client; none may be sent by a client.
 
 #include <cstdint>
 
-#include "core/RuntimeClass.h"
-#include "core/Vector3f.h"
-#include "net/RPC.h"
+#include "net/RemoteCall.h"
+#include "player/GameSession.h"
+#include "player/PlayerRecord.h"
+#include "player/Weapon.h"
 
-class Weapon;
+// Whether a peer's fire may run: its shots go to the controller's shot layer and reach the
+// owner's ship.
+inline bool firesForAShip(const Weapon& weapon) {
+  auto* player = dynamic_cast<PlayerRecord*>(weapon.owner.get());
+  return GameSessionAccess::find() && player && player->ship.get();
+}
 
-// A call whose target must be a weapon.
-class WeaponCall : public RPC {
- public:
-  explicit WeaponCall(XafBase* target) : RPC(true, true, false, target) {}
-  const RuntimeClass* getTargetClass() const override;
-  Weapon& weapon() const;
-};
+// position. z never travels: once the call is queued every machine fires at z 0, and the sender
+// keeps its own x and y at full precision.
+template <std::uint32_t ID>
+using WeaponFireCall =
+    RemoteCall<ID, ON_SERVER_AND_CLIENTS, TargetWhere<Weapon, &firesForAShip>, &Weapon::local_fire, wire::PlanarKept>;
+// level.
+template <std::uint32_t ID>
+using WeaponSetPowerLevelCall = RemoteCall<ID, ON_SERVER_AND_CLIENTS, Weapon, &Weapon::local_setPowerLevel, wire::Int>;
 
-// owner (an object pointer; from a peer a player record).
-class WeaponConstructRpc : public WeaponCall {
-  XAF_DECLARE_CLASS(WeaponConstructRpc)
-
- public:
-  explicit WeaponConstructRpc(XafBase* target = nullptr, XafBase* owner = nullptr) : WeaponCall(target), owner(owner) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  bool isWellFormed() const override;
-  void execute() override;
-
-  XafBase* owner;
-};
-
-// x, y (16-bit floats). z never travels: once the call is queued every machine fires at z 0, and the
-// sender keeps its own x and y at full precision.
-class WeaponFireRpc : public WeaponCall {
-  XAF_DECLARE_CLASS(WeaponFireRpc)
-
- public:
-  explicit WeaponFireRpc(XafBase* target = nullptr, const Vector3f& position = {})
-      : WeaponCall(target), position(position) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  // The shots of a fire go to the controller's shot layer and reach the owner's ship.
-  bool isWellFormed() const override;
-  void execute() override;
-
-  Vector3f position;
-};
-
-// The default weapon's copy of the fire call. It keeps its place in the class array, which numbers
-// every class on the wire; nothing sends it.
-class WeaponDefaultFireRpc : public WeaponFireRpc {
-  XAF_DECLARE_CLASS(WeaponDefaultFireRpc)
-
- public:
-  using WeaponFireRpc::WeaponFireRpc;
-};
-
-// The neutron gun's, the gatling's and the fork's copies of the fire call, kept for their places in
-// the class array like the default weapon's; nothing sends them.
-class WeaponNeutronFireRpc : public WeaponFireRpc {
-  XAF_DECLARE_CLASS(WeaponNeutronFireRpc)
-
- public:
-  using WeaponFireRpc::WeaponFireRpc;
-};
-
-class WeaponGatlingFireRpc : public WeaponFireRpc {
-  XAF_DECLARE_CLASS(WeaponGatlingFireRpc)
-
- public:
-  using WeaponFireRpc::WeaponFireRpc;
-};
-
-class WeaponForkFireRpc : public WeaponFireRpc {
-  XAF_DECLARE_CLASS(WeaponForkFireRpc)
-
- public:
-  using WeaponFireRpc::WeaponFireRpc;
-};
-
-// level (signed varint).
-class WeaponSetPowerLevelRpc : public WeaponCall {
-  XAF_DECLARE_CLASS(WeaponSetPowerLevelRpc)
-
- public:
-  explicit WeaponSetPowerLevelRpc(XafBase* target = nullptr, std::int32_t level = 0)
-      : WeaponCall(target), level(level) {}
-  void serialize(Packet& packet) override;
-  void addPropertiesTo(PropertyContainer* container) override;
-  void execute() override;
-
-  std::int32_t level;
-};
+// owner (from a peer a player record).
+using WeaponConstructRpc = RemoteCall<0xe1c7fa72, ON_SERVER_AND_CLIENTS, Weapon, &Weapon::local_construct,
+                                      wire::AnyObjectThatIs<PlayerRecord>>;
+using WeaponFireRpc = WeaponFireCall<0x93cbbdf3>;
+// The default weapon's, the neutron gun's, the gatling's and the fork's copies of the fire call.
+// They keep their places in the class array, which numbers every class on the wire; nothing sends
+// them.
+using WeaponDefaultFireRpc = WeaponFireCall<0xb9dd9858>;
+using WeaponNeutronFireRpc = WeaponFireCall<0x996465fe>;
+using WeaponGatlingFireRpc = WeaponFireCall<0xd9bd1519>;
+using WeaponForkFireRpc = WeaponFireCall<0x80fe2205>;
+using WeaponSetPowerLevelRpc = WeaponSetPowerLevelCall<0x680757fe>;

@@ -43,6 +43,10 @@ void SoundChannel::play() {
   bStarted = true;
 }
 
+void SoundChannel::stop() {
+  if (XafAudio* audio = audioService()) audio->getMixer().channelStop(hChannel);
+}
+
 void SoundChannel::applyAttribute(int attrib, float value, float slideSeconds) {
   XafAudio* audio = audioService();
   if (!audio) return;

@@ -24,6 +24,8 @@ class SoundChannel : public XafBase {
   void setPan(float pan, float slideSeconds = 0.0f);
   // Starts the voice unless the sound started one less than minReplayInterval ago.
   void play();
+  // Stops the voice at once, started or not.
+  void stop();
 
   Sound* pSound;
   bool bStarted = false;

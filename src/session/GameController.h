@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "core/ErrorManager.h"
 #include "net/NetRole.h"
@@ -95,7 +96,11 @@ class GameController : public GameSession {
   // --- the wave builders ---
   // Each runs once, inside the build-wave state, on the server and on every client: it creates
   // its objects in a fixed order (which gives them the same UIDs everywhere), draws only from the
-  // shared generator, sends no message and returns the wave's root group.
+  // shared generator and returns the wave's root group. Positions are logical screen units around
+  // the centre, y upwards; the screen's half sizes:
+  static constexpr float HALF_SCREEN_WIDTH = 400.0f;
+  static constexpr float HALF_SCREEN_HEIGHT = 240.0f;
+  // The classic grids send no message: the wave plan announces them.
   // The first body skin of the two refilling classic grids, by planet; each further set of a row
   // or column takes the next skin, never above 24.
   static constexpr std::array<std::int32_t, PLANET_COUNT> classicSkinByPlanet = {0,  0,  3,  6,  9, 12, 12,
@@ -110,6 +115,32 @@ class GameController : public GameSession {
   // Eight columns of three, entering from their own side, the centre columns first. A column shot
   // down is refilled twice, with the next skin each time.
   Group* createClassicVertical();
+
+  // The curved formations announce their own wave: "Wave %d" with the wave number on messenger 1
+  // and their title on messenger 2, 3 s each. They draw nothing at random and read no state but
+  // the wave number. A count of 0 or less makes nothing of its kind.
+  // Rings of chickens (ring r: radius 100 + 50 r, 8 + 4 r chickens of skin 3 r) fly in from the
+  // edges to their slots on a ball above the centre that turns clockwise at one radian per second.
+  // A ring plays one fill at a time, each fill shot down making way for the next; a fill lets its
+  // first chicken in 2 r s after it enters, then one every 0.25 s. At most four rings.
+  Group* createGreatBall(std::int32_t rings, std::int32_t fills);
+  // Groups of three streams of twelve chickens on wavy paths across the screen (left to right at
+  // y 0 and 200, right to left at y 100), the streams starting 3 s apart; one group at a time.
+  // A safe ring marks the place under the centre that no path crosses.
+  GroupFirstN* createSinusoidalSweepX(std::int32_t groups);
+  // Rows falling straight down at fallSpeed units per second, one every interval seconds: row i
+  // has the phase θ = phaseRange × i / (rows − 1), stands at x = 320 cos θ and holds
+  // 1 + 3.2 |sin θ| chickens (whole ones), 70 apart.
+  GroupDelay* createSinusoidalDescent(std::int32_t rows, float interval, float fallSpeed, float phaseRange);
+  // Four fills, one quarter after another: each enters at one side, circles the centre in five
+  // shrinking half loops and leaves at the other side, at speed units per second, its chickens
+  // 0.25 s apart. A safe ring marks the centre.
+  GroupFirstN* createSurroundCircle4(std::int32_t chickensPerFill, float speed);
+  // Four fills, one corner after another: each ties a figure-of-eight from a corner across the
+  // screen to the opposite corner; in each the first chicken has skin 15, the second 18, the
+  // rest 0. The flags mirror the knots left to right and top to bottom; both together also shift
+  // them 50 to the right, so that a second set flies beside the first.
+  GroupFirstN* createSurroundKnot4(std::int32_t chickensPerFill, float speed, bool bFlipX, bool bFlipY);
 
   // --- XafBase and Context operations ---
   // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
@@ -168,7 +199,7 @@ class GameController : public GameSession {
   static GroupDelay* createGridSet(double firstDelay, double interval);
   // A constructed chicken, its skin and banking not yet set.
   static Chicken* createGridChicken();
-  // A knot of an entry path and its tangent.
+  // A knot of a path and its tangent.
   struct PathPoint {
     Vector3f position;
     Vector3f tangent;
@@ -176,6 +207,22 @@ class GameController : public GameSession {
   // A grid chicken's entry path, through the points at the rate (fractions of the path per
   // second), ending fully attached to the formation; queued on the chicken's navigator.
   static void addEntryPath(Enemy& chicken, float rate, std::initializer_list<PathPoint> points);
+  // A path through the points queued on the enemy's navigator, at the speed (units per second
+  // along it, or fractions of it per second when bRate), ending at the parent weight
+  // targetWeight; a negative one keeps the weight the enemy has when the path starts.
+  static void addPath(Enemy& enemy, float speed, bool bRate, float targetWeight, const std::vector<PathPoint>& points);
+  // A plain group, constructed.
+  static Group* createPlainGroup();
+  // A group that keeps one member in play at a time, the others waiting their turn.
+  static GroupFirstN* createOneAtATime();
+  // The opening of a wave builder: "Wave %d" in this machine's language with the wave number on
+  // messenger 1, the title's text key on messenger 2, 3 s each.
+  void announceWave(std::int32_t titleKey);
+  // The surround formations' four fills, one at a time under a new root: fill i's chickens fly
+  // paths[i] at speed units per second, 0.25 s apart, and go at its end. With bLeadSkins the first
+  // chicken of each fill has skin 15, the second 18 and the others 0; else the skin is left alone.
+  static GroupFirstN* createQuarterFills(std::int32_t chickensPerFill, float speed,
+                                         const std::array<std::vector<PathPoint>, 4>& paths, bool bLeadSkins);
   // Destroys the nodes marked deleted and marks those whose circle is gone.
   static void pruneCircleList(XafBase& list);
   void drawStatisticsPanel();

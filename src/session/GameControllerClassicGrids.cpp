@@ -16,9 +16,8 @@
 
 namespace {
 
-// Half the fixed logical screen.
-constexpr float HALF_WIDTH = 400.0f;
-constexpr float HALF_HEIGHT = 240.0f;
+constexpr float HALF_WIDTH = GameController::HALF_SCREEN_WIDTH;
+constexpr float HALF_HEIGHT = GameController::HALF_SCREEN_HEIGHT;
 // The formation's slots, relative to the swaying group.
 constexpr int COLUMNS = 8;
 constexpr int ROWS = 3;
@@ -35,10 +34,22 @@ std::int32_t nextSkin(std::int32_t skin) { return std::min(skin + 1, Chicken::SK
 
 // ---- shared parts ----
 
-Group* GameController::createSwayingGroup(float firstX) {
+Group* GameController::createPlainGroup() {
   auto* group = spawn<Group>();
   group->construct();
   finishNew(group);
+  return group;
+}
+
+GroupFirstN* GameController::createOneAtATime() {
+  auto* group = spawn<GroupFirstN>();
+  group->construct(1);
+  finishNew(group);
+  return group;
+}
+
+Group* GameController::createSwayingGroup(float firstX) {
+  Group* group = createPlainGroup();
   Navigator* navigator = group->getNavigator();
   navigator->setLoop(true);
   for (const float x : {firstX, -firstX}) {
@@ -50,20 +61,23 @@ Group* GameController::createSwayingGroup(float firstX) {
   return group;
 }
 
-void GameController::addEntryPath(Enemy& chicken, float rate, std::initializer_list<PathPoint> points) {
+void GameController::addPath(Enemy& enemy, float speed, bool bRate, float targetWeight,
+                             const std::vector<PathPoint>& points) {
   auto* path = spawn<MotionBezier>();
-  path->setSpeed(rate, true);
+  path->setSpeed(speed, bRate);
   finishNew(path);
   for (const PathPoint& point : points) path->addSegment(point.position, point.tangent);
+  path->targetWeight = targetWeight;
+  enemy.getNavigator()->rpcAddChild(path);
+}
+
+void GameController::addEntryPath(Enemy& chicken, float rate, std::initializer_list<PathPoint> points) {
   // The chicken ends in its slot, moving with the formation.
-  path->targetWeight = 1.0f;
-  chicken.getNavigator()->rpcAddChild(path);
+  addPath(chicken, rate, true, 1.0f, points);
 }
 
 GroupFirstN* GameController::createGridLine(Group& formation) {
-  auto* line = spawn<GroupFirstN>();
-  line->construct(1);
-  finishNew(line);
+  GroupFirstN* line = createOneAtATime();
   formation.addMember(line);
   return line;
 }

@@ -1,69 +1,18 @@
 #pragma once
-// The remote calls of MyRootObject. On the wire: the class, the target root, then the arguments.
+// The remote calls of MyRootObject.
 
-#include <cstdint>
-#include <utility>
+#include "net/RemoteCall.h"
+#include "render/Context.h"
+#include "session/MyRootObject.h"
 
-#include "core/UString.h"
-#include "net/RPC.h"
-
-class Context;
-class MyRootObject;
-
-// A call whose target is the session root.
-class MyRootObjectCall : public RPC {
- public:
-  using RPC::RPC;
-  const RuntimeClass* getTargetClass() const override;
-  MyRootObject& root() const;
-};
-
-// Server and clients: overlay (object pointer, a Context).
-class SetContextOverlayRpc : public MyRootObjectCall {
-  XAF_DECLARE_CLASS(SetContextOverlayRpc)
-
- public:
-  explicit SetContextOverlayRpc(XafBase* target = nullptr, Context* overlay = nullptr)
-      : MyRootObjectCall(true, true, false, target), overlay(overlay) {}
-  void serialize(Packet& packet) override;
-  bool isWellFormed() const override;
-  void execute() override;
-
-  Context* overlay;
-};
-
-// Server and clients: no arguments.
-class CloseContextOverlayRpc : public MyRootObjectCall {
-  XAF_DECLARE_CLASS(CloseContextOverlayRpc)
-
- public:
-  explicit CloseContextOverlayRpc(XafBase* target = nullptr) : MyRootObjectCall(true, true, false, target) {}
-  void execute() override;
-};
-
-// Server, client-callable: the overlay's objectUID (signed varint).
-class RequestCloseContextOverlayRpc : public MyRootObjectCall {
-  XAF_DECLARE_CLASS(RequestCloseContextOverlayRpc)
-
- public:
-  explicit RequestCloseContextOverlayRpc(XafBase* target = nullptr, std::int32_t overlayUID = 0)
-      : MyRootObjectCall(true, false, true, target), overlayUID(overlayUID) {}
-  void serialize(Packet& packet) override;
-  void execute() override;
-
-  std::int32_t overlayUID;
-};
-
-// Clients only: text (at most 256 characters), bBeep (one bit).
-class AddSystemMessageRpc : public MyRootObjectCall {
-  XAF_DECLARE_CLASS(AddSystemMessageRpc)
-
- public:
-  explicit AddSystemMessageRpc(XafBase* target = nullptr, UString text = UString(), bool bBeep = false)
-      : MyRootObjectCall(false, true, false, target), text(std::move(text)), bBeep(bBeep) {}
-  void serialize(Packet& packet) override;
-  void execute() override;
-
-  UString text;
-  bool bBeep;
-};
+// Server and clients: overlay.
+using SetContextOverlayRpc = RemoteCall<0xc730e76f, ON_SERVER_AND_CLIENTS, MyRootObject,
+                                        &MyRootObject::local_setContextOverlay, wire::ObjectNotNull<Context>>;
+using CloseContextOverlayRpc =
+    RemoteCall<0x71539314, ON_SERVER_AND_CLIENTS, MyRootObject, &MyRootObject::local_closeContextOverlay>;
+// Server, client-callable: the overlay's objectUID.
+using RequestCloseContextOverlayRpc = RemoteCall<0x3454081d, ON_SERVER_FROM_CLIENT, MyRootObject,
+                                                 &MyRootObject::local_requestCloseContextOverlay, wire::Int>;
+// Clients only: text, bBeep.
+using AddSystemMessageRpc = RemoteCall<0x58a6fe57, ON_CLIENTS, MyRootObject, &MyRootObject::local_addSystemMessage,
+                                       wire::Text<MyRootObject::MAX_MESSAGE_LENGTH>, wire::Bool>;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -746,8 +747,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, ArtLint, testing::ValuesIn(ASSETS_HQ2X ? std::v
 
 // The enemies' art keeps the sizes gameplay is tuned to: every skin of a row has the cell= the
 // list records (frame sets are shown in one place, so they are one size), the counts the code
-// indexes, the chicken body as wide as its collision circle, the comet tail's origin at its head
-// and its recorded removal margin twice the head's width.
+// indexes, the chicken body as wide as its collision circle, each tumbling rock as large as its
+// collision circle, the comet tail's origin at its head and its recorded removal margin twice the
+// head's width.
 TEST_P(ArtLint, EnemyArtKeepsTheSizesTheListRecords) {
   const int scale = GetParam();
   std::map<std::string, std::vector<PreloadRecord::Skin>> skinsOf;
@@ -786,6 +788,26 @@ TEST_P(ArtLint, EnemyArtKeepsTheSizesTheListRecords) {
             right = std::max(right, px);
           }
         EXPECT_NEAR(2 * radius * scale, right - left + 1, 3.0 * scale) << "body width against the collision radius";
+      }
+    }
+    if (row.params.count("draw") && row.params.at("draw") == "asteroid") {
+      // Each tumbling frame's rock, ink included, covers about its collision circle (the radius
+      // at scale 1; the sizes scale both alike) and keeps clear of its cell's edge.
+      const double radius = std::stod(row.params.at("radius")) * scale;
+      const bool bProp = row.params.count("prop") && row.params.at("prop") == "1";
+      const std::size_t frames = built.record.skins.size() - (bProp ? 1 : 0);
+      for (std::size_t i = 0; i < frames; ++i) {
+        const PreloadRecord::Skin& skin = built.record.skins[i];
+        int covered = 0, onEdge = 0;
+        for (int py = 0; py < skin.height; ++py)
+          for (int px = 0; px < skin.width; ++px) {
+            if ((built.at(skin.left + px, skin.top + py) >> 24) < 128) continue;
+            ++covered;
+            onEdge += px == 0 || py == 0 || px == skin.width - 1 || py == skin.height - 1;
+          }
+        const double equalRadius = std::sqrt(covered / std::numbers::pi);
+        EXPECT_NEAR(radius, equalRadius, 1.0 * scale) << "frame " << i << " against the collision radius";
+        EXPECT_EQ(0, onEdge) << "frame " << i << " touches its cell's edge";
       }
     }
     if (row.names.front() == "cometTail") {

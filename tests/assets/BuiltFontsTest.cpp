@@ -1,10 +1,12 @@
 // The built font archives loaded into the engine's own fonts, the way the loader sets them up:
 // every code page's pages and table pass the fonts' assertions (pages that fit the table, one glyph
 // per code point, extra glyphs no taller than the main ones), the 1252 fonts compose their accented
-// letters from the accent glyphs, and Polish gets its letters from its own pages.
+// letters from the accent glyphs, and Polish gets its letters from its own pages. The English
+// texts fit the room their widgets and narrator lines give them in these fonts.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +17,8 @@
 #include "core/AssetList.h"
 #include "core/SourceData.h"
 #include "core/TextFormat.h"
+#include "generated/TextKeyTable.h"
+#include "language/Language.h"
 #include "render/FontQuad.h"
 #include "render/Quad.h"
 #include "render/Skin.h"
@@ -129,6 +133,115 @@ TEST_F(BuiltFontsTest, WesternFontsComposeAccentsAndPolishHasItsLetters) {
   for (const char16_t letter : {0x0105, 0x0119, 0x015B, 0x017C, 0x0141, 0x00D3})
     EXPECT_NE(nullptr, fonts[4]->getSymbol(letter).pBaseQuad) << std::hex << int(letter);
   EXPECT_EQ(nullptr, fonts[4]->getSymbol(0x0105).pAccentQuad) << "Polish composes nothing";
+}
+
+// The English and French texts in the fonts the loader makes, on the logical screen of 800 x 480
+// that every menu is laid out in: a caption inside its frame needs no squeezing (the frame's width
+// less its height, 46), a value clears the arrows of its choice, and hints, titles, descriptions
+// and the lines of the story stay inside the screen.
+TEST_F(BuiltFontsTest, EnglishAndFrenchInterfaceTextsFitTheirWidgets) {
+  mount("1252");
+  makeAllFonts();
+  FontQuad& small = *fonts[1];
+  FontQuad& medium = *fonts[3];
+  FontQuad& large = *fonts[4];
+  const UString mask;
+  Language::InputNames inputNames;
+  const Language table(mask, inputNames, &Language::fillCompiledIn);
+  const auto width = [](FontQuad& font, const UString& text) {
+    return font.getTextExtent(false, nullptr, 0, text).width;
+  };
+  const auto keyOf = [](int key) { return toUtf8(UString(TEXTKEYNAMES[key].keyString)); };
+
+  // The two rows of the 1252 fonts: English and the longer French.
+  for (const int row : {0, 1}) {
+    SCOPED_TRACE(row == 0 ? "en" : "fr");
+    constexpr float SCREEN = 800.0f - 2 * 10.0f;  // a margin of 10 at either edge
+    constexpr float FRAME_HEIGHT = 46.0f;
+    const auto fits = [&](FontQuad& font, float room, std::initializer_list<TextKey> keys) {
+      for (const TextKey key : keys)
+        EXPECT_LE(width(font, table.texts[row][key]), room)
+            << keyOf(key) << " \"" << toUtf8(table.texts[row][key]) << "\"";
+    };
+
+    // Buttons of the bottom bars and of the message boxes, 160 wide.
+    fits(medium, 160 - FRAME_HEIGHT,
+         {BACK, NEXT, CANCEL, HELP, QUIT, FINISH, DONE, YES, NO, OK, ADDPLAYER, DELETEPLAYER, WEBSITE});
+    // Buttons of the default width, 256.
+    fits(medium, 256 - FRAME_HEIGHT,
+         {STARTGAME,
+          HIGHSCORES,
+          OPTIONSDOTS,
+          GAMEPLAY,
+          GRAPHICS,
+          SOUND,
+          CONTROLS,
+          CONTROLS1DOTS,
+          CONTROLS2DOTS,
+          NETWORKWIZARDDOTS,
+          HIGHSCOREOPTIONSDOTS,
+          UPLOADSCORES,
+          WORLDWIDESCORES,
+          RESETSCORES,
+          DOCUMENTATION,
+          ONLINEHELP,
+          MEDALS,
+          STATISTICS,
+          UNLOCKABLES,
+          UPLOADCAREER,
+          WORLDWIDECAREERS,
+          TRYAGAIN,
+          STARTANYWAY,
+          RESUME,
+          QUITGAME,
+          MUTEAUDIO});
+    // Key names in the binding rows, 192 wide.
+    for (int key = DIK_UNKNOWN; key < DIK_JOYUP; ++key)
+      EXPECT_LE(width(medium, table.texts[row][key]), 192 - FRAME_HEIGHT) << keyOf(key);
+    // The country selector: "<code> (<name>)" between the arrows of a 512-wide choice.
+    const float arrow = width(medium, UString(1, char16_t{8}));
+    for (int key = COUNTRYNONE; key <= COUNTRYZW; ++key) {
+      const UString code = key == COUNTRYNONE ? UString(u"--") : UString(TEXTKEYNAMES[key].keyString).substr(7);
+      const UString value = formatString(u"%s (%s)", code, table.texts[row][key]);
+      EXPECT_LE(width(medium, value) / 2, 256 - 15 - arrow - 5) << toUtf8(value);
+    }
+    // Screen titles in the large font.
+    fits(large, SCREEN,
+         {STARTGAME, HIGHSCORES, OPTIONS, PLAYERS, NETWORKWIZARD, FPSTESTTITLE, NETCONFIGTITLE, HIGHSCOREOPTIONS,
+          HELPTITLE, ERRORREPORTTITLE, NETOPTIONSTITLE, SOLOTITLE, CAREERMEDALS, CAREERSTATISTICS, CAREERUNLOCKABLES,
+          ADVANCEDOPTIONS, PAUSED});
+    // Medal names, and every hint at the bottom of the screen, in the small font.
+    for (int key = MEDALWAVE30MULTIKILL; key <= MEDALWINDIFFICULTY2; ++key)
+      EXPECT_LE(width(medium, table.texts[row][key]), SCREEN) << keyOf(key);
+    for (const auto& name : TEXTKEYNAMES) {
+      const UString keyString = name.keyString;
+      if (!keyString.ends_with(u"HINT") && name.key != FEATURELOCKED) continue;
+      if (name.key >= SOLOTITLE && name.key <= SOLONEWGAMEHINT2) continue;  // labels beside the radios, below
+      EXPECT_LE(width(small, table.texts[row][name.key]), SCREEN) << toUtf8(keyString);
+    }
+    // The descriptions beside the game modes start 170 left of the centre; the mission hints of the
+    // solo screen 270 left of it.
+    fits(small, 400 - 10 + 170,
+         {LOCALGAMETEXT, DOUBLEGAMETEXT, LANGAMETEXT, INTERNETPRIVATEGAMETEXT, INTERNETGAMETEXT, PLAYBACKGAMETEXT});
+    fits(small, 400 - 10 + 270,
+         {SOLOCONTINUEGAMEHINT1, SOLOCONTINUEGAMEHINT2, SOLOCONTINUEGAMEHINTDISABLED, SOLONEWGAMEHINT1,
+          SOLONEWGAMEHINT2});
+
+    // The story: every piece of a cutscene line on one narrator line of the large font, and the lines
+    // of the intro roll in the medium font; the credits' headings and lines on their halves of it.
+    for (int key = CUTSCENEARRIVINGATSOL1; key <= CUTSCENEWIN1X23; ++key) {
+      const UString text = table.texts[row][key];
+      for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
+        end = std::min(text.find(u'|', start), text.size());
+        EXPECT_LE(width(large, text.substr(start, end - start)), SCREEN) << keyOf(key) << " \"" << toUtf8(text) << "\"";
+      }
+    }
+    for (int key = INTRO11; key <= INTRO65; ++key)
+      EXPECT_LE(width(medium, table.texts[row][key]), SCREEN) << keyOf(key);
+    fits(medium, SCREEN, {QUORRELINDCAPS, COPYRIGHT});
+    for (int key = CREDITS1A1; key <= CREDITS10B44; ++key)
+      EXPECT_LE(width(medium, table.texts[row][key]), SCREEN / 2) << keyOf(key);
+  }
 }
 
 }  // namespace

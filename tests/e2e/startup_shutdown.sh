@@ -8,6 +8,8 @@
 set -euo pipefail
 
 source "$(dirname "$0")/lib/program.sh"
+# A system language the shipped mask offers (French or German) would settle that language instead of English.
+export LC_ALL=C LC_MESSAGES=C LANG=C
 config="$data/QX7Pellavin.cfg"
 window_shown() { grep -qF '"Vellaron OMVA"' < <(xwininfo -root -tree); }
 
@@ -76,7 +78,7 @@ for pair in "warning=Do NOT modify this file unless you are explicitly instructe
             "debugLevel=0" "debugCode=1" "bTickWhilePaused=No" "bEnableDelayedLoad=Yes"; do
   grep -qxF -- "$pair" <<< "$cfg" || fail "the user configuration lacks $pair"
 done
-# The loading screen settled the language: the static configuration allows English alone.
+# The loading screen settled the language: the C locale names no language of the mask, so English.
 grep -qxF "defaultLanguage=0" <<< "$cfg" || fail "the user configuration lacks the settled defaultLanguage=0"
 for section in "[Xaf]" "[XafNetwork]"; do
   grep -qxF "$section" <<< "$cfg" || fail "the user configuration lacks its $section section"

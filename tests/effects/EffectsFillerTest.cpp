@@ -1,19 +1,29 @@
 // The effects folder's filling of the game's effects seam: game code reaches every entry through
-// GameEffects::get and gets this folder's classes; the warning ring's position is cut to whole
-// units; an entry that the filling object does not provide is fatal and named.
+// GameEffects::get and gets this folder's classes with what it asked for; the warning ring's
+// position is cut to whole units; an entry that the filling object does not provide is fatal and
+// named.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "../support/FatalText.h"
 #include "EffectArtTest.h"
+#include "SpriteEffectsTest.h"
+#include "effects/BigFlare.h"
+#include "effects/BonusPopup.h"
 #include "effects/DangerZoneStrip.h"
+#include "effects/EggBreak.h"
+#include "effects/EggSplat.h"
 #include "effects/Exhaust.h"
 #include "effects/ExhaustSpaceship.h"
+#include "effects/FallingClothing.h"
+#include "effects/Feather.h"
 #include "effects/LaserBeam.h"
 #include "effects/LightningBolt.h"
 #include "effects/PlasmaBeam.h"
+#include "effects/ShockwaveRing.h"
 #include "effects/SoundEmitter.h"
 #include "effects/WarningStrip.h"
 #include "player/ChainStrip.h"
@@ -26,6 +36,7 @@
 namespace {
 
 using EffectsFillerTest = EffectArtTest;
+using EffectsFillerSpriteTest = SpriteEffectsTest;
 
 }  // namespace
 
@@ -79,11 +90,71 @@ TEST_F(EffectsFillerTest, AWarningRingStandsOnWholeUnits) {
   }
 }
 
+TEST_F(EffectsFillerSpriteTest, GameCodeMakesTheSpriteEffectsWithWhatItAskedFor) {
+  GameEffects& seam = GameEffects::get(u"test");
+  const Vector3f at(12.0f, -34.0f, 0.0f);
+
+  std::unique_ptr<BonusNotice> notice(seam.makeBonusPopup(UColor(0xff00ff00u), 1, true, u"Early bird", u"500"));
+  auto* popup = dynamic_cast<BonusPopup*>(notice.get());
+  ASSERT_NE(nullptr, popup);
+  EXPECT_EQ(1, popup->side);
+  EXPECT_TRUE(popup->bNarrow);
+  EXPECT_EQ(u"Early bird", popup->label);
+  EXPECT_EQ(u"500", popup->value);
+  EXPECT_EQ(0xff00ff00u, popup->color.argb);
+  EXPECT_EQ(skinOf(u"hud", 4), popup->pSkin);
+
+  std::unique_ptr<Renderable> egg(seam.makeEggBreak(at));
+  ASSERT_NE(nullptr, dynamic_cast<EggBreak*>(egg.get()));
+  EXPECT_EQ(at, egg->position);
+
+  std::unique_ptr<Renderable> splat(seam.makeEggSplat(at, 1.25f));
+  ASSERT_NE(nullptr, dynamic_cast<EggSplat*>(splat.get()));
+  EXPECT_EQ(Vector3f(1.25f, 1.25f, 1.0f), splat->scale);
+  EXPECT_EQ(1, voicesOf(*splatSound));
+
+  std::unique_ptr<Renderable> made(seam.makeFeather(at, 0.0f, 30.0f));
+  auto* feather = dynamic_cast<Feather*>(made.get());
+  ASSERT_NE(nullptr, feather);
+  EXPECT_EQ(at, feather->start);
+  EXPECT_NEAR(at.x + 30.0f, feather->end.x, 1e-4f);
+
+  std::unique_ptr<Renderable> piece(seam.makeFallingClothing(*skinOf(u"cloth", 0), at));
+  ASSERT_NE(nullptr, dynamic_cast<FallingClothing*>(piece.get()));
+  EXPECT_EQ(skinOf(u"cloth", 0), piece->pSkin);
+  EXPECT_EQ(at, piece->position);
+
+  std::unique_ptr<Renderable> wave(seam.makeShockwaveRing(at, UColor(0xffff8000u), 800.0f, 0.25, 1.25));
+  auto* ring = dynamic_cast<ShockwaveRing*>(wave.get());
+  ASSERT_NE(nullptr, ring);
+  EXPECT_EQ(800.0f, ring->radius);
+  EXPECT_EQ(0.25, ring->startFraction);
+  EXPECT_EQ(1.25, ring->rate);
+  EXPECT_EQ(0xffff8000u, ring->color.argb);
+  EXPECT_EQ(at, ring->position);
+
+  std::unique_ptr<Renderable> flash(seam.makeBigFlare(at, 6.0));
+  auto* flare = dynamic_cast<BigFlare*>(flash.get());
+  ASSERT_NE(nullptr, flare);
+  EXPECT_EQ(6.0, flare->streakRate);
+  EXPECT_EQ(at, flare->basePoint);
+}
+
 TEST_F(EffectsFillerTest, AnEntryTheFillingObjectLacksIsFatalAndNamed) {
   GameEffects bare;
   GameEffects* previous = GameEffects::install(&bare);
-  EXPECT_NE(std::string::npos, fatalText([] {
-                                 GameEffects::get(u"makeLightningBolt").makeLightningBolt();
-                               }).find("The game's effects do not provide makeLightningBolt."));
+  struct Case {
+    std::function<void()> use;
+    const char* message;
+  } const cases[] = {
+      {[] { GameEffects::get(u"makeLightningBolt").makeLightningBolt(); },
+       "The game's effects do not provide makeLightningBolt."},
+      // The ring and the flare are no exception: an explosion without its ring is a fault too.
+      {[] { GameEffects::get(u"makeShockwaveRing").makeShockwaveRing(Vector3f(), UColor(0u), 800.0f, 0.25, 1.25); },
+       "The game's effects do not provide makeShockwaveRing."},
+      {[] { GameEffects::get(u"makeBigFlare").makeBigFlare(Vector3f(), 6.0); },
+       "The game's effects do not provide makeBigFlare."},
+  };
+  for (const Case& c : cases) EXPECT_NE(std::string::npos, fatalText(c.use).find(c.message)) << c.message;
   GameEffects::install(previous);
 }

@@ -7,7 +7,6 @@
 namespace enemytest {
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(TestEnemy, Enemy, 0x7e57e001)
-XAF_REGISTER_GAME_CLASS(TestEnemyConstructRpc, RPC, 0x7e57e002)
 
 void TestEnemy::tick(double time, double dt) {
   if (Navigator* own = getNavigator()) {
@@ -35,15 +34,6 @@ void TestEnemy::local_construct(std::int32_t newHealth) {
   attachments.rpcAddChild(circle);
   setHealth(newHealth);
 }
-
-const RuntimeClass* TestEnemyConstructRpc::getTargetClass() const { return &TestEnemy::staticClass(); }
-
-void TestEnemyConstructRpc::serialize(Packet& packet) {
-  RPC::serialize(packet);
-  packet.doInt(health);
-}
-
-void TestEnemyConstructRpc::execute() { static_cast<TestEnemy*>(target)->local_construct(health); }
 
 TestEnemy* EnemyHarness::makeEnemy(NetRole& role, std::int32_t health) {
   auto* enemy = new TestEnemy;

@@ -46,20 +46,9 @@ class TestEnemy : public Enemy {
   std::vector<double> attackTimes;  // role time of each attack
 };
 
-// newHealth (signed varint).
-class TestEnemyConstructRpc : public EnemyCall {
-  XAF_DECLARE_CLASS(TestEnemyConstructRpc)
-
- public:
-  explicit TestEnemyConstructRpc(XafBase* target = nullptr, std::int32_t health = 0)
-      : EnemyCall(target), health(health) {}
-  const RuntimeClass* getTargetClass() const override;
-  void serialize(Packet& packet) override;
-  bool isWellFormed() const override { return EnemyCall::isWellFormed() && isUnconstructed(); }
-  void execute() override;
-
-  std::int32_t health;
-};
+// newHealth.
+using TestEnemyConstructRpc = RemoteCall<0x7e57e002, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<TestEnemy>,
+                                         &TestEnemy::local_construct, wire::Int>;
 
 class EnemyHarness : public navtest::NavigatorHarness {
  protected:

@@ -1,20 +1,28 @@
 // The engine builds the text table from the eight compiled-in languages in its build step: every
 // row filled, each one usable as the current language under a mask that offers it (its numbers
 // grouped by its own separator, its fractions with a full stop), and the shipped mask offering
-// English alone until the other languages are written.
+// the languages whose files are complete. The English row, which every translation starts from,
+// holds the texts that code formats, compares or shows as icons, and the texts the game's
+// description quotes, exactly, and a text of its own for every key; the French and German rows
+// hold their own forms of those texts, their keyboards' key caps among them.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
+#include "../support/LocaleEnvironment.h"
 #include "core/PlatformUtils.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
+#include "frontend/ContextLanguageSelect.h"
 #include "generated/TextKey.h"
+#include "generated/TextKeyTable.h"
 #include "language/Language.h"
 #include "platform/Clock.h"
 #include "platform/InputTypes.h"
@@ -89,7 +97,7 @@ TEST_F(CompiledInLanguages, NumbersAreGroupedByEachRowsSeparator) {
   }
 }
 
-TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishAlone) {
+TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishFrenchAndGerman) {
   // The static configuration built beside the program.
   const UString shipped = getStaticConfigPath();
   std::ifstream in(toUtf8(shipped), std::ios::binary);
@@ -98,12 +106,375 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishAlone) {
   const std::size_t at = text.find("languageMask=");
   ASSERT_NE(std::string::npos, at);
   const std::string mask = text.substr(at + 13, text.find_first_of("\r\n", at) - at - 13);
-  EXPECT_EQ("10000000", mask);
+  EXPECT_EQ("11100000", mask);
 
   start(mask);
-  for (int language = 1; language < TextTable::LANGUAGECOUNT; ++language) {
-    EXPECT_FALSE(table().isLanguageAvailable(language));
+  for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
+    const bool offered = language <= 2;
+    EXPECT_EQ(offered, table().isLanguageAvailable(language)) << language;
     table().setLanguage(language);
-    EXPECT_EQ(0, table().current);
+    EXPECT_EQ(offered ? language : 0, table().current) << language;
   }
+
+  // A system that reports French or German starts in it; one whose language is not offered in English.
+  const std::pair<const char*, int> systems[] = {
+      {"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 1}, {"nl_NL.UTF-8", 0}, {"C", 0}};
+  for (const auto& [lang, language] : systems) {
+    LocaleEnvironment locale(nullptr, nullptr, lang);
+    EXPECT_EQ(language, ContextLanguageSelect::autodetectLanguage()) << lang;
+  }
+}
+
+// The texts the rest of the program and every translation rely on, letter for letter: formats,
+// icon texts, plain percent signs, the default input word and the key caps, and the words the
+// other rows share with English.
+TEST_F(CompiledInLanguages, TheEnglishRowHoldsTheTextsCodeReliesOn) {
+  start("");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // Formats, with the conversions their callers fill.
+      {HELLO, u"Hello, %s!"},
+      {FPSTESTRESULT, u"Average frames per second: %.1lf"},
+      {FPSTESTFAIL2, u"You need at least %.0lf frames per second."},
+      {ERRORREPORTUPLOADING, u"Uploading error data (%s bytes)."},
+      {ERRORMINVERSIONCLIENT, u"You need at least version %s of the game (you have %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Server must be at least version %s of the game (it's %.2lf)."},
+      {CONNECTEDTO, u"Connected to %s"},
+      {DISCONNECTEDFROM, u"Disconnected from %s"},
+      {PLAYERJOINED, u"Player '%s' joined."},
+      {PLAYERLEFT, u"Player '%s' has left the game."},
+      {NETMANAGERRECEIVEDERROR, u"Received error: %s"},
+      {NETMANAGERMATCHEDWITH, u"Matched with: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Attempt %d: No response."},
+      {WAVEX, u"Wave %d"},
+      {WAVEWARP, u"Warp 9.%d"},
+      {TIPCHAT, u"Press %s to chat with other players"},
+      {TIPFLYAROUND, u"Use your mouse or keyboard (%s, %s, %s, %s) to fly around!"},
+      {TIPMISSILES2, u"Launch missiles by right-clicking or pressing %s."},
+      {FAILEDWITHCODE, u"Failed with status code: %d"},
+      {STEAM_ERRORCREATELOBBY, u"Failed to create lobby: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Failed to join lobby: %s."},
+      // Plain percent signs, never formats.
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Shows % damage done for each wave"},
+      {MEDALWAVE90COINSHINT, u"Awarded for 90% coin collection in a single wave"},
+      {MEDALWAVE90ACCURACYHINT, u"Awarded for 90% shot accuracy in a single wave"},
+      {MEDALWAVE90FOODHINT, u"Awarded for 90% food collection in a single wave"},
+      {MEDALPLANET90KILLRATIOHINT, u"Awarded for 90% kill ratio in a single star system"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Back"},
+      {NEXT, u"Next  \x0A"},
+      {CANCEL, u"\x02  Cancel"},
+      {HELP, u"\x0D  Help"},
+      {QUIT, u"\x02  Quit"},
+      {STEAM_REFRESH, u"\x0B Refresh"},
+      {STEAM_CREATENEWGAME, u"\x10 Create new game"},
+      // Input names: the default word, key caps and the QWERTY character keys.
+      {DIK_UNKNOWN, u"UNKNOWN"},
+      {DIK_ESCAPE, u"Esc"},
+      {DIK_BACK, u"Backspace"},
+      {DIK_RETURN, u"Enter"},
+      {DIK_SPACE, u"Space"},
+      {DIK_MINUS, u"-"},
+      {DIK_EQUALS, u"="},
+      {DIK_Q, u"Q"},
+      {DIK_W, u"W"},
+      {DIK_LBRACKET, u"["},
+      {DIK_RBRACKET, u"]"},
+      {DIK_A, u"A"},
+      {DIK_SEMICOLON, u";"},
+      {DIK_APOSTROPHE, u"'"},
+      {DIK_GRAVE, u"`"},
+      {DIK_BACKSLASH, u"\\"},
+      {DIK_Z, u"Z"},
+      {DIK_M, u"M"},
+      {DIK_COMMA, u","},
+      {DIK_PERIOD, u"."},
+      {DIK_SLASH, u"/"},
+      {DIK_OEM_102, u"OEM 102"},
+      {DIK_JOYUP, u"JOYUP"},
+      {DIK_JOYBUTTON31, u"JOYBUTTON31"},
+      {DIK_MOUSEUP, u"MOUSEUP"},
+      {DIK_MOUSEBUTTON3, u"MOUSE BUTTON 3"},
+      // Words and names the other rows keep as they stand in English.
+      {OK, u"OK"},
+      {STOP, u"Stop."},
+      {OPTIONS, u"Options"},
+      {OPTIONSDOTS, u"Options..."},
+      {LETTERBOX, u"Letterbox"},
+      {VSYNC, u"V-Sync"},
+      {CONTROLSALTFIRE, u"Missile"},
+      {CONTROLSEMERGENCYCOMBO, u"Ctrl-Alt-X"},
+      {ENUMSENSITIVITY0, u"Minimum"},
+      {ENUMSENSITIVITY4, u"Maximum"},
+      {JOYSTICKDEADZONE, u"Dead zone"},
+      {DEVICE_JOYSTICK, u"Joystick"},
+      {ENUMNETCONNECTIONTYPE0, u"Dial-up (56k)"},
+      {ENUMNETCONNECTIONTYPE1, u"ISDN"},
+      {ENUMNETCONNECTIONTYPE2, u"Cable/ADSL"},
+      {ENUMNETCONNECTIONTYPE3, u"T1/LAN"},
+      {ENUMNETRANGE2, u"Long"},
+      {SCORE, u"Score"},
+      {PING, u"Ping"},
+      {IOS_GAMECENTER, u"Game Center"},
+      {IOS_ENUMSENSITIVITY4, u"Maximum"},
+      {PLANETNAME0, u"Prologue"},
+      {PLANETNAME9, u"Sirius"},
+      {WAVEPLANET1, u"Neptune"},
+      {WAVEPLANET2, u"Uranus"},
+      {WAVEPLANET4, u"Jupiter"},
+      {WAVEPLANET5, u"Mars"},
+      {WAVEPLANET7, u"Venus"},
+      {CUTSCENECOMETS5, u"..."},
+      {CUTSCENENAP2, u"!!!"},
+      // The story's quoted lines and titles.
+      {CUTSCENEARRIVINGATSOL2, u"We've made it back|to our Solar System!"},
+      {THEEND, u"THE END"},
+      {CREDITS1A1, u"Game Design,"},
+      {CREDITS1A2, u"Programming,"},
+      {CREDITS1A3, u"and Artwork"},
+      {CREDITS2A, u"Music"},
+      {CREDITS3A, u"Research"},
+      {CREDITS4A, u"Logistics"},
+      {CREDITS5A, u"Localization"},
+      {CREDITS6A, u"Special Thanks"},
+      {CREDITS10A, u"Quality Assurance"},
+      {WAVECAROUSEL, u"Chicken Carousel"},
+      {WAVEHARMONICS, u"Chicken Harmonics"},
+      {WAVESURROUNDED, u"We're surrounded!"},
+      {WAVEACROBATICS, u"Chicken Acrobatics"},
+      {WAVEREINFORCEMENTS, u"Reinforcements"},
+      {WAVETERMINATORS, u"Terminator Chickens"},
+      {WAVETERMINATORSB, u"They'll stop at nothing!"},
+      {OVERHEAT, u"OVERHEAT!"},
+      {TIPZOMBIE1, u"You have lost all your lives."},
+      {TIPZOMBIE2, u"Press fire to play along (your score won't increase)."},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[0][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The names the input service gets: the default word with the code, a joystick's prefix.
+  table().setLanguage(0);
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"UNKNOWN-250", names[250]);
+  EXPECT_EQ(u"(1) JOYBUTTON0", names[256 + 16]);
+  EXPECT_EQ(u"(4) JOYRIGHT", names[400 + 3]);
+  EXPECT_EQ(u"MOUSE BUTTON 0", names[452]);
+  EXPECT_EQ(u"Esc", names[platform::DIK_ESCAPE]);
+}
+
+// Every text is written: none is left showing its key string.
+TEST_F(CompiledInLanguages, EveryEnglishTextIsWritten) {
+  start("");
+  std::string unwritten;
+  for (int key = 0; key < TextTable::STRINGCOUNT; ++key) {
+    const UString text = table().texts[0][key];
+    // "OK" is its own key string.
+    if (key != OK && !text.empty() && text == TEXTKEYNAMES[key].keyString) unwritten += " " + toUtf8(text);
+  }
+  EXPECT_TRUE(unwritten.empty()) << "shown as their key strings:" << unwritten;
+}
+
+// The German row: the texts code formats, compares or shows as icons, the key caps of a German
+// keyboard, and the rows that keep the English text, letter for letter.
+TEST_F(CompiledInLanguages, TheGermanRowHoldsTheTextsCodeReliesOn) {
+  start("10100000");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // Formats, with the English conversions in English order.
+      {HELLO, u"Hallo %s!"},
+      {FPSTESTRESULT, u"Durchschnittliche Bildrate pro Sekunde: %.1lf fps"},
+      {FPSTESTFAIL2, u"Dafür sind mindestens %.0lf fps notwendig."},
+      {FAILEDWITHCODE, u"Fehler %d ist aufgetreten."},
+      {ERRORREPORTUPLOADING, u"Fehler beim Hochladen (%s Bytes)."},
+      {ERRORMINVERSIONCLIENT, u"Sie benötigen mindestens die Version %s dieses Spiels (Sie haben zurzeit %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Der Server benötigt mindestens die Version %s dieses Spiels (zurzeit läuft dort %.2lf)."},
+      {CONNECTEDTO, u"Verbunden mit %s"},
+      {DISCONNECTEDFROM, u"Getrennt von %s"},
+      {PLAYERJOINED, u"Spieler '%s' ist mit eingestiegen."},
+      {PLAYERLEFT, u"Spieler '%s' hat das Spiel verlassen."},
+      {NETMANAGERRECEIVEDERROR, u"Fehler: %s"},
+      {NETMANAGERMATCHEDWITH, u"Verbunden mit %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"%d. Versuch: Keine Antwort."},
+      {WAVEX, u"Welle %d"},
+      {TIPCHAT, u"Drücken Sie %s, um mit anderen Spielern zu chatten"},
+      {TIPFLYAROUND, u"Benutzen Sie Maus oder Tastatur (%s, %s, %s, %s), um umherzufliegen!"},
+      {TIPMISSILES2, u"Feuern Sie Raketen ab, indem Sie rechts klicken oder %s drücken."},
+      {STEAM_ERRORCREATELOBBY, u"Erstellen der Lobby fehlgeschlagen: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Beitreten der Lobby fehlgeschlagen: %s."},
+      // Plain percent signs, and the progress hint that says it in a word.
+      {MEDALWAVE90COINSHINT, u"Verliehen für 90% gesammelte Münzen in einer Welle"},
+      {MEDALWAVE90ACCURACYHINT, u"Verliehen für 90% Treffsicherheit in einer Welle"},
+      {MEDALWAVE90FOODHINT, u"Verliehen für 90% aufgesammelte Speisen in einer Welle"},
+      {MEDALPLANET90KILLRATIOHINT, u"Verliehen für 90% Röstrate in einem Sonnensystem"},
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Zeigt erreichten Schaden in Prozent pro Welle."},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Zurück"},
+      {NEXT, u"Weiter  \x0A"},
+      {CANCEL, u"\x02  Abbrechen"},
+      {HELP, u"\x0D  Hilfe"},
+      {QUIT, u"\x02  Beenden"},
+      {STEAM_REFRESH, u"\x0B Neu laden"},
+      {STEAM_CREATENEWGAME, u"\x10 Neues Spiel erstellen"},
+      {DIK_NUMLOCK, u"NUM\x09\x09"},
+      // The caps of a German (QWERTZ) keyboard and the default word.
+      {DIK_MINUS, u"ESZETT"},
+      {DIK_EQUALS, u"AKZENT"},
+      {DIK_Y, u"Z"},
+      {DIK_LBRACKET, u"Ü"},
+      {DIK_RBRACKET, u"PLUS"},
+      {DIK_SEMICOLON, u"Ö"},
+      {DIK_APOSTROPHE, u"Ä"},
+      {DIK_GRAVE, u"GRAVIS"},
+      {DIK_BACKSLASH, u"RAUTE"},
+      {DIK_Z, u"Y"},
+      {DIK_SLASH, u"BSTRICH"},
+      {DIK_OEM_102, u"SPITZKL"},
+      {DIK_UNKNOWN, u"UNBEKANNT"},
+      {DIK_JOYBUTTON0, u"JOY-KNOPF0"},
+      {DIK_JOYBUTTON31, u"JOY-KNOPF31"},
+      // The language's own data.
+      {LANGUAGENAME, u"Deutsch"},
+      {LANGUAGEISOCODE, u"de"},
+      {LANGUAGECODEPAGE, u"1252"},
+      {THOUSANDSEPARATOR, u" "},
+      {DECIMALSEPARATOR, u"."},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[2][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The rows German keeps as they stand in English.
+  for (const TextKey key : {DIK_COLON, DIK_POWER, DIK_WEBSTOP, DIK_MAIL, DEVICE_JOYSTICK, DEVICE_GAMEPAD,
+                            DEVICE_TOUCHSCREEN, ENUMNETCONNECTIONTYPE1, INTRO11, CUTSCENEENTERPRISE2, CUTSCENENAP1,
+                            CUTSCENENAP4, WAVEWARP, IOS_SUPPORT, IOS_ENUMSENSITIVITY1, IOS_ENUMSENSITIVITY4})
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[2][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // With German current: numbers grouped by a plain space, the byte count of a crash report, and
+  // the input names of a German keyboard and of the joysticks.
+  table().setLanguage(2);
+  ASSERT_EQ(2, table().current);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1 000", formatNumber(1000));
+  EXPECT_EQ(u"1 234 567", formatNumber(1234567));
+  EXPECT_EQ(u"Fehler beim Hochladen (1 234 567 Bytes).",
+            formatString(table().getText(ERRORREPORTUPLOADING), formatNumber(1234567)));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"Z", names[platform::DIK_Y]);
+  EXPECT_EQ(u"Y", names[platform::DIK_Z]);
+  EXPECT_EQ(5u, names[platform::DIK_NUMLOCK].size());
+  EXPECT_EQ(u"(1) JOY-KNOPF0", names[256 + 16]);
+  EXPECT_EQ(u"UNBEKANNT-250", names[250]);
+}
+
+// The French forms of the texts code formats or shows as icons, the plain percent signs, the AZERTY
+// key caps, and the words French keeps from English, letter for letter.
+TEST_F(CompiledInLanguages, TheFrenchRowHoldsItsFormsOfTheTextsCodeReliesOn) {
+  start("11000000");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      {LANGUAGENAME, u"Fran\u00E7ais"},
+      {THOUSANDSEPARATOR, u" "},
+      {DECIMALSEPARATOR, u","},
+      {HELLO, u"Bonjour, %s !"},
+      {FPSTESTRESULT, u"Moyenne images / seconde: %.1lf"},
+      {FPSTESTFAIL2, u"Il vous faut au moins %.0lf images / seconde."},
+      {ERRORREPORTUPLOADING, u"Envoi des informations de l'erreur (%s bytes)."},
+      {ERRORMINVERSIONCLIENT, u"Il vous faut au moins la version %s du jeu (vous avez la %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Le serveur doit \u00EAtre au moins de la version %s du jeu (c'est la %.2lf)."},
+      {CONNECTEDTO, u"Connect\u00E9 au %s"},
+      {DISCONNECTEDFROM, u"D\u00E9connect\u00E9 du %s"},
+      {PLAYERJOINED, u"Le joueur '%s' a rejoint la partie."},
+      {PLAYERLEFT, u"Le joueur '%s' a quitt\u00E9 la partie."},
+      {NETMANAGERRECEIVEDERROR, u"Erreur: %s"},
+      {NETMANAGERMATCHEDWITH, u"Connect\u00E9 au: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Tentative %d: pas de r\u00E9ponse."},
+      {WAVEX, u"Vague %d"},
+      {WAVEWARP, u"Warp 9.%d"},
+      {TIPCHAT, u"Appuyez sur %s pour chater avec d'autres joueurs"},
+      {TIPFLYAROUND, u"Utilisez la souris ou votre clavier (%s, %s, %s, %s) pour piloter le vaisseau !"},
+      {TIPMISSILES2, u"Lancez des missiles par clic-droit ou en tapant sur %s."},
+      {FAILEDWITHCODE, u"Echec, code: %d"},
+      {STEAM_ERRORCREATELOBBY, u"Erreur lors de la cr\u00E9ation du salon\u00A0: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Erreur lors de la connexion au salon\u00A0: %s."},
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Affiche le % de progression dans chaque vague"},
+      {MEDALWAVE90COINSHINT,
+       u"D\u00E9cern\u00E9e pour avoir r\u00E9colt\u00E9 au moins 90% des pi\u00E8ces dans une vague"},
+      {MEDALWAVE90ACCURACYHINT,
+       u"D\u00E9cern\u00E9 pour avoir une pr\u00E9cision de tir au moins \u00E9gale \u00E0 90% dans une vague"},
+      {MEDALWAVE90FOODHINT,
+       u"D\u00E9cern\u00E9e pour avoir r\u00E9colt\u00E9 au moins 90% de la nourriture dans une vague"},
+      {MEDALPLANET90KILLRATIOHINT,
+       u"D\u00E9cern\u00E9e pour avoir liquid\u00E9 au moins 90% des ennemis dans un syst\u00E8me"},
+      {BACK, u"\x09  Retour"},
+      {NEXT, u"Suivant  \x0A"},
+      {CANCEL, u"\x02  Annuler"},
+      {HELP, u"\x0D  Aide"},
+      {QUIT, u"\x02  Quitter"},
+      {STEAM_REFRESH, u"\x0B Rafra\u00EEchir"},
+      {DIK_UNKNOWN, u"INCONNUE"},
+      {DIK_ESCAPE, u"ECHAP"},
+      {DIK_RETURN, u"ENTR\u00C9E"},
+      {DIK_SPACE, u"ESPACE"},
+      {DIK_DELETE, u"SUPPR"},
+      {DIK_NUMLOCK, u"VERRNUM"},
+      {DIK_NUMPAD7, u"7PAVNUM"},
+      {DIK_MINUS, u") \u00B0"},
+      {DIK_EQUALS, u"= +"},
+      {DIK_Q, u"A"},
+      {DIK_W, u"Z"},
+      {DIK_LBRACKET, u"^ \u00A8"},
+      {DIK_RBRACKET, u"$ \u00A3"},
+      {DIK_A, u"Q"},
+      {DIK_SEMICOLON, u"M"},
+      {DIK_APOSTROPHE, u"\u00F9 %"},
+      {DIK_GRAVE, u"\u00B2"},
+      {DIK_BACKSLASH, u"* \u00B5"},
+      {DIK_Z, u"W"},
+      {DIK_M, u", ?"},
+      {DIK_COMMA, u"; ."},
+      {DIK_PERIOD, u": /"},
+      {DIK_SLASH, u"! \u00A7"},
+      {DIK_OEM_102, u"< >"},
+      {DIK_JOYUP, u"MANETTEHAUT"},
+      {DIK_JOYBUTTON31, u"MANETTEBTN31"},
+      {DIK_MOUSEUP, u"SOURISHAUT"},
+      {DIK_MOUSEBUTTON3, u"SOURISBTN3"},
+      {OK, u"OK"},
+      {STOP, u"Stop."},
+      {LETTERBOX, u"Letterbox"},
+      {VSYNC, u"V-Sync"},
+      {CONTROLSEMERGENCYCOMBO, u"Ctrl-Alt-X"},
+      {PLANETNAME0, u"Prologue"},
+      {PLANETNAME9, u"Sirius"},
+      {WAVEPLANET1, u"Neptune"},
+      {WAVEPLANET7, u"Venus"},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[1][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  // STEAM_CREATENEWGAME keeps its icon and one blank before French words of its own.
+  const UString create = table().texts[1][STEAM_CREATENEWGAME];
+  EXPECT_TRUE(create.starts_with(u"\x10 ") && create != table().texts[0][STEAM_CREATENEWGAME]) << toUtf8(create);
+
+  // The same texts as the player meets them.
+  table().setLanguage(1);
+  EXPECT_EQ(u"Bonjour, Ann !", formatString(table().getText(HELLO), u"Ann"));
+  EXPECT_EQ(u"123 456", formatNumber(123456));
+  EXPECT_TRUE(formatString(table().getText(FPSTESTRESULT), 59.94).ends_with(u"59.9"));
+  // The five no-break spaces stand where the word wrap must not break a line.
+  for (TextKey key : {IOS_RATENOW, IOS_PROGRESSLOST, IOS_TIPAUTOFIRE1, STEAM_ERRORCREATELOBBY, STEAM_ERRORJOINLOBBY})
+    EXPECT_NE(UString::npos, UString(table().getText(key)).find(u'\u00A0'))
+        << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  // One line break fewer than English in the unavailable-games message.
+  const UString unavailable = table().getText(NETGAMESUNAVAILABLE);
+  EXPECT_EQ(1, std::count(unavailable.begin(), unavailable.end(), u'|')) << toUtf8(unavailable);
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"INCONNUE-250", names[250]);
+  EXPECT_EQ(u"A", names[platform::DIK_Q]);
+  EXPECT_EQ(u", ?", names[platform::DIK_M]);
+  EXPECT_EQ(u"(1) MANETTEBTN0", names[256 + 16]);
+  EXPECT_EQ(u"SOURISBTN0", names[452]);
 }

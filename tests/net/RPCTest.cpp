@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "core/ClientSideScope.h"
 #include "core/ErrorManager.h"
@@ -16,6 +17,7 @@
 #include "net/PostConstructRpc.h"
 #include "net/PostReplicateRpc.h"
 #include "net/RPC.h"
+#include "net/RemoteCall.h"
 #include "net/RemoveChildRpc.h"
 #include "net/RootObject.h"
 #include "net/SeedRandomRpc.h"
@@ -294,6 +296,34 @@ TEST(StateCalls, RunHereWithoutARole) {
   EXPECT_DOUBLE_EQ(1.0, object.stateLeft) << "both sections run without a role";
   object.rpcSyncState(9);
   EXPECT_EQ(9, object.state);
+}
+
+// What a sender holds after writing a value in its wire form, and what a receiver reads.
+template <typename Form>
+std::pair<typename Form::Value, typename Form::Value> sentAndRead(typename Form::Value value) {
+  Packet packet(PACKET_FILTER_1);
+  Form::serialize(packet, value);
+  packet.rewindToRead();
+  typename Form::Value read{};
+  Form::serialize(packet, read);
+  EXPECT_FALSE(packet.isMalformed());
+  return {value, read};
+}
+
+TEST(CallWireForms, ARoundedFloatLeavesTheSenderWithWhatTheReceiversRead) {
+  // 0.3 has no exact 16-bit form.
+  const auto [rounded, roundedRead] = sentAndRead<wire::Float16>(0.3f);
+  EXPECT_EQ(roundedRead, rounded);
+  EXPECT_NE(0.3f, roundedRead);
+  const auto [kept, keptRead] = sentAndRead<wire::Float16Kept>(0.3f);
+  EXPECT_EQ(0.3f, kept);
+  EXPECT_EQ(roundedRead, keptRead);
+  const auto [roundedDouble, roundedDoubleRead] = sentAndRead<wire::Float16OfDoubleRounded>(0.3);
+  EXPECT_EQ(roundedDoubleRead, roundedDouble);
+  EXPECT_EQ(static_cast<double>(roundedRead), roundedDoubleRead);
+  const auto [keptDouble, keptDoubleRead] = sentAndRead<wire::Float16OfDouble>(0.3);
+  EXPECT_EQ(static_cast<double>(0.3f), keptDouble);
+  EXPECT_EQ(static_cast<double>(roundedRead), keptDoubleRead);
 }
 
 }  // namespace

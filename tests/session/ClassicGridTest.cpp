@@ -1,7 +1,7 @@
 // The classic grids played to their end by a server and its client: the chickens' entry one by
 // one, the formation's sway, the refills of rows and columns with their skins, the mirrored first
-// grid, and the order in which the builders create their objects, which fixes the UIDs on every
-// machine.
+// grid; and the order in which every wave builder creates its objects, which fixes the UIDs on
+// every machine.
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,6 @@
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/GroupFirstN.h"
-#include "enemy/MotionBezier.h"
-#include "enemy/MotionLine.h"
 #include "enemy/Navigator.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
@@ -79,32 +77,13 @@ class ClassicGridTest : public EggHarness {
     return grid;
   }
 
-  // Where a member stands on the server: waiting in its group's holder, in play, or gone.
-  enum Where { WAITING, IN_PLAY, GONE };
-  Where whereIs(std::int32_t uid, std::int32_t group, NetRole* role = nullptr) {
-    NetRole& on = role ? *role : server();
-    const XafBase* object = on.findObjectOrNull(uid);
-    if (!object || object->bDeleted) return GONE;
-    return object->getParentObject() == on.findObjectOrNull(group) ? IN_PLAY : WAITING;
-  }
-
   // The wave statistics and the player's score agree on every machine, and every chicken of the
   // wave was killed.
   void expectSameOutcome(std::int32_t chickens) {
-    // The play time and the largest multikill are counted by the server alone.
-    Stats serverStats = controller(server())->waveStats;
-    serverStats.playTime = 0.0;
-    serverStats.largestMultikill = 0;
-    EXPECT_EQ(chickens, serverStats.enemiesSpawned);
-    EXPECT_EQ(chickens, serverStats.enemiesKilled);
+    EXPECT_EQ(chickens, controller(server())->waveStats.enemiesSpawned);
+    EXPECT_EQ(chickens, controller(server())->waveStats.enemiesKilled);
     EXPECT_GT(player(server(), 0)->score, 0);
-    for (auto& each : session->clients) {
-      Stats clientStats = controller(*each)->waveStats;
-      clientStats.playTime = 0.0;
-      clientStats.largestMultikill = 0;
-      EXPECT_TRUE(serverStats == clientStats) << "the client's wave statistics";
-      EXPECT_EQ(player(server(), 0)->score, player(*each, 0)->score);
-    }
+    EXPECT_TRUE(waveOutcomesAgree());
   }
 };
 
@@ -311,30 +290,39 @@ TEST_F(ClassicGridTest, RefillSetsTakeTheNextSkinFromThePlanetsFirstUpToTheLast)
   }
 }
 
-// The builders create their objects in one fixed order, which gives every machine the same UIDs:
-// the formation and its two sway steps, then each line, each set and, for each chicken, the
-// chicken (with what its construction makes) and then its path. They send no message.
+// Every builder creates its objects in one fixed order, which gives every machine the same UIDs:
+// its formation, then each line, set or fill and, for each chicken, the chicken (with what its
+// construction makes) and then its path. The grids send no message (the wave plan announces
+// them); the other formations announce themselves on two lines.
 TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryMachine) {
+  auto times = [](const std::string& part, std::size_t count) {
+    std::string whole;
+    for (std::size_t i = 0; i < count; ++i) whole += part;
+    return whole;
+  };
+  // A set of chickens that each fly a path.
+  auto fill = [&](std::size_t chickens) { return "D" + times("CB", chickens); };
   struct Case {
     const char* what;
-    const Builder* builder;
-    std::size_t lines, sets, chickensPerSet;  // lines 0: one set straight in the formation
+    Builder builder;
+    std::string created;  // as builtBy names the classes, after the wave group
+    std::size_t messages;  // the message lines the build shows on the client
   };
   const Case cases[] = {
-      {"first grid", &INITIAL, 0, 1, 24},
-      {"mirrored first grid", &MIRRORED, 0, 1, 24},
-      {"horizontal", &HORIZONTAL, 3, 2, 8},
-      {"vertical", &VERTICAL, 8, 3, 3},
-  };
-  // The classes the builders create themselves; what their constructions make lies between.
-  auto initial = [](const XafBase* object) -> char {
-    if (dynamic_cast<const GroupFirstN*>(object)) return 'N';
-    if (dynamic_cast<const GroupDelay*>(object)) return 'D';
-    if (dynamic_cast<const Group*>(object)) return 'G';
-    if (dynamic_cast<const Chicken*>(object)) return 'C';
-    if (dynamic_cast<const MotionLine*>(object)) return 'L';
-    if (dynamic_cast<const MotionBezier*>(object)) return 'B';
-    return 0;
+      {"first grid", INITIAL, "GLL" + fill(24), 0},
+      {"mirrored first grid", MIRRORED, "GLL" + fill(24), 0},
+      {"horizontal", HORIZONTAL, "GLL" + times("N" + times(fill(8), 2), 3), 0},
+      {"vertical", VERTICAL, "GLL" + times("N" + times(fill(3), 3), 8), 0},
+      // The ball and its spin, then each ring.
+      {"great ball", [](GameController& gc) { return gc.createGreatBall(2, 1); }, "GS" + ("N" + fill(8)) + ("N" + fill(12)), 2},
+      {"sinusoidal sweep", [](GameController& gc) { return gc.createSinusoidalSweepX(1); }, "NG" + times(fill(12), 3), 2},
+      // Each row and its fall, then its chickens, which have no path: 1, 4 and 1 of them.
+      {"sinusoidal descent",
+       [](GameController& gc) { return gc.createSinusoidalDescent(3, 1.0f, 75.0f, 3.1415927f); },
+       "D" + std::string("GLC") + "GLCCCC" + "GLC", 2},
+      {"surround circle", [](GameController& gc) { return gc.createSurroundCircle4(2, 250.0f); }, "N" + times(fill(2), 4), 2},
+      {"surround knot", [](GameController& gc) { return gc.createSurroundKnot4(2, 250.0f, true, false); },
+       "N" + times(fill(2), 4), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -342,31 +330,20 @@ TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryM
     Client& ann = join(u"Ann");
     setPlanet(2);
     const std::size_t messages = effects.messengerTexts.size();
-    const WaveRun run = buildWave(*c.builder);
+    const WaveRun run = buildWave(c.builder);
     frames(6);
-    std::string expected = "DGLL";  // the wave group, the formation and its sway
-    const std::string fill = "D" + [&] {
-      std::string chickens;
-      for (std::size_t i = 0; i < c.chickensPerSet; ++i) chickens += "CB";
-      return chickens;
-    }();
-    if (c.lines == 0) expected += fill;
-    for (std::size_t line = 0; line < c.lines; ++line) {
-      expected += "N";
-      for (std::size_t set = 0; set < c.sets; ++set) expected += fill;
-    }
-    std::string created;
     for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
       XafBase* ours = server().findObjectOrNull(uid);
       XafBase* theirs = ann.findObjectOrNull(uid);
       ASSERT_NE(nullptr, ours) << "UID " << uid;
       ASSERT_NE(nullptr, theirs) << "UID " << uid;
       EXPECT_EQ(ours->getClass(), theirs->getClass()) << "UID " << uid;
-      if (char letter = initial(ours)) created += letter;
     }
-    EXPECT_EQ(expected, created);
+    std::string created;
+    for (const Built& built : builtBy(run, server())) created += built.kind;
+    EXPECT_EQ("D" + c.created, created) << "the wave group first";
     EXPECT_EQ(run.endUID, ann.nextObjectUID);
-    EXPECT_EQ(messages, effects.messengerTexts.size()) << "the wave plan sends the messages";
+    EXPECT_EQ(messages + c.messages, effects.messengerTexts.size());
     EXPECT_TRUE(worldsIdentical());
   }
 }
@@ -374,13 +351,24 @@ TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryM
 TEST_F(ClassicGridTest, BuildingWithoutARoleOrWhileRegistrationsAreClosedIsFatal) {
   join(u"Ann");
   GameController& gc = *controller(server());
-  EXPECT_NE(std::string::npos, fatalText([&] { gc.createClassicHorizontal(); }).find("THEROLE != NULL"));
-  asRole(server(), [&] {
-    server().bAllowNewObjectRegistations = false;
-    EXPECT_NE(std::string::npos,
-              fatalText([&] { gc.createClassicVertical(); }).find("THEROLE->bAllowNewObjectRegistations"));
-    server().bAllowNewObjectRegistations = true;
-  });
+  const Builder builders[] = {
+      HORIZONTAL,
+      VERTICAL,
+      [](GameController& gc) { return gc.createGreatBall(1, 1); },
+      [](GameController& gc) { return gc.createSinusoidalSweepX(1); },
+      [](GameController& gc) { return gc.createSinusoidalDescent(2, 1.0f, 75.0f, 1.0f); },
+      [](GameController& gc) { return gc.createSurroundCircle4(1, 250.0f); },
+      [](GameController& gc) { return gc.createSurroundKnot4(1, 250.0f, false, false); },
+  };
+  for (const Builder& builder : builders) {
+    SCOPED_TRACE(&builder - builders);
+    EXPECT_NE(std::string::npos, fatalText([&] { builder(gc); }).find("THEROLE != NULL"));
+    asRole(server(), [&] {
+      server().bAllowNewObjectRegistations = false;
+      EXPECT_NE(std::string::npos, fatalText([&] { builder(gc); }).find("THEROLE->bAllowNewObjectRegistations"));
+      server().bAllowNewObjectRegistations = true;
+    });
+  }
 }
 
 }  // namespace

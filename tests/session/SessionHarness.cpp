@@ -14,9 +14,20 @@
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
+#include "enemy/Asteroid.h"
+#include "enemy/BossSphereship.h"
+#include "enemy/Chicken.h"
+#include "enemy/Comet.h"
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
+#include "enemy/GroupFirstN.h"
+#include "enemy/MotionBezier.h"
+#include "enemy/MotionLine.h"
+#include "enemy/MotionSpin.h"
 #include "enemy/Navigator.h"
+#include "enemy/Present.h"
+#include "enemy/Rocket.h"
+#include "enemy/UfoTentacle.h"
 #include "generated/TextKey.h"
 #include "net/Node.h"
 #include "net/RPC.h"
@@ -209,6 +220,11 @@ Renderable* RecordingEffects::makeLaserBeam(const Vector3f& origin, float length
   return new Renderable;
 }
 
+Renderable* RecordingEffects::makeGreenLaserBeam(const Vector3f& origin, float length, float angle) {
+  greenBeams.push_back(LaserFlash{THEROLE, origin, length, angle, 0});
+  return new Renderable;
+}
+
 RecordingSoundEmitter::~RecordingSoundEmitter() { delete channel; }
 
 void RecordingSoundEmitter::play(Sound* sound, const Vector3f& position, float pitch, double fadeIn) {
@@ -272,6 +288,13 @@ Renderable* RecordingEffects::makeFeather(const Vector3f& position, float direct
   return sprite;
 }
 
+Renderable* RecordingEffects::makeFallingClothing(Skin& skin, const Vector3f& position) {
+  auto* piece = new Renderable;
+  piece->setSkin(&skin);
+  fallingClothes.push_back(Clothing{THEROLE, piece, &skin, position});
+  return piece;
+}
+
 // ---- world images ----
 
 namespace {
@@ -280,6 +303,12 @@ namespace {
 bool followsShip(const XafBase* object) {
   if (const auto* circle = dynamic_cast<const CollisionCircle*>(object)) return followsShip(circle->owner.get());
   return dynamic_cast<const PlayerObject*>(object) || dynamic_cast<const Addon*>(object);
+}
+
+// Rocks, comets, presents and rockets: what they show of their rotation is each machine's own.
+bool isTurnedByEachMachine(const XafBase* object) {
+  return dynamic_cast<const Asteroid*>(object) || dynamic_cast<const Comet*>(object) ||
+         dynamic_cast<const Present*>(object) || dynamic_cast<const Rocket*>(object);
 }
 
 }  // namespace
@@ -319,6 +348,23 @@ WorldImage WorldImage::of(NetRole& role) {
     }
     // A food item spins by a rate each machine draws for itself.
     if (auto* food = dynamic_cast<CollectibleFood*>(object)) drawn.emplace_back(&food->rotation, food->rotation);
+    // Rocks and presents are tilted and spun by each machine's own draws, and a rocket turns on the
+    // clients only.
+    if (isTurnedByEachMachine(object)) {
+      auto* turned = static_cast<Renderable*>(object);
+      drawn.emplace_back(&turned->rotation, turned->rotation);
+    }
+    // The sphere ship rolls on clients by their own frames.
+    if (auto* sphere = dynamic_cast<BossSphereship*>(object)) drawn.emplace_back(&sphere->rotation, sphere->rotation);
+    // Where a UFO's gun is follows each machine's own swing of its arm, from the bend and the aim
+    // that the image holds: a swing that starts a network tick later puts a gun on an arm 246 long
+    // far from the server's.
+    if (auto* arm = dynamic_cast<UfoTentacle*>(object)) {
+      drawn.emplace_back(&arm->position, arm->position);
+      drawn.emplace_back(&arm->rotation, arm->rotation);
+    }
+    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<UfoTentacle*>(circle->owner.get()))
+      drawn.emplace_back(&circle->position, circle->position);
     for (auto& [field, value] : drawn) *field = Vector3f();
     object->serializeFields(packet);
     for (auto& [field, value] : drawn) *field = value;
@@ -696,9 +742,9 @@ UString SessionHarness::toneFile(const UString& name) {
   return fromUtf8(file);
 }
 
-void SessionHarness::addSounds(const std::vector<UString>& names) {
+void SessionHarness::addSounds(const std::vector<UString>& names, std::int32_t flags) {
   for (const UString& name : names) {
-    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
+    auto sound = std::make_unique<Sound>(flags, 64, toneFile(name));
     sounds[name] = sound.get();
     engine->pResourceManager->addResource(sound.get(), name);
     resources.push_back(std::move(sound));
@@ -719,7 +765,9 @@ namespace {
 void enemiesUnder(XafBase* object, std::vector<Enemy*>& found) {
   for (ChildIterator it(object, 0); !it.bDone; it.next()) {
     auto* child = static_cast<XafBase*>(it.current);
-    if (auto* enemy = dynamic_cast<Enemy*>(child); enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable)
+    // An enemy without health (a UFO boss's arm) only soaks up shots: it is never aimed at.
+    if (auto* enemy = dynamic_cast<Enemy*>(child);
+        enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable && enemy->health > 0)
       found.push_back(enemy);
     enemiesUnder(child, found);
   }
@@ -732,6 +780,10 @@ bool waveOver(const GameController* gc) {
 }  // namespace
 
 SessionHarness::WaveRun SessionHarness::buildWave(const WaveBuilder& builder) {
+  return buildWave(std::vector<WaveBuilder>{builder});
+}
+
+SessionHarness::WaveRun SessionHarness::buildWave(const std::vector<WaveBuilder>& builders) {
   bCompareAfterClientTick = true;
   // A wave flies its chickens, eggs and shots at up to 600 units per second: the clients' copies
   // trail by a network tick and, compared after their own tick, lead a shot by a frame.
@@ -739,7 +791,7 @@ SessionHarness::WaveRun SessionHarness::buildWave(const WaveBuilder& builder) {
   float32Tolerance = std::max(float32Tolerance, 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f);
   // The clients run the body after this returns: it holds its own copies.
   auto made = std::make_shared<WaveRun>();
-  shared([this, builder, made](NetRole& role) {
+  shared([this, builders, made](NetRole& role) {
     GameController& gc = *controller(role);
     gc.waveStats.reset();
     const std::int32_t first = role.nextObjectUID;
@@ -749,7 +801,7 @@ SessionHarness::WaveRun SessionHarness::buildWave(const WaveBuilder& builder) {
     waveGroup->construct(3.0, 0.001, 0.001);
     waveGroup->rpcPostReplicate();
     waveGroup->rpcPostConstruct();
-    waveGroup->addWaitingMember(builder(gc));
+    for (const WaveBuilder& builder : builders) waveGroup->addWaitingMember(builder(gc));
     gc.enemyLayer->rpcAddChild(waveGroup);
     if (!role.isServerRole()) return;
     made->waveGroup = waveGroup->objectUID;
@@ -849,9 +901,94 @@ void SessionHarness::playWave(WaveRun& run, int maxFrames) {
 }
 
 SessionHarness::WaveRun SessionHarness::runWave(const WaveBuilder& builder, int maxFrames) {
-  WaveRun run = buildWave(builder);
+  return runWave(std::vector<WaveBuilder>{builder}, maxFrames);
+}
+
+SessionHarness::WaveRun SessionHarness::runWave(const std::vector<WaveBuilder>& builders, int maxFrames) {
+  WaveRun run = buildWave(builders);
   playWave(run, maxFrames);
   return run;
+}
+
+void SessionHarness::setWave(std::int32_t wave) {
+  onServer([&] { controller(server())->setWave(wave); });
+  const bool bTaken = runUntil([&] {
+    for (NetRole* role : machines())
+      if (controller(*role)->wave != wave) return false;
+    return true;
+  });
+  EXPECT_TRUE(bTaken) << "wave " << wave << " never reached every machine";
+}
+
+std::vector<SessionHarness::Built> SessionHarness::builtBy(const WaveRun& run, NetRole& role) {
+  std::vector<Built> built;
+  for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
+    const XafBase* object = role.findObjectOrNull(uid);
+    char kind = 0;
+    if (dynamic_cast<const GroupFirstN*>(object))
+      kind = 'N';
+    else if (dynamic_cast<const GroupDelay*>(object))
+      kind = 'D';
+    else if (dynamic_cast<const Group*>(object))
+      kind = 'G';
+    else if (dynamic_cast<const Chicken*>(object))
+      kind = 'C';
+    else if (dynamic_cast<const MotionLine*>(object))
+      kind = 'L';
+    else if (dynamic_cast<const MotionBezier*>(object))
+      kind = 'B';
+    else if (dynamic_cast<const MotionSpin*>(object))
+      kind = 'S';
+    if (kind) built.push_back({kind, uid});
+  }
+  return built;
+}
+
+SessionHarness::Where SessionHarness::whereIs(std::int32_t uid, std::int32_t group, NetRole* role) {
+  NetRole& on = role ? *role : server();
+  const XafBase* object = on.findObjectOrNull(uid);
+  if (!object || object->bDeleted) return GONE;
+  return object->getParentObject() == on.findObjectOrNull(group) ? IN_PLAY : WAITING;
+}
+
+testing::AssertionResult SessionHarness::waveOutcomesAgree() {
+  // The play time and the largest multikill are counted by the server alone.
+  auto counted = [&](NetRole& role) {
+    Stats stats = controller(role)->waveStats;
+    stats.playTime = 0.0;
+    stats.largestMultikill = 0;
+    return stats;
+  };
+  const Stats onServer = counted(server());
+  const MyRootObject* own = root(server());
+  for (auto& each : session->clients) {
+    const std::string name = narrow(each->playerName);
+    const Stats theirs = counted(*each);
+    if (!(theirs == onServer)) {
+      testing::AssertionResult failure = testing::AssertionFailure();
+      failure << name << "'s wave statistics differ:";
+      const std::pair<const char*, std::int32_t Stats::*> counters[] = {
+          {"score", &Stats::score},           {"shotsFired", &Stats::shotsFired},
+          {"shotsImpacted", &Stats::shotsImpacted}, {"missilesUsed", &Stats::missilesUsed},
+          {"livesLost", &Stats::livesLost},   {"powerupsSpawned", &Stats::powerupsSpawned},
+          {"powerupsCollected", &Stats::powerupsCollected}, {"foodSpawned", &Stats::foodSpawned},
+          {"foodCollected", &Stats::foodCollected}, {"coinsSpawned", &Stats::coinsSpawned},
+          {"coinsCollected", &Stats::coinsCollected}, {"enemiesSpawned", &Stats::enemiesSpawned},
+          {"enemiesKilled", &Stats::enemiesKilled}, {"healthSpawned", &Stats::healthSpawned},
+          {"damageDone", &Stats::damageDone}};
+      for (const auto& [field, counter] : counters)
+        if (theirs.*counter != onServer.*counter)
+          failure << " " << field << " " << onServer.*counter << " on the server, " << theirs.*counter;
+      return failure;
+    }
+    for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
+      const auto* record = static_cast<const PlayerInfo*>(link);
+      const PlayerInfo* theirs = player(*each, record->playerID);
+      if (!record->bDeleted && (!theirs || theirs->score != record->score))
+        return testing::AssertionFailure() << name << " has another score for player " << record->playerID;
+    }
+  }
+  return testing::AssertionSuccess();
 }
 
 // ---- comparison ----

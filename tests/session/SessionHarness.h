@@ -43,7 +43,7 @@
 // - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
 //   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
 //   rings, laser flashes, chain strips and voices, shockwave rings, big flares, missile exhausts,
-//   broken eggs, splats, feathers).
+//   broken eggs, splats, feathers, falling clothes, the bugles' green beams).
 // - The session: `options` may be changed in a fixture's constructor (game type, link); `join`
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
@@ -271,6 +271,8 @@ class RecordingEffects : public GameEffects {
   Renderable* makeEggBreak(const Vector3f& position) override;
   Renderable* makeEggSplat(const Vector3f& position, float size) override;
   Renderable* makeFeather(const Vector3f& position, float direction, float distance) override;
+  // A plain renderable showing the skin stands in for a piece of clothing; each is recorded.
+  Renderable* makeFallingClothing(Skin& skin, const Vector3f& position) override;
 
   struct Made {
     NetRole* role;  // the machine that made it
@@ -301,6 +303,13 @@ class RecordingEffects : public GameEffects {
   std::vector<Sprite> eggBreaks;
   std::vector<Sprite> eggSplats;
   std::vector<Sprite> feathers;
+  struct Clothing {
+    NetRole* role;
+    const Renderable* object;
+    const Skin* skin;
+    Vector3f position;
+  };
+  std::vector<Clothing> fallingClothes;
 
   struct Shown {
     NetRole* role;
@@ -343,6 +352,10 @@ class RecordingEffects : public GameEffects {
   };
   std::vector<LaserFlash> laserFlashes;
   std::vector<Voice> voices;
+
+  // The bugles' green flashes: plain renderables, each recorded (kind 0).
+  Renderable* makeGreenLaserBeam(const Vector3f& origin, float length, float angle) override;
+  std::vector<LaserFlash> greenBeams;
 
   std::vector<Popup> popups;
   std::vector<Message> messages;
@@ -453,8 +466,9 @@ class SessionHarness : public RenderTest {
   SoundStream* musicOf(const UString& name);
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
   void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
-  // Registers a fixture sound under each name (voicesOf counts them).
-  void addSounds(const std::vector<UString>& names);
+  // Registers a fixture sound under each name (voicesOf counts them), with the Sound flags given
+  // (1: the voices loop).
+  void addSounds(const std::vector<UString>& names, std::int32_t flags = 0);
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
@@ -475,6 +489,9 @@ class SessionHarness : public RenderTest {
   // client's own tick from now on (navigators start their steps there), with the tolerances
   // raised for what flies in a wave.
   WaveRun buildWave(const WaveBuilder& builder);
+  // The same with several builders (a wave of two sets), run in order on every machine, their
+  // groups added to the wave group in that order.
+  WaveRun buildWave(const std::vector<WaveBuilder>& builders);
   // Plays the running wave until it has ended on every machine, the limit is reached or the
   // worlds differ: before each frame every client's scripted player steers and fires, and
   // the server keeps every player's lives up (through PlayerInfo::setLives, noted in run.helps
@@ -483,6 +500,25 @@ class SessionHarness : public RenderTest {
   void playWave(WaveRun& run, int maxFrames = WAVE_FRAME_LIMIT);
   // buildWave, then playWave.
   WaveRun runWave(const WaveBuilder& builder, int maxFrames = WAVE_FRAME_LIMIT);
+  WaveRun runWave(const std::vector<WaveBuilder>& builders, int maxFrames = WAVE_FRAME_LIMIT);
+  // The server sends the wave call (GameController::setWave) and the frames run until every
+  // machine has the wave, with its planet and its place in the planet.
+  void setWave(std::int32_t wave);
+  // What a build created itself, in creation order, by class: 'N' GroupFirstN, 'D' GroupDelay,
+  // 'G' another Group, 'C' Chicken, 'L' MotionLine, 'B' MotionBezier, 'S' MotionSpin. What the
+  // constructions of these make (navigators, holders) is left out.
+  struct Built {
+    char kind;
+    std::int32_t uid;
+  };
+  std::vector<Built> builtBy(const WaveRun& run, NetRole& role);
+  // Where a member of a group stands on a machine (the server by default): waiting in the group's
+  // holder, in play (a child of the group), or gone.
+  enum Where { WAITING, IN_PLAY, GONE };
+  Where whereIs(std::int32_t uid, std::int32_t group, NetRole* role = nullptr);
+  // The wave statistics (but the play time and the largest multikill, which the server alone
+  // counts) and every player's score are the same on every machine.
+  testing::AssertionResult waveOutcomesAgree();
   // The scripted player on its owning client, through its control record: pointer steering off,
   // the ship's target on the row WAVE_SHIP_Y under the lowest enemy in play above the ship (the
   // one aimed at stays the target while it is about as low), led by the flight time of a default

@@ -11,8 +11,10 @@
 //   draw=eggShip | bugle | rocket | present | comet
 //   draw=saucer         a spinning saucer (frames=; the last frame repeats the first)
 //   draw=scooter        a scooter per heading sector (frames=)
-//   draw=asteroid       a tumbling rock (frames=, lava=1 for a lava rock, prop=1 adds the
-//                       resting road-side rock as the last skin)
+//   draw=asteroid       a tumbling rock whose inked edge averages radius= (frames=; poses=
+//                       fewer drawn poses that neighbouring frames share; lava=1 for a lava
+//                       rock; prop=1 adds the resting road-side rock of propRadius= as the last
+//                       skin)
 //   draw=cometTail      the tail, its origin at the head (margin= records the removal margin)
 // Every drawing keeps a clear border in its cells: textures wrap, and a neighbour's pixel would
 // bleed into a skin's edge.
@@ -630,12 +632,14 @@ void drawScooters(RecipeContext& context) {
 
 // --- rocks and comets -----------------------------------------------------------------------
 
-// A lumpy rock outline of radius r turned by angle, with craters that turn with it.
-void drawRock(cairo_t* cr, double cx, double cy, double r, double angle, bool lava, std::uint32_t seed) {
+// A lumpy rock outline of radius r turned by angle, with craters that turn with it; the outline's
+// points lie between lumps × r and r.
+void drawRock(cairo_t* cr, double cx, double cy, double r, double angle, bool lava, std::uint32_t seed,
+              double lumps) {
   Random random(seed);
   const int points = 11;
   double radii[points];
-  for (double& radius : radii) radius = r * uniform(random, 0.8, 1.0);
+  for (double& radius : radii) radius = r * uniform(random, lumps, 1.0);
   auto outline = [&](double scale) {
     for (int p = 0; p <= points; ++p) {
       const double a = angle + 2 * PI * p / points;
@@ -699,29 +703,57 @@ void drawRock(cairo_t* cr, double cx, double cy, double r, double angle, bool la
   cairo_restore(cr);
 }
 
+// The rock's outline lies between this fraction of its outer radius and the whole of it.
+constexpr double ROCK_LUMPS = 0.95;
+
 void drawAsteroids(RecipeContext& context) {
-  const auto [w, h] = context.sizeParam("cell", {36, 36});
+  const auto [w, h] = context.sizeParam("cell", {51, 51});
   const int frames = context.intParam("frames", 40);
+  const int poses = context.intParam("poses", frames);
   const bool lava = context.intParam("lava", 0) != 0;
   const bool prop = context.intParam("prop", 0) != 0;
-  const double radius = context.doubleParam("radius", 16);
+  const double radius = context.doubleParam("radius", 24);
+  const double propRadius = context.doubleParam("propRadius", 16);
   const auto seed = static_cast<std::uint32_t>(context.intParam("seed", 1));
-  drawCells(context, frames + (prop ? 1 : 0), w, h, [&](cairo_t* cr, int i) {
-    if (i == frames) {  // the road-side rock: resting, flattened, with a shadow under it
-      ellipsePath(cr, w / 2.0, h - 6.0, radius, 3.5);
+  if (poses < 1 || poses > frames) throw RecipeError("poses= must lie in 1 to frames=");
+  // The rock reaches out to the collision radius, as far as its ink keeps a pixel clear of the
+  // cell's edge.
+  const double outer = std::min(radius, std::min(w, h) / 2.0 - 1.0 - OUTLINE / 2.0);
+  // The code shows every skin but the last one (the road-side rock, or a repeat of the first)
+  // once per turn; with fewer poses than frames, neighbouring frames share a pose.
+  const int shown = frames + (prop ? 1 : 0) - 1;
+  const bool sharedPoses = poses < frames;
+  const int cells = (sharedPoses ? poses : frames) + (prop ? 1 : 0);
+  const CellGrid grid(cells, w, h, CellGrid::maxSideOf(context.getRow()));
+  const Canvas canvas(grid.getWidth(), grid.getHeight(), context.getScale());
+  cairo_t* cr = canvas.get();
+  for (int i = 0; i < cells; ++i) {
+    cairo_save(cr);
+    cairo_rectangle(cr, grid.cellX(i), grid.cellY(i), w, h);
+    cairo_clip(cr);
+    cairo_translate(cr, grid.cellX(i), grid.cellY(i));
+    if (prop && i == cells - 1) {  // the road-side rock: resting, flattened, about the cell's centre
+      ellipsePath(cr, w / 2.0, h / 2.0 + 12.0, propRadius, 3.5);
       setColor(cr, withAlpha(INK, 0.4));
       cairo_fill(cr);
-      cairo_save(cr);
-      cairo_translate(cr, w / 2.0, h - 8.0 - radius * 0.6);
+      cairo_translate(cr, w / 2.0, h / 2.0 + 10.0 - propRadius * 0.6);
       cairo_scale(cr, 1, 0.65);
-      drawRock(cr, 0, 0, radius, 0.3, false, seed + 7);
-      cairo_restore(cr);
-      return;
+      drawRock(cr, 0, 0, propRadius, 0.3, false, seed + 7, 0.8);
+    } else {
+      const double angle = 2 * PI * i / std::max(1, sharedPoses ? poses : shown);
+      drawRock(cr, w / 2.0, h / 2.0, outer, angle, lava, seed, ROCK_LUMPS);
     }
-    // frames - 1 frames make the whole turn; the code never shows the last, which repeats frame 0.
-    const double angle = 2 * PI * i / std::max(1, frames - 1);
-    drawRock(cr, w / 2.0, h / 2.0, radius, angle, lava, seed);
-  });
+    cairo_restore(cr);
+  }
+  const int scale = context.getScale();
+  std::vector<PreloadRecord::Skin> skins;
+  for (int i = 0; i < frames + (prop ? 1 : 0); ++i) {
+    int cell = i;
+    if (i == frames) cell = cells - 1;
+    else if (sharedPoses) cell = i * poses / shown % poses;
+    skins.push_back({grid.cellX(cell) * scale, grid.cellY(cell) * scale, w * scale, h * scale, 0, 0});
+  }
+  context.writeImage(canvas.toImage(), skins);
 }
 
 void drawComet(RecipeContext& context) {

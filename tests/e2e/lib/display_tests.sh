@@ -32,6 +32,13 @@ if [ "$status" -ne 0 ] && tracer_crashed; then
   echo "$name: the leak checker's tracer crashed at exit; running the display tests once more" >&2
   run
 fi
+# On some machines the tracer crashes on every run of a binary that loaded the software renderer.
+# The same code runs leak-checked in the unit tests without a display, so the frames are still
+# checked here, without the leak check at exit.
+if [ "$status" -ne 0 ] && tracer_crashed; then
+  echo "$name: the leak checker's tracer crashed again; checking the frames without it" >&2
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run
+fi
 [ "$status" -eq 0 ] || exit "$status"
 if grep -q '\[  SKIPPED \]' "$log" || ! grep -q '\[  PASSED  \] [1-9]' "$log"; then
   echo "$name: the display tests did not run" >&2

@@ -1,0 +1,56 @@
+#include "enemy/ChickenKamikaze.h"
+
+#include <cmath>
+
+#include "core/ErrorManager.h"
+#include "core/LocalRandom.h"
+#include "core/ServerSideScope.h"
+#include "enemy/MotionBezier.h"
+#include "enemy/Navigator.h"
+#include "net/NetRole.h"
+#include "player/PlayerRecord.h"
+#include "player/SessionRoot.h"
+
+XAF_REGISTER_REPLICATED_GAME_CLASS(ChickenKamikaze, Chicken, 0x1549cdc2)
+
+namespace {
+
+constexpr float START_TANGENT = 10.0f;  // along the heading it leaves with
+
+}  // namespace
+
+void ChickenKamikaze::tick(double time, double dt) {
+  Chicken::tick(time, dt);
+  ServerSideScope side;
+  if (!side.runs()) return;
+  const Navigator* own = navigator.get();
+  if (own && own->isEmpty()) server_dive(server_pickTarget());
+}
+
+Vector3f ChickenKamikaze::server_pickTarget() {
+  SessionRoot* root = SessionRoot::current();
+  const PlayerRecord* player = root ? root->findRandomPlayerInfo_local() : nullptr;
+  const GameObject* ship = player && !player->bOut ? dynamic_cast<const GameObject*>(player->ship.get()) : nullptr;
+  if (ship) return ship->position;
+  // The first draw places y, the second x.
+  const float u1 = localRandomFraction();
+  const float u2 = localRandomFraction();
+  const float halfHeight = 0.5f * static_cast<float>(getScreenHeight());
+  const float halfWidth = 0.5f * static_cast<float>(getScreenWidth());
+  return Vector3f((2.0f * u2 - 1.0f) * TARGET_SPAN * halfWidth, (2.0f * u1 - 1.0f) * TARGET_SPAN * halfHeight, 0.0f);
+}
+
+void ChickenKamikaze::server_dive(const Vector3f& target) {
+  Navigator* own = navigator.get();
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  auto* dive = new MotionBezier;
+  THEROLE->registerObject(dive, 0);
+  dive->setSpeed(DIVE_SPEED, false);
+  dive->rpcPostReplicate();
+  dive->rpcPostConstruct();
+  const float heading = own->outAngle;
+  dive->addSegment(own->outPosition, Vector3f(std::cos(heading), std::sin(heading), 0.0f) * START_TANGENT);
+  dive->addSegment(target, Vector3f());
+  own->rpcAddChild(dive);
+}

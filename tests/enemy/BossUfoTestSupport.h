@@ -1,0 +1,118 @@
+#pragma once
+// The UFO bosses and the sphere ship for the enemy tests: the egg harness with the skins and sounds
+// these bosses use, and builders that make them as the boss wave does.
+//
+//   class MyTest : public enemytest::BossUfoHarness {};
+//   TEST_F(MyTest, ...) {
+//     join(u"Ann");
+//     const std::int32_t boss = buildBoss<BossUfoA>();               // in the enemy layer
+//     WaveRun run = runWave(bossWave<BossSphereship>(2000));          // in a wave, health 2000
+//   }
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "EggTestSupport.h"
+#include "enemy/BossSphereship.h"
+#include "enemy/BossUfo.h"
+#include "enemy/BossUfoA.h"
+#include "enemy/BossUfoB.h"
+#include "enemy/BossUfoC.h"
+#include "enemy/BossUfoD.h"
+#include "enemy/MotionBezier.h"
+#include "enemy/Navigator.h"
+#include "enemy/UfoTentacle.h"
+#include "player/PlayerObject.h"
+
+namespace enemytest {
+
+class BossUfoHarness : public EggHarness {
+ protected:
+  // The arm's skin, as wide as the asset list draws it.
+  static constexpr int ARM_LENGTH = 256;
+
+  void SetUp() override {
+    EggHarness::SetUp();
+    addSkins(u"bossUfo", std::vector<GlyphBox>(BODY_FRAMES, GlyphBox{120, 120}));
+    addSkins(u"lasergun", std::vector<GlyphBox>(5, GlyphBox{48, 48}));
+    addSkins(u"tentacle", {GlyphBox{ARM_LENGTH, 16}, GlyphBox{ARM_LENGTH, 16}});
+    addSkins(u"sphereship", {GlyphBox{128, 128}});
+    addSounds({u"zap2", u"zap3", u"explosionBoss"});
+    addSounds({u"ufoEngine"}, 1);
+    // A saucer flies at up to 300 units a second and swings its guns on arms 246 long: the
+    // clients' copies trail the server's by up to a network tick.
+    float16Tolerance = 1200.0f * static_cast<float>(reptest::NET_TICK);
+  }
+
+  static constexpr int BODY_FRAMES = 4;
+
+  // In a body on every machine, as the boss wave makes a boss before it adds it to its group.
+  template <typename Boss>
+  static Boss* makeBoss(NetRole& role) {
+    auto* boss = new Boss;
+    role.registerObject(boss, 0);
+    boss->construct();
+    boss->rpcPostReplicate();
+    boss->rpcPostConstruct();
+    return boss;
+  }
+
+  // A boss made by makeBoss in the enemy layer, then `prepare` in the same body; its UID.
+  template <typename Boss>
+  std::int32_t buildBoss(const std::function<void(Boss&)>& prepare = {}) {
+    auto uid = std::make_shared<std::int32_t>(0);
+    shared([=](NetRole& role) {
+      Boss* boss = makeBoss<Boss>(role);
+      GC->enemyLayer->rpcAddChild(boss);
+      if (prepare) prepare(*boss);
+      if (role.isServerRole()) *uid = boss->objectUID;
+    });
+    return *uid;
+  }
+
+  // A wave whose root group holds one boss made by makeBoss, its health then set to the value
+  // given (the bosses' own take minutes of the scripted player's fire).
+  template <typename Boss>
+  static WaveBuilder bossWave(std::int32_t health) {
+    return [health](GameController&) -> Group* {
+      NetRole& role = *THEROLE;
+      auto* group = new Group;
+      role.registerObject(group, 0);
+      group->construct();
+      group->rpcPostReplicate();
+      group->rpcPostConstruct();
+      Boss* boss = makeBoss<Boss>(role);
+      boss->setHealth(health);
+      group->addMember(boss);
+      return group;
+    };
+  }
+
+  // The path's points, the start first (a path of n points has n - 1 segments).
+  static Vector3f pathPoint(const MotionBezier& step, int index) {
+    const BezierSegment* segment = step.path.segments.first();
+    if (index == 0) return segment->start;
+    for (int i = 1; i < index; ++i) segment = static_cast<const BezierSegment*>(segment->next);
+    return segment->end;
+  }
+
+  // The UIDs of a saucer's tentacles t0 first, as a machine holds them.
+  static std::vector<std::int32_t> tentacleUIDs(const BossUfo& boss) {
+    std::vector<std::int32_t> uids;
+    for (const auto& slot : boss.tentacles) uids.push_back(slot.get() ? slot.get()->objectUID : 0);
+    return uids;
+  }
+
+  // The shots of a machine's enemy shot layer of the class, front to back.
+  template <typename Shot>
+  std::vector<Shot*> shotsOn(NetRole& role) {
+    std::vector<Shot*> shots;
+    for (BasicLink* link = controller(role)->enemyShotLayer->firstChild; link; link = link->next)
+      if (auto* shot = dynamic_cast<Shot*>(static_cast<XafBase*>(link)); shot && !link->bDeleted) shots.push_back(shot);
+    return shots;
+  }
+};
+
+}  // namespace enemytest
