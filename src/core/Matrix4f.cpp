@@ -170,7 +170,8 @@ Vector3f Matrix4f::transformCoord(const Vector3f& p) const {
   float y = p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1];
   float z = p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2];
   float w = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
-  if (w == 0.0f) return {x, y, z};
+  // An affine matrix gives w = 1: the division would change nothing.
+  if (w == 0.0f || w == 1.0f) return {x, y, z};
   float k = 1.0f / w;
   return {x * k, y * k, z * k};
 }

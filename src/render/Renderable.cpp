@@ -47,10 +47,26 @@ bool sameBits(const T& a, const T& b) {
 }
 
 bool isIdentity(const Matrix4f& matrix) {
+  // The identity itself, as nearly every object has it, is one comparison of its bytes.
+  static const Matrix4f identity = Matrix4f::identity();
+  if (sameBits(matrix, identity)) return true;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
       if (matrix.m[i][j] != (i == j ? 1.0f : 0.0f)) return false;
   return true;
+}
+
+// matrix * Matrix4f::rotationYawPitchRoll(0, 0, roll): a turn about z alone changes each row's
+// first two entries, by one sine and cosine. The whole product would add zero terms besides,
+// which change no finite value: at most the sign of an entry that is zero. Every machine runs
+// this same path, so their transforms stay the same to the bit.
+void turnAboutZ(Matrix4f& matrix, float roll) {
+  const float s = std::sin(roll), c = std::cos(roll);
+  for (auto& row : matrix.m) {
+    const float a = row[0], b = row[1];
+    row[0] = a * c - b * s;
+    row[1] = a * s + b * c;
+  }
 }
 
 // matrix × Scaling(s): each column scaled.
@@ -101,7 +117,11 @@ void Renderable::applyLocalLinear(Matrix4f& matrix, float correction) const {
     scaleColumns(matrix, Vector3f(scale.x, scale.y * correction, scale.z));
   else if (scale != ONE)
     scaleColumns(matrix, scale);
-  if (rotation != Vector3f()) matrix = matrix * Matrix4f::rotationYawPitchRoll(rotation.y, rotation.x, rotation.z);
+  if (rotation.x == 0.0f && rotation.y == 0.0f) {
+    if (rotation.z != 0.0f) turnAboutZ(matrix, rotation.z);
+  } else {
+    matrix = matrix * Matrix4f::rotationYawPitchRoll(rotation.y, rotation.x, rotation.z);
+  }
   if (stretch != ONE) scaleColumns(matrix, stretch);
 }
 
@@ -113,24 +133,26 @@ void Renderable::calcLocalXform(Matrix4f& matrix) {
 }
 
 void Renderable::calcXform() {
-  // The inputs are compared to the bit: a kept part is exactly what computing it again gives.
-  LinearInputs now;
-  now.preXform = preXform;
-  now.bHasSkin = pSkin != nullptr;
-  if (pSkin) now.origin = pSkin->origin;
-  now.rotation = rotation;
-  now.scale = scale;
-  now.stretch = stretch;
-  now.scaleMode = scaleMode;
-  now.aspectCorrection = scaleMode == 1 ? aspectCorrection() : 1.0f;
-  if (!bLinearKept || !sameBits(now.preXform, linearInputs.preXform) || !sameBits(now.origin, linearInputs.origin) ||
-      !sameBits(now.rotation, linearInputs.rotation) || !sameBits(now.scale, linearInputs.scale) ||
-      !sameBits(now.stretch, linearInputs.stretch) || !sameBits(now.aspectCorrection, linearInputs.aspectCorrection) ||
-      now.scaleMode != linearInputs.scaleMode || now.bHasSkin != linearInputs.bHasSkin) {
+  // The inputs are compared to the bit where they stand, those that change most often first: a
+  // kept part is exactly what computing it again gives.
+  const float correction = scaleMode == 1 ? aspectCorrection() : 1.0f;
+  const bool bHasSkin = pSkin != nullptr;
+  const Vector3f origin = bHasSkin ? pSkin->origin : Vector3f();
+  if (!bLinearKept || !sameBits(rotation, linearInputs.rotation) || !sameBits(scale, linearInputs.scale) ||
+      !sameBits(stretch, linearInputs.stretch) || scaleMode != linearInputs.scaleMode ||
+      bHasSkin != linearInputs.bHasSkin || !sameBits(origin, linearInputs.origin) ||
+      !sameBits(correction, linearInputs.aspectCorrection) || !sameBits(preXform, linearInputs.preXform)) {
     linearXform = preXform;
     if (pSkin) pSkin->applyOrigin(linearXform);
-    applyLocalLinear(linearXform, now.aspectCorrection);
-    linearInputs = now;
+    applyLocalLinear(linearXform, correction);
+    linearInputs.preXform = preXform;
+    linearInputs.origin = origin;
+    linearInputs.rotation = rotation;
+    linearInputs.scale = scale;
+    linearInputs.stretch = stretch;
+    linearInputs.aspectCorrection = correction;
+    linearInputs.scaleMode = scaleMode;
+    linearInputs.bHasSkin = bHasSkin;
     bLinearKept = true;
   }
   Matrix4f next = linearXform;

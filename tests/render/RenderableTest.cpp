@@ -111,8 +111,8 @@ TEST_F(RenderableTest, TheTransformAppliesPreOriginScaleRotationStretchTranslati
   expectNear(expected, r.xform);
 }
 
-// The whole computation as written out, every sine and cosine taken: what the kept parts and the
-// one-axis rotation must give to the bit.
+// The whole computation as written out, every sine and cosine taken: what the kept parts must give
+// to the bit, and a turn about z alone in value.
 Matrix4f wholeXform(const Renderable& r, const Skin* skin, float aspectCorrection) {
   Matrix4f m = r.preXform;
   if (skin) {
@@ -151,9 +151,17 @@ Matrix4f wholeXform(const Renderable& r, const Skin* skin, float aspectCorrectio
   return m;
 }
 
-bool sameBits(const Matrix4f& a, const Matrix4f& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+// To the bit; with bZeroSigns false, a zero entry may have the other sign (the zero terms of the
+// whole product that a turn about z alone leaves out can only change that).
+bool sameResult(const Matrix4f& a, const Matrix4f& b, bool bZeroSigns) {
+  if (bZeroSigns) return std::memcmp(&a, &b, sizeof a) == 0;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (!(a.m[i][j] == b.m[i][j])) return false;
+  return true;
+}
 
-TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputationToTheBit) {
+TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
   graphics->fovAspect = 0.6f;
   graphics->viewportAspect = 0.75f;
   const float angles[] = {0.0f, -0.0f, 0.7f, -2.9f, 3.14159265f, 1e-20f, 40.0f};
@@ -177,10 +185,12 @@ TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputationToTh
           r.setPlacement(&skin, &position, &rotation, &scale);
           const auto expectWhole = [&](const char* step) {
             const Matrix4f whole = wholeXform(r, &skin, graphics->fovAspect / graphics->viewportAspect);
-            EXPECT_TRUE(sameBits(whole, r.xform)) << step << " angle " << angle << " axis " << axis << " parent " << parent;
+            const bool bAboutZ = r.rotation.x == 0.0f && r.rotation.y == 0.0f && r.rotation.z != 0.0f;
+            EXPECT_TRUE(sameResult(whole, r.xform, !bAboutZ))
+                << step << " angle " << angle << " axis " << axis << " parent " << parent;
             Matrix4f inverse;
             if (whole.getInverse(inverse)) {
-              EXPECT_TRUE(sameBits(inverse, r.invXform)) << step;
+              EXPECT_TRUE(sameResult(inverse, r.invXform, !bAboutZ)) << step;
             }
             EXPECT_EQ(whole.transformCoord(skin.anchorOffset), r.boundsCentre) << step;
             ++checked;
