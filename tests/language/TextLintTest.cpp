@@ -10,7 +10,9 @@
 //      printable ASCII, "©", "™" and the Hangul syllables;
 //   5. empty exactly where the key list marks a row empty;
 //   6. the meta rows exact, the separators one character;
-//   7. at most three pieces in a narrated line (two from messenger 2), two in a firing tip.
+//   7. at most three pieces in a narrated line (two from messenger 2), two in a firing tip;
+//   8. the Japanese row in its own characters: ASCII, hiragana, katakana with the long-vowel mark,
+//      kanji and the marks of its punctuation; no full-width forms and no ideographic space.
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,25 @@ void checkPieces(int key, std::u16string_view text, std::vector<Fault>& faults) 
     faults.push_back({7, "a firing tip holds one \"|\" between its two lines"});
 }
 
+// ---- rule 8: the Japanese characters -----------------------------------------------------------
+
+// What the Japanese texts are written in. The icon characters are rule 3's, and the copyright line
+// keeps the sign of the English one.
+bool isJapaneseCharacter(char16_t c) {
+  constexpr std::u16string_view MARKS = u"\u3001\u3002\u300C\u300D\u3005";  // 、 。 「 」 々
+  return (c >= u' ' && c <= u'~') || (c >= u'\u3041' && c <= u'\u3096') || (c >= u'\u30A1' && c <= u'\u30FA') ||
+         c == u'\u30FC' || (c >= u'\u4E00' && c <= u'\u9FFF') || MARKS.find(c) != std::u16string_view::npos;
+}
+
+void checkJapanese(int language, int key, std::u16string_view text, std::vector<Fault>& faults) {
+  if (language != JA) return;
+  for (char16_t c : text)
+    if (c >= u' ' && !isJapaneseCharacter(c) && !(key == COPYRIGHT && c == u'\u00A9')) {
+      faults.push_back({8, codePoint(c) + " is none of the Japanese characters"});
+      return;
+    }
+}
+
 // ---- the lint ---------------------------------------------------------------------------------
 
 std::vector<Fault> lint(int language, int key, std::u16string_view text, std::u16string_view english) {
@@ -229,6 +250,7 @@ std::vector<Fault> lint(int language, int key, std::u16string_view text, std::u1
     faults.push_back({5, TEXTKEYNAMES[key].empty ? "the key list marks the row empty" : "only the rows the key list marks are empty"});
   checkMeta(language, key, text, faults);
   checkPieces(key, text, faults);
+  checkJapanese(language, key, text, faults);
   return faults;
 }
 
@@ -297,6 +319,11 @@ TEST_F(TextLint, BrokenTextsFailTheirRule) {
       {EN, CUTSCENEINTRO1X1, u"One|two|three|four", 7},                    // three "|" in a spoken line
       {DE, CUTSCENELOST7, u"Eins|zwei|drei", 7},                           // from messenger 2: one "|" at most
       {EN, ENUMFIRINGMETHOD2DESC, u"No break", 7},
+      {JA, OK, u"\uFF2F\uFF2B", 8},                                       // full-width letters
+      {JA, CONFIRM, u"\u306F\u3044\u3000\u3044\u3044\u3048", 8},           // an ideographic space
+      {JA, CREDITS, u"\u30AF\u30EC\u30B8\u30C3\u30C8\u30FB", 8},           // the katakana middle dot
+      {JA, PLAYERS, u"\u00A9", 8},                                          // the sign belongs to the copyright line alone
+      {JA, LIVES, u"\uD55C", 8},                                           // a Hangul syllable
   };
   for (const Sample& sample : samples) {
     const std::vector<Fault> faults = lint(sample.language, sample.key, sample.text, table->texts[EN][sample.key]);
@@ -310,6 +337,8 @@ TEST_F(TextLint, BrokenTextsFailTheirRule) {
       {FR, DIK_APOSTROPHE, u"\u00F9 %", 0},                              // a plain key keeps its percent sign
       {ES, UNLOCKABLEPROGRESSINDICATORHINT, u"Muestra el % de los da\u00F1os", 0},
       {JA, CANCEL, u"\u30AD\u30E3\u30F3\u30BB\u30EB", 0},
+      {JA, COPYRIGHT, u"\u00A9 Tollervane.", 0},
+      {JA, DIFFICULTY2HINT, u"\u300C\u4EBA\u3005\u3002\u300D", 0},          // 「人々。」
       {DE, DIK_NUMLOCK, u"NUM\x09\x09", 0},
       {FR, STEAM_ERRORJOINLOBBY, u"Erreur\u00A0: %s.", 0},
       {EN, CUTSCENELOST7, u"Lost|again", 0},
