@@ -16,8 +16,12 @@
 #include "core/TextUtils.h"
 #include "enemy/Asteroid.h"
 #include "enemy/BossSphereship.h"
+#include "enemy/Bugle.h"
 #include "enemy/Chicken.h"
+#include "enemy/ChickenBalloon.h"
 #include "enemy/Comet.h"
+#include "enemy/EggShip.h"
+#include "enemy/FlyingSaucer.h"
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/GroupFirstN.h"
@@ -27,6 +31,7 @@
 #include "enemy/Navigator.h"
 #include "enemy/Present.h"
 #include "enemy/Rocket.h"
+#include "enemy/RocketGuided.h"
 #include "enemy/UfoTentacle.h"
 #include "generated/TextKey.h"
 #include "net/Node.h"
@@ -939,6 +944,16 @@ std::vector<SessionHarness::Built> SessionHarness::builtBy(const WaveRun& run, N
       kind = 'B';
     else if (dynamic_cast<const MotionSpin*>(object))
       kind = 'S';
+    else if (dynamic_cast<const RocketGuided*>(object))
+      kind = 'R';
+    else if (dynamic_cast<const Bugle*>(object))
+      kind = 'U';
+    else if (dynamic_cast<const ChickenBalloon*>(object))
+      kind = 'A';
+    else if (dynamic_cast<const FlyingSaucer*>(object))
+      kind = 'F';
+    else if (dynamic_cast<const EggShip*>(object))
+      kind = 'E';
     if (kind) built.push_back({kind, uid});
   }
   return built;

@@ -505,7 +505,8 @@ class SessionHarness : public RenderTest {
   // machine has the wave, with its planet and its place in the planet.
   void setWave(std::int32_t wave);
   // What a build created itself, in creation order, by class: 'N' GroupFirstN, 'D' GroupDelay,
-  // 'G' another Group, 'C' Chicken, 'L' MotionLine, 'B' MotionBezier, 'S' MotionSpin. What the
+  // 'G' another Group, 'C' Chicken, 'L' MotionLine, 'B' MotionBezier, 'S' MotionSpin, 'R'
+  // RocketGuided, 'U' Bugle, 'A' ChickenBalloon, 'F' FlyingSaucer, 'E' EggShip. What the
   // constructions of these make (navigators, holders) is left out.
   struct Built {
     char kind;
