@@ -167,17 +167,19 @@ class CrossingWaveTest : public RegularEnemyHarness {
   // The root the builder returned: the first group after the wave group.
   GroupDelay& rootOf(const WaveRun& run) { return *find<GroupDelay>(server(), built(run, "D").at(1)); }
 
-  // When each member of the root was let in, in frames of the run: watched from now on, with
-  // `alsoEachFrame` after it.
-  void watchReleases(const WaveRun& run, std::map<std::int32_t, int>& released,
-                     const std::function<void(WaveRun&)>& alsoEachFrame = {}) {
+  // When each member of the root (what the build made of the kinds) was let in, in frames of the
+  // run: watched from now on, with `alsoEachFrame` after it. The members, in creation order.
+  std::vector<std::int32_t> watchReleases(const WaveRun& run, const std::string& kinds,
+                                          std::map<std::int32_t, int>& released,
+                                          const std::function<void(WaveRun&)>& alsoEachFrame = {}) {
     const std::int32_t root = rootOf(run).objectUID;
-    const std::vector<std::int32_t> members = built(run, "RUAFEG");
+    const std::vector<std::int32_t> members = built(run, kinds);
     onWaveFrame = [=, this, &released](WaveRun& now) {
       for (const std::int32_t uid : members)
         if (!released.count(uid) && whereIs(uid, root) == IN_PLAY) released[uid] = now.frames;
       if (alsoEachFrame) alsoEachFrame(now);
     };
+    return members;
   }
 
   // Sets the wave, builds it with a client and the frames until the build reached it.
@@ -186,6 +188,23 @@ class CrossingWaveTest : public RegularEnemyHarness {
     join(u"Ann");
     setWave(wave);
     return buildWave(builder);
+  }
+
+  // Sets the wave, builds it and plays it to its end, watching when the root's members (what the
+  // build made of the kinds) were let in.
+  struct Played {
+    WaveRun run;
+    std::vector<std::int32_t> members;
+    std::map<std::int32_t, int> released;
+  };
+  Played play(const PlanWave& wave, const std::string& kinds, const std::function<void(WaveRun&)>& alsoEachFrame = {}) {
+    Played played;
+    played.run = build(wave.wave, wave.builder);
+    played.members = watchReleases(played.run, kinds, played.released, alsoEachFrame);
+    playWave(played.run);
+    onWaveFrame = nullptr;
+    expectEndedAlike(played.run, wave.enemies);
+    return played;
   }
 
   // The wave ended on both machines with the same worlds throughout, the same statistics and
@@ -407,19 +426,6 @@ TEST_F(CrossingWaveTest, TheRocketsStandInARowAboveTheScreenAndInTurnAtItsSides)
   }
 }
 
-TEST_F(CrossingWaveTest, TheRocketWavesLetARocketInEveryIntervalAndEndAlike) {
-  for (const auto& [wave, interval] : {std::pair{&WAVE_5, 0.5}, std::pair{&WAVE_73, 0.25}}) {
-    SCOPED_TRACE(wave->wave);
-    WaveRun run = build(wave->wave, wave->builder);
-    std::map<std::int32_t, int> released;
-    watchReleases(run, released);
-    playWave(run);
-    onWaveFrame = nullptr;
-    expectEndedAlike(run, wave->enemies);
-    expectReleasedEvery(released, built(run, "R"), interval);
-  }
-}
-
 // ---- bugles ----
 
 // The draws, bugle by bugle: its side, its offset and its first attack. One whose side draw is 0
@@ -512,52 +518,55 @@ TEST_F(CrossingWaveTest, TheTwinBuglesClimbBackToBackAsOnePairAndShareTheirFirst
   }
 }
 
-// Played with the plan's values: each bugle's first warning comes 0.5 to 3 s after it is let in,
-// each beam 0.5 s after its warning, and the next beam 3.5 s after; a pair's two bugles fire at the
-// same moments. The bugles climb out and the waves end alike.
-TEST_F(CrossingWaveTest, TheBuglesWarnAndFireOnTheirTimesAndTheWavesEndAlike) {
-  for (const PlanWave* wave : {&WAVE_15, &WAVE_72}) {
-    SCOPED_TRACE(wave->wave);
-    WaveRun run = build(wave->wave, wave->builder);
+// With the plan's attack times, climbing slowly and with nobody shooting, so that each bugle fires
+// a few times: its first warning comes its drawn time (0.5 to 3 s) after it is let in, each beam
+// 0.5 s after its warning and the next beam 3.5 s after the one before; a pair fires as one.
+TEST_F(CrossingWaveTest, ABugleWarnsAfterItsFirstAttackTimeAndFiresEveryThreeAndAHalfSeconds) {
+  for (const bool bTwins : {false, true}) {
+    SCOPED_TRACE(bTwins ? "twins" : "bugles");
+    WaveRun run = build(15, bTwins ? twinBugles(25.0f) : bugles(25.0f));
+    const std::int32_t root = rootOf(run).objectUID;
     const std::vector<std::int32_t> bugleUIDs = built(run, "U");
-    std::map<std::int32_t, int> released;
+    const std::vector<std::int32_t> pairs = built(run, "G");
+    std::map<std::int32_t, double> attack;  // by bugle: the delay of its first warning
+    for (const std::int32_t uid : bugleUIDs) attack[uid] = find<Bugle>(server(), uid)->stateLeft;
+    std::map<std::int32_t, int> entered;
     std::map<std::int32_t, std::vector<int>> warnings, beams;  // by bugle: frames
     std::map<std::int32_t, std::int32_t> lastState;
-    watchReleases(run, released, [&](WaveRun& now) {
-      for (const std::int32_t uid : bugleUIDs) {
+    for (int f = 1; f <= 14 * 60; ++f) {
+      keepPlayersAlive(run);
+      frame();
+      for (std::size_t i = 0; i < bugleUIDs.size(); ++i) {
+        const std::int32_t uid = bugleUIDs[i];
         const Bugle* bugle = find<Bugle>(server(), uid);
-        if (!bugle || bugle->bDeleted || bugle->state == lastState[uid]) continue;
+        if (!bugle || bugle->bDeleted) continue;
+        if (!entered.count(uid) && whereIs(bTwins ? pairs[i / 2] : uid, root) == IN_PLAY) entered[uid] = f;
+        if (bugle->state == lastState[uid]) continue;
         lastState[uid] = bugle->state;
-        (bugle->state == Bugle::STATE_WARNING ? warnings : beams)[uid].push_back(now.frames);
+        (bugle->state == Bugle::STATE_WARNING ? warnings : beams)[uid].push_back(f);
       }
-    });
-    playWave(run);
-    onWaveFrame = nullptr;
-    expectEndedAlike(run, wave->enemies);
-    const std::vector<std::int32_t> members = built(run, wave == &WAVE_15 ? "U" : "G");
-    expectReleasedWithin(released, members, 1.0, 3.0);
+    }
     int repeated = 0;
     for (std::size_t i = 0; i < bugleUIDs.size(); ++i) {
+      SCOPED_TRACE(i);
       const std::int32_t uid = bugleUIDs[i];
       if (warnings[uid].empty()) continue;
-      const std::int32_t member = wave == &WAVE_15 ? uid : members[i / 2];
-      const int first = warnings[uid][0] - released.at(member);
-      EXPECT_GE(first, 0.5 * 60 - 1) << "bugle " << i;
-      EXPECT_LE(first, 3.0 * 60 + 1) << "bugle " << i;
+      EXPECT_TRUE(attack[uid] >= 0.5 && attack[uid] <= 3.0) << attack[uid];
+      EXPECT_NEAR(attack[uid] * 60.0, warnings[uid][0] - entered.at(uid), 1.0);
       for (std::size_t b = 0; b < beams[uid].size(); ++b) {
-        EXPECT_NEAR(warnings[uid][b] + 30, beams[uid][b], 1) << "bugle " << i;
+        EXPECT_NEAR(warnings[uid][b] + 30, beams[uid][b], 1);
+        // Each of the cycle's two switches lands on the first frame at or past its time.
         if (b > 0) {
-          EXPECT_NEAR(3.5 * 60, beams[uid][b] - beams[uid][b - 1], 1) << "bugle " << i;
+          EXPECT_NEAR(3.5 * 60, beams[uid][b] - beams[uid][b - 1], 2);
         }
       }
       repeated += beams[uid].size() > 1 ? 1 : 0;
-      if (wave == &WAVE_72 && i % 2 == 1 && !beams[bugleUIDs[i - 1]].empty() && !beams[uid].empty()) {
-        EXPECT_EQ(beams[bugleUIDs[i - 1]][0], beams[uid][0]) << "pair " << i / 2 << " fires as one";
+      if (bTwins && i % 2 == 1) {
+        EXPECT_EQ(beams[bugleUIDs[i - 1]], beams[uid]) << "the pair fires as one";
       }
     }
-    if (wave == &WAVE_15) {
-      EXPECT_GT(repeated, 0) << "some bugle lived to fire twice";
-    }
+    EXPECT_GE(repeated, 2);
+    EXPECT_TRUE(worldsIdentical());
   }
 }
 
@@ -618,20 +627,6 @@ TEST_F(CrossingWaveTest, ABalloonFloatsFromItsSideInAGentleWaveWithItsDrawnStage
   }
 }
 
-TEST_F(CrossingWaveTest, TheBalloonWavesLetABalloonInEveryIntervalAndEndAlike) {
-  for (const auto& [wave, interval] : {std::pair{&WAVE_3, 1.5}, std::pair{&WAVE_55, 1.0}, std::pair{&WAVE_108, 0.75}}) {
-    SCOPED_TRACE(wave->wave);
-    WaveRun run = build(wave->wave, wave->builder);
-    std::map<std::int32_t, int> released;
-    watchReleases(run, released);
-    playWave(run);
-    onWaveFrame = nullptr;
-    expectEndedAlike(run, wave->enemies);
-    const std::vector<std::int32_t> chickens = built(run, "A");
-    expectReleasedEvery(released, chickens, interval);
-  }
-}
-
 // ---- saucers ----
 
 // The draws, saucer by saucer: its height and its size. Size k flies at 100 + 50 k: never 300.
@@ -665,19 +660,6 @@ TEST_F(CrossingWaveTest, ASaucerCrossesAtItsHeightAtTheSpeedOfItsSize) {
     speeds.insert(line.speed);
   }
   EXPECT_EQ((std::set<float>{100.0f, 150.0f, 200.0f, 250.0f}), speeds);
-}
-
-TEST_F(CrossingWaveTest, TheSaucerWavesEndAlike) {
-  for (const PlanWave* wave : {&WAVE_23, &WAVE_78, &WAVE_112}) {
-    SCOPED_TRACE(wave->wave);
-    WaveRun run = build(wave->wave, wave->builder);
-    std::map<std::int32_t, int> released;
-    watchReleases(run, released);
-    playWave(run);
-    onWaveFrame = nullptr;
-    expectEndedAlike(run, wave->enemies);
-    expectReleasedWithin(released, built(run, "F"), 0.25, 2.5);
-  }
 }
 
 // ---- eggships ----
@@ -781,6 +763,42 @@ TEST_F(CrossingWaveTest, AFlybyShipLeavesThroughTheSideOrTheTopByItsAngle) {
   }
 }
 
+// ---- every wave of the table, played ----
+
+// Each wave of the table runs to its end alike on both machines, the root letting its members in at
+// once when the wave group lets it in, then one every interval or between the two intervals.
+TEST_F(CrossingWaveTest, TheRocketWavesLetARocketInEveryIntervalAndEndAlike) {
+  for (const auto& [wave, interval] : {std::pair{&WAVE_5, 0.5}, std::pair{&WAVE_73, 0.25}}) {
+    SCOPED_TRACE(wave->wave);
+    const Played played = play(*wave, "R");
+    expectReleasedEvery(played.released, played.members, interval);
+  }
+}
+
+TEST_F(CrossingWaveTest, TheBugleWavesLetTheirBuglesInAndEndAlike) {
+  for (const PlanWave* wave : {&WAVE_15, &WAVE_72}) {
+    SCOPED_TRACE(wave->wave);
+    const Played played = play(*wave, wave == &WAVE_15 ? "U" : "G");
+    expectReleasedWithin(played.released, played.members, 1.0, 3.0);
+  }
+}
+
+TEST_F(CrossingWaveTest, TheBalloonWavesLetABalloonInEveryIntervalAndEndAlike) {
+  for (const auto& [wave, interval] : {std::pair{&WAVE_3, 1.5}, std::pair{&WAVE_55, 1.0}, std::pair{&WAVE_108, 0.75}}) {
+    SCOPED_TRACE(wave->wave);
+    const Played played = play(*wave, "A");
+    expectReleasedEvery(played.released, played.members, interval);
+  }
+}
+
+TEST_F(CrossingWaveTest, TheSaucerWavesEndAlike) {
+  for (const PlanWave* wave : {&WAVE_23, &WAVE_78, &WAVE_112}) {
+    SCOPED_TRACE(wave->wave);
+    const Played played = play(*wave, "F");
+    expectReleasedWithin(played.released, played.members, 0.25, 2.5);
+  }
+}
+
 TEST_F(CrossingWaveTest, TheEggshipWavesLetTheirShipsInAndEndAlike) {
   struct Case {
     const PlanWave* wave;
@@ -788,16 +806,11 @@ TEST_F(CrossingWaveTest, TheEggshipWavesLetTheirShipsInAndEndAlike) {
   };
   for (const Case& c : {Case{&WAVE_53, 1.0, 3.0}, Case{&WAVE_25, 2.0, 2.0}, Case{&WAVE_85, 1.5, 1.5}}) {
     SCOPED_TRACE(c.wave->wave);
-    WaveRun run = build(c.wave->wave, c.wave->builder);
-    std::map<std::int32_t, int> released;
-    watchReleases(run, released);
-    playWave(run);
-    onWaveFrame = nullptr;
-    expectEndedAlike(run, c.wave->enemies);
+    const Played played = play(*c.wave, "E");
     if (c.shortest == c.longest)
-      expectReleasedEvery(released, built(run, "E"), c.shortest);
+      expectReleasedEvery(played.released, played.members, c.shortest);
     else
-      expectReleasedWithin(released, built(run, "E"), c.shortest, c.longest);
+      expectReleasedWithin(played.released, played.members, c.shortest, c.longest);
   }
 }
 

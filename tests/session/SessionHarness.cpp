@@ -371,6 +371,17 @@ WorldImage WorldImage::of(NetRole& role) {
     if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<UfoTentacle*>(circle->owner.get()))
       drawn.emplace_back(&circle->position, circle->position);
     for (auto& [field, value] : drawn) *field = Vector3f();
+    // A straight move that the server queued in a tick after its navigator had ticked (a balloon
+    // chicken's fall, from a kill by a shot) starts in the server's next tick; a client that
+    // applied the tick has started it in its own tick already. Until it has started, it is
+    // compared where it starts: where its navigator stands.
+    auto* line = dynamic_cast<MotionLine*>(object);
+    const Navigator* lineNavigator = line ? line->getNavigator() : nullptr;
+    if (lineNavigator && line->progress == 0.0f && lineNavigator->getCurrentStep() == line) {
+      drawn.emplace_back(&line->position, line->position);
+      drawn.emplace_back(&line->start, line->start);
+      line->position = line->start = lineNavigator->position;
+    }
     object->serializeFields(packet);
     for (auto& [field, value] : drawn) *field = value;
     packet.float16Offsets = nullptr;
