@@ -203,17 +203,8 @@ class CrossingWaveTest : public RegularEnemyHarness {
     played.members = watchReleases(played.run, kinds, played.released, alsoEachFrame);
     playWave(played.run);
     onWaveFrame = nullptr;
-    expectEndedAlike(played.run, wave.enemies);
+    expectWaveEndedAlike(played.run, wave.enemies);
     return played;
-  }
-
-  // The wave ended on both machines with the same worlds throughout, the same statistics and
-  // scores, and made that many enemies.
-  void expectEndedAlike(const WaveRun& run, std::int32_t enemies) {
-    EXPECT_EQ("", run.firstDifference);
-    EXPECT_TRUE(run.bEnded) << "after " << run.frames << " frames";
-    EXPECT_EQ(enemies, controller(server())->waveStats.enemiesSpawned);
-    EXPECT_TRUE(waveOutcomesAgree());
   }
 
   // The members were let in one every interval (within a frame), the first at once when the wave
@@ -355,13 +346,7 @@ TEST_F(CrossingWaveTest, EveryBuilderCreatesTheSameClassesUnderTheSameUIDsOnEver
     Client& ann = client(0);
     EXPECT_EQ("DD" + c.created, kindsBuilt(run, server())) << "the wave group and the root first";
     EXPECT_EQ(kindsBuilt(run, server()), kindsBuilt(run, ann));
-    for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
-      XafBase* ours = server().findObjectOrNull(uid);
-      XafBase* theirs = ann.findObjectOrNull(uid);
-      ASSERT_TRUE(ours && theirs) << "UID " << uid;
-      EXPECT_EQ(ours->getClass(), theirs->getClass()) << "UID " << uid;
-    }
-    EXPECT_EQ(run.endUID, ann.nextObjectUID);
+    EXPECT_TRUE(sameClassesAsServer(run, ann));
     EXPECT_TRUE(worldsIdentical());
   }
 }

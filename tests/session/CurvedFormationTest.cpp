@@ -169,15 +169,6 @@ class CurvedFormationTest : public EggHarness {
     return played;
   }
 
-  // The wave ended on both machines with the same worlds throughout, the same statistics and
-  // scores, and made that many chickens.
-  void expectSameOutcome(const WaveRun& run, std::int32_t chickens) {
-    EXPECT_EQ("", run.firstDifference);
-    EXPECT_TRUE(run.bEnded) << "after " << run.frames << " frames";
-    EXPECT_EQ(chickens, controller(server())->waveStats.enemiesSpawned);
-    EXPECT_TRUE(waveOutcomesAgree());
-  }
-
   // The path queued first on the chicken's navigator on the server.
   MotionBezier& pathOf(std::int32_t chicken) {
     auto* path = dynamic_cast<MotionBezier*>(find<Chicken>(server(), chicken)->getNavigator()->getCurrentStep());
@@ -411,7 +402,7 @@ TEST_F(CurvedFormationTest, TheBallWavesTurnTheirChickensOnTheirSlotsAndRefillEa
     playWave(run, 2 * WAVE_FRAME_LIMIT);
     onWaveFrame = nullptr;
     if (c.power == 0) {
-      expectSameOutcome(run, c.chickens);
+      expectWaveEndedAlike(run, c.chickens);
     } else {
       // A raised power level's shots are not yet counted alike on both machines (shotsFired):
       // every other counter and the score must agree.
@@ -456,7 +447,7 @@ TEST_F(CurvedFormationTest, TheSweepsFlyThreeWavyStreamsAGroupAfterTheGroupBefor
     const std::int32_t wave = groups == 1 ? 12 : 82;
     SCOPED_TRACE(wave);
     Played played = play(wave, {sweep(groups)});
-    expectSameOutcome(played.run, 36 * groups);
+    expectWaveEndedAlike(played.run, 36 * groups);
     ASSERT_EQ(1u, played.roots.size());
     const Member& root = played.roots[0];
     EXPECT_EQ('N', root.kind);
@@ -595,7 +586,7 @@ TEST_F(CurvedFormationTest, TheDescentWavesDropTheirRowsOneEveryIntervalToTheBot
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wave);
     Played played = play(c.wave, {c.builder});
-    expectSameOutcome(played.run, c.chickens);
+    expectWaveEndedAlike(played.run, c.chickens);
     const Member& root = played.roots.at(0);
     expectReleasedInTurn(played.timeline, root, 0.0, c.interval);
     // Through the screen's height and the rows' overhang at both ends.
@@ -668,7 +659,7 @@ TEST_F(CurvedFormationTest, TheSurroundCirclesLoopAroundTheSafeCentreQuarterAfte
     watch(roots, run.waveGroup, timeline);
     playWave(run);
     onWaveFrame = nullptr;
-    expectSameOutcome(run, 4 * c.perFill);
+    expectWaveEndedAlike(run, 4 * c.perFill);
     expectOneAfterAnother(timeline, root.members);
     for (const Member& fill : root.members) expectReleasedInTurn(timeline, fill, 0.0);
   }
@@ -753,7 +744,7 @@ TEST_F(CurvedFormationTest, TheSurroundKnotsTieFigureEightsFromCornerToCornerWit
     watch(roots, run.waveGroup, timeline);
     playWave(run);
     onWaveFrame = nullptr;
-    expectSameOutcome(run, static_cast<std::int32_t>(4 * c.perFill * c.sets.size()));
+    expectWaveEndedAlike(run, static_cast<std::int32_t>(4 * c.perFill * c.sets.size()));
     for (const Member& root : roots) {
       expectOneAfterAnother(timeline, root.members);
       for (const Member& fill : root.members) expectReleasedInTurn(timeline, fill, 0.0);

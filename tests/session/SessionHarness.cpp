@@ -977,6 +977,25 @@ SessionHarness::Where SessionHarness::whereIs(std::int32_t uid, std::int32_t gro
   return object->getParentObject() == on.findObjectOrNull(group) ? IN_PLAY : WAITING;
 }
 
+void SessionHarness::expectWaveEndedAlike(const WaveRun& run, std::int32_t enemies) {
+  EXPECT_EQ("", run.firstDifference);
+  EXPECT_TRUE(run.bEnded) << "after " << run.frames << " frames";
+  EXPECT_EQ(enemies, controller(server())->waveStats.enemiesSpawned);
+  EXPECT_TRUE(waveOutcomesAgree());
+}
+
+testing::AssertionResult SessionHarness::sameClassesAsServer(const WaveRun& run, NetRole& machine) {
+  for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
+    const XafBase* ours = server().findObjectOrNull(uid);
+    const XafBase* theirs = machine.findObjectOrNull(uid);
+    if (!ours || !theirs) return testing::AssertionFailure() << "UID " << uid << " is missing";
+    if (ours->getClass() != theirs->getClass()) return testing::AssertionFailure() << "UID " << uid << " differs";
+  }
+  if (machine.nextObjectUID != run.endUID)
+    return testing::AssertionFailure() << "next UID " << machine.nextObjectUID << ", the server's " << run.endUID;
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult SessionHarness::waveOutcomesAgree() {
   // The play time and the largest multikill are counted by the server alone.
   auto counted = [&](NetRole& role) {
