@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ErrorManager.h"
+#include "enemy/GroupFirstN.h"
 #include "net/NetRole.h"
 #include "player/GameSession.h"
 
@@ -19,7 +20,6 @@ class Chicken;
 class Enemy;
 class Group;
 class GroupDelay;
-class GroupFirstN;
 class HudContext;
 class Packet;
 class SoundStream;
@@ -142,6 +142,14 @@ class GameController : public GameSession {
   // them 50 to the right, so that a second set flies beside the first.
   GroupFirstN* createSurroundKnot4(std::int32_t chickensPerFill, float speed, bool bFlipX, bool bFlipY);
 
+  // The random formations: their places or headings come from the shared generator, one draw per
+  // statement in a fixed order, so every machine that starts a build with the same generator
+  // places everything at the same points.
+  // count kamikaze chickens waiting, invulnerable, where a ray from the centre at a random angle
+  // leaves the screen grown by a tenth (1.1 times the half sizes); at most active of them in play,
+  // each diving on its own once let in. No message; also the final boss's call.
+  GroupFirstN* createKamikazePublic(std::int32_t count, std::int32_t active) override;
+
   // --- XafBase and Context operations ---
   // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
   // A peer's planet, difficulty or music number out of range makes the packet malformed.
@@ -215,6 +223,8 @@ class GameController : public GameSession {
   static Group* createPlainGroup();
   // A group that keeps one member in play at a time, the others waiting their turn.
   static GroupFirstN* createOneAtATime();
+  // The same with at most `active` members in play.
+  static GroupFirstN* createFirstN(std::int32_t active);
   // The opening of a wave builder: "Wave %d" in this machine's language with the wave number on
   // messenger 1, the title's text key on messenger 2, 3 s each.
   void announceWave(std::int32_t titleKey);
