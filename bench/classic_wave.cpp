@@ -8,8 +8,8 @@
 //   server_ms_per_frame   thread CPU time of the server role's tick per 1/60 s frame
 //   client_ms_per_frame   the same for one client role (the first); the other three are not timed
 //   together_ms_per_frame the two added: the goal is 1 ms at most
-//   together_worst_frame_ms  the longest single frame of the two: the first play of a sound, which
-//                         loads its sample then (the engine delays loading by default)
+//   together_worst_frame_ms  the longest single frame of the two: the goal is 3 times the mean at
+//                         most (sounds are decoded on the audio worker before their first play)
 //   bytes_per_second_to_client  what the first client received per second of game time, with 28
 //                         bytes of IP and UDP header per datagram: the goal is 4 KB/s at most
 // The figures leave drawing out: the roles are ticked, never rendered.

@@ -56,11 +56,28 @@ Matrix4f Matrix4f::rotationZ(float angle) {
   return r;
 }
 
+namespace {
+
+// The sine and cosine of an angle; an angle of zero (either sign) is its own sine, with cosine 1,
+// as the library gives them, without the call: a turn about one axis costs one sine and cosine.
+void sineCosine(float angle, float& s, float& c) {
+  if (angle == 0.0f) {
+    s = angle;
+    c = 1.0f;
+    return;
+  }
+  s = std::sin(angle);
+  c = std::cos(angle);
+}
+
+}  // namespace
+
 Matrix4f Matrix4f::rotationYawPitchRoll(float yaw, float pitch, float roll) {
   // The product rotationZ(roll) * rotationX(pitch) * rotationY(yaw), written out.
-  float sy = std::sin(yaw), cy = std::cos(yaw);
-  float sp = std::sin(pitch), cp = std::cos(pitch);
-  float sr = std::sin(roll), cr = std::cos(roll);
+  float sy, cy, sp, cp, sr, cr;
+  sineCosine(yaw, sy, cy);
+  sineCosine(pitch, sp, cp);
+  sineCosine(roll, sr, cr);
   Matrix4f r = identity();
   r.m[0][0] = cr * cy + sr * sp * sy;
   r.m[0][1] = sr * cp;
@@ -153,7 +170,8 @@ Vector3f Matrix4f::transformCoord(const Vector3f& p) const {
   float y = p.x * m[0][1] + p.y * m[1][1] + p.z * m[2][1] + m[3][1];
   float z = p.x * m[0][2] + p.y * m[1][2] + p.z * m[2][2] + m[3][2];
   float w = p.x * m[0][3] + p.y * m[1][3] + p.z * m[2][3] + m[3][3];
-  if (w == 0.0f) return {x, y, z};
+  // An affine matrix gives w = 1: the division would change nothing.
+  if (w == 0.0f || w == 1.0f) return {x, y, z};
   float k = 1.0f / w;
   return {x * k, y * k, z * k};
 }

@@ -4,9 +4,12 @@
 // a replication identity; the watched pointers aimed at it; and an entry in the list of all
 // objects. The children of an engine object are engine objects.
 
+#include <cassert>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/BasicLink.h"
+#include "core/RuntimeClass.h"
 #include "core/StateBase.h"
 #include "core/WatcherList.h"
 #include "core/XafObjectLink.h"
@@ -133,3 +136,23 @@ class XafBase : public BasicLink, public StateBase {
   // The child list of serializeFields and netSerialize.
   void serializeChildList(Packet& packet, bool bSkipUnregistered);
 };
+
+// The object as a T when its class record is T's or one below it, else null: a walk up the class
+// records in place of a dynamic_cast on the paths that run every frame, for objects a peer may have
+// put where a T belongs. Builds with assertions check the answer against dynamic_cast.
+template <typename T, typename From>
+T* xafCast(From* object) {
+  static_assert(std::is_base_of_v<XafBase, T> && std::is_base_of_v<XafBase, std::remove_const_t<From>>);
+  using Base = std::conditional_t<std::is_const_v<From>, const XafBase, XafBase>;
+  Base* base = object;
+  T* result = base && base->getClass()->isKindOf(&std::remove_const_t<T>::staticClass()) ? static_cast<T*>(base) : nullptr;
+  assert(result == dynamic_cast<T*>(base));
+  return result;
+}
+
+// The object as the T it is by construction; builds with assertions check that it is one.
+template <typename T, typename From>
+T* knownCast(From* object) {
+  assert(!object || dynamic_cast<T*>(object));
+  return static_cast<T*>(object);
+}

@@ -6,6 +6,7 @@
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
+#include "enemy/Enemy.h"
 #include "enemy/NavigatorCalls.h"
 #include "enemy/NavigatorHolder.h"
 #include "enemy/NavigatorStep.h"
@@ -134,7 +135,8 @@ void Navigator::local_setPlacement(bool bShortest) {
 }
 
 float Navigator::getFollowedAngle() const {
-  const auto* holder = dynamic_cast<const NavigatorHolder*>(followed.get());
+  // What a navigator follows holds a Navigator of its own: an enemy (checked as it is read).
+  const Enemy* holder = xafCast<const Enemy>(followed.get());
   const Navigator* theirs = holder ? holder->getNavigator() : nullptr;
   return theirs ? theirs->outAngle : 0.0f;
 }
@@ -147,7 +149,7 @@ Vector3f Navigator::toFollowedFrame(const Vector3f& point) const {
 // ---- the queue ----
 
 NavigatorStep* Navigator::getCurrentStep() const {
-  return dynamic_cast<NavigatorStep*>(static_cast<XafBase*>(firstChild));
+  return xafCast<NavigatorStep>(static_cast<XafBase*>(firstChild));
 }
 
 void Navigator::commit(NavigatorStep* step) {
@@ -163,7 +165,7 @@ void Navigator::commit(NavigatorStep* step) {
   }
   while (auto* again = static_cast<XafBase*>(holder->firstChild)) {
     holder->rpcRemoveChild(again);
-    if (auto* finished = dynamic_cast<NavigatorStep*>(again)) finished->setProgress(0.0f);
+    if (auto* finished = xafCast<NavigatorStep>(again)) finished->setProgress(0.0f);
     rpcAddChild(again);
   }
 }

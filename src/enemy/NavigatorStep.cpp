@@ -22,7 +22,7 @@ void NavigatorStep::serializeFields(Packet& packet) {
 
 void NavigatorStep::setProgress(float value) { StepSetProgressRpc(this, value).send(); }
 
-Navigator* NavigatorStep::getNavigator() const { return dynamic_cast<Navigator*>(getParentObject()); }
+Navigator* NavigatorStep::getNavigator() const { return xafCast<Navigator>(getParentObject()); }
 
 void NavigatorStep::takeStartWeight(const Navigator& navigator) {
   if (progress != 0.0f) return;

@@ -21,6 +21,7 @@
 #include "net/PostReplicateRpc.h"
 #include "net/RPC.h"
 #include "net/RemoveChildRpc.h"
+#include "net/RootObject.h"
 #include "net/SetStateRpc.h"
 #include "net/StatisticsCanvas.h"
 #include "net/SyncStateRpc.h"
@@ -52,11 +53,10 @@ XafNetwork::FrameCounters growthSince(const XafNetwork::FrameCounters& before, c
 
 // ---- the current role ----
 
-NetRole* NetRole::current() { return dynamic_cast<NetRole*>(coreServices().currentRole); }
-
 void NetRole::setCurrent(NetRole* role) {
   if (NetRole* old = current()) old->getNetwork().THEROLE = nullptr;
   coreServices().currentRole = role;
+  typedCurrent = role;
   if (role) role->getNetwork().THEROLE = role;
 }
 
@@ -95,8 +95,9 @@ NetRole::~NetRole() {
   }
   for (const auto& [uid, object] : objectMap) object->objectUID = -1;
   objectMap.clear();
-  root = nullptr;
+  root = rootObject = nullptr;
   if (current() == this) setCurrent(nullptr);
+  if (typedCurrent == this) typedCurrent = nullptr;
   destroyChildren();
   for (const auto& watch : detached) delete watch->get();
 }
@@ -293,6 +294,7 @@ void NetRole::registerObject(XafBase* o, std::int32_t uid) {
   if (uid == 1) {
     XAF_ASSERT(root == NULL);
     root = o;
+    rootObject = dynamic_cast<RootObject*>(o);
     addChild(o);
   }
 }
@@ -301,7 +303,7 @@ void NetRole::unregisterObject(XafBase* o) {
   if (!o) return;
   XAF_ASSERT(o->isValidUID());
   objectMap.erase(o->objectUID);
-  if (o == root) root = nullptr;
+  if (o == root) root = rootObject = nullptr;
   o->objectUID = -1;
 }
 

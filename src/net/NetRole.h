@@ -27,6 +27,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/CoreServices.h"
 #include "core/Packet.h"
 #include "core/RoleInterface.h"
 #include "core/UString.h"
@@ -38,6 +39,7 @@
 class NetPlayback;
 class NetRecorder;
 class RPC;
+class RootObject;
 class StatisticsCanvas;
 
 class NetRole : public XafBase, public NetHost, public RoleInterface {
@@ -81,8 +83,13 @@ class NetRole : public XafBase, public NetHost, public RoleInterface {
   ~NetRole() override;
 
   // The role being ticked or rendered (also from its construction until its first tick or render
-  // ends); null between role ticks. THEROLE reads it.
-  static NetRole* current();
+  // ends); null between role ticks. THEROLE reads it. The role is kept typed beside the service
+  // table's entry: whoever sets the entry to something else (the focus events clear it, tests put
+  // their own tables there) makes this null.
+  static NetRole* current() {
+    NetRole* role = typedCurrent;
+    return role && coreServices().currentRole == role ? role : nullptr;
+  }
 
   // --- XafBase operations ---
   // One frame: on a network tick receive and execute (or take the recording's next packet), tick
@@ -151,6 +158,8 @@ class NetRole : public XafBase, public NetHost, public RoleInterface {
   // --- fields ---
   // The object registered with UID 1; null until then.
   XafBase* root = nullptr;
+  // The same object typed, when it is a RootObject (the game's always is); null otherwise.
+  RootObject* rootObject = nullptr;
   // The shared random generator; draws only inside bodies that run on both sides.
   NetRandom netRandom;
   std::int32_t nextObjectUID;
@@ -203,6 +212,9 @@ class NetRole : public XafBase, public NetHost, public RoleInterface {
   static void setCurrent(NetRole* role);
 
  private:
+  // The role that setCurrent made current last; reset when that role goes.
+  static inline NetRole* typedCurrent = nullptr;
+
   // The duration of the last engine frame, or the network time since the previous tick.
   double takeFrameStep();
   // Advances the network tick schedule; true when this tick is a network tick.

@@ -37,4 +37,8 @@ class RootObject : public XafBase {
   // game root's serializeFields. A counter read from a peer outside [2, NetRole::MAX_OBJECT_UID]
   // makes the packet malformed and leaves the counter as it was.
   static void serializeObjectCounter(Packet& packet);
+
+  // Set by the class the game's own root derives from (the session's root), as it is made: the
+  // game then reaches its root with a checked static_cast instead of a dynamic_cast every frame.
+  bool bSessionRoot = false;
 };

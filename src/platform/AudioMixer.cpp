@@ -30,7 +30,7 @@ int globalVolumeIndex(int option) {
 
 struct AudioMixer::Sample {
   AudioHandle handle = 0;
-  std::vector<float> frames;  // interleaved
+  std::shared_ptr<const DecodedAudio> audio;
   AudioSampleInfo info;
   std::int64_t frameCount = 0;
   std::vector<Channel> voices;
@@ -133,34 +133,62 @@ bool AudioMixer::isPaused() const {
 
 // --- samples ---
 
+DecodeResult AudioMixer::decode(const void* data, int size) {
+  DecodeResult result;
+  if (!data || size <= 0) {
+    result.errorCode = AUDIO_ERROR_ILLPARAM;
+    return result;
+  }
+  VorbisDecoder decoder(data, static_cast<std::size_t>(size));
+  if (!decoder.isOpen()) {
+    result.errorCode = AUDIO_ERROR_FILEFORM;
+    return result;
+  }
+  if (decoder.getTotalFrames() > MAX_SAMPLE_FRAMES) {
+    result.errorCode = AUDIO_ERROR_MEM;
+    return result;
+  }
+  auto audio = std::make_shared<DecodedAudio>();
+  if (!decoder.readAll(audio->frames, MAX_SAMPLE_FRAMES)) {
+    result.errorCode = AUDIO_ERROR_FILEFORM;
+    return result;
+  }
+  audio->channels = decoder.getChannels();
+  audio->rate = decoder.getRate();
+  result.audio = std::move(audio);
+  result.errorCode = AUDIO_OK;
+  return result;
+}
+
 AudioHandle AudioMixer::sampleLoad(const void* data, int size, int maxVoices, std::uint32_t flags) {
-  if (!data || size <= 0 || maxVoices < 1) {
+  if (maxVoices < 1) {
     setErrorCode(AUDIO_ERROR_ILLPARAM);
     return 0;
   }
   // Decoding happens outside the lock: the output keeps running meanwhile.
-  VorbisDecoder decoder(data, static_cast<std::size_t>(size));
+  DecodeResult decoded = decode(data, size);
+  if (!decoded.audio) {
+    setErrorCode(decoded.errorCode);
+    return 0;
+  }
+  return sampleCreate(std::move(decoded.audio), maxVoices, flags);
+}
+
+AudioHandle AudioMixer::sampleCreate(std::shared_ptr<const DecodedAudio> audio, int maxVoices, std::uint32_t flags) {
+  if (!audio || audio->channels < 1 || audio->frameCount() < 1 || maxVoices < 1) {
+    setErrorCode(AUDIO_ERROR_ILLPARAM);
+    return 0;
+  }
   auto sample = std::make_unique<Sample>();
-  if (!decoder.isOpen()) {
-    setErrorCode(AUDIO_ERROR_FILEFORM);
-    return 0;
-  }
-  if (decoder.getTotalFrames() > MAX_SAMPLE_FRAMES) {
-    setErrorCode(AUDIO_ERROR_MEM);
-    return 0;
-  }
-  if (!decoder.readAll(sample->frames, MAX_SAMPLE_FRAMES)) {
-    setErrorCode(AUDIO_ERROR_FILEFORM);
-    return 0;
-  }
-  sample->frameCount = static_cast<std::int64_t>(sample->frames.size()) / decoder.getChannels();
+  sample->frameCount = audio->frameCount();
   AudioSampleInfo& info = sample->info;
-  info.freq = static_cast<std::uint32_t>(decoder.getRate());
+  info.freq = static_cast<std::uint32_t>(audio->rate);
   info.flags = flags;
-  info.chans = static_cast<std::uint32_t>(decoder.getChannels());
-  info.length = static_cast<std::uint32_t>(sample->frameCount * decoder.getChannels() * BYTES_PER_VALUE);
+  info.chans = static_cast<std::uint32_t>(audio->channels);
+  info.length = static_cast<std::uint32_t>(sample->frameCount * audio->channels * BYTES_PER_VALUE);
   info.max = static_cast<std::uint32_t>(maxVoices);
   info.origres = 16;
+  sample->audio = std::move(audio);
   sample->voices.resize(static_cast<std::size_t>(maxVoices));
 
   std::lock_guard lock(mutex);
@@ -591,7 +619,7 @@ void AudioMixer::readFrame(Channel& channel, float& left, float& right) {
   const float* a;
   const float* b;
   if (channel.sample) {
-    const float* frames = channel.sample->frames.data();
+    const float* frames = channel.sample->audio->frames.data();
     a = frames + index * chans;
     b = nextIndex < count ? frames + nextIndex * chans : isLooping(channel) ? frames : a;
   } else {

@@ -27,6 +27,21 @@ namespace platform {
 
 class VorbisDecoder;
 
+// The decoded frames of a sample: interleaved, channels values each. Shared by the sample that
+// plays them and by whoever keeps them to make the sample again without decoding.
+struct DecodedAudio {
+  std::vector<float> frames;
+  int channels = 0;
+  int rate = 0;
+  std::int64_t frameCount() const { return channels > 0 ? static_cast<std::int64_t>(frames.size()) / channels : 0; }
+};
+
+// What decoding a file gave: the frames, or the code of its failure (AUDIO_OK with frames).
+struct DecodeResult {
+  std::shared_ptr<const DecodedAudio> audio;
+  int errorCode = AUDIO_ERROR_UNKNOWN;
+};
+
 class AudioMixer {
  public:
   // Most frames a sample may hold once decoded (about six minutes at 44.1 kHz).
@@ -51,9 +66,15 @@ class AudioMixer {
   bool isPaused() const;
 
   // --- samples ---
+  // Decodes an OGG Vorbis file from memory, touching no mixer: callable on any thread. Fails
+  // with AUDIO_ERROR_ILLPARAM for no bytes, _FILEFORM for damaged ones, _MEM past
+  // MAX_SAMPLE_FRAMES.
+  static DecodeResult decode(const void* data, int size);
   // Decodes an OGG Vorbis file from memory into a sample with up to maxVoices voices; the bytes
   // are not kept. Flags: AUDIO_SAMPLE_LOOP, _OVER_POS, _OVER_VOL, _VAM.
   AudioHandle sampleLoad(const void* data, int size, int maxVoices, std::uint32_t flags);
+  // A sample playing frames decoded before, which it shares: nothing is decoded.
+  AudioHandle sampleCreate(std::shared_ptr<const DecodedAudio> audio, int maxVoices, std::uint32_t flags);
   // Stops every voice of the sample and frees it.
   bool sampleFree(AudioHandle sample);
   bool sampleGetInfo(AudioHandle sample, AudioSampleInfo& info) const;

@@ -1,6 +1,8 @@
 #include "platform/MemoryTexture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace platform {
 
@@ -36,7 +38,9 @@ MemoryTexture::MemoryTexture(GraphicsDevice* device, UINT width, UINT height, D3
       textureFormat(format),
       usage(usage),
       pool(pool),
-      storage(static_cast<std::size_t>(width) * height * bytesPerPixel(format), 0) {}
+      storage(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(std::size_t{width} * height * bytesPerPixel(format), 1), 1))) {
+  if (!storage) throw std::bad_alloc();
+}
 
 HRESULT MemoryTexture::GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) {
   if (level != 0 || !desc) return D3DERR_INVALIDCALL;
@@ -62,7 +66,7 @@ HRESULT MemoryTexture::LockRect(UINT level, D3DLOCKED_RECT* lockedRectOut, const
   if (!resolveRect(rect, area)) return D3DERR_INVALIDCALL;
   UINT size = bytesPerPixel(textureFormat);
   lockedRectOut->Pitch = static_cast<std::int32_t>(pitch());
-  lockedRectOut->pBits = storage.data() + static_cast<std::size_t>(area.top) * pitch() +
+  lockedRectOut->pBits = storage.get() + static_cast<std::size_t>(area.top) * pitch() +
                          static_cast<std::size_t>(area.left) * size;
   locked = true;
   lockedReadOnly = (flags & D3DLOCK_READONLY) != 0;
@@ -95,7 +99,7 @@ HRESULT MemoryTexture::LoadFromMemory(const RECT* destRect, const void* source, 
   for (std::int32_t row = 0; row < dest.bottom - dest.top; ++row) {
     const std::uint8_t* in = sourceBytes + static_cast<std::size_t>(from.top + row) * sourcePitch +
                              static_cast<std::size_t>(from.left) * sourceSize;
-    std::uint8_t* out = storage.data() + static_cast<std::size_t>(dest.top + row) * pitch() +
+    std::uint8_t* out = storage.get() + static_cast<std::size_t>(dest.top + row) * pitch() +
                         static_cast<std::size_t>(dest.left) * size;
     // The engine's images are in the textures' own format: their rows are copied as they are.
     if (sourceFormat == D3DFMT_A8R8G8B8 && textureFormat == D3DFMT_A8R8G8B8) {
@@ -114,7 +118,7 @@ HRESULT MemoryTexture::LoadFromMemory(const RECT* destRect, const void* source, 
 D3DCOLOR MemoryTexture::pixelAt(UINT x, UINT y) const {
   if (x >= textureWidth || y >= textureHeight) return 0;
   UINT size = bytesPerPixel(textureFormat);
-  return unpackColor(readPixel(storage.data() + static_cast<std::size_t>(y) * pitch() + x * size, size),
+  return unpackColor(readPixel(storage.get() + static_cast<std::size_t>(y) * pitch() + x * size, size),
                      textureFormat);
 }
 

@@ -4,7 +4,8 @@
 // recording device uses it as it is.
 
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/GraphicsDevice.h"
 
@@ -27,7 +28,7 @@ class MemoryTexture : public GraphicsTexture {
   D3DFORMAT format() const { return textureFormat; }
   // Bytes from one row of pixels to the next.
   UINT pitch() const { return textureWidth * bytesPerPixel(textureFormat); }
-  const std::uint8_t* pixels() const { return storage.data(); }
+  const std::uint8_t* pixels() const { return storage.get(); }
   bool isLocked() const { return locked; }
   // The pixel at (x, y) as an A8R8G8B8 colour; 0 outside the texture.
   D3DCOLOR pixelAt(UINT x, UINT y) const;
@@ -45,7 +46,12 @@ class MemoryTexture : public GraphicsTexture {
   D3DFORMAT textureFormat;
   DWORD usage;
   D3DPOOL pool;
-  std::vector<std::uint8_t> storage;
+  // Zeroed pixels from calloc: a large block comes as fresh zero pages that nothing writes until
+  // the pixels are loaded, so a new texture's memory is written once.
+  struct FreeBytes {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<std::uint8_t[], FreeBytes> storage;
   bool locked = false;
   bool lockedReadOnly = false;
   RECT lockedRect{};

@@ -12,6 +12,7 @@
 #include "player/CollisionCircle.h"
 #include "player/GameObjectCalls.h"
 #include "player/GameSession.h"
+#include "player/PlayerRecord.h"
 #include "render/Global.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/Sound.h"
@@ -61,14 +62,14 @@ void GameObject::serializeFields(Packet& packet) {
   if (packet.isWriting()) return;
   // Only circles belong here; the walkers pass over anything else a peer put in.
   for (BasicLink* link = attachments.firstChild; link; link = link->next) {
-    if (!dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(link))) packet.markMalformed();
+    if (!xafCast<CollisionCircle>(static_cast<XafBase*>(link))) packet.markMalformed();
   }
 }
 
 void GameObject::updateXform() {
   Renderable::updateXform();
   for (BasicLink* link = attachments.firstChild; link; link = link->next) {
-    if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(link))) circle->updatePosition();
+    if (auto* circle = xafCast<CollisionCircle>(static_cast<XafBase*>(link))) circle->updatePosition();
   }
 }
 
@@ -114,6 +115,18 @@ XafBase* GameObject::getOwner() {
   return owner2;
 }
 
+PlayerRecord* GameObject::getOwnerRecord() {
+  XafBase* current = owner.get();
+  // A registered object keeps its UID for its life and no other takes that UID while it lives, so
+  // the same address with the same UID is the same object.
+  if (current && current == ownerRecordOf && current->objectUID == ownerRecordUID && ownerRecordUID > 0)
+    return ownerRecord;
+  ownerRecord = dynamic_cast<PlayerRecord*>(current);
+  ownerRecordOf = current;
+  ownerRecordUID = current ? current->objectUID : -1;
+  return ownerRecord;
+}
+
 void GameObject::setRotation(float angle) {
   direction = angle;
   directionVector = Vector3f(std::cos(angle), std::sin(angle), 0.0f);
@@ -123,7 +136,7 @@ void GameObject::checkCollisions() { checkCollisionsAgainst(GC->enemyCircles); }
 
 void GameObject::checkCollisionsAgainst(const XafBase& circles) {
   for (ChildIterator mine(&attachments, 0); !mine.bDone; mine.next()) {
-    auto* own = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(mine.current));
+    auto* own = xafCast<CollisionCircle>(static_cast<XafBase*>(mine.current));
     if (!own || !own->bEnabled) continue;
     // The nodes are made by addCirclesTo alone, so each target is a circle; the walk reads them
     // without a cast check, as it runs against every enemy circle every frame.
@@ -156,7 +169,7 @@ CollisionCircle* GameObject::attachCircle(const Vector3f& offset, float radius, 
 
 void GameObject::addCirclesTo(XafBase& list) {
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next()) {
-    if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current)))
+    if (auto* circle = xafCast<CollisionCircle>(static_cast<XafBase*>(it.current)))
       list.addChild(new ObjectRefNode(circle));
   }
 }
@@ -201,7 +214,7 @@ std::int32_t GameObject::getScreenHeight() {
 
 CollisionCircle* GameObject::getCircle(std::int32_t index) {
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next()) {
-    auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current));
+    auto* circle = xafCast<CollisionCircle>(static_cast<XafBase*>(it.current));
     if (circle && index-- == 0) return circle;
   }
   return nullptr;

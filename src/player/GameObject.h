@@ -23,6 +23,7 @@
 
 class CollisionCircle;
 class Packet;
+class PlayerRecord;
 class Sound;
 
 // The bits of a damage type: what a hit is made of, tested against the masks of its target.
@@ -76,6 +77,10 @@ class GameObject : public Renderable {
   // --- other operations ---
   // The owner; having none is the program's own fault.
   XafBase* getOwner();
+  // The owner as a player record, or null when it is none (or there is no owner). Read every
+  // frame by ships, weapons and rings: the answer of one dynamic_cast is kept for as long as the
+  // owner is the same registered object.
+  PlayerRecord* getOwnerRecord();
   // direction and directionVector (the heading of travel; the drawn rotation is apart).
   void setRotation(float angle);
   // Server side: for each enabled circle of this object, the first enabled enemy circle (in list
@@ -118,4 +123,10 @@ class GameObject : public Renderable {
   WatchedPointerTo<XafBase> owner;  // empty when the owner dies
   float direction = 0.0f;  // radians
   Vector3f directionVector;  // cos, sin, 0 of direction
+
+ private:
+  // getOwnerRecord's answer and the owner (by address and UID) it was given for.
+  PlayerRecord* ownerRecord = nullptr;
+  const XafBase* ownerRecordOf = nullptr;
+  std::int32_t ownerRecordUID = -1;
 };

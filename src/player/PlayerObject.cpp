@@ -319,14 +319,14 @@ void PlayerObject::local_onStateChange() {
       ring->rpcPostConstruct();
       if (XafBase* container = addons.get()) container->rpcAddChild(ring);
       for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
-        if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current))) circle->setEnabled(true);
+        if (auto* circle = xafCast<CollisionCircle>(static_cast<XafBase*>(it.current))) circle->setEnabled(true);
       rpcSetState(STATE_ALIVE, ENTER_TIME);
       break;
     }
     case STATE_HIT: {
       if (XafBase* container = addons.get()) container->rpcDeleteChildren();
       for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
-        if (auto* circle = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current))) circle->setEnabled(false);
+        if (auto* circle = xafCast<CollisionCircle>(static_cast<XafBase*>(it.current))) circle->setEnabled(false);
       if (const Weapon* own = weapon.get()) {
         const std::int32_t level = own->powerLevel;
         installWeapon(own->weaponType, std::max(level - 5, level / 2));
@@ -446,7 +446,7 @@ void PlayerObject::local_construct(XafBase* newOwner) {
   attachCircle(Vector3f(), CIRCLE_RADIUS, true);
   // The ship cannot collide before it enters.
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
-    if (auto* own = dynamic_cast<CollisionCircle*>(static_cast<XafBase*>(it.current))) own->setEnabled(false);
+    if (auto* own = xafCast<CollisionCircle>(static_cast<XafBase*>(it.current))) own->setEnabled(false);
   rpcSetState(STATE_APPEAR, 0.0);
 }
 
@@ -499,7 +499,7 @@ void PlayerObject::local_setHeatRecovery(float value) { heatRecovery = value; }
 // ---- other operations ----
 
 PlayerRecord* PlayerObject::getPlayer() {
-  auto* player = dynamic_cast<PlayerRecord*>(getOwner());
+  PlayerRecord* player = getOwnerRecord();
   XAF_ASSERT(player != NULL);
   return player;
 }

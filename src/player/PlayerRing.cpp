@@ -38,8 +38,8 @@ void PlayerRing::tick(double /*time*/, double dt) {
     const auto alpha = static_cast<std::uint32_t>(255.0 * timeLeft / BURST_TIME);
     color = UColor((color.argb & 0x00ffffffu) | alpha << 24);
   }
-  auto* player = dynamic_cast<PlayerRecord*>(getOwner());
-  const auto* ship = player ? dynamic_cast<Renderable*>(player->ship.get()) : nullptr;
+  PlayerRecord* player = getOwner() ? getOwnerRecord() : nullptr;  // an owner is required
+  const Renderable* ship = player ? xafCast<Renderable>(player->ship.get()) : nullptr;
   if (ship) setPosition(ship->position);
 }
 

@@ -10,8 +10,9 @@
 #include "runtime/ProfileManager.h"
 
 SessionRoot* SessionRoot::current() {
-  NetRole* role = THEROLE;
-  return role ? dynamic_cast<SessionRoot*>(role->root) : nullptr;
+  NetRole* role = NetRole::current();
+  RootObject* root = role ? role->rootObject : nullptr;
+  return root && root->bSessionRoot ? knownCast<SessionRoot>(root) : nullptr;
 }
 
 void SessionRoot::printLine(const char16_t* function, const UString& message) {

@@ -14,7 +14,10 @@ class ProfileManager;
 
 class SessionRoot : public RootObject {
  public:
+  SessionRoot() { bSessionRoot = true; }
+
   // The current role's root as a session root; null with no role, no root yet, or another root.
+  // Read every frame: no dynamic_cast.
   static SessionRoot* current();
 
   // The container whose children are the player records, in joining order.

@@ -16,7 +16,7 @@ void SuperWeapon::tick(double time, double dt) {
   // A press is taken once: it stays set on the record until the next control update, which may
   // be several frames away, and a press that finds no missile or no live ship is not kept.
   player->controls.bMissilePressed = false;
-  auto* ship = dynamic_cast<PlayerObject*>(player->ship.get());
+  auto* ship = xafCast<PlayerObject>(player->ship.get());
   if (!ship || ship->state != PlayerObject::STATE_ALIVE) return;
   const std::int32_t left = player->missiles;
   if (left <= 0) return;

@@ -120,7 +120,7 @@ void Weapon::local_construct(XafBase* newOwner) {
 // ---- other operations ----
 
 PlayerRecord* Weapon::getPlayer() {
-  auto* player = dynamic_cast<PlayerRecord*>(getOwner());
+  PlayerRecord* player = getOwnerRecord();
   XAF_ASSERT(player != NULL);
   return player;
 }

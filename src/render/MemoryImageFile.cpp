@@ -1,6 +1,7 @@
 #include "render/MemoryImageFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -260,7 +261,12 @@ void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
   for (std::int32_t i = 0; i < height; ++i) {
     const std::uint8_t* source = bytes + pixelOffset + rowBytes * i;
     std::uint32_t* target = decoded.row(height - 1 - i);
-    for (std::int32_t x = 0; x < width; ++x) target[x] = pixelFromBGRA(source + 4 * x);
+    // Blue, green, red, alpha is the pixel's own byte order on a little-endian machine: one copy
+    // per row.
+    if constexpr (std::endian::native == std::endian::little)
+      std::memcpy(target, source, static_cast<std::size_t>(rowBytes));
+    else
+      for (std::int32_t x = 0; x < width; ++x) target[x] = pixelFromBGRA(source + 4 * x);
   }
   replacePixels(std::move(decoded));
 }

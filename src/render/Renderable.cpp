@@ -1,6 +1,8 @@
 #include "render/Renderable.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 #include <limits>
 #include <utility>
 
@@ -37,11 +39,34 @@ constexpr float CIRCLE_TURN = 6.28f;
 
 const Vector3f ONE(1.0f, 1.0f, 1.0f);
 
+// Equal to the bit (a sign of zero and a NaN's payload count): what the same computation gives.
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool isIdentity(const Matrix4f& matrix) {
+  // The identity itself, as nearly every object has it, is one comparison of its bytes.
+  static const Matrix4f identity = Matrix4f::identity();
+  if (sameBits(matrix, identity)) return true;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
       if (matrix.m[i][j] != (i == j ? 1.0f : 0.0f)) return false;
   return true;
+}
+
+// matrix * Matrix4f::rotationYawPitchRoll(0, 0, roll): a turn about z alone changes each row's
+// first two entries, by one sine and cosine. The whole product would add zero terms besides,
+// which change no finite value: at most the sign of an entry that is zero. Every machine runs
+// this same path, so their transforms stay the same to the bit.
+void turnAboutZ(Matrix4f& matrix, float roll) {
+  const float s = std::sin(roll), c = std::cos(roll);
+  for (auto& row : matrix.m) {
+    const float a = row[0], b = row[1];
+    row[0] = a * c - b * s;
+    row[1] = a * s + b * c;
+  }
 }
 
 // matrix × Scaling(s): each column scaled.
@@ -80,33 +105,71 @@ void Renderable::updateXform() {
   calcBounds();
 }
 
-void Renderable::calcLocalXform(Matrix4f& matrix) {
-  if (scaleMode == 1) {
-    // Shapes keep their proportions when the viewport's aspect differs from the logical screen's.
-    float correction = 1.0f;
-    if (xaf && xaf->pXafGraphics && xaf->pXafGraphics->viewportAspect != 0.0f)
-      correction = xaf->pXafGraphics->fovAspect / xaf->pXafGraphics->viewportAspect;
+float Renderable::aspectCorrection() const {
+  // Shapes keep their proportions when the viewport's aspect differs from the logical screen's.
+  if (xaf && xaf->pXafGraphics && xaf->pXafGraphics->viewportAspect != 0.0f)
+    return xaf->pXafGraphics->fovAspect / xaf->pXafGraphics->viewportAspect;
+  return 1.0f;
+}
+
+void Renderable::applyLocalLinear(Matrix4f& matrix, float correction) const {
+  if (scaleMode == 1)
     scaleColumns(matrix, Vector3f(scale.x, scale.y * correction, scale.z));
-  } else if (scale != ONE) {
+  else if (scale != ONE)
     scaleColumns(matrix, scale);
+  if (rotation.x == 0.0f && rotation.y == 0.0f) {
+    if (rotation.z != 0.0f) turnAboutZ(matrix, rotation.z);
+  } else {
+    matrix = matrix * Matrix4f::rotationYawPitchRoll(rotation.y, rotation.x, rotation.z);
   }
-  if (rotation != Vector3f()) matrix = matrix * Matrix4f::rotationYawPitchRoll(rotation.y, rotation.x, rotation.z);
   if (stretch != ONE) scaleColumns(matrix, stretch);
+}
+
+void Renderable::calcLocalXform(Matrix4f& matrix) {
+  applyLocalLinear(matrix, scaleMode == 1 ? aspectCorrection() : 1.0f);
   matrix.m[3][0] += position.x;
   matrix.m[3][1] += position.y;
   matrix.m[3][2] += position.z;
 }
 
 void Renderable::calcXform() {
-  xform = preXform;
-  if (pSkin) pSkin->applyOrigin(xform);
-  calcLocalXform(xform);
-  if (!isIdentity(postXform)) xform = xform * postXform;
-  if (!bHasInvXform) return;
+  // The inputs are compared to the bit where they stand, those that change most often first: a
+  // kept part is exactly what computing it again gives.
+  const float correction = scaleMode == 1 ? aspectCorrection() : 1.0f;
+  const bool bHasSkin = pSkin != nullptr;
+  const Vector3f origin = bHasSkin ? pSkin->origin : Vector3f();
+  if (!bLinearKept || !sameBits(rotation, linearInputs.rotation) || !sameBits(scale, linearInputs.scale) ||
+      !sameBits(stretch, linearInputs.stretch) || scaleMode != linearInputs.scaleMode ||
+      bHasSkin != linearInputs.bHasSkin || !sameBits(origin, linearInputs.origin) ||
+      !sameBits(correction, linearInputs.aspectCorrection) || !sameBits(preXform, linearInputs.preXform)) {
+    linearXform = preXform;
+    if (pSkin) pSkin->applyOrigin(linearXform);
+    applyLocalLinear(linearXform, correction);
+    linearInputs.preXform = preXform;
+    linearInputs.origin = origin;
+    linearInputs.rotation = rotation;
+    linearInputs.scale = scale;
+    linearInputs.stretch = stretch;
+    linearInputs.aspectCorrection = correction;
+    linearInputs.scaleMode = scaleMode;
+    linearInputs.bHasSkin = bHasSkin;
+    bLinearKept = true;
+  }
+  Matrix4f next = linearXform;
+  next.m[3][0] += position.x;
+  next.m[3][1] += position.y;
+  next.m[3][2] += position.z;
+  if (!isIdentity(postXform)) next = next * postXform;
+  if (!sameBits(next, xform)) {
+    xform = next;
+    bInverseKept = bBoundsKept = false;
+  }
+  if (!bHasInvXform || bInverseKept) return;
   if (xaf) ++xaf->inverseTransforms;
   // An object scaled to 0 is a normal animation state: it keeps no inverse while it lasts and
   // takes no pointer or containment tests, instead of ending the program.
   bSingularXform = !xform.getInverse(invXform);
+  bInverseKept = true;
   if (bSingularXform && !bSingularLogged) {
     bSingularLogged = true;
     XAF_LOG(u"Matrix inversion failed.");
@@ -118,10 +181,19 @@ void Renderable::calcBounds() {
   if (!pSkin) {
     boundsCentre = xform.transformCoord(Vector3f());
     boundsRadius = 0.0f;
+    bBoundsKept = false;
     return;
   }
+  const Vector3f corner = pSkin->getBoundsCorner();
+  if (bBoundsKept && boundsSkin == pSkin && sameBits(boundsAnchor, pSkin->anchorOffset) &&
+      sameBits(boundsCorner, corner))
+    return;
   boundsCentre = xform.transformCoord(pSkin->anchorOffset);
-  boundsRadius = xform.transformCoord(pSkin->getBoundsCorner()).distance(boundsCentre);
+  boundsRadius = xform.transformCoord(corner).distance(boundsCentre);
+  boundsSkin = pSkin;
+  boundsAnchor = pSkin->anchorOffset;
+  boundsCorner = corner;
+  bBoundsKept = true;
 }
 
 void Renderable::calcVisibility() {

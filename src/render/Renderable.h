@@ -51,7 +51,10 @@ class Renderable : public XafBase {
   // stretch and translation, each applied after the matrix built so far.
   virtual void calcLocalXform(Matrix4f& matrix);
   // xform = preXform, less the skin's origin, then the local transform, then postXform; and the
-  // inverse with bHasInvXform.
+  // inverse with bHasInvXform. The part before the translation is kept with what it was made of
+  // and made again only when one of those changed, so a move alone costs a translation; the
+  // inverse is kept while the transform is the same to the bit. The results are those of the
+  // whole computation, to the bit.
   virtual void calcXform();
   // The bounds circle from the skin's anchor and bounds corner; nothing with bSkipVisibility.
   virtual void calcBounds();
@@ -120,6 +123,30 @@ class Renderable : public XafBase {
  private:
   // The debug circles around the bounds for the debug bits 0x10 and 0x20.
   void drawDebugCircles(std::int32_t debugBits);
+  // The local transform's scaling, rotation and stretch: calcLocalXform without the translation.
+  void applyLocalLinear(Matrix4f& matrix, float aspectCorrection) const;
+  // The factor on y in scale mode 1.
+  float aspectCorrection() const;
+
+  // What the transform before the translation was made of, and that part itself.
+  struct LinearInputs {
+    Matrix4f preXform;
+    Vector3f origin;
+    Vector3f rotation;
+    Vector3f scale;
+    Vector3f stretch;
+    float aspectCorrection = 1.0f;
+    std::int32_t scaleMode = 0;
+    bool bHasSkin = false;
+  };
+  LinearInputs linearInputs;
+  Matrix4f linearXform;
+  bool bLinearKept = false;
+  bool bInverseKept = false;  // invXform and bSingularXform belong to xform as it is
+  bool bBoundsKept = false;   // the bounds belong to xform as it is, with boundsSkin
+  const Skin* boundsSkin = nullptr;
+  Vector3f boundsAnchor;
+  Vector3f boundsCorner;
 
   bool bSingularXform = false;
   bool bSingularLogged = false;  // a singular transform is logged once per object

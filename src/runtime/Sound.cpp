@@ -15,25 +15,55 @@ Sound::Sound(std::int32_t flags, std::int32_t maxPlaybacks, const UString& name)
     : name(name), bassFlags(flags), savedMaxPlaybacks(maxPlaybacks) {
   FileManager* files = coreServices().fileManager;
   if (files) bSavedReadFromDisk = files->bReadFromDisk;
-  if (files && files->bEnableDelayedLoad) files->verifyFile(name);
-  else recreateSound();
+  if (files && files->bEnableDelayedLoad) {
+    files->verifyFile(name);
+    prepare();
+  } else {
+    recreateSound();
+  }
 }
 
 Sound::~Sound() { releaseSample(); }
+
+ByteBuffer Sound::readFile() const {
+  ReadFromDiskScope readFrom(coreServices().fileManager, bSavedReadFromDisk);
+  SourceData block(0, name);
+  return std::move(block.data);
+}
+
+void Sound::prepare() {
+  XafAudio* audio = activeAudio();
+  if (!audio || decoded || pendingDecode.valid()) return;
+  const ByteBuffer bytes = readFile();
+  pendingDecode = audio->getDecodeQueue().submit(std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.length()));
+}
+
+int Sound::takeDecoded() {
+  platform::DecodeResult result;
+  if (pendingDecode.valid()) {
+    result = pendingDecode.get();
+    pendingDecode = {};
+  }
+  // Not queued, or the queue went before it came to this file: decoded here.
+  if (!result.audio && result.errorCode == platform::AUDIO_ERROR_UNKNOWN) {
+    const ByteBuffer bytes = readFile();
+    result = platform::AudioMixer::decode(bytes.data(), bytes.length());
+  }
+  decoded = std::move(result.audio);
+  return result.errorCode;
+}
 
 void Sound::recreateSound() {
   XafAudio* audio = activeAudio();
   if (!audio) return;
   releaseSample();
-  ByteBuffer bytes;
-  {
-    ReadFromDiskScope readFrom(coreServices().fileManager, bSavedReadFromDisk);
-    SourceData block(0, name);
-    bytes = std::move(block.data);
+  if (!decoded) {
+    const int errorCode = takeDecoded();
+    if (!decoded) audio->getMixer().setErrorCode(errorCode);
   }
   std::uint32_t flags = platform::AUDIO_SAMPLE_OVER_POS | platform::AUDIO_SAMPLE_VAM;
   if (bassFlags & 1) flags |= platform::AUDIO_SAMPLE_LOOP;
-  pSample = audio->getMixer().sampleLoad(bytes.data(), bytes.length(), savedMaxPlaybacks, flags);
+  if (decoded) pSample = audio->getMixer().sampleCreate(decoded, savedMaxPlaybacks, flags);
   if (!pSample)
     XAF_AUDIO_FAILED(*audio, u"pSample = BASS_SampleLoad( true, f.block.pData, 0, f.block.size, savedMaxPlaybacks, "
                              u"bassFlags | BASS_SAMPLE_OVER_POS | BASS_SAMPLE_VAM)");

@@ -1,13 +1,22 @@
 #pragma once
 // One short sound effect: a file from the data archives loaded into a sample that plays on up to
 // savedMaxPlaybacks voices at once. Played fire-and-forget with play() or playAtFrequency(), or
-// through a SoundChannel kept for a looping or fading voice. The sample is loaded on first need,
-// released on a device loss and when purged while silent, and loaded again when next needed.
+// through a SoundChannel kept for a looping or fading voice. The sample is made on first need,
+// released on a device loss and when purged while silent, and made again when next needed.
+//
+// The file is decoded once while the sound lives: at construction without delayed loading, on the
+// audio service's decoding thread with it (the file is read and handed over at construction). The
+// decoded frames stay with the sound, so making the sample again decodes nothing; only a first
+// play that comes before the decoding thread is done waits for it.
 
 #include <cstdint>
+#include <future>
+#include <memory>
 
+#include "core/ByteBuffer.h"
 #include "core/UString.h"
 #include "core/XafBase.h"
+#include "platform/AudioMixer.h"
 #include "platform/AudioTypes.h"
 
 class Sound : public XafBase {
@@ -20,8 +29,14 @@ class Sound : public XafBase {
   // Releases the sample.
   ~Sound() override;
 
-  // Loads the file into a new sample, unless sound is off. A damaged file is fatal.
+  // Makes a new sample of the decoded file, decoding it first if that has not been done, unless
+  // sound is off. A damaged file is fatal.
   void recreateSound();
+  // Reads the file and hands it to the decoding thread, unless sound is off or it is decoded or
+  // on its way already.
+  void prepare();
+  // Whether the decoded frames are at hand (a sample can be made without decoding).
+  bool isPrepared() const { return decoded != nullptr; }
   // Starts a voice at a random pitch factor between 1 + pitchMin and 1 + pitchMax.
   void play();
   // Starts a voice at the given frequency (a factor up to 100, Hz above).
@@ -43,4 +58,14 @@ class Sound : public XafBase {
   std::int32_t bassFlags;
   std::int32_t savedMaxPlaybacks;
   bool bSavedReadFromDisk = false;
+
+ private:
+  // The file's bytes, read as the file manager was set at construction.
+  ByteBuffer readFile() const;
+  // Takes the decoded frames from the decoding thread (waiting for it), or decodes the file here;
+  // the decoding's error code (no frames for a damaged file).
+  int takeDecoded();
+
+  std::shared_ptr<const platform::DecodedAudio> decoded;
+  std::shared_future<platform::DecodeResult> pendingDecode;
 };

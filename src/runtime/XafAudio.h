@@ -11,6 +11,7 @@
 #include "core/RuntimeClass.h"
 #include "core/UString.h"
 #include "platform/AudioSystem.h"
+#include "platform/SampleDecodeQueue.h"
 
 class MemoryIniFile;
 class SoundStream;
@@ -43,6 +44,8 @@ class XafAudio : public AudioService {
   bool isSoundOff() const override { return bNoAudio; }
   platform::AudioSystem& getSystem() { return *system; }
   platform::AudioMixer& getMixer() { return system->getMixer(); }
+  // The thread that decodes sounds ahead of their first play.
+  platform::SampleDecodeQueue& getDecodeQueue() { return decodeQueue; }
 
   std::int32_t frequency = 22050;  // output frequency in Hz; the options change it for the next start
   bool bNoAudio = false;           // sound is off: sounds and music load nothing
@@ -54,6 +57,7 @@ class XafAudio : public AudioService {
 
   MemoryIniFile& config;
   std::unique_ptr<platform::AudioSystem> system;
+  platform::SampleDecodeQueue decodeQueue;
 };
 
 // A failed audio call: the assertion report with the call's text and the name of the last error.

@@ -1,7 +1,9 @@
 #include "runtime/XafInput.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "core/ChildIterator.h"
 #include "core/CoreServices.h"
@@ -224,10 +226,27 @@ bool XafInput::wasKeyReleased(std::int32_t code) const {
   return code >= 0 && code < NUM_INPUT_CODES && !isDown(keyState[code]) && isDown(previousKeyState[code]);
 }
 
+std::int32_t XafInput::firstPressedCode() const {
+  // Eight codes at a time: a code went down where its state has the high bit and its previous
+  // state has not.
+  static_assert(NUM_INPUT_CODES % 8 == 0);
+  constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ull;
+  for (std::size_t at = 0; at < NUM_INPUT_CODES; at += 8) {
+    std::uint64_t now = 0, before = 0;
+    std::memcpy(&now, keyState.data() + at, 8);
+    std::memcpy(&before, previousKeyState.data() + at, 8);
+    if (at == 0) now &= std::endian::native == std::endian::little ? ~0xffull : ~(0xffull << 56);
+    const std::uint64_t wentDown = now & ~before & HIGH_BITS;
+    if (wentDown == 0) continue;
+    const int bit = std::endian::native == std::endian::little ? std::countr_zero(wentDown) : std::countl_zero(wentDown);
+    return static_cast<std::int32_t>(at) + bit / 8;
+  }
+  return 0;
+}
+
 std::int32_t XafInput::getKeyPressed() {
-  std::int32_t code = 0;
-  while (code < NUM_INPUT_CODES && !wasKeyPressed(code)) ++code;
-  if (code > 0 && code < NUM_INPUT_CODES) {
+  const std::int32_t code = firstPressedCode();
+  if (code > 0) {
     lastPressedCode = code;
     repeatTimer = repeatDelay;
     return code;

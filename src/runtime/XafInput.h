@@ -69,6 +69,8 @@ class XafInput {
   bool isKeyDown(std::int32_t code) const;
   bool wasKeyPressed(std::int32_t code) const;
   bool wasKeyReleased(std::int32_t code) const;
+  // The lowest code that went down in this turn, or 0 when none did (code 0 names no key).
+  std::int32_t firstPressedCode() const;
   // The code newly pressed in this turn, or the held one again once the repeat timer ran out; 0
   // for none. Every call in one turn gives the same answer.
   std::int32_t getKeyPressed();

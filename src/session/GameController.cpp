@@ -53,7 +53,7 @@ void doRawFloat(Packet& packet, float& value) {
 }
 
 MyRootObject* sessionRoot() {
-  auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current());
+  auto* root = xafCast<MyRootObject>(SessionRoot::current());
   XAF_ASSERT(root != NULL);
   return root;
 }
@@ -198,7 +198,7 @@ void GameController::tickContents(double time, double dt) {
     if (state == STATE_WAVE_RUNNING || state == STATE_WAVE_CLEARED || state == STATE_BOSS_CLEARED) {
       bool bAllOut = true;
       for (ChildIterator it(root->playerInfoList, 0); !it.bDone; it.next())
-        if (auto* player = dynamic_cast<PlayerInfo*>(static_cast<XafBase*>(it.current))) bAllOut = bAllOut && player->bOut;
+        if (auto* player = xafCast<PlayerInfo>(static_cast<XafBase*>(it.current))) bAllOut = bAllOut && player->bOut;
       if (bAllOut) rpcSetState(STATE_GAME_OVER, 0.0);
     }
     waveStats.playTime += dt;
@@ -416,7 +416,7 @@ void GameController::local_setWave(std::int32_t newWave) {
 void GameController::shakeScreen(float amplitude, float duration) { ShakeScreenRpc(this, amplitude, duration).send(); }
 
 float GameController::getStarfieldSpeed() const {
-  const auto* stars = dynamic_cast<const StarfieldContext*>(starfield);
+  const auto* stars = xafCast<const StarfieldContext>(starfield);
   return stars ? stars->hyperspaceAmount.value : 0.0f;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ErrorManager.h"
+#include "enemy/GroupFirstN.h"
 #include "net/NetRole.h"
 #include "player/GameSession.h"
 
@@ -19,8 +20,9 @@ class Chicken;
 class Enemy;
 class Group;
 class GroupDelay;
-class GroupFirstN;
+class GroupRandomMotion;
 class HudContext;
+class Navigator;
 class Packet;
 class SoundStream;
 class StarfieldContext;
@@ -142,6 +144,75 @@ class GameController : public GameSession {
   // them 50 to the right, so that a second set flies beside the first.
   GroupFirstN* createSurroundKnot4(std::int32_t chickensPerFill, float speed, bool bFlipX, bool bFlipY);
 
+  // The random formations: their places or headings come from the shared generator, one draw per
+  // statement in a fixed order, so every machine that starts a build with the same generator
+  // places everything at the same points.
+  // A count of 0 or less makes nothing of its kind; the messages are still shown.
+  // Squads of six chickens, one let in every 3 s, each at a random x within 0.8 of the half width,
+  // falling straight down through the screen at fallSpeed units per second and gone at the bottom.
+  // Two chickens dive in from above into the squad, four climb the screen's sides and swing in
+  // beside it. "Wave %d" and the title, 3 s each.
+  GroupDelay* createReinforcements(std::int32_t squads, float fallSpeed);
+  // count kamikaze chickens waiting, invulnerable, where a ray from the centre at a random angle
+  // leaves the screen grown by a tenth (1.1 times the half sizes); at most active of them in play,
+  // each diving on its own once let in. No message; also the final boss's call.
+  GroupFirstN* createKamikazePublic(std::int32_t count, std::int32_t active) override;
+  // The kamikaze wave: its title and subtitle (no wave number), danger rings in the lower left
+  // and lower right, then createKamikazePublic.
+  GroupFirstN* createKamikazeWave(std::int32_t count, std::int32_t active);
+  // The shapes and circles fly their chickens in from above to their places in groups, active of
+  // the groups in play at a time (3 for the squares and circles); the groups take the skins 0, 3,
+  // ... 21, then 1, 4, ... 22, then 1 again. "Wave %d" and the title, 3 s each.
+  // Triangles of six chickens, apex up, each group wandering to random points of the upper screen
+  // at speed units per second from a random heading; the groups stand at x -300, 0, 300 in turn.
+  GroupFirstN* createRandomTriangles(std::int32_t groups, std::int32_t active, float speed);
+  // Ten grids of columns by rows, 40 apart, wandering like the triangles over a taller area.
+  GroupFirstN* createRandomSquares(float speed, std::int32_t columns, std::int32_t rows);
+  // Rings of chickens on the radius around random points, each ring turning on the spot at half a
+  // radian per second; the chickens fly in along lanes spread across the top of the screen.
+  GroupFirstN* createStaticCircles(std::int32_t circles, std::int32_t chickens, float radius);
+  // The crossing waves hold every enemy (or pair) waiting in a root GroupDelay that first delays
+  // nothing and lets them in one at a time, each crossing the screen once and going at the far side.
+  // Their draws come from the shared generator, one per value, in the order listed. A count of 0 or
+  // less makes nothing, but the titles, the rings and the root are still made.
+  // The missile strikes have no wave line: their title is on messengers 2 and 3, 3 s each. The
+  // rockets draw nothing; each aims once, when it is let in, and flies its curve at homingSpeed.
+  // Twelve rockets above the top edge, from x -360 to 360, pointing down, one every interval.
+  GroupDelay* createRocketsTop(float interval, float homingSpeed);
+  // Sixteen rockets from the sides in turn, the right one first: rocket i starts at x = ±520 and
+  // y = 180 - 24 i, pointing into the screen, from up-and-across to down-and-across.
+  GroupDelay* createRocketsLeftRight(float interval, float homingSpeed);
+  // The egg drones show "Warning:" on messenger 1 and their title on 2, and a danger ring at the
+  // bottom of the screen on every client. Between shortestInterval and longestInterval apart, eight
+  // bugles climb from below the screen to above it at risingSpeed. Each draws its facing, its place
+  // on the half behind its facing and its first attack, from earliestAttack to latestAttack after it
+  // is let in; then a warning, and a beam every attackPause + 0.5 s.
+  GroupDelay* createBuglesBottom(float shortestInterval, float longestInterval, float risingSpeed,
+                                 float earliestAttack, float latestAttack, float attackPause);
+  // The same with twelve back-to-back pairs, each drawing its column and one first attack for both,
+  // the left bugle firing left and the right one right.
+  GroupDelay* createTwinBuglesBottom(float shortestInterval, float longestInterval, float risingSpeed,
+                                     float earliestAttack, float latestAttack, float attackPause);
+  // The others announce themselves as the curved formations do, a fixed interval apart for the
+  // balloons and the fly-bys, a drawn one for the saucers and the weaving eggships.
+  // Balloons float in a gentle wave from a side to the other, each drawing its side, its height
+  // (-60 to 180), its starting stage (lowestStage to highestStage, at most MAXSTAGE - 1, which is
+  // the caller's to keep) and its speed.
+  GroupDelay* createBalloons(std::int32_t count, float interval, float lowestSpeed, float highestSpeed,
+                             std::int32_t lowestStage, std::int32_t highestStage);
+  // Saucers cross from left to right, each drawing its height (-120 to 180) and its size k (0 to 3),
+  // which gives its speed lowestSpeed + (highestSpeed - lowestSpeed) k / 4: never the highest.
+  GroupDelay* createFlyingSaucers(std::int32_t count, float shortestInterval, float longestInterval,
+                                  float lowestSpeed, float highestSpeed);
+  // Fifteen eggships weave upwards from below the screen to above it, under a danger ring at the
+  // bottom, each drawing its column, how far it swings and its speed.
+  GroupDelay* createSinusoidalEggships(float shortestInterval, float longestInterval, float lowestSpeed,
+                                       float highestSpeed);
+  // Eggships rise from the bottom corners in turn, the right one first, pass beside the centre and
+  // leave through a side or the top at a drawn angle. With bSafeZone they pass 200 on the far side
+  // of the centre, around a safe ring of 100; without it, 100 on their own side.
+  GroupDelay* createFlybyEggships(std::int32_t count, float interval, float speed, bool bSafeZone);
+
   // --- XafBase and Context operations ---
   // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
   // A peer's planet, difficulty or music number out of range makes the packet malformed.
@@ -211,10 +282,25 @@ class GameController : public GameSession {
   // along it, or fractions of it per second when bRate), ending at the parent weight
   // targetWeight; a negative one keeps the weight the enemy has when the path starts.
   static void addPath(Enemy& enemy, float speed, bool bRate, float targetWeight, const std::vector<PathPoint>& points);
+  // A new object of the class (spawn), its construct call with the arguments, then finishNew.
+  template <typename T, typename... Args>
+  static T* create(Args... args) {
+    T* object = spawn<T>();
+    object->construct(args...);
+    finishNew(object);
+    return object;
+  }
+  // A straight move to the target at speed units per second, queued on the navigator.
+  static void addLine(Navigator& navigator, float speed, const Vector3f& target);
+  // The crossing waves' root: releases its first member at once, the others shortest to longest
+  // seconds apart.
+  static GroupDelay* createReleaseRoot(double shortest, double longest);
   // A plain group, constructed.
   static Group* createPlainGroup();
   // A group that keeps one member in play at a time, the others waiting their turn.
   static GroupFirstN* createOneAtATime();
+  // The same with at most `active` members in play.
+  static GroupFirstN* createFirstN(std::int32_t active);
   // The opening of a wave builder: "Wave %d" in this machine's language with the wave number on
   // messenger 1, the title's text key on messenger 2, 3 s each.
   void announceWave(std::int32_t titleKey);
@@ -223,6 +309,15 @@ class GameController : public GameSession {
   // chicken of each fill has skin 15, the second 18 and the others 0; else the skin is left alone.
   static GroupFirstN* createQuarterFills(std::int32_t chickensPerFill, float speed,
                                          const std::array<std::vector<PathPoint>, 4>& paths, bool bLeadSkins);
+  // A reinforcement: a constructed chicken, banking, a member of the squad from the start.
+  static Chicken* createSquadChicken(Group& squad);
+  // A wandering shape's group at the index's place (x -300, 0 or 300, y 120), its heading drawn
+  // from the shared generator; it wanders to random points up to the height top.
+  static GroupRandomMotion* createWanderer(std::int32_t index, float speed, float top);
+  // A chicken of the skin, banking, in the group, flying in from the entry to its place (in the
+  // group's frame) at the rate.
+  static void addShapeChicken(Group& group, std::int32_t skin, float rate, const PathPoint& entry,
+                              const PathPoint& place);
   // Destroys the nodes marked deleted and marks those whose circle is gone.
   static void pruneCircleList(XafBase& list);
   void drawStatisticsPanel();

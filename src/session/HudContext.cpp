@@ -156,13 +156,13 @@ bool HudContext::isSecondLocalRole() {
 }
 
 PlayerInfo* HudContext::findLocalPlayer() {
-  auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current());
+  auto* root = xafCast<MyRootObject>(SessionRoot::current());
   return root ? root->findLocalPlayerInfo() : nullptr;
 }
 
 bool HudContext::readShip(const PlayerInfo& player, ShipGauges& gauges) {
   // The record can stand without its ship: it arrived first, or the ship was destroyed.
-  auto* ship = dynamic_cast<PlayerObject*>(player.ship.get());
+  auto* ship = xafCast<PlayerObject>(player.ship.get());
   if (!ship) return false;
   gauges.heat = ship->heat;
   gauges.bOverheated = ship->bOverheated;
@@ -316,7 +316,7 @@ void HudContext::renderProgress() {
 }
 
 void HudContext::renderScoreboard() {
-  auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current());
+  auto* root = xafCast<MyRootObject>(SessionRoot::current());
   if (!root || !root->playerInfoList) return;
   const ReadingOrderLayout& layout = readingOrder();
   const std::int32_t halfWidth = screenWidth() / 2;

@@ -33,7 +33,7 @@ XAF_REGISTER_REPLICATED_GAME_CLASS(MyRootObject, RootObject, 0xa0bbd901)
 namespace {
 
 // A child of the player list as a record; null for anything else a peer may have put there.
-PlayerInfo* asPlayer(BasicLink* link) { return dynamic_cast<PlayerInfo*>(static_cast<XafBase*>(link)); }
+PlayerInfo* asPlayer(BasicLink* link) { return xafCast<PlayerInfo>(static_cast<XafBase*>(link)); }
 
 // Fades away any screen transition that is running: an overlay shows at once.
 void clearScreenTransition() {

@@ -14,6 +14,7 @@
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
+#include "platform/InputTypes.h"
 #include "player/GameSession.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObject.h"
@@ -54,6 +55,20 @@ void playNamedSound(const char16_t* name) {
   XafBase* resource = coreServices().resourceManager ? coreServices().resourceManager->find(true, name) : nullptr;
   XAF_ASSERT(resource != NULL);
   if (auto* sound = dynamic_cast<Sound*>(resource)) sound->play();
+}
+
+// The lowest input code that went down in this frame among those the server reads from a
+// player's key code: Escape, Pause and the two joystick pause buttons (0 binds none); 0 for none.
+// Only these are read, not every code the input knows.
+std::int32_t pressedPauseCode(const XafInput& input, const GameConfiguration& config) {
+  std::int32_t found = 0;
+  const auto take = [&](std::int32_t code) {
+    if (code > 0 && (found == 0 || code < found) && input.wasKeyPressed(code)) found = code;
+  };
+  take(platform::DIK_ESCAPE);
+  take(platform::DIK_PAUSE);
+  for (const std::int32_t button : config.joystickMenu) take(button);
+  return found;
 }
 
 // The session's running time on this machine: its role's clock.
@@ -146,7 +161,7 @@ void PlayerInfo::tickOwner(double dt) {
     localPointer = global->contextManager->pointerLayer->pointerPos;
   // While the chat entry or an overlay takes the keys, nothing is read and the latches keep what
   // they hold; the controls still go out, so the server keeps hearing from this player.
-  const auto* root = dynamic_cast<const MyRootObject*>(SessionRoot::current());
+  const auto* root = xafCast<const MyRootObject>(SessionRoot::current());
   const bool bInputTaken = root && (root->chatEntry || root->contextOverlay);
   if (input && global && !bInputTaken) readInput(dt);
   // A world a peer left without a controller has no play area to keep to.
@@ -229,8 +244,7 @@ void PlayerInfo::readInput(double dt) {
     if (held(config.mouseFireButton)) bFireLatch = true;
     if (held(config.mouseMissileButton)) bMissileLatch = true;
   }
-  for (std::int32_t code = 0; keyLatch == 0 && code < XafInput::NUM_INPUT_CODES; ++code)
-    if (input.wasKeyPressed(code)) keyLatch = code;
+  if (keyLatch == 0) keyLatch = pressedPauseCode(input, config);
   if (charLatch == 0) charLatch = input.typedChar;
 }
 

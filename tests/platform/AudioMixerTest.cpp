@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <vector>
 
 #include "platform/AudioMixer.h"
+#include "platform/SampleDecodeQueue.h"
 #include "platform/VorbisDecoder.h"
 #include "platform/VorbisEncoder.h"
 
@@ -64,6 +66,45 @@ TEST_F(AudioMixerTest, LoadsASampleAndDescribesIt) {
   EXPECT_EQ(mixer.sampleLoad(tone.data(), 100, 1, 0), 0u);
   EXPECT_EQ(mixer.streamCreate(garbage.data(), 500, 0), 0u);
   EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_FILEFORM);
+}
+
+TEST_F(AudioMixerTest, FramesDecodedOnTheQueueMakeSamplesThatShareThemAndPlayAsLoadedOnes) {
+  std::vector<std::uint8_t> garbage(500, 0x4f);
+  std::shared_future<DecodeResult> good, bad, empty;
+  {
+    SampleDecodeQueue queue;
+    good = queue.submit(tone);
+    bad = queue.submit(garbage);
+    empty = queue.submit({});
+    good.wait();
+    bad.wait();
+    empty.wait();
+    EXPECT_EQ(queue.pending(), 0u);
+  }
+  EXPECT_EQ(bad.get().errorCode, AUDIO_ERROR_FILEFORM);
+  EXPECT_EQ(bad.get().audio, nullptr);
+  EXPECT_EQ(empty.get().errorCode, AUDIO_ERROR_ILLPARAM);
+  const DecodeResult& result = good.get();
+  ASSERT_EQ(result.errorCode, AUDIO_OK);
+  ASSERT_NE(result.audio, nullptr);
+  EXPECT_EQ(result.audio->frameCount(), RATE);
+
+  // Two samples of the one decoding sound exactly like a sample loaded from the file.
+  const AudioHandle first = mixer.sampleCreate(result.audio, 1, 0);
+  const AudioHandle second = mixer.sampleCreate(result.audio, 1, 0);
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  EXPECT_EQ(result.audio.use_count(), 3);
+  AudioMixer reference(RATE);
+  reference.channelPlay(reference.sampleGetChannel(reference.sampleLoad(tone.data(), static_cast<int>(tone.size()), 1, 0)), false);
+  mixer.channelPlay(mixer.sampleGetChannel(second), false);
+  EXPECT_EQ(renderFrames(mixer, 300), renderFrames(reference, 300));
+  mixer.sampleFree(first);
+  EXPECT_EQ(result.audio.use_count(), 2);
+
+  EXPECT_EQ(mixer.sampleCreate(nullptr, 1, 0), 0u);
+  EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_ILLPARAM);
+  EXPECT_EQ(mixer.sampleCreate(result.audio, 0, 0), 0u);
 }
 
 TEST_F(AudioMixerTest, TwoVoicesSumAndAnEndedVoiceFreesItsSlot) {

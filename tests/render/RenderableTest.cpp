@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -107,6 +109,107 @@ TEST_F(RenderableTest, TheTransformAppliesPreOriginScaleRotationStretchTranslati
                             Matrix4f::rotationYawPitchRoll(0.4f, 0.2f, 1.1f) * Matrix4f::scaling(1.5f, 0.5f, 1.0f) *
                             Matrix4f::translation(30.0f, -40.0f, 2.0f) * post;
   expectNear(expected, r.xform);
+}
+
+// The whole computation as written out, every sine and cosine taken: what the kept parts must give
+// to the bit, and a turn about z alone in value.
+Matrix4f wholeXform(const Renderable& r, const Skin* skin, float aspectCorrection) {
+  Matrix4f m = r.preXform;
+  if (skin) {
+    m.m[3][0] -= skin->origin.x;
+    m.m[3][1] -= skin->origin.y;
+    m.m[3][2] -= skin->origin.z;
+  }
+  const auto scaleColumns = [&m](const Vector3f& s) {
+    for (auto& row : m.m) row[0] *= s.x, row[1] *= s.y, row[2] *= s.z;
+  };
+  if (r.scaleMode == 1)
+    scaleColumns(Vector3f(r.scale.x, r.scale.y * aspectCorrection, r.scale.z));
+  else if (r.scale != Vector3f(1.0f, 1.0f, 1.0f))
+    scaleColumns(r.scale);
+  if (r.rotation != Vector3f()) {
+    const float sy = std::sin(r.rotation.y), cy = std::cos(r.rotation.y);
+    const float sp = std::sin(r.rotation.x), cp = std::cos(r.rotation.x);
+    const float sr = std::sin(r.rotation.z), cr = std::cos(r.rotation.z);
+    Matrix4f turn = Matrix4f::identity();
+    turn.m[0][0] = cr * cy + sr * sp * sy;
+    turn.m[0][1] = sr * cp;
+    turn.m[0][2] = sr * sp * cy - cr * sy;
+    turn.m[1][0] = cr * sp * sy - sr * cy;
+    turn.m[1][1] = cr * cp;
+    turn.m[1][2] = sr * sy + cr * sp * cy;
+    turn.m[2][0] = cp * sy;
+    turn.m[2][1] = -sp;
+    turn.m[2][2] = cp * cy;
+    m = m * turn;
+  }
+  if (r.stretch != Vector3f(1.0f, 1.0f, 1.0f)) scaleColumns(r.stretch);
+  m.m[3][0] += r.position.x;
+  m.m[3][1] += r.position.y;
+  m.m[3][2] += r.position.z;
+  if (r.postXform != Matrix4f::identity()) m = m * r.postXform;
+  return m;
+}
+
+// To the bit; with bZeroSigns false, a zero entry may have the other sign (the zero terms of the
+// whole product that a turn about z alone leaves out can only change that).
+bool sameResult(const Matrix4f& a, const Matrix4f& b, bool bZeroSigns) {
+  if (bZeroSigns) return std::memcmp(&a, &b, sizeof a) == 0;
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      if (!(a.m[i][j] == b.m[i][j])) return false;
+  return true;
+}
+
+TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
+  graphics->fovAspect = 0.6f;
+  graphics->viewportAspect = 0.75f;
+  const float angles[] = {0.0f, -0.0f, 0.7f, -2.9f, 3.14159265f, 1e-20f, 40.0f};
+  const Vector3f scales[] = {{1.0f, 1.0f, 1.0f}, {2.5f, 0.5f, 1.0f}, {-1.0f, 3.0f, 0.0f}};
+  const Matrix4f parents[] = {Matrix4f::identity(), Matrix4f::rotationZ(0.3f) * Matrix4f::translation(5.0f, -7.0f, 2.0f),
+                              Matrix4f::scaling(1.0f, -1.0f, 1.0f)};
+  int checked = 0;
+  for (float angle : angles)
+    for (int axis = 0; axis < 4; ++axis)  // about x, y, z alone, then all three
+      for (const Vector3f& scale : scales)
+        for (std::size_t parent = 0; parent < std::size(parents); ++parent) {
+          Renderable r;
+          r.bHasInvXform = true;
+          r.scaleMode = parent == 2 ? 1 : 0;
+          r.stretch = axis == 3 ? Vector3f(1.5f, 0.75f, 1.0f) : Vector3f(1.0f, 1.0f, 1.0f);
+          r.setPreXform(parents[parent]);
+          r.setPostXform(parents[(parent + 1) % std::size(parents)]);
+          const Vector3f rotation(axis == 0 || axis == 3 ? angle : 0.0f, axis == 1 || axis == 3 ? angle * 0.5f : 0.0f,
+                                  axis == 2 || axis == 3 ? angle : 0.0f);
+          const Vector3f position(12.5f, -3.25f, 0.0f);
+          r.setPlacement(&skin, &position, &rotation, &scale);
+          const auto expectWhole = [&](const char* step) {
+            const Matrix4f whole = wholeXform(r, &skin, graphics->fovAspect / graphics->viewportAspect);
+            const bool bAboutZ = r.rotation.x == 0.0f && r.rotation.y == 0.0f && r.rotation.z != 0.0f;
+            EXPECT_TRUE(sameResult(whole, r.xform, !bAboutZ))
+                << step << " angle " << angle << " axis " << axis << " parent " << parent;
+            Matrix4f inverse;
+            if (whole.getInverse(inverse)) {
+              EXPECT_TRUE(sameResult(inverse, r.invXform, !bAboutZ)) << step;
+            }
+            EXPECT_EQ(whole.transformCoord(skin.anchorOffset), r.boundsCentre) << step;
+            ++checked;
+          };
+          expectWhole("placed");
+          r.setPosition(-40.0f, 7.0f, 1.0f);  // a move alone
+          expectWhole("moved");
+          r.updateXform();  // nothing changed
+          expectWhole("kept");
+          skin.origin = Vector3f(1.0f, 2.0f, 0.0f);  // the skin changed under the object
+          skin.anchorOffset = Vector3f(0.5f, 0.0f, 0.0f);
+          r.updateXform();
+          expectWhole("skin changed");
+          skin.origin = skin.anchorOffset = Vector3f();
+          r.rotation.z += 0.25f;
+          r.updateXform();
+          expectWhole("turned");
+        }
+  EXPECT_EQ(checked, 7 * 4 * 3 * 3 * 5);
 }
 
 TEST_F(RenderableTest, ScaleModeOneKeepsShapesInProportionOnAViewportOfAnotherAspect) {

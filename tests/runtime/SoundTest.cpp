@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "../support/AudioTestSupport.h"
@@ -79,6 +80,40 @@ TEST_F(SoundTest, LoadsAtOnceOrOnFirstNeedAndCountsItsBytes) {
   EXPECT_NE(later.pSample, 0u);
   now.purge();
   EXPECT_EQ(now.pSample, 0u);
+}
+
+TEST_F(SoundTest, ADelayedSoundIsDecodedAheadOfItsFirstPlayAndNeverAgainWhileItLives) {
+  env.files->bEnableDelayedLoad = true;
+  Sound later(0, 2, u"shot.ogg");
+  EXPECT_EQ(later.pSample, 0u);
+  // The bytes went to the decoding thread with the sound: the file is no longer needed.
+  std::filesystem::remove("shot.ogg");
+  later.play();
+  ASSERT_NE(later.pSample, 0u);
+  EXPECT_TRUE(later.isPrepared());
+  EXPECT_EQ(later.info.length, 2205u * 2);
+
+  // Released on a device loss and made again from the kept frames, with nothing read or decoded.
+  later.onXAFmodeChange(MODE_PAUSED, MODE_FROZEN);
+  EXPECT_EQ(later.pSample, 0u);
+  later.play();
+  EXPECT_NE(later.pSample, 0u);
+  EXPECT_EQ(env.sampleBytes(), 2205 * 2);
+
+  EXPECT_EQ(env.audio->getDecodeQueue().pending(), 0u);
+}
+
+TEST_F(SoundTest, ADelayedDamagedFileIsFatalAtItsFirstPlay) {
+  writeFile("broken.ogg", randomBytes(400));
+  env.files->bEnableDelayedLoad = true;
+  Sound broken(0, 1, u"broken.ogg");
+  try {
+    broken.play();
+    FAIL();
+  } catch (const FatalError& error) {
+    EXPECT_NE(error.text.find(u"Error: BASS_ERROR_FILEFORM\n Statement: pSample = BASS_SampleLoad( true, "), UString::npos);
+  }
+  EXPECT_EQ(broken.pSample, 0u);
 }
 
 TEST_F(SoundTest, ADelayedSoundLoadsFromWhereTheFileManagerReadWhenItWasMade) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <SDL.h>
 
@@ -263,6 +264,34 @@ TEST_F(InputTest, AFreshPressWinsOverTheRepeatingKeyAndCodesOutOfRangeReadUp) {
   EXPECT_FALSE(in.isKeyDown(-1));
   EXPECT_FALSE(in.isKeyDown(456));
   EXPECT_FALSE(in.wasKeyPressed(1000));
+}
+
+TEST_F(InputTest, TheFirstPressedCodeIsTheLowestThatWentDownThisTurn) {
+  XafInput& in = makeInput();
+  struct Case {
+    std::vector<int> held;     // down in both turns: not pressed now
+    std::vector<int> pressed;  // down only now
+    int expected;
+  };
+  const Case cases[] = {
+      {{}, {}, 0},
+      {{}, {0}, 0},  // code 0 names no key
+      {{}, {0, 9}, 9},
+      {{1}, {}, 0},
+      {{1}, {2}, 2},
+      {{}, {7, 8}, 7},
+      {{8}, {63, 64}, 63},
+      {{1, 2, 3}, {455}, 455},
+      {{}, {300, 197}, 197},
+  };
+  for (const Case& c : cases) {
+    in.keyState.fill(0);
+    in.previousKeyState.fill(0);
+    for (int code : c.held) in.keyState[code] = in.previousKeyState[code] = 0x80;
+    for (int code : c.pressed) in.keyState[code] = 0x81;
+    in.previousKeyState[454] = 0x7f;  // only the high bit means down
+    EXPECT_EQ(in.firstPressedCode(), c.expected) << c.expected;
+  }
 }
 
 // ---- Joysticks ---------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "SessionHarness.h"
 #include "core/TextUtils.h"
 #include "net/Node.h"
+#include "platform/InputTypes.h"
 #include "player/PlayerObject.h"
 #include "render/Context.h"
 #include "render/ContextBlender.h"
@@ -244,6 +245,40 @@ TEST_F(PlayerInputTest, ControlsOfOneServerFrameKeepTheFirstKeyAndTheEdgesBefore
   EXPECT_EQ(0, record.controls.keyPressed);
   EXPECT_FALSE(record.bControlsConsumed);
   EXPECT_TRUE(record.controls.bFire) << "held stays held";
+}
+
+TEST_F(PlayerInputTest, OnlyThePauseCodesGoOutAsTheKeyPressedTheLowestFirst) {
+  join(u"Ann");
+  frames(6);
+  // A pause button bound to a key of the keyboard, the other one to nothing.
+  constexpr int PAUSE_BUTTON = 16;
+  global->gameConfiguration->joystickMenu = {PAUSE_BUTTON, 0};
+  struct Case {
+    const char* name;
+    std::vector<int> codes;  // pressed together
+    std::int32_t key;        // what the server's controls show
+  };
+  const Case cases[] = {
+      {"a key no pause is bound to", {30}, 0},
+      {"Escape", {platform::DIK_ESCAPE}, platform::DIK_ESCAPE},
+      {"Pause", {platform::DIK_PAUSE}, platform::DIK_PAUSE},
+      {"the configured pause button", {PAUSE_BUTTON}, PAUSE_BUTTON},
+      {"an unbound key below a bound one", {3, platform::DIK_PAUSE}, platform::DIK_PAUSE},
+      {"the lowest bound code", {platform::DIK_PAUSE, PAUSE_BUTTON}, PAUSE_BUTTON},
+  };
+  const PlayerControls& controls = player(server(), 0)->controls;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int code : c.codes) hold(code, true);
+    std::int32_t seen = 0;
+    for (int n = 0; n < 12 && seen == 0; ++n) {
+      frame();
+      seen = controls.keyPressed;
+    }
+    EXPECT_EQ(c.key, seen);
+    for (int code : c.codes) hold(code, false);
+    frames(6);
+  }
 }
 
 TEST_F(PlayerInputTest, TheTargetStillFlagComparesWithThePreviousTarget) {
