@@ -22,6 +22,7 @@ class Group;
 class GroupDelay;
 class GroupRandomMotion;
 class HudContext;
+class Navigator;
 class Packet;
 class SoundStream;
 class StarfieldContext;
@@ -170,6 +171,47 @@ class GameController : public GameSession {
   // Rings of chickens on the radius around random points, each ring turning on the spot at half a
   // radian per second; the chickens fly in along lanes spread across the top of the screen.
   GroupFirstN* createStaticCircles(std::int32_t circles, std::int32_t chickens, float radius);
+  // The crossing waves hold every enemy (or pair) waiting in a root GroupDelay that first delays
+  // nothing and lets them in one at a time, each crossing the screen once and going at the far side.
+  // Their draws come from the shared generator, one per value, in the order listed. A count of 0 or
+  // less makes nothing, but the titles, the rings and the root are still made.
+  // The missile strikes have no wave line: their title is on messengers 2 and 3, 3 s each. The
+  // rockets draw nothing; each aims once, when it is let in, and flies its curve at homingSpeed.
+  // Twelve rockets above the top edge, from x -360 to 360, pointing down, one every interval.
+  GroupDelay* createRocketsTop(float interval, float homingSpeed);
+  // Sixteen rockets from the sides in turn, the right one first: rocket i starts at x = ±520 and
+  // y = 180 - 24 i, pointing into the screen, from up-and-across to down-and-across.
+  GroupDelay* createRocketsLeftRight(float interval, float homingSpeed);
+  // The egg drones show "Warning:" on messenger 1 and their title on 2, and a danger ring at the
+  // bottom of the screen on every client. Between shortestInterval and longestInterval apart, eight
+  // bugles climb from below the screen to above it at risingSpeed. Each draws its facing, its place
+  // on the half behind its facing and its first attack, from earliestAttack to latestAttack after it
+  // is let in; then a warning, and a beam every attackPause + 0.5 s.
+  GroupDelay* createBuglesBottom(float shortestInterval, float longestInterval, float risingSpeed,
+                                 float earliestAttack, float latestAttack, float attackPause);
+  // The same with twelve back-to-back pairs, each drawing its column and one first attack for both,
+  // the left bugle firing left and the right one right.
+  GroupDelay* createTwinBuglesBottom(float shortestInterval, float longestInterval, float risingSpeed,
+                                     float earliestAttack, float latestAttack, float attackPause);
+  // The others announce themselves as the curved formations do, a fixed interval apart for the
+  // balloons and the fly-bys, a drawn one for the saucers and the weaving eggships.
+  // Balloons float in a gentle wave from a side to the other, each drawing its side, its height
+  // (-60 to 180), its starting stage (lowestStage to highestStage, at most MAXSTAGE - 1, which is
+  // the caller's to keep) and its speed.
+  GroupDelay* createBalloons(std::int32_t count, float interval, float lowestSpeed, float highestSpeed,
+                             std::int32_t lowestStage, std::int32_t highestStage);
+  // Saucers cross from left to right, each drawing its height (-120 to 180) and its size k (0 to 3),
+  // which gives its speed lowestSpeed + (highestSpeed - lowestSpeed) k / 4: never the highest.
+  GroupDelay* createFlyingSaucers(std::int32_t count, float shortestInterval, float longestInterval,
+                                  float lowestSpeed, float highestSpeed);
+  // Fifteen eggships weave upwards from below the screen to above it, under a danger ring at the
+  // bottom, each drawing its column, how far it swings and its speed.
+  GroupDelay* createSinusoidalEggships(float shortestInterval, float longestInterval, float lowestSpeed,
+                                       float highestSpeed);
+  // Eggships rise from the bottom corners in turn, the right one first, pass beside the centre and
+  // leave through a side or the top at a drawn angle. With bSafeZone they pass 200 on the far side
+  // of the centre, around a safe ring of 100; without it, 100 on their own side.
+  GroupDelay* createFlybyEggships(std::int32_t count, float interval, float speed, bool bSafeZone);
 
   // --- XafBase and Context operations ---
   // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
@@ -240,6 +282,19 @@ class GameController : public GameSession {
   // along it, or fractions of it per second when bRate), ending at the parent weight
   // targetWeight; a negative one keeps the weight the enemy has when the path starts.
   static void addPath(Enemy& enemy, float speed, bool bRate, float targetWeight, const std::vector<PathPoint>& points);
+  // A new object of the class (spawn), its construct call with the arguments, then finishNew.
+  template <typename T, typename... Args>
+  static T* create(Args... args) {
+    T* object = spawn<T>();
+    object->construct(args...);
+    finishNew(object);
+    return object;
+  }
+  // A straight move to the target at speed units per second, queued on the navigator.
+  static void addLine(Navigator& navigator, float speed, const Vector3f& target);
+  // The crossing waves' root: releases its first member at once, the others shortest to longest
+  // seconds apart.
+  static GroupDelay* createReleaseRoot(double shortest, double longest);
   // A plain group, constructed.
   static Group* createPlainGroup();
   // A group that keeps one member in play at a time, the others waiting their turn.

@@ -50,16 +50,18 @@ GroupFirstN* GameController::createFirstN(std::int32_t active) {
   return group;
 }
 
+void GameController::addLine(Navigator& navigator, float speed, const Vector3f& target) {
+  auto* line = spawn<MotionLine>();
+  line->setTarget(speed, false, target);
+  finishNew(line);
+  navigator.rpcAddChild(line);
+}
+
 Group* GameController::createSwayingGroup(float firstX) {
   Group* group = createPlainGroup();
   Navigator* navigator = group->getNavigator();
   navigator->setLoop(true);
-  for (const float x : {firstX, -firstX}) {
-    auto* line = spawn<MotionLine>();
-    line->setTarget(SWAY_SPEED, false, Vector3f(x, 0.0f, 0.0f));
-    finishNew(line);
-    navigator->rpcAddChild(line);
-  }
+  for (const float x : {firstX, -firstX}) addLine(*navigator, SWAY_SPEED, Vector3f(x, 0.0f, 0.0f));
   return group;
 }
 

@@ -14,7 +14,6 @@
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/GroupFirstN.h"
-#include "enemy/MotionLine.h"
 #include "enemy/MotionSpin.h"
 #include "enemy/Navigator.h"
 #include "generated/TextKey.h"
@@ -162,10 +161,7 @@ GroupDelay* GameController::createSinusoidalDescent(std::int32_t rows, float int
     Navigator* navigator = row->getNavigator();
     navigator->setPlacement(Vector3f(x, 1.1f * HALF_HEIGHT, 0.0f), 0.0f, 0.0f);
     navigator->setRemoveWhenDone(true);
-    auto* fall = spawn<MotionLine>();
-    fall->setTarget(fallSpeed, false, Vector3f(x, -1.1f * HALF_HEIGHT, 0.0f));
-    finishNew(fall);
-    navigator->rpcAddChild(fall);
+    addLine(*navigator, fallSpeed, Vector3f(x, -1.1f * HALF_HEIGHT, 0.0f));
     const auto count = static_cast<std::int32_t>(1.0f + 3.2f * std::fabs(std::sin(phase)));
     for (std::int32_t k = 0; k < count; ++k) {
       Chicken* chicken = createGridChicken();

@@ -332,17 +332,10 @@ TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryM
     const std::size_t messages = effects.messengerTexts.size();
     const WaveRun run = buildWave(c.builder);
     frames(6);
-    for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
-      XafBase* ours = server().findObjectOrNull(uid);
-      XafBase* theirs = ann.findObjectOrNull(uid);
-      ASSERT_NE(nullptr, ours) << "UID " << uid;
-      ASSERT_NE(nullptr, theirs) << "UID " << uid;
-      EXPECT_EQ(ours->getClass(), theirs->getClass()) << "UID " << uid;
-    }
+    EXPECT_TRUE(sameClassesAsServer(run, ann));
     std::string created;
     for (const Built& built : builtBy(run, server())) created += built.kind;
     EXPECT_EQ("D" + c.created, created) << "the wave group first";
-    EXPECT_EQ(run.endUID, ann.nextObjectUID);
     EXPECT_EQ(messages + c.messages, effects.messengerTexts.size());
     EXPECT_TRUE(worldsIdentical());
   }

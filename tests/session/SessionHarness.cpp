@@ -16,8 +16,13 @@
 #include "core/TextUtils.h"
 #include "enemy/Asteroid.h"
 #include "enemy/BossSphereship.h"
+#include "enemy/BossYolkB.h"
+#include "enemy/Bugle.h"
 #include "enemy/Chicken.h"
+#include "enemy/ChickenBalloon.h"
 #include "enemy/Comet.h"
+#include "enemy/EggShip.h"
+#include "enemy/FlyingSaucer.h"
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/GroupFirstN.h"
@@ -27,6 +32,7 @@
 #include "enemy/Navigator.h"
 #include "enemy/Present.h"
 #include "enemy/Rocket.h"
+#include "enemy/RocketGuided.h"
 #include "enemy/UfoTentacle.h"
 #include "generated/TextKey.h"
 #include "net/Node.h"
@@ -356,6 +362,14 @@ WorldImage WorldImage::of(NetRole& role) {
     }
     // The sphere ship rolls on clients by their own frames.
     if (auto* sphere = dynamic_cast<BossSphereship*>(object)) drawn.emplace_back(&sphere->rotation, sphere->rotation);
+    // The yolk boss's second form is sized, spun and wobbled by each client from its health, and
+    // its circle (off its centre) goes where that puts it.
+    if (auto* egg = dynamic_cast<BossYolkB*>(object)) {
+      drawn.emplace_back(&egg->rotation, egg->rotation);
+      drawn.emplace_back(&egg->scale, egg->scale);
+    }
+    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<BossYolkB*>(circle->owner.get()))
+      drawn.emplace_back(&circle->position, circle->position);
     // Where a UFO's gun is follows each machine's own swing of its arm, from the bend and the aim
     // that the image holds: a swing that starts a network tick later puts a gun on an arm 246 long
     // far from the server's.
@@ -366,6 +380,17 @@ WorldImage WorldImage::of(NetRole& role) {
     if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<UfoTentacle*>(circle->owner.get()))
       drawn.emplace_back(&circle->position, circle->position);
     for (auto& [field, value] : drawn) *field = Vector3f();
+    // A straight move that the server queued in a tick after its navigator had ticked (a balloon
+    // chicken's fall, from a kill by a shot) starts in the server's next tick; a client that
+    // applied the tick has started it in its own tick already. Until it has started, it is
+    // compared where it starts: where its navigator stands.
+    auto* line = dynamic_cast<MotionLine*>(object);
+    const Navigator* lineNavigator = line ? line->getNavigator() : nullptr;
+    if (lineNavigator && line->progress == 0.0f && lineNavigator->getCurrentStep() == line) {
+      drawn.emplace_back(&line->position, line->position);
+      drawn.emplace_back(&line->start, line->start);
+      line->position = line->start = lineNavigator->position;
+    }
     object->serializeFields(packet);
     for (auto& [field, value] : drawn) *field = value;
     packet.float16Offsets = nullptr;
@@ -939,6 +964,16 @@ std::vector<SessionHarness::Built> SessionHarness::builtBy(const WaveRun& run, N
       kind = 'B';
     else if (dynamic_cast<const MotionSpin*>(object))
       kind = 'S';
+    else if (dynamic_cast<const RocketGuided*>(object))
+      kind = 'R';
+    else if (dynamic_cast<const Bugle*>(object))
+      kind = 'U';
+    else if (dynamic_cast<const ChickenBalloon*>(object))
+      kind = 'A';
+    else if (dynamic_cast<const FlyingSaucer*>(object))
+      kind = 'F';
+    else if (dynamic_cast<const EggShip*>(object))
+      kind = 'E';
     if (kind) built.push_back({kind, uid});
   }
   return built;
@@ -949,6 +984,25 @@ SessionHarness::Where SessionHarness::whereIs(std::int32_t uid, std::int32_t gro
   const XafBase* object = on.findObjectOrNull(uid);
   if (!object || object->bDeleted) return GONE;
   return object->getParentObject() == on.findObjectOrNull(group) ? IN_PLAY : WAITING;
+}
+
+void SessionHarness::expectWaveEndedAlike(const WaveRun& run, std::int32_t enemies) {
+  EXPECT_EQ("", run.firstDifference);
+  EXPECT_TRUE(run.bEnded) << "after " << run.frames << " frames";
+  EXPECT_EQ(enemies, controller(server())->waveStats.enemiesSpawned);
+  EXPECT_TRUE(waveOutcomesAgree());
+}
+
+testing::AssertionResult SessionHarness::sameClassesAsServer(const WaveRun& run, NetRole& machine) {
+  for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
+    const XafBase* ours = server().findObjectOrNull(uid);
+    const XafBase* theirs = machine.findObjectOrNull(uid);
+    if (!ours || !theirs) return testing::AssertionFailure() << "UID " << uid << " is missing";
+    if (ours->getClass() != theirs->getClass()) return testing::AssertionFailure() << "UID " << uid << " differs";
+  }
+  if (machine.nextObjectUID != run.endUID)
+    return testing::AssertionFailure() << "next UID " << machine.nextObjectUID << ", the server's " << run.endUID;
+  return testing::AssertionSuccess();
 }
 
 testing::AssertionResult SessionHarness::waveOutcomesAgree() {

@@ -505,7 +505,8 @@ class SessionHarness : public RenderTest {
   // machine has the wave, with its planet and its place in the planet.
   void setWave(std::int32_t wave);
   // What a build created itself, in creation order, by class: 'N' GroupFirstN, 'D' GroupDelay,
-  // 'G' another Group, 'C' Chicken, 'L' MotionLine, 'B' MotionBezier, 'S' MotionSpin. What the
+  // 'G' another Group, 'C' Chicken, 'L' MotionLine, 'B' MotionBezier, 'S' MotionSpin, 'R'
+  // RocketGuided, 'U' Bugle, 'A' ChickenBalloon, 'F' FlyingSaucer, 'E' EggShip. What the
   // constructions of these make (navigators, holders) is left out.
   struct Built {
     char kind;
@@ -519,6 +520,12 @@ class SessionHarness : public RenderTest {
   // The wave statistics (but the play time and the largest multikill, which the server alone
   // counts) and every player's score are the same on every machine.
   testing::AssertionResult waveOutcomesAgree();
+  // The wave ended on every machine with the same worlds throughout, the same statistics and
+  // scores, and made that many enemies.
+  void expectWaveEndedAlike(const WaveRun& run, std::int32_t enemies);
+  // Every UID the build gave out holds an object of the same class on the machine as on the
+  // server, and the machine gives out the next UID the server does.
+  testing::AssertionResult sameClassesAsServer(const WaveRun& run, NetRole& machine);
   // The scripted player on its owning client, through its control record: pointer steering off,
   // the ship's target on the row WAVE_SHIP_Y under the lowest enemy in play above the ship (the
   // one aimed at stays the target while it is about as low), led by the flight time of a default
