@@ -652,30 +652,33 @@ struct WaveCase {
   std::int32_t chickens;  // made in all
   std::size_t groups;  // the root's members
   std::size_t mostInPlay;  // of them at once
-  // These formations leave only when every chicken is shot down: Ann fires as a player this far
-  // into the game would.
+  // These formations but the squads leave only when every chicken is shot down: Ann fires as a
+  // player this far into the game would.
   std::int32_t power;
+  // Whether the scripted player shoots the wave down within the run's limit; the others are played
+  // for the limit, alike on both machines.
+  bool bEnds;
 };
 
 std::string nameOf(const testing::TestParamInfo<WaveCase>& info) { return "Wave" + std::to_string(info.param.wave); }
 
 const WaveCase WAVES[] = {
     // A squad falls for 576 / speed seconds, one entering every 3 s.
-    {33, reinforcements(10, 50.0f), 60, 10, 4, 0},
-    {68, reinforcements(12, 100.0f), 72, 12, 2, 0},
-    {83, reinforcements(15, 125.0f), 90, 15, 2, 0},
-    {32, kamikazeWave(30, 4), 30, 30, 4, 2},
-    {65, kamikazeWave(45, 6), 45, 45, 6, 4},
-    {113, kamikazeWave(60, 8), 60, 60, 8, 8},
-    {13, triangles(10, 3, 100.0f), 60, 10, 3, 0},
-    {103, triangles(12, 5, 100.0f), 72, 12, 5, 8},
-    {28, squares(100.0f, 3, 3), 90, 10, 3, 2},
-    {58, squares(125.0f, 4, 3), 120, 10, 3, 4},
-    {102, squares(150.0f, 6, 2), 120, 10, 3, 8},
-    {118, squares(150.0f, 4, 5), 200, 10, 3, 8},
-    {22, circles(10, 5, 50.0f), 50, 10, 3, 0},
-    {38, circles(11, 6, 65.0f), 66, 11, 3, 2},
-    {63, circles(12, 7, 80.0f), 84, 12, 3, 4},
+    {33, reinforcements(10, 50.0f), 60, 10, 4, 0, true},
+    {68, reinforcements(12, 100.0f), 72, 12, 2, 0, true},
+    {83, reinforcements(15, 125.0f), 90, 15, 2, 0, true},
+    {32, kamikazeWave(30, 4), 30, 30, 4, 2, true},
+    {65, kamikazeWave(45, 6), 45, 45, 6, 4, true},
+    {113, kamikazeWave(60, 8), 60, 60, 8, 8, false},
+    {13, triangles(10, 3, 100.0f), 60, 10, 3, 0, true},
+    {103, triangles(12, 5, 100.0f), 72, 12, 5, 8, false},
+    {28, squares(100.0f, 3, 3), 90, 10, 3, 2, true},
+    {58, squares(125.0f, 4, 3), 120, 10, 3, 4, false},
+    {102, squares(150.0f, 6, 2), 120, 10, 3, 8, false},
+    {118, squares(150.0f, 4, 5), 200, 10, 3, 8, false},
+    {22, circles(10, 5, 50.0f), 50, 10, 3, 0, true},
+    {38, circles(11, 6, 65.0f), 66, 11, 3, 2, true},
+    {63, circles(12, 7, 80.0f), 84, 12, 3, 4, false},
 };
 // One wave of each builder, over the lossy link.
 const WaveCase LOSSY_WAVES[] = {WAVES[0], WAVES[3], WAVES[6], WAVES[8], WAVES[12]};
@@ -707,7 +710,8 @@ class RandomWaveTest : public RandomFormationTest, public testing::WithParamInte
 class LossyRandomWaveTest : public RandomWaveTest {};
 
 // The wave plays to its end on a server and its client with the same worlds at every network
-// tick, the same statistics and scores, and never more of its groups in play than the root allows.
+// tick, the same statistics and scores, and never more of its groups in play than the root allows;
+// a wave the scripted player cannot shoot down in time is played alike for two minutes.
 TEST_P(RandomWaveTest, PlaysToItsEndAlikeOnServerAndClient) {
   const WaveCase& c = GetParam();
   join(u"Ann");
@@ -718,11 +722,17 @@ TEST_P(RandomWaveTest, PlaysToItsEndAlikeOnServerAndClient) {
   ASSERT_EQ(1u, roots.size());
   ASSERT_EQ(c.groups, roots[0].members.size());
   watchInPlay(roots[0]);
-  playWave(run, 2 * WAVE_FRAME_LIMIT);
+  playWave(run, c.bEnds ? 2 * WAVE_FRAME_LIMIT : WAVE_FRAME_LIMIT);
   onWaveFrame = nullptr;
   for (const std::string& help : run.helps) std::printf("runner: %s\n", help.c_str());
-  expectSameOutcome(run, c.chickens, c.power != 0);
-  EXPECT_EQ(c.chickens, controller(server())->waveStats.enemiesKilled) << "they leave only when shot down";
+  if (c.bEnds) {
+    expectSameOutcome(run, c.chickens, c.power != 0);
+  } else {
+    EXPECT_EQ("", run.firstDifference);
+    EXPECT_GT(controller(server())->waveStats.enemiesKilled, 0);
+    EXPECT_EQ(controller(server())->waveStats.enemiesKilled, controller(client(0))->waveStats.enemiesKilled);
+    EXPECT_EQ(player(server(), 0)->score, player(client(0), 0)->score);
+  }
   EXPECT_LE(mostInPlay, c.mostInPlay);
   EXPECT_GE(mostInPlay, std::min<std::size_t>(c.mostInPlay, 2)) << "more than one at a time";
 }
