@@ -20,11 +20,13 @@ constexpr float START_TANGENT = 10.0f;  // along the heading it leaves with
 }  // namespace
 
 void ChickenKamikaze::tick(double time, double dt) {
+  // The next dive is queued before the Navigator's tick: the server flies it from the tick that
+  // makes it, as the clients do from the tick that brings it.
+  if (ServerSideScope side; side.runs()) {
+    const Navigator* own = navigator.get();
+    if (own && own->isEmpty()) server_dive(server_pickTarget());
+  }
   Chicken::tick(time, dt);
-  ServerSideScope side;
-  if (!side.runs()) return;
-  const Navigator* own = navigator.get();
-  if (own && own->isEmpty()) server_dive(server_pickTarget());
 }
 
 Vector3f ChickenKamikaze::server_pickTarget() {

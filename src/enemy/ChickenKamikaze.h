@@ -27,7 +27,7 @@ class ChickenKamikaze : public Chicken {
   static constexpr float TARGET_SPAN = 0.9f;
 
   // --- operations replaced ---
-  // The chicken's tick, then (server side) the next dive once the queue is empty.
+  // Server side, the next dive once the queue has run empty; then the chicken's tick.
   void tick(double time, double dt) override;
 
   // --- other operations ---

@@ -12,11 +12,13 @@
 XAF_REGISTER_REPLICATED_GAME_CLASS(GroupRandomMotion, Group, 0x2a0926e4)
 
 void GroupRandomMotion::tick(double time, double dt) {
-  Group::tick(time, dt);
+  // The next leg is queued before the Navigator's tick: the server flies it from the tick that
+  // makes it, as the clients do from the tick that brings it.
   if (ServerSideScope side; side.runs()) {
     const Navigator* own = navigator.get();
     if (own && own->isEmpty()) queueNextLeg();
   }
+  Group::tick(time, dt);
 }
 
 void GroupRandomMotion::construct(float speed, bool isRate, float tangent, float left, float right, float bottom,

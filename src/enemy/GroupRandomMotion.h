@@ -10,7 +10,7 @@ class GroupRandomMotion : public Group {
   XAF_DECLARE_CLASS(GroupRandomMotion)
 
  public:
-  // The group's tick; then, on the server with nothing queued, the next leg.
+  // On the server with nothing queued, the next leg; then the group's tick.
   void tick(double time, double dt) override;
 
   // --- remote calls on every machine ---

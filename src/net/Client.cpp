@@ -1,5 +1,7 @@
 #include "net/Client.h"
 
+#include <limits>
+
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
 #include "core/TextFormat.h"
@@ -41,10 +43,26 @@ void Client::onConnect(Node&) { nextConnectTime += 999999.0; }
 void Client::onDisconnect(Node&) { quitReason = QUIT_DISCONNECTED; }
 
 void Client::processPacket(Packet& packet) {
+  if (bRefusedInitialState) return;
   NetRole::processPacket(packet);
-  if (bFirstPacket) {
-    CurrentScope scope(this);
-    postConstructAll();
-    bFirstPacket = false;
+  if (!bFirstPacket) return;
+  bFirstPacket = false;
+  if (packet.isMalformed()) {
+    refuseInitialState();
+    return;
   }
+  CurrentScope scope(this);
+  postConstructAll();
+}
+
+void Client::refuseInitialState() {
+  // Objects after the damaged one were created but never filled in: nothing of this world may be
+  // ticked or drawn, so it leaves the role's tree (the role still deletes it at its end) and the
+  // client leaves the game as if the server had gone.
+  XAF_LOG(u"WARNING: the server's initial state cannot be used; leaving the game.");
+  bRefusedInitialState = true;
+  if (root && root->parent == this) removeChild(root);
+  nextConnectTime = std::numeric_limits<double>::infinity();
+  disconnectAll();
+  quitReason = QUIT_DISCONNECTED;
 }

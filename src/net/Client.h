@@ -28,6 +28,7 @@ class Client : public NetRole {
   // quitReason 2.
   void onDisconnect(Node& node) override;
   // Executes the packet; after the first one (the full state), netPostConstruct on every object.
+  // A malformed first packet leaves the game (refuseInitialState); later packets are then ignored.
   void processPacket(Packet& packet) override;
   // A refusal; a game client role may show it.
   void onFailure(const UString& /*text*/) override {}
@@ -36,4 +37,9 @@ class Client : public NetRole {
   // Caller time after which the next CONNECT may be sent.
   double nextConnectTime = 0.0;
   bool bFirstPacket = true;
+  bool bRefusedInitialState = false;
+
+ private:
+  // Takes the half-built world out of the tree, disconnects and sets quitReason 2.
+  void refuseInitialState();
 };

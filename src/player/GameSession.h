@@ -85,6 +85,13 @@ class GameSession : public Context {
   // grow with it).
   virtual float getStarfieldSpeed() const = 0;
 
+  // --- the wave builder that game code calls ---
+  // In a body that runs on every machine: a formation of count kamikaze chickens that wait just
+  // outside the screen, at most active of them in play at a time, each at a point drawn from the
+  // shared generator. Sends no message and reads no state; the caller adds the formation where it
+  // belongs. It is the enemies' GroupFirstN, named here by the base this folder knows.
+  virtual GameObject* createKamikazePublic(std::int32_t count, std::int32_t active) = 0;
+
   // --- fields, in their documented order ---
   ContextBlender* starfield = nullptr;  // behind the world
   ContextBlender* worldContext = nullptr;  // the world; its children are the eight layers

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ErrorManager.h"
+#include "enemy/GroupFirstN.h"
 #include "net/NetRole.h"
 #include "player/GameSession.h"
 
@@ -19,7 +20,7 @@ class Chicken;
 class Enemy;
 class Group;
 class GroupDelay;
-class GroupFirstN;
+class GroupRandomMotion;
 class HudContext;
 class Navigator;
 class Packet;
@@ -142,6 +143,34 @@ class GameController : public GameSession {
   // rest 0. The flags mirror the knots left to right and top to bottom; both together also shift
   // them 50 to the right, so that a second set flies beside the first.
   GroupFirstN* createSurroundKnot4(std::int32_t chickensPerFill, float speed, bool bFlipX, bool bFlipY);
+
+  // The random formations: their places or headings come from the shared generator, one draw per
+  // statement in a fixed order, so every machine that starts a build with the same generator
+  // places everything at the same points.
+  // A count of 0 or less makes nothing of its kind; the messages are still shown.
+  // Squads of six chickens, one let in every 3 s, each at a random x within 0.8 of the half width,
+  // falling straight down through the screen at fallSpeed units per second and gone at the bottom.
+  // Two chickens dive in from above into the squad, four climb the screen's sides and swing in
+  // beside it. "Wave %d" and the title, 3 s each.
+  GroupDelay* createReinforcements(std::int32_t squads, float fallSpeed);
+  // count kamikaze chickens waiting, invulnerable, where a ray from the centre at a random angle
+  // leaves the screen grown by a tenth (1.1 times the half sizes); at most active of them in play,
+  // each diving on its own once let in. No message; also the final boss's call.
+  GroupFirstN* createKamikazePublic(std::int32_t count, std::int32_t active) override;
+  // The kamikaze wave: its title and subtitle (no wave number), danger rings in the lower left
+  // and lower right, then createKamikazePublic.
+  GroupFirstN* createKamikazeWave(std::int32_t count, std::int32_t active);
+  // The shapes and circles fly their chickens in from above to their places in groups, active of
+  // the groups in play at a time (3 for the squares and circles); the groups take the skins 0, 3,
+  // ... 21, then 1, 4, ... 22, then 1 again. "Wave %d" and the title, 3 s each.
+  // Triangles of six chickens, apex up, each group wandering to random points of the upper screen
+  // at speed units per second from a random heading; the groups stand at x -300, 0, 300 in turn.
+  GroupFirstN* createRandomTriangles(std::int32_t groups, std::int32_t active, float speed);
+  // Ten grids of columns by rows, 40 apart, wandering like the triangles over a taller area.
+  GroupFirstN* createRandomSquares(float speed, std::int32_t columns, std::int32_t rows);
+  // Rings of chickens on the radius around random points, each ring turning on the spot at half a
+  // radian per second; the chickens fly in along lanes spread across the top of the screen.
+  GroupFirstN* createStaticCircles(std::int32_t circles, std::int32_t chickens, float radius);
 
   // The crossing waves hold every enemy (or pair) waiting in a root GroupDelay that first delays
   // nothing and lets them in one at a time, each crossing the screen once and going at the far side.
@@ -271,6 +300,8 @@ class GameController : public GameSession {
   static Group* createPlainGroup();
   // A group that keeps one member in play at a time, the others waiting their turn.
   static GroupFirstN* createOneAtATime();
+  // The same with at most `active` members in play.
+  static GroupFirstN* createFirstN(std::int32_t active);
   // The opening of a wave builder: "Wave %d" in this machine's language with the wave number on
   // messenger 1, the title's text key on messenger 2, 3 s each.
   void announceWave(std::int32_t titleKey);
@@ -279,6 +310,15 @@ class GameController : public GameSession {
   // chicken of each fill has skin 15, the second 18 and the others 0; else the skin is left alone.
   static GroupFirstN* createQuarterFills(std::int32_t chickensPerFill, float speed,
                                          const std::array<std::vector<PathPoint>, 4>& paths, bool bLeadSkins);
+  // A reinforcement: a constructed chicken, banking, a member of the squad from the start.
+  static Chicken* createSquadChicken(Group& squad);
+  // A wandering shape's group at the index's place (x -300, 0 or 300, y 120), its heading drawn
+  // from the shared generator; it wanders to random points up to the height top.
+  static GroupRandomMotion* createWanderer(std::int32_t index, float speed, float top);
+  // A chicken of the skin, banking, in the group, flying in from the entry to its place (in the
+  // group's frame) at the rate.
+  static void addShapeChicken(Group& group, std::int32_t skin, float rate, const PathPoint& entry,
+                              const PathPoint& place);
   // Destroys the nodes marked deleted and marks those whose circle is gone.
   static void pruneCircleList(XafBase& list);
   void drawStatisticsPanel();

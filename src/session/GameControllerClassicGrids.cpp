@@ -41,9 +41,11 @@ Group* GameController::createPlainGroup() {
   return group;
 }
 
-GroupFirstN* GameController::createOneAtATime() {
+GroupFirstN* GameController::createOneAtATime() { return createFirstN(1); }
+
+GroupFirstN* GameController::createFirstN(std::int32_t active) {
   auto* group = spawn<GroupFirstN>();
-  group->construct(1);
+  group->construct(active);
   finishNew(group);
   return group;
 }

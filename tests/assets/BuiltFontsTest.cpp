@@ -1,8 +1,8 @@
 // The built font archives loaded into the engine's own fonts, the way the loader sets them up:
 // every code page's pages and table pass the fonts' assertions (pages that fit the table, one glyph
 // per code point, extra glyphs no taller than the main ones), the 1252 fonts compose their accented
-// letters from the accent glyphs, and Polish gets its letters from its own pages. The English
-// texts fit the room their widgets and narrator lines give them in these fonts.
+// letters from the accent glyphs, and Polish gets its letters from its own pages. The texts of
+// each written language fit the room their widgets and narrator lines give them in these fonts.
 
 #include <gtest/gtest.h>
 
@@ -93,69 +93,19 @@ class BuiltFontsTest : public RenderTest {
     makeFont("fontLargeTex", 1, 5, 11);
   }
 
-  FontTexts texts;
-  std::vector<std::unique_ptr<XafBase>> resources;
-  std::vector<std::unique_ptr<FontQuad>> fonts;
-};
-
-TEST_F(BuiltFontsTest, EveryCodePageLoadsIntoTheFonts) {
-  for (const std::string codePage : {"1252", "1250", "Japanese", "Korean"}) {
-    SCOPED_TRACE(codePage);
-    mount(codePage);
-    makeAllFonts();
-    for (const auto& font : fonts) {
-      EXPECT_GT(font->fontHeightRaw, 0);
-      EXPECT_NE(nullptr, font->getSymbol(u'A').pBaseQuad);
-      EXPECT_EQ(font->fontBaselineRaw, static_cast<int>(font->getSymbol(u'A').pBaseQuad->height));
-    }
-    EXPECT_NE(nullptr, fonts[1]->getSymbol(0x0005).pBaseQuad) << "the up arrow's icon";
-    TearDown();
-    SetUp();
-  }
-}
-
-TEST_F(BuiltFontsTest, WesternFontsComposeAccentsAndPolishHasItsLetters) {
-  mount("1252");
-  makeAllFonts();
-  FontQuad& small = *fonts[1];
-  const FontSymbol& eAcute = small.getSymbol(0x00E9);
-  EXPECT_EQ(small.getSymbol(u'e').pBaseQuad, eAcute.pBaseQuad);
-  EXPECT_EQ(small.getSymbol(0x00B4).pBaseQuad, eAcute.pAccentQuad);
-  // The accent sits over the lower-case letters, clear of the cell's top.
-  EXPECT_EQ(static_cast<int>(eAcute.pAccentQuad->height) - 4 + 1, eAcute.accentOffsetY);
-  EXPECT_EQ(small.getSymbol(0x007F).pBaseQuad, small.getSymbol(0x00EF).pBaseQuad) << "ï on the dotless i";
-  EXPECT_EQ(small.measureRaw(false, nullptr, 0, u"e").width, small.measureRaw(false, nullptr, 0, u"\u00E9").width);
-  TearDown();
-  SetUp();
-
-  mount("1250");
-  makeAllFonts();
-  for (const char16_t letter : {0x0105, 0x0119, 0x015B, 0x017C, 0x0141, 0x00D3})
-    EXPECT_NE(nullptr, fonts[4]->getSymbol(letter).pBaseQuad) << std::hex << int(letter);
-  EXPECT_EQ(nullptr, fonts[4]->getSymbol(0x0105).pAccentQuad) << "Polish composes nothing";
-}
-
-// The English and French texts in the fonts the loader makes, on the logical screen of 800 x 480
-// that every menu is laid out in: a caption inside its frame needs no squeezing (the frame's width
-// less its height, 46), a value clears the arrows of its choice, and hints, titles, descriptions
-// and the lines of the story stay inside the screen.
-TEST_F(BuiltFontsTest, EnglishAndFrenchInterfaceTextsFitTheirWidgets) {
-  mount("1252");
-  makeAllFonts();
-  FontQuad& small = *fonts[1];
-  FontQuad& medium = *fonts[3];
-  FontQuad& large = *fonts[4];
-  const UString mask;
-  Language::InputNames inputNames;
-  const Language table(mask, inputNames, &Language::fillCompiledIn);
-  const auto width = [](FontQuad& font, const UString& text) {
-    return font.getTextExtent(false, nullptr, 0, text).width;
-  };
-  const auto keyOf = [](int key) { return toUtf8(UString(TEXTKEYNAMES[key].keyString)); };
-
-  // The two rows of the 1252 fonts: English and the longer French.
-  for (const int row : {0, 1}) {
-    SCOPED_TRACE(row == 0 ? "en" : "fr");
+  // The texts of a row in the fonts the loader makes for its code page (mounted), on the logical
+  // screen of 800 x 480 that every menu is laid out in: a caption inside its frame needs no squeezing
+  // (the frame's width less its height, 46), a value clears the arrows of its choice, and hints,
+  // titles, descriptions and the lines of the story stay inside the screen.
+  void expectInterfaceTextsFit(int row) {
+    SCOPED_TRACE(toUtf8(UString(table.texts[row][LANGUAGEISOCODE])));
+    FontQuad& small = *fonts[1];
+    FontQuad& medium = *fonts[3];
+    FontQuad& large = *fonts[4];
+    const auto width = [](FontQuad& font, const UString& text) {
+      return font.getTextExtent(false, nullptr, 0, text).width;
+    };
+    const auto keyOf = [](int key) { return toUtf8(UString(TEXTKEYNAMES[key].keyString)); };
     constexpr float SCREEN = 800.0f - 2 * 10.0f;  // a margin of 10 at either edge
     constexpr float FRAME_HEIGHT = 46.0f;
     const auto fits = [&](FontQuad& font, float room, std::initializer_list<TextKey> keys) {
@@ -242,6 +192,69 @@ TEST_F(BuiltFontsTest, EnglishAndFrenchInterfaceTextsFitTheirWidgets) {
     for (int key = CREDITS1A1; key <= CREDITS10B44; ++key)
       EXPECT_LE(width(medium, table.texts[row][key]), SCREEN / 2) << keyOf(key);
   }
+
+  FontTexts texts;
+  const UString mask;
+  Language::InputNames inputNames;
+  const Language table{mask, inputNames, &Language::fillCompiledIn};
+  std::vector<std::unique_ptr<XafBase>> resources;
+  std::vector<std::unique_ptr<FontQuad>> fonts;
+};
+
+TEST_F(BuiltFontsTest, EveryCodePageLoadsIntoTheFonts) {
+  for (const std::string codePage : {"1252", "1250", "Japanese", "Korean"}) {
+    SCOPED_TRACE(codePage);
+    mount(codePage);
+    makeAllFonts();
+    for (const auto& font : fonts) {
+      EXPECT_GT(font->fontHeightRaw, 0);
+      EXPECT_NE(nullptr, font->getSymbol(u'A').pBaseQuad);
+      EXPECT_EQ(font->fontBaselineRaw, static_cast<int>(font->getSymbol(u'A').pBaseQuad->height));
+    }
+    EXPECT_NE(nullptr, fonts[1]->getSymbol(0x0005).pBaseQuad) << "the up arrow's icon";
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BuiltFontsTest, WesternFontsComposeAccentsAndPolishHasItsLetters) {
+  mount("1252");
+  makeAllFonts();
+  FontQuad& small = *fonts[1];
+  const FontSymbol& eAcute = small.getSymbol(0x00E9);
+  EXPECT_EQ(small.getSymbol(u'e').pBaseQuad, eAcute.pBaseQuad);
+  EXPECT_EQ(small.getSymbol(0x00B4).pBaseQuad, eAcute.pAccentQuad);
+  // The accent sits over the lower-case letters, clear of the cell's top.
+  EXPECT_EQ(static_cast<int>(eAcute.pAccentQuad->height) - 4 + 1, eAcute.accentOffsetY);
+  EXPECT_EQ(small.getSymbol(0x007F).pBaseQuad, small.getSymbol(0x00EF).pBaseQuad) << "ï on the dotless i";
+  EXPECT_EQ(small.measureRaw(false, nullptr, 0, u"e").width, small.measureRaw(false, nullptr, 0, u"\u00E9").width);
+  TearDown();
+  SetUp();
+
+  mount("1250");
+  makeAllFonts();
+  for (const char16_t letter : {0x0105, 0x0119, 0x015B, 0x017C, 0x0141, 0x00D3})
+    EXPECT_NE(nullptr, fonts[4]->getSymbol(letter).pBaseQuad) << std::hex << int(letter);
+  EXPECT_EQ(nullptr, fonts[4]->getSymbol(0x0105).pAccentQuad) << "Polish composes nothing";
+}
+
+// English and the longer French, Italian and Spanish in the 1252 fonts.
+TEST_F(BuiltFontsTest, WesternInterfaceTextsFitTheirWidgets) {
+  mount("1252");
+  makeAllFonts();
+  for (const int row : {0, 1, 3, 4}) expectInterfaceTextsFit(row);
+}
+
+// Polish in the 1250 fonts, Korean in the Korean ones.
+TEST_F(BuiltFontsTest, PolishAndKoreanInterfaceTextsFitTheirWidgets) {
+  mount("1250");
+  makeAllFonts();
+  expectInterfaceTextsFit(7);
+  TearDown();
+  SetUp();
+  mount("Korean");
+  makeAllFonts();
+  expectInterfaceTextsFit(6);
 }
 
 }  // namespace

@@ -72,6 +72,9 @@ TEST_F(ProfileManagerFileTest, AddingDeletingAndChangingTheCurrentProfile) {
   const Case cases[] = {
       {"a name of 21 characters is cut to 16 once current", {u"Abcdefghijklmnopqrstu"}, -1, -1, {u"Abcdefghijklmnop"}, 0},
       {"the cut never splits a surrogate pair", {pairAtTheCut}, -1, -1, {UString(15, u'p')}, 0},
+      {"a pair just after the cut keeps 16", {UString(16, u'p') + u"\U0001F414"}, -1, -1, {UString(16, u'p')}, 0},
+      {"a 17th character from the private use area", {UString(16, u'p') + u"\uE000"}, -1, -1, {UString(16, u'p')}, 0},
+      {"a 17th character below the surrogates", {UString(16, u'p') + u"q"}, -1, -1, {UString(16, u'p')}, 0},
       {"the newest profile is current", {u"Ann", u"Bob", u"Cyd"}, -1, -1, {u"Ann", u"Bob", u"Cyd"}, 2},
       {"deleting the current slot 2 of 4 moves slot 3 down", {u"A", u"B", u"C", u"D"}, 2, 2, {u"A", u"B", u"D"}, 2},
       {"deleting the last slot while it is current", {u"A", u"B", u"C"}, -1, 2, {u"A", u"B"}, 0},

@@ -1,60 +1,47 @@
 #!/usr/bin/env bash
-# The real program's first screens under Xvfb. After the loading screen has loaded every asset the
-# globals log the end of their start-up, and the screens come to the top in the order crash report
-# (only when an earlier run left a crash file), logo splash, intro story, main menu. Escape closes
-# each in turn; the empty stack ends the program by itself, cleanly and with status 0. Two runs:
-# with a crash log and without one.
+# The real program's first screens under Xvfb, as a new user meets them on a first start: loading,
+# the logo splash, the intro story and the main menu come up in that order (a frame of each is
+# saved with F9); a pointer press skips the story, the first player's name is typed into the
+# dialog that covers the menu, and Escape then Yes ends the program with status 0 and the numbered
+# shut-down lines. With E2E_FRAMES set to a folder, the saved frames are copied there to be looked
+# at. tests/e2e/crash_command.sh goes on from the menu to the crash command.
 # Usage: screens.sh <folder of the built program>
 set -euo pipefail
 
-source "$(dirname "$0")/lib/program.sh"
+E2E_TIMEOUT=280
+source "$(dirname "$0")/lib/screens.sh"
 
-# One run, closing the screens named (top first) with Escape as each one comes up.
-run_through() {
-  "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
-  pid=$!
-  wait_for 600 log_has "Global initialization complete at t=" || fail "the start-up of the globals did not end"
-  window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
-  [ -n "$window" ] || fail "no window found"
-  xdotool windowfocus --sync "$window"
-  # Escape is held until the press has shown (the next screen up, or the program gone): a loaded
-  # machine may run no engine turn while a short press comes and goes. A held key is no new press,
-  # so it closes one screen only; the release is held as long before the next press, so a turn sees
-  # the key up in between. A press no turn saw is made again.
-  local screens=("$@") i attempt
-  for i in "${!screens[@]}"; do
-    wait_for 100 log_has "Stand-in screen '${screens[$i]}' activated." || fail "'${screens[$i]}' was not activated"
-    if [ $((i + 1)) -lt ${#screens[@]} ]; then
-      for attempt in 1 2 3; do
-        xdotool keydown Escape
-        wait_for 50 log_has "Stand-in screen '${screens[$((i + 1))]}' activated." && break
-        xdotool keyup Escape
-        sleep 1
-      done
-      log_has "Stand-in screen '${screens[$((i + 1))]}' activated." || fail "Escape did not close '${screens[$i]}'"
-      xdotool keyup Escape
-      sleep 1
-    else
-      xdotool keydown Escape
-    fi
-  done
-  wait_exit 300
-  xdotool keyup Escape
-  [ "$status" -eq 0 ] || fail "the program ended with status $status"
+start
+wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
+save_frame splash
+# The splash ends by itself; the story's title logo and legal notice show from 6 s of its clock.
+wait_for 100 log_has "$story" || fail "the intro story did not follow the splash"
+sleep 7
+save_frame story
+skip_story
+sleep 1
+save_frame name
+enter_name Ann
+save_frame menu
+log_has "Global::saveUserData(): Saving." || fail "the main menu did not save the user data"
 
-  local expected=("Loader::Loader(): Loading resources...") screen
-  for screen in "$@"; do expected+=("StandInScreen::onActivate(): Stand-in screen '$screen' activated."); done
-  expected+=("deleteXAF(): XAF shutting down..." "Xaf::~Xaf(): Done. Clean exit.")
-  log_in_order "${expected[@]}"
-  log_has "Global::initPostLoader(): Global initialization complete at t=" || fail "no start-up line of the globals"
-}
-
-mkdir -p "$data"
-printf 'an earlier run\r\n' > "$data/crash.QX7Pellavin.log"
-run_through ContextErrorReport LogoSplashContext IntroStoryContext ContextMainGame
-echo "with a crash log: crash report, logo splash, intro story, main menu"
-
-rm -rf "$XDG_DATA_HOME"
-run_through LogoSplashContext IntroStoryContext ContextMainGame
-log_has "Stand-in screen 'ContextErrorReport' activated." && fail "a crash report without a crash file"
-echo "ok"
+# Escape asks first. The question comes up with the pointer on its first button, Yes, which Enter
+# clicks on its release.
+xdotool keydown Escape
+sleep 1
+xdotool keyup Escape
+sleep 1
+save_frame question
+xdotool keydown Return
+sleep 1
+xdotool keyup Return
+wait_exit 300
+[ "$status" -eq 0 ] || fail "Escape and Yes ended the program with status $status"
+expected=("Loader::Loader(): Loading resources..." "$splash" "$story" "$menu" "$menu"
+          "deleteXAF(): XAF shutting down..." "Xaf::~Xaf(): Initiating shutdown...")
+for n in $(seq 1 14); do expected+=("Xaf::~Xaf(): $n..."); done
+expected+=("Xaf::~Xaf(): Done. Clean exit.")
+log_in_order "${expected[@]}"
+log_has "Stand-in screen" && fail "a stand-in screen on a clean start"
+ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files after a clean run"
+echo "ok: loading, logo splash, intro story, name, main menu; Escape and Yes ended it"

@@ -8,7 +8,7 @@
 set -euo pipefail
 
 source "$(dirname "$0")/lib/program.sh"
-# A system language the shipped mask offers (French or German) would settle that language instead of English.
+# A system language the shipped mask offers other than English would settle that language instead.
 export LC_ALL=C LC_MESSAGES=C LANG=C
 config="$data/QX7Pellavin.cfg"
 window_shown() { grep -qF '"Vellaron OMVA"' < <(xwininfo -root -tree); }

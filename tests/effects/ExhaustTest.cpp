@@ -164,8 +164,21 @@ TEST_F(ExhaustTest, MissileExhaustBlowsShortLivedPuffsBackFromTheTail) {
     EXPECT_NEAR(-200.0f, p.velocity.x, 1e-3f);
   }
 
-  // Alpha from the phase before the advance; a life over spawns again at the tail.
+  // Alpha from the phase before the advance: a fresh puff is solid and fades as it ages.
   ExhaustParticle& p = exhaust.particles[0];
+  struct Fade {
+    float phase;
+    int alpha;
+  };
+  for (const Fade f : {Fade{0.0f, 255}, Fade{0.25f, 191}, Fade{0.75f, 63}, Fade{0.9f, 25}}) {
+    SCOPED_TRACE(f.phase);
+    p.phase = f.phase;
+    exhaust.tick(0.0, 0.0);
+    EXPECT_EQ(f.alpha, p.color.getAlpha());
+  }
+  // A life over spawns again at the tail (the puff of the last case above, rate 8).
+  localRandomSeed() = SEED_DRAWING_0;
+  exhaust.respawn(p);
   p.phase = 0.5f;
   exhaust.tick(0.0, 0.05);
   EXPECT_EQ(127, p.color.getAlpha());

@@ -698,7 +698,13 @@ TEST_F(LoaderTest, EveryLanguageLoadsItsFontsAndEveryCharacterOfItsTextsHasAGlyp
     EXPECT_EQ(u"<unknown>", globals->fontTiny->name);
     EXPECT_NE(nullptr, globals->fontTiny->getSymbol(u'!').pBaseQuad);
 
+    // The pages come from the folder of the language's code page; a row that asks for no composite
+    // characters gets none, its letters drawn whole.
     const UString codePage = table().getText(language, LANGUAGECODEPAGE);
+    const auto* smallPage = dynamic_cast<Texture*>(resource(u"fontSmallTex1"));
+    ASSERT_NE(nullptr, smallPage);
+    EXPECT_EQ(u"gfx/font/" + codePage + u"/font-small-1.tga", smallPage->fileName);
+    const bool bComposites = table().getText(language, LANGUAGECOMPOSITECHARS) == UString(u"Yes");
     for (FontQuad* font : {globals->fontSmall, globals->fontSmallOutline, globals->fontMedium, globals->fontLarge}) {
       SCOPED_TRACE(toUtf8(font->name));
       std::set<char16_t> missing;
@@ -707,6 +713,9 @@ TEST_F(LoaderTest, EveryLanguageLoadsItsFontsAndEveryCharacterOfItsTextsHasAGlyp
         for (char16_t c : text) {
           if (c == u' ' || c == u'\n' || c == u'\r' || c == FontQuad::MARKUP) continue;
           if (!font->getSymbol(c).pBaseQuad) missing.insert(c);
+          if (!bComposites) {
+            EXPECT_EQ(nullptr, font->getSymbol(c).pAccentQuad) << "U+" << std::hex << int(c);
+          }
           EXPECT_GT(font->measureRaw(false, nullptr, 0, UString(1, c)).width, 0);
         }
       }

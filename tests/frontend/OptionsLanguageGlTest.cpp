@@ -1,8 +1,8 @@
 // The language change from the options menu, end to end in one process: the program's shell runs
 // the engine on a real window with the OpenGL device, the built archives and the game globals;
-// once the loader is through, the options menu is opened and a click on Language, injected as the
-// window's mouse messages, makes the shell delete the engine at the end of that turn and build it
-// again, into the flag screen. The user configuration then holds defaultLanguage -1; a click on a
+// once the loader is through, presses skip the title screens, the options are opened from the main
+// menu, and a click on Language, all injected as the window's mouse messages, makes the shell
+// delete the engine at the end of that turn and build it again, into the flag screen. The user configuration then holds defaultLanguage -1; a click on a
 // flag loads on into that language. tests/e2e/options_language.sh runs this on a virtual X server.
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
 #include "frontend/ContextLanguageSelect.h"
+#include "frontend/ContextMain.h"
 #include "frontend/ContextMenu.h"
 #include "frontend/ContextOptions.h"
 #include "frontend/LanguageFlag.h"
@@ -29,6 +30,7 @@
 #include "render/ContextManager.h"
 #include "render/GameGlobal.h"
 #include "runtime/PointerMapping.h"
+#include "runtime/ProfileManager.h"
 #include "runtime/Shell.h"
 #include "runtime/ShellWindow.h"
 #include "runtime/TextTable.h"
@@ -122,13 +124,22 @@ class OptionsLanguageGlTest : public testing::Test {
 };
 
 TEST_F(OptionsLanguageGlTest, LanguageRebuildsTheEngineIntoTheFlagsAndAFlagLoadsOnInItsLanguage) {
-  // Through the loader to the title screens, over which the options menu is opened.
+  // Through the loader to the title screens; a player is named, so the menu comes up uncovered.
   ASSERT_TRUE(runUntil([] { return global && global->backgroundContext; })) << "the loader did not finish";
   ASSERT_EQ(0, xaf->pLanguage->current);
-  auto* options = new ContextOptions;
-  root()->push(options);
+  ProfileManager& profiles = *global->profileManager;
+  if (profiles.getProfileName(profiles.currentProfile).empty()) profiles.addProfile(u"Ann");
+  // A press each skips the splash and the story; it lands where the menu has no item.
+  auto* menu = dynamic_cast<ContextMain*>(static_cast<XafBase*>(top()->prev->prev));
+  ASSERT_NE(nullptr, menu);
+  for (int skip = 0; skip < 2; ++skip) clickAt(-300.0f, 120.0f);
   ASSERT_TRUE(shell->frameXAF());
-  ASSERT_EQ(options, top());
+  ASSERT_EQ(menu, top());
+  // The options, from the menu's button.
+  const Vector3f optionsButton = menu->optionsButton->position;
+  clickAt(optionsButton.x, optionsButton.y);
+  auto* options = dynamic_cast<ContextOptions*>(top());
+  ASSERT_NE(nullptr, options);
   ASSERT_NE(nullptr, options->language);
 
   // The click's release turn ends the engine: the next pass finds none and builds it again.

@@ -3,8 +3,9 @@
 // grouped by its own separator, its fractions with a full stop), and the shipped mask offering
 // the languages whose files are complete. The English row, which every translation starts from,
 // holds the texts that code formats, compares or shows as icons, and the texts the game's
-// description quotes, exactly, and a text of its own for every key; the French and German rows
-// hold their own forms of those texts, their keyboards' key caps among them.
+// description quotes, exactly, and a text of its own for every key; the French, German, Italian,
+// Spanish, Korean and Polish rows hold their own forms of those texts, their keyboards' key caps
+// among them.
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "../support/LocaleEnvironment.h"
+#include "core/CodePageTable.h"
 #include "core/PlatformUtils.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
@@ -97,7 +100,7 @@ TEST_F(CompiledInLanguages, NumbersAreGroupedByEachRowsSeparator) {
   }
 }
 
-TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishFrenchAndGerman) {
+TEST_F(CompiledInLanguages, TheShippedMaskOffersTheCompleteLanguages) {
   // The static configuration built beside the program.
   const UString shipped = getStaticConfigPath();
   std::ifstream in(toUtf8(shipped), std::ios::binary);
@@ -106,19 +109,24 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersEnglishFrenchAndGerman) {
   const std::size_t at = text.find("languageMask=");
   ASSERT_NE(std::string::npos, at);
   const std::string mask = text.substr(at + 13, text.find_first_of("\r\n", at) - at - 13);
-  EXPECT_EQ("11100000", mask);
+  EXPECT_EQ("11111011", mask);
 
   start(mask);
   for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
-    const bool offered = language <= 2;
+    const bool offered = language != 5;
     EXPECT_EQ(offered, table().isLanguageAvailable(language)) << language;
     table().setLanguage(language);
     EXPECT_EQ(offered ? language : 0, table().current) << language;
   }
 
-  // A system that reports French or German starts in it; one whose language is not offered in English.
-  const std::pair<const char*, int> systems[] = {
-      {"de_DE.UTF-8", 2}, {"de", 2}, {"fr_FR.UTF-8", 1}, {"nl_NL.UTF-8", 0}, {"C", 0}};
+  // A system that reports an offered language starts in it; one whose language is not offered in English.
+  const std::pair<const char*, int> systems[] = {{"de_DE.UTF-8", 2}, {"de", 2},
+                                                 {"fr_FR.UTF-8", 1}, {"it_IT.UTF-8", 3},
+                                                 {"it", 3},          {"es_ES.UTF-8", 4},
+                                                 {"es", 4},          {"ko_KR.UTF-8", 6},
+                                                 {"ko", 6},          {"pl_PL.UTF-8", 7},
+                                                 {"pl", 7},          {"ja_JP.UTF-8", 0},
+                                                 {"nl_NL.UTF-8", 0}, {"C", 0}};
   for (const auto& [lang, language] : systems) {
     LocaleEnvironment locale(nullptr, nullptr, lang);
     EXPECT_EQ(language, ContextLanguageSelect::autodetectLanguage()) << lang;
@@ -477,4 +485,468 @@ TEST_F(CompiledInLanguages, TheFrenchRowHoldsItsFormsOfTheTextsCodeReliesOn) {
   EXPECT_EQ(u", ?", names[platform::DIK_M]);
   EXPECT_EQ(u"(1) MANETTEBTN0", names[256 + 16]);
   EXPECT_EQ(u"SOURISBTN0", names[452]);
+}
+
+// The Italian forms of the texts code formats or shows as icons, the plain percent signs, the key
+// caps of an Italian keyboard, and the rows Italian keeps as they stand in English.
+TEST_F(CompiledInLanguages, TheItalianRowHoldsTheTextsCodeReliesOn) {
+  start("10010000");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // Formats, with the English conversions in English order.
+      {HELLO, u"Ciao, %s!"},
+      {FPSTESTRESULT, u"Media dei frame al secondo: %.1lf"},
+      {FPSTESTFAIL2, u"Hai bisogno di almeno %.0lf frame al secondo."},
+      {FAILEDWITHCODE, u"Fallito - codice di errore: %d"},
+      {ERRORREPORTUPLOADING, u"Invio dati dell'errore (%s bytes)."},
+      {ERRORMINVERSIONCLIENT, u"Occorre almeno la versione %s del gioco (tu hai la %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Il server deve avere almeno la versione %s del gioco (attualmente ha la %.2lf)."},
+      {CONNECTEDTO, u"Connesso a %s"},
+      {DISCONNECTEDFROM, u"Disconnesso da %s"},
+      {PLAYERJOINED, u"Il giocatore '%s' si \u00E8 associato."},
+      {PLAYERLEFT, u"Il giocatore '%s' ha abbandonato la partita."},
+      {NETMANAGERRECEIVEDERROR, u"Errore ricevuto: %s"},
+      {NETMANAGERMATCHEDWITH, u"Rilevato con: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Tentativo %d: Nessuna risposta."},
+      {WAVEX, u"Attacco %d"},
+      {WAVEWARP, u"Velocit\u00E0 curvatura 9.%d"},
+      {TIPCHAT, u"Premi %s per messaggi in chat con un altro giocatore"},
+      {TIPFLYAROUND, u"Usa il mouse o la tastiera (%s, %s, %s, %s) per volare intorno!"},
+      {TIPMISSILES2, u"Lancia i missili facendo click col tasto destro o premendo %s."},
+      {STEAM_ERRORCREATELOBBY, u"Impossibile creare una sessione: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Impossibile unirsi alla sessione: %s."},
+      // Plain percent signs, and the progress hint that says it in a word.
+      {MEDALWAVE90COINSHINT, u"Assegnata per aver raccolto il 90% delle monete in un singolo attacco"},
+      {MEDALWAVE90ACCURACYHINT, u"Assegnata per la precisione di tiro del 90% in un singolo attacco"},
+      {MEDALWAVE90FOODHINT, u"Assegnata per aver raccolto il 90% di cibo in un singolo attacco"},
+      {MEDALPLANET90KILLRATIOHINT, u"Assegnata per il rapporto di uccisione del 90% in un singolo sistema stellare"},
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Mostra la percentuale di danno per ogni attacco"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Indietro"},
+      {NEXT, u"Avanti  \x0A"},
+      {CANCEL, u"\x02  Cancella"},
+      {HELP, u"\x0D  Aiuto"},
+      {QUIT, u"\x02  Esci"},
+      {STEAM_REFRESH, u"\x0B Aggiorna"},
+      {STEAM_CREATENEWGAME, u"\x10 Crea nuova partita"},
+      // The caps of an Italian keyboard, Num Lock without an icon, and the default word.
+      {DIK_NUMLOCK, u"BLOC NUM"},
+      {DIK_MINUS, u"APOSTROFO"},
+      {DIK_EQUALS, u"\u00EC"},
+      {DIK_Y, u"Y"},
+      {DIK_LBRACKET, u"\u00E8"},
+      {DIK_RBRACKET, u"PI\u00D9"},
+      {DIK_SEMICOLON, u"\u00F2"},
+      {DIK_APOSTROPHE, u"\u00E0"},
+      {DIK_GRAVE, u"BACKSLASH"},
+      {DIK_BACKSLASH, u"\u00F9"},
+      {DIK_Z, u"Z"},
+      {DIK_SLASH, u"MENO"},
+      {DIK_OEM_102, u"MINORE"},
+      {DIK_UNKNOWN, u"SCONOSCIUTO"},
+      // The language's own data.
+      {LANGUAGENAME, u"Italiano"},
+      {LANGUAGEISOCODE, u"it"},
+      {LANGUAGECODEPAGE, u"1252"},
+      {THOUSANDSEPARATOR, u"."},
+      {DECIMALSEPARATOR, u","},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[3][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The 67 rows Italian keeps as they stand in English: the 32 joystick buttons and 35 more.
+  for (int key = DIK_JOYBUTTON0; key <= DIK_JOYBUTTON31; ++key)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[3][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  const TextKey keptInEnglish[] = {DIK_PREVTRACK,
+                                   DIK_COLON,
+                                   DIK_UNDERLINE,
+                                   DIK_UNLABELED,
+                                   DIK_NEXTTRACK,
+                                   DIK_MUTE,
+                                   DIK_POWER,
+                                   DIK_SLEEP,
+                                   DIK_WAKE,
+                                   DIK_MEDIASELECT,
+                                   NO,
+                                   OFF,
+                                   ON,
+                                   STOP,
+                                   VSYNC,
+                                   CONTROLSALTFIRE,
+                                   CONTROLSEMERGENCYCOMBO,
+                                   DEVICE_MOUSE,
+                                   DEVICE_JOYSTICK,
+                                   DEVICE_GAMEPAD,
+                                   DEVICE_TOUCHSCREEN,
+                                   ENUMNETCONNECTIONTYPE1,
+                                   ENUMNETCONNECTIONTYPE3,
+                                   CUTSCENECOMETS7,
+                                   CUTSCENEENTERPRISE2,
+                                   CUTSCENEFOODDETOUR6,
+                                   CUTSCENEFOODDETOUR10,
+                                   CUTSCENEINTRO2X13,
+                                   CUTSCENEMEANWHILE1X6,
+                                   CUTSCENEMEANWHILE3X3,
+                                   CUTSCENEMEANWHILE4X1,
+                                   CUTSCENENAP1,
+                                   CUTSCENENAP4,
+                                   IOS_ENUMSENSITIVITY1,
+                                   IOS_ENUMSENSITIVITY4};
+  for (const TextKey key : keptInEnglish)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[3][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // With Italian current: numbers grouped by a point, fractions still printed with one, and the
+  // input names of an Italian keyboard and of the joysticks.
+  table().setLanguage(3);
+  ASSERT_EQ(3, table().current);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1.000", formatNumber(1000));
+  EXPECT_EQ(u"1.234.567", formatNumber(1234567));
+  EXPECT_EQ(u"Invio dati dell'errore (1.234.567 bytes).",
+            formatString(table().getText(ERRORREPORTUPLOADING), formatNumber(1234567)));
+  EXPECT_EQ(u"Media dei frame al secondo: 59.8", formatString(table().getText(FPSTESTRESULT), 59.8));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"Y", names[platform::DIK_Y]);
+  EXPECT_EQ(u"Z", names[platform::DIK_Z]);
+  EXPECT_EQ(u"BLOC NUM", names[platform::DIK_NUMLOCK]);
+  EXPECT_EQ(u"(1) JOYBUTTON0", names[256 + 16]);
+  EXPECT_EQ(u"SCONOSCIUTO-250", names[250]);
+}
+
+// The Spanish forms of the texts code formats or shows as icons, the plain percent sign of the
+// progress hint, the key caps of a Spanish keyboard, and the rows Spanish keeps in English: the
+// joystick inputs, the device names and the game browser's rows.
+TEST_F(CompiledInLanguages, TheSpanishRowHoldsTheTextsCodeReliesOn) {
+  start("10001000");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // Formats, with the English conversions in English order.
+      {HELLO, u"\u00A1Hola, %s!"},
+      {FPSTESTRESULT, u"Porcentaje de fotogramas por segundo: %.1lf"},
+      {FPSTESTFAIL2, u"Necesitas, al menos, %.0lf fotogramas por segundo."},
+      {FAILEDWITHCODE, u"Fallo con el c\u00F3digo: %d"},
+      {ERRORREPORTUPLOADING, u"Enviando la informaci\u00F3n del error (%s bytes)."},
+      {ERRORMINVERSIONCLIENT, u"Necesitas, al menos, la versi\u00F3n %s del juego (tu tienes la %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"El servidor debe ser al menos la versi\u00F3n %s del juego (\u00E9sta es %.2lf)."},
+      {CONNECTEDTO, u"Conectado a %s"},
+      {DISCONNECTEDFROM, u"Desconectado desde %s"},
+      {PLAYERJOINED, u"El Jugador '%s' se ha unido."},
+      {PLAYERLEFT, u"El Jugador '%s' ha dejado el juego."},
+      {NETMANAGERRECEIVEDERROR, u"Error recibido: %s"},
+      {NETMANAGERMATCHEDWITH, u"Corresponde con: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Intento %d: No responde."},
+      {WAVEX, u"Oleada %d"},
+      {WAVEWARP, u"Gira 9.%d"},
+      {TIPCHAT, u"Aprieta %s para chatear con otros Jugadores"},
+      {TIPFLYAROUND, u"Usa tu mouse o teclado (%s, %s, %s, %s) para volar!"},
+      {TIPMISSILES2, u"Dispara misiles apretando el bot\u00F3n derecho del mouse o apretando %s."},
+      // A plain percent sign.
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Muestra el % de los da\u00F1os causados en cada oleada"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Atr\u00E1s"},
+      {NEXT, u"Siguiente  \x0A"},
+      {CANCEL, u"\x02  Cancelar"},
+      {HELP, u"\x0D  Ayuda"},
+      {QUIT, u"\x02  Salir"},
+      // The caps of a Spanish keyboard where they differ from a US one.
+      {DIK_SEMICOLON, u"\u00D1"},
+      {DIK_EQUALS, u"\u00A1"},
+      {DIK_BACKSLASH, u"\u00C7"},
+      {DIK_GRAVE, u"\u00BA"},
+      {DIK_SLASH, u"-"},
+      {DIK_OEM_102, u"<"},
+      // The language's own data.
+      {LANGUAGENAME, u"Espa\u00F1ol"},
+      {LANGUAGEISOCODE, u"es"},
+      {LANGUAGECODEPAGE, u"1252"},
+      {THOUSANDSEPARATOR, u"."},
+      {DECIMALSEPARATOR, u","},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[4][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The rows Spanish keeps as they stand in English: the joystick inputs, the five device names and
+  // the sixteen rows of the game browser, its two icon rows among them.
+  for (int key = DIK_JOYUP; key <= DIK_JOYBUTTON31; ++key)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[4][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  for (int key = DEVICE_KEYBOARD; key <= DEVICE_TOUCHSCREEN; ++key)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[4][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  EXPECT_EQ(u"Keyboard", UString(table().texts[4][DEVICE_KEYBOARD]));
+  for (int key = STEAM_LOBBYBROWSER; key <= STEAM_PRESENSEMULTIPLAYER; ++key)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[4][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // With Spanish current: numbers grouped by a point, a wave's title, the four direction keys of
+  // the flying tip, and the code page that names the font archive and picks the built-in table.
+  table().setLanguage(4);
+  ASSERT_EQ(4, table().current);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1.000.000", formatNumber(1000000));
+  EXPECT_EQ(u"Oleada 7", formatString(table().getText(WAVEX), 7));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"Usa tu mouse o teclado (\x05, \x06, \x03, \x04) para volar!",
+            formatString(table().getText(TIPFLYAROUND), names[platform::DIK_UP], names[platform::DIK_DOWN],
+                         names[platform::DIK_LEFT], names[platform::DIK_RIGHT]));
+  EXPECT_EQ(u"\u00D1", names[platform::DIK_SEMICOLON]);
+  EXPECT_EQ(u"(1) JOYBUTTON0", names[256 + 16]);
+  // The font archive is the main archive's name, "." and this text.
+  const UString codePage = table().getText(LANGUAGECODEPAGE);
+  EXPECT_EQ(u"1252", codePage);
+  EXPECT_EQ(CodePageTable::findBuiltIn("1252"), CodePageTable::findBuiltIn(codePage));
+  EXPECT_NE(nullptr, CodePageTable::findBuiltIn(codePage));
+}
+
+// The Polish row: the texts code formats or shows as icons, the plain percent sign, the default input
+// word, the meta rows, and the rows Polish keeps in English, letter for letter.
+TEST_F(CompiledInLanguages, ThePolishRowHoldsItsFormsOfTheTextsCodeReliesOn) {
+  start("10000001");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // The language's own data.
+      {LANGUAGENAME, u"Polski"},
+      {LANGUAGEISOCODE, u"pl"},
+      {LANGUAGECODEPAGE, u"1250"},
+      {LANGUAGEREADINGORDER, u"LTR"},
+      {LANGUAGECOMPOSITECHARS, u"No"},
+      {THOUSANDSEPARATOR, u" "},
+      {DECIMALSEPARATOR, u","},
+      // Formats, with the English conversions in English order.
+      {HELLO, u"Witaj, %s!"},
+      {FPSTESTRESULT, u"Klatek na sek. (\u015Bred.): %.1lf"},
+      {FPSTESTFAIL2, u"Potrzebujesz przynajmniej %.0lf klatek na sekund\u0119."},
+      {FAILEDWITHCODE, u"Niepowodzenie; kod: %d"},
+      {ERRORREPORTUPLOADING, u"Wysy\u0142\u0105nie danych o b\u0142\u0119dzie (%s bajt\u00F3w)."},
+      {ERRORMINVERSIONCLIENT, u"Wymagana jest co najmniej wersja %s tej gry (Twoja wersja %.2lf)."},
+      {ERRORMINVERSIONSERVER, u"Serwer musi mie\u0107 co najmniej wersj\u0119 %s tej gry (teraz ma %.2lf)."},
+      {CONNECTEDTO, u"Po\u0142\u0105czony z %s"},
+      {DISCONNECTEDFROM, u"Roz\u0142\u0105czony z %s"},
+      {PLAYERJOINED, u"Do\u0142\u0105czy\u0142 gracz '%s'."},
+      {PLAYERLEFT, u"Gracz '%s' opu\u015Bci\u0142 gr\u0119."},
+      {NETMANAGERRECEIVEDERROR, u"Napotkany b\u0142\u0105d: %s"},
+      {NETMANAGERMATCHEDWITH, u"Dopasowano do: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"Pr\u00F3ba %d: Brak odpowiedzi."},
+      {WAVEX, u"Fala %d"},
+      {WAVEWARP, u"Warp 9.%d"},
+      {TIPCHAT, u"Wci\u015Bnij %s aby rozmawia\u0107 z innymi graczami"},
+      {TIPFLYAROUND, u"U\u017Cywaj myszy lub klawiatury (%s, %s, %s, %s) aby porusza\u0107 statkiem!"},
+      {TIPMISSILES2, u"Prawy przycisk myszy lub %s strzela rakiet\u0105."},
+      {STEAM_ERRORCREATELOBBY, u"Failed to create lobby: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Failed to join lobby: %s."},
+      // The plain percent sign of the progress hint.
+      {UNLOCKABLEPROGRESSINDICATORHINT, u"Pokazuje % zniszcze\u0144 dla ka\u017Cdej fali"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  Wstecz"},
+      {NEXT, u"Dalej  \x0A"},
+      {CANCEL, u"\x02  Anuluj"},
+      {HELP, u"\x0D  Pomoc"},
+      {QUIT, u"\x02  Wyjd\u017A"},
+      {STEAM_REFRESH, u"\x0B Refresh"},
+      {STEAM_CREATENEWGAME, u"\x10 Create new game"},
+      // The player controls, the default input word and the two country rows of its own.
+      {CONTROLS0, u"Sterowanie graczem"},
+      {CONTROLS0DOTS, u"Sterowanie graczem..."},
+      {CONTROLS1, u"Sterowanie - Gracz 1"},
+      {CONTROLS1DOTS, u"Sterowanie - Gracz 1..."},
+      {CONTROLS2, u"Sterowanie - Gracz 2"},
+      {CONTROLS2DOTS, u"Sterowanie - Gracz 2..."},
+      {DIK_UNKNOWN, u"NIEZNANY"},
+      {COUNTRYNONE, u"nieznany"},
+      {COUNTRYPL, u"Polska"},
+      {MUTEAUDIO, u"Mute audio"},
+      {BONUSNAME4, u"Weapon switch"},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[7][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The rows Polish keeps as they stand in English: five key names, a few words and titles, the
+  // sixteen lobby rows, and every country name but Poland's.
+  std::vector<int> english = {DIK_OEM_102, DIK_UNDERLINE,     DIK_UNLABELED, DIK_SLEEP, DIK_WAKE,
+                              STOP,        MUTEAUDIO,         MUTEAUDIOHINT, THEEND,    PLANETNAME11,
+                              BONUSNAME4,  CUTSCENEINTRO2X13, WAVEWARP};
+  for (int key = STEAM_LOBBYBROWSER; key <= STEAM_PRESENSEMULTIPLAYER; ++key) english.push_back(key);
+  for (int key = COUNTRYAF; key <= COUNTRYZW; ++key)
+    if (key != COUNTRYPL) english.push_back(key);
+  for (const int key : english)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[7][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // With Polish current: numbers grouped by a plain space, fractions with a full stop, and the
+  // input names of a Polish keyboard.
+  table().setLanguage(7);
+  ASSERT_EQ(7, table().current);
+  EXPECT_EQ(0, table().rtl);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1 234 567", formatNumber(1234567));
+  EXPECT_EQ(u"Klatek na sek. (\u015Bred.): 42.5", formatString(table().getText(FPSTESTRESULT), 42.5));
+  EXPECT_EQ(u"Wysy\u0142\u0105nie danych o b\u0142\u0119dzie (123 456 bajt\u00F3w).",
+            formatString(table().getText(ERRORREPORTUPLOADING), formatNumber(123456)));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"NIEZNANY-250", names[250]);
+  EXPECT_EQ(u"Q", names[platform::DIK_Q]);
+  EXPECT_EQ(u"Z", names[platform::DIK_Z]);
+  EXPECT_EQ(u"AltGr", names[platform::DIK_RMENU]);
+  EXPECT_EQ(u"(1) JOYPRZYCISK0", names[256 + 16]);
+}
+
+// The Korean row: the texts code formats or shows as icons, the plain percent sign of a medal hint,
+// the meta rows, and the rows Korean keeps in English, letter for letter.
+TEST_F(CompiledInLanguages, TheKoreanRowHoldsItsFormsOfTheTextsCodeReliesOn) {
+  start("10000010");
+  const std::pair<TextKey, const char16_t*> pinned[] = {
+      // The language's own data.
+      {LANGUAGENAME, u"\uD55C\uAD6D\uC5B4"},
+      {LANGUAGEISOCODE, u"ko"},
+      {LANGUAGECODEPAGE, u"Korean"},
+      {LANGUAGEREADINGORDER, u"LTR"},
+      {LANGUAGECOMPOSITECHARS, u"No"},
+      {THOUSANDSEPARATOR, u","},
+      {DECIMALSEPARATOR, u"."},
+      // Formats, with the English conversions in English order.
+      {HELLO, u"\uC548\uB155\uD558\uC138\uC694, %s!"},
+      {FPSTESTRESULT, u"\uD3C9\uADE0 \uCD08\uB2F9 \uD504\uB808\uC784\uC218: %.1lf"},
+      {FPSTESTFAIL2,
+       u"\uB124\uD2B8\uC6CD \uAC8C\uC784\uC744 \uC704\uD574\uC11C\uB294 \uCD5C\uC18C\uD55C "
+       u"\uCD08\uB2F9 %.0lf \uD504\uB808\uC784\uC218\uAC00 \uD544\uC694\uD569\uB2C8\uB2E4."},
+      {FAILEDWITHCODE, u"\uC5D0\uB7EC \uCF54\uB4DC: %d"},
+      {ERRORREPORTUPLOADING, u"\uBB38\uC81C\uC810 \uB370\uC774\uD0C0 \uC804\uC1A1\uC911 (%s \uBC14\uC774\uD2B8)."},
+      {ERRORMINVERSIONCLIENT,
+       u"\uCD5C\uC18C\uD55C %s \uBC84\uC83C\uC758 \uAC8C\uC784\uC774 \uD544\uC694\uD569\uB2C8\uB2E4 "
+       u"(\uD604\uC7AC %.2lf \uBC84\uC83C \uAC8C\uC784\uBCF4\uC720)."},
+      {ERRORMINVERSIONSERVER,
+       u"\uC11C\uBC84\uB294 \uCD5C\uC18C\uD55C %s \uBC84\uC83C\uC758 \uAC8C\uC784\uC774 "
+       u"\uD544\uC694\uD569\uB2C8\uB2E4 (\uD604\uC7AC %.2lf \uBC84\uC83C \uAC8C\uC784\uBCF4\uC720)."},
+      {CONNECTEDTO, u"%s\uC5D0 \uC5F0\uACB0\uB418\uC5C8\uC2B5\uB2C8\uB2E4"},
+      {DISCONNECTEDFROM, u"%s\uC5D0\uC11C \uC5F0\uACB0\uC774 \uB04A\uC5B4\uC84C\uC2B5\uB2C8\uB2E4"},
+      {PLAYERJOINED, u"'%s' \uD50C\uB808\uC774\uC5B4 \uC785\uC7A5."},
+      {PLAYERLEFT, u"'%s' \uD50C\uB808\uC774\uC5B4 \uD1F4\uC7A5."},
+      {NETMANAGERRECEIVEDERROR, u"\uC624\uB958 \uBC1C\uACAC: %s"},
+      {NETMANAGERMATCHEDWITH, u"\uB9E4\uCE58: %s"},
+      {NETMANAGERATTEMPTNORESPONSE, u"%d \uBC88\uC2DC\uB3C4: \uC751\uB2F5\uC774 \uC5C6\uC2B5\uB2C8\uB2E4."},
+      {WAVEX, u"\uC6E8\uC774\uBE0C %d"},
+      {WAVEWARP, u"\uC6CC\uD504 9.%d"},
+      {TIPCHAT,
+       u"%s\uD0A4\uB97C \uB20C\uB7EC \uB2E4\uB978 \uD50C\uB808\uC774\uC5B4\uC640 \uCC44\uD305\uD569\uB2C8\uB2E4"},
+      {TIPFLYAROUND,
+       u"\uB9C8\uC6B0\uC2A4\uB098 \uD0A4\uBCF4\uB4DC\uB97C \uC0AC\uC6A9\uD558\uC5EC (%s, %s, %s, %s) "
+       u"\uC774\uB3D9\uD569\uB2C8\uB2E4!"},
+      {TIPMISSILES2,
+       u"\uB9C8\uC6B0\uC2A4 \uC624\uB978\uCABD \uBC84\uD2BC\uC744 \uD074\uB9AD\uD558\uAC70\uB098 "
+       u"%s\uD0A4\uB97C \uB20C\uB7EC \uBBF8\uC0AC\uC77C\uC744 \uBC1C\uC0AC\uD569\uB2C8\uB2E4."},
+      {STEAM_ERRORCREATELOBBY, u"Failed to create lobby: %s."},
+      {STEAM_ERRORJOINLOBBY, u"Failed to join lobby: %s."},
+      // The plain percent sign of the coin medal's hint.
+      {MEDALWAVE90COINSHINT,
+       u"\uC2F1\uAE00\uC6E8\uC774\uBE0C\uC5D0\uC11C 90% \uC774\uC0C1\uC758 \uB3D9\uC804\uC744 "
+       u"\uD68D\uB4DD\uD558\uBA74 \uC218\uC5EC\uB429\uB2C8\uB2E4"},
+      // Icon glyphs, with the blanks that set them apart from the words.
+      {DIK_UP, u"\x05"},
+      {DIK_LEFT, u"\x03"},
+      {DIK_RIGHT, u"\x04"},
+      {DIK_DOWN, u"\x06"},
+      {BACK, u"\x09  \uB4A4\uB85C"},
+      {NEXT, u"\uB2E4\uC74C  \x0A"},
+      {CANCEL, u"\x02  \uCDE8\uC18C"},
+      {HELP, u"\x0D  \uB3C4\uC6C0\uB9D0"},
+      {QUIT, u"\x02  \uB05D\uB0B4\uAE30"},
+      {STEAM_REFRESH, u"\x0B Refresh"},
+      {STEAM_CREATENEWGAME, u"\x10 Create new game"},
+      // The player controls, each once.
+      {CONTROLS0, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885"},
+      {CONTROLS0DOTS, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885..."},
+      {CONTROLS1, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885 1"},
+      {CONTROLS1DOTS, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885 1..."},
+      {CONTROLS2, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885 2"},
+      {CONTROLS2DOTS, u"\uD50C\uB808\uC774\uC5B4 \uC870\uC885 2..."},
+      {DIK_UNKNOWN, u"UNKNOWN"},
+  };
+  for (const auto& [key, text] : pinned)
+    EXPECT_EQ(UString(text), table().texts[6][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+
+  // The rows Korean keeps as they stand in English: 35 input names besides the default word, the
+  // mouse-button choice, the devices, three titles, two countries, the privacy consent and the
+  // sixteen lobby rows. Every other country name is written in Hangul.
+  std::vector<int> english = {DIK_MINUS,
+                              DIK_EQUALS,
+                              DIK_LBRACKET,
+                              DIK_RBRACKET,
+                              DIK_SEMICOLON,
+                              DIK_APOSTROPHE,
+                              DIK_GRAVE,
+                              DIK_BACKSLASH,
+                              DIK_COMMA,
+                              DIK_PERIOD,
+                              DIK_SLASH,
+                              DIK_MULTIPLY,
+                              DIK_CAPITAL,
+                              DIK_NUMLOCK,
+                              DIK_SUBTRACT,
+                              DIK_ADD,
+                              DIK_OEM_102,
+                              DIK_UNDERLINE,
+                              DIK_UNLABELED,
+                              DIK_NEXTTRACK,
+                              DIK_MUTE,
+                              DIK_PLAYPAUSE,
+                              DIK_MEDIASTOP,
+                              DIK_WEBHOME,
+                              DIK_NUMPADCOMMA,
+                              DIK_SLEEP,
+                              DIK_WAKE,
+                              DIK_WEBSEARCH,
+                              DIK_WEBFAVORITES,
+                              DIK_WEBREFRESH,
+                              DIK_WEBSTOP,
+                              DIK_WEBFORWARD,
+                              DIK_WEBBACK,
+                              DIK_MYCOMPUTER,
+                              DIK_MEDIASELECT,
+                              CONTROLSMOUSEBUTTONSHINT,
+                              ENUMCONTROLSMOUSEBUTTON0,
+                              ENUMCONTROLSMOUSEBUTTON1,
+                              ENUMCONTROLSMOUSEBUTTON2,
+                              DEVICE_KEYBOARD,
+                              DEVICE_MOUSE,
+                              DEVICE_JOYSTICK,
+                              DEVICE_GAMEPAD,
+                              DEVICE_TOUCHSCREEN,
+                              THEEND,
+                              CREDITS6A,
+                              BOSSUCOA2,
+                              COUNTRYRS,
+                              COUNTRYME,
+                              IOS_GDPR1,
+                              IOS_GDPR2,
+                              IOS_GDPR_WITHADS};
+  for (int key = STEAM_LOBBYBROWSER; key <= STEAM_PRESENSEMULTIPLAYER; ++key) english.push_back(key);
+  for (const int key : english)
+    EXPECT_EQ(UString(table().texts[0][key]), table().texts[6][key]) << toUtf8(UString(TEXTKEYNAMES[key].keyString));
+  for (int key = COUNTRYNONE; key <= COUNTRYZW; ++key) {
+    if (key == COUNTRYRS || key == COUNTRYME) continue;
+    const UString name = table().texts[6][key];
+    EXPECT_TRUE(
+        std::all_of(name.begin(), name.end(), [](char16_t c) { return c == u' ' || (c >= 0xAC00 && c <= 0xD7A3); }))
+        << toUtf8(UString(TEXTKEYNAMES[key].keyString)) << " \"" << toUtf8(name) << "\"";
+  }
+
+  // With Korean current: left to right, numbers grouped by commas, the byte count of a crash
+  // report, and the default input word.
+  table().setLanguage(6);
+  ASSERT_EQ(6, table().current);
+  EXPECT_EQ(0, table().rtl);
+  EXPECT_EQ(u"999", formatNumber(999));
+  EXPECT_EQ(u"1,234,567", formatNumber(1234567));
+  EXPECT_EQ(u"\uBB38\uC81C\uC810 \uB370\uC774\uD0C0 \uC804\uC1A1\uC911 (123,456 \uBC14\uC774\uD2B8).",
+            formatString(table().getText(ERRORREPORTUPLOADING), formatNumber(123456)));
+  EXPECT_TRUE(formatString(table().getText(FPSTESTRESULT), 42.5).ends_with(u": 42.5"));
+  const auto& names = engine->pXafInput->inputNames;
+  EXPECT_EQ(u"UNKNOWN-250", names[250]);
+  EXPECT_EQ(u"Q", names[platform::DIK_Q]);
+  EXPECT_EQ(u"(1) \uC870\uC774 \uBC84\uD2BC0", names[256 + 16]);
 }

@@ -6,10 +6,13 @@
 //      kind, flags, precision and order, as formatString reads them; no other key holds any;
 //   2. a "%" outside a conversion only in the keys marked plain, which are never formats;
 //   3. characters below U+0020 only in the icon keys, in the icon's form;
-//   4. the rows of code pages 1252 and 1250 within their built-in tables;
+//   4. the rows of code pages 1252 and 1250 within their built-in tables, the Korean row within
+//      printable ASCII, "©", "™" and the Hangul syllables;
 //   5. empty exactly where the key list marks a row empty;
 //   6. the meta rows exact, the separators one character;
-//   7. at most three pieces in a narrated line (two from messenger 2), two in a firing tip.
+//   7. at most three pieces in a narrated line (two from messenger 2), two in a firing tip;
+//   8. the Japanese row in its own characters: ASCII, hiragana, katakana with the long-vowel mark,
+//      kanji and the marks of its punctuation; no full-width forms and no ideographic space.
 
 #include <gtest/gtest.h>
 
@@ -141,9 +144,18 @@ void checkIcons(int language, int key, std::u16string_view text, std::vector<Fau
 
 // ---- rule 4: code pages -----------------------------------------------------------------------
 
+// The Korean row's repertoire: printable ASCII, the copyright and trade mark signs, and the Hangul
+// syllables (no Hanja, no full-width forms); the icons' characters are rule 3's.
+bool isKoreanCharacter(char16_t c) { return c < 0x7F || c == 0x00A9 || c == 0x2122 || (c >= 0xAC00 && c <= 0xD7A3); }
+
 void checkCodePage(int language, std::u16string_view text, std::vector<Fault>& faults) {
+  if (language == KO) {
+    const auto stray = std::find_if_not(text.begin(), text.end(), isKoreanCharacter);
+    if (stray != text.end()) faults.push_back({4, codePoint(*stray) + " is outside the Korean characters"});
+    return;
+  }
   const char* codePage = language <= ES ? "1252" : language == PL ? "1250" : nullptr;
-  if (!codePage) return;  // the Japanese and Korean rows are checked against their font pages' tables
+  if (!codePage) return;  // the Japanese row is checked against its font pages' table
   const CodePageTable::Table* table = CodePageTable::findBuiltIn(codePage);
   ASSERT_NE(nullptr, table);
   for (char16_t c : text)
@@ -208,6 +220,25 @@ void checkPieces(int key, std::u16string_view text, std::vector<Fault>& faults) 
     faults.push_back({7, "a firing tip holds one \"|\" between its two lines"});
 }
 
+// ---- rule 8: the Japanese characters -----------------------------------------------------------
+
+// What the Japanese texts are written in. The icon characters are rule 3's, and the copyright line
+// keeps the sign of the English one.
+bool isJapaneseCharacter(char16_t c) {
+  constexpr std::u16string_view MARKS = u"\u3001\u3002\u300C\u300D\u3005";  // 、 。 「 」 々
+  return (c >= u' ' && c <= u'~') || (c >= u'\u3041' && c <= u'\u3096') || (c >= u'\u30A1' && c <= u'\u30FA') ||
+         c == u'\u30FC' || (c >= u'\u4E00' && c <= u'\u9FFF') || MARKS.find(c) != std::u16string_view::npos;
+}
+
+void checkJapanese(int language, int key, std::u16string_view text, std::vector<Fault>& faults) {
+  if (language != JA) return;
+  for (char16_t c : text)
+    if (c >= u' ' && !isJapaneseCharacter(c) && !(key == COPYRIGHT && c == u'\u00A9')) {
+      faults.push_back({8, codePoint(c) + " is none of the Japanese characters"});
+      return;
+    }
+}
+
 // ---- the lint ---------------------------------------------------------------------------------
 
 std::vector<Fault> lint(int language, int key, std::u16string_view text, std::u16string_view english) {
@@ -219,6 +250,7 @@ std::vector<Fault> lint(int language, int key, std::u16string_view text, std::u1
     faults.push_back({5, TEXTKEYNAMES[key].empty ? "the key list marks the row empty" : "only the rows the key list marks are empty"});
   checkMeta(language, key, text, faults);
   checkPieces(key, text, faults);
+  checkJapanese(language, key, text, faults);
   return faults;
 }
 
@@ -275,6 +307,9 @@ TEST_F(TextLint, BrokenTextsFailTheirRule) {
       {EN, DIK_UP, u"Up", 3},                                              // an arrow key is its icon
       {DE, OK, u"Ok\u0141", 4},                                            // Ł lies outside 1252
       {PL, OK, u"\u00C6", 4},                                              // Æ lies outside 1250
+      {KO, OK, u"\uD55C\u97D3", 4},                                        // a Hanja beside a Hangul syllable
+      {KO, OK, u"\uD655\uC778\uFF01", 4},                                  // a full-width "!"
+      {KO, OK, u"\u00A0", 4},                                              // the no-break space
       {IT, PLACEHOLDER2, u"x", 5},                                         // a non-empty placeholder
       {ES, RESERVED_463, u"-", 5},
       {KO, YES, u"", 5},                                                   // an empty text where one is due
@@ -284,6 +319,11 @@ TEST_F(TextLint, BrokenTextsFailTheirRule) {
       {EN, CUTSCENEINTRO1X1, u"One|two|three|four", 7},                    // three "|" in a spoken line
       {DE, CUTSCENELOST7, u"Eins|zwei|drei", 7},                           // from messenger 2: one "|" at most
       {EN, ENUMFIRINGMETHOD2DESC, u"No break", 7},
+      {JA, OK, u"\uFF2F\uFF2B", 8},                                       // full-width letters
+      {JA, CONFIRM, u"\u306F\u3044\u3000\u3044\u3044\u3048", 8},           // an ideographic space
+      {JA, CREDITS, u"\u30AF\u30EC\u30B8\u30C3\u30C8\u30FB", 8},           // the katakana middle dot
+      {JA, PLAYERS, u"\u00A9", 8},                                          // the sign belongs to the copyright line alone
+      {JA, LIVES, u"\uD55C", 8},                                           // a Hangul syllable
   };
   for (const Sample& sample : samples) {
     const std::vector<Fault> faults = lint(sample.language, sample.key, sample.text, table->texts[EN][sample.key]);
@@ -297,10 +337,13 @@ TEST_F(TextLint, BrokenTextsFailTheirRule) {
       {FR, DIK_APOSTROPHE, u"\u00F9 %", 0},                              // a plain key keeps its percent sign
       {ES, UNLOCKABLEPROGRESSINDICATORHINT, u"Muestra el % de los da\u00F1os", 0},
       {JA, CANCEL, u"\u30AD\u30E3\u30F3\u30BB\u30EB", 0},
+      {JA, COPYRIGHT, u"\u00A9 Tollervane.", 0},
+      {JA, DIFFICULTY2HINT, u"\u300C\u4EBA\u3005\u3002\u300D", 0},          // 「人々。」
       {DE, DIK_NUMLOCK, u"NUM\x09\x09", 0},
       {FR, STEAM_ERRORJOINLOBBY, u"Erreur\u00A0: %s.", 0},
       {EN, CUTSCENELOST7, u"Lost|again", 0},
       {EN, FPSTESTRESULT, u"Frames: %.1f", 0},                             // "l" changes nothing for a double
+      {KO, COPYRIGHT, u"\u00A9 Tollervane\u2122 \uD55C\uAD6D\uC5B4", 0},      // the two signs beside Hangul
   };
   for (const Sample& sample : sound) {
     const std::vector<Fault> faults = lint(sample.language, sample.key, sample.text, table->texts[EN][sample.key]);

@@ -9,20 +9,11 @@
 #include "net/NetRole.h"
 #include "net/XafNetwork.h"
 #include "../support/FatalText.h"
+#include "ScriptedNetRandom.h"
 
 namespace {
 
-// The raw state word that MT19937's tempering turns into the given output.
-std::uint32_t untemper(std::uint32_t y) {
-  y ^= y >> 18;
-  y ^= (y << 15) & 0xefc60000u;
-  std::uint32_t x = y;
-  for (int i = 0; i < 5; ++i) x = y ^ ((x << 7) & 0x9d2c5680u);
-  y = x;
-  x = y;
-  for (int i = 0; i < 3; ++i) x = y ^ (x >> 11);
-  return x;
-}
+using nettest::untemper;
 
 TEST(NetRandom, MatchesTheReferenceGenerator) {
   // The published check value: the 10000th output for the default seed.

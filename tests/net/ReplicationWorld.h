@@ -149,6 +149,16 @@ class TestServer : public Server {
              std::function<RootObject*()> createRoot = {})
       : Server(network, gameType, maxNodes, BUILD, VERSION, u"Host", NET_TICK), createRoot(std::move(createRoot)) {}
   RootObject* createRootObject() override { return createRoot ? createRoot() : new TestRoot; }
+  // Runs around a joining client's connection (its full state and its player's arrival), so that a
+  // test can send that client a world the server itself does not hold.
+  void onConnect(Node& node) override {
+    if (beforeConnect) beforeConnect();
+    Server::onConnect(node);
+    if (afterConnect) afterConnect();
+  }
+
+  std::function<void()> beforeConnect;
+  std::function<void()> afterConnect;
 
  private:
   std::function<RootObject*()> createRoot;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "../support/LogCapture.h"
 #include "RootContextTestSupport.h"
@@ -245,11 +247,19 @@ std::vector<std::string> stackNames(ContextManager& root) {
 TEST_F(GlobalTest, InitPostLoaderStacksTheFirstScreensAndTheCrashReportOnlyAfterACrash) {
   std::remove(toUtf8(getCrashLogPath()).c_str());
   std::remove(toUtf8(getCrashDumpPath()).c_str());
-  // No starfield art is loaded here: the background's stand-in takes its place.
-  struct StandInBackground {
-    ScreenRegistry::Factory saved = ScreenRegistry::fill(ScreenRegistry::BACKGROUND, nullptr);
-    ~StandInBackground() { ScreenRegistry::fill(ScreenRegistry::BACKGROUND, saved); }
-  } standInBackground;
+  // No art is loaded here: stand-ins take the places of the screens (the real ones are stacked
+  // on the built archives by the title sequence's tests).
+  struct StandIns {
+    std::vector<std::pair<const char16_t*, ScreenRegistry::Factory>> saved;
+    StandIns() {
+      for (const char16_t* name : {ScreenRegistry::BACKGROUND, ScreenRegistry::SNOWFALL, ScreenRegistry::MAIN_MENU,
+                                   ScreenRegistry::INTRO_STORY, ScreenRegistry::LOGO_SPLASH, ScreenRegistry::CRASH_REPORT})
+        saved.emplace_back(name, ScreenRegistry::fill(name, nullptr));
+    }
+    ~StandIns() {
+      for (const auto& [name, factory] : saved) ScreenRegistry::fill(name, factory);
+    }
+  } standIns;
   globals.reset();
   globals = std::make_unique<GameGlobal>();
   globals->contextManager = new ContextManager;

@@ -103,4 +103,32 @@ TEST_F(CallReceiveChecksTest, AValueOutsideItsWireFormIsMalformed) {
   }
 }
 
+TEST_F(CallReceiveChecksTest, AJoiningClientSentABadPlayerRecordLeavesAndTheGameGoesOn) {
+  Client& ann = join(u"Ann");
+  frames(3);
+  PlayerInfo* annOnServer = player(server(), 0);
+  ASSERT_NE(nullptr, annOnServer);
+  for (const std::int32_t badID : {-1, 4, 127}) {
+    SCOPED_TRACE(badID);
+    // Only the joining client's full state holds the bad ID: the server's own record keeps 0.
+    server().beforeConnect = [&] { annOnServer->playerID = badID; };
+    server().afterConnect = [&] { annOnServer->playerID = 0; };
+    Client& bob = session->addClient(u"Bob");
+    const bool left = runUntil([&] { return bob.quitReason == NetRole::QUIT_DISCONNECTED; });
+    server().beforeConnect = server().afterConnect = nullptr;
+    ASSERT_TRUE(left) << "the client leaves the game";
+    EXPECT_EQ(1, bob.malformedPackets);
+    EXPECT_EQ(nullptr, bob.firstChild) << "nothing of the half-built world ticks or draws";
+    frames(30);
+    EXPECT_EQ(1, bob.malformedPackets) << "what the server still sends is ignored";
+    leave(bob);
+    frames(10);
+    EXPECT_EQ(0, ann.malformedPackets);
+    EXPECT_EQ(annOnServer, player(server(), 0));
+    EXPECT_EQ(nullptr, player(server(), 1)) << "the server dropped the leaving client's player";
+    ASSERT_NE(nullptr, ship(ann));
+    EXPECT_TRUE(worldsIdentical()) << "the others play on";
+  }
+}
+
 }  // namespace

@@ -375,10 +375,13 @@ void drawMapMarker(RecipeContext& context) {
   writeCells(context, canvas, {{0, 0, 24, 24}});
 }
 
+// Drawn at half its design size: the snowfall shows the nearest flakes about three times larger
+// than the far ones, and at full size those hid the menu's captions.
 void drawSnowflake(RecipeContext& context) {
-  Canvas canvas(64, 64, context.getScale());
+  Canvas canvas(32, 32, context.getScale());
   cairo_t* cr = canvas.get();
-  cairo_translate(cr, 32, 32);
+  cairo_translate(cr, 16, 16);
+  cairo_scale(cr, 0.5, 0.5);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   for (int pass = 0; pass < 2; ++pass) {
     cairo_set_line_width(cr, pass ? 3.5 : 6.5);
@@ -398,7 +401,7 @@ void drawSnowflake(RecipeContext& context) {
       cairo_restore(cr);
     }
   }
-  writeCells(context, canvas, {{0, 0, 64, 64}});
+  writeCells(context, canvas, {{0, 0, 32, 32}});
 }
 
 void drawPushpin(RecipeContext& context) {

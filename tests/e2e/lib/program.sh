@@ -1,10 +1,11 @@
 # Shared by the scripts that run the real program: sourced right after `set -euo pipefail`, with
 # the script's own arguments ($1 is the folder of the built program). Re-runs the calling script
-# under its own Xvfb server, gives it a temporary data folder and the helpers below.
+# under its own Xvfb server (for at most E2E_TIMEOUT seconds, 150 unless the script sets more),
+# gives it a temporary data folder and the helpers below.
 bin=$(cd "$1" && pwd)
 if [ -z "${E2E_UNDER_XVFB:-}" ]; then
   echo "starting the X server"
-  exec timeout -k 5 150 bash "$(dirname "$0")/lib/xvfb.sh" 1024x768x24 env E2E_UNDER_XVFB=1 bash "$0" "$bin"
+  exec timeout -k 5 "${E2E_TIMEOUT:-150}" bash "$(dirname "$0")/lib/xvfb.sh" 1024x768x24 env E2E_UNDER_XVFB=1 bash "$0" "$bin"
 fi
 echo "X server on $DISPLAY"
 
@@ -72,4 +73,24 @@ log_in_order() {
     [ "$i" -lt "${#lines[@]}" ] || fail "missing or out of order: $text"
     i=$((i + 1))
   done
+}
+
+# How often the log holds a whole line of text (the time stamps cut off).
+log_count() { tr -d '\r' < "$log" | sed 's/^[^\t]*\t//' | grep -cxF -- "$1" || true; }
+log_count_reaches() { [ "$(log_count "$1")" -ge "$2" ]; }
+
+# Holds a key (xdotool's name) until the log holds the line $3 times: a loaded machine may run no
+# engine turn while a short press comes and goes, and a press no turn saw is made again. A held key
+# is no new press, and the release is held long enough for a turn to see it.
+press_until() {
+  local key=$1 line=$2 times=$3 attempt
+  for attempt in 1 2 3; do
+    xdotool keydown "$key"
+    wait_for 50 log_count_reaches "$line" "$times" && break
+    xdotool keyup "$key"
+    sleep 1
+  done
+  xdotool keyup "$key"
+  log_count_reaches "$line" "$times" || fail "$key did not bring up: $line"
+  sleep 1
 }

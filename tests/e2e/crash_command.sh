@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# The main menu's crash command under Xvfb, in two runs on one data folder: the fire key skips the
+# splash and a pointer press the story; once a name is entered, Control+Alt+X ends the program
+# through the fatal path ("Crash requested." in the log, the crash files, a failure status). The
+# next start shows the crash report first, and the splash once it is closed.
+# Usage: crash_command.sh <folder of the built program>
+set -euo pipefail
+
+E2E_TIMEOUT=280
+source "$(dirname "$0")/lib/screens.sh"
+
+start
+wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
+press_until space "$story" 1
+skip_story
+enter_name Ann
+xdotool keydown ctrl alt
+sleep 0.5
+xdotool keydown x
+# With a display the error's message box waits for its OK; without one the text goes to stderr.
+error_box=""
+find_error_box() { error_box=$(xdotool search --name '^Error$' | head -1) && [ -n "$error_box" ]; }
+for _ in $(seq 1 300); do
+  kill -0 "$pid" 2>/dev/null || break
+  if find_error_box; then
+    xdotool windowfocus --sync "$error_box" key Return || true
+  fi
+  sleep 0.1
+done
+xdotool keyup x alt ctrl
+wait_exit 300
+[ "$status" -ne 0 ] || fail "the crash command ended the program with status 0"
+[ -s "$data/crash.QX7Pellavin.log" ] || fail "no crash log"
+crash_log=$(tr -d '\r' < "$data/crash.QX7Pellavin.log")
+grep -qF "Error: Crash requested." <<< "$crash_log" || fail "the crash log lacks the error"
+grep -qF " Function: ContextMain::tickContents()" <<< "$crash_log" || fail "the crash log lacks the function"
+grep -qF "Forced exit." <<< "$crash_log" || fail "the crash log does not end in the forced exit"
+echo "Control+Alt+X: the fatal error, status $status, the crash files left"
+
+crash_report="StandInScreen::onActivate(): Stand-in screen 'ContextErrorReport' activated."
+rm -f "$log"
+start
+wait_for 100 log_has "$crash_report" || fail "no crash report after a crash"
+press_until Escape "$splash" 1
+log_in_order "$crash_report" "$splash"
+kill -TERM "$pid"
+wait_exit 300
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "ok: the crash report, then the splash"
