@@ -20,9 +20,9 @@ constexpr float START_TANGENT = 10.0f;  // along the heading it leaves with
 }  // namespace
 
 void ChickenKamikaze::tick(double time, double dt) {
-  // The next dive is queued before the Navigator's tick: the server flies it from the tick that
-  // makes it, as the clients do from the tick that brings it.
-  if (ServerSideScope side; side.runs()) {
+  // The next dive is queued before the chicken's tick moves it, so the server flies it from the
+  // tick that makes it, as the clients do from the tick that brings it.
+  if (ServerSideScope side; side.runs() && !bDeleted) {
     const Navigator* own = navigator.get();
     if (own && own->isEmpty()) server_dive(server_pickTarget());
   }

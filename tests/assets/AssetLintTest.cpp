@@ -24,6 +24,8 @@
 #include "core/PlatformUtils.h"
 #include "core/SourceData.h"
 #include "core/TextUtils.h"
+#include "enemy/BossYolkA.h"
+#include "enemy/YolkRaygun.h"
 #include "generated/TextKey.h"
 #include "language/Language.h"
 #include "platform/AudioMixer.h"
@@ -31,6 +33,7 @@
 #include "platform/VorbisDecoder.h"
 #include "render/MemoryImageFile.h"
 #include "render/PreloadRecord.h"
+#include "session/GameController.h"
 #include "synth/SoundMeasure.h"
 #include "synth/Song.h"
 #include "synth/SoundRecipe.h"
@@ -849,6 +852,58 @@ TEST_P(ArtLint, EnemyArtKeepsTheSizesTheListRecords) {
   ASSERT_TRUE(rowOf.count("cometTail"));
   EXPECT_EQ(2 * skinsOf["comet"][0].width, std::stoi(rowOf.at("cometTail").params.at("margin")) * scale)
       << "the recorded comet removal margin is twice the head's width";
+}
+
+// The yolk boss at rest, with its position on the screen's top edge (its circle of 750 standing on
+// it, the guns riding 150 up less 110 cos(pi x / 1000)): the shell's underside hangs into the
+// screen, no side of its skin cuts the shell off inside the screen, and each gun, at either end of
+// its patrol, is mounted inside the shell's circle and reaches into the screen, its drawn muzzle
+// where the beam starts.
+TEST_P(ArtLint, TheYolkBossShowsItsShellAndGunsInTheScreen) {
+  const int scale = GetParam();
+  const double top = GameController::HALF_SCREEN_HEIGHT;
+  const BuiltImage shell = load("main", "gfx/yolkSurface.tga");
+  const BuiltImage gun = load("main", "gfx/yolkRaygun.tga");
+  ASSERT_TRUE(shell.image && gun.image);
+  ASSERT_EQ(1u, shell.record.skins.size());
+  ASSERT_EQ(1u, gun.record.skins.size());
+  const PreloadRecord::Skin& s = shell.record.skins[0];
+  // A pixel row's height above the yolk's position, in world units (the image runs down).
+  const double pivotY = s.height / 2.0 - s.originAdjustY;
+  auto worldY = [&](int row) { return top + (pivotY - row - 0.5) / scale; };
+  auto lowestInk = [&](const BuiltImage& image, const PreloadRecord::Skin& skin, int column) {
+    for (int row = skin.height - 1; row >= 0; --row)
+      if ((image.at(skin.left + column, skin.top + row) >> 24) >= 128) return row;
+    return -1;
+  };
+  const int middle = lowestInk(shell, s, s.width / 2);
+  ASSERT_GE(middle, 0) << "no shell in the middle column";
+  EXPECT_LT(worldY(middle), top - 20.0) << "the underside shows in the screen";
+  for (int column : {0, s.width - 1}) {
+    const int lowest = lowestInk(shell, s, column);
+    if (lowest >= 0) {
+      EXPECT_GE(worldY(lowest), top) << "column " << column << " cuts the shell off on screen";
+    }
+  }
+
+  const PreloadRecord::Skin& g = gun.record.skins[0];
+  const double mountX = g.width / 2.0 - g.originAdjustX;
+  int farthest = -1;
+  for (int column = 0; column < g.width; ++column)
+    for (int row = 0; row < g.height; ++row)
+      if ((gun.at(g.left + column, g.top + row) >> 24) >= 128) farthest = std::max(farthest, column);
+  const double reach = (farthest + 1 - mountX) / scale;
+  EXPECT_NEAR(YolkRaygun::MUZZLE_DROP, reach, 6.0) << "the drawn muzzle is where the beam starts";
+  const double halfWidth = GameController::HALF_SCREEN_WIDTH;
+  for (const BossYolkA::GunRange& range : BossYolkA::GUN_RANGES) {
+    for (double x : {range.from * halfWidth, range.to * halfWidth}) {
+      SCOPED_TRACE("gun at x " + std::to_string(x));
+      const double mountY = top + YolkRaygun::RIDE_HEIGHT - YolkRaygun::curveDrop(static_cast<float>(x));
+      EXPECT_LT(std::hypot(x, mountY - (top + BossYolkA::CIRCLE_UP)), BossYolkA::CIRCLE_RADIUS)
+          << "the mount lies inside the shell's circle";
+      EXPECT_LT(mountY - reach, top - 10.0) << "the gun reaches into the screen";
+    }
+  }
 }
 
 // The sound effects as the game decodes them: mono at the effects' rate, peaks at most -1 dBFS,

@@ -20,6 +20,7 @@
 #include "enemy/BossMotherHenCalls.h"
 #include "enemy/BossSphereshipCalls.h"
 #include "enemy/BossUfoCalls.h"
+#include "enemy/BossYolkCalls.h"
 #include "enemy/BugleCalls.h"
 #include "enemy/ChickenBalloonCalls.h"
 #include "enemy/ChickenCalls.h"
@@ -190,6 +191,16 @@ TEST_F(CallWireTableTest, EveryCallWritesItsRecordedBytes) {
   wire(new BossMotherHenOnHitRpc(&target, w, false), 0xe96caf33, "sc-", u"_bec34fe1", "03 99 b9 d0 63 00");
   wire(new BossMotherHenAttackRpc(&target, v, 2), 0x85f807fc, "sc-", u"_bec34fe1", "03 26 4a b3 d1 02");
   wire(new BossMotherHenOnDeathRpc(&target, &enemy), 0x6946f8a7, "sc-", u"_bec34fe1", "03 05");
+  wire(new BossYolkAConstructRpc(&target), 0x9f75addf, "sc-", u"_1fd43737", "03");
+  wire(new BossYolkASetBossStageRpc(&target, 4), 0x169841f1, "sc-", u"_1fd43737", "03 04");
+  wire(new BossYolkAOnHitRpc(&target, w, false), 0xe6fd6309, "sc-", u"_1fd43737", "03 99 b9 d0 63 00");
+  wire(new BossYolkAOnDeathRpc(&target, &enemy), 0xef2b03fd, "sc-", u"_1fd43737", "03 05");
+  wire(new YolkRaygunConstructRpc(&target, f, g), 0xf2bbac1d, "sc-", u"_88651375", "03 33 3d d5 db");
+  wire(new YolkRaygunAttackRpc(&target, v, 1), 0x43037790, "sc-", u"_88651375", "03 26 4a b3 d1 01");
+  wire(new YolkRaygunOnStateChangeRpc(&target), 0x95df4d5c, "sc-", u"_88651375", "03");
+  wire(new BossYolkBConstructRpc(&target), 0x24d26320, "sc-", u"_1fd43738", "03");
+  wire(new BossYolkBOnHitRpc(&target, v, true), 0x8a44d0ca, "sc-", u"_1fd43738", "03 26 4a b3 d1 01");
+  wire(new BossYolkBOnDeathRpc(&target, &enemy), 0x63a774fe, "sc-", u"_1fd43738", "03 05");
   wire(new BossSphereshipConstructRpc(&target), 0xb44b705a, "sc-", u"_4763e572", "03");
   wire(new BossSphereshipAttackRpc(&target, v, 4), 0x0b0e5ced, "sc-", u"_4763e572", "03 26 4a b3 d1 04");
   wire(new BossSphereshipOnHitRpc(&target, v, true), 0x1d95eb04, "sc-", u"_4763e572", "03 26 4a b3 d1 01");

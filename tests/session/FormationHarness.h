@@ -144,13 +144,13 @@ class FormationHarness : public enemytest::EggHarness {
   // scores, and made that many chickens. A raised power level's shots are not yet counted alike on
   // both machines (shotsFired): with bRaisedPower every other counter and the score must agree.
   void expectSameOutcome(const WaveRun& run, std::int32_t chickens, bool bRaisedPower = false) {
+    if (!bRaisedPower) {
+      expectWaveEndedAlike(run, chickens);
+      return;
+    }
     EXPECT_EQ("", run.firstDifference);
     EXPECT_TRUE(run.bEnded) << "after " << run.frames << " frames";
     EXPECT_EQ(chickens, controller(server())->waveStats.enemiesSpawned);
-    if (!bRaisedPower) {
-      EXPECT_TRUE(waveOutcomesAgree());
-      return;
-    }
     Stats onServer = controller(server())->waveStats;
     Stats onClient = controller(client(0))->waveStats;
     for (Stats* stats : {&onServer, &onClient}) {

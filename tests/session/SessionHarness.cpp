@@ -16,6 +16,7 @@
 #include "core/TextUtils.h"
 #include "enemy/Asteroid.h"
 #include "enemy/BossSphereship.h"
+#include "enemy/BossYolkB.h"
 #include "enemy/Bugle.h"
 #include "enemy/Chicken.h"
 #include "enemy/ChickenBalloon.h"
@@ -361,6 +362,14 @@ WorldImage WorldImage::of(NetRole& role) {
     }
     // The sphere ship rolls on clients by their own frames.
     if (auto* sphere = dynamic_cast<BossSphereship*>(object)) drawn.emplace_back(&sphere->rotation, sphere->rotation);
+    // The yolk boss's second form is sized, spun and wobbled by each client from its health, and
+    // its circle (off its centre) goes where that puts it.
+    if (auto* egg = dynamic_cast<BossYolkB*>(object)) {
+      drawn.emplace_back(&egg->rotation, egg->rotation);
+      drawn.emplace_back(&egg->scale, egg->scale);
+    }
+    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<BossYolkB*>(circle->owner.get()))
+      drawn.emplace_back(&circle->position, circle->position);
     // Where a UFO's gun is follows each machine's own swing of its arm, from the bend and the aim
     // that the image holds: a swing that starts a network tick later puts a gun on an arm 246 long
     // far from the server's.

@@ -1509,21 +1509,46 @@ void drawYolkSurface(RecipeContext& context) {
   });
 }
 
+// A ray gun hanging from the yolk's shell. The boss turns it so that its +x points down: the
+// skin's origin is the mount (a ball joint at the left), the barrel runs along +x and its emitter
+// ends `muzzle=` units along, where the beam starts.
 void drawYolkRaygun(RecipeContext& context) {
-  const auto [w, h] = context.sizeParam("cell", {40, 48});
-  drawCells(context, 1, w, h, [&](cairo_t* cr, int) {
-    const double cx = w / 2.0;
-    cairo_move_to(cr, cx - 7, 22);
-    cairo_line_to(cr, cx + 7, 22);
-    cairo_line_to(cr, cx + 11, h - 5.0);
-    cairo_line_to(cr, cx - 11, h - 5.0);
+  const auto [w, h] = context.sizeParam("cell", {136, 40});
+  const double mount = context.doubleParam("mount", 12), muzzle = context.doubleParam("muzzle", 120);
+  drawPlaced(context, w, h, -mount, -h / 2.0, [&](cairo_t* cr) {
+    // The barrel, widening towards the emitter, with two cooling rings.
+    cairo_move_to(cr, 6, -6);
+    cairo_line_to(cr, muzzle - 22, -9);
+    cairo_line_to(cr, muzzle - 22, 9);
+    cairo_line_to(cr, 6, 6);
     cairo_close_path(cr);
-    shadeAndOutline(cr, cx, 32, 14, STEEL_LIGHT, STEEL_DARK);
-    ellipsePath(cr, cx, h - 5.0, 11, 3);
-    fillAndOutline(cr, GOLD, 0.9);
-    cairo_arc(cr, cx, 16, 12, 0, 2 * PI);
-    shadeAndOutline(cr, cx, 16, 12, GOLD_LIGHT, ORANGE);
-    cairo_arc(cr, cx, 16, 4.5, 0, 2 * PI);
+    cairo_pattern_t* steel = cairo_pattern_create_linear(0, -9, 0, 9);
+    addStop(steel, 0, STEEL_LIGHT);
+    addStop(steel, 1, STEEL_DARK);
+    cairo_set_source(cr, steel);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(steel);
+    setColor(cr, INK);
+    cairo_set_line_width(cr, OUTLINE);
+    cairo_stroke(cr);
+    for (double ring : {0.35, 0.6}) {
+      const double x = 6 + (muzzle - 28) * ring;
+      cairo_rectangle(cr, x - 3, -10, 6, 20);
+      fillAndOutline(cr, GOLD, 0.8);
+    }
+    // The emitter: a flared golden bell with a glowing red lens at the muzzle.
+    cairo_move_to(cr, muzzle - 24, -10);
+    cairo_line_to(cr, muzzle - 2, -16);
+    cairo_line_to(cr, muzzle - 2, 16);
+    cairo_line_to(cr, muzzle - 24, 10);
+    cairo_close_path(cr);
+    shadeAndOutline(cr, muzzle - 14, 0, 14, GOLD_LIGHT, ORANGE);
+    ellipsePath(cr, muzzle, 0, 3, 13);
+    fillAndOutline(cr, RED, 0.9);
+    // The mount: a ball joint the gun swings on.
+    cairo_arc(cr, 0, 0, 10, 0, 2 * PI);
+    shadeAndOutline(cr, 0, 0, 10, GOLD_LIGHT, ORANGE);
+    cairo_arc(cr, 0, 0, 3.5, 0, 2 * PI);
     fillAndOutline(cr, RED, 0.8);
   });
 }
@@ -1548,9 +1573,12 @@ void drawYolkWhite(RecipeContext& context) {
                      cy + std::sin(am) * r0 * 1.08, cx + std::cos(a0) * r0, cy + std::sin(a0) * r0);
     }
     cairo_close_path(cr);
-    cairo_pattern_t* white = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.3, 4, cx, cy, r);
-    addStop(white, 0, withAlpha(WHITE, 0.95));
-    addStop(white, 1, withAlpha(0xFFD8E4F0, 0.8));
+    // The boss draws its yolk under the white: a clear glaze in the middle lets it show through.
+    cairo_pattern_t* white = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+    addStop(white, 0, withAlpha(WHITE, 0.25));
+    addStop(white, 0.28, withAlpha(WHITE, 0.3));
+    addStop(white, 0.5, withAlpha(WHITE, 0.95));
+    addStop(white, 1, withAlpha(0xFFD8E4F0, 0.85));
     cairo_set_source(cr, white);
     cairo_fill_preserve(cr);
     cairo_pattern_destroy(white);
