@@ -171,6 +171,7 @@ class GameController : public GameSession {
   // Rings of chickens on the radius around random points, each ring turning on the spot at half a
   // radian per second; the chickens fly in along lanes spread across the top of the screen.
   GroupFirstN* createStaticCircles(std::int32_t circles, std::int32_t chickens, float radius);
+
   // The crossing waves hold every enemy (or pair) waiting in a root GroupDelay that first delays
   // nothing and lets them in one at a time, each crossing the screen once and going at the far side.
   // Their draws come from the shared generator, one per value, in the order listed. A count of 0 or
