@@ -93,10 +93,11 @@ void BossYolkB::local_construct() {
   setHealth(maxHealth);
   const std::int32_t h = getScreenHeight();
   const Vector3f top(0.0f, static_cast<float>(3 * h / 2), 0.0f);
-  // Made in the middle of the server's frame (the first form's death), the egg stands where its
-  // fall starts until its first tick.
+  // Made in the middle of the server's frame (the first form's death), the egg and its Navigator
+  // stand where its fall starts, heading down, until their first tick.
   setPosition(top);
   yolkPart.setPosition(top);
+  navigator->setPlacement(top, -QUARTER_TURN, 0.0f);
   MotionBezier* fall = MotionBezier::spawn(FALL_RATE, true);
   fall->addSegment(top, Vector3f());
   fall->addSegment(Vector3f(0.0f, static_cast<float>(h / 2), 0.0f), Vector3f(0.0f, FALL_TOP_TANGENT, 0.0f));
