@@ -2,14 +2,54 @@
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "platform/KeyScanCodes.h"
 
 namespace platform {
 
+struct SdlInputSystem::Latches {
+  std::mutex mutex;
+  std::bitset<SDL_NUM_SCANCODES> keys;
+  std::map<SDL_JoystickID, std::bitset<32>> buttons;
+
+  // Called by SDL as each event is queued, on whichever thread queues it.
+  static int watch(void* userdata, SDL_Event* event) {
+    auto* self = static_cast<Latches*>(userdata);
+    if (event->type == SDL_KEYDOWN) {
+      const int code = event->key.keysym.scancode;
+      if (code < 0 || code >= SDL_NUM_SCANCODES) return 1;
+      const std::lock_guard lock(self->mutex);
+      self->keys.set(static_cast<std::size_t>(code));
+    } else if (event->type == SDL_JOYBUTTONDOWN && event->jbutton.button < 32) {
+      const std::lock_guard lock(self->mutex);
+      self->buttons[event->jbutton.which].set(event->jbutton.button);
+    }
+    return 1;
+  }
+  std::bitset<SDL_NUM_SCANCODES> takeKeys() {
+    const std::lock_guard lock(mutex);
+    std::bitset<SDL_NUM_SCANCODES> taken = keys;
+    keys.reset();
+    return taken;
+  }
+  std::bitset<32> takeButtons(SDL_JoystickID joystick) {
+    const std::lock_guard lock(mutex);
+    auto found = buttons.find(joystick);
+    if (found == buttons.end()) return {};
+    std::bitset<32> taken = found->second;
+    buttons.erase(found);
+    return taken;
+  }
+};
+
 namespace {
+
+using Latches = SdlInputSystem::Latches;
 
 // What both device kinds share: cooperative level, data format and acquisition.
 class SdlDevice : public InputDevice {
@@ -60,24 +100,33 @@ class SdlDevice : public InputDevice {
 
 class SdlKeyboard : public SdlDevice {
  public:
-  explicit SdlKeyboard(const SdlInputSystem::FocusQuery& hasFocus) : SdlDevice(c_dfDIKeyboard, hasFocus) {}
+  SdlKeyboard(const SdlInputSystem::FocusQuery& hasFocus, std::shared_ptr<Latches> latches)
+      : SdlDevice(c_dfDIKeyboard, hasFocus), latches(std::move(latches)) {}
 
   HRESULT SetRange(DWORD, LONG, LONG) override { return DIERR_UNSUPPORTED; }
   HRESULT Poll() override { return DI_OK; }
   HRESULT GetDeviceState(DWORD size, void* data) override {
     if (size != 256 || !data) return DIERR_INVALIDPARAM;
+    // Presses made while the device could not be read are dropped with it.
+    const std::bitset<SDL_NUM_SCANCODES> pressed = latches->takeKeys();
     if (HRESULT result = checkAcquired(); FAILED(result)) return result;
     int numKeys = 0;
-    const Uint8* state = SDL_GetKeyboardState(&numKeys);
-    KeyScanCodes::fillKeyState(state, numKeys, static_cast<std::uint8_t*>(data));
+    const Uint8* current = SDL_GetKeyboardState(&numKeys);
+    Uint8 state[SDL_NUM_SCANCODES] = {};
+    for (int code = 0; code < SDL_NUM_SCANCODES; ++code)
+      state[code] = (code < numKeys && current[code]) || pressed.test(static_cast<std::size_t>(code)) ? 1 : 0;
+    KeyScanCodes::fillKeyState(state, SDL_NUM_SCANCODES, static_cast<std::uint8_t*>(data));
     return DI_OK;
   }
+
+ private:
+  std::shared_ptr<Latches> latches;
 };
 
 class SdlJoystick : public SdlDevice {
  public:
-  SdlJoystick(SDL_Joystick* joystick, const SdlInputSystem::FocusQuery& hasFocus)
-      : SdlDevice(c_dfDIJoystick, hasFocus), joystick(joystick) {
+  SdlJoystick(SDL_Joystick* joystick, const SdlInputSystem::FocusQuery& hasFocus, std::shared_ptr<Latches> latches)
+      : SdlDevice(c_dfDIJoystick, hasFocus), joystick(joystick), latches(std::move(latches)) {
     for (Range& range : ranges) range = {0, 65535};
   }
   ~SdlJoystick() override { SDL_JoystickClose(joystick); }
@@ -94,6 +143,7 @@ class SdlJoystick : public SdlDevice {
   }
   HRESULT GetDeviceState(DWORD size, void* data) override {
     if (size != sizeof(DIJOYSTATE) || !data) return DIERR_INVALIDPARAM;
+    const std::bitset<32> pressed = latches->takeButtons(SDL_JoystickInstanceID(joystick));
     if (HRESULT result = checkAcquired(); FAILED(result)) return result;
     if (!SDL_JoystickGetAttached(joystick)) {
       bAcquired = false;
@@ -108,7 +158,8 @@ class SdlJoystick : public SdlDevice {
     const int hats = SDL_JoystickNumHats(joystick);
     for (int i = 0; i < 4 && i < hats; ++i) state.rgdwPOV[i] = hatToPOV(SDL_JoystickGetHat(joystick, i));
     const int buttons = SDL_JoystickNumButtons(joystick);
-    for (int i = 0; i < 32 && i < buttons; ++i) state.rgbButtons[i] = SDL_JoystickGetButton(joystick, i) ? 0x80 : 0;
+    for (int i = 0; i < 32 && i < buttons; ++i)
+      state.rgbButtons[i] = SDL_JoystickGetButton(joystick, i) || pressed.test(static_cast<std::size_t>(i)) ? 0x80 : 0;
     std::memcpy(data, &state, sizeof state);
     return DI_OK;
   }
@@ -142,22 +193,26 @@ class SdlJoystick : public SdlDevice {
   }
 
   SDL_Joystick* joystick;
+  std::shared_ptr<Latches> latches;
   Range ranges[numAxes];
 };
 
 }  // namespace
 
-SdlInputSystem::SdlInputSystem(FocusQuery hasFocus) : hasFocus(std::move(hasFocus)) {
+SdlInputSystem::SdlInputSystem(FocusQuery hasFocus)
+    : hasFocus(std::move(hasFocus)), latches(std::make_shared<Latches>()) {
   bJoysticks = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+  SDL_AddEventWatch(&Latches::watch, latches.get());
 }
 
 SdlInputSystem::~SdlInputSystem() {
+  SDL_DelEventWatch(&Latches::watch, latches.get());
   if (bJoysticks) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }
 
 HRESULT SdlInputSystem::CreateKeyboard(std::unique_ptr<InputDevice>* device) {
   if (!device) return DIERR_INVALIDPARAM;
-  *device = std::make_unique<SdlKeyboard>(hasFocus);
+  *device = std::make_unique<SdlKeyboard>(hasFocus, latches);
   return DI_OK;
 }
 
@@ -185,7 +240,7 @@ HRESULT SdlInputSystem::CreateDevice(const DIDEVICEINSTANCE& instance, std::uniq
     if (SDL_JoystickGetDeviceInstanceID(index) != instance.guidInstance) continue;
     SDL_Joystick* joystick = SDL_JoystickOpen(index);
     if (!joystick) return E_FAIL;
-    *device = std::make_unique<SdlJoystick>(joystick, hasFocus);
+    *device = std::make_unique<SdlJoystick>(joystick, hasFocus, latches);
     return DI_OK;
   }
   return DIERR_DEVICENOTREG;

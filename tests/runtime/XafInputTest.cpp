@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include <SDL.h>
@@ -580,6 +581,74 @@ TEST_F(InputTest, ReadsAVirtualJoystickThroughSdl) {
     EXPECT_TRUE(in.wasKeyPressed(slotBase(0) + 16 + 2));
     input.reset();
   }
+  SDL_JoystickClose(handle);
+  SDL_JoystickDetachVirtual(index);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+// A tap shorter than a turn: the press and the release both arrive between two polls, and the
+// next turn still sees one press, then the release.
+TEST_F(InputTest, APressAndReleaseBetweenTwoTurnsCountsAsOnePress) {
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) != 0) GTEST_SKIP() << SDL_GetError();
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+  ASSERT_GE(index, 0);
+  SDL_Joystick* handle = SDL_JoystickOpen(index);
+  host.makeSystem = [] { return std::make_unique<SdlInputSystem>(); };
+  XafInput& in = makeInput();
+  ASSERT_EQ(in.numJoysticks, 1);
+  turn();  // the first reads acquire the devices
+  turn();
+
+  const auto pushKey = [](Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = SDL_SCANCODE_SPACE;
+    SDL_PushEvent(&event);
+  };
+  const auto setButton = [&](Uint8 down) {
+    SDL_JoystickSetVirtualButton(handle, 3, down);
+    SDL_JoystickUpdate();  // as the window's event pump does between two turns
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> tap;
+    std::function<bool()> pressed, released;
+  };
+  const int button = slotBase(0) + 16 + 3;
+  const Case cases[] = {
+      {"a key",
+       [&] {
+         pushKey(SDL_KEYDOWN);
+         pushKey(SDL_KEYUP);
+       },
+       [&] { return in.wasKeyPressed(DIK_SPACE); }, [&] { return in.wasKeyReleased(DIK_SPACE); }},
+      {"a mouse button",
+       [&] {
+         in.handleWindowMessage({.message = WM_LBUTTONDOWN, .x = 30, .y = 40});
+         in.handleWindowMessage({.message = WM_LBUTTONUP, .x = 30, .y = 40});
+       },
+       [&] { return in.wasMouseButtonPressed(0); }, [&] { return in.wasMouseButtonReleased(0); }},
+      {"a joystick button",
+       [&] {
+         setButton(1);
+         setButton(0);
+       },
+       [&] { return in.wasKeyPressed(button); }, [&] { return in.wasKeyReleased(button); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.tap();
+    turn();
+    EXPECT_TRUE(c.pressed());
+    turn();
+    EXPECT_FALSE(c.pressed());
+    EXPECT_TRUE(c.released());
+    turn();
+    EXPECT_FALSE(c.released());
+  }
+  input.reset();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_JoystickClose(handle);
   SDL_JoystickDetachVirtual(index);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
