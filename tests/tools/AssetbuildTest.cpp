@@ -153,6 +153,22 @@ TEST_F(AssetbuildTest, ARowTheRecipesCannotMakeStopsTheBuildAtItsLine) {
   }
 }
 
+TEST_F(AssetbuildTest, AContactSheetOfAListWithoutImagesSaysSoAndWritesNothing) {
+  writeFile(root / "list/test.list", std::string("sound main sfx/(blip).ogg names=blip flags=0 voices=2 length=0.1 "
+                                                 "recipe=placeholder\n"));
+  const fs::path sheet = folder.path() / "sounds-sheet.png";
+  EXPECT_EQ(1, runTool("assetbuild", {"sheet", (root / "list/test.list").string(), root.string(), sheet.string()},
+                       &output));
+  EXPECT_NE(std::string::npos, output.find("test.list holds no images: no sheet written")) << output;
+  EXPECT_FALSE(fs::exists(sheet));
+
+  writeFile(root / "list/test.list", std::string(LIST));
+  EXPECT_EQ(0, runTool("assetbuild", {"sheet", (root / "list/test.list").string(), root.string(), sheet.string()},
+                       &output))
+      << output;
+  EXPECT_TRUE(fs::exists(sheet));
+}
+
 TEST_F(AssetbuildTest, ASynthesisedLoopIsMonoAtTheEffectsRateAndExactlyItsRecipesLength) {
   writeFile(root / "list/test.list", std::string("sound main sfx/hum.ogg names=hum flags=1 voices=1 length=0.25 recipe=synth\n"));
   ASSERT_EQ(0, stage("a")) << output;

@@ -100,6 +100,10 @@ bool writeContactSheet(const fs::path& listFile, const fs::path& assetRoot, int 
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
   if (!error.empty()) return false;
+  if (tiles.empty()) {
+    error = listFile.filename().string() + " holds no images: no sheet written";
+    return false;
+  }
 
   // Row layout: tiles left to right, wrapping at the sheet's width.
   struct Place {
