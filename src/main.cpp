@@ -29,6 +29,7 @@ class MainWindow final : public ShellWindow {
   bool nextMessage(platform::WindowMessage& message) override { return window.pollMessage(message); }
   void postMessage(const platform::WindowMessage& message) override { window.postMessage(message); }
   bool isForeground() const override { return window.isForeground(); }
+  void beginClosing() override { window.beginClosing(); }
   void destroy() override { window.destroy(); }
 
  private:

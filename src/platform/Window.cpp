@@ -32,9 +32,27 @@ std::unique_ptr<Window> Window::create(const std::string& title, int x, int y, i
 
 Window::Window(SDL_Window* window) : window(window) { refreshPlacement(); }
 
+namespace {
+
+// What the user's hands send: dropped once the program is closing.
+constexpr Uint32 INPUT_EVENTS[] = {SDL_KEYDOWN,         SDL_KEYUP,         SDL_TEXTEDITING, SDL_TEXTINPUT,
+                                   SDL_MOUSEMOTION,     SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                                   SDL_FINGERDOWN,      SDL_FINGERUP,      SDL_FINGERMOTION};
+
+}  // namespace
+
 Window::~Window() {
   SDL_DestroyWindow(window);
+  if (bClosing)
+    for (Uint32 type : INPUT_EVENTS) SDL_EventState(type, SDL_ENABLE);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::beginClosing() {
+  if (bClosing) return;
+  bClosing = true;
+  SDL_StopTextInput();
+  for (Uint32 type : INPUT_EVENTS) SDL_EventState(type, SDL_IGNORE);
 }
 
 bool Window::pollMessage(WindowMessage& message) {
@@ -72,7 +90,7 @@ void Window::setClientRect(int x, int y, int width, int height) {
   windowedY = y;
   windowedWidth = width > 0 ? width : 1;
   windowedHeight = height > 0 ? height : 1;
-  if (isFullScreen()) return;
+  if (bClosing || isFullScreen()) return;
   SDL_SetWindowSize(window, windowedWidth, windowedHeight);
   SDL_SetWindowPosition(window, windowedX, windowedY);
   refreshPlacement();
@@ -83,7 +101,7 @@ void Window::getClientSize(int* width, int* height) const { SDL_GetWindowSize(wi
 void Window::getPosition(int* x, int* y) const { SDL_GetWindowPosition(window, x, y); }
 
 bool Window::setFullScreenDesktop(bool fullScreen) {
-  if (fullScreen == isFullScreen()) return true;
+  if (bClosing || fullScreen == isFullScreen()) return true;
   if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
   if (!fullScreen) {
     SDL_SetWindowSize(window, windowedWidth, windowedHeight);
@@ -120,6 +138,7 @@ bool Window::isMinimized() const { return (SDL_GetWindowFlags(window) & SDL_WIND
 void Window::showCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
 
 void Window::setCursorPosition(int clientX, int clientY) {
+  if (bClosing) return;
   int x, y;
   queue.mapping().clientToWindow(static_cast<float>(clientX), static_cast<float>(clientY), &x, &y);
   SDL_WarpMouseInWindow(window, x, y);

@@ -35,6 +35,10 @@ class Window {
   void postQuitMessage(int exitCode);
   // Hides the window and queues WM_DESTROY, as DestroyWindow does; the window object stays usable.
   void destroy();
+  // The program is closing: from now on input events are dropped before they are queued, and the
+  // window is neither moved, resized nor switched between full screen and windowed (its mode goes
+  // with it), so no request reaches it while it is on its way out.
+  void beginClosing();
 
   // ---- Appearance and placement ------------------------------------------------------------------
   void setTitle(const std::string& title);
@@ -77,6 +81,7 @@ class Window {
 
   SDL_Window* window;
   WindowMessageQueue queue;
+  bool bClosing = false;
   // The windowed client rectangle, restored when leaving full screen.
   int windowedX = 0, windowedY = 0, windowedWidth = 1, windowedHeight = 1;
 };

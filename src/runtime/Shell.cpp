@@ -82,6 +82,7 @@ void Shell::windowProc(const platform::WindowMessage& message) {
         windowFocusLost();
       break;
     case platform::WM_CLOSE:
+      window.beginClosing();
       windowClosed();
       window.destroy();
       break;

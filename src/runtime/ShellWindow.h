@@ -14,6 +14,8 @@ class ShellWindow {
   virtual void postMessage(const platform::WindowMessage& message) = 0;
   // True while the window has the input focus.
   virtual bool isForeground() const = 0;
+  // The program is closing: input is dropped from now on and the window is left as it stands.
+  virtual void beginClosing() = 0;
   // Destroys the window, which then sends WM_DESTROY.
   virtual void destroy() = 0;
 };

@@ -46,6 +46,7 @@ class TestShellWindow final : public ShellWindow {
   bool nextMessage(platform::WindowMessage&) override { return false; }
   void postMessage(const platform::WindowMessage&) override {}
   bool isForeground() const override { return true; }
+  void beginClosing() override {}
   void destroy() override {}
 };
 

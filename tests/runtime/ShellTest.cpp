@@ -37,6 +37,7 @@ struct FakeWindow : ShellWindow {
   }
   void postMessage(const WindowMessage& message) override { queue.push_back(message); }
   bool isForeground() const override { return bForeground; }
+  void beginClosing() override { events.push_back("window closing"); }
   void destroy() override {
     events.push_back("window destroyed");
     queue.push_back({.message = platform::WM_DESTROY});
@@ -113,9 +114,9 @@ TEST_F(ShellTest, NothingIsBuiltUntilTheWindowIsInFront) {
 
 TEST_F(ShellTest, TheQuitFlagClosesTheWindowAndOpensOnlyOwnLinksAfterShutdown) {
   const std::pair<UString, std::vector<std::string>> cases[] = {
-      {OWN_HELP_URL, {"globals deleted before the engine", "link: " + toUtf8(OWN_HELP_URL), "window destroyed"}},
-      {u"https://elsewhere.test/", {"globals deleted before the engine", "window destroyed"}},
-      {u"", {"globals deleted before the engine", "window destroyed"}},
+      {OWN_HELP_URL, {"window closing", "globals deleted before the engine", "link: " + toUtf8(OWN_HELP_URL), "window destroyed"}},
+      {u"https://elsewhere.test/", {"window closing", "globals deleted before the engine", "window destroyed"}},
+      {u"", {"window closing", "globals deleted before the engine", "window destroyed"}},
   };
   for (const auto& [url, expected] : cases) {
     window.queue.clear();
@@ -175,14 +176,14 @@ TEST_F(ShellTest, WithoutGameGlobalsTheEngineRunsUntilTheWindowCloses) {
   window.postMessage({.message = platform::WM_CLOSE});
   EXPECT_EQ(0, bare.run());
   EXPECT_EQ(nullptr, xaf);
-  EXPECT_EQ((std::vector<std::string>{"window destroyed"}), events);
+  EXPECT_EQ((std::vector<std::string>{"window closing", "window destroyed"}), events);
 }
 
 TEST_F(ShellTest, ACloseBeforeTheEngineExistsJustEnds) {
   window.bForeground = false;
   window.postMessage({.message = platform::WM_CLOSE});
   EXPECT_EQ(0, shell->run());
-  EXPECT_EQ((std::vector<std::string>{"window destroyed"}), events);
+  EXPECT_EQ((std::vector<std::string>{"window closing", "window destroyed"}), events);
   EXPECT_EQ(nullptr, xaf);
 }
 
@@ -196,7 +197,7 @@ TEST_F(ShellTest, SigtermClosesTheWindowAsTheUserDoes) {
   events.clear();
   ASSERT_EQ(0, ::raise(SIGTERM));
   EXPECT_EQ(0, shell->run());
-  EXPECT_EQ((std::vector<std::string>{"globals deleted before the engine", "window destroyed"}), events);
+  EXPECT_EQ((std::vector<std::string>{"window closing", "globals deleted before the engine", "window destroyed"}), events);
   EXPECT_EQ(nullptr, xaf);
 }
 
