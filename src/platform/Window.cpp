@@ -1,6 +1,10 @@
 #include "platform/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -102,8 +106,15 @@ void Window::getPosition(int* x, int* y) const { SDL_GetWindowPosition(window, x
 
 bool Window::setFullScreenDesktop(bool fullScreen) {
   if (bClosing || fullScreen == isFullScreen()) return true;
-  if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
-  if (!fullScreen) {
+  if (!fullScreen && bCoveringDesktop) {
+    bCoveringDesktop = false;
+    SDL_SetWindowBordered(window, SDL_TRUE);
+  } else if (SDL_SetWindowFullscreen(window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    return false;
+  }
+  if (fullScreen) {
+    if (!waitForDesktopSize()) coverDesktop();
+  } else {
     SDL_SetWindowSize(window, windowedWidth, windowedHeight);
     SDL_SetWindowPosition(window, windowedX, windowedY);
   }
@@ -111,7 +122,53 @@ bool Window::setFullScreenDesktop(bool fullScreen) {
   return true;
 }
 
-bool Window::isFullScreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0; }
+namespace {
+
+// The window's size as the window system has it. SDL answers a full-screen request at once with
+// the desktop's size, whether or not anyone carried it out; only the X server knows.
+bool systemWindowSize(SDL_Window* window, int* width, int* height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+  *width = attributes.width;
+  *height = attributes.height;
+  return true;
+}
+
+}  // namespace
+
+bool Window::waitForDesktopSize() {
+  SDL_Rect desktop;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &desktop) != 0) return true;
+  // A window manager answers within a few frames; a bare X server never does.
+  const Uint64 until = SDL_GetTicks64() + 300;
+  for (;;) {
+    SDL_PumpEvents();
+    int width = 0, height = 0;
+    if (!systemWindowSize(window, &width, &height)) return true;
+    if (width == desktop.w && height == desktop.h) return true;
+    if (SDL_GetTicks64() >= until) return false;
+    SDL_Delay(10);
+  }
+}
+
+void Window::coverDesktop() {
+  // Nobody took the full-screen request: the window covers the desktop itself, without a border.
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_Rect desktop;
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &desktop) != 0) return;
+  bCoveringDesktop = true;
+  SDL_SetWindowBordered(window, SDL_FALSE);
+  SDL_SetWindowSize(window, desktop.w, desktop.h);
+  SDL_SetWindowPosition(window, desktop.x, desktop.y);
+  SDL_RaiseWindow(window);
+}
+
+bool Window::isFullScreen() const {
+  return bCoveringDesktop || (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 RECT Window::getWorkArea() const {
   int display = SDL_GetWindowDisplayIndex(window);

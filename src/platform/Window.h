@@ -78,10 +78,15 @@ class Window {
  private:
   explicit Window(SDL_Window* window);
   void refreshPlacement();
+  // Pumps events until the window has the desktop's size; false when it never gets it.
+  bool waitForDesktopSize();
+  void coverDesktop();
 
   SDL_Window* window;
   WindowMessageQueue queue;
   bool bClosing = false;
+  // Full screen made by hand where no window manager took the request.
+  bool bCoveringDesktop = false;
   // The windowed client rectangle, restored when leaving full screen.
   int windowedX = 0, windowedY = 0, windowedWidth = 1, windowedHeight = 1;
 };

@@ -3,7 +3,8 @@
 # the logo splash, the intro story and the main menu come up in that order (a frame of each is
 # saved with F9); a pointer press skips the story, the first player's name is typed into the
 # dialog that covers the menu, and Escape then Yes ends the program with status 0 and the numbered
-# shut-down lines. With E2E_FRAMES set to a folder, the saved frames are copied there to be looked
+# shut-down lines. The full-screen window covers the screen without a window manager and its
+# capture shows the menu. With E2E_FRAMES set to a folder, the saved frames are copied there to be looked
 # at. tests/e2e/crash_command.sh goes on from the menu to the crash command.
 # Usage: screens.sh <folder of the built program>
 set -euo pipefail
@@ -24,6 +25,14 @@ save_frame name
 enter_name Ann
 save_frame menu
 log_has "Global::saveUserData(): Saving." || fail "the main menu did not save the user data"
+# Full screen on this bare X server, with no window manager to carry the request out: the window
+# covers the screen all the same, and the capture holds what is drawn.
+geometry=$(xwininfo -id "$window")
+for line in "Absolute upper-left X:  0" "Absolute upper-left Y:  0" "Width: 1024" "Height: 768"; do
+  grep -qF "$line" <<< "$geometry" || fail "the full-screen window does not cover the screen: $geometry"
+done
+lit=$(tail -c +55 "$tmp/frame-menu.bmp" | tr -d '\0' | wc -c)
+[ "$lit" -gt 100000 ] || fail "the capture of the main menu is nearly black ($lit lit bytes)"
 
 # Escape asks first. The question comes up with the pointer on its first button, Yes, which Enter
 # clicks on its release.
