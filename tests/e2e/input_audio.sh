@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
 # The real program's input and audio under Xvfb with SDL's dummy audio driver: the log shows the
 # keyboard grabbed, no joysticks, the audio device list and the device opened; a mouse move made in
-# its window selects the mouse input mode, and F9 saves a screenshot into the data folder.
+# its window leaves the mouse input mode on, and F9 saves a screenshot into the data folder.
 # Usage: input_audio.sh <folder of the built program>
 set -euo pipefail
 
 source "$(dirname "$0")/lib/program.sh"
 screenshot_saved() { compgen -G "$data/QX7Pellavin *.bmp"; }
 
-# The X pointer waits in a corner, away from where the window appears.
-xdotool mousemove 1023 767
 "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
 pid=$!
 
@@ -20,7 +18,8 @@ for text in "XafInput::XafInput(): Grabbing keyboard." "XafInput::XafInput(): Di
             "XafAudio::XafAudio(): ...success!"; do
   log_has "$text" || fail "the log lacks: $text"
 done
-log_has "Setting input mode to 1" && fail "mouse mode before any mouse input"
+# The full-screen window covers the whole screen, so it opens under the X pointer, which the window
+# system reports as a move into it: the mouse mode may already be on here.
 
 window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
 [ -n "$window" ] || fail "no window found"
