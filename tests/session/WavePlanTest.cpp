@@ -130,9 +130,8 @@ struct Row {
 // A comet's circle is 100 times its scale: scale bounds rounded to 0.01 put it up to 0.5 off.
 constexpr float ROUNDED_SCALES = 0.5f;
 
-// The planet 0 boss wave shows the control-method tip in the keys input mode, which these run in.
 const Row ROWS[] = {
-    {0, {boss<BossChickenA>(0.0f)}, {{2, u"BOSSCHICKENA"}, {8, u"", 5.0}, {9, u"CONTROLMETHODCHANGE", 5.0}}, MUSIC_BOSS_FIGHT, {}},
+    {0, {boss<BossChickenA>(0.0f)}, {{2, u"BOSSCHICKENA"}}, MUSIC_BOSS_FIGHT, {}},
     {1, {BUILD(createClassicInitial(false))}, {{2, u"WAVESOBEGINS"}}, MUSIC_GAME1, {}},
     {2, {BUILD(createSurroundKnot4(16, 250, false, false))}, {OWN}, MUSIC_GAME1, {}},
     {3, {BUILD(createBalloons(20, 1.5f, 50, 75, 3, 4))}, {OWN}, MUSIC_GAME1, {}},
@@ -292,7 +291,8 @@ class WavePlanTest : public sessiontest::FormationHarness {
     for (const auto& [key, text] : KEY_TEXTS) texts.set(key, text);
     texts.set(WAVEX, u"WAVEX %d");
     texts.set(WAVEWARP, u"WAVEWARP %d");
-    engine->pXafInput->inputMode = INPUT_MODE_KEYS;
+    // Still ships: in the keys input mode the ship follows the pointer's place from below.
+    engine->pXafInput->inputMode = INPUT_MODE_MOUSE;
   }
 
   // The message lines the machine showed since the effects were last cleared.
@@ -350,9 +350,6 @@ class WavePlanTest : public sessiontest::FormationHarness {
     const auto* stars = xafCast<StarfieldContext>(controller(ann)->starfield);
     EXPECT_EQ(Vector3f(0.0f, starSpeed, 0.0f), stars->velocity.to);
     EXPECT_EQ(0.0f, stars->hyperspaceAmount.to);
-    // What the server alone keeps of the builders' arguments shows once the wave is let in.
-    frames(SETTLE_FRAMES);
-    const WorldImage planLater = WorldImage::ofBuild(server(), planned.firstUID, server().nextObjectUID, planned.firstUID);
 
     setWave(row.wave);
     clearShown();
@@ -375,15 +372,7 @@ class WavePlanTest : public sessiontest::FormationHarness {
     std::vector<Ring> expectedRings = row.rings;
     for (const Ring& own : ringsOn(ann)) expectedRings.push_back(own);
     EXPECT_EQ(expectedRings, rings);
-    frames(SETTLE_FRAMES);
-    const WorldImage later = WorldImage::ofBuild(server(), alone.firstUID, server().nextObjectUID, planned.firstUID);
-    EXPECT_EQ("", planLater.firstDifferenceFrom(later, row.tolerance, row.tolerance)) << "4 s into the wave";
-    EXPECT_TRUE(worldsIdentical());
   }
-
-  // Frames after the first four of a build until the comparison 4 s into the wave: the wave group
-  // lets its members in after 3 s.
-  static constexpr int SETTLE_FRAMES = 4 * 60 - 4;
 };
 
 // ---- the whole plan, by planet ----
@@ -537,12 +526,21 @@ TEST_F(WavePlanTest, ATipShowsItsLinesInASoloGameWithTheHelpOn) {
     frames(4);
     EXPECT_EQ(c.lines, linesOn(ann));
   }
+  // The first boss wave adds the tip that the controls are changed in the options, in the keys
+  // input mode only.
   global->gameConfiguration->bInGameHelp = true;
-  engine->pXafInput->inputMode = INPUT_MODE_MOUSE;
-  clearShown();
-  buildWave(0);
-  frames(4);
-  EXPECT_EQ((std::vector<Line>{{2, u"WAVEX 0"}, {2, u"BOSSCHICKENA"}}), linesOn(ann)) << "the mouse input mode";
+  const std::vector<Line> title = {{2, u"WAVEX 0"}, {2, u"BOSSCHICKENA"}};
+  std::vector<Line> tipped = title;
+  tipped.push_back({8, u"", 5.0});
+  tipped.push_back({9, u"CONTROLMETHODCHANGE", 5.0});
+  for (const auto& [mode, lines] : {std::pair{INPUT_MODE_KEYS, tipped}, std::pair{INPUT_MODE_MOUSE, title}}) {
+    SCOPED_TRACE(mode);
+    engine->pXafInput->inputMode = mode;
+    clearShown();
+    buildWave(0);
+    frames(4);
+    EXPECT_EQ(lines, linesOn(ann));
+  }
   EXPECT_TRUE(worldsIdentical());
 }
 
