@@ -587,7 +587,7 @@ void SessionHarness::SetUp() {
     resources.push_back(std::move(sound));
   }
   for (const char16_t* name : {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk",
-                               u"musicWin", u"musicTheme"}) {
+                               u"musicWin", u"musicTheme", u"musicMenu"}) {
     auto stream = std::make_unique<SoundStream>(1, toneFile(name));
     music[name] = stream.get();
     manager.addResource(stream.get(), name);
@@ -625,6 +625,11 @@ void SessionHarness::restartSession() {
   comparisons.clear();
   waveAims.clear();
   startSession();
+}
+
+void SessionHarness::deleteGlobals() {
+  globals.reset();
+  records = nullptr;
 }
 
 void SessionHarness::TearDown() {

@@ -24,7 +24,8 @@
 //   and "yolkBeamSound" (count their voices with voicesOf;
 //   addSounds adds more), the persistent weapons'
 //   "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and "plasmaHit" (find them with
-//   soundOf), the seven music streams from "musicGame1" to "musicTheme" (musicOf), the skins
+//   soundOf), the seven music streams from "musicGame1" to "musicTheme" and the menus' "musicMenu"
+//   (musicOf), the skins
 //   "starfield:0" and "starfieldHyperspace:0", skins of any size (addSkins), the skins the shots and
 //   their hit effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray,
 //   skin 1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", the ship's: five
@@ -477,6 +478,9 @@ class SessionHarness : public RenderTest {
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
+  // Deletes the application globals now, as the program does before the engine goes; TearDown
+  // then finds none.
+  void deleteGlobals();
 
   // --- waves ---
   // The longest run of runWave, in frames: two minutes of play.
