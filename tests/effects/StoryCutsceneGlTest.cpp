@@ -1,8 +1,8 @@
 // The six story scenes of a new game and after the first planet, with their art, sounds and music
 // loaded from the built archives by the loader's own steps, drawn on the real OpenGL device at a key
 // moment of each, read back and kept in the test program's folder under "captures/": the map's
-// label over Earth, the egg splat, the boss chicken on its way, the big beam pushing the pan, the
-// way home on the map, and the ship coming out of the hole. In each frame the key actor is drawn
+// label over Earth, the hero's lunch at the burger, the boss chicken on its way, the big beam
+// pushing the pan, the way home on the map, and the ship coming out of the hole. In each frame the key actor is drawn
 // where the scene put it. tests/e2e/story_cutscenes.sh runs these on a virtual X server with Mesa's
 // software renderer; without DISPLAY they are skipped.
 
@@ -28,7 +28,6 @@
 #include "effects/CutsceneRouteTrail.h"
 #include "effects/CutsceneSpaceship.h"
 #include "effects/CutsceneTaperBeam.h"
-#include "effects/EggSplat.h"
 #include "effects/SpeechBubble.h"
 #include "frontend/Loader.h"
 #include "frontend/LoaderManifest.h"
@@ -182,15 +181,15 @@ TEST_F(StoryCutsceneGlTest, SixStoryScenesAtTheirKeyMoments) {
   const Case cases[] = {
       {"milky-way-earth", 12.5, [] { return new CutsceneMilkyWay; },
        [](ContextCutscene& s) { return actorOf<SpeechBubble>(s); }},
-      {"burger-splat", 20.5, [] { return new CutsceneBurger; },
-       [](ContextCutscene& s) { return actorOf<EggSplat>(s); }},
+      {"burger-lunch", 61.5, [] { return new CutsceneBurger; },
+       [](ContextCutscene& s) { return static_cast<CutsceneBurger&>(s).ship; }},
       {"grennox-boss", 39.5, [] { return new CutsceneGrennoxReveal; },
        [](ContextCutscene& s) { return static_cast<CutsceneGrennoxReveal&>(s).bossChicken; }},
       {"black-hole-push", 27.0, [] { return new CutsceneBlackHole; },
        [](ContextCutscene& s) { return static_cast<CutsceneBlackHole&>(s).bigBeam; }},
       {"lost-in-space-way-home", 21.0, [] { return new CutsceneLostInSpace; },
        [](ContextCutscene& s) { return static_cast<CutsceneLostInSpace&>(s).arrow; }},
-      {"far-side-emerging", 9.5, [] { return new CutsceneFarSide; },
+      {"far-side-emerging", 7.5, [] { return new CutsceneFarSide; },
        [](ContextCutscene& s) { return static_cast<CutsceneFarSide&>(s).ship; }},
   };
   for (const Case& c : cases) {
