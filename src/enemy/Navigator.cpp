@@ -6,7 +6,6 @@
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
-#include "enemy/Enemy.h"
 #include "enemy/NavigatorCalls.h"
 #include "enemy/NavigatorHolder.h"
 #include "enemy/NavigatorStep.h"
@@ -135,8 +134,8 @@ void Navigator::local_setPlacement(bool bShortest) {
 }
 
 float Navigator::getFollowedAngle() const {
-  // What a navigator follows holds a Navigator of its own: an enemy (checked as it is read).
-  const Enemy* holder = xafCast<const Enemy>(followed.get());
+  // Only a follower with a weight asks: what it follows may hold a Navigator of its own.
+  const auto* holder = dynamic_cast<const NavigatorHolder*>(followed.get());
   const Navigator* theirs = holder ? holder->getNavigator() : nullptr;
   return theirs ? theirs->outAngle : 0.0f;
 }

@@ -212,7 +212,9 @@ TEST_F(GroupTest, ARandomFlightInAOnePointRectangleKeepsFlyingToThatPoint) {
   // The first leg starts at the origin, where nothing placed the group; later legs start at the point.
   int legs = 0;
   std::int32_t seen = 0;
+  Vector3f before;  // where the group stood the frame before a leg began
   for (int i = 0; i < 240; ++i) {
+    before = find<Group>(server(), group)->position;
     frame();
     const auto* leg = dynamic_cast<const MotionBezier*>(find<Group>(server(), group)->getNavigator()->getCurrentStep());
     if (!leg || leg->objectUID == seen) continue;
@@ -231,7 +233,9 @@ TEST_F(GroupTest, ARandomFlightInAOnePointRectangleKeepsFlyingToThatPoint) {
     if (legs == 4) break;
   }
   EXPECT_EQ(4, legs);
-  EXPECT_NEAR(100.0f, find<Group>(server(), group)->position.x, 0.1f);
+  // A leg flies from the tick that queues it: the group had arrived at the point just before.
+  EXPECT_NEAR(100.0f, before.x, 0.1f);
+  EXPECT_NEAR(50.0f, before.y, 0.1f);
   EXPECT_TRUE(worldsIdentical());
 }
 

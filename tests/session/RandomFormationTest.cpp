@@ -747,8 +747,9 @@ TEST_P(LossyRandomWaveTest, EndsAlikeOverALossyLinkWithALateJoiner) {
   emulate(0.0, 0.0, 0.05);
   WaveRun run = buildWave(c.builder);
   // A lost datagram holds back the ones behind it until it is sent again: a client applies a tick
-  // up to a few ticks late, while what flies has flown on.
-  float16Tolerance = 600.0f * 4.0f * static_cast<float>(reptest::NET_TICK);
+  // up to a few ticks late, while what flies has flown on; a datagram lost twice in a row holds a
+  // new shot back up to six ticks.
+  float16Tolerance = 600.0f * 6.0f * static_cast<float>(reptest::NET_TICK);
   float32Tolerance = float16Tolerance;
   playWave(run, 12 * 60);
   ASSERT_EQ("", run.firstDifference);
