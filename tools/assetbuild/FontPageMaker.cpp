@@ -22,9 +22,6 @@ constexpr char32_t FIRST_CJK = 0x2E80;
 // this share of the em to stand beside bold latin letters.
 constexpr int MIN_EMBOLDEN_PIXELS = 20;
 constexpr double CJK_BOLD_SHARE = 0.04;
-// Below it a stroke is about a pixel wide and, anti-aliased as it falls, a thin grey line beside
-// the bold latin letters: the strokes are fitted to the pixel grid and the upright ones widened by
-// one pixel (GlyphFace::setGridBold).
 // Icons stand one pixel off their neighbours.
 constexpr int ICON_BEARING = 1;
 
@@ -197,6 +194,9 @@ void FontPageMaker::addExtraCharacters(const std::vector<char16_t>& characters, 
   const double ascent = cjk.ascender(), descent = -cjk.descender();
   const int cjkBaseline = top + static_cast<int>(std::lround(cjkPixels * ascent / (ascent + descent)));
   cjk.setEmbolden(bBold && !bSmall ? CJK_BOLD_SHARE : 0.0);
+  // Below that size a stroke is about a pixel wide and, anti-aliased as it falls, a thin grey
+  // line beside the bold latin letters: the strokes are fitted to the pixel grid instead and the
+  // upright ones widened by one pixel of the unscaled font.
   cjk.setGridBold(bBold && bSmall ? 1.0 / cjkPixels : 0.0);
   for (char16_t c : characters) {
     Cell cell;
