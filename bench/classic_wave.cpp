@@ -26,6 +26,7 @@
 #include "BenchEngine.h"
 #include "core/ChildIterator.h"
 #include "core/ServerSideScope.h"
+#include "core/TextFormat.h"
 #include "career/GameClient.h"
 #include "career/GameServer.h"
 #include "enemy/Enemy.h"
@@ -33,6 +34,7 @@
 #include "effects/EffectsFiller.h"
 #include "enemy/GroupDelay.h"
 #include "frontend/Loader.h"
+#include "generated/TextKey.h"
 #include "net/NetConnection.h"
 #include "net/RPC.h"
 #include "net/XafNetwork.h"
@@ -40,6 +42,8 @@
 #include "render/ContextManager.h"
 #include "render/GameGlobal.h"
 #include "runtime/GameConfiguration.h"
+#include "runtime/TextTable.h"
+#include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
@@ -61,7 +65,8 @@ constexpr char16_t GAME_NAME[] = u"QX7 bench";
 constexpr double VERSION = 3.85;
 
 // Server and clients: builds the wave as the build-wave state does, with every machine's
-// controller current: a wave group that releases the grid after 3 s, in the enemy layer.
+// controller current: "Wave %d", then a wave group that the wave plan fills and that releases
+// what it holds after 3 s, in the enemy layer.
 class BuildClassicWaveRpc : public RPC {
   XAF_DECLARE_CLASS(BuildClassicWaveRpc)
 
@@ -71,12 +76,13 @@ class BuildClassicWaveRpc : public RPC {
   void execute() override {
     auto& gc = *static_cast<GameController*>(target);
     gc.waveStats.reset();
+    gc.setMessage(GameSession::MESSENGER_TITLE, 0, 3.0, formatString(xaf->pLanguage->getText(WAVEX), gc.wave));
     auto* waveGroup = new GroupDelay;
     THEROLE->registerObject(waveGroup, 0);
     waveGroup->construct(3.0, 0.001, 0.001);
     waveGroup->rpcPostReplicate();
     waveGroup->rpcPostConstruct();
-    waveGroup->addWaitingMember(gc.createClassicInitial(false));
+    gc.runWavePlan(*waveGroup);
     gc.enemyLayer->rpcAddChild(waveGroup);
   }
 };

@@ -1,6 +1,7 @@
 #include "effects/ContextCutscene.h"
 
 #include "core/ErrorManager.h"
+#include "core/ResourceManager.h"
 #include "effects/CutsceneScript.h"
 #include "effects/Messenger.h"
 #include "effects/SpeechBubble.h"
@@ -15,17 +16,9 @@
 #include "render/ScreenTransition.h"
 #include "runtime/AudioAccess.h"
 #include "runtime/SoundStream.h"
+#include "runtime/TextTable.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
-
-namespace {
-
-std::int32_t halfScreenHeight() {
-  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
-  return (graphics ? graphics->screenHeight : 480) / 2;
-}
-
-}  // namespace
 
 ContextCutscene::ContextCutscene() {
   actorLayer = new XafBase;
@@ -34,7 +27,7 @@ ContextCutscene::ContextCutscene() {
   addChild(textLayer);
 
   FontQuad* font = findFont(u"fontLarge");
-  const float lowest = static_cast<float>(NARRATOR_BOTTOM - halfScreenHeight());
+  const float lowest = static_cast<float>(NARRATOR_BOTTOM - screenHalfHeight());
   const float spacing = static_cast<float>(font->fontHeight + NARRATOR_GAP);
   for (std::int32_t i = 0; i < 3; ++i) {
     auto* messenger = new Messenger;
@@ -53,14 +46,33 @@ ContextCutscene::ContextCutscene() {
 ContextCutscene::~ContextCutscene() = default;
 
 void ContextCutscene::onActivate(bool) {
-  if (!music) return;
+  if (music) switchMusic(music);
+}
+
+void ContextCutscene::switchMusic(SoundStream* newMusic) {
   XafAudio* audio = activeAudio();
-  if (!audio || audio->pCurrentMusic == music) return;
-  // The music that the scene before faded out is no longer current but may still be sliding to
-  // silence; a playing stream does not start again, so it is stopped and starts afresh instead.
-  if (music->pStream && audio->getMixer().channelIsActive(music->pStream) != platform::AUDIO_ACTIVE_STOPPED)
-    audio->getMixer().channelStop(music->pStream);
-  audio->setCurrentMusic(music);
+  if (!audio || audio->pCurrentMusic == newMusic) return;
+  // A music that a scene faded out is no longer current but may still be sliding to silence; a
+  // playing stream does not start again, so it is stopped and starts afresh instead.
+  if (newMusic->pStream && audio->getMixer().channelIsActive(newMusic->pStream) != platform::AUDIO_ACTIVE_STOPPED)
+    audio->getMixer().channelStop(newMusic->pStream);
+  audio->setCurrentMusic(newMusic);
+}
+
+UString ContextCutscene::textOf(std::int32_t key) { return UString(xaf->pLanguage->getText(key)); }
+
+SoundStream* ContextCutscene::findMusic(const UString& name) {
+  return static_cast<SoundStream*>(xaf->pResourceManager->find(true, name));
+}
+
+std::int32_t ContextCutscene::screenHalfWidth() {
+  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+  return (graphics ? graphics->screenWidth : 800) / 2;
+}
+
+std::int32_t ContextCutscene::screenHalfHeight() {
+  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+  return (graphics ? graphics->screenHeight : 480) / 2;
 }
 
 void ContextCutscene::onDeactivate(bool) {}
@@ -93,6 +105,12 @@ Messenger* ContextCutscene::getMessenger(std::int32_t number) const {
   return number >= 1 && number <= 3 ? messengers[number - 1] : nullptr;
 }
 
+Vector3f ContextCutscene::between(const Vector3f& from, const Vector3f& to, float t, std::int32_t curve) {
+  Vector3f at;
+  at.setInterpolated(from, to, t, curve);
+  return at;
+}
+
 void ContextCutscene::addSpeechBubble(bool bMirrored, const UString& text, double seconds) {
   if (!speaker) return;
   auto* bubble = new SpeechBubble(0);
@@ -123,9 +141,9 @@ void ContextCutscene::fadeOut() {
   if (transition) transition->target = 1.0f;
 }
 
-void ContextCutscene::musicOut() {
+void ContextCutscene::musicOut(double fadeSeconds) {
   XafAudio* audio = activeAudio();
   if (!audio || !audio->pCurrentMusic) return;
-  audio->pCurrentMusic->setVolume(0.0f, 1.0f);
+  audio->pCurrentMusic->setVolume(0.0f, static_cast<float>(fadeSeconds));
   audio->pCurrentMusic = nullptr;
 }

@@ -58,11 +58,30 @@ class ContextCutscene : public ContextBlender {
   void addCameraMove(const Vector3f& target, std::int32_t curve, double seconds);
   // The screen is covered within a second.
   void fadeOut();
-  // The current music fades to silence over a second and stops being the current music.
-  void musicOut();
+  // The current music fades to silence over the seconds and stops being the current music.
+  void musicOut(double fadeSeconds = 1.0);
+  // The music becomes the current music, played from its beginning, unless it is already; the
+  // music it replaces stops at once.
+  static void switchMusic(SoundStream* newMusic);
+  // The text of a key in the current language.
+  static UString textOf(std::int32_t key);
+  // The music stream registered under name; a missing one ends the program.
+  static SoundStream* findMusic(const UString& name);
 
   // The messenger of a number 1 to 3; null for any other.
   Messenger* getMessenger(std::int32_t number) const;
+
+  // The screen's width and height halved in integers (W/2 and H/2 of the scripts): the sizes the
+  // scenes are laid out by.
+  static std::int32_t screenHalfWidth();
+  static std::int32_t screenHalfHeight();
+  // n × W/2 and n × H/2, the halves taken in integers first.
+  static float halfWidths(float n) { return n * static_cast<float>(screenHalfWidth()); }
+  static float halfHeights(float n) { return n * static_cast<float>(screenHalfHeight()); }
+  // The point n × W/2 right of the origin, where scenes send their cameras and ships.
+  static Vector3f across(float n) { return Vector3f(halfWidths(n), 0.0f, 0.0f); }
+  // The curve's interpolation from one point to another at t (kept to [0, 1]).
+  static Vector3f between(const Vector3f& from, const Vector3f& to, float t, std::int32_t curve);
 
   // --- fields ---
   SoundStream* music = nullptr;          // not owned

@@ -1,6 +1,7 @@
 #include "effects/CutsceneGalaxyMap.h"
 
 #include "effects/CutsceneGalaxy.h"
+#include "effects/SpeechBubble.h"
 
 namespace {
 
@@ -43,4 +44,18 @@ std::array<float, CutsceneGalaxyMap::PLANETS> CutsceneGalaxyMap::stopsFor(float 
   for (std::int32_t i = 0; i < PLANETS - 1; ++i) stops[i] = NOMINAL_STOPS[i] * (length / NOMINAL_LENGTH);
   stops[PLANETS - 1] = length;
   return stops;
+}
+
+Vector3f CutsceneGalaxyMap::pointOf(const BezierPath& path, float distance) {
+  Vector3f point;
+  path.evaluate(point, distance, nullptr);
+  return point;
+}
+
+SpeechBubble* CutsceneGalaxyMap::addLabel(const Vector3f& at, std::int32_t key, double seconds) {
+  auto* label = new SpeechBubble(1);
+  label->setPosition(at);
+  label->setText(0.0f, textOf(key), seconds);
+  actorLayer->addChild(label);
+  return label;
 }

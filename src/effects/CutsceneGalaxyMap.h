@@ -10,6 +10,8 @@
 #include "effects/ContextCutscene.h"
 #include "render/BezierPath.h"
 
+class SpeechBubble;
+
 class CutsceneGalaxyMap : public ContextCutscene {
  public:
   static constexpr std::int32_t PLANETS = 13;
@@ -23,6 +25,12 @@ class CutsceneGalaxyMap : public ContextCutscene {
   // The distances of planets 0 to 12 along a route of the length: the nominal ones scaled by
   // length / 5128, the last at the length itself.
   static std::array<float, PLANETS> stopsFor(float length);
+
+  // The point of a path at a distance along it (clamped to the path).
+  static Vector3f pointOf(const BezierPath& path, float distance);
+  // A map label: a bubble of style 1 at the point with the text of the key in the current language
+  // for the seconds, on the actor layer.
+  SpeechBubble* addLabel(const Vector3f& at, std::int32_t key, double seconds);
 
   BezierPath route;
   std::array<float, PLANETS> routeStops{};

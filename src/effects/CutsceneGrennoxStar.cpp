@@ -1,5 +1,8 @@
 #include "effects/CutsceneGrennoxStar.h"
 
+#include <cmath>
+
+#include "effects/ContextCutscene.h"
 #include "render/NamedResources.h"
 #include "render/Texture.h"
 
@@ -9,6 +12,7 @@ const Vector3f DISH_HOME(46.0f, 24.0f, 0.0f);
 constexpr UColor UNCHARGED{0xffffffffu};
 constexpr UColor CHARGED{0xffff00ffu};
 constexpr std::int32_t FIRST_STAGE_SKIN = 2;
+constexpr float SIGN_BOB = 4.0f;
 
 }  // namespace
 
@@ -46,4 +50,20 @@ void CutsceneGrennoxStar::render() {
   body.render();
   dish.render();
   stageOverlay.render();
+}
+
+CutsceneGrennoxStar* CutsceneGrennoxStar::addWithSign(XafBase& layer, float x, Renderable*& sign) {
+  auto* station = new CutsceneGrennoxStar(0);
+  station->setPosition(x, 0.0f, 0.0f);
+  station->setScale(-1.0f, 1.0f, 1.0f);
+  layer.addChild(station);
+  sign = new Renderable;
+  sign->setSkin(findSkin(u"underConstruction:0"));
+  layer.addChild(sign);
+  return station;
+}
+
+Vector3f CutsceneGrennoxStar::signPosition(float x, double time) {
+  const auto middle = static_cast<float>(-ContextCutscene::screenHalfHeight() / 2);
+  return Vector3f(x, SIGN_BOB * std::cos(static_cast<float>(time)) + middle, 0.0f);
 }

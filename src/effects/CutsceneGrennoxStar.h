@@ -13,6 +13,13 @@ class CutsceneGrennoxStar : public Renderable {
  public:
   explicit CutsceneGrennoxStar(std::int32_t stage);
 
+  // --- the station as the committee's scenes set it ---
+  // A station of stage 0, mirrored, at (x, 0, 0), then its "underConstruction:0" sign, both
+  // appended to the layer; the sign is handed back through sign.
+  static CutsceneGrennoxStar* addWithSign(XafBase& layer, float x, Renderable*& sign);
+  // Where the sign stands at a time: at x, bobbing by 4 units about (-(H/2)) / 2, halved in integers.
+  static Vector3f signPosition(float x, double time);
+
   void updateXform() override;
   void tick(double time, double dt) override;
   // The body, the dish, then the stage's overlay.

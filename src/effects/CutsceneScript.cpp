@@ -1,12 +1,12 @@
 #include "effects/CutsceneScript.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/ErrorManager.h"
 #include "effects/ContextCutscene.h"
 #include "frontend/WidgetHelpers.h"
 #include "runtime/TextTable.h"
-#include "runtime/Xaf.h"
 
 namespace {
 
@@ -14,8 +14,6 @@ std::vector<const CutsceneScript*>& scripts() {
   static std::vector<const CutsceneScript*> list;
   return list;
 }
-
-UString textOf(std::int32_t key) { return UString(xaf->pLanguage->getText(key)); }
 
 }  // namespace
 
@@ -45,9 +43,18 @@ CutsceneScript::Cue CutsceneScript::camera(double time, float x, float y, std::i
   return cue;
 }
 
+CutsceneScript::Cue CutsceneScript::camera(double time, Place place, std::int32_t curve, double seconds) {
+  Cue cue{.time = time, .action = Action::CAMERA, .seconds = seconds};
+  cue.place = place;
+  cue.curve = curve;
+  return cue;
+}
+
 CutsceneScript::Cue CutsceneScript::fadeOut(double time) { return Cue{.time = time, .action = Action::FADE_OUT}; }
 
-CutsceneScript::Cue CutsceneScript::musicOut(double time) { return Cue{.time = time, .action = Action::MUSIC_OUT}; }
+CutsceneScript::Cue CutsceneScript::musicOut(double time, double fadeSeconds) {
+  return Cue{.time = time, .action = Action::MUSIC_OUT, .seconds = fadeSeconds};
+}
 
 CutsceneScript::Cue CutsceneScript::end(double time) { return Cue{.time = time, .action = Action::END}; }
 
@@ -56,6 +63,19 @@ CutsceneScript::Cue CutsceneScript::call(double time, const char16_t* name, Call
   cue.name = name;
   cue.callback = callback;
   return cue;
+}
+
+CutsceneScript::Cue CutsceneScript::during(double time, double until, const char16_t* name, FrameCallback frame) {
+  Cue cue{.time = time, .action = Action::DURING};
+  cue.name = name;
+  cue.until = until;
+  cue.frame = frame;
+  return cue;
+}
+
+CutsceneScript::Cue CutsceneScript::everyFrame(const char16_t* name, FrameCallback frame) {
+  // The clock is never below 0.
+  return during(0.0, std::numeric_limits<double>::infinity(), name, frame);
 }
 
 CutsceneScript::CutsceneScript(const char16_t* sceneName, std::initializer_list<Cue> cues)
@@ -67,21 +87,32 @@ CutsceneScript::~CutsceneScript() { std::erase(scripts(), this); }
 
 const std::vector<const CutsceneScript*>& CutsceneScript::all() { return scripts(); }
 
+bool CutsceneScript::runsIn(const Cue& cue, double total, double dt) {
+  if (cue.action == Action::DURING) return total >= cue.time && total < cue.until;
+  return isDue(cue.time, total, dt);
+}
+
 void CutsceneScript::run(ContextCutscene& scene, double total, double dt) const {
   for (const Cue& cue : cues) {
-    if (!isDue(cue.time, total, dt)) continue;
+    if (!runsIn(cue, total, dt)) continue;
     switch (cue.action) {
-      case Action::SAY: scene.sayLine(cue.messenger, textOf(cue.key), cue.seconds); break;
-      case Action::BUBBLE: scene.addSpeechBubble(cue.bMirrored, textOf(cue.key), cue.seconds); break;
+      case Action::SAY: scene.sayLine(cue.messenger, ContextCutscene::textOf(cue.key), cue.seconds); break;
+      case Action::BUBBLE: scene.addSpeechBubble(cue.bMirrored, ContextCutscene::textOf(cue.key), cue.seconds); break;
       case Action::SOUND: playSound(cue.name); break;
-      case Action::CAMERA: scene.addCameraMove(Vector3f(cue.x, cue.y, 0.0f), cue.curve, cue.seconds); break;
+      case Action::CAMERA:
+        scene.addCameraMove(cue.place ? cue.place() : Vector3f(cue.x, cue.y, 0.0f), cue.curve, cue.seconds);
+        break;
       case Action::FADE_OUT: scene.fadeOut(); break;
-      case Action::MUSIC_OUT: scene.musicOut(); break;
+      case Action::MUSIC_OUT: scene.musicOut(cue.seconds); break;
       case Action::END: scene.bFinished = true; break;
       case Action::CALL:
         // A table that names an action without giving it is the scene's own fault.
         if (!cue.callback) ErrorManager::error(u"The cutscene %s has no action %s.", sceneName, cue.name);
         cue.callback(scene);
+        break;
+      case Action::DURING:
+        if (!cue.frame) ErrorManager::error(u"The cutscene %s has no action %s.", sceneName, cue.name);
+        cue.frame(scene, total, dt);
         break;
     }
   }

@@ -14,6 +14,10 @@ class Texture;
 
 class CutsceneSpaceship : public Renderable {
  public:
+  // The thrust targets the scenes give: idling and full thrust.
+  static constexpr float IDLE_THRUST = 0.25f;
+  static constexpr float FULL_THRUST = 1.0f;
+
   // Full thrust (1), heading 0.
   CutsceneSpaceship();
 

@@ -163,7 +163,10 @@ UString XafNetwork::getWSAErrorString(std::int32_t code) const {
 }
 
 UString XafNetwork::getText(int keyIndex) const {
-  if (textSource) return textSource(keyIndex);
+  if (textSource) {
+    UString text = textSource(keyIndex);
+    if (!text.empty()) return text;
+  }
   switch (keyIndex) {
     case ERRORSERVERISFULL: return u"The server is full.";
     case ERRORINCOMPATIBLEGAME: return u"The other side runs an incompatible game.";

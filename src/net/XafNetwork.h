@@ -121,7 +121,8 @@ class XafNetwork {
   const NetClock& getClock() const { return clock; }
   // The symbolic name of a Winsock error code; an unknown code is logged and gives "".
   UString getWSAErrorString(std::int32_t code) const;
-  // The text of a key in the current language (a built-in English text when no table is attached).
+  // The text of a key in the current language (a built-in English text of the handshake's keys
+  // when no table is attached or it has none).
   UString getText(int keyIndex) const;
   // Writes a line to the console (to the log when no console is attached).
   void printConsole(const UString& line) const;

@@ -24,6 +24,7 @@
 #include "runtime/FocusManager.h"
 #include "runtime/FrameDevice.h"
 #include "runtime/ResidentBytes.h"
+#include "runtime/TextTable.h"
 #include "runtime/TimeKeeper.h"
 #include "runtime/TurnContext.h"
 #include "runtime/XafAudio.h"
@@ -295,6 +296,9 @@ void Xaf::createNetwork() {
   // before it), or to the log in an engine without one.
   pXafNetwork = new XafNetwork(netClock, *pConfig);
   pXafNetwork->setRandomSource(&localRandom);
+  pXafNetwork->setTextSource([this](int keyIndex) {
+    return pLanguage && pLanguage->current >= 0 ? UString(pLanguage->getText(keyIndex)) : UString();
+  });
   if (pFocusManager) pFocusManager->network = pXafNetwork;
   // The roles step their clocks by the engine's frame step.
   pXafNetwork->setFrameStepSource([this] { return getDebugFrameStep(); });

@@ -214,6 +214,58 @@ class GameController : public GameSession {
   // of the centre, around a safe ring of 100; without it, 100 on their own side.
   GroupDelay* createFlybyEggships(std::int32_t count, float interval, float speed, bool bSafeZone);
 
+  // The flying groups: straight-flying objects waiting in a GroupDelay that lets the first in at
+  // once and the others one every duration / count seconds. Every value is drawn from the shared
+  // generator in a fixed order. They send no message.
+  // The spawn rectangle of the rocks and presents: the screen grown by 50 on every side.
+  static constexpr float SPAWN_LEFT = -450.0f, SPAWN_TOP = 290.0f, SPAWN_RIGHT = 450.0f, SPAWN_BOTTOM = -290.0f;
+  // 60 asteroids of the kind (0 grey, 1 lava) flying in the direction, each from a point drawn on
+  // the line across its flight, pushed back to the spawn rectangle's edge. Sizes: 60 % small, 30 %
+  // medium, 10 % large; a size's speed lies in its own third of minimum to minimum + 1.5 (maximum -
+  // minimum), so the large rocks fly faster than the maximum.
+  GroupDelay* createAsteroidGroup(std::int32_t kind, float direction, float minSpeed, float maxSpeed,
+                                  double duration);
+  // count comets of drawn scales rising straight up at the speed from drawn places 256 below the
+  // screen, x within 0.9 of the half width. A count below 1 gives an empty group.
+  GroupDelay* createCometGroup(std::int32_t count, float speed, float minScale, float maxScale, double duration);
+  // 60 presents of drawn scales (0.35 to 1) and speeds, entering as the asteroids do.
+  GroupDelay* createPresentGroup(float direction, float minSpeed, float maxSpeed, double duration);
+
+  // --- the wave plan ---
+  // The plan step of the build-wave state, on every machine: the music and starfield speed of the
+  // wave, the wave's messages, and its groups or bosses added to the wave group, by the first rule
+  // that applies: the planet's last wave is its boss wave; planet 5 flies comets and planet 10
+  // asteroids; the second-to-last wave of the other planets brings presents; every other wave is
+  // built by createWave. The build-wave state has put "Wave %d" on messenger 2 before it.
+  void runWavePlan(GroupDelay& waveGroup);
+  // An ordinary wave: the classic grids in their places of the planet, the asteroid shower (the
+  // closed-for-renovation messages on wave 16, which builds nothing), else the wave table's entry.
+  void createWave(GroupDelay& waveGroup);
+  // The classic grid of waveInPlanet 0, 3 or 6 with its messages.
+  void createClassicWave(GroupDelay& waveGroup);
+  // The four group waves: the arguments of a flying group from the planet or the place in it (a
+  // direction range drawn once before the group is built), and the group added to the wave group.
+  void createPresentWave(GroupDelay& waveGroup);
+  void createCometWave(GroupDelay& waveGroup);
+  void createAsteroidWave(GroupDelay& waveGroup);
+  void createAsteroidShower(GroupDelay& waveGroup);
+  // The planet's boss or bosses announced, made and added to the wave group; planet 5 also marks a
+  // danger ring under its sphere ship. A planet outside 0 to 12 builds nothing.
+  void helper_createBossWave(GroupDelay& waveGroup);
+  // The music set on arrival at each planet; 0 on planet 0: the music playing stays.
+  static constexpr std::array<std::int32_t, PLANET_COUNT> planetMusic = {
+      MUSIC_NONE,  MUSIC_GAME1, MUSIC_GAME2, MUSIC_GAME3, MUSIC_GAME1, MUSIC_WIN,  MUSIC_GAME2,
+      MUSIC_GAME3, MUSIC_GAME1, MUSIC_GAME2, MUSIC_WIN,   MUSIC_GAME3, MUSIC_THEME};
+
+  // --- tips ---
+  // Local games only, with the in-game help option on: the first text on messenger 8 and the
+  // second on messenger 9 for the seconds, each the key's text when its index is above 0, else the
+  // text given; messenger 9 is left alone when the second index is 0 and its text empty.
+  void showTip(std::int32_t firstKey, std::int32_t secondKey, const UString& firstText, const UString& secondText,
+               double seconds);
+  // Local games only: the solo player's ship says the text in its speech bubble for the seconds.
+  void soloPlayerSay(const UString& text, double seconds);
+
   // --- XafBase and Context operations ---
   // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
   // A peer's planet, difficulty or music number out of range makes the packet malformed.
@@ -305,6 +357,14 @@ class GameController : public GameSession {
   // The opening of a wave builder: "Wave %d" in this machine's language with the wave number on
   // messenger 1, the title's text key on messenger 2, 3 s each.
   void announceWave(std::int32_t titleKey);
+  // A wave message: the key's text on the messenger for 3 s.
+  void showKey(std::int32_t messenger, std::int32_t key);
+  // The key's text in this machine's language formatted with the number, on the messenger for 3 s.
+  void showFormatted(std::int32_t messenger, std::int32_t key, std::int32_t number);
+  // Where a rock or present flying in the direction enters: a point drawn from the shared
+  // generator on the line through the centre across the flight, 500 either side at most; one
+  // inside the spawn rectangle goes back against the flight to its edge.
+  static Vector3f entryAcrossFlight(float direction);
   // The surround formations' four fills, one at a time under a new root: fill i's chickens fly
   // paths[i] at speed units per second, 0.25 s apart, and go at its end. With bLeadSkins the first
   // chicken of each fill has skin 15, the second 18 and the others 0; else the skin is left alone.

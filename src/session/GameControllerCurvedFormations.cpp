@@ -18,15 +18,12 @@
 #include "enemy/Navigator.h"
 #include "generated/TextKey.h"
 #include "player/SessionRoot.h"
-#include "runtime/TextTable.h"
-#include "runtime/Xaf.h"
 #include "session/GameController.h"
 
 namespace {
 
 constexpr float HALF_WIDTH = GameController::HALF_SCREEN_WIDTH;
 constexpr float HALF_HEIGHT = GameController::HALF_SCREEN_HEIGHT;
-constexpr double ANNOUNCEMENT_SECONDS = 3.0;
 // The fills of every formation here let their chickens in this far apart, in seconds.
 constexpr double RELEASE_INTERVAL = 0.25;
 
@@ -73,9 +70,8 @@ constexpr std::int32_t LEAD_SKINS[] = {15, 18};
 void GameController::announceWave(std::int32_t titleKey) {
   // A build without a role fails here as the creation of its first object would.
   XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
-  setMessage(1, 0, ANNOUNCEMENT_SECONDS, formatString(xaf->pLanguage->getText(WAVEX), wave));
-  setMessage(2, titleKey, ANNOUNCEMENT_SECONDS, UString());
+  showFormatted(1, WAVEX, wave);
+  showKey(2, titleKey);
 }
 
 // ---- the great ball ----

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <numbers>
 #include <set>
 #include <string>
@@ -378,6 +380,58 @@ TEST_P(FontLint, FontPagesMeetTheFontsRules) {
   }
 }
 
+// The small fonts' Japanese and Korean characters stand beside bold latin letters: their upright
+// strokes are about as wide as the latin letters' stems (two thirds at least, as the lighter
+// design of the face allows), not thin grey lines. A stroke's width is the
+// length of a run of strong ink along a row; the median over all runs of the glyphs of each kind is
+// the stems' width, since the upright strokes cross the most rows.
+TEST_P(FontLint, SmallCjkStrokesAreNearlyAsBoldAsTheLatinStems) {
+  const int scale = GetParam();
+  for (const std::string codePage : {"Japanese", "Korean"}) {
+    const UString wad = getExecutableFolder() + fromUtf8(AssetList::archiveFileName(codePage, scale));
+    ASSERT_TRUE(std::filesystem::exists(toUtf8(wad))) << toUtf8(wad) << " is not built (the assets target)";
+    InstalledFileManager files;
+    files->useWad(wad);
+    const std::vector<std::uint8_t> bytes = entryBytes("gfx/font/" + codePage + "/" + codePage + ".codepointLUT.bin");
+    std::vector<std::uint16_t> table;
+    std::string problem;
+    ASSERT_TRUE(CodePageTable::readFile(bytes.data(), bytes.size(), table, problem)) << problem;
+    for (const std::string font : {"font-small", "font-medium"}) {
+      SCOPED_TRACE(codePage + " " + font);
+      std::vector<std::unique_ptr<BuiltImage>> pages;
+      const std::string folder = "gfx/font/" + codePage + "/";
+      const std::map<int, Glyph> main = loadSeries(folder + font + "-", 0, pages);
+      const std::map<int, Glyph> extra = loadSeries(folder + "extra-" + font + "-", 256, pages);
+      const auto addRuns = [](const Glyph& glyph, std::vector<int>& runs) {
+        for (int y = 0; y < glyph.skin.height; ++y) {
+          int run = 0;
+          for (int x = 0; x <= glyph.skin.width; ++x) {
+            if (x < glyph.skin.width && glyph.inked(x, y, false)) {
+              ++run;
+            } else if (run > 0) {
+              runs.push_back(run);
+              run = 0;
+            }
+          }
+        }
+      };
+      const auto median = [](std::vector<int> values) {
+        if (values.empty()) return 0;
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+      };
+      std::vector<int> latin, cjk;
+      for (const auto& [symbol, glyph] : main)
+        if (std::isalpha(symbol)) addRuns(glyph, latin);
+      for (const auto& [symbol, glyph] : extra)
+        if (symbol < static_cast<int>(table.size()) && table[static_cast<std::size_t>(symbol)] >= 0x2E80) addRuns(glyph, cjk);
+      ASSERT_FALSE(latin.empty());
+      ASSERT_GT(cjk.size(), 1000u);
+      EXPECT_GE(3 * median(cjk), 2 * median(latin)) << "the strokes' width in pixels: latin " << median(latin) << ", CJK " << median(cjk);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, FontLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
 
@@ -427,6 +481,52 @@ TEST_P(ArtLint, NinePatchFramesAreLargerThanTheirBorders) {
       }
     }
   }
+}
+
+// The starfield's tile repeats three times across the screen, so whatever in it stands out (a
+// cluster of stars or a gap, a bright star with rays, a cloud) marks the repeat as a grid: the
+// stars' light is spread evenly over the tile, and the haze behind them is nearly flat.
+TEST_P(ArtLint, StarfieldTileHasNoLandmarks) {
+  const BuiltImage built = load("main", "gfx/starfield.jpg");
+  ASSERT_TRUE(built.image);
+  ASSERT_FALSE(built.record.skins.empty());
+  const int side = built.record.skins[0].width;
+  const auto light = [&](int x, int y) {
+    const std::uint32_t p = built.at(x, y);
+    return static_cast<int>(((p >> 16) & 255) + ((p >> 8) & 255) + (p & 255)) / 3;
+  };
+  // The tile in blocks × blocks squares: each square's pixels, and the haze, what most of them show.
+  const auto squares = [&](int blocks) {
+    std::vector<std::pair<std::vector<int>, int>> found;
+    const int block = side / blocks;
+    for (int by = 0; by < blocks; ++by)
+      for (int bx = 0; bx < blocks; ++bx) {
+        std::vector<int> values;
+        for (int y = by * block; y < (by + 1) * block; ++y)
+          for (int x = bx * block; x < (bx + 1) * block; ++x) values.push_back(light(x, y));
+        std::vector<int> sorted = values;
+        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+        found.emplace_back(std::move(values), sorted[sorted.size() / 2]);
+      }
+    return found;
+  };
+  // Clouds of a fraction of the tile show as hazes that differ between eighths of it.
+  int darkest = 255, brightest = 0;
+  for (const auto& [values, haze] : squares(8)) {
+    darkest = std::min(darkest, haze);
+    brightest = std::max(brightest, haze);
+  }
+  EXPECT_LE(brightest - darkest, 6) << "clouds in the haze";
+  // The stars' light, what rises above the haze, in quarters of the tile.
+  std::vector<double> stars;
+  for (const auto& [values, haze] : squares(4)) {
+    double sum = 0;
+    for (const int value : values) sum += std::max(0, value - haze - 16);
+    stars.push_back(sum);
+  }
+  const double mean = std::accumulate(stars.begin(), stars.end(), 0.0) / static_cast<double>(stars.size());
+  EXPECT_LE(*std::max_element(stars.begin(), stars.end()), 1.6 * mean) << "a square much brighter than the rest";
+  EXPECT_GE(*std::min_element(stars.begin(), stars.end()), 0.5 * mean) << "a square much darker than the rest";
 }
 
 // The starfield tiles repeat edge to edge: the step across a wrapped edge is no larger than the
@@ -655,6 +755,35 @@ TEST_P(ArtLint, EffectsWrapFadeAndKeepTheirFrameSizes) {
     for (const PreloadRecord::Skin& skin : built.record.skins) {
       EXPECT_EQ(built.record.skins[0].width, skin.width);
       EXPECT_EQ(built.record.skins[0].height, skin.height);
+    }
+  }
+
+  // Bursts beside crisp ships: the explosion opens with a white-hot core, and while the fire and
+  // the smoke are dense their lumps have edges: most of their visible pixels are nearly opaque,
+  // not the grey fringe of a blur.
+  struct Burst {
+    std::string path;
+    int denseFrames;
+  };
+  for (const Burst& burst : {Burst{"gfx/explosion.tga", 8}, Burst{"gfx/smoke.tga", 4}}) {
+    SCOPED_TRACE(burst.path);
+    const BuiltImage built = load("main", burst.path);
+    ASSERT_TRUE(built.image);
+    ASSERT_GE(static_cast<int>(built.record.skins.size()), burst.denseFrames);
+    for (int f = 0; f < burst.denseFrames; ++f) {
+      const PreloadRecord::Skin& skin = built.record.skins[static_cast<std::size_t>(f)];
+      int visible = 0, opaque = 0, whiteHot = 0;
+      for (int y = skin.top; y < skin.top + skin.height; ++y)
+        for (int x = skin.left; x < skin.left + skin.width; ++x) {
+          const std::uint32_t p = built.at(x, y);
+          visible += (p >> 24) >= 16;
+          opaque += (p >> 24) >= 200;
+          whiteHot += (p >> 24) >= 240 && ((p >> 16) & 255) >= 240 && ((p >> 8) & 255) >= 240 && (p & 255) >= 200;
+        }
+      EXPECT_GE(opaque, visible / 2) << "frame " << f << " is a soft blur";
+      if (burst.path == "gfx/explosion.tga" && f < 2) {
+        EXPECT_GT(whiteHot, 0) << "frame " << f << " has no white-hot core";
+      }
     }
   }
 

@@ -71,6 +71,48 @@ TEST_F(CutsceneScriptTest, ACueFiresOnceInTheFirstFrameThatReachesItsTime) {
   EXPECT_TRUE(scene.bFinished);
 }
 
+TEST_F(CutsceneScriptTest, ARangeRunsInEveryFrameOfItsSpanInItsPlaceAmongTheCues) {
+  const CutsceneScript script(u"TestScene", {
+      CutsceneScript::everyFrame(u"first", [](ContextCutscene& s, double, double) { record(s, "every"); }),
+      CutsceneScript::call(1.0, u"start", [](ContextCutscene& s) { record(s, "start"); }),
+      CutsceneScript::during(1.0, 2.0, u"range", [](ContextCutscene&, double total, double dt) {
+        events().push_back("range " + std::to_string(total) + " after " + std::to_string(dt));
+      }),
+      CutsceneScript::call(1.5, u"middle", [](ContextCutscene& s) { record(s, "middle"); }),
+      CutsceneScript::end(2.5),
+  });
+  ContextCutscene scene;
+  scene.script = &script;
+  play(scene, 0.5, 5);
+  EXPECT_EQ((std::vector<std::string>{"every at 0.500000", "every at 1.000000", "start at 1.000000",
+                                      "range 1.000000 after 0.500000", "every at 1.500000",
+                                      "range 1.500000 after 0.500000", "middle at 1.500000", "every at 2.000000",
+                                      "every at 2.500000"}),
+            events())
+      << "the range's end is not in it";
+  EXPECT_TRUE(scene.bFinished);
+}
+
+TEST_F(CutsceneScriptTest, ACameraCueReadsItsPlaceAndAMusicCutFadesForItsTime) {
+  static float placeX = 0.0f;
+  const CutsceneScript script(u"TestScene", {
+      CutsceneScript::camera(0.1, [] { return Vector3f(placeX, 30.0f, 99.0f); }, 6, 0.0),
+      CutsceneScript::musicOut(0.1, 0.1),
+  });
+  ContextCutscene scene;
+  scene.script = &script;
+  scene.getBlenderCamera()->setPosition(0.0f, 0.0f, -400.0f);
+  env->audio->setCurrentMusic(music[u"musicA"].get());
+  placeX = 75.0f;  // after the table was made
+  play(scene, 0.25, 1);
+  EXPECT_EQ(Vector3f(75.0f, 30.0f, -400.0f), scene.getBlenderCamera()->position);
+  EXPECT_EQ(nullptr, env->audio->pCurrentMusic);
+  env->render(RATE / 20);
+  EXPECT_TRUE(playing(*music[u"musicA"])) << "half way through its fade";
+  env->render(RATE / 10);
+  EXPECT_FALSE(playing(*music[u"musicA"])) << "silent after a tenth of a second";
+}
+
 TEST_F(CutsceneScriptTest, NarratorLinesStandAboveTheBottomEdgeAndStay) {
   ContextCutscene scene;
   // H = 480, L = the glyph height.

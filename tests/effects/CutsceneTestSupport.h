@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "../support/AudioTestSupport.h"
 #include "TextEffectsTest.h"
 #include "core/ChildIterator.h"
 #include "core/LocalRandom.h"
+#include "effects/ContextCutscene.h"
 #include "effects/CutsceneTable.h"
 #include "render/Context.h"
 #include "render/ScreenTransition.h"
@@ -85,6 +88,103 @@ class CutsceneTest : public TextEffectsTest {
   std::map<UString, std::unique_ptr<Texture>> art;
   ScreenTransition transition;
   std::uint32_t savedSeed = 0;
+};
+
+// The engine for the story scenes: CutsceneTest's, with the music, sounds, art and fonts the scenes
+// of a new game and of the stack after the first planet find by name ("yolkBeamSound" and
+// "plasmaMiss" loop, as the game's do), and the story's texts of a language in the test's table.
+class StoryCutsceneTest : public CutsceneTest {
+ protected:
+  static constexpr int FIRST_STORY_KEY = 954;  // CUTSCENEINTRO1X1
+  static constexpr int LAST_STORY_KEY = 999;   // CUTSCENEINTRO6X11
+
+  void SetUp() override {
+    CutsceneTest::SetUp();
+    for (const char16_t* name : {u"musicTheme", u"musicYolk"}) {
+      music[name] = std::make_unique<SoundStream>(1, u"music.ogg");
+      engine->pResourceManager->addResource(music[name].get(), name);
+    }
+    for (const char16_t* name : {u"pop", u"needleScratch", u"yolkBeamCharge", u"loseClothing", u"eggSplat",
+                                 u"glassSqueak", u"yolkBeamSound", u"plasmaMiss"}) {
+      const bool bLoop = UString(name) == u"yolkBeamSound" || UString(name) == u"plasmaMiss";
+      sounds[name] = std::make_unique<Sound>(bLoop ? 1 : 0, 4, u"beep.ogg");
+      engine->pResourceManager->addResource(sounds[name].get(), name);
+    }
+    struct Art {
+      const char16_t* name;
+      int skins, width, height;
+    };
+    for (const Art& a : {Art{u"starfield", 1, 64, 64}, Art{u"spaceship360", 16, 32, 32}, Art{u"exhaust", 1, 16, 16},
+                         Art{u"exhaustSpaceship", 4, 32, 64}, Art{u"circleBlur", 5, 16, 16}, Art{u"sun", 1, 64, 64},
+                         Art{u"sunCorona", 1, 64, 64}, Art{u"earth", 1, 128, 64}, Art{u"spaceBurger", 2, 32, 32},
+                         Art{u"introEgg", 1, 16, 16}, Art{u"splatWhite", 1, 32, 32}, Art{u"splatYolk", 1, 16, 16},
+                         Art{u"introGrennox", 6, 32, 32}, Art{u"underConstruction", 1, 64, 32},
+                         Art{u"introBoss", 1, 32, 32}, Art{u"chickenWings", 5, 32, 32}, Art{u"fryingPan", 8, 16, 16},
+                         Art{u"taperBeamYolk", 1, 256, 16}, Art{u"blackHole", 1, 64, 64},
+                         Art{u"energyPull", 1, 32, 8}})
+      addArt(a.name, a.skins, a.width, a.height);
+    engine->pResourceManager->addResource(font.get(), u"fontMedium");
+    useStoryTexts(0);
+  }
+
+  void TearDown() override {
+    sounds.clear();
+    CutsceneTest::TearDown();
+  }
+
+  // The story's texts of the shipped language in the test's table, read as the current language.
+  void useStoryTexts(int language) {
+    for (int key = FIRST_STORY_KEY; key <= LAST_STORY_KEY; ++key) texts.texts[0][key] = engineTexts->texts[language][key];
+  }
+
+  // The frame step of the scene runs: every cue time of the scripts is a whole number of frames.
+  static constexpr double STORY_FRAME = 1.0 / 64;
+
+  // What a scene shows in the first frame whose clock reaches a time.
+  struct Check {
+    double time;
+    const char* state;
+    std::function<void()> check;
+  };
+  // Plays the scene from where it is to its end in frames of dt, fading through the fixture's
+  // transition, and makes each check in the first frame that reaches its time.
+  void playChecking(ContextCutscene& scene, double dt, std::initializer_list<Check> checks) {
+    scene.transition = &transition;
+    setFrameStep(dt);
+    std::vector<Check> waiting(checks);
+    while (!scene.bFinished) {
+      scene.update(0.0, 0.0);
+      for (auto check = waiting.begin(); check != waiting.end();) {
+        if (check->time > scene.time) {
+          ++check;
+          continue;
+        }
+        SCOPED_TRACE(testing::Message() << check->state << " at " << scene.time << " s");
+        check->check();
+        check = waiting.erase(check);
+      }
+    }
+    for (const Check& check : waiting) ADD_FAILURE() << check.state << ": the scene ended before " << check.time << " s";
+  }
+
+  // The actors of a kind on the scene's actor layer, in drawing order.
+  template <class Actor>
+  static std::vector<Actor*> actorsOf(const ContextCutscene& scene) {
+    std::vector<Actor*> found;
+    for (ChildIterator it(scene.actorLayer, 0); !it.bDone; it.next())
+      if (auto* actor = dynamic_cast<Actor*>(it.current)) found.push_back(actor);
+    return found;
+  }
+
+  // Voices and streams of the mixer that play on after every sound of a second more has ended.
+  int playingAfterASecond() {
+    env->render(RATE);
+    return mixer().countPlaying();
+  }
+  // The voices of a sound in use, started or held by a channel.
+  int voicesInUse(const char16_t* sound) { return mixer().sampleGetChannels(sounds[sound]->pSample); }
+
+  std::map<UString, std::unique_ptr<Sound>> sounds;
 };
 
 // Fills places of the scene table for one test and puts back what was there.

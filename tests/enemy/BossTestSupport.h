@@ -48,11 +48,17 @@ class BossHarness : public EggHarness {
 
   void SetUp() override {
     EggHarness::SetUp();
-    addSkins(u"chickenBoss", {GlyphBox{112, 108}, GlyphBox{44, 32}});
-    addSkins(u"chickenBossWing", {GlyphBox{96, 56}});
-    addSkins(u"chickenBossHead", std::vector<GlyphBox>(HEAD_FRAMES, GlyphBox{80, 80}));
-    addSkins(u"chickenBossHeadXmas", std::vector<GlyphBox>(HEAD_FRAMES, GlyphBox{80, 80}));
-    addSkins(u"bossClothesNaked", {GlyphBox{112, 108}});
+    addBossResources(*this);
+  }
+
+ public:
+  // The skins (at the sizes the asset list records) and sounds of these bosses.
+  static void addBossResources(SessionHarness& harness) {
+    harness.addSkins(u"chickenBoss", {GlyphBox{112, 108}, GlyphBox{44, 32}});
+    harness.addSkins(u"chickenBossWing", {GlyphBox{96, 56}});
+    harness.addSkins(u"chickenBossHead", std::vector<GlyphBox>(HEAD_FRAMES, GlyphBox{80, 80}));
+    harness.addSkins(u"chickenBossHeadXmas", std::vector<GlyphBox>(HEAD_FRAMES, GlyphBox{80, 80}));
+    harness.addSkins(u"bossClothesNaked", {GlyphBox{112, 108}});
     // Each garment and its second load, whose skins fall off the boss.
     const std::vector<std::pair<const char16_t*, std::vector<GlyphBox>>> garments = {
         {u"bossClothesGloves", {GlyphBox{96, 56}, GlyphBox{44, 44}}}, {u"bossClothesScarf", {GlyphBox{100, 44}}},
@@ -62,16 +68,23 @@ class BossHarness : public EggHarness {
         {u"bossClothesUndershirt", {GlyphBox{104, 84}}},
     };
     for (const auto& [name, boxes] : garments) {
-      addSkins(name, boxes);
-      addSkins(UString(name) + u"_0", boxes);
+      harness.addSkins(name, boxes);
+      harness.addSkins(UString(name) + u"_0", boxes);
     }
-    addSkins(u"bossMotherHen", {GlyphBox{160, 120}, GlyphBox{160, 120}});
-    addSounds({u"chickBossCry", u"chickBossDie", u"explosionBoss", u"loseClothing", u"eggShellCrack", u"zap3",
-               u"yolkCrack1", u"yolkCrack2", u"yolkCrack3", u"yolkCrack4"});
+    harness.addSkins(u"bossMotherHen", {GlyphBox{160, 120}, GlyphBox{160, 120}});
+    harness.addSounds({u"chickBossCry", u"chickBossDie", u"explosionBoss", u"loseClothing", u"eggShellCrack",
+                       u"zap3", u"yolkCrack1", u"yolkCrack2", u"yolkCrack3", u"yolkCrack4"});
+  }
+  // Those the final boss adds, at the sizes the asset list records.
+  static void addYolkResources(SessionHarness& harness) {
+    harness.addSkins(u"yolkSurface", {GlyphBox{800, 160}});
+    harness.addSkins(u"yolkRaygun", {GlyphBox{136, 40}});
+    harness.addSkins(u"yolkWhite", {GlyphBox{192, 192}});
+    harness.addSkins(u"yolkYolk", {GlyphBox{112, 112}});
+    harness.addSounds({u"yolkBeamCharge", u"yolkBubble", u"explosionSmall"});
   }
 
-  // The builders are public: the tables of wave cases use them.
- public:
+  // The builders are public too: the tables of wave cases use them.
   // A boss made as the boss wave makes it, on the current role: created, registered, constructed
   // by `construct` with the boss wave's argument, post-replicated and post-constructed.
   template <typename B>

@@ -35,18 +35,27 @@ class BossUfoHarness : public EggHarness {
 
   void SetUp() override {
     EggHarness::SetUp();
-    addSkins(u"bossUfo", std::vector<GlyphBox>(BODY_FRAMES, GlyphBox{120, 120}));
-    addSkins(u"lasergun", std::vector<GlyphBox>(5, GlyphBox{48, 48}));
-    addSkins(u"tentacle", {GlyphBox{ARM_LENGTH, 16}, GlyphBox{ARM_LENGTH, 16}});
-    addSkins(u"sphereship", {GlyphBox{128, 128}});
-    addSounds({u"zap2", u"zap3", u"explosionBoss"});
-    addSounds({u"ufoEngine"}, 1);
+    addUfoBossResources(*this);
     // A saucer flies at up to 300 units a second and swings its guns on arms 246 long: the
     // clients' copies trail the server's by up to a network tick.
     float16Tolerance = 1200.0f * static_cast<float>(reptest::NET_TICK);
   }
 
   static constexpr int BODY_FRAMES = 4;
+
+ public:
+  // The skins (the arm's as wide as the asset list draws it) and sounds of the UFO bosses and the
+  // sphere ship.
+  static void addUfoBossResources(SessionHarness& harness) {
+    harness.addSkins(u"bossUfo", std::vector<GlyphBox>(BODY_FRAMES, GlyphBox{120, 120}));
+    harness.addSkins(u"lasergun", std::vector<GlyphBox>(5, GlyphBox{48, 48}));
+    harness.addSkins(u"tentacle", {GlyphBox{ARM_LENGTH, 16}, GlyphBox{ARM_LENGTH, 16}});
+    harness.addSkins(u"sphereship", {GlyphBox{128, 128}});
+    harness.addSounds({u"zap2", u"zap3", u"explosionBoss"});
+    harness.addSounds({u"ufoEngine"}, 1);
+  }
+
+ protected:
 
   // In a body on every machine, as the boss wave makes a boss before it adds it to its group.
   template <typename Boss>

@@ -47,12 +47,7 @@ class BossYolkTest : public BossHarness {
  protected:
   void SetUp() override {
     BossHarness::SetUp();
-    // The sizes the asset list records.
-    addSkins(u"yolkSurface", {GlyphBox{800, 160}});
-    addSkins(u"yolkRaygun", {GlyphBox{136, 40}});
-    addSkins(u"yolkWhite", {GlyphBox{192, 192}});
-    addSkins(u"yolkYolk", {GlyphBox{112, 112}});
-    addSounds({u"yolkBeamCharge", u"yolkBubble", u"explosionSmall"});
+    addYolkResources(*this);
     // A kamikaze's next dive starts in the client's own tick after the tick that brings it.
     bCompareAfterClientTick = true;
   }

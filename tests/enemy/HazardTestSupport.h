@@ -38,15 +38,23 @@ class HazardHarness : public EggHarness {
 
   void SetUp() override {
     EggHarness::SetUp();
-    addSkins(u"asteroid", std::vector<GlyphBox>(ROCK_FRAMES, GlyphBox{ROCK_CELL, ROCK_CELL}));
-    addSkins(u"asteroidLava", std::vector<GlyphBox>(ROCK_FRAMES, GlyphBox{ROCK_CELL, ROCK_CELL}));
-    addSkins(u"comet", {GlyphBox{COMET_WIDTH, COMET_WIDTH}});
-    addSkins(u"cometTail", {GlyphBox{128, 32}});
-    addSkins(u"present", {GlyphBox{32, 32}, GlyphBox{32, 32}});
-    addSkins(u"rocket", {GlyphBox{20, 44}});
-    addSkins(u"scooter", std::vector<GlyphBox>(SCOOTER_FRAMES, GlyphBox{48, 48}));
-    addSounds({u"rock1", u"rock2", u"rock3", u"rock4", u"sleighBells", u"rocketSound"});
+    addHazardResources(*this);
   }
+
+ public:
+  // The skins and sounds of the rocks, comets, presents, rockets and scooters.
+  static void addHazardResources(SessionHarness& harness) {
+    harness.addSkins(u"asteroid", std::vector<GlyphBox>(ROCK_FRAMES, GlyphBox{ROCK_CELL, ROCK_CELL}));
+    harness.addSkins(u"asteroidLava", std::vector<GlyphBox>(ROCK_FRAMES, GlyphBox{ROCK_CELL, ROCK_CELL}));
+    harness.addSkins(u"comet", {GlyphBox{COMET_WIDTH, COMET_WIDTH}});
+    harness.addSkins(u"cometTail", {GlyphBox{128, 32}});
+    harness.addSkins(u"present", {GlyphBox{32, 32}, GlyphBox{32, 32}});
+    harness.addSkins(u"rocket", {GlyphBox{20, 44}});
+    harness.addSkins(u"scooter", std::vector<GlyphBox>(SCOOTER_FRAMES, GlyphBox{48, 48}));
+    harness.addSounds({u"rock1", u"rock2", u"rock3", u"rock4", u"sleighBells", u"rocketSound"});
+  }
+
+ protected:
 
   // Something of the class built in a body on every machine by `make` (which constructs it), then
   // post-replicated, post-constructed, given to `place` and added to the enemy layer; its UID.

@@ -32,13 +32,21 @@ class RegularEnemyHarness : public EggHarness {
 
   void SetUp() override {
     EggHarness::SetUp();
-    addSkins(u"chickenBalloon", std::vector<GlyphBox>(ChickenBalloon::MAXSTAGE + 1, GlyphBox{64, 64}));
-    addSkins(u"flyingSaucer", std::vector<GlyphBox>(SAUCER_FRAMES, GlyphBox{64, 40}));
-    addSkins(u"bugle", {GlyphBox{40, 48}});
-    addSounds({u"balloonPop", u"balloonDeflate", u"saucerEngine", u"zigzagZap", u"explosionSmall", u"bugleBeep",
-               u"bugleZap"});
+    addRegularEnemyResources(*this);
     shottest::damages.clear();
   }
+
+ public:
+  // The skins and sounds of the balloons, saucers and bugles.
+  static void addRegularEnemyResources(SessionHarness& harness) {
+    harness.addSkins(u"chickenBalloon", std::vector<GlyphBox>(ChickenBalloon::MAXSTAGE + 1, GlyphBox{64, 64}));
+    harness.addSkins(u"flyingSaucer", std::vector<GlyphBox>(SAUCER_FRAMES, GlyphBox{64, 40}));
+    harness.addSkins(u"bugle", {GlyphBox{40, 48}});
+    harness.addSounds({u"balloonPop", u"balloonDeflate", u"saucerEngine", u"zigzagZap", u"explosionSmall",
+                       u"bugleBeep", u"bugleZap"});
+  }
+
+ protected:
 
   // In a body on every machine: an object of the class registered, constructed by `construct`,
   // post-replicated and post-constructed, in the wave builders' order.

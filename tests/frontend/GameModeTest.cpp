@@ -181,6 +181,15 @@ TEST_F(GameModeTest, UntilTheNetManagerIsBuiltAStandInTakesItsPlace) {
   }
 }
 
+TEST_F(GameModeTest, WithoutACareerScreenSoloStartsTheGameAtOnce) {
+  ScreenRegistry::fill(ScreenRegistry::CAREER, nullptr);
+  auto* screen = open<ContextStartGame>();
+  clickItem(*screen->nextButton);
+  EXPECT_EQ("net manager 0 0 0", topScreen());
+  EXPECT_EQ(root->getTop(), gameGlobal()->netManager);
+  closeAll();
+}
+
 TEST_F(GameModeTest, HelpOpensTheHelpScreenAndCancelLeaves) {
   auto* screen = open<ContextStartGame>();
   clickItem(*screen->helpButton);

@@ -126,10 +126,11 @@ TEST(LoaderManifest, StepsKeepTheirNumbersAndTheAddedAssetsFollowTheSounds) {
 
 // ---- the names src/ looks up ------------------------------------------------------------------
 
-// The functions that find a resource by the name in their first argument.
+// The functions that find a resource by a name among their arguments (the first, but for the
+// cutscenes' sound cues).
 const std::vector<std::string> LOOKUPS = {"findSkin",  "findTexture", "findQuad",  "findFont",
                                           "findFrameSkin", "findFrameTexture", "findSound", "playSound",
-                                          "playSoundAtFrequency", "playNamedSound", "find"};
+                                          "playSoundAtFrequency", "playNamedSound", "findMusic", "CutsceneScript::sound", "find"};
 
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -257,7 +258,8 @@ TEST(LoaderManifest, EveryNameTheCodeLooksUpIsRegistered) {
 
   const std::map<std::string, std::string> names = literalLookups();
   // The scan finds lookups of every shape: a call, a conditional, a table, a skin.
-  for (const char* known : {"mouseClick", "pop", "gui-game-button", "logoHoliday:1", "bonusBeep", "gui-invisible"})
+  for (const char* known : {"mouseClick", "pop", "gui-game-button", "logoHoliday:1", "bonusBeep", "gui-invisible",
+                            "yolkBeamCharge", "musicYolk"})
     EXPECT_TRUE(names.count(known)) << known << " was not found: the scan misses lookups";
 
   auto isFontPage = [](const std::string& name) {

@@ -52,6 +52,8 @@
 #include "runtime/Sound.h"
 #include "runtime/SoundChannel.h"
 #include "runtime/SoundStream.h"
+#include "runtime/TextTable.h"
+#include "runtime/Xaf.h"
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
 #include "session/GameController.h"
@@ -320,10 +322,32 @@ bool isTurnedByEachMachine(const XafBase* object) {
 }  // namespace
 
 WorldImage WorldImage::of(NetRole& role) {
-  NetRole::CurrentScope scope(&role);
-  WorldImage image;
   std::vector<XafBase*> registered;
   for (const auto& [uid, object] : role.objectMap) registered.push_back(object);
+  WorldImage image = ofObjects(role, registered);
+  image.random = role.netRandom;
+  image.nextObjectUID = role.nextObjectUID;
+  return image;
+}
+
+WorldImage WorldImage::ofBuild(NetRole& role, std::int32_t firstUID, std::int32_t endUID, std::int32_t asIfFirstUID) {
+  std::vector<XafBase*> built;
+  for (std::int32_t uid = firstUID; uid < endUID; ++uid)
+    if (XafBase* object = role.findObjectOrNull(uid)) built.push_back(object);
+  // The pointers among the built objects are written as their UIDs: moved for the image, they read
+  // as the other build's.
+  const std::int32_t shift = asIfFirstUID - firstUID;
+  for (XafBase* object : built) object->objectUID += shift;
+  WorldImage image = ofObjects(role, built);
+  for (XafBase* object : built) object->objectUID -= shift;
+  image.random = role.netRandom;
+  image.nextObjectUID = role.nextObjectUID + shift;
+  return image;
+}
+
+WorldImage WorldImage::ofObjects(NetRole& role, std::vector<XafBase*> registered) {
+  NetRole::CurrentScope scope(&role);
+  WorldImage image;
   // One buffer for every object: a world of a few hundred objects is imaged at every tick.
   Packet packet(PACKET_FILTER_1);
   std::sort(registered.begin(), registered.end(),
@@ -360,6 +384,9 @@ WorldImage WorldImage::of(NetRole& role) {
       auto* turned = static_cast<Renderable*>(object);
       drawn.emplace_back(&turned->rotation, turned->rotation);
     }
+    // A present's circle stands off its centre, where that machine's tilt puts it.
+    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && isTurnedByEachMachine(circle->owner.get()))
+      drawn.emplace_back(&circle->position, circle->position);
     // The sphere ship rolls on clients by their own frames.
     if (auto* sphere = dynamic_cast<BossSphereship*>(object)) drawn.emplace_back(&sphere->rotation, sphere->rotation);
     // The yolk boss's second form is sized, spun and wobbled by each client from its health, and
@@ -402,8 +429,6 @@ WorldImage WorldImage::of(NetRole& role) {
     entry.fields.assign(packet.getData(), packet.getData() + packet.getLength());
     image.objects.push_back(std::move(entry));
   }
-  image.random = role.netRandom;
-  image.nextObjectUID = role.nextObjectUID;
   return image;
 }
 
@@ -562,7 +587,7 @@ void SessionHarness::SetUp() {
     resources.push_back(std::move(sound));
   }
   for (const char16_t* name : {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk",
-                               u"musicWin", u"musicTheme"}) {
+                               u"musicWin", u"musicTheme", u"musicMenu"}) {
     auto stream = std::make_unique<SoundStream>(1, toneFile(name));
     music[name] = stream.get();
     manager.addResource(stream.get(), name);
@@ -600,6 +625,11 @@ void SessionHarness::restartSession() {
   comparisons.clear();
   waveAims.clear();
   startSession();
+}
+
+void SessionHarness::deleteGlobals() {
+  globals.reset();
+  records = nullptr;
 }
 
 void SessionHarness::TearDown() {
@@ -769,6 +799,7 @@ UString SessionHarness::toneFile(const UString& name) {
 
 void SessionHarness::addSounds(const std::vector<UString>& names, std::int32_t flags) {
   for (const UString& name : names) {
+    if (sounds.count(name)) continue;
     auto sound = std::make_unique<Sound>(flags, 64, toneFile(name));
     sounds[name] = sound.get();
     engine->pResourceManager->addResource(sound.get(), name);
@@ -804,11 +835,26 @@ bool waveOver(const GameController* gc) {
 
 }  // namespace
 
+SessionHarness::WaveRun SessionHarness::buildWave(std::int32_t wave) {
+  setWave(wave);
+  return buildWaveGroup([](GameController& gc, GroupDelay& waveGroup) {
+    XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
+    gc.setMessage(GameSession::MESSENGER_TITLE, 0, 3.0, formatString(xaf->pLanguage->getText(WAVEX), gc.wave));
+    gc.runWavePlan(waveGroup);
+  });
+}
+
 SessionHarness::WaveRun SessionHarness::buildWave(const WaveBuilder& builder) {
   return buildWave(std::vector<WaveBuilder>{builder});
 }
 
 SessionHarness::WaveRun SessionHarness::buildWave(const std::vector<WaveBuilder>& builders) {
+  return buildWaveGroup([builders](GameController& gc, GroupDelay& waveGroup) {
+    for (const WaveBuilder& builder : builders) waveGroup.addWaitingMember(builder(gc));
+  });
+}
+
+SessionHarness::WaveRun SessionHarness::buildWaveGroup(const std::function<void(GameController&, GroupDelay&)>& fill) {
   bCompareAfterClientTick = true;
   // A wave flies its chickens, eggs and shots at up to 600 units per second: the clients' copies
   // trail by a network tick and, compared after their own tick, lead a shot by a frame.
@@ -816,7 +862,7 @@ SessionHarness::WaveRun SessionHarness::buildWave(const std::vector<WaveBuilder>
   float32Tolerance = std::max(float32Tolerance, 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f);
   // The clients run the body after this returns: it holds its own copies.
   auto made = std::make_shared<WaveRun>();
-  shared([this, builders, made](NetRole& role) {
+  shared([this, fill, made](NetRole& role) {
     GameController& gc = *controller(role);
     gc.waveStats.reset();
     const std::int32_t first = role.nextObjectUID;
@@ -826,7 +872,7 @@ SessionHarness::WaveRun SessionHarness::buildWave(const std::vector<WaveBuilder>
     waveGroup->construct(3.0, 0.001, 0.001);
     waveGroup->rpcPostReplicate();
     waveGroup->rpcPostConstruct();
-    for (const WaveBuilder& builder : builders) waveGroup->addWaitingMember(builder(gc));
+    fill(gc, *waveGroup);
     gc.enemyLayer->rpcAddChild(waveGroup);
     if (!role.isServerRole()) return;
     made->waveGroup = waveGroup->objectUID;
@@ -923,6 +969,12 @@ void SessionHarness::playWave(WaveRun& run, int maxFrames) {
   // Every client applies a few more ticks before the last check.
   frames(12);
   if (testing::AssertionResult same = worldsIdentical(); !same) run.firstDifference = same.message();
+}
+
+SessionHarness::WaveRun SessionHarness::runWave(std::int32_t wave, int maxFrames) {
+  WaveRun run = buildWave(wave);
+  playWave(run, maxFrames);
+  return run;
 }
 
 SessionHarness::WaveRun SessionHarness::runWave(const WaveBuilder& builder, int maxFrames) {

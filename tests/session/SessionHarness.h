@@ -24,7 +24,8 @@
 //   and "yolkBeamSound" (count their voices with voicesOf;
 //   addSounds adds more), the persistent weapons'
 //   "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and "plasmaHit" (find them with
-//   soundOf), the seven music streams from "musicGame1" to "musicTheme" (musicOf), the skins
+//   soundOf), the seven music streams from "musicGame1" to "musicTheme" and the menus' "musicMenu"
+//   (musicOf), the skins
 //   "starfield:0" and "starfieldHyperspace:0", skins of any size (addSkins), the skins the shots and
 //   their hit effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray,
 //   skin 1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", the ship's: five
@@ -49,9 +50,10 @@
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
 //   `restartSession` starts over after a test changed `options` or `records`.
 // - Waves: `runWave` builds a wave as the controller's build-wave state does (a wave group that
-//   holds the builder's group for 3 s, in `enemyLayer`, the controller in the wave's state) and
-//   plays it to its end with a scripted player on every client, checking the worlds at every
-//   network tick:
+//   holds for 3 s what the wave plan made of the wave's number, or what the given builders made,
+//   in `enemyLayer`, the controller in the wave's state) and plays it to its end with a scripted
+//   player on every client, checking the worlds at every network tick:
+//     WaveRun run = runWave(41);   // planet 5's first comets
 //     WaveRun run = runWave([](GameController& gc) { return gc.createClassicInitial(false); });
 //     EXPECT_TRUE(run.bEnded) << run.firstDifference;
 //   `buildWave` and `playWave` are its two halves, for tests that look between them;
@@ -97,7 +99,9 @@
 
 class GameController;
 class Global;
+class Enemy;
 class Group;
+class GroupDelay;
 class MyRootObject;
 class PlayerInfo;
 class PlayerObject;
@@ -376,6 +380,9 @@ struct WorldImage {
   };
   // The role's registered objects in UID order, its random generator and UID counter.
   static WorldImage of(NetRole& role);
+  // The objects a build gave the UIDs from firstUID up to endUID, imaged as if their UIDs (and the
+  // role's counter) started at asIfFirstUID: two builds of the same objects compare equal.
+  static WorldImage ofBuild(NetRole& role, std::int32_t firstUID, std::int32_t endUID, std::int32_t asIfFirstUID);
   // The first difference from the server's image, or an empty text.
   std::string firstDifferenceFrom(const WorldImage& server, float float16Tolerance,
                                   float float32Tolerance = 0.0f) const;
@@ -383,6 +390,10 @@ struct WorldImage {
   std::vector<Object> objects;
   NetRandom random;
   std::int32_t nextObjectUID = 0;
+
+ private:
+  // The objects in UID order; neither the generator nor the counter.
+  static WorldImage ofObjects(NetRole& role, std::vector<XafBase*> objects);
 };
 
 class SessionHarness : public RenderTest {
@@ -395,8 +406,8 @@ class SessionHarness : public RenderTest {
   static constexpr int THICK_LASER_LENGTH = 256;
 
   // A wave builder as the wave plan calls it, on every machine with that machine's controller
-  // current: the wave's root group.
-  using WaveBuilder = std::function<Group*(GameController&)>;
+  // current: the wave's root group (or a boss).
+  using WaveBuilder = std::function<Enemy*(GameController&)>;
   // What a wave run saw, counted in frames since the build.
   struct WaveRun {
     std::int32_t waveGroup = 0;  // the wave group's UID
@@ -464,14 +475,12 @@ class SessionHarness : public RenderTest {
   Sound* soundOf(const UString& name) { return sounds.at(name); }
   // A fixture music stream by its resource name.
   SoundStream* musicOf(const UString& name);
-  // Registers a texture under name with one skin per box, each as wide and tall as its box.
-  void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
-  // Registers a fixture sound under each name (voicesOf counts them), with the Sound flags given
-  // (1: the voices loop).
-  void addSounds(const std::vector<UString>& names, std::int32_t flags = 0);
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
+  // Deletes the application globals now, as the program does before the engine goes; TearDown
+  // then finds none.
+  void deleteGlobals();
 
   // --- waves ---
   // The longest run of runWave, in frames: two minutes of play.
@@ -483,11 +492,15 @@ class SessionHarness : public RenderTest {
   static constexpr float WAVE_SHIP_Y = -150.0f;
   static constexpr float WAVE_AIM_REACH = 8.0f;
 
-  // In a body on every machine, as the build-wave state does: the wave statistics reset, a wave
-  // group (GroupDelay of 3 s, then 0.001 s) holding the builder's group, added to enemyLayer; then
+  // The server sets the wave (setWave), then in a body on every machine as the build-wave state
+  // does: the wave statistics reset, "Wave %d" on messenger 2, a wave group (GroupDelay of 3 s,
+  // then 0.001 s) filled by the wave plan (GameController::runWavePlan), added to enemyLayer; then
   // the server switches the controller to the wave's state. Compares the worlds after each
   // client's own tick from now on (navigators start their steps there), with the tolerances
   // raised for what flies in a wave.
+  WaveRun buildWave(std::int32_t wave);
+  // The same for the wave that is set, with the wave group holding the builder's group in place
+  // of the plan's and no message.
   WaveRun buildWave(const WaveBuilder& builder);
   // The same with several builders (a wave of two sets), run in order on every machine, their
   // groups added to the wave group in that order.
@@ -499,6 +512,7 @@ class SessionHarness : public RenderTest {
   // the worlds are checked every waveCheckFrames frames and once more after the end.
   void playWave(WaveRun& run, int maxFrames = WAVE_FRAME_LIMIT);
   // buildWave, then playWave.
+  WaveRun runWave(std::int32_t wave, int maxFrames = WAVE_FRAME_LIMIT);
   WaveRun runWave(const WaveBuilder& builder, int maxFrames = WAVE_FRAME_LIMIT);
   WaveRun runWave(const std::vector<WaveBuilder>& builders, int maxFrames = WAVE_FRAME_LIMIT);
   // The server sends the wave call (GameController::setWave) and the frames run until every
@@ -568,6 +582,13 @@ class SessionHarness : public RenderTest {
   bool bCompareAfterClientTick = false;
 
  public:
+  // --- fixture resources (public: the test supports' resource lists add theirs) ---
+  // Registers a texture under name with one skin per box, each as wide and tall as its box.
+  void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
+  // Registers a fixture sound under each name not registered yet (voicesOf counts them), with the
+  // Sound flags given (1: the voices loop).
+  void addSounds(const std::vector<UString>& names, std::int32_t flags = 0);
+
   // --- what the harness's own calls reach ---
   // The harness of the running test.
   static SessionHarness* current;
@@ -578,6 +599,8 @@ class SessionHarness : public RenderTest {
   void markTick(NetRole& client, std::int32_t serverTick);
 
  private:
+  // buildWave with `fill` putting the wave's groups into the wave group on every machine.
+  WaveRun buildWaveGroup(const std::function<void(GameController&, GroupDelay&)>& fill);
   // A file of the fixtures' tone, named after the resource.
   UString toneFile(const UString& name);
   void alignWithServer(Client& joining);

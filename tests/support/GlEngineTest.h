@@ -111,6 +111,13 @@ class GlEngineTest : public testing::Test {
     return font;
   }
 
+  // Keeps a frame as captures/<name>.tga in the test program's folder, to be looked at.
+  static void keepCapture(const PixelImage& frame, const std::string& name) {
+    const std::filesystem::path folder = toUtf8(getExecutableFolder()) + "captures";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(frame.saveTGA(fromUtf8((folder / (name + ".tga")).string())));
+  }
+
   // True when SetUp skipped or failed: a derived SetUp stops there.
   // The built fonts of the default code page as the globals' small, medium and large fonts, and the
   // skins of the menus' buttons and edit boxes.

@@ -14,11 +14,14 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <tuple>
+#include <vector>
 
 #include "Canvas.h"
 #include "Recipe.h"
@@ -34,17 +37,6 @@ std::vector<Cell> frameCells(int frames, double w, double h, int perRow) {
   std::vector<Cell> cells;
   for (int i = 0; i < frames; ++i) cells.push_back({(i % perRow) * w, (i / perRow) * h, w, h});
   return cells;
-}
-
-// A radial glow about (cx, cy) out to radius, through (offset, colour) stops; the last stop
-// should be transparent so the glow has no edge.
-void radialGlow(cairo_t* cr, double cx, double cy, double radius, std::initializer_list<std::pair<double, std::uint32_t>> stops) {
-  cairo_pattern_t* pattern = cairo_pattern_create_radial(cx, cy, 0, cx, cy, radius);
-  for (auto [offset, color] : stops) addStop(pattern, offset, color);
-  cairo_set_source(cr, pattern);
-  cairo_arc(cr, cx, cy, radius, 0, 2 * PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(pattern);
 }
 
 // A smooth fall-off from the centre to nothing at radius: alpha (1 - t²)^power.
@@ -256,6 +248,36 @@ void drawWarningStrip(RecipeContext& context) {
 
 // --- bursts -------------------------------------------------------------------------------
 
+// A disc of one colour with a short soft edge: cloud shapes built of these keep their outline
+// instead of melting into one blur.
+void blob(cairo_t* cr, double cx, double cy, double r, std::uint32_t inner, std::uint32_t outer, double alpha) {
+  if (r <= 0.5 || alpha <= 0) return;
+  cairo_pattern_t* shape = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  addStop(shape, 0, withAlpha(inner, alpha));
+  addStop(shape, 0.78, withAlpha(outer, alpha));
+  addStop(shape, 1, withAlpha(outer, 0));
+  cairo_set_source(cr, shape);
+  cairo_arc(cr, cx, cy, r, 0, 2 * PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shape);
+}
+
+// The lumps of a cloud about (cx, cy): where each lies (as a share of the spread, from the
+// centre), its size (a share of the lump size) and its shade.
+struct Lump {
+  double dx, dy, r, shade;
+};
+
+std::vector<Lump> lumpsOf(Random& random, int count, double innerReach) {
+  std::vector<Lump> lumps;
+  for (int i = 0; i < count; ++i) {
+    const double angle = i * 2 * PI / count + uniform(random, -0.4, 0.4);
+    const double reach = i % 3 == 0 ? uniform(random, 0, innerReach) : uniform(random, innerReach, 1.0);
+    lumps.push_back({reach * std::cos(angle), reach * std::sin(angle), uniform(random, 0.65, 1.0), uniform(random, -1, 1)});
+  }
+  return lumps;
+}
+
 void drawSmoke(RecipeContext& context) {
   const int frames = context.intParam("frames", 8);
   if (frames < 2) throw RecipeError("smoke needs at least two frames");
@@ -263,23 +285,29 @@ void drawSmoke(RecipeContext& context) {
   Canvas canvas(static_cast<int>(c) * std::min(frames, 4), static_cast<int>(c) * ((frames + 3) / 4), context.getScale());
   cairo_t* cr = canvas.get();
   Random random = seeded(context, 5);
-  struct Puff {
-    double dx, dy, r;
-  };
-  std::vector<Puff> puffs;
-  for (int i = 0; i < 7; ++i) puffs.push_back({uniform(random, -1, 1), uniform(random, -1, 1), uniform(random, 0.55, 1.0)});
+  // One cloud that keeps its shape as it spreads and thins: every frame draws the same lumps,
+  // further out and larger, first all of them dark (the cloud's shaded edge), then each again
+  // smaller and lit from the top left.
+  const std::vector<Lump> lumps = lumpsOf(random, 10, 0.4);
   for (int f = 0; f < frames; ++f) {
     const double t = static_cast<double>(f) / (frames - 1);
     const double cx = (f % 4) * c + c / 2, cy = (f / 4) * c + c / 2;
-    const double spread = 6 + 8 * t, size = 9 + 9 * t;
-    const double alpha = 0.85 * (1 - t * 0.8);
-    for (const Puff& puff : puffs) {
-      const double px = cx + puff.dx * spread, py = cy + puff.dy * spread;
-      const double r = std::min(size * puff.r + 4, c / 2 - 1.5 - std::max(std::abs(px - cx), std::abs(py - cy)));
-      // Grey puffs lit from the top left.
-      radialGlow(cr, px, py, r,
-                 {{0, withAlpha(0xFFD8D8DC, alpha)}, {0.5, withAlpha(0xFFA8A8B0, alpha * 0.7)}, {1, withAlpha(0xFF808088, 0)}});
-      radialGlow(cr, px - r * 0.3, py - r * 0.3, r * 0.5, {{0, withAlpha(WHITE, alpha * 0.35)}, {1, withAlpha(WHITE, 0)}});
+    const double spread = 11 + 8 * t, size = 12 + 6 * t;
+    // Dense at first, then thinning: the shape stays, only its opacity goes.
+    const double alpha = 0.95 * (1 - std::pow(t, 1.5) * 0.8);
+    auto place = [&](const Lump& lump, double share) {
+      const double px = cx + lump.dx * spread, py = cy + lump.dy * spread;
+      const double r = std::min(size * lump.r * share, c / 2 - 2 - std::max(std::abs(px - cx), std::abs(py - cy)));
+      return std::tuple{px, py, r};
+    };
+    for (const Lump& lump : lumps) {
+      const auto [px, py, r] = place(lump, 1.0);
+      blob(cr, px, py, r, 0xFF70707C, 0xFF4A4A56, alpha);
+    }
+    for (const Lump& lump : lumps) {
+      const auto [px, py, r] = place(lump, 0.8);
+      const std::uint32_t body = mix(0xFFC8C8D0, 0xFF9C9CA8, 0.5 + 0.3 * lump.shade + 0.3 * t);
+      blob(cr, px - r * 0.18, py - r * 0.2, r, mix(body, WHITE, 0.35), body, alpha);
     }
   }
   writeCells(context, canvas, frameCells(frames, c, c, 4));
@@ -292,32 +320,69 @@ void drawExplosion(RecipeContext& context) {
   Canvas canvas(static_cast<int>(c) * std::min(frames, 4), static_cast<int>(c) * ((frames + 3) / 4), context.getScale());
   cairo_t* cr = canvas.get();
   Random random = seeded(context, 9);
-  struct Lobe {
-    double angle, reach, r;
+  // The fireball's lumps, which fly apart as it breaks up, and the sparks thrown out of it.
+  const std::vector<Lump> lumps = lumpsOf(random, 14, 0.45);
+  struct Spark {
+    double angle, speed, length;
   };
-  std::vector<Lobe> lobes;
-  for (int i = 0; i < 9; ++i) lobes.push_back({i * 2 * PI / 9 + uniform(random, -0.3, 0.3), uniform(random, 0.4, 1.0), uniform(random, 0.6, 1.0)});
+  std::vector<Spark> sparks;
+  for (int i = 0; i < 14; ++i) sparks.push_back({uniform(random, 0, 2 * PI), uniform(random, 0.6, 1.0), uniform(random, 3, 7)});
   for (int f = 0; f < frames; ++f) {
     const double t = static_cast<double>(f) / (frames - 1);
     const double cx = (f % 4) * c + c / 2, cy = (f / 4) * c + c / 2;
     cairo_save(cr);
-    cairo_rectangle(cr, cx - c / 2, cy - c / 2, c, c);
+    cairo_rectangle(cr, cx - c / 2 + 1, cy - c / 2 + 1, c - 2, c - 2);
     cairo_clip(cr);
-    // Heat cools from white through yellow and orange to red, then dark smoke takes over.
-    const double grow = 1 - std::pow(1 - std::min(1.0, t * 1.6), 2);
-    const double fade = t < 0.6 ? 1 : 1 - (t - 0.6) / 0.4;
-    const std::uint32_t hot = t < 0.15 ? mix(WHITE, 0xFFFFE27A, t / 0.15)
-                                       : t < 0.45 ? mix(0xFFFFE27A, 0xFFFF8A1E, (t - 0.15) / 0.3) : mix(0xFFFF8A1E, 0xFFB02814, (t - 0.45) / 0.55);
-    const std::uint32_t rim = mix(0xFFFF6A10, 0xFF3A3034, std::min(1.0, t * 1.3));
-    for (const Lobe& lobe : lobes) {
-      const double d = grow * 14 * lobe.reach;
-      const double px = cx + d * std::cos(lobe.angle), py = cy + d * std::sin(lobe.angle);
-      const double r = std::min((7 + 12 * grow) * lobe.r, c / 2 - 1.5 - std::hypot(px - cx, py - cy) * 0.75);
-      if (r <= 0) continue;
-      radialGlow(cr, px, py, r, {{0, withAlpha(hot, fade)}, {0.55, withAlpha(mix(hot, rim, 0.6), fade * 0.85)}, {1, withAlpha(rim, 0)}});
+    // Heat cools from white through yellow and orange to red, then the lumps burn out to soot.
+    const double grow = 1 - std::pow(1 - std::min(1.0, t * 2.2), 2);
+    const double fade = t < 0.55 ? 1 : std::max(0.0, 1 - (t - 0.55) / 0.45);
+    const std::uint32_t hot = t < 0.12  ? mix(WHITE, 0xFFFFEA8A, t / 0.12)
+                              : t < 0.4 ? mix(0xFFFFEA8A, 0xFFFFA030, (t - 0.12) / 0.28)
+                                        : mix(0xFFFFA030, 0xFF8A3A28, std::min(1.0, (t - 0.4) / 0.45));
+    const std::uint32_t rim = mix(0xFFE8500E, 0xFF2E2428, std::min(1.0, t * 1.4));
+    // One fireball at first; then the lumps fly apart faster than they grow and shrink as they
+    // burn, so the ball breaks into separate billows. Each lump is drawn twice: its dark edge,
+    // then its hot heart, so that touching lumps merge into one outlined mass.
+    auto place = [&](const Lump& lump, double share) {
+      const double d = (4 + 18 * std::hypot(lump.dx, lump.dy)) * grow + 8 * std::max(0.0, t - 0.3);
+      const double length = std::max(1e-6, std::hypot(lump.dx, lump.dy));
+      const double px = cx + d * lump.dx / length, py = cy + d * lump.dy / length;
+      const double shrink = t < 0.3 ? 1 : 1 - 0.6 * (t - 0.3) / 0.7;
+      const double r = std::min((5 + 9 * grow) * lump.r * shrink * share, c / 2 - 2 - std::hypot(px - cx, py - cy) * 0.7);
+      return std::tuple{px, py, r};
+    };
+    for (const Lump& lump : lumps) {
+      const auto [px, py, r] = place(lump, 1.0);
+      blob(cr, px, py, r, rim, rim, fade);
     }
-    // The bright core, gone as the fire burns out.
-    if (t < 0.5) softDisc(cr, cx, cy, 6 + 14 * (1 - t), 1.5, withAlpha(mix(WHITE, 0xFFFFE27A, t * 2), 1 - t * 2));
+    for (const Lump& lump : lumps) {
+      const auto [px, py, r] = place(lump, 0.72);
+      blob(cr, px, py, r, mix(hot, WHITE, 0.3 * (1 - t)), mix(hot, rim, 0.35), fade);
+    }
+    // The white-hot core, gone as the fire burns out.
+    if (t < 0.45) {
+      const double heat = 1 - t / 0.45;
+      blob(cr, cx, cy, 4 + 10 * heat, WHITE, mix(0xFFFFE070, WHITE, heat), heat);
+    }
+    // Sparks: short bright streaks flying straight out, slowing and dimming.
+    if (t < 0.7) {
+      const double travel = 1 - std::pow(1 - t / 0.7, 2);
+      const double glow = 1 - t / 0.7;
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      for (const Spark& spark : sparks) {
+        const double d = 7 + 23 * spark.speed * travel, tail = spark.length * (0.4 + glow);
+        const double ux = std::cos(spark.angle), uy = std::sin(spark.angle);
+        cairo_pattern_t* streak = cairo_pattern_create_linear(cx + ux * (d - tail), cy + uy * (d - tail), cx + ux * d, cy + uy * d);
+        addStop(streak, 0, withAlpha(0xFFFFB030, 0));
+        addStop(streak, 1, withAlpha(0xFFFFF8D0, glow));
+        cairo_set_source(cr, streak);
+        cairo_set_line_width(cr, 1.3);
+        cairo_move_to(cr, cx + ux * (d - tail), cy + uy * (d - tail));
+        cairo_line_to(cr, cx + ux * d, cy + uy * d);
+        cairo_stroke(cr);
+        cairo_pattern_destroy(streak);
+      }
+    }
     cairo_restore(cr);
   }
   writeCells(context, canvas, frameCells(frames, c, c, 4));

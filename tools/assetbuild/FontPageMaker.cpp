@@ -18,7 +18,7 @@ constexpr int SIZE_SEARCH = 8;
 constexpr int CELL_GAP = 1;
 // Characters from here on are drawn by the CJK face even where the latin one has a glyph.
 constexpr char32_t FIRST_CJK = 0x2E80;
-// The CJK face has no bold: from this size on, where its strokes have room, they are thickened by
+// The CJK face has no bold. From this size on, where its strokes have room, they are thickened by
 // this share of the em to stand beside bold latin letters.
 constexpr int MIN_EMBOLDEN_PIXELS = 20;
 constexpr double CJK_BOLD_SHARE = 0.04;
@@ -190,9 +190,14 @@ void FontPageMaker::addExtraCharacters(const std::vector<char16_t>& characters, 
   // its em box placed by the face's ascender and descender.
   const int top = std::max(pad, style.capTop - 1);
   const int cjkPixels = std::max(4, limit - pad - top);
+  const bool bBold = style.style == "Bold", bSmall = cjkPixels < MIN_EMBOLDEN_PIXELS;
   const double ascent = cjk.ascender(), descent = -cjk.descender();
   const int cjkBaseline = top + static_cast<int>(std::lround(cjkPixels * ascent / (ascent + descent)));
-  cjk.setEmbolden(style.style == "Bold" && cjkPixels >= MIN_EMBOLDEN_PIXELS ? CJK_BOLD_SHARE : 0.0);
+  cjk.setEmbolden(bBold && !bSmall ? CJK_BOLD_SHARE : 0.0);
+  // Below that size a stroke is about a pixel wide and, anti-aliased as it falls, a thin grey
+  // line beside the bold latin letters: the strokes are fitted to the pixel grid instead and the
+  // upright ones widened by one pixel of the unscaled font.
+  cjk.setGridBold(bBold && bSmall ? 1.0 / cjkPixels : 0.0);
   for (char16_t c : characters) {
     Cell cell;
     if (c < FIRST_CJK && latin.hasGlyph(c)) {

@@ -437,7 +437,8 @@ void drawPushpin(RecipeContext& context) {
 }
 
 void drawLadder(RecipeContext& context) {
-  // Strips 256 wide: 0 a dashed route line, 1 an arrow along the route pointing right.
+  // Strips 256 wide: 0 a dashed route line, 1 an arrow along the route pointing right, placed by
+  // its tip, which leads the route drawn behind it.
   Canvas canvas(256, 32, context.getScale());
   cairo_t* cr = canvas.get();
   for (int i = 0; i < 16; ++i) {
@@ -456,7 +457,7 @@ void drawLadder(RecipeContext& context) {
   cairo_line_to(cr, 226, 31);
   cairo_close_path(cr);
   cairo_fill(cr);
-  writeCells(context, canvas, {{0, 0, 256, 16}, {0, 16, 256, 16}});
+  writeCells(context, canvas, {{0, 0, 256, 16}, {0, 16, 256, 16, 252, 8}});
 }
 
 // --- title logo ---------------------------------------------------------------------------

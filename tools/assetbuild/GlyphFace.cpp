@@ -5,7 +5,10 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "Recipe.h"
 
@@ -17,6 +20,25 @@ std::string hex(char32_t codePoint) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(codePoint));
   return text;
+}
+
+// The bold glyph (left edge at boldLeft) with the gaps between the plain glyph's strokes (left
+// edge at plainLeft, the same rows) put back: where a pixel of the plain glyph is weak and has
+// strong ink within `by` pixels on both sides, the bold one shows the plain pixel, so that
+// widening the strokes never closes the gap between two of them.
+void keepGaps(Coverage& bold, int boldLeft, const Coverage& plain, int plainLeft, int by) {
+  constexpr std::uint8_t STRONG = 128;
+  for (int y = 0; y < std::min(bold.height, plain.height); ++y)
+    for (int x = 0; x < bold.width; ++x) {
+      const int px = x + boldLeft - plainLeft;
+      if (plain.at(px, y) >= STRONG) continue;
+      bool bStrongLeft = false, bStrongRight = false;
+      for (int j = 1; j <= by; ++j) {
+        bStrongLeft |= plain.at(px - j, y) >= STRONG;
+        bStrongRight |= plain.at(px + j, y) >= STRONG;
+      }
+      if (bStrongLeft && bStrongRight) bold.alpha[static_cast<std::size_t>(y) * bold.width + x] = plain.at(px, y);
+    }
 }
 
 }  // namespace
@@ -73,15 +95,47 @@ bool GlyphFace::hasGlyph(char32_t codePoint) const { return FT_Get_Char_Index(fa
 RenderedGlyph GlyphFace::render(char32_t codePoint) const {
   const FT_UInt glyph = FT_Get_Char_Index(face, codePoint);
   if (glyph == 0) throw RecipeError(name + " has no glyph for " + hex(codePoint));
-  const FT_Int32 target = bCrisp ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_LIGHT;
+  if (gridBold <= 0) return rasterize(glyph, codePoint, 0);
+  const int by = std::max(1, static_cast<int>(std::lround(gridBold * pixelSize)));
+  const RenderedGlyph plain = rasterize(glyph, codePoint, 0);
+  RenderedGlyph bold = rasterize(glyph, codePoint, by);
+  keepGaps(bold.bitmap, bold.left, plain.bitmap, plain.left, by);
+  // The ink grows no further right than the plain glyph's ink or its advance reach, so the glyph
+  // takes no more room than before.
+  const int right = std::max(plain.left + plain.bitmap.width, plain.advance);
+  const int width = std::clamp(right - bold.left, 0, bold.bitmap.width);
+  if (width < bold.bitmap.width) {
+    Coverage cropped(width, bold.bitmap.height);
+    for (int y = 0; y < cropped.height; ++y)
+      for (int x = 0; x < width; ++x) cropped.alpha[static_cast<std::size_t>(y) * width + x] = bold.bitmap.at(x, y);
+    bold.bitmap = std::move(cropped);
+  }
+  bold.advance = plain.advance;
+  return bold;
+}
+
+RenderedGlyph GlyphFace::rasterize(unsigned glyph, char32_t codePoint, int widenBy) const {
+  const FT_Int32 target = bCrisp       ? FT_LOAD_TARGET_MONO
+                          : gridBold > 0 ? FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT
+                                         : FT_LOAD_TARGET_LIGHT;
   if (FT_Load_Glyph(face, glyph, target | FT_LOAD_NO_BITMAP) != 0)
     throw RecipeError(name + " cannot draw " + hex(codePoint));
-  if (embolden > 0 && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
-    const FT_Pos strength = static_cast<FT_Pos>(embolden * pixelSize * 64.0);
-    FT_Outline_EmboldenXY(&face->glyph->outline, strength, strength);
-    face->glyph->advance.x += strength;
+  if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+    if (embolden > 0) {
+      const FT_Pos strength = static_cast<FT_Pos>(embolden * pixelSize * 64.0);
+      FT_Outline_EmboldenXY(&face->glyph->outline, strength, strength);
+      face->glyph->advance.x += strength;
+    }
+    if (widenBy > 0) {
+      // Emboldening moves each upright edge out by half the strength; the shift puts the left
+      // edges back on the pixels the hinting chose, so the strokes grow by whole pixels.
+      const FT_Pos strength = 64 * static_cast<FT_Pos>(widenBy);
+      FT_Outline_EmboldenXY(&face->glyph->outline, strength, 0);
+      FT_Outline_Translate(&face->glyph->outline, strength / 2, 0);
+    }
   }
-  if (FT_Render_Glyph(face->glyph, bCrisp ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_LIGHT) != 0)
+  const FT_Render_Mode mode = bCrisp ? FT_RENDER_MODE_MONO : gridBold > 0 ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_LIGHT;
+  if (FT_Render_Glyph(face->glyph, mode) != 0)
     throw RecipeError(name + " cannot draw " + hex(codePoint));
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& source = slot->bitmap;

@@ -49,6 +49,13 @@ class GlyphFace {
   void setCrisp(bool bOn) { bCrisp = bOn; }
   // Thickens the strokes by a share of the em: a face without a bold style set beside bold ones.
   void setEmbolden(double emShare) { embolden = emShare; }
+  // Small and bold on the pixel grid: hints the strokes to whole pixels both ways and widens the
+  // upright ones by a share of the em rounded to whole pixels (at least one), to the right, but
+  // never across the gap between two strokes. Thin strokes become solid columns and rows instead
+  // of grey pairs, and dense characters keep their gaps. The horizontal strokes, densest in a CJK
+  // character, keep their rows. The glyph takes no more room: the ink grows no further right than
+  // the plain glyph's ink or its advance.
+  void setGridBold(double emShare) { gridBold = emShare; }
   int getPixelSize() const { return pixelSize; }
   bool hasGlyph(char32_t codePoint) const;
   // The glyph at the current size; a RecipeError when the face has none.
@@ -58,6 +65,10 @@ class GlyphFace {
   double descender() const;
 
  private:
+  // Glyph `glyph` of the face at the current size, its upright strokes widened by widenBy whole
+  // pixels to the right (0: as the face draws it).
+  RenderedGlyph rasterize(unsigned glyph, char32_t codePoint, int widenBy) const;
+
   std::vector<std::uint8_t> bytes;
   std::string name;
   FT_LibraryRec_* library = nullptr;
@@ -65,6 +76,7 @@ class GlyphFace {
   int pixelSize = 0;
   bool bCrisp = false;
   double embolden = 0.0;
+  double gridBold = 0.0;
 };
 
 }  // namespace fontbuild

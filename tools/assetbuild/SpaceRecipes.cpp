@@ -1,5 +1,5 @@
 // Space backdrops in the shared style (Style.h), seeded so every build draws the same sky.
-//   starfield  a seamless square tile of stars over a faint nebula (size=, seed=), or with
+//   starfield  a seamless square tile of evenly spread stars over a faint haze (size=, seed=), or with
 //              hyperspace=1 streaks along the flight direction on black, for additive drawing.
 //              Everything near an edge is drawn again one tile over, so tiles meet without seams.
 //   worldmap   the world in equirectangular projection (size=WxH, left edge 180° west, top the
@@ -15,6 +15,8 @@
 #include <memory>
 #include <numbers>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "Canvas.h"
 #include "Recipe.h"
@@ -38,44 +40,52 @@ void wrapped(cairo_t* cr, double w, double h, Draw draw) {
     }
 }
 
+// Points spread evenly over a side × side tile that repeats: each new point keeps at least
+// spacing from every other one, measured across the tile's edges too, so no clump forms that the
+// eye could pick out again one tile over. Points keep margin off the edges, so that a star's core
+// is never split between the tile's first and last pixels.
+std::vector<std::pair<double, double>> spreadPoints(Random& random, double side, int count, double spacing, double margin) {
+  std::vector<std::pair<double, double>> points;
+  for (int attempt = 0; attempt < count * 60 && static_cast<int>(points.size()) < count; ++attempt) {
+    const double x = uniform(random, margin, side - margin), y = uniform(random, margin, side - margin);
+    const bool bFree = std::none_of(points.begin(), points.end(), [&](const auto& p) {
+      const double dx = std::min(std::abs(p.first - x), side - std::abs(p.first - x));
+      const double dy = std::min(std::abs(p.second - y), side - std::abs(p.second - y));
+      return dx * dx + dy * dy < spacing * spacing;
+    });
+    if (bFree) points.emplace_back(x, y);
+  }
+  return points;
+}
+
 void drawStars(cairo_t* cr, double side, Random& random) {
   const std::uint32_t tints[] = {WHITE, 0xFFCFE0FF, 0xFFFFF0D0, 0xFFFFD8D0, 0xFFD8FFF8};
-  // Many faint ones, some brighter, a few with rays.
-  for (int i = 0; i < 260; ++i) {
-    const int kind = i < 220 ? 0 : i < 252 ? 1 : 2;
-    // Stars keep their cores (and the bright ones their rays) off the tile's edges: a star cut
-    // by the edge reads as a seam once tiled. Their halos still wrap.
-    const double margin = kind == 2 ? 12 : kind == 1 ? 4 : 1.5;
-    const double x = uniform(random, margin, side - margin), y = uniform(random, margin, side - margin);
+  // The tile repeats every few hundred pixels, so nothing in it may stand out: an even dust of
+  // faint stars, and a sparser, just as even scatter of brighter ones with a small glow. A
+  // landmark (a star with rays, a cluster, a gap, a wide empty band along the edges) would show
+  // the repeat as a grid. Halos are drawn wrapped, and the texture's spare texels continue the tile.
+  for (const auto& [x, y] : spreadPoints(random, side, 300, 9.0, 1.5)) {
     const std::uint32_t tint = tints[random() % 5];
-    const double brightness = kind == 0 ? uniform(random, 0.25, 0.75) : 1.0;
-    const double radius = uniform(random, 0.45, 0.8);
+    const double brightness = uniform(random, 0.3, 0.7), radius = uniform(random, 0.45, 0.75);
     wrapped(cr, side, side, [&] {
-      if (kind == 0) {
-        cairo_arc(cr, x, y, radius, 0, 2 * PI);
-        setColor(cr, withAlpha(tint, brightness));
-        cairo_fill(cr);
-        return;
-      }
-      const double r = kind == 1 ? 2.2 : 5.0;
+      cairo_arc(cr, x, y, radius, 0, 2 * PI);
+      setColor(cr, withAlpha(tint, brightness));
+      cairo_fill(cr);
+    });
+  }
+  for (const auto& [x, y] : spreadPoints(random, side, 26, 38.0, 2.5)) {
+    const std::uint32_t tint = tints[random() % 5];
+    const double r = uniform(random, 1.6, 2.2), brightness = uniform(random, 0.75, 0.95);
+    wrapped(cr, side, side, [&] {
       cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, r);
-      cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 1);
+      cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, brightness);
       cairo_pattern_add_color_stop_rgba(glow, 0.3, ((tint >> 16) & 255) / 255.0, ((tint >> 8) & 255) / 255.0,
-                                        (tint & 255) / 255.0, 0.7);
+                                        (tint & 255) / 255.0, 0.6 * brightness);
       cairo_pattern_add_color_stop_rgba(glow, 1, 0, 0, 0, 0);
       cairo_set_source(cr, glow);
       cairo_arc(cr, x, y, r, 0, 2 * PI);
       cairo_fill(cr);
       cairo_pattern_destroy(glow);
-      if (kind == 2) {
-        cairo_set_line_width(cr, 0.8);
-        setColor(cr, withAlpha(tint, 0.55));
-        cairo_move_to(cr, x - 9, y);
-        cairo_line_to(cr, x + 9, y);
-        cairo_move_to(cr, x, y - 9);
-        cairo_line_to(cr, x, y + 9);
-        cairo_stroke(cr);
-      }
     });
   }
 }
@@ -112,8 +122,9 @@ class StarfieldRecipe : public Recipe {
     const auto seed = static_cast<std::uint32_t>(context.intParam("seed", 1));
     const int scale = context.getScale();
     const int pixels = side * scale;
-    // The backdrop: black for hyperspace (drawn additively), else deep space with a faint
-    // nebula of periodic noise, so it wraps like the stars.
+    // The backdrop: black for hyperspace (drawn additively), else deep space with the faintest
+    // haze of fine periodic noise, so it wraps like the stars: clouds large enough to tell apart
+    // would show the tile's repeat.
     PixelImage image(pixels, pixels);
     for (int y = 0; y < pixels; ++y)
       for (int x = 0; x < pixels; ++x) {
@@ -121,10 +132,10 @@ class StarfieldRecipe : public Recipe {
           image.at(x, y) = 0xFF000000u;
           continue;
         }
-        const double u = 4.0 * x / pixels, v = 4.0 * y / pixels;
-        const double cloud = periodicNoise(seed, u, v, 4, 4) * 0.6 + periodicNoise(seed + 1, 2 * u, 2 * v, 8, 8) * 0.4;
-        const double tint = periodicNoise(seed + 2, u, v, 4, 4);
-        const double amount = std::clamp((cloud - 0.45) * 1.6, 0.0, 1.0) * 0.55;
+        const double u = 8.0 * x / pixels, v = 8.0 * y / pixels;
+        const double cloud = periodicNoise(seed, u, v, 8, 8) * 0.6 + periodicNoise(seed + 1, 2 * u, 2 * v, 16, 16) * 0.4;
+        const double tint = periodicNoise(seed + 2, u, v, 8, 8);
+        const double amount = 0.06 + std::clamp(cloud - 0.3, 0.0, 0.4) * 0.3;
         image.at(x, y) = mix(0xFF030612, mix(0xFF1A1448, 0xFF0E2A50, tint), amount) | 0xFF000000u;
       }
     Canvas canvas(side, side, scale);

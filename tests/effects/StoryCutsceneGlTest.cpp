@@ -1,0 +1,216 @@
+// The six story scenes of a new game and after the first planet, with their art, sounds and music
+// loaded from the built archives by the loader's own steps, drawn on the real OpenGL device at a key
+// moment of each, read back and kept in the test program's folder under "captures/": the map's
+// label over Earth, the hero's lunch at the burger, the boss chicken on its way, the big beam
+// pushing the pan, the way home on the map, and the ship coming out of the hole. In each frame the key actor is drawn
+// where the scene put it. tests/e2e/story_cutscenes.sh runs these on a virtual X server with Mesa's
+// software renderer; without DISPLAY they are skipped.
+
+#include <gtest/gtest.h>
+
+#include "../support/GlEngineTest.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "effects/CutsceneBlackHole.h"
+#include "effects/CutsceneBossChicken.h"
+#include "effects/CutsceneBurger.h"
+#include "effects/CutsceneFarSide.h"
+#include "effects/CutsceneGrennoxReveal.h"
+#include "effects/CutsceneLostInSpace.h"
+#include "effects/CutsceneMilkyWay.h"
+#include "effects/CutsceneRouteTrail.h"
+#include "effects/CutsceneSpaceship.h"
+#include "effects/CutsceneTaperBeam.h"
+#include "effects/SpeechBubble.h"
+#include "frontend/Loader.h"
+#include "frontend/LoaderManifest.h"
+#include "language/Language.h"
+#include "render/BlenderCamera.h"
+#include "render/ContextManager.h"
+#include "render/Global.h"
+#include "runtime/XafTimer.h"
+
+namespace {
+
+constexpr std::uint32_t CLEAR = 0xffff00ffu;
+
+// Everything the six scenes find by name, as the loader loads it.
+const std::set<std::u16string> SCENE_ASSETS = {
+    u"starfield",
+    u"spaceship360",
+    u"exhaust",
+    u"exhaustSpaceship",
+    u"circleBlur",
+    u"sun",
+    u"sunCorona",
+    u"earth",
+    u"spaceBurger",
+    u"introEgg",
+    u"splatWhite",
+    u"splatYolk",
+    u"introGrennox",
+    u"underConstruction",
+    u"introBoss",
+    u"chickenWings",
+    u"fryingPan",
+    u"taperBeamYolk",
+    u"flareSmall",
+    u"blackHole",
+    u"energyPull",
+    u"galaxy",
+    u"glint",
+    u"ladder",
+    u"gui-game-speechBubble",
+    u"speechBeep",
+    u"pop",
+    u"needleScratch",
+    u"yolkBeamSound",
+    u"yolkBeamCharge",
+    u"loseClothing",
+    u"plasmaMiss",
+    u"eggSplat",
+    u"glassSqueak",
+    u"musicTheme",
+    u"musicYolk",
+};
+
+class StoryCutsceneGlTest : public GlEngineTest {
+ protected:
+  StoryCutsceneGlTest() : GlEngineTest(u"story-cutscene-gl.cfg.static") {}
+
+  void SetUp() override {
+    GlEngineTest::SetUp();
+    if (setUpStopped()) return;
+    useBuiltArchive();
+    useBuiltArchive("1252");
+    if (setUpStopped()) return;
+    engine->pFrameDevice = graphics.get();
+    static_cast<Language*>(engine->pLanguage)->setLanguage(0);
+    globals = std::make_unique<Global>();
+    globals->contextManager = new ContextManager;
+    globals->resourceHolder = new XafBase;
+    useBuiltMenuArt(*globals);
+    loadTexture(Texture::TEXTURE_HALVE, u"pellavin-edition/gfx/gui/game/progressbar.tga", u"gui-game-progressBar");
+    std::vector<LoaderStep> steps;
+    for (const LoaderStep& step : LoaderManifest::steps())
+      if (step.name && SCENE_ASSETS.count(step.name)) steps.push_back(step);
+    ASSERT_EQ(SCENE_ASSETS.size(), steps.size()) << "every asset has its load step";
+    Loader loader(steps);
+    for (std::size_t i = 0; i < steps.size(); ++i) loader.loadStuff(false);
+  }
+
+  void TearDown() override {
+    globals.reset();
+    if (engine) engine->pFrameDevice = nullptr;
+    GlEngineTest::TearDown();
+  }
+
+  // The scene played in frames of 1/32 s until its clock reaches the time, drawn without ticking
+  // again, read back and kept as captures/<name>.tga.
+  PixelImage playAndCapture(ContextCutscene& scene, double time, const std::string& name) {
+    scene.clearColor = UColor(CLEAR);
+    engine->timer->previousFrameStart = 0.0;
+    engine->timer->frameStart = 1.0 / 32;
+    while (scene.time < time) scene.update(0.0, 0.0);
+    const PixelImage frame = frameOf(scene);
+    keepCapture(frame, name);
+    return frame;
+  }
+  PixelImage frameOf(Context& scene) {
+    EXPECT_EQ(platform::D3D_OK, graphics->testCooperativeLevel());
+    graphics->beginFrame();
+    scene.render();
+    return finishFrame();
+  }
+
+  // The box, in screen pixels, where two frames differ clearly.
+  struct Box {
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN, count = 0;
+    // Whether the point lies in the box grown by the margin.
+    bool near(int x, int y, int margin) const {
+      return count > 0 && x >= left - margin && x <= right + margin && y >= top - margin && y <= bottom + margin;
+    }
+  };
+  Box differences(const PixelImage& a, const PixelImage& b) const {
+    Box box;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 800; ++x)
+        if (channelStep(screenPixel(a, x, y), screenPixel(b, x, y)) > 60) {
+          box.left = std::min(box.left, x);
+          box.right = std::max(box.right, x);
+          box.top = std::min(box.top, y);
+          box.bottom = std::max(box.bottom, y);
+          ++box.count;
+        }
+    return box;
+  }
+  // The screen pixel of a world point at depth 0 seen by the scene's camera (800 × 480 pixels).
+  static std::pair<int, int> onScreen(ContextCutscene& scene, const Vector3f& at) {
+    const Vector3f& eye = scene.getBlenderCamera()->position;
+    return {static_cast<int>(at.x - eye.x) + 400, 240 - static_cast<int>(at.y - eye.y)};
+  }
+
+  // The first actor of a kind on the scene's actor layer; null when there is none.
+  template <class Actor>
+  static Actor* actorOf(ContextCutscene& scene) {
+    for (BasicLink* child = scene.actorLayer->firstChild; child; child = child->next)
+      if (auto* actor = dynamic_cast<Actor*>(static_cast<XafBase*>(child))) return actor;
+    return nullptr;
+  }
+
+  std::unique_ptr<Global> globals;
+};
+
+}  // namespace
+
+TEST_F(StoryCutsceneGlTest, SixStoryScenesAtTheirKeyMoments) {
+  struct Case {
+    const char* name;
+    double time;
+    std::function<ContextCutscene*()> make;
+    // The actor the moment is about: drawn where the scene put it.
+    std::function<Renderable*(ContextCutscene&)> keyActor;
+  };
+  const Case cases[] = {
+      {"milky-way-earth", 12.5, [] { return new CutsceneMilkyWay; },
+       [](ContextCutscene& s) { return actorOf<SpeechBubble>(s); }},
+      {"burger-lunch", 61.5, [] { return new CutsceneBurger; },
+       [](ContextCutscene& s) { return static_cast<CutsceneBurger&>(s).ship; }},
+      {"grennox-boss", 39.5, [] { return new CutsceneGrennoxReveal; },
+       [](ContextCutscene& s) { return static_cast<CutsceneGrennoxReveal&>(s).bossChicken; }},
+      {"black-hole-push", 27.0, [] { return new CutsceneBlackHole; },
+       [](ContextCutscene& s) { return static_cast<CutsceneBlackHole&>(s).bigBeam; }},
+      {"lost-in-space-way-home", 21.0, [] { return new CutsceneLostInSpace; },
+       [](ContextCutscene& s) { return static_cast<CutsceneLostInSpace&>(s).arrow; }},
+      {"far-side-emerging", 7.5, [] { return new CutsceneFarSide; },
+       [](ContextCutscene& s) { return static_cast<CutsceneFarSide&>(s).ship; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<ContextCutscene> scene(c.make());
+    const PixelImage frame = playAndCapture(*scene, c.time, std::string("story-") + c.name);
+    int uncovered = 0;
+    for (int y = 0; y < 480; ++y)
+      for (int x = 0; x < 800; ++x) uncovered += screenPixel(frame, x, y) == CLEAR;
+    EXPECT_EQ(0, uncovered) << "the background fills the screen";
+
+    Renderable* actor = c.keyActor(*scene);
+    ASSERT_NE(nullptr, actor);
+    XafBase* parent = actor->getParentObject();
+    parent->removeChild(actor);
+    const PixelImage without = frameOf(*scene);
+    parent->addChild(actor);
+    const Box drawn = differences(frame, without);
+    const auto [x, y] = onScreen(*scene, actor->position);
+    EXPECT_GT(drawn.count, 30) << "the key actor is drawn";
+    EXPECT_TRUE(drawn.near(x, y, 24)) << "at (" << x << ", " << y << ") on the screen, drawn in [" << drawn.left << ", "
+                                      << drawn.right << "] x [" << drawn.top << ", " << drawn.bottom << "]";
+  }
+}

@@ -1,0 +1,648 @@
+// The wave plan on a server and its client: each of the 121 waves built through the plan, checked
+// against the builders it must call (built on their own from the same draws), the messages it
+// shows, its music and the starfield's speed; the flying groups' draws; the tips; and one wave of
+// each rule played to its end.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../enemy/BossTestSupport.h"
+#include "../enemy/BossUfoTestSupport.h"
+#include "../enemy/HazardTestSupport.h"
+#include "../enemy/RegularEnemyTestSupport.h"
+#include "../net/ScriptedNetRandom.h"
+#include "FormationHarness.h"
+#include "core/TextFormat.h"
+#include "core/TextUtils.h"
+#include "enemy/Asteroid.h"
+#include "enemy/BossSphereship.h"
+#include "enemy/BossUfoA.h"
+#include "enemy/BossUfoB.h"
+#include "enemy/BossUfoC.h"
+#include "enemy/BossUfoD.h"
+#include "enemy/BossYolkA.h"
+#include "enemy/Comet.h"
+#include "enemy/GroupDelay.h"
+#include "enemy/Present.h"
+#include "generated/TextKey.h"
+#include "render/Global.h"
+#include "runtime/GameConfiguration.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafInput.h"
+#include "session/HudContext.h"
+#include "session/MyRootObject.h"
+#include "session/StarfieldContext.h"
+
+namespace {
+
+using Builder = sessiontest::SessionHarness::WaveBuilder;
+using sessiontest::WorldImage;
+using enemytest::BossHarness;
+using enum GameSession::MusicNumber;
+
+constexpr float PI = 3.14159265f;
+
+// ---- what the plan must build, each builder called on its own ----
+
+#define BUILD(call) Builder([](GameController& gc) -> Enemy* { return gc.call; })
+
+template <typename B, typename... Args>
+Builder boss(Args... args) {
+  return [=](GameController&) -> Enemy* { return BossHarness::makeBoss<B>([=](B& made) { made.construct(args...); }); };
+}
+
+// "Random a to b": a plus a shared draw up to b - a, before the group is built.
+float drawBetween(float low, float high) { return low + THEROLE->netRandom.getF(high - low); }
+
+Builder presents(float lowestSpeed, float highestSpeed) {
+  return [=](GameController& gc) -> Enemy* {
+    const float direction = drawBetween(11.0f * PI / 8.0f, 13.0f * PI / 8.0f);
+    return gc.createPresentGroup(direction, lowestSpeed, highestSpeed, 15.0);
+  };
+}
+Builder comets(std::int32_t count, float speed, float smallest, float largest) {
+  return [=](GameController& gc) -> Enemy* { return gc.createCometGroup(count, speed, smallest, largest, 12.0); };
+}
+Builder asteroids(float lowestSpeed, float highestSpeed) {
+  return [=](GameController& gc) -> Enemy* {
+    const float direction = drawBetween(0.0f, 2.0f * PI);
+    return gc.createAsteroidGroup(1, direction, lowestSpeed, highestSpeed, 15.0);
+  };
+}
+Builder shower(float lowestSpeed, float highestSpeed) {
+  return [=](GameController& gc) -> Enemy* {
+    const float direction = drawBetween(9.0f * PI / 8.0f, 15.0f * PI / 8.0f);
+    return gc.createAsteroidGroup(0, direction, lowestSpeed, highestSpeed, 15.0);
+  };
+}
+
+// ---- what the plan shows ----
+
+// A message line as a client shows it: every key's text is its name (WAVEX and WAVEWARP with
+// their number).
+struct Line {
+  std::int32_t messenger;
+  UString text;
+  double seconds = 3.0;
+  bool operator==(const Line&) const = default;
+};
+void PrintTo(const Line& line, std::ostream* out) {
+  *out << line.messenger << ": \"" << toUtf8(line.text) << "\" " << line.seconds << " s";
+}
+Line X(std::int32_t wave) { return {1, formatString(u"WAVEX %d", wave)}; }
+// Where the builders' own messages come.
+const Line OWN{0, u""};
+
+struct Ring {
+  bool bSafe;
+  Vector3f position;
+  float radius;
+  bool operator==(const Ring& other) const {
+    return bSafe == other.bSafe && position.x == other.position.x && position.y == other.position.y &&
+           radius == other.radius;
+  }
+};
+void PrintTo(const Ring& ring, std::ostream* out) {
+  *out << (ring.bSafe ? "safe" : "danger") << " (" << ring.position.x << ", " << ring.position.y << ") r "
+       << ring.radius;
+}
+const Ring COMET_RING{false, Vector3f(0.0f, -216.0f, 0.0f), 320.0f};
+const Ring SPHERE_RING{false, Vector3f(0.0f, -192.0f, 0.0f), 100.0f};
+
+// ---- the 121 waves ----
+
+struct Row {
+  std::int32_t wave;
+  std::vector<Builder> built;
+  std::vector<Line> lines;  // after "Wave %d" on messenger 2, which the build-wave state shows
+  std::int32_t music;  // during the wave
+  std::vector<Ring> rings;  // the plan's own, before the builders'
+  // How far a 16-bit or single float of what the plan built may stand from what the builders made
+  // with the row's figures, which are rounded to two places.
+  float tolerance = 0.01f;
+};
+
+// A comet's circle is 100 times its scale: scale bounds rounded to 0.01 put it up to 0.5 off.
+constexpr float ROUNDED_SCALES = 0.5f;
+
+const Row ROWS[] = {
+    {0, {boss<BossChickenA>(0.0f)}, {{2, u"BOSSCHICKENA"}}, MUSIC_BOSS_FIGHT, {}},
+    {1, {BUILD(createClassicInitial(false))}, {{2, u"WAVESOBEGINS"}}, MUSIC_GAME1, {}},
+    {2, {BUILD(createSurroundKnot4(16, 250, false, false))}, {OWN}, MUSIC_GAME1, {}},
+    {3, {BUILD(createBalloons(20, 1.5f, 50, 75, 3, 4))}, {OWN}, MUSIC_GAME1, {}},
+    {4, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE1"}, {3, u"WAVEDOUBLEB"}}, MUSIC_GAME1, {}},
+    {5, {BUILD(createRocketsTop(0.5f, 250))}, {OWN}, MUSIC_GAME1, {}},
+    {6, {shower(75.0f, 195.83f)}, {{2, u"WAVEASTEROIDS"}, {3, u"WAVEASTEROIDSB"}}, MUSIC_GAME1, {}},
+    {7, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE1"}, {3, u"WAVETREBLEB"}}, MUSIC_GAME1, {}},
+    {8, {BUILD(createGreatBall(2, 3))}, {OWN}, MUSIC_GAME1, {}},
+    {9, {presents(177.78f, 200.0f)}, {X(9), {2, u"WAVEBONUS"}}, MUSIC_GAME1, {}},
+    {10, {boss<BossUfoA>()}, {{2, u"BOSSUCOA"}, {9, u"BOSSUCOA2", 5.0}}, MUSIC_BOSS_FIGHT, {}},
+    {11, {BUILD(createClassicInitial(true))}, {X(11), {2, u"WAVECLASSICINVASION"}}, MUSIC_GAME2, {}},
+    {12, {BUILD(createSinusoidalSweepX(1))}, {OWN}, MUSIC_GAME2, {}},
+    {13, {BUILD(createRandomTriangles(10, 3, 100))}, {OWN}, MUSIC_GAME2, {}},
+    {14, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE2"}, X(14)}, MUSIC_GAME2, {}},
+    {15, {BUILD(createBuglesBottom(1, 3, 100, 0.5f, 3, 3))}, {OWN}, MUSIC_GAME2, {}},
+    {16, {}, {{1, u"WAVECLOSEDA"}, {2, u"WAVECLOSED"}, {3, u"WAVECLOSEDB"}}, MUSIC_GAME2, {}},
+    {17, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE2"}, X(17)}, MUSIC_GAME2, {}},
+    {18, {BUILD(createSurroundCircle4(12, 250))}, {OWN}, MUSIC_GAME2, {}},
+    {19, {presents(205.56f, 250.0f)}, {X(19), {2, u"WAVEBONUS"}}, MUSIC_GAME2, {}},
+    {20, {boss<BossMotherHen>()}, {{2, u"BOSSHEN"}, {3, u"BOSSHEN2"}}, MUSIC_BOSS_FIGHT, {}},
+    {21, {BUILD(createClassicInitial(false))}, {X(21), {2, u"WAVECLASSICINVASION"}}, MUSIC_GAME3, {}},
+    {22, {BUILD(createStaticCircles(10, 5, 50))}, {OWN}, MUSIC_GAME3, {}},
+    {23, {BUILD(createFlyingSaucers(20, 0.25f, 2.5f, 100, 300))}, {OWN}, MUSIC_GAME3, {}},
+    {24, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE3"}, X(24)}, MUSIC_GAME3, {}},
+    {25, {BUILD(createFlybyEggships(12, 2, 150, true))}, {OWN}, MUSIC_GAME3, {}},
+    {26, {shower(125.0f, 287.5f)}, {{2, u"WAVEASTEROIDS"}, X(26)}, MUSIC_GAME3, {}},
+    {27, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE3"}, X(27)}, MUSIC_GAME3, {}},
+    {28, {BUILD(createRandomSquares(100, 3, 3))}, {OWN}, MUSIC_GAME3, {}},
+    {29, {presents(233.33f, 300.0f)}, {X(29), {2, u"WAVEBONUS"}}, MUSIC_GAME3, {}},
+    {30, {boss<BossClothesA>()}, {{2, u"BOSSCLOTHESA"}, {3, u"BOSSCLOTHESA2"}}, MUSIC_BOSS_FIGHT, {}},
+    {31, {BUILD(createClassicInitial(true))}, {X(31), {2, u"WAVECLASSICINVASION"}}, MUSIC_GAME1, {}},
+    {32, {BUILD(createKamikazeWave(30, 4))}, {OWN}, MUSIC_GAME1, {}},
+    {33, {BUILD(createReinforcements(10, 50))}, {OWN}, MUSIC_GAME1, {}},
+    {34, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE4"}, X(34)}, MUSIC_GAME1, {}},
+    {35, {BUILD(createSurroundKnot4(10, 250, false, false)), BUILD(createSurroundKnot4(10, 250, true, true))}, {OWN}, MUSIC_GAME1, {}},
+    {36, {shower(150.0f, 333.33f)}, {{2, u"WAVEASTEROIDS"}, X(36)}, MUSIC_GAME1, {}},
+    {37, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE4"}, X(37)}, MUSIC_GAME1, {}},
+    {38, {BUILD(createStaticCircles(11, 6, 65))}, {OWN}, MUSIC_GAME1, {}},
+    {39, {presents(261.11f, 350.0f)}, {X(39), {2, u"WAVEBONUS"}}, MUSIC_GAME1, {}},
+    {40, {boss<BossUfoB>()}, {{2, u"BOSSUCOB"}, {3, u"BOSSUCOB2"}}, MUSIC_BOSS_FIGHT, {}},
+    {41, {comets(20, 150.0f, 0.4f, 1.0f)}, {{2, u"WAVEWARP 1"}}, MUSIC_WIN, {COMET_RING}},
+    {42, {comets(22, 172.22f, 0.37f, 0.92f)}, {{2, u"WAVEWARP 2"}}, MUSIC_WIN, {}, ROUNDED_SCALES},
+    {43, {comets(24, 194.44f, 0.34f, 0.83f)}, {{2, u"WAVEWARP 3"}}, MUSIC_WIN, {}, ROUNDED_SCALES},
+    {44, {comets(26, 216.67f, 0.31f, 0.75f)}, {{2, u"WAVEWARP 4"}}, MUSIC_WIN, {}, ROUNDED_SCALES},
+    {45, {comets(28, 238.89f, 0.28f, 0.67f)}, {{2, u"WAVEWARP 5"}}, MUSIC_WIN, {}, ROUNDED_SCALES},
+    {46, {comets(31, 261.11f, 0.25f, 0.58f)}, {{2, u"WAVEWARP 6"}}, MUSIC_WIN, {}, ROUNDED_SCALES},
+    {47, {comets(33, 283.33f, 0.22f, 0.5f)}, {{2, u"WAVEWARP 7"}}, MUSIC_WIN, {}, ROUNDED_SCALES},
+    {48, {comets(35, 305.56f, 0.19f, 0.42f)}, {{2, u"WAVEWARP 8"}}, MUSIC_WIN, {}, ROUNDED_SCALES},
+    {49, {comets(37, 327.78f, 0.16f, 0.33f)}, {{2, u"WAVEWARP 9"}, {3, u"WAVEWARPB"}}, MUSIC_WIN, {}, ROUNDED_SCALES},
+    {50, {boss<BossSphereship>()}, {{2, u"BOSSMYSTERY1"}, {3, u"BOSSMYSTERY"}}, MUSIC_BOSS_FIGHT, {SPHERE_RING}},
+    {51, {BUILD(createClassicInitial(true))}, {X(51), {2, u"WAVECLASSICINVASION"}}, MUSIC_GAME2, {}},
+    {52, {BUILD(createGreatBall(3, 2))}, {OWN}, MUSIC_GAME2, {}},
+    {53, {BUILD(createSinusoidalEggships(1, 3, 100, 200))}, {OWN}, MUSIC_GAME2, {}},
+    {54, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE0"}, X(54)}, MUSIC_GAME2, {}},
+    {55, {BUILD(createBalloons(30, 1, 50, 100, 0, 3))}, {OWN}, MUSIC_GAME2, {}},
+    {56, {shower(200.0f, 425.0f)}, {{2, u"WAVEASTEROIDS"}, X(56)}, MUSIC_GAME2, {}},
+    {57, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE0"}, X(57)}, MUSIC_GAME2, {}},
+    {58, {BUILD(createRandomSquares(125, 4, 3))}, {OWN}, MUSIC_GAME2, {}},
+    {59, {presents(316.67f, 450.0f)}, {X(59), {2, u"WAVEBONUS"}}, MUSIC_GAME2, {}},
+    {60, {boss<BossChickenB>(-200.0f), boss<BossChickenB>(200.0f)}, {{2, u"BOSSCHICKENB"}}, MUSIC_BOSS_FIGHT, {}},
+    {61, {BUILD(createClassicInitial(false))}, {X(61), {2, u"WAVECLASSICINVASION"}}, MUSIC_GAME3, {}},
+    {62, {BUILD(createSinusoidalDescent(25, 1, 75, 7.853982f))}, {OWN}, MUSIC_GAME3, {}},
+    {63, {BUILD(createStaticCircles(12, 7, 80))}, {OWN}, MUSIC_GAME3, {}},
+    {64, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE1"}, X(64)}, MUSIC_GAME3, {}},
+    {65, {BUILD(createKamikazeWave(45, 6))}, {OWN}, MUSIC_GAME3, {}},
+    {66, {shower(225.0f, 470.83f)}, {{2, u"WAVEASTEROIDS"}, X(66)}, MUSIC_GAME3, {}},
+    {67, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE1"}, X(67)}, MUSIC_GAME3, {}},
+    {68, {BUILD(createReinforcements(12, 100))}, {OWN}, MUSIC_GAME3, {}},
+    {69, {presents(344.44f, 500.0f)}, {X(69), {2, u"WAVEBONUS"}}, MUSIC_GAME3, {}},
+    {70, {boss<BossUfoC>()}, {{2, u"BOSSUCOC"}, {3, u"BOSSUCOC2"}}, MUSIC_BOSS_FIGHT, {}},
+    {71, {BUILD(createClassicInitial(true))}, {X(71), {2, u"WAVECLASSICINVASION"}}, MUSIC_GAME1, {}},
+    {72, {BUILD(createTwinBuglesBottom(1, 3, 150, 0.5f, 3, 3))}, {OWN}, MUSIC_GAME1, {}},
+    {73, {BUILD(createRocketsLeftRight(0.25f, 300))}, {OWN}, MUSIC_GAME1, {}},
+    {74, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE2"}, X(74)}, MUSIC_GAME1, {}},
+    {75, {BUILD(createSurroundCircle4(20, 400))}, {OWN}, MUSIC_GAME1, {}},
+    {76, {shower(250.0f, 516.67f)}, {{2, u"WAVEASTEROIDS"}, X(76)}, MUSIC_GAME1, {}},
+    {77, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE2"}, X(77)}, MUSIC_GAME1, {}},
+    {78, {BUILD(createFlyingSaucers(35, 0.25f, 2.5f, 100, 300))}, {OWN}, MUSIC_GAME1, {}},
+    {79, {presents(372.22f, 550.0f)}, {X(79), {2, u"WAVEBONUS"}}, MUSIC_GAME1, {}},
+    {80, {boss<BossClothesB>()}, {{2, u"BOSSCLOTHESB"}, {3, u"BOSSCLOTHESB2"}}, MUSIC_BOSS_FIGHT, {}},
+    {81, {BUILD(createClassicInitial(false))}, {X(81), {2, u"WAVECLASSICINVASION"}}, MUSIC_GAME2, {}},
+    {82, {BUILD(createSinusoidalSweepX(2))}, {OWN}, MUSIC_GAME2, {}},
+    {83, {BUILD(createReinforcements(15, 125))}, {OWN}, MUSIC_GAME2, {}},
+    {84, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE3"}, X(84)}, MUSIC_GAME2, {}},
+    {85, {BUILD(createFlybyEggships(16, 1.5f, 200, false))}, {OWN}, MUSIC_GAME2, {}},
+    {86, {shower(275.0f, 562.5f)}, {{2, u"WAVEASTEROIDS"}, X(86)}, MUSIC_GAME2, {}},
+    {87, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE3"}, X(87)}, MUSIC_GAME2, {}},
+    {88, {BUILD(createSinusoidalDescent(40, 0.75f, 100, 6.2831855f))}, {OWN}, MUSIC_GAME2, {}},
+    {89, {presents(400.0f, 600.0f)}, {X(89), {2, u"WAVEBONUS"}}, MUSIC_GAME2, {}},
+    {90, {boss<BossChickenC>(-300.0f), boss<BossChickenC>(-100.0f), boss<BossChickenC>(100.0f), boss<BossChickenC>(300.0f)}, {{2, u"BOSSCHICKENC"}}, MUSIC_BOSS_FIGHT, {}},
+    {91, {asteroids(50.0f, 150.0f)}, {X(91), {2, u"WAVEINCOMING"}}, MUSIC_WIN, {}},
+    {92, {asteroids(83.33f, 211.11f)}, {X(92), {2, u"WAVEINCOMING"}}, MUSIC_WIN, {}},
+    {93, {asteroids(116.67f, 272.22f)}, {X(93), {2, u"WAVEINCOMING"}}, MUSIC_WIN, {}},
+    {94, {asteroids(150.0f, 333.33f)}, {X(94), {2, u"WAVEINCOMING"}}, MUSIC_WIN, {}},
+    {95, {asteroids(183.33f, 394.44f)}, {X(95), {2, u"WAVEINCOMING"}, {3, u"WAVEINCOMING2A"}}, MUSIC_WIN, {}},
+    {96, {asteroids(216.67f, 455.56f)}, {X(96), {2, u"WAVEINCOMING"}}, MUSIC_WIN, {}},
+    {97, {asteroids(250.0f, 516.67f)}, {X(97), {2, u"WAVEINCOMING"}}, MUSIC_WIN, {}},
+    {98, {asteroids(283.33f, 577.78f)}, {X(98), {2, u"WAVEINCOMING"}}, MUSIC_WIN, {}},
+    {99, {asteroids(316.67f, 638.89f)}, {X(99), {2, u"WAVEINCOMING"}, {3, u"WAVEINCOMING2B"}}, MUSIC_WIN, {}},
+    {100, {boss<BossUfoD>()}, {{2, u"BOSSUCOD"}}, MUSIC_BOSS_FIGHT, {}},
+    {101, {BUILD(createClassicInitial(false))}, {X(101), {2, u"WAVECLASSICINVASION"}}, MUSIC_GAME3, {}},
+    {102, {BUILD(createRandomSquares(150, 6, 2))}, {OWN}, MUSIC_GAME3, {}},
+    {103, {BUILD(createRandomTriangles(12, 5, 100))}, {OWN}, MUSIC_GAME3, {}},
+    {104, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE5"}, X(104)}, MUSIC_GAME3, {}},
+    {105, {BUILD(createGreatBall(4, 1))}, {OWN}, MUSIC_GAME3, {}},
+    {106, {shower(325.0f, 654.17f)}, {{2, u"WAVEASTEROIDS"}, X(106)}, MUSIC_GAME3, {}},
+    {107, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE5"}, X(107)}, MUSIC_GAME3, {}},
+    {108, {BUILD(createBalloons(50, 0.75f, 50, 150, 0, 1))}, {OWN}, MUSIC_GAME3, {}},
+    {109, {presents(455.56f, 700.0f)}, {X(109), {2, u"WAVEBONUS"}}, MUSIC_GAME3, {}},
+    {110, {boss<BossClothesC>()}, {{2, u"BOSSCLOTHESC"}}, MUSIC_BOSS_FIGHT, {}},
+    {111, {BUILD(createClassicInitial(true))}, {X(111), {2, u"WAVECLASSICINVASION"}, {1, u"WAVEPASSINGTHROUGH"}, {2, u"WAVEPLANET0"}, {3, u""}}, MUSIC_THEME, {}},
+    {112, {BUILD(createFlyingSaucers(40, 0.25f, 2.5f, 100, 300))}, {OWN, {1, u"WAVEPASSINGTHROUGH"}, {2, u"WAVEPLANET1"}, {3, u""}}, MUSIC_THEME, {}},
+    {113, {BUILD(createKamikazeWave(60, 8))}, {OWN, {1, u"WAVEPASSINGTHROUGH"}, {2, u"WAVEPLANET2"}, {3, u""}}, MUSIC_THEME, {}},
+    {114, {BUILD(createClassicHorizontal())}, {{2, u"WAVEDOUBLE0"}, X(114), {1, u"WAVEPASSINGTHROUGH"}, {2, u"WAVEPLANET3"}, {3, u""}}, MUSIC_THEME, {}},
+    {115, {BUILD(createSurroundKnot4(14, 250, false, false)), BUILD(createSurroundKnot4(14, 250, true, false))}, {OWN, {1, u"WAVEPASSINGTHROUGH"}, {2, u"WAVEPLANET4"}, {3, u""}}, MUSIC_THEME, {}},
+    {116, {shower(350.0f, 700.0f)}, {{2, u"WAVEASTEROIDS"}, X(116), {1, u"WAVEPASSINGTHROUGH"}, {2, u"WAVEPLANET5"}, {3, u""}}, MUSIC_THEME, {}},
+    {117, {BUILD(createClassicVertical())}, {{2, u"WAVETREBLE0"}, X(117), {1, u"WAVEPASSINGTHROUGH"}, {2, u"WAVEPLANET6"}, {3, u"WAVEWOOHOO"}}, MUSIC_THEME, {}},
+    {118, {BUILD(createRandomSquares(150, 4, 5))}, {OWN, {1, u"WAVEPASSINGTHROUGH"}, {2, u"WAVEPLANET7"}, {3, u""}}, MUSIC_THEME, {}},
+    {119, {presents(483.33f, 750.0f)}, {{1, u"WAVEPASSINGTHROUGH"}, {2, u"WAVEPLANETMERCURY"}}, MUSIC_THEME, {}},
+    {120, {boss<BossYolkA>()}, {{2, u"BOSSYOLK"}, {3, u"BOSSYOLK2"}}, MUSIC_YOLK, {}},
+};
+
+static_assert(std::size(ROWS) == 121);
+
+#define NAMED(key) {key, u"" #key}
+const std::pair<std::int32_t, const char16_t*> KEY_TEXTS[] = {
+    NAMED(WAVEWARPB), NAMED(WAVEINCOMING), NAMED(WAVEINCOMING2A), NAMED(WAVEINCOMING2B), NAMED(WAVEPASSINGTHROUGH),
+    NAMED(WAVEPLANETMERCURY), NAMED(WAVEBONUS), NAMED(WAVEPLANET0), NAMED(WAVEPLANET1), NAMED(WAVEPLANET2),
+    NAMED(WAVEPLANET3), NAMED(WAVEPLANET4), NAMED(WAVEPLANET5), NAMED(WAVEPLANET6), NAMED(WAVEPLANET7),
+    NAMED(WAVEWOOHOO), NAMED(WAVECLOSEDA), NAMED(WAVECLOSED), NAMED(WAVECLOSEDB), NAMED(WAVEASTEROIDS),
+    NAMED(WAVEASTEROIDSB), NAMED(WAVESOBEGINS), NAMED(WAVECLASSICINVASION), NAMED(WAVEDOUBLE0), NAMED(WAVEDOUBLE1),
+    NAMED(WAVEDOUBLE2), NAMED(WAVEDOUBLE3), NAMED(WAVEDOUBLE4), NAMED(WAVEDOUBLE5), NAMED(WAVEDOUBLEB),
+    NAMED(WAVETREBLE0), NAMED(WAVETREBLE1), NAMED(WAVETREBLE2), NAMED(WAVETREBLE3), NAMED(WAVETREBLE4),
+    NAMED(WAVETREBLE5), NAMED(WAVETREBLEB), NAMED(CONTROLMETHODCHANGE), NAMED(BOSSCHICKENA), NAMED(BOSSUCOA),
+    NAMED(BOSSUCOA2), NAMED(BOSSHEN), NAMED(BOSSHEN2), NAMED(BOSSCLOTHESA), NAMED(BOSSCLOTHESA2), NAMED(BOSSUCOB),
+    NAMED(BOSSUCOB2), NAMED(BOSSMYSTERY1), NAMED(BOSSMYSTERY), NAMED(BOSSCHICKENB), NAMED(BOSSUCOC), NAMED(BOSSUCOC2),
+    NAMED(BOSSCLOTHESB), NAMED(BOSSCLOTHESB2), NAMED(BOSSCHICKENC), NAMED(BOSSUCOD), NAMED(BOSSCLOTHESC),
+    NAMED(BOSSYOLK), NAMED(BOSSYOLK2),
+};
+#undef NAMED
+
+std::int32_t planetOf(std::int32_t wave) { return wave == 0 ? 0 : (wave - 1) / 10 + 1; }
+std::int32_t placeInPlanet(std::int32_t wave) { return wave == 0 ? 0 : (wave - 1) % 10; }
+
+class WavePlanTest : public sessiontest::FormationHarness {
+ protected:
+  // A solo game: its tips show.
+  WavePlanTest() { options.gameType = NetRole::GAME_LOCAL; }
+
+  void SetUp() override {
+    FormationHarness::SetUp();
+    BossHarness::addBossResources(*this);
+    BossHarness::addYolkResources(*this);
+    enemytest::BossUfoHarness::addUfoBossResources(*this);
+    enemytest::HazardHarness::addHazardResources(*this);
+    enemytest::RegularEnemyHarness::addRegularEnemyResources(*this);
+    for (const auto& [key, text] : KEY_TEXTS) texts.set(key, text);
+    texts.set(WAVEX, u"WAVEX %d");
+    texts.set(WAVEWARP, u"WAVEWARP %d");
+    // Still ships: in the keys input mode the ship follows the pointer's place from below.
+    engine->pXafInput->inputMode = INPUT_MODE_MOUSE;
+  }
+
+  // The message lines the machine showed since the effects were last cleared.
+  std::vector<Line> linesOn(NetRole& role) {
+    const auto* hud = dynamic_cast<HudContext*>(controller(role)->hud);
+    std::vector<Line> lines;
+    for (const auto& shown : effects.messengerTexts) {
+      if (shown.role != &role) continue;
+      std::int32_t messenger = 0;
+      for (std::int32_t number : {1, 2, 3, 8, 9})
+        if (hud->getMessenger(number) == shown.target) messenger = number;
+      lines.push_back({messenger, shown.text, shown.seconds});
+    }
+    return lines;
+  }
+  std::vector<Ring> ringsOn(NetRole& role) {
+    std::vector<Ring> rings;
+    for (const auto& made : effects.warningStrips)
+      if (made.role == &role) rings.push_back({made.bFlag, made.position, made.radius});
+    return rings;
+  }
+  void clearShown() {
+    effects.messengerTexts.clear();
+    effects.warningStrips.clear();
+  }
+  // Every machine's generator becomes the one given, from the next call on.
+  void drawFrom(const NetRandom& start) {
+    shared([start](NetRole& role) { role.netRandom = start; });
+  }
+
+  // The row's wave through the plan, then its builders on their own from the same generator: the
+  // same objects with the same fields, the messages and rings of both, the music and the stars.
+  void checkRow(const Row& row) {
+    SCOPED_TRACE("wave " + std::to_string(row.wave));
+    Client& ann = client(0);
+    setWave(row.wave);
+    const std::int32_t planet = planetOf(row.wave);
+    // Arrival at a planet sets its music.
+    if (placeInPlanet(row.wave) == 0 && GameController::planetMusic[planet] != MUSIC_NONE)
+      onServer([&] { controller(server())->setMusic(GameController::planetMusic[planet]); });
+    const NetRandom start = server().netRandom;
+    clearShown();
+    drawFrom(start);
+    const WaveRun planned = buildWave(row.wave);
+    const WorldImage plan = WorldImage::ofBuild(server(), planned.firstUID, planned.endUID, planned.firstUID);
+    frames(4);
+    EXPECT_TRUE(worldsIdentical());
+    const std::vector<Line> shown = linesOn(ann);
+    const std::vector<Ring> rings = ringsOn(ann);
+    EXPECT_EQ(row.music, controller(server())->music);
+    EXPECT_EQ(row.music, controller(ann)->music);
+    const float starSpeed = placeInPlanet(row.wave) == controller(ann)->wavesPerPlanet[planet] - 1 ? 0.0f
+                            : planet == 5                                                        ? 350.0f
+                                          : 25.0f * static_cast<float>(placeInPlanet(row.wave) + 1);
+    const auto* stars = xafCast<StarfieldContext>(controller(ann)->starfield);
+    EXPECT_EQ(Vector3f(0.0f, starSpeed, 0.0f), stars->velocity.to);
+    EXPECT_EQ(0.0f, stars->hyperspaceAmount.to);
+
+    setWave(row.wave);
+    clearShown();
+    drawFrom(start);
+    const WaveRun alone = buildWave(row.built);
+    const WorldImage expected = WorldImage::ofBuild(server(), alone.firstUID, alone.endUID, planned.firstUID);
+    EXPECT_EQ("", plan.firstDifferenceFrom(expected, row.tolerance, row.tolerance))
+        << "the builders on their own stand for the server, the plan for the client";
+    frames(4);
+    EXPECT_TRUE(worldsIdentical());
+    std::vector<Line> lines = {{2, formatString(u"WAVEX %d", row.wave)}};
+    for (const Line& line : row.lines) {
+      if (line == OWN) {
+        for (const Line& own : linesOn(ann)) lines.push_back(own);
+      } else {
+        lines.push_back(line);
+      }
+    }
+    EXPECT_EQ(lines, shown);
+    std::vector<Ring> expectedRings = row.rings;
+    for (const Ring& own : ringsOn(ann)) expectedRings.push_back(own);
+    EXPECT_EQ(expectedRings, rings);
+  }
+};
+
+// ---- the whole plan, by planet ----
+
+class WavePlanTableTest : public WavePlanTest, public testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(WavePlanTableTest, EveryWaveOfThePlanetBuildsWhatItsRowSaysAndShowsItsMessagesMusicAndStars) {
+  join(u"Ann");
+  int checked = 0;
+  for (const Row& row : ROWS) {
+    if (planetOf(row.wave) != GetParam()) continue;
+    checkRow(row);
+    checked += 1;
+  }
+  EXPECT_EQ(GetParam() == 0 ? 1 : 10, checked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Planets, WavePlanTableTest, testing::Range(0, 13));
+
+// ---- the flying groups' draws ----
+
+// Straight down, as the presents and the showers fall.
+constexpr float DOWN = 4.712389f;
+
+// An asteroid's size is medium only above a draw of 0.6 and large only above 0.9; each size flies
+// in its own band of the speed range, the large ones beyond the maximum. A rock entering from the
+// middle of the line across its flight goes back to the top of the spawn rectangle.
+TEST_F(WavePlanTest, AsteroidSizesTakeTheirBoundsStrictlyAndTheLargeOnesFlyBeyondTheMaximum) {
+  using nettest::outputForF;
+  join(u"Ann");
+  const std::uint32_t centre = outputForF(2.0f, 1.0f);  // an entry offset of 0
+  std::vector<std::int32_t> sizes;
+  std::vector<float> speeds;
+  std::vector<Vector3f> entries;
+  shared([&](NetRole& role) {
+    nettest::scriptOutputs(role.netRandom,
+                           {outputForF(1.0f, 0.6f), centre, outputForF(0.5f, 0.25f),    // small
+                            outputForF(1.0f, 0.9f), centre, outputForF(0.5f, 0.25f),    // medium
+                            outputForF(1.0f, 0.95f), centre, outputForF(0.5f, 0.49f)});  // large
+    GroupDelay* group = controller(role)->createAsteroidGroup(0, DOWN, 100.0f, 200.0f, 15.0);
+    controller(role)->enemyLayer->rpcAddChild(group);
+    if (!role.isServerRole()) return;
+    int index = 0;
+    for (BasicLink* link = group->waiting.get()->firstChild; link && index < 3; link = link->next, ++index) {
+      const auto* rock = static_cast<Asteroid*>(link);
+      sizes.push_back(rock->size);
+      speeds.push_back(std::hypot(rock->velocity.x, rock->velocity.y));
+      entries.push_back(rock->position);
+    }
+  });
+  EXPECT_EQ((std::vector<std::int32_t>{0, 1, 2}), sizes);
+  ASSERT_EQ(3u, speeds.size());
+  EXPECT_NEAR(125.0f, speeds[0], 0.01f);
+  EXPECT_NEAR(175.0f, speeds[1], 0.01f);
+  EXPECT_NEAR(249.0f, speeds[2], 0.01f);
+  for (const Vector3f& entry : entries) EXPECT_TRUE(sessiontest::near(Vector3f(0.0f, 290.0f, 0.0f), entry, 0.01f));
+  frames(4);
+  EXPECT_TRUE(worldsIdentical());
+}
+
+// A present falling straight down enters where the drawn offset puts it across the screen: beyond
+// the spawn rectangle (|d| of 450 or more on the right, more than 450 on the left) it stays beside
+// the screen and falls past it; inside, it goes back up to the rectangle's top.
+TEST_F(WavePlanTest, APresentEntersBesideTheScreenBeyondTheSpawnRectangleAndAtItsTopInside) {
+  struct Case {
+    float offset;
+    Vector3f entry;
+  };
+  const Case cases[] = {
+      {0.0f, Vector3f(0.0f, 290.0f, 0.0f)},      {449.0f, Vector3f(449.0f, 290.0f, 0.0f)},
+      {450.0f, Vector3f(450.0f, 0.0f, 0.0f)},    {460.0f, Vector3f(460.0f, 0.0f, 0.0f)},
+      {-449.0f, Vector3f(-449.0f, 290.0f, 0.0f)}, {-460.0f, Vector3f(-460.0f, 0.0f, 0.0f)},
+  };
+  join(u"Ann");
+  std::vector<std::uint32_t> outputs;
+  for (const Case& c : cases) {
+    outputs.push_back(nettest::outputForF(0.65f, 0.3f));  // scale
+    outputs.push_back(nettest::outputForF(100.0f, 50.0f));  // speed
+    outputs.push_back(nettest::outputForF(2.0f, c.offset / 500.0f + 1.0f));
+  }
+  std::vector<Vector3f> entries;
+  shared([&](NetRole& role) {
+    nettest::scriptOutputs(role.netRandom, outputs);
+    GroupDelay* group = controller(role)->createPresentGroup(DOWN, 100.0f, 200.0f, 15.0);
+    controller(role)->enemyLayer->rpcAddChild(group);
+    if (!role.isServerRole()) return;
+    for (BasicLink* link = group->waiting.get()->firstChild; link && entries.size() < std::size(cases);
+         link = link->next)
+      entries.push_back(static_cast<Present*>(link)->position);
+  });
+  ASSERT_EQ(std::size(cases), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    EXPECT_TRUE(sessiontest::near(cases[i].entry, entries[i], 0.05f)) << "offset " << cases[i].offset;
+  frames(4);
+  EXPECT_TRUE(worldsIdentical());
+}
+
+// The comet builder divides its time by the count: no comets (never asked for by the plan) make an
+// empty group, without a draw or a division by nothing.
+TEST_F(WavePlanTest, NoCometsMakeAnEmptyGroupWithoutADraw) {
+  join(u"Ann");
+  for (const std::int32_t count : {0, -3}) {
+    SCOPED_TRACE(count);
+    const NetRandom before = server().netRandom;
+    double interval = 0.0;
+    bool bEmpty = false;
+    shared([&](NetRole& role) {
+      GroupDelay* group = controller(role)->createCometGroup(count, 150.0f, 0.4f, 1.0f, 12.0);
+      controller(role)->enemyLayer->rpcAddChild(group);
+      if (!role.isServerRole()) return;
+      interval = group->intervalMin;
+      bEmpty = group->isEmpty();
+    });
+    EXPECT_TRUE(bEmpty);
+    EXPECT_TRUE(before == server().netRandom);
+    EXPECT_TRUE(std::isfinite(interval));
+    frames(4);
+    EXPECT_TRUE(worldsIdentical());
+  }
+}
+
+// ---- tips ----
+
+// A tip shows its first line on messenger 8 and its second on messenger 9, each the key's text or
+// the text given; the second line is left alone only when it has neither. With the in-game help
+// off nothing shows; the plan's control-method tip needs the keys input mode as well.
+TEST_F(WavePlanTest, ATipShowsItsLinesInASoloGameWithTheHelpOn) {
+  struct Case {
+    const char* name;
+    std::int32_t firstKey, secondKey;
+    UString firstText, secondText;
+    bool bHelp;
+    std::vector<Line> lines;
+  };
+  const std::vector<Case> cases = {
+      {"two keys", WAVEBONUS, WAVEWOOHOO, u"", u"", true, {{8, u"WAVEBONUS", 5.0}, {9, u"WAVEWOOHOO", 5.0}}},
+      {"two texts", 0, 0, u"First", u"Second", true, {{8, u"First", 5.0}, {9, u"Second", 5.0}}},
+      {"the second line without key or text", WAVEBONUS, 0, u"", u"", true, {{8, u"WAVEBONUS", 5.0}}},
+      {"the first line empty", 0, WAVEWOOHOO, u"", u"", true, {{8, u"", 5.0}, {9, u"WAVEWOOHOO", 5.0}}},
+      {"the help off", WAVEBONUS, WAVEWOOHOO, u"", u"", false, {}},
+  };
+  Client& ann = join(u"Ann");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    global->gameConfiguration->bInGameHelp = c.bHelp;
+    clearShown();
+    shared([&c](NetRole& role) {
+      GameController* gc = dynamic_cast<MyRootObject*>(role.root)->gameController;
+      gc->showTip(c.firstKey, c.secondKey, c.firstText, c.secondText, 5.0);
+    });
+    frames(4);
+    EXPECT_EQ(c.lines, linesOn(ann));
+  }
+  // The first boss wave adds the tip that the controls are changed in the options, in the keys
+  // input mode only.
+  global->gameConfiguration->bInGameHelp = true;
+  const std::vector<Line> title = {{2, u"WAVEX 0"}, {2, u"BOSSCHICKENA"}};
+  std::vector<Line> tipped = title;
+  tipped.push_back({8, u"", 5.0});
+  tipped.push_back({9, u"CONTROLMETHODCHANGE", 5.0});
+  for (const auto& [mode, lines] : {std::pair{INPUT_MODE_KEYS, tipped}, std::pair{INPUT_MODE_MOUSE, title}}) {
+    SCOPED_TRACE(mode);
+    engine->pXafInput->inputMode = mode;
+    clearShown();
+    buildWave(0);
+    frames(4);
+    EXPECT_EQ(lines, linesOn(ann));
+  }
+  EXPECT_TRUE(worldsIdentical());
+}
+
+// The solo player's ship says a line in its bubble; in a network game or a two-player game on one
+// computer neither a bubble nor a tip shows.
+TEST_F(WavePlanTest, TheSoloPlayerSaysALineAndOtherGamesShowNoBubbleAndNoTip) {
+  struct Case {
+    const char* name;
+    std::int32_t gameType;
+    bool bShown;
+  };
+  const Case cases[] = {
+      {"a solo game", NetRole::GAME_LOCAL, true},
+      {"a network game", NetRole::GAME_LAN, false},
+      {"a two-player game", NetRole::GAME_DOUBLE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    options.gameType = c.gameType;
+    restartSession();
+    Client& ann = join(u"Ann");
+    if (c.gameType == NetRole::GAME_DOUBLE) joinSecondLocal(u"Ben");
+    clearShown();
+    effects.bubbleTexts.clear();
+    shared([](NetRole& role) {
+      GameController* gc = dynamic_cast<MyRootObject*>(role.root)->gameController;
+      gc->soloPlayerSay(u"Fire at will!", 4.0);
+      gc->showTip(WAVEBONUS, WAVEWOOHOO, u"", u"", 5.0);
+    });
+    frames(4);
+    std::vector<std::pair<UString, double>> bubbles;
+    for (const auto& shown : effects.bubbleTexts) {
+      EXPECT_EQ(&ann, shown.role);
+      bubbles.emplace_back(shown.text, shown.seconds);
+    }
+    if (c.bShown) {
+      EXPECT_EQ((std::vector<std::pair<UString, double>>{{u"Fire at will!", 4.0}}), bubbles);
+      EXPECT_EQ(2u, linesOn(ann).size());
+    } else {
+      EXPECT_TRUE(bubbles.empty());
+      EXPECT_TRUE(linesOn(ann).empty());
+    }
+    EXPECT_TRUE(worldsIdentical());
+  }
+}
+
+// ---- one wave of each rule, to its end ----
+
+struct RunCase {
+  const char* name;
+  std::int32_t wave;
+  std::int32_t enemies;  // the wave's enemies
+};
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class WavePlanRunTest : public WavePlanTest, public testing::WithParamInterface<RunCase> {};
+
+// Built by the plan and played by the scripted player on the client, the wave ends on both
+// machines with the same worlds throughout. The comets of planet 5's first wave are let in one
+// every 0.6 s, the last 19 intervals after the first.
+TEST_P(WavePlanRunTest, TheWaveRunsToItsEndAlikeOnBothMachines) {
+  const RunCase& c = GetParam();
+  join(u"Ann");
+  // The boss lasts minutes against a new ship's pellets.
+  if (c.wave == 0) {
+    onServer([&] { ship(server())->weapon->setPowerLevel(20); });
+    frames(3);
+  }
+  WaveRun run = buildWave(c.wave);
+  std::vector<std::int32_t> comets;
+  std::int32_t cometGroup = 0;
+  for (std::int32_t uid = run.firstUID; uid < run.endUID; ++uid) {
+    XafBase* object = server().findObjectOrNull(uid);
+    if (dynamic_cast<Comet*>(object)) comets.push_back(uid);
+    if (!cometGroup && uid != run.waveGroup && dynamic_cast<GroupDelay*>(object)) cometGroup = uid;
+  }
+  std::vector<int> released(comets.size(), -1);
+  onWaveFrame = [&](WaveRun& now) {
+    for (std::size_t i = 0; i < comets.size(); ++i)
+      if (released[i] < 0 && whereIs(comets[i], cometGroup) != WAITING) released[i] = now.frames;
+  };
+  playWave(run);
+  onWaveFrame = nullptr;
+  expectWaveEndedAlike(run, c.enemies);
+  if (c.wave == 16) {
+    EXPECT_GE(2, run.emptyFrame) << "nothing was built: the wave ends at once";
+  }
+  if (comets.empty()) return;
+  ASSERT_EQ(20u, comets.size());
+  const int interval = 36;  // 0.6 s; a release waits for the frame its countdown runs out in
+  for (std::size_t i = 1; i < released.size(); ++i) {
+    EXPECT_LE(interval, released[i] - released[i - 1]) << "comet " << i;
+    EXPECT_GE(interval + 1, released[i] - released[i - 1]) << "comet " << i;
+  }
+  EXPECT_NEAR(11.4 * 60.0, released.back() - released.front(), 19.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, WavePlanRunTest,
+                         testing::Values(RunCase{"Boss", 0, 1}, RunCase{"Comets", 41, 20},
+                                         RunCase{"Asteroids", 91, 60}, RunCase{"Presents", 9, 60},
+                                         RunCase{"Shower", 6, 60}, RunCase{"Table", 2, 64},
+                                         RunCase{"Closed", 16, 0}),
+                         [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
