@@ -28,6 +28,8 @@ class NetRandom {
   // below the largest (204 of 2^32 for x = 10); every machine computes the same, so callers take
   // the bound as a possible result. Fatal outside a body that runs on both sides.
   float getF(float x);
+  // a + getF (b - a): from a to b (b to a when b < a), exactly a with nothing drawn when a = b.
+  float getFRange(float a, float b) { return a + getF(b - a); }
 
   // The state as stored in recordings: 2500 bytes, little-endian words then the index.
   void store(std::uint8_t (&bytes)[STORED_SIZE]) const;

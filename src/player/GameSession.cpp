@@ -16,8 +16,7 @@ GameSession::GameSession() {
   playArea.top = static_cast<float>(halfHeight - 60);
   playArea.right = static_cast<float>(halfWidth - 20);
   playArea.bottom = static_cast<float>(70 - halfHeight);
-  wavesPerPlanet.fill(10);
-  wavesPerPlanet[0] = 1;
+  wavesPerPlanet = WAVES_PER_PLANET;
 }
 
 GameSession* GameSessionAccess::find() {

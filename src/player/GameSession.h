@@ -35,6 +35,9 @@ class GameSession : public Context {
   static constexpr int PLANET_COUNT = 13;
   // The state in which a wave runs.
   static constexpr std::int32_t STATE_WAVE_RUNNING = 7;
+  // The waves of each planet, planet 0 (the prologue) first: 121 in all.
+  static constexpr std::array<std::int32_t, PLANET_COUNT> WAVES_PER_PLANET = {1,  10, 10, 10, 10, 10, 10,
+                                                                              10, 10, 10, 10, 10, 10};
 
   // The HUD's message lines, by the numbers the commands address them with.
   enum MessengerNumber : std::int32_t {
@@ -56,8 +59,7 @@ class GameSession : public Context {
     MUSIC_THEME = 7,
   };
 
-  // Null layers, cleared statistics, the play area from the logical screen, ten waves per planet
-  // but one on planet 0.
+  // Null layers, cleared statistics, the play area from the logical screen, WAVES_PER_PLANET.
   GameSession();
 
   // --- the controller's commands ---

@@ -52,12 +52,6 @@ void doRawFloat(Packet& packet, float& value) {
   if (!packet.isWriting()) value = std::bit_cast<float>(bits);
 }
 
-MyRootObject* sessionRoot() {
-  auto* root = xafCast<MyRootObject>(SessionRoot::current());
-  XAF_ASSERT(root != NULL);
-  return root;
-}
-
 }  // namespace
 
 GameController::~GameController() {
@@ -66,6 +60,17 @@ GameController::~GameController() {
     audio->getSystem().start();
     audio->pCurrentMusic = nullptr;
   }
+}
+
+MyRootObject& GameController::sessionRoot() {
+  auto* root = xafCast<MyRootObject>(SessionRoot::current());
+  XAF_ASSERT(root != NULL);
+  return *root;
+}
+
+bool GameController::isLocalGame() {
+  XAF_ASSERT(THEROLE != NULL);
+  return THEROLE->gameType == NetRole::GAME_LOCAL;
 }
 
 std::size_t GameController::planetIndex() const {
@@ -103,15 +108,15 @@ void GameController::local_construct() {
     registerChild(worldContext, *layer);
   }
   if (ServerSideScope side; side.runs()) {
-    MyRootObject* root = sessionRoot();
+    MyRootObject* root = &sessionRoot();
     if (Packet* saved = root->savedGames[MyRootObject::SAVEGAME_WAVE].get()) {
       SessionRoot::printLine(u"GameController::local_construct", u"Restored wave progress...");
       serializeSavegame(false, *saved);
-      rpcSetState(STATE_RESUME, RESUME_DELAY);
+      rpcSetState(STATE_PLANET_TITLE, RESUME_DELAY);
     } else if (Packet* checkpoint = root->savedGames[MyRootObject::SAVEGAME_PLANET].get()) {
       SessionRoot::printLine(u"GameController::local_construct", u"Starting from planet checkpoint...");
       serializeSavegame(true, *checkpoint);
-      rpcSetState(STATE_RESUME, RESUME_DELAY);
+      rpcSetState(STATE_PLANET_TITLE, RESUME_DELAY);
     } else {
       rpcSetState(STATE_NEW_GAME, 0.0);
     }
@@ -150,8 +155,9 @@ void GameController::serializeFields(Packet& packet) {
   packet.doInt(taintCount);
   packet.doInt(waveStats.healthSpawned);
   packet.doInt(waveStats.damageDone);
-  if (!packet.isWriting() &&
-      (!PeerValues::isPlanet(planet) || !PeerValues::isDifficulty(difficulty) || !PeerValues::isMusic(music))) {
+  // Past the last planet (planet 13) the game has been won.
+  const bool bPlanetKnown = PeerValues::isPlanet(planet) || planet == LAST_PLANET + 1;
+  if (!packet.isWriting() && (!bPlanetKnown || !PeerValues::isDifficulty(difficulty) || !PeerValues::isMusic(music))) {
     packet.markMalformed();
     planet = 0;
     difficulty = 0;
@@ -164,7 +170,7 @@ void GameController::netPostReplicate() {
   if (ClientSideScope side; side.runs()) local_setMusic(music);
 }
 
-void GameController::serializeSavegame(bool bWithoutStats, Packet& packet) {
+void GameController::SavedProgress::serialize(bool bWithoutStats, Packet& packet) {
   for (std::int32_t* counter : {&wave, &planet, &waveInPlanet, &difficulty}) packet.doInt(*counter);
   doRawFloat(packet, waveProgress);
   doRawFloat(packet, planetProgress);
@@ -173,9 +179,59 @@ void GameController::serializeSavegame(bool bWithoutStats, Packet& packet) {
     planetStats.serialize(packet);
     gameStats.serialize(packet);
   }
-  // The profile checks the file's digest, so a bad value here is the program's own fault.
-  XAF_ASSERT(PeerValues::isPlanet(planet));
-  XAF_ASSERT(PeerValues::isDifficulty(difficulty));
+}
+
+bool GameController::SavedProgress::isValid() const {
+  std::int32_t wavePlanet = 0, wavePlace = 0;
+  return locateWave(wave, wavePlanet, wavePlace) && wavePlanet == planet && wavePlace == waveInPlanet &&
+         PeerValues::isDifficulty(difficulty);
+}
+
+bool GameController::locateWave(std::int32_t wave, std::int32_t& planetOut, std::int32_t& waveInPlanetOut) {
+  if (!PeerValues::isWave(wave)) return false;
+  std::int32_t remainder = wave;
+  std::size_t index = 0;
+  while (remainder >= WAVES_PER_PLANET[index]) remainder -= WAVES_PER_PLANET[index++];
+  planetOut = static_cast<std::int32_t>(index);
+  waveInPlanetOut = remainder;
+  return true;
+}
+
+void GameController::serializeSavegame(bool bWithoutStats, Packet& packet) {
+  SavedProgress record{wave,       planet,        waveInPlanet, difficulty, waveProgress, planetProgress,
+                       taintCount, planetStats, gameStats};
+  record.serialize(bWithoutStats, packet);
+  if (packet.isWriting()) return;
+  // A saved game is a file the user can edit and re-sign: a record that does not hold together is
+  // refused rather than trusted.
+  if (packet.isMalformed() || !record.isValid()) {
+    packet.markMalformed();
+    return;
+  }
+  wave = record.wave;
+  planet = record.planet;
+  waveInPlanet = record.waveInPlanet;
+  difficulty = record.difficulty;
+  waveProgress = record.waveProgress;
+  planetProgress = record.planetProgress;
+  taintCount = record.taintCount;
+  if (!bWithoutStats) {
+    planetStats = record.planetStats;
+    gameStats = record.gameStats;
+  }
+}
+
+bool GameController::isSavegameValid(std::int32_t kind, const Packet& packet) {
+  Packet copy(packet.getFlags(), packet.getLength());
+  std::copy(packet.getData(), packet.getData() + packet.getLength(), copy.getData());
+  copy.setReceived(packet.getLength());
+  SavedProgress record;
+  record.serialize(kind != MyRootObject::SAVEGAME_WAVE, copy);
+  if (copy.isMalformed() || !record.isValid()) return false;
+  if (kind != MyRootObject::SAVEGAME_WAVE) return true;
+  PlayerInfo::SavedCounters counters;
+  counters.serialize(copy);
+  return !copy.isMalformed() && counters.lives >= 1;
 }
 
 // ---- the tick ----
@@ -192,14 +248,14 @@ void GameController::tickContents(double time, double dt) {
     }
   }
   if (ServerSideScope side; side.runs()) {
-    MyRootObject* root = sessionRoot();
+    MyRootObject* root = &sessionRoot();
     if (root->countPlayers() == 0) return;
     if (state == STATE_WAVE_RUNNING && enemyLayer && !enemyLayer->firstChild) rpcSetState(STATE_WAVE_CLEARED, 0.0);
-    if (state == STATE_WAVE_RUNNING || state == STATE_WAVE_CLEARED || state == STATE_BOSS_CLEARED) {
+    if (state == STATE_WAVE_RUNNING || state == STATE_WAVE_CLEARED || state == STATE_PLANET_CLEARED) {
       bool bAllOut = true;
       for (ChildIterator it(root->playerInfoList, 0); !it.bDone; it.next())
         if (auto* player = xafCast<PlayerInfo>(static_cast<XafBase*>(it.current))) bAllOut = bAllOut && player->bOut;
-      if (bAllOut) rpcSetState(STATE_GAME_OVER, 0.0);
+      if (bAllOut) rpcSetState(STATE_ALL_OUT, 0.0);
     }
     waveStats.playTime += dt;
   }
@@ -221,7 +277,10 @@ void GameController::pruneCircleList(XafBase& list) {
   }
 }
 
-void GameController::onStateChange() { rpcSyncState(state); }
+void GameController::onStateChange() {
+  rpcSyncState(state);
+  GameControllerStateChangeRpc(this).send();
+}
 
 bool GameController::isProgressIndicatorShown() const {
   if (state != STATE_WAVE_RUNNING || waveStats.healthSpawned <= 0) return false;
@@ -398,16 +457,10 @@ void GameController::setWave(std::int32_t newWave) {
 }
 
 void GameController::local_setWave(std::int32_t newWave) {
-  // Past the last wave the walk below would run beyond the planet table.
+  // Past the last wave there is no planet to be on.
   if (!PeerValues::isWave(newWave)) return;
   wave = newWave;
-  planet = 0;
-  std::int32_t remainder = newWave;
-  while (remainder >= wavesPerPlanet[planetIndex()]) {
-    remainder -= wavesPerPlanet[planetIndex()];
-    planet += 1;
-  }
-  waveInPlanet = remainder;
+  locateWave(newWave, planet, waveInPlanet);
   SessionRoot::printLine(u"GameController::local_setWave",
                          formatString(u"wave=%d, planet=%d, waveInPlanet=%d", wave, planet, waveInPlanet));
   enemyLayer->rpcDeleteChildren();

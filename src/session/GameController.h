@@ -22,6 +22,7 @@ class Group;
 class GroupDelay;
 class GroupRandomMotion;
 class HudContext;
+class MyRootObject;
 class Navigator;
 class Packet;
 class SoundStream;
@@ -31,12 +32,29 @@ class GameController : public GameSession {
   XAF_DECLARE_CLASS(GameController)
 
  public:
-  // The states read here.
-  static constexpr std::int32_t STATE_NEW_GAME = 1;
-  static constexpr std::int32_t STATE_RESUME = 4;
-  static constexpr std::int32_t STATE_WAVE_CLEARED = 8;
-  static constexpr std::int32_t STATE_BOSS_CLEARED = 10;
-  static constexpr std::int32_t STATE_GAME_OVER = 13;
+  // The states of a game (GameSession::STATE_WAVE_RUNNING is 7). Each has its entry actions in
+  // local_onStateChange; a state outside 1 to 18 has none.
+  enum GameControllerState : std::int32_t {
+    STATE_NEW_GAME = 1,          // the opening story
+    STATE_PLANET_INTRO = 2,      // the planet's story; the weapons of planets 0 and 1
+    STATE_ARRIVAL = 3,           // the stars slow down; the first hints
+    STATE_PLANET_TITLE = 4,      // the planet's title and music; a resumed game starts here
+    STATE_BUILD_WAVE = 5,        // charity, the wave group and the wave plan
+    STATE_WAVE_INTRO = 6,        // the ship's remark on some waves
+    STATE_WAVE_CLEARED = 8,      // the counters move on; clean sweep
+    STATE_SAVE_PROGRESS = 9,     // statistics, medals, saved games
+    STATE_PLANET_CLEARED = 10,   // the planet's boss is beaten
+    STATE_HYPERSPACE = 11,       // hints and the jump to the next planet
+    STATE_HYPERSPACE_END = 12,   // the screen fades; back to 2
+    STATE_ALL_OUT = 13,          // every player is out of lives
+    STATE_GAME_OVER = 14,        // "GAMEOVER" and a hint
+    STATE_VICTORY = 15,          // every planet is done
+    STATE_ENDING = 16,           // the ending's story
+    STATE_LEAVE_FADE = 17,       // the screen fades
+    STATE_LEAVE = 18,            // quit reason 3: the network manager ends the game
+  };
+  // The last planet; a controller past it (planet 13, wave 121) has won.
+  static constexpr std::int32_t LAST_PLANET = PLANET_COUNT - 1;
   // The debug level bit that draws the circles and the statistics panel.
   static constexpr std::int32_t DEBUG_DRAW_BIT = 0x100;
   // A resumed game starts this many seconds after the construction.
@@ -279,13 +297,56 @@ class GameController : public GameSession {
   void renderContents() override;
 
   // --- StateBase ---
-  // Every machine takes the new state: a switch made in shared code runs here everywhere, and one
-  // whose delay ran out on the server reaches the clients by the engine's set-state call.
+  // Sends the new state (the engine's set-state call, without this hook) and then the state-change
+  // call, whose body runs local_onStateChange. A switch made in shared code runs here on every
+  // machine and sends nothing; one whose delay ran out on the server sends both calls.
   void onStateChange() override;
 
   // --- own operations ---
-  // Writes or reads the game's part of a saved game, the statistics unless bWithoutStats.
+  // The game's part of a saved game, the statistics unless bWithoutStats. Reading takes only a
+  // consistent record (see SavedProgress::isValid) and otherwise leaves the controller as it was
+  // and the packet malformed.
   virtual void serializeSavegame(bool bWithoutStats, Packet& packet);
+  // The entry actions of the state now in `state`, on every machine in the same order: the body of
+  // the state-change call (GameControllerStates.cpp).
+  virtual void local_onStateChange();
+
+  // The game's part of a saved game, in its stored order.
+  struct SavedProgress {
+    std::int32_t wave = 0;
+    std::int32_t planet = 0;
+    std::int32_t waveInPlanet = 0;
+    std::int32_t difficulty = 0;
+    float waveProgress = 0.0f;
+    float planetProgress = 0.0f;
+    std::int32_t taintCount = 0;
+    Stats planetStats;
+    Stats gameStats;
+    // Writes or reads the record; the two statistics unless bWithoutStats.
+    void serialize(bool bWithoutStats, Packet& packet);
+    // A wave of the plan (0 to 120) with its own planet and place in the planet, and a difficulty of
+    // 0 to 2.
+    bool isValid() const;
+  };
+  // Whether a saved game of the kind (0 with the statistics and the player's counters, 1 without
+  // either) is whole and consistent: the record valid and, for kind 0, at least one life. The
+  // packet is read from a copy and left as it is.
+  static bool isSavegameValid(std::int32_t kind, const Packet& packet);
+  // The planet and the place in it of a wave of the plan; false for a wave outside 0 to 120.
+  static bool locateWave(std::int32_t wave, std::int32_t& planetOut, std::int32_t& waveInPlanetOut);
+
+  // --- career records (solo games only; GameControllerRecords.cpp) ---
+  // Server: the medals the wave earned and, with bPlanetFinished, those of the planet that ended
+  // (never as planet 1 begins), each added to the profile; one career-medals bonus with their
+  // number for the solo player.
+  void awardMedals(bool bPlanetFinished);
+  // Server: the mission counted (completed when bWon), the wave's statistics merged, the game's
+  // added to the career unless tainted, the high score entered (its index highlighted) and the
+  // saved games cleared: the wave progress always, the planet checkpoint on a win.
+  void recordGameEnd(bool bWon);
+  // Server, solo games: the wave progress saved as kind 0 and, with bNewPlanet, the planet
+  // checkpoint as kind 1, each in the root's saved games and in the profile.
+  void saveProgress(bool bNewPlanet);
 
   bool isLastWaveOfPlanet() const { return waveInPlanet == wavesPerPlanet[planetIndex()] - 1; }
   bool isSecondToLastWaveOfPlanet() const { return waveInPlanet == wavesPerPlanet[planetIndex()] - 2; }
@@ -296,6 +357,10 @@ class GameController : public GameSession {
  private:
   // The HUD as what it is; null before the construct (or when a peer pointed hud elsewhere).
   HudContext* getHud() const;
+  // The current role's session root; there must be one.
+  static MyRootObject& sessionRoot();
+  // The current role's game is a solo game on this computer.
+  static bool isLocalGame();
   // The planet as an index of wavesPerPlanet; a planet outside the table is the program's fault.
   std::size_t planetIndex() const;
   // Registers a new child object with the current role, as every machine does in the same order.
@@ -382,4 +447,36 @@ class GameController : public GameSession {
   // Destroys the nodes marked deleted and marks those whose circle is gone.
   static void pruneCircleList(XafBase& list);
   void drawStatisticsPanel();
+
+  // --- the entry actions (GameControllerStates.cpp) ---
+  void enterNewGame();
+  void enterPlanetIntro();
+  void enterArrival();
+  void enterPlanetTitle();
+  void enterBuildWave();
+  void enterWaveIntro();
+  void enterWaveCleared();
+  void enterSaveProgress();
+  void enterPlanetCleared();
+  void enterHyperspace();
+  void enterGameOver();
+  // A story stack of the type, registered, post-replicated and opened by the root; the story is
+  // skipped (with a console line) while no stack class is registered.
+  void openStoryOverlay(std::int32_t type);
+  // The atoms that bring every player's weapon up to the wave's minimum level, reserved for that
+  // player, and a charity bonus for each player given any.
+  void giveCharity();
+  // The weapon of every player's ship (players without a ship are left out).
+  void installWeapons(std::int32_t type, std::int32_t level);
+  // The first planets' hints on arrival: the chat key in a network game; the firing method or the
+  // fly-around bubble in a solo game with the in-game help on.
+  void showArrivalHints();
+  // The key's text in this machine's language.
+  static UString textOf(std::int32_t key);
+  // The display name of an input code in this machine's language.
+  static UString inputName(std::int32_t code);
+  // In a client's part: the named sound plays.
+  static void playSound(const char16_t* name);
+  // In a client's part: the screen's transition layer fades the picture out.
+  static void fadeScreenOut();
 };

@@ -16,6 +16,9 @@ using MessageText = wire::Text<GameController::MAX_MESSAGE_LENGTH>;
 
 using GameControllerConstructRpc =
     RemoteCall<0xaf993106, ON_SERVER_AND_CLIENTS, GameController, &GameController::local_construct>;
+// The state-change call: the entry actions of the state every machine now has.
+using GameControllerStateChangeRpc =
+    RemoteCall<0xde571ec5, ON_SERVER_AND_CLIENTS, BuiltController, &GameController::local_onStateChange>;
 // Clients: messenger, textId, text, seconds.
 using SetMessageRpc = RemoteCall<0x500586f2, ON_CLIENTS, BuiltController, &GameController::local_setMessage,
                                  wire::IntWhere<PeerValues::isMessenger>, wire::Int, MessageText, wire::Float16>;

@@ -12,16 +12,6 @@
 #include "session/PlayerInfo.h"
 #include "player/SessionRoot.h"
 
-namespace {
-
-bool isLocalGame() {
-  NetRole* role = THEROLE;
-  XAF_ASSERT(role != NULL);
-  return role->gameType == NetRole::GAME_LOCAL;
-}
-
-}  // namespace
-
 void GameController::showTip(std::int32_t firstKey, std::int32_t secondKey, const UString& firstText,
                              const UString& secondText, double seconds) {
   if (!isLocalGame() || !global || !global->gameConfiguration->bInGameHelp) return;
@@ -32,9 +22,7 @@ void GameController::showTip(std::int32_t firstKey, std::int32_t secondKey, cons
 
 void GameController::soloPlayerSay(const UString& text, double seconds) {
   if (!isLocalGame()) return;
-  auto* root = xafCast<MyRootObject>(SessionRoot::current());
-  XAF_ASSERT(root != NULL);
-  PlayerInfo* player = root->findSoloPlayerInfo();
+  PlayerInfo* player = sessionRoot().findSoloPlayerInfo();
   // A ship that is gone says nothing.
   if (auto* ship = player ? dynamic_cast<PlayerObject*>(player->ship.get()) : nullptr) ship->say(0, text, seconds);
 }

@@ -28,7 +28,6 @@ constexpr double TIP_SECONDS = 5.0;
 constexpr std::int32_t FIRST_PLANET = 1;  // the prologue's planet, with its own texts
 constexpr std::int32_t COMET_PLANET = 5;
 constexpr std::int32_t ASTEROID_PLANET = 10;
-constexpr std::int32_t LAST_PLANET = 12;
 // Planet 2's asteroid shower is closed for renovation.
 constexpr std::int32_t CLOSED_WAVE = 16;
 // The places in a planet of the classic grids and of the asteroid shower.
@@ -115,8 +114,7 @@ const std::array<TableEntry, 40> WAVE_TABLE = {{
     {118, [](GameController& gc) -> Enemy* { return gc.createRandomSquares(150.0f, 4, 5); }},
 }};
 
-// low + a shared draw up to high - low.
-float drawBetween(float low, float high) { return low + THEROLE->netRandom.getF(high - low); }
+float drawBetween(float low, float high) { return THEROLE->netRandom.getFRange(low, high); }
 
 // The input mode of keys, joystick or touch, in which the controls are changed in the options.
 bool isKeysInputMode() { return xaf && xaf->pXafInput && xaf->pXafInput->inputMode == INPUT_MODE_KEYS; }

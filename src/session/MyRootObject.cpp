@@ -68,6 +68,13 @@ void MyRootObject::start() {
   if (THEROLE->gameType == NetRole::GAME_LOCAL) {
     for (std::int32_t kind = 0; kind < SAVEGAME_KINDS; ++kind) {
       savedGames[kind] = profiles().loadSavegamePacket(kind);
+      // The file's digest is the profile's check; what the record says is checked here, since an
+      // edited file can be signed again.
+      if (savedGames[kind] && !GameController::isSavegameValid(kind, *savedGames[kind])) {
+        printLine(u"MyRootObject::start", formatString(u"Discarded an invalid savegame of type %d.", kind));
+        profiles().clearSavegame(kind);
+        savedGames[kind].reset();
+      }
       if (savedGames[kind]) {
         printLine(u"MyRootObject::start", formatString(u"Found savegame type %d. ", kind));
         break;

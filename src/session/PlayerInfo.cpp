@@ -377,27 +377,40 @@ void PlayerInfo::serializeFields(Packet& packet) {
     packet.doInt(*counter);
 }
 
+void PlayerInfo::SavedCounters::serialize(Packet& packet) {
+  for (std::int32_t* counter : {&score, &lives, &food, &missiles, &nextExtraLife, &extraLifeStep})
+    packet.doInt(*counter);
+}
+
 void PlayerInfo::serializeSavegame(std::int32_t part, Packet& packet) {
   if (part == 0) {
-    packet.doInt(score);
+    SavedCounters counters{score, lives, food, missiles, nextExtraLife, extraLifeStep};
     if (packet.isWriting()) {
       if (ServerSideScope side; side.runs()) SessionRoot::profiles().setSoloLives(lives);
-      packet.doInt(lives);
+      counters.serialize(packet);
     } else {
-      packet.doInt(lives);
+      counters.serialize(packet);
       // A saved game never gives back lives lost after it was saved.
       const std::int32_t profileLives = SessionRoot::profiles().getSoloLives();
-      if (profileLives < lives) lives = profileLives;
+      if (profileLives < counters.lives) counters.lives = profileLives;
+      if (!packet.isMalformed()) {
+        score = counters.score;
+        lives = counters.lives;
+        food = counters.food;
+        missiles = counters.missiles;
+        nextExtraLife = counters.nextExtraLife;
+        extraLifeStep = counters.extraLifeStep;
+      }
     }
-    for (std::int32_t* counter : {&food, &missiles, &nextExtraLife, &extraLifeStep}) packet.doInt(*counter);
   }
-  if (!packet.isWriting()) {
+  if (!packet.isWriting() && !packet.isMalformed()) {
     setScore(score);
     setLives(lives);
     setFood(food);
     setMissiles(missiles);
     setExtraLife(nextExtraLife, extraLifeStep);
   }
+  if (auto* own = dynamic_cast<PlayerObject*>(ship.get())) own->serializeSavegame(part, packet);
 }
 
 // ---- senders ----

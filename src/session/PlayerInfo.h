@@ -38,9 +38,19 @@ class PlayerInfo : public PlayerRecord {
   // The child list, hostID (raw 32 bits), ship, name, playerID, bOut, then the six counters. A
   // peer's player ID outside 0 to 3 makes the packet malformed.
   void serializeFields(Packet& packet) override;
-  // Writes or reads the player's part of a saved game; reading sends the restored counters to
-  // every machine.
+  // Writes or reads the player's part of a saved game (the counters in part 0 only), then the
+  // ship's; reading sends the restored counters to every machine, unless they were cut short.
   virtual void serializeSavegame(std::int32_t part, Packet& packet);
+  // The counters of a saved game's part 0, in their stored order.
+  struct SavedCounters {
+    std::int32_t score = 0;
+    std::int32_t lives = 0;
+    std::int32_t food = 0;
+    std::int32_t missiles = 0;
+    std::int32_t nextExtraLife = 0;
+    std::int32_t extraLifeStep = 0;
+    void serialize(Packet& packet);
+  };
 
   // --- senders ---
   void construct(std::int32_t newHostID, std::int32_t newPlayerID, const UString& newName);

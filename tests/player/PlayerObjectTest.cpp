@@ -179,7 +179,7 @@ TEST_F(ShipTest, TheLastLifeOfANetworkShipEndsOutWithTheMessagesOnItsOwnersMachi
 
   // Without a running wave the ship goes out silently.
   onServer([&] { player(server(), 1)->setLives(1); });
-  onServer([&] { controller(server())->rpcSetState(GameController::STATE_WAVE_CLEARED, 0.0); });
+  onServer([&] { controller(server())->rpcSetState(0, 0.0); });  // parked, as between tests
   framesUntil(PlayerObject::STATE_ALIVE, 1);
   effects.messengerTexts.clear();
   hit(1);

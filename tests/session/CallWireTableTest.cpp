@@ -342,6 +342,7 @@ TEST_F(CallWireTableTest, EveryCallWritesItsRecordedBytes) {
 
   // The session.
   wire(new GameControllerConstructRpc(&target), 0xaf993106, "sc-", u"_ff6c9f1e", "03");
+  wire(new GameControllerStateChangeRpc(&target), 0xde571ec5, "sc-", u"_ff6c9f1e", "03");
   wire(new SetMessageRpc(&target, 2, 77, u"H\u00e9llo", f), 0x500586f2, "-c-", u"_ff6c9f1e",
        "03 02 8d 01 06 23 a8 c2 07 07 04 33 3d");
   wire(new SetPlayerMessageRpc(&target, -5, 1, 78, u"Hi", g), 0x63db844d, "-c-", u"_ff6c9f1e",

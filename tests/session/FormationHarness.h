@@ -17,7 +17,12 @@
 #include <map>
 #include <vector>
 
+#include "../enemy/BossTestSupport.h"
+#include "../enemy/BossUfoTestSupport.h"
 #include "../enemy/EggTestSupport.h"
+#include "../enemy/HazardTestSupport.h"
+#include "../enemy/RegularEnemyTestSupport.h"
+#include "core/TextUtils.h"
 #include "core/Vector3f.h"
 #include "enemy/Chicken.h"
 #include "enemy/Group.h"
@@ -27,6 +32,7 @@
 #include "render/BezierPath.h"
 #include "render/BezierSegment.h"
 #include "session/GameController.h"
+#include "session/HudContext.h"
 #include "session/PlayerInfo.h"
 
 namespace sessiontest {
@@ -44,8 +50,41 @@ inline ::testing::AssertionResult near(const Vector3f& expected, const Vector3f&
                                        << ", " << actual.y << ")";
 }
 
+// A message line a machine showed: its messenger, text and seconds.
+struct Line {
+  std::int32_t messenger;
+  UString text;
+  double seconds = 3.0;
+  bool operator==(const Line&) const = default;
+};
+inline void PrintTo(const Line& line, std::ostream* out) {
+  *out << line.messenger << ": \"" << toUtf8(line.text) << "\" " << line.seconds << " s";
+}
+
 class FormationHarness : public enemytest::EggHarness {
  protected:
+  // The skins and sounds of every enemy and boss the wave plan builds.
+  void addWavePlanResources() {
+    enemytest::BossHarness::addBossResources(*this);
+    enemytest::BossHarness::addYolkResources(*this);
+    enemytest::BossUfoHarness::addUfoBossResources(*this);
+    enemytest::HazardHarness::addHazardResources(*this);
+    enemytest::RegularEnemyHarness::addRegularEnemyResources(*this);
+  }
+  // The message lines the machine showed since the effects were last cleared.
+  std::vector<Line> linesOn(NetRole& role) {
+    const auto* hud = dynamic_cast<HudContext*>(controller(role)->hud);
+    std::vector<Line> lines;
+    for (const auto& shown : effects.messengerTexts) {
+      if (shown.role != &role) continue;
+      std::int32_t messenger = 0;
+      for (std::int32_t number : {1, 2, 3, 8, 9})
+        if (hud->getMessenger(number) == shown.target) messenger = number;
+      lines.push_back({messenger, shown.text, shown.seconds});
+    }
+    return lines;
+  }
+
   // A formation as its builder made it, read on the server from the groups: each group's members,
   // in play or waiting, in creation order.
   struct Member {

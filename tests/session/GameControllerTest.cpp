@@ -64,11 +64,12 @@ class GameControllerTest : public SessionHarness {
 
 TEST_F(GameControllerTest, ANewGameStartsAtOnceWithTheProfilesDifficultyAndTheFixedPlayArea) {
   records->difficulty = 2;
+  bStoryStates = true;
   restartSession();
   GameController* gc = controller(server());
   ASSERT_NE(nullptr, gc);
   EXPECT_EQ(GameController::STATE_NEW_GAME, gc->state);
-  EXPECT_EQ(GameController::STATE_NEW_GAME, gc->stateGoto);
+  EXPECT_EQ(GameController::STATE_PLANET_INTRO, gc->stateGoto) << "once the opening story has closed";
   EXPECT_EQ(0, gc->wave);
   EXPECT_EQ(0, gc->planet);
   EXPECT_EQ(0, gc->waveInPlanet);
@@ -89,14 +90,14 @@ TEST_F(GameControllerTest, ANewGameStartsAtOnceWithTheProfilesDifficultyAndTheFi
 
 TEST_F(GameControllerTest, WithoutPlayersTheServersControllerDoesNotAdvance) {
   GameController* gc = controller(server());
-  asRole(server(), [&] { gc->rpcSetState(5, 0.5); });
+  asRole(server(), [&] { gc->rpcSetState(GameController::STATE_PLANET_TITLE, 0.5); });
   frames(60);
   EXPECT_EQ(0.0, gc->timeInState);
   EXPECT_EQ(0.0, gc->waveStats.playTime);
-  EXPECT_NE(5, gc->state) << "not even a delayed state change";
+  EXPECT_NE(GameController::STATE_PLANET_TITLE, gc->state) << "not even a delayed state change";
   join(u"Ann");
   frames(60);
-  EXPECT_EQ(5, gc->state);
+  EXPECT_EQ(GameController::STATE_PLANET_TITLE, gc->state);
   EXPECT_GT(gc->waveStats.playTime, 0.9);
 }
 
@@ -117,7 +118,8 @@ TEST_F(GameControllerTest, AWaveEndsOnceTheEnemyLayerIsEmptyAndTheGameWhenEveryo
     std::int32_t state;
     std::int32_t expected;
   };
-  const Case cases[] = {{7, 13}, {8, 13}, {10, 13}, {6, 6}, {9, 9}, {11, 11}};
+  // The others are states that stay for a while.
+  const Case cases[] = {{7, 13}, {8, 13}, {10, 13}, {4, 4}, {11, 11}, {12, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
     restartSession();
@@ -159,8 +161,9 @@ TEST_F(GameControllerTest, SavedGamesOfASoloGameAreChosenByKindAndRestoreEverywh
       // The checkpoint keeps no counters of the player: a new start at the saved difficulty.
       {"planet checkpoint", NetRole::GAME_LOCAL, false, true, {1, 1}, u"Starting from planet checkpoint...", 37, 4,
        {0, 5, 0, 3000000}},
-      {"none", NetRole::GAME_LOCAL, false, false, {1, 1}, nullptr, 0, 1, {0, 5, 0, 1000000}},
-      {"another game type", NetRole::GAME_DOUBLE, true, true, {0, 0}, nullptr, 0, 1, {0, 5, 0, 1000000}},
+      // A new game: the harness parks it in state 0.
+      {"none", NetRole::GAME_LOCAL, false, false, {1, 1}, nullptr, 0, 0, {0, 5, 0, 1000000}},
+      {"another game type", NetRole::GAME_DOUBLE, true, true, {0, 0}, nullptr, 0, 0, {0, 5, 0, 1000000}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,8 +198,8 @@ TEST_F(GameControllerTest, SavedGamesOfASoloGameAreChosenByKindAndRestoreEverywh
     if (c.line) {
       EXPECT_EQ(0, gc->state) << "the resumed game waits";
       frames(190);
-      EXPECT_EQ(GameController::STATE_RESUME, gc->state);
-      EXPECT_EQ(GameController::STATE_RESUME, controller(ann)->state);
+      EXPECT_EQ(GameController::STATE_PLANET_TITLE, gc->state);
+      EXPECT_EQ(GameController::STATE_PLANET_TITLE, controller(ann)->state);
     }
     EXPECT_TRUE(worldsIdentical());
   }

@@ -43,6 +43,7 @@
 #include "player/CollisionCircle.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
+#include "player/SessionRoot.h"
 #include "player/Weapon.h"
 #include "render/Renderable.h"
 #include "render/ContextManager.h"
@@ -103,6 +104,7 @@ class SharedBodyRpc : public RPC {
 
 XAF_REGISTER_GAME_CLASS(TickMarkRpc, RPC, 0x7e575001)
 XAF_REGISTER_GAME_CLASS(SharedBodyRpc, RPC, 0x7e575002)
+XAF_REGISTER_REPLICATED_GAME_CLASS(RecordingStoryOverlay, Context, 0x7e575004)
 
 namespace {
 
@@ -159,10 +161,33 @@ std::unique_ptr<Packet> RecordingProfiles::loadSavegamePacket(std::int32_t kind)
   return packet;
 }
 
+void RecordingProfiles::clearSavegame(std::int32_t kind) {
+  savegameClears.at(static_cast<std::size_t>(kind)) += 1;
+  savedGames.at(static_cast<std::size_t>(kind)).clear();
+}
+
+void RecordingProfiles::saveSavegamePacket(std::int32_t kind, const Packet& packet) {
+  savegameWrites.at(static_cast<std::size_t>(kind)) += 1;
+  const std::int32_t length = packet.isWriting() ? packet.getOffset() : packet.getSize();
+  savedGames.at(static_cast<std::size_t>(kind)).assign(packet.getData(), packet.getData() + length);
+}
+
+Stats RecordingProfiles::careerStats() const {
+  Stats stats;
+  stats.load(career.data());
+  return stats;
+}
+
 void RecordingProfiles::clear() {
   difficulty = 0;
+  profileName = u"Pilot";
   for (auto& bytes : savedGames) bytes.clear();
   savegameReads = {};
+  savegameWrites = {};
+  savegameClears = {};
+  medals = {};
+  career = {};
+  careerWrites = 0;
   profileLives = 5;
   livesWrites = 0;
   lastPowerLevel = 0;
@@ -178,6 +203,24 @@ void RecordingProfiles::saveGame(std::int32_t kind, const std::function<void(Pac
   Packet packet(PACKET_FILTER_1);
   write(packet);
   savedGames.at(static_cast<std::size_t>(kind)).assign(packet.getData(), packet.getData() + packet.getLength());
+}
+
+void RecordingStoryOverlay::setType(std::int32_t newType) {
+  type = newType;
+  if (SessionHarness::current) SessionHarness::current->storyOverlays.push_back({THEROLE, newType});
+}
+
+void RecordingStoryOverlay::serializeFields(Packet& packet) {
+  Context::serializeFields(packet);
+  packet.doInt(type);
+}
+
+void RecordingStoryOverlay::tickContents(double time, double dt) {
+  Context::tickContents(time, dt);
+  openFor += dt;
+  if (bCloseRequested || !SessionHarness::current || openFor < SessionHarness::current->storySeconds) return;
+  bCloseRequested = true;
+  if (auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current())) root->requestCloseContextOverlay(objectUID);
 }
 
 BonusNotice* RecordingEffects::makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
@@ -523,9 +566,18 @@ void SessionHarness::SetUp() {
   engine->pLanguage = &texts;
   // The globals make their profile manager through its seam: the recording one, this once.
   const auto previousProfiles = ProfileManagerSeam::fill([]() -> ProfileManager* { return new RecordingProfiles; });
+  const auto previousConfiguration =
+      GameConfigurationSeam::fill([]() -> GameConfiguration* { return new RecordingConfiguration; });
   globals = bGameGlobals ? std::make_unique<GameGlobal>() : std::make_unique<Global>();
   ProfileManagerSeam::fill(previousProfiles);
+  GameConfigurationSeam::fill(previousConfiguration);
   records = static_cast<RecordingProfiles*>(globals->profileManager);
+  configuration = static_cast<RecordingConfiguration*>(globals->gameConfiguration);
+  // Found first by its ID, this record stands for the game's story stack while the fixture runs.
+  storyOverlayClass = std::make_unique<RuntimeClass>(StoryOverlay::CLASS_ID,
+                                                     RuntimeClass::gameClassName(StoryOverlay::CLASS_ID),
+                                                     &RecordingStoryOverlay::staticClass(),
+                                                     runtime_class_detail::factoryOf<RecordingStoryOverlay>());
   globals->contextManager = new ContextManager;
   previousEffects = GameEffects::install(&effects);
 
@@ -567,6 +619,8 @@ void SessionHarness::SetUp() {
              u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound",
              u"explosionPlayer", u"missileLaunch", u"superMine", u"explosionMissile", u"greenBeamSound",
              u"redBeamSound", u"yolkBeamSound"});
+  // The controller's states: the planet's and the game's end, the jump between planets.
+  addSounds({u"soundMinorWin", u"soundGameOver", u"hyperspaceEngine", u"hyperspaceEngineStop"});
   // The persistent weapons' sounds, and the glints of the chain shots' hits.
   addSounds({u"laserWeaponSound", u"lightningMiss", u"lightningHit", u"plasmaMiss", u"plasmaHit"});
   addSkins(u"glint", {{16, 16}});
@@ -606,6 +660,7 @@ void SessionHarness::SetUp() {
 }
 
 void SessionHarness::startSession() {
+  storyOverlays.clear();
   session = std::make_unique<reptest::Session>(options);
   // A restarted session keeps the link's emulation, for the server as for the clients that join.
   server().connection->setEmulation(latency, jitter, loss);
@@ -615,6 +670,15 @@ void SessionHarness::startSession() {
     serverImages.erase(serverImages.begin(), serverImages.lower_bound(host.netTickCount - 400));
     TickMarkRpc(host.root, host.netTickCount).send();
   }));
+  if (bStoryStates) return;
+  // A new game's story is closed and its controller parked, before anyone joins.
+  onServer([&] {
+    GameController* gc = controller(server());
+    if (!gc || gc->state != GameController::STATE_NEW_GAME) return;
+    root(server())->closeContextOverlay();
+    gc->rpcSetState(0, 0.0);
+  });
+  storyOverlays.clear();
 }
 
 void SessionHarness::restartSession() {
@@ -634,6 +698,7 @@ void SessionHarness::deleteGlobals() {
 
 void SessionHarness::TearDown() {
   session.reset();
+  storyOverlayClass.reset();
   current = nullptr;
   GameEffects::install(previousEffects);
   globals.reset();
@@ -829,19 +894,41 @@ void enemiesUnder(XafBase* object, std::vector<Enemy*>& found) {
   }
 }
 
+// The wave's enemies are gone and the controller has left its states: built, introduced, running.
 bool waveOver(const GameController* gc) {
-  return gc && !gc->enemyLayer->firstChild && gc->state != GameSession::STATE_WAVE_RUNNING;
+  if (!gc || gc->enemyLayer->firstChild) return false;
+  return gc->state != GameController::STATE_BUILD_WAVE && gc->state != GameController::STATE_WAVE_INTRO &&
+         gc->state != GameSession::STATE_WAVE_RUNNING;
 }
 
 }  // namespace
 
 SessionHarness::WaveRun SessionHarness::buildWave(std::int32_t wave) {
   setWave(wave);
-  return buildWaveGroup([](GameController& gc, GroupDelay& waveGroup) {
-    XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
-    gc.setMessage(GameSession::MESSENGER_TITLE, 0, 3.0, formatString(xaf->pLanguage->getText(WAVEX), gc.wave));
-    gc.runWavePlan(waveGroup);
-  });
+  onServer([&] { controller(server())->rpcSetState(GameController::STATE_BUILD_WAVE, 0.0); });
+  return waveBeingBuilt();
+}
+
+SessionHarness::WaveRun SessionHarness::waveBeingBuilt() {
+  compareAsWave();
+  WaveRun run;
+  const GameController* gc = controller(server());
+  EXPECT_EQ(GameController::STATE_BUILD_WAVE, gc->state);
+  // The wave group is the layer's last child: the previous wave's are gone.
+  const auto* waveGroup = static_cast<const XafBase*>(gc->enemyLayer->lastChild);
+  if (!waveGroup) return run;
+  run.waveGroup = waveGroup->objectUID;
+  run.firstUID = waveGroup->objectUID;
+  run.endUID = server().nextObjectUID;
+  return run;
+}
+
+void SessionHarness::compareAsWave() {
+  bCompareAfterClientTick = true;
+  // A wave flies its chickens, eggs and shots at up to 600 units per second: the clients' copies
+  // trail by a network tick and, compared after their own tick, lead a shot by a frame.
+  float16Tolerance = std::max(float16Tolerance, 600.0f * static_cast<float>(reptest::NET_TICK));
+  float32Tolerance = std::max(float32Tolerance, 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f);
 }
 
 SessionHarness::WaveRun SessionHarness::buildWave(const WaveBuilder& builder) {
@@ -855,11 +942,7 @@ SessionHarness::WaveRun SessionHarness::buildWave(const std::vector<WaveBuilder>
 }
 
 SessionHarness::WaveRun SessionHarness::buildWaveGroup(const std::function<void(GameController&, GroupDelay&)>& fill) {
-  bCompareAfterClientTick = true;
-  // A wave flies its chickens, eggs and shots at up to 600 units per second: the clients' copies
-  // trail by a network tick and, compared after their own tick, lead a shot by a frame.
-  float16Tolerance = std::max(float16Tolerance, 600.0f * static_cast<float>(reptest::NET_TICK));
-  float32Tolerance = std::max(float32Tolerance, 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f);
+  compareAsWave();
   // The clients run the body after this returns: it holds its own copies.
   auto made = std::make_shared<WaveRun>();
   shared([this, fill, made](NetRole& role) {

@@ -21,7 +21,8 @@
 //   "extraMissile", "messageBeep", "speechBeep", "overheat", "overheatBeep", "defaultWeaponSound",
 //   "forkWeaponSound", "gatlingSound", "greenWeaponSound", "explosionPlayer", the super weapon's
 //   "missileLaunch", "superMine" and "explosionMissile", the beams' "greenBeamSound", "redBeamSound"
-//   and "yolkBeamSound" (count their voices with voicesOf;
+//   and "yolkBeamSound", the states' "soundMinorWin", "soundGameOver", "hyperspaceEngine" and
+//   "hyperspaceEngineStop" (count their voices with voicesOf;
 //   addSounds adds more), the persistent weapons'
 //   "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and "plasmaHit" (find them with
 //   soundOf), the seven music streams from "musicGame1" to "musicTheme" and the menus' "musicMenu"
@@ -38,9 +39,16 @@
 //   frames), "food" (nine), "redherring", "giftbox", "giftbow" (four each), "atom" (eight), all
 //   48 × 48, "circleBlur" and their sounds "coinSound", "eat1" to "eat5", "switchWeaponSound" and
 //   "powerupWeaponSound".
-// - The application globals as the program has them: the game configuration's stand-in with its
-//   defaults, a root context (`global->contextManager`), and as profile manager a recording
-//   double, `records` (the current profile's difficulty, saved games, lives, unlocks).
+// - The application globals as the program has them: as game configuration a recording double of
+//   the stand-in with its defaults, `configuration` (the high scores entered), a root context
+//   (`global->contextManager`), and as profile manager a recording double, `records` (the current
+//   profile's difficulty, saved games, lives, unlocks, medals, career statistics).
+// - The game's states: a new game's controller is parked in state 0 once the session has started
+//   (its opening story closed, nothing pending), so that tests build what they need. With
+//   `bStoryStates` set in a fixture's constructor, it plays from state 1 instead. The story
+//   overlays are RecordingStoryOverlay, registered for the fixture under the stack's class ID: a
+//   client's copy asks to close once open for `storySeconds`; `storyOverlays` lists each one given
+//   its type, on each machine, since the session started (a parked story is not listed).
 // - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
 //   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
 //   rings, laser flashes, chain strips and voices, shockwave rings, big flares, missile exhausts,
@@ -49,10 +57,11 @@
 //   adds a client late at any time, `joinSecondLocal` the second player of a two-player game on one
 //   computer, `leave` removes one, `emulate` sets loss, latency and jitter on every connection;
 //   `restartSession` starts over after a test changed `options` or `records`.
-// - Waves: `runWave` builds a wave as the controller's build-wave state does (a wave group that
-//   holds for 3 s what the wave plan made of the wave's number, or what the given builders made,
-//   in `enemyLayer`, the controller in the wave's state) and plays it to its end with a scripted
-//   player on every client, checking the worlds at every network tick:
+// - Waves: `runWave` builds a wave, by its number through the controller's build-wave state (the
+//   charity atoms, "Wave %d", a wave group that holds for 3 s what the wave plan made of it, then
+//   the wave's intro and running states) or with the given builders in a wave group of the same
+//   kind (the controller set to the running state at once), and plays it to its end with a
+//   scripted player on every client, checking the worlds at every network tick:
 //     WaveRun run = runWave(41);   // planet 5's first comets
 //     WaveRun run = runWave([](GameController& gc) { return gc.createClassicInitial(false); });
 //     EXPECT_TRUE(run.bEnded) << run.firstDifference;
@@ -94,8 +103,12 @@
 #include "player/MissileExhaust.h"
 #include "player/ShipExhaust.h"
 #include "player/ShotSoundEmitter.h"
+#include "player/Stats.h"
+#include "render/Context.h"
+#include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
+#include "session/StoryOverlay.h"
 
 class GameController;
 class Global;
@@ -150,14 +163,30 @@ class RecordingProfiles : public ProfileManager {
     }
   }
 
+  UString getProfileName(std::int32_t slot) const override { return slot == currentProfile ? profileName : UString(); }
+  void awardMedal(std::int32_t medal) override { medals.at(static_cast<std::size_t>(medal)) += 1; }
+  StatsImage getCareerStatsImage() const override { return career; }
+  void setCareerStatsImage(const StatsImage& image) override { career = image, ++careerWrites; }
+  bool hasSavegame(std::int32_t kind) const override { return !savedGames.at(static_cast<std::size_t>(kind)).empty(); }
+  void clearSavegame(std::int32_t kind) override;
+  void saveSavegamePacket(std::int32_t kind, const Packet& packet) override;
+
   // Stores a saved game of the kind from what the writer puts into a packet.
   void saveGame(std::int32_t kind, const std::function<void(Packet&)>& write);
+  // The career statistics as the profile holds them.
+  Stats careerStats() const;
   // Everything back to a new profile's.
   void clear();
 
   std::int32_t difficulty = 0;
+  UString profileName = u"Pilot";
   std::array<std::vector<std::uint8_t>, 2> savedGames;  // empty: none
   std::array<int, 2> savegameReads{};
+  std::array<int, 2> savegameWrites{};
+  std::array<int, 2> savegameClears{};
+  std::array<std::int32_t, MEDAL_COUNT> medals{};
+  StatsImage career{};
+  int careerWrites = 0;
   std::int32_t profileLives = 5;
   int livesWrites = 0;
   std::int32_t lastPowerLevel = 0;
@@ -168,6 +197,42 @@ class RecordingProfiles : public ProfileManager {
   bool bRedHerring = false;
   bool bForkWeapon = false;
   bool bAlternativeSuper = false;  // mine bombs for missiles
+};
+
+// The game configuration's stand-in with the high scores entered into it recorded.
+class RecordingConfiguration : public GameConfiguration {
+ public:
+  struct Entry {
+    std::int32_t score, wave, difficulty;
+    bool bSigned;
+    UString name;
+  };
+  std::int32_t addHighScore(std::int32_t score, std::int32_t wave, std::int32_t difficulty, bool bSigned,
+                            const UString& name) override {
+    highScores.push_back({score, wave, difficulty, bSigned, name});
+    return entryIndex;
+  }
+  std::vector<Entry> highScores;
+  std::int32_t entryIndex = 4;  // the index addHighScore answers
+};
+
+// The story overlay of the tests: it records each type it is given (and the machine), and its
+// client copies ask the server to close it once it has been open for SessionHarness::storySeconds.
+class RecordingStoryOverlay : public Context, public StoryOverlay {
+  XAF_DECLARE_CLASS(RecordingStoryOverlay)
+
+ public:
+  struct Opened {
+    NetRole* role;
+    std::int32_t type;
+  };
+  void setType(std::int32_t newType) override;
+  void serializeFields(Packet& packet) override;
+  void tickContents(double time, double dt) override;
+
+  std::int32_t type = 0;
+  double openFor = 0.0;
+  bool bCloseRequested = false;
 };
 
 // A ship's engine exhaust that records what its ship asks of it.
@@ -492,15 +557,17 @@ class SessionHarness : public RenderTest {
   static constexpr float WAVE_SHIP_Y = -150.0f;
   static constexpr float WAVE_AIM_REACH = 8.0f;
 
-  // The server sets the wave (setWave), then in a body on every machine as the build-wave state
-  // does: the wave statistics reset, "Wave %d" on messenger 2, a wave group (GroupDelay of 3 s,
-  // then 0.001 s) filled by the wave plan (GameController::runWavePlan), added to enemyLayer; then
-  // the server switches the controller to the wave's state. Compares the worlds after each
-  // client's own tick from now on (navigators start their steps there), with the tolerances
-  // raised for what flies in a wave.
+  // The server sets the wave (setWave) and switches the controller to the build-wave state, whose
+  // entry actions run on every machine: charity, the wave statistics reset, "Wave %d" on
+  // messenger 2, a wave group (GroupDelay of 3 s, then 0.001 s) filled by the wave plan, added to
+  // enemyLayer; 3 s later the wave's intro, 0.1 s after it the running state. The run's UIDs start
+  // with the wave group (charity atoms come before it). Compares the worlds after each client's
+  // own tick from now on (navigators start their steps there), with the tolerances raised for
+  // what flies in a wave.
   WaveRun buildWave(std::int32_t wave);
-  // The same for the wave that is set, with the wave group holding the builder's group in place
-  // of the plan's and no message.
+  // For the wave that is set, in a body on every machine: the wave statistics reset and a wave
+  // group of the same kind holding the builder's group; no charity, no message, and the server
+  // switches the controller to the running state at once.
   WaveRun buildWave(const WaveBuilder& builder);
   // The same with several builders (a wave of two sets), run in order on every machine, their
   // groups added to the wave group in that order.
@@ -549,6 +616,11 @@ class SessionHarness : public RenderTest {
   // Server side: every player still in the game with fewer than WAVE_LIVES_LOW lives gets
   // WAVE_LIVES again, noted in run.helps and printed.
   void keepPlayersAlive(WaveRun& run);
+  // The run of the wave the server's controller is building now (in the build-wave state): its
+  // wave group and UIDs as buildWave gives them, with the comparison set up for a wave.
+  WaveRun waveBeingBuilt();
+  // Compares after each client's own tick, with the tolerances raised for what flies in a wave.
+  void compareAsWave();
   // Called after every frame of playWave.
   std::function<void(WaveRun&)> onWaveFrame;
   // Frames between two checks of the worlds in playWave.
@@ -564,6 +636,10 @@ class SessionHarness : public RenderTest {
   // Set in a fixture's constructor: the globals are the game's (GameGlobal, with its net manager
   // field) instead of the plain ones.
   bool bGameGlobals = false;
+  // Set in a fixture's constructor (or before restartSession): a new game plays its states from
+  // the opening story on instead of being parked.
+  bool bStoryStates = false;
+  RecordingConfiguration* configuration = nullptr;  // owned by the globals
   std::unique_ptr<reptest::Session> session;
   SessionTexts texts;
   RecordingProfiles* records = nullptr;  // owned by the globals
@@ -592,6 +668,9 @@ class SessionHarness : public RenderTest {
   // --- what the harness's own calls reach ---
   // The harness of the running test.
   static SessionHarness* current;
+  // How long a story overlay stays open on a client before it asks to close.
+  double storySeconds = 1.0;
+  std::vector<RecordingStoryOverlay::Opened> storyOverlays;
   std::vector<std::function<void(NetRole&)>> sharedBodies;
   // Called by the tick marker on a client that has applied the server's network tick.
   void compareAt(NetRole& client, std::int32_t serverTick);
@@ -626,6 +705,8 @@ class SessionHarness : public RenderTest {
     std::map<std::int32_t, Vector3f> places;
   };
   std::map<const NetRole*, WaveAim> waveAims;
+  // The record that makes the registry's story stack a RecordingStoryOverlay while the fixture runs.
+  std::unique_ptr<RuntimeClass> storyOverlayClass;
 };
 
 }  // namespace sessiontest

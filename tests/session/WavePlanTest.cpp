@@ -30,6 +30,9 @@
 #include "enemy/GroupDelay.h"
 #include "enemy/Present.h"
 #include "generated/TextKey.h"
+#include "player/Collectible.h"
+#include "player/PlayerObject.h"
+#include "player/Weapon.h"
 #include "render/Global.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/Xaf.h"
@@ -85,15 +88,7 @@ Builder shower(float lowestSpeed, float highestSpeed) {
 
 // A message line as a client shows it: every key's text is its name (WAVEX and WAVEWARP with
 // their number).
-struct Line {
-  std::int32_t messenger;
-  UString text;
-  double seconds = 3.0;
-  bool operator==(const Line&) const = default;
-};
-void PrintTo(const Line& line, std::ostream* out) {
-  *out << line.messenger << ": \"" << toUtf8(line.text) << "\" " << line.seconds << " s";
-}
+using sessiontest::Line;
 Line X(std::int32_t wave) { return {1, formatString(u"WAVEX %d", wave)}; }
 // Where the builders' own messages come.
 const Line OWN{0, u""};
@@ -283,11 +278,7 @@ class WavePlanTest : public sessiontest::FormationHarness {
 
   void SetUp() override {
     FormationHarness::SetUp();
-    BossHarness::addBossResources(*this);
-    BossHarness::addYolkResources(*this);
-    enemytest::BossUfoHarness::addUfoBossResources(*this);
-    enemytest::HazardHarness::addHazardResources(*this);
-    enemytest::RegularEnemyHarness::addRegularEnemyResources(*this);
+    addWavePlanResources();
     for (const auto& [key, text] : KEY_TEXTS) texts.set(key, text);
     texts.set(WAVEX, u"WAVEX %d");
     texts.set(WAVEWARP, u"WAVEWARP %d");
@@ -295,19 +286,6 @@ class WavePlanTest : public sessiontest::FormationHarness {
     engine->pXafInput->inputMode = INPUT_MODE_MOUSE;
   }
 
-  // The message lines the machine showed since the effects were last cleared.
-  std::vector<Line> linesOn(NetRole& role) {
-    const auto* hud = dynamic_cast<HudContext*>(controller(role)->hud);
-    std::vector<Line> lines;
-    for (const auto& shown : effects.messengerTexts) {
-      if (shown.role != &role) continue;
-      std::int32_t messenger = 0;
-      for (std::int32_t number : {1, 2, 3, 8, 9})
-        if (hud->getMessenger(number) == shown.target) messenger = number;
-      lines.push_back({messenger, shown.text, shown.seconds});
-    }
-    return lines;
-  }
   std::vector<Ring> ringsOn(NetRole& role) {
     std::vector<Ring> rings;
     for (const auto& made : effects.warningStrips)
@@ -381,6 +359,9 @@ class WavePlanTableTest : public WavePlanTest, public testing::WithParamInterfac
 
 TEST_P(WavePlanTableTest, EveryWaveOfThePlanetBuildsWhatItsRowSaysAndShowsItsMessagesMusicAndStars) {
   join(u"Ann");
+  // A ship at full power gets no charity atoms, which would draw before the plan does.
+  onServer([&] { ship(server())->weapon->setPowerLevel(Collectible::MAX_POWER_LEVEL); });
+  frames(3);
   int checked = 0;
   for (const Row& row : ROWS) {
     if (planetOf(row.wave) != GetParam()) continue;
