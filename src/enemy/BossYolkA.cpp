@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/ClientSideScope.h"
+#include "core/ServerSideScope.h"
 #include "core/ErrorManager.h"
 #include "core/LocalRandom.h"
 #include "core/Packet.h"
@@ -88,6 +89,13 @@ void BossYolkA::serializeFields(Packet& packet) {
   if (!isValidStage(stage)) packet.markMalformed();
   if (packet.isMalformed()) return;
   bossStage = stage;
+}
+
+void BossYolkA::tick(double time, double dt) {
+  lastTickFrame = GC->worldTicks;
+  lastTickTime = time;
+  lastTickStep = dt;
+  Group::tick(time, dt);
 }
 
 void BossYolkA::local_onHit(float x, float y, float z, bool bFatal) {
@@ -191,6 +199,10 @@ void BossYolkA::releaseSecondForm() {
   egg->rpcPostReplicate();
   egg->rpcPostConstruct();
   GC->enemyLayer->rpcAddChild(egg);
+  // The last bar breaks by a shot, after the enemies' pass of the server's frame, while a client
+  // runs this body before its pass and ticks the egg in it: the server gives the egg that first
+  // tick now, with the yolk's time and step.
+  if (ServerSideScope side; side.runs() && lastTickFrame == GC->worldTicks) egg->tick(lastTickTime, lastTickStep);
 }
 
 void BossYolkA::explode() {
