@@ -105,6 +105,7 @@
 #include "player/ShotSoundEmitter.h"
 #include "player/Stats.h"
 #include "render/Context.h"
+#include "career/GameConfigurationFile.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
@@ -199,8 +200,9 @@ class RecordingProfiles : public ProfileManager {
   bool bAlternativeSuper = false;  // mine bombs for missiles
 };
 
-// The game configuration's stand-in with the high scores entered into it recorded.
-class RecordingConfiguration : public GameConfiguration {
+// The game's configuration record (loaded as the program loads it) with the high scores entered
+// into it recorded instead of stored.
+class RecordingConfiguration : public GameConfigurationFile {
  public:
   struct Entry {
     std::int32_t score, wave, difficulty;
