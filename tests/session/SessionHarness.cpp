@@ -223,6 +223,10 @@ void RecordingStoryOverlay::tickContents(double time, double dt) {
   if (auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current())) root->requestCloseContextOverlay(objectUID);
 }
 
+void RecordingStoryOverlay::renderContents() {
+  if (GameSession* game = GameSessionAccess::find()) game->draw();
+}
+
 BonusNotice* RecordingEffects::makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
                                               const UString& line) {
   auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current());

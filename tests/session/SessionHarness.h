@@ -231,6 +231,8 @@ class RecordingStoryOverlay : public Context, public StoryOverlay {
   void setType(std::int32_t newType) override;
   void serializeFields(Packet& packet) override;
   void tickContents(double time, double dt) override;
+  // The frozen game behind it, as the pause menu shows it: the screens that draw a session see it.
+  void renderContents() override;
 
   std::int32_t type = 0;
   double openFor = 0.0;
