@@ -1052,6 +1052,8 @@ void SessionHarness::playWave(WaveRun& run, int maxFrames) {
     }
   }
   run.bEnded = ended();
+  // The controller goes no further than the wave's end: parked, it builds no next wave.
+  if (run.bEnded) onServer([&] { controller(server())->rpcSetState(0, 0.0); });
   if (!run.firstDifference.empty()) return;
   // Every client applies a few more ticks before the last check.
   frames(12);
