@@ -294,7 +294,7 @@ TEST_F(StoryCutsceneGlTest, TheSolarSystemAndFlightScenesAtTheirKeyMoments) {
        [](ContextCutscene& s) { return actorOf<CutsceneComet>(s); }},
       {"overtaken-crew", 10.5, [] { return new CutsceneOvertaken; },
        [](ContextCutscene& s) { return static_cast<CutsceneOvertaken&>(s).starship; }},
-      {"meteor-swarm", 33.0, [] { return new CutsceneMeteor; },
+      {"meteor-swarm", 36.0, [] { return new CutsceneMeteor; },
        [](ContextCutscene& s) { return static_cast<CutsceneMeteor&>(s).ship; }},
   };
   for (const Case& c : cases) checkKeyMoment(c);
