@@ -57,8 +57,14 @@ skip_story
 enter_name Ann
 menus=$(log_count "$menu")
 
-# Solo, the mode chosen at first: Next starts the net manager at once.
+# The keyboard's pointer starts from the mouse's: from the top of the screen above the menu's column,
+# the first Down reaches the change-players link, the second Start game.
+xdotool mousemove --window "$window" 512 0
+sleep 1
 tap Down
+tap Down
+
+# Solo, the mode chosen at first: Next starts the net manager at once.
 open_game_modes
 keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" 1 Right Return
 wait_for 100 log_has "$said Play!" || fail "the solo game did not reach play"
