@@ -60,7 +60,8 @@ void CareerMedal::makeCopies() {
     const float size = 1.0f - 0.25f * static_cast<float>(i);
     const Vector3f scaling(size, size, 1.0f);
     copy->setPlacement(pSkin, &at, nullptr, &scaling);
-    copy->color = scaleColor(WHITE, 1.0f - 0.3f * static_cast<float>(i));
+    // In double: 1 - 0.3 · 2 as a float falls just short of 0.4 and darkens 102 to 101.
+    copy->color = scaleColor(WHITE, static_cast<float>(1.0 - 0.3 * i));
     insertChildBefore(copy, static_cast<XafBase*>(firstChild));
   }
 }

@@ -64,6 +64,8 @@ class CareerScreensTest : public menutest::WidgetTest {
   static constexpr int MEDAL_SKIN = 64;
   // The fixture fonts' glyph pages, in the order FrontEndWorld makes them.
   static constexpr int SMALL_FONT = 1, MEDIUM_FONT = 3;
+  // The switches' arrows stand 24 units inside their 128-wide frames.
+  static constexpr float ARROW_X = 40.0f;
 
   void SetUp() override {
     WidgetTest::SetUp();
@@ -431,14 +433,14 @@ TEST_F(CareerScreensTest, UnlockablesSwitchOnlyOnceEarnedAndALockedOneShowsItsVa
   const MenuItemTextChoice& locked = *page->switches[UNLOCKABLE_FORK_WEAPON];
   EXPECT_EQ(text(ON), locked.getValueText());
   EXPECT_EQ(locked.disabledColour, locked.currentColour) << "greyed";
-  click(locked.position.x - 104.0f, locked.position.y);
+  click(locked.position.x - ARROW_X, locked.position.y);
   EXPECT_TRUE(profiles->isUnlockableOptionOn(UNLOCKABLE_FORK_WEAPON)) << "it cannot be changed and stays in effect";
 
   const MenuItemTextChoice& earned = *page->switches[UNLOCKABLE_DAMAGE_INDICATOR];
-  click(earned.position.x + 104.0f, earned.position.y);
+  click(earned.position.x + ARROW_X, earned.position.y);
   EXPECT_TRUE(profiles->isUnlockableOptionOn(UNLOCKABLE_DAMAGE_INDICATOR)) << "written at once";
   EXPECT_EQ(text(ON), earned.getValueText());
-  click(earned.position.x - 104.0f, earned.position.y);
+  click(earned.position.x - ARROW_X, earned.position.y);
   EXPECT_FALSE(profiles->isUnlockableOptionOn(UNLOCKABLE_DAMAGE_INDICATOR));
 }
 
@@ -608,7 +610,7 @@ TEST_F(CareerScreensTest, TheTopDifficultyNeedsTheProfilesOption) {
   clickItem(*screen->unlockablesButton);
   ASSERT_EQ("unlockables", topScreen());
   auto* page = static_cast<ContextCareerUnlockables*>(root->getTop());
-  click(page->switches[0]->position.x + 104.0f, page->switches[0]->position.y);
+  click(page->switches[0]->position.x + ARROW_X, page->switches[0]->position.y);
   closeTop();
   step();
   EXPECT_FALSE(screen->difficultyRadios[2]->bDisabled);

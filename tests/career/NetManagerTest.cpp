@@ -11,10 +11,12 @@
 
 #include "../session/SessionHarness.h"
 #include "../support/LogCapture.h"
+#include "CareerTestSupport.h"
 #include "career/ContextCareer.h"
 #include "career/ContextNetManager.h"
 #include "career/GameClient.h"
 #include "career/GameServer.h"
+#include "career/ProfileManagerFile.h"
 #include "core/CrashFiles.h"
 #include "core/TextUtils.h"
 #include "frontend/ContextGameSettings.h"
@@ -348,6 +350,20 @@ TEST_F(NetManagerTest, MusicAndTickingWhilePausedFollowTheGameType) {
 }
 
 TEST_F(NetManagerTest, FlySoloGoesThroughTheCareerMenuIntoPlayForANewOrAContinuedMission) {
+  // The game's own profiles, with their save-game files, in place of the harness's record.
+  struct ProfileFileInUse {
+    ProfileFileInUse() : recording(global->profileManager) {
+      careertest::removeCareerFiles();
+      global->profileManager = file.get();
+    }
+    ~ProfileFileInUse() {
+      global->profileManager = recording;
+      file.reset();
+      careertest::removeCareerFiles();
+    }
+    ProfileManager* recording;
+    std::unique_ptr<ProfileManagerFile> file = std::make_unique<ProfileManagerFile>();
+  } inUse;
   ProfileManager& profiles = *global->profileManager;
   while (profiles.getProfileCount() > 0) profiles.deleteProfile(0);
   profiles.addProfile(u"Ann");
@@ -385,7 +401,8 @@ TEST_F(NetManagerTest, FlySoloGoesThroughTheCareerMenuIntoPlayForANewOrAContinue
 
   // The game writes its wave save as the end of a wave does, then the player quits.
   GameController& controller = *root->gameController;
-  PlayerInfo* player = root->findSoloPlayerInfo();
+  auto soloPlayer = [](MyRootObject& world) { return dynamic_cast<PlayerInfo*>(world.playerInfoList->firstChild); };
+  PlayerInfo* player = soloPlayer(*root);
   ASSERT_NE(nullptr, player);
   controller.wave = controller.waveInPlanet = 2;
   player->score = 4321;
@@ -402,13 +419,12 @@ TEST_F(NetManagerTest, FlySoloGoesThroughTheCareerMenuIntoPlayForANewOrAContinue
   ContextCareer& second = flySolo();
   EXPECT_EQ(ContextCareer::CONTINUE_MISSION, second.selection);
   EXPECT_FALSE(second.continueRadio->bDisabled);
-  LogCapture log;
   ContextNetManager& continued = startMission(second);
-  EXPECT_TRUE(logged(log, "GameController::local_construct(): Restored wave progress..."));
   root = serverRoot(continued);
   ASSERT_NE(nullptr, root);
-  EXPECT_EQ(2, root->gameController->wave);
-  ASSERT_TRUE(turnUntil([&] { return root->findSoloPlayerInfo() && root->findSoloPlayerInfo()->score == 4321; }));
+  ASSERT_TRUE(root->savedGames[SAVEGAME_WAVE]) << "the session took the wave save";
+  EXPECT_EQ(2, root->gameController->wave) << "restored";
+  ASSERT_TRUE(turnUntil([&] { return soloPlayer(*root) && soloPlayer(*root)->score == 4321; }));
   EXPECT_TRUE(profiles.hasSavegame(SAVEGAME_WAVE)) << "kept for the next Continue";
   continued.client->quitReason = NetRole::QUIT_USER;
   turn();
