@@ -8,10 +8,10 @@
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
-#include "core/TextFormat.h"
 #include "enemy/BossMotherHenCalls.h"
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
+#include "enemy/ShellCrack.h"
 #include "net/NetRole.h"
 #include "player/BulletPurpleBolt.h"
 #include "player/GameEffects.h"
@@ -34,7 +34,6 @@ constexpr float MOVE_HEIGHT = 200.0f;
 const Vector3f CIRCLE_OFFSET(0.0f, -25.0f, 0.0f);
 constexpr float CIRCLE_RADIUS = 90.0f;
 constexpr float BOLT_SPEED = 256.0f;
-constexpr std::int32_t CRACK_COUNT = 4;  // "yolkCrack1" to 4
 
 }  // namespace
 
@@ -89,13 +88,7 @@ void BossMotherHen::netPostReplicate() {
 }
 
 void BossMotherHen::local_onHit(float x, float y, float z, bool bFatal) {
-  ClientSideScope side;
-  if (!side.runs() || bFatal) return;
-  const double now = gameTime();
-  if (now <= lastCrackTime + CRACK_SPACING) return;
-  const auto crack = 1 + static_cast<std::int32_t>(localRandom() % CRACK_COUNT);
-  playPositionalSound(findSound(formatString(u"yolkCrack%d", crack)), Vector3f(x, y, z), -0.25f, 0.25f);
-  lastCrackTime = now;
+  playShellCrack(*this, Vector3f(x, y, z), bFatal, lastCrackTime, CRACK_SPACING);
 }
 
 void BossMotherHen::local_onDeath(GameObject* killer) {

@@ -3,14 +3,14 @@
 #include <functional>
 
 #include "core/ClientSideScope.h"
+#include "core/ServerSideScope.h"
 #include "core/ErrorManager.h"
-#include "core/LocalRandom.h"
 #include "core/Packet.h"
-#include "core/TextFormat.h"
 #include "enemy/BossYolkB.h"
 #include "enemy/BossYolkCalls.h"
 #include "enemy/MotionLine.h"
 #include "enemy/Navigator.h"
+#include "enemy/ShellCrack.h"
 #include "enemy/YolkRaygun.h"
 #include "net/NetRole.h"
 #include "player/CollectibleAtom.h"
@@ -31,7 +31,6 @@ constexpr float DESCENT_RATE = 0.1f;
 constexpr float START_HEIGHTS = 1.5f;
 constexpr std::int32_t STAGE_PICKUPS = 2;  // gifts, and atoms, per broken bar
 constexpr std::int32_t LAST_ATOMS = 4;
-constexpr std::int32_t CRACK_COUNT = 4;  // "yolkCrack1" to 4
 // The drop points: y in [DROP_LOW, DROP_LOW + DROP_SPAN) half heights, x in the middle DROP_WIDTH
 // of the width.
 constexpr float DROP_LOW = 1.05f;
@@ -90,14 +89,15 @@ void BossYolkA::serializeFields(Packet& packet) {
   bossStage = stage;
 }
 
+void BossYolkA::tick(double time, double dt) {
+  lastTickFrame = GC->worldTicks;
+  lastTickTime = time;
+  lastTickStep = dt;
+  Group::tick(time, dt);
+}
+
 void BossYolkA::local_onHit(float x, float y, float z, bool bFatal) {
-  ClientSideScope side;
-  if (!side.runs() || bFatal) return;
-  const double now = gameTime();
-  if (now <= lastCrackTime + CRACK_SPACING) return;
-  const auto crack = 1 + static_cast<std::int32_t>(localRandom() % CRACK_COUNT);
-  playPositionalSound(findSound(formatString(u"yolkCrack%d", crack)), Vector3f(x, y, z), -0.25f, 0.25f);
-  lastCrackTime = now;
+  playShellCrack(*this, Vector3f(x, y, z), bFatal, lastCrackTime, CRACK_SPACING);
 }
 
 void BossYolkA::local_onDeath(GameObject* killer) {
@@ -191,6 +191,10 @@ void BossYolkA::releaseSecondForm() {
   egg->rpcPostReplicate();
   egg->rpcPostConstruct();
   GC->enemyLayer->rpcAddChild(egg);
+  // The last bar breaks by a shot, after the enemies' pass of the server's frame, while a client
+  // runs this body before its pass and ticks the egg in it: the server gives the egg that first
+  // tick now, with the yolk's time and step.
+  if (ServerSideScope side; side.runs() && lastTickFrame == GC->worldTicks) egg->tick(lastTickTime, lastTickStep);
 }
 
 void BossYolkA::explode() {

@@ -54,6 +54,8 @@ class BossYolkA : public Group {
   // the enemy's death (points, coins, the guns going with the yolk), then (client side) the
   // explosion. The enemy shots stay.
   void local_onDeath(GameObject* killer) override;
+  // The formation's tick, noting the frame and its time and step for the second form.
+  void tick(double time, double dt) override;
 
   // --- remote calls on every machine ---
   void construct();
@@ -76,6 +78,10 @@ class BossYolkA : public Group {
   // --- fields, in their documented order ---
   std::int32_t bossStage = 0;  // bars already broken
   double lastCrackTime = 0.0;  // game time of the last crack sound
+  // This machine's last tick of the yolk: the controller's world tick, the time and the step.
+  std::int32_t lastTickFrame = -1;
+  double lastTickTime = 0.0;
+  double lastTickStep = 0.0;
 
  private:
   // In a body on every machine: the stage's gifts (any weapon type) and atoms.

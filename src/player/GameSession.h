@@ -120,6 +120,9 @@ class GameSession : public Context {
   std::int32_t taintCount = 0;  // results are void while not 0
   std::array<std::int32_t, PLANET_COUNT> wavesPerPlanet{};
   PlayArea playArea;
+  // This machine's world ticks so far, counted before each tick's layers: an enemy can tell whether
+  // it has had its tick in the current frame.
+  std::int32_t worldTicks = 0;
 };
 
 // GC: the current role's game controller, as game code reads it (GC->difficulty). Using it with no

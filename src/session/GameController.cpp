@@ -203,6 +203,7 @@ void GameController::tickContents(double time, double dt) {
     }
     waveStats.playTime += dt;
   }
+  ++worldTicks;
   XafBase::tick(time, dt);
   pruneCircleList(enemyCircles);
   pruneCircleList(playerCircles);

@@ -58,9 +58,15 @@ skip_story
 enter_name Ann
 menus=$(log_count "$menu")
 
+# The keyboard's pointer starts from the mouse's: from the top of the screen above the menu's column,
+# the first Down reaches the change-players link, the second Start game.
+xdotool mousemove --window "$window" 512 0
+sleep 1
+tap Down
+tap Down
+
 # Solo, the mode chosen at first: Next opens the career menu. The pointer starts on Medals, the top
 # of the career box; Next is five rows down, below the box.
-tap Down
 open_game_modes
 keys_until "$modes 0, bFriendsGame=0" 1 Right Return
 sleep 2

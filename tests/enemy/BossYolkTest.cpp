@@ -566,10 +566,7 @@ TEST_F(BossYolkTest, APeersBadStageOrSecondConstructIsMalformed) {
 // the scripted player's fire (each bar cut short on the server so the run stays short), the
 // kamikaze waves flying, the second form released and shot down, the wave over once the enemy
 // layer is empty. A second client joins between two stages.
-// Off until the second form agrees from its first frame: the server makes it in the middle of its
-// frame (a shot breaks the last bar after the enemies have ticked) and ticks its fall a frame after
-// the clients do, so the world images differ at that one tick.
-TEST_F(BossYolkTest, DISABLED_TheWholeFightEndsTheWaveWithTheWorldsAgreeing) {
+TEST_F(BossYolkTest, TheWholeFightEndsTheWaveWithTheWorldsAgreeing) {
   join(u"Ann");
   powerUp(10);
   pastEarlyBird();

@@ -655,33 +655,31 @@ struct WaveCase {
   // These formations but the squads leave only when every chicken is shot down: Ann fires as a
   // player this far into the game would.
   std::int32_t power;
-  // Whether the scripted player shoots the wave down within the run's limit; the others are played
-  // for the limit, alike on both machines.
-  bool bEnds;
+  // Whether the scripted player shoots the wave down in time only with every chicken's health cut
+  // to one shot's worth on the server (through the enemy's own call, so on every machine alike).
+  bool bCutShort;
 };
 
 std::string nameOf(const testing::TestParamInfo<WaveCase>& info) { return "Wave" + std::to_string(info.param.wave); }
 
 const WaveCase WAVES[] = {
     // A squad falls for 576 / speed seconds, one entering every 3 s.
-    {33, reinforcements(10, 50.0f), 60, 10, 4, 0, true},
-    {68, reinforcements(12, 100.0f), 72, 12, 2, 0, true},
-    {83, reinforcements(15, 125.0f), 90, 15, 2, 0, true},
-    {32, kamikazeWave(30, 4), 30, 30, 4, 2, true},
-    {65, kamikazeWave(45, 6), 45, 45, 6, 4, true},
-    {113, kamikazeWave(60, 8), 60, 60, 8, 8, false},
-    {13, triangles(10, 3, 100.0f), 60, 10, 3, 0, true},
-    {103, triangles(12, 5, 100.0f), 72, 12, 5, 8, false},
-    {28, squares(100.0f, 3, 3), 90, 10, 3, 2, true},
-    {58, squares(125.0f, 4, 3), 120, 10, 3, 4, false},
-    {102, squares(150.0f, 6, 2), 120, 10, 3, 8, false},
-    {118, squares(150.0f, 4, 5), 200, 10, 3, 8, false},
-    {22, circles(10, 5, 50.0f), 50, 10, 3, 0, true},
-    {38, circles(11, 6, 65.0f), 66, 11, 3, 2, true},
-    {63, circles(12, 7, 80.0f), 84, 12, 3, 4, false},
+    {33, reinforcements(10, 50.0f), 60, 10, 4, 0, false},
+    {68, reinforcements(12, 100.0f), 72, 12, 2, 0, false},
+    {83, reinforcements(15, 125.0f), 90, 15, 2, 0, false},
+    {32, kamikazeWave(30, 4), 30, 30, 4, 2, false},
+    {65, kamikazeWave(45, 6), 45, 45, 6, 4, false},
+    {113, kamikazeWave(60, 8), 60, 60, 8, 8, true},
+    {13, triangles(10, 3, 100.0f), 60, 10, 3, 0, false},
+    {103, triangles(12, 5, 100.0f), 72, 12, 5, 8, true},
+    {28, squares(100.0f, 3, 3), 90, 10, 3, 2, false},
+    {58, squares(125.0f, 4, 3), 120, 10, 3, 4, true},
+    {102, squares(150.0f, 6, 2), 120, 10, 3, 8, true},
+    {118, squares(150.0f, 4, 5), 200, 10, 3, 8, true},
+    {22, circles(10, 5, 50.0f), 50, 10, 3, 0, false},
+    {38, circles(11, 6, 65.0f), 66, 11, 3, 2, false},
+    {63, circles(12, 7, 80.0f), 84, 12, 3, 4, true},
 };
-// One wave of each builder, over the lossy link.
-const WaveCase LOSSY_WAVES[] = {WAVES[0], WAVES[3], WAVES[6], WAVES[8], WAVES[12]};
 
 class RandomWaveTest : public RandomFormationTest, public testing::WithParamInterface<WaveCase> {
  protected:
@@ -698,20 +696,28 @@ class RandomWaveTest : public RandomFormationTest, public testing::WithParamInte
     onServer([&] { ship(server())->weapon->setPowerLevel(power); });
     frames(6);
   }
-  void watchInPlay(const Member& root) {
-    onWaveFrame = [this, root](WaveRun&) {
+  // Counts the root's members in play each frame; with bCutShort, also cuts every enemy's health
+  // to CUT_HEALTH on the server.
+  void watchInPlay(const Member& root, bool bCutShort) {
+    onWaveFrame = [this, root, bCutShort](WaveRun& run) {
       std::size_t inPlay = 0;
       for (const Member& member : root.members) inPlay += whereIs(member.uid, root.uid) == IN_PLAY;
       mostInPlay = std::max(mostInPlay, inPlay);
+      if (!bCutShort) return;
+      for (std::int32_t uid = run.firstUID; uid < server().nextObjectUID; ++uid) {
+        auto* enemy = dynamic_cast<Enemy*>(server().findObjectOrNull(uid));
+        if (enemy && !enemy->bDeleted && enemy->health > CUT_HEALTH)
+          onServer([enemy] { enemy->setHealth(CUT_HEALTH); });
+      }
     };
   }
+  static constexpr std::int32_t CUT_HEALTH = 1;
 };
 
 class LossyRandomWaveTest : public RandomWaveTest {};
 
 // The wave plays to its end on a server and its client with the same worlds at every network
-// tick, the same statistics and scores, and never more of its groups in play than the root allows;
-// a wave the scripted player cannot shoot down in time is played alike for two minutes.
+// tick, the same statistics and scores, and never more of its groups in play than the root allows.
 TEST_P(RandomWaveTest, PlaysToItsEndAlikeOnServerAndClient) {
   const WaveCase& c = GetParam();
   join(u"Ann");
@@ -721,18 +727,11 @@ TEST_P(RandomWaveTest, PlaysToItsEndAlikeOnServerAndClient) {
   const std::vector<Member> roots = rootsOf(run);
   ASSERT_EQ(1u, roots.size());
   ASSERT_EQ(c.groups, roots[0].members.size());
-  watchInPlay(roots[0]);
-  playWave(run, c.bEnds ? 2 * WAVE_FRAME_LIMIT : WAVE_FRAME_LIMIT);
+  watchInPlay(roots[0], c.bCutShort);
+  playWave(run, 2 * WAVE_FRAME_LIMIT);
   onWaveFrame = nullptr;
   for (const std::string& help : run.helps) std::printf("runner: %s\n", help.c_str());
-  if (c.bEnds) {
-    expectSameOutcome(run, c.chickens, c.power != 0);
-  } else {
-    EXPECT_EQ("", run.firstDifference);
-    EXPECT_GT(controller(server())->waveStats.enemiesKilled, 0);
-    EXPECT_EQ(controller(server())->waveStats.enemiesKilled, controller(client(0))->waveStats.enemiesKilled);
-    EXPECT_EQ(player(server(), 0)->score, player(client(0), 0)->score);
-  }
+  expectSameOutcome(run, c.chickens, c.power != 0);
   EXPECT_LE(mostInPlay, c.mostInPlay);
   EXPECT_GE(mostInPlay, std::min<std::size_t>(c.mostInPlay, 2)) << "more than one at a time";
 }
@@ -746,6 +745,7 @@ TEST_P(LossyRandomWaveTest, EndsAlikeOverALossyLinkWithALateJoiner) {
   arm(c.power);
   emulate(0.0, 0.0, 0.05);
   WaveRun run = buildWave(c.builder);
+  watchInPlay(rootsOf(run).at(0), c.bCutShort);
   // A lost datagram holds back the ones behind it until it is sent again: a client applies a tick
   // up to a few ticks late, while what flies has flown on; a datagram lost twice in a row holds a
   // new shot back up to six ticks.
@@ -763,6 +763,6 @@ TEST_P(LossyRandomWaveTest, EndsAlikeOverALossyLinkWithALateJoiner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomFormations, RandomWaveTest, testing::ValuesIn(WAVES), nameOf);
-INSTANTIATE_TEST_SUITE_P(RandomFormations, LossyRandomWaveTest, testing::ValuesIn(LOSSY_WAVES), nameOf);
+INSTANTIATE_TEST_SUITE_P(RandomFormations, LossyRandomWaveTest, testing::ValuesIn(WAVES), nameOf);
 
 }  // namespace
