@@ -113,17 +113,19 @@ Vector3f ContextCutscene::between(const Vector3f& from, const Vector3f& to, floa
 
 void ContextCutscene::addSpeechBubble(bool bMirrored, const UString& text, double seconds) {
   if (!speaker) return;
-  auto* bubble = new SpeechBubble(0);
   const Vector3f& at = speaker->position;
-  bubble->setPosition(at.x + (bMirrored ? -BUBBLE_OFFSET : BUBBLE_OFFSET), at.y + BUBBLE_OFFSET, at.z);
-  bubble->updateXform();
-  if (bMirrored) {
-    bubble->setScale(-1.0f, 1.0f, 1.0f);
-    bubble->updateXform();
-  }
+  addBubbleAt(Vector3f(at.x + (bMirrored ? -BUBBLE_OFFSET : BUBBLE_OFFSET), at.y + BUBBLE_OFFSET, at.z), bMirrored,
+              text, seconds);
+}
+
+SpeechBubble* ContextCutscene::addBubbleAt(const Vector3f& at, bool bMirrored, const UString& text, double seconds) {
+  auto* bubble = new SpeechBubble(0);
+  bubble->setPosition(at);
+  if (bMirrored) bubble->setScale(-1.0f, 1.0f, 1.0f);
   bubble->setText(0.0f, text, seconds);
   actorLayer->addChild(bubble);
   playSound(u"speechBeep");
+  return bubble;
 }
 
 void ContextCutscene::addCameraMove(const Vector3f& target, std::int32_t curve, double seconds) {
@@ -135,6 +137,13 @@ void ContextCutscene::addCameraMove(const Vector3f& target, std::int32_t curve, 
   move->curveType = curve;
   move->duration = seconds;
   camera->addChild(move);
+}
+
+void ContextCutscene::shakeCamera(double amplitude, double seconds) {
+  BlenderCamera* camera = getBlenderCamera();
+  camera->shakeAmplitude = amplitude;
+  camera->shakeDuration = seconds;
+  camera->shakeElapsed = 0.0;
 }
 
 void ContextCutscene::fadeOut() {

@@ -23,6 +23,7 @@ class Messenger;
 class Renderable;
 class ScreenTransition;
 class SoundStream;
+class SpeechBubble;
 
 class ContextCutscene : public ContextBlender {
  public:
@@ -54,8 +55,13 @@ class ContextCutscene : public ContextBlender {
   // A bubble of style 0 beside and above the speaker (to its left and mirrored when asked) with
   // "speechBeep"; nothing without a speaker.
   void addSpeechBubble(bool bMirrored, const UString& text, double seconds);
+  // A bubble of style 0 at a point of the actor layer, mirrored when asked, with "speechBeep". It
+  // stays where it opens.
+  SpeechBubble* addBubbleAt(const Vector3f& at, bool bMirrored, const UString& text, double seconds);
   // Starts a move of the camera to the target's x and y at the camera's depth now.
   void addCameraMove(const Vector3f& target, std::int32_t curve, double seconds);
+  // The camera swings about its place and settles over the seconds.
+  void shakeCamera(double amplitude, double seconds);
   // The screen is covered within a second.
   void fadeOut();
   // The current music fades to silence over the seconds and stops being the current music.

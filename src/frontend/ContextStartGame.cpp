@@ -97,11 +97,8 @@ void ContextStartGame::tickContents(double time, double dt) {
     if (mode.bNetworkGame && !global->gameConfiguration->bNetworkSetUp) {
       push(ScreenRegistry::create(ScreenRegistry::NETWORK_WIZARD));
     } else if (mode.gameType == NetRole::GAME_LOCAL) {
-      // The career screen starts solo games; while the program has none, the game starts at once.
-      if (ScreenRegistry::get(ScreenRegistry::CAREER))
-        push(ScreenRegistry::create(ScreenRegistry::CAREER));
-      else
-        ContextGameSettings::startNetManager(NetRole::GAME_LOCAL, false, false);
+      // The career screen starts solo games.
+      push(ScreenRegistry::create(ScreenRegistry::CAREER));
     } else if (mode.gameType == NetRole::GAME_PLAYBACK) {
       ContextGameSettings::startNetManager(NetRole::GAME_PLAYBACK, false, false);
     } else {

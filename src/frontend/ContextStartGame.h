@@ -3,8 +3,7 @@
 // computer, in-house network, friends over the Internet, public Internet, playback), each with a
 // line that describes it, and Help, Cancel and Next. Next opens what the chosen mode needs: the
 // network wizard for a network mode while the network has never been set up, the career screen for
-// a solo game (the net manager at once while the program has no career screen), the net manager
-// at once for a playback, and the game settings for the rest. The
+// a solo game, the net manager at once for a playback, and the game settings for the rest. The
 // screen stays below what it opens, with the choice kept.
 
 #include <cstdint>

@@ -42,9 +42,13 @@ void SampleDecodeQueue::run() {
     jobs.pop_front();
     busy = 1;
     lock.unlock();
-    job.result.set_value(AudioMixer::decode(job.bytes.data(), static_cast<int>(job.bytes.size())));
+    DecodeResult decoded = AudioMixer::decode(job.bytes.data(), static_cast<int>(job.bytes.size()));
+    // Whoever waits on the result may ask for pending() as soon as it is set: count the file done first.
     lock.lock();
     busy = 0;
+    lock.unlock();
+    job.result.set_value(std::move(decoded));
+    lock.lock();
   }
 }
 

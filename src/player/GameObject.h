@@ -96,7 +96,7 @@ class GameObject : public Renderable {
   CollisionCircle* attachCircle(const Vector3f& offset, float radius, bool bPrimary = false);
   // Panned by x across the screen, at 1 + a pitch between the bounds; client side only, and once
   // per process in a two-player game on one computer.
-  void playPositionalSound(Sound* sound, const Vector3f& where, float pitchMin, float pitchMax);
+  static void playPositionalSound(Sound* sound, const Vector3f& where, float pitchMin, float pitchMax);
   // A plain play of the sound, client side only (the second local client too).
   void playSound(Sound* sound);
   // The circle at the index among the attachments (null past the end).

@@ -1,9 +1,9 @@
 #pragma once
 // The game's screens by name, for code that must make a screen of a later folder: the application
 // globals make the loading screen, the title screens, the main menu, the crash report and the two
-// persistent backgrounds here, and the front end pushes the career and network screens the same
-// way. The folder that builds a screen registers its factory under the screen's name with a
-// file-scope Filler:
+// persistent backgrounds here, and the front end and the career screens push the career, upload
+// and network screens the same way. The folder that builds a screen registers its factory under
+// the screen's name with a file-scope Filler:
 //
 //   namespace {
 //   Context* makeLogoSplash() { return new LogoSplashContext; }
@@ -37,6 +37,8 @@ class ScreenRegistry {
   static constexpr const char16_t* SCORE_OPTIONS = u"ContextScoreOptions";
   static constexpr const char16_t* NETWORK_WIZARD = u"ContextNetworkWizard1";
   static constexpr const char16_t* CAREER = u"ContextCareer";
+  // --- the names the career screens push ---
+  static constexpr const char16_t* CAREER_UPLOAD = u"ContextCareerUpload";
   // The net manager takes the game's arguments: it is made through NetManagerScreenSeam.
   static constexpr const char16_t* NET_MANAGER = u"ContextNetManager";
 

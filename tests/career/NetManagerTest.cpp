@@ -11,13 +11,18 @@
 
 #include "../session/SessionHarness.h"
 #include "../support/LogCapture.h"
+#include "CareerTestSupport.h"
+#include "career/ContextCareer.h"
 #include "career/ContextNetManager.h"
 #include "career/GameClient.h"
 #include "career/GameServer.h"
+#include "career/ProfileManagerFile.h"
 #include "core/CrashFiles.h"
 #include "core/TextUtils.h"
 #include "frontend/ContextGameSettings.h"
 #include "frontend/ContextHallOfFame.h"
+#include "frontend/ContextStartGame.h"
+#include "frontend/MenuItemRadio.h"
 #include "frontend/MenuItemButton.h"
 #include "frontend/MessageViewer.h"
 #include "frontend/PercentageBar.h"
@@ -31,6 +36,9 @@
 #include "render/ScreenTransition.h"
 #include "runtime/SoundStream.h"
 #include "runtime/XafAudio.h"
+#include "session/GameController.h"
+#include "session/MyRootObject.h"
+#include "session/PlayerInfo.h"
 
 namespace {
 
@@ -339,6 +347,90 @@ TEST_F(NetManagerTest, MusicAndTickingWhilePausedFollowTheGameType) {
     EXPECT_EQ(musicOf(u"musicMenu"), audio.pCurrentMusic) << "the menu music on removal";
     EXPECT_EQ(bNetworkGame, engine->bTickWhilePaused) << "unchanged on removal";
   }
+}
+
+TEST_F(NetManagerTest, FlySoloGoesThroughTheCareerMenuIntoPlayForANewOrAContinuedMission) {
+  // The game's own profiles, with their save-game files, in place of the harness's record.
+  struct ProfileFileInUse {
+    ProfileFileInUse() : recording(global->profileManager) {
+      careertest::removeCareerFiles();
+      global->profileManager = file.get();
+    }
+    ~ProfileFileInUse() {
+      global->profileManager = recording;
+      file.reset();
+      careertest::removeCareerFiles();
+    }
+    ProfileManager* recording;
+    std::unique_ptr<ProfileManagerFile> file = std::make_unique<ProfileManagerFile>();
+  } inUse;
+  ProfileManager& profiles = *global->profileManager;
+  while (profiles.getProfileCount() > 0) profiles.deleteProfile(0);
+  profiles.addProfile(u"Ann");
+  auto* modes = new ContextStartGame;
+  global->contextManager->push(modes);
+  turn();
+  // Next on the game modes with "Fly solo" chosen, then Next on the career menu.
+  auto flySolo = [&]() -> ContextCareer& {
+    modes->nextButton->bClicked = true;
+    turn();
+    auto* career = dynamic_cast<ContextCareer*>(global->contextManager->getTop());
+    EXPECT_NE(nullptr, career) << "the career menu answers Fly solo";
+    turn();
+    return *career;
+  };
+  auto startMission = [&](ContextCareer& career) -> ContextNetManager& {
+    career.nextButton->bClicked = true;
+    turn();
+    auto* screen = dynamic_cast<ContextNetManager*>(gameGlobal()->netManager);
+    EXPECT_NE(nullptr, screen);
+    EXPECT_EQ(NetRole::GAME_LOCAL, screen->gameType);
+    EXPECT_TRUE(turnUntil([&] { return stateOf(*screen) == State::PLAY && screen->client->root; }));
+    turn();
+    return *screen;
+  };
+  auto serverRoot = [](ContextNetManager& screen) { return dynamic_cast<MyRootObject*>(screen.server->root); };
+
+  // A new player: a new mission is the only choice.
+  ContextCareer& first = flySolo();
+  EXPECT_EQ(ContextCareer::NEW_MISSION, first.selection);
+  ContextNetManager& newGame = startMission(first);
+  MyRootObject* root = serverRoot(newGame);
+  ASSERT_NE(nullptr, root);
+  EXPECT_FALSE(root->savedGames[SAVEGAME_WAVE]) << "nothing to load";
+
+  // The game writes its wave save as the end of a wave does, then the player quits.
+  GameController& controller = *root->gameController;
+  auto soloPlayer = [](MyRootObject& world) { return dynamic_cast<PlayerInfo*>(world.playerInfoList->firstChild); };
+  PlayerInfo* player = soloPlayer(*root);
+  ASSERT_NE(nullptr, player);
+  controller.wave = controller.waveInPlanet = 2;
+  player->score = 4321;
+  Packet save(PACKET_FILTER_1);
+  controller.serializeSavegame(false, save);
+  player->serializeSavegame(SAVEGAME_WAVE, save);
+  profiles.saveSavegamePacket(SAVEGAME_WAVE, save);
+  newGame.client->quitReason = NetRole::QUIT_USER;
+  turn();
+  turn();
+  ASSERT_EQ(modes, global->contextManager->getTop()) << "back on the game modes";
+
+  // Fly solo again: Continue is chosen and Next loads the wave save.
+  ContextCareer& second = flySolo();
+  EXPECT_EQ(ContextCareer::CONTINUE_MISSION, second.selection);
+  EXPECT_FALSE(second.continueRadio->bDisabled);
+  ContextNetManager& continued = startMission(second);
+  root = serverRoot(continued);
+  ASSERT_NE(nullptr, root);
+  ASSERT_TRUE(root->savedGames[SAVEGAME_WAVE]) << "the session took the wave save";
+  EXPECT_EQ(2, root->gameController->wave) << "restored";
+  ASSERT_TRUE(turnUntil([&] { return soloPlayer(*root) && soloPlayer(*root)->score == 4321; }));
+  EXPECT_TRUE(profiles.hasSavegame(SAVEGAME_WAVE)) << "kept for the next Continue";
+  continued.client->quitReason = NetRole::QUIT_USER;
+  turn();
+  turn();
+  modes->bFinished = true;
+  turn();
 }
 
 TEST_F(NetManagerTest, TheGlobalsTakeALiveScreenWithThem) {

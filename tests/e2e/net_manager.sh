@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Games started from the real program's menus under Xvfb, by the menus' keyboard navigation (the
 # pointer's clicks do not reach a full-screen window without a window manager). From the main
-# menu's Start game the game-mode screen comes up. A solo game (the mode chosen at first) and then
-# a two-player game, through the game settings, go through the net manager into play;
-# Control+Alt+X (the emergency exit) ends each, and the screen closes back to the game modes. A
-# playback without a recording then ends at once: its stop screen, with the log and Try again, is
-# saved with F9 (frame-stop.bmp, beside frame-solo.bmp and frame-double.bmp); Try again plays it
-# again, Cancel and Escape go back to the main menu, and Escape and Yes end the program cleanly.
+# menu's Start game the game-mode screen comes up. A solo game (the mode chosen at first), through
+# the career menu, where a new player can only start a new mission, and then a two-player game,
+# through the game settings, go through the net manager into play; Control+Alt+X (the emergency
+# exit) ends each, and the screen closes back to the game modes. A playback without a recording
+# then ends at once: its stop screen, with the log and Try again, is saved with F9 (frame-stop.bmp,
+# beside frame-career.bmp, frame-solo.bmp and frame-double.bmp); Try again plays it again, Cancel
+# and Escape go back to the main menu, and Escape and Yes end the program cleanly.
 # Usage: net_manager.sh <folder of the built program>
 set -euo pipefail
 
@@ -64,9 +65,13 @@ sleep 1
 tap Down
 tap Down
 
-# Solo, the mode chosen at first: Next starts the net manager at once.
+# Solo, the mode chosen at first: Next opens the career menu. The pointer starts on Medals, the top
+# of the career box; Next is five rows down, below the box.
 open_game_modes
-keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" 1 Right Return
+keys_until "$modes 0, bFriendsGame=0" 1 Right Return
+sleep 2
+save_frame career
+keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return
 wait_for 100 log_has "$said Play!" || fail "the solo game did not reach play"
 log_in_order "$modes 0, bFriendsGame=0" "$started 0, bFriendsGame=0, bDoNotMatch=0" "${state}6" \
   "$said Waiting for our local client to connect..." "${state}7" "$said Play!"

@@ -90,13 +90,13 @@ class CutsceneTest : public TextEffectsTest {
   std::uint32_t savedSeed = 0;
 };
 
-// The engine for the story scenes: CutsceneTest's, with the music, sounds, art and fonts the scenes
-// of a new game and of the stack after the first planet find by name ("yolkBeamSound" and
-// "plasmaMiss" loop, as the game's do), and the story's texts of a language in the test's table.
+// The engine for the story scenes: CutsceneTest's, with the music, sounds, art and fonts the story
+// scenes find by name ("yolkBeamSound" and "plasmaMiss" loop, as the game's do), and the story's
+// texts of a language in the test's table.
 class StoryCutsceneTest : public CutsceneTest {
  protected:
-  static constexpr int FIRST_STORY_KEY = 954;  // CUTSCENEINTRO1X1
-  static constexpr int LAST_STORY_KEY = 999;   // CUTSCENEINTRO6X11
+  static constexpr int FIRST_STORY_KEY = 866;  // PLANETNAME0
+  static constexpr int LAST_STORY_KEY = 1046;  // CUTSCENENAP4
 
   void SetUp() override {
     CutsceneTest::SetUp();
@@ -105,7 +105,9 @@ class StoryCutsceneTest : public CutsceneTest {
       engine->pResourceManager->addResource(music[name].get(), name);
     }
     for (const char16_t* name : {u"pop", u"needleScratch", u"yolkBeamCharge", u"loseClothing", u"eggSplat",
-                                 u"glassSqueak", u"yolkBeamSound", u"plasmaMiss"}) {
+                                 u"glassSqueak", u"yolkBeamSound", u"plasmaMiss", u"skid", u"saucerEngine",
+                                 u"doorBell", u"explosionPlayer", u"bonk", u"rock1", u"cometWhoosh",
+                                 u"hyperspaceEngine"}) {
       const bool bLoop = UString(name) == u"yolkBeamSound" || UString(name) == u"plasmaMiss";
       sounds[name] = std::make_unique<Sound>(bLoop ? 1 : 0, 4, u"beep.ogg");
       engine->pResourceManager->addResource(sounds[name].get(), name);
@@ -121,9 +123,15 @@ class StoryCutsceneTest : public CutsceneTest {
                          Art{u"introGrennox", 6, 32, 32}, Art{u"underConstruction", 1, 64, 32},
                          Art{u"introBoss", 1, 32, 32}, Art{u"chickenWings", 5, 32, 32}, Art{u"fryingPan", 8, 16, 16},
                          Art{u"taperBeamYolk", 1, 256, 16}, Art{u"blackHole", 1, 64, 64},
-                         Art{u"energyPull", 1, 32, 8}})
+                         Art{u"energyPull", 1, 32, 8}, Art{u"mapMarker", 1, 16, 16}, Art{u"roadSignFood", 1, 64, 64},
+                         Art{u"confusingSign", 1, 64, 64}, Art{u"billboard", 1, 128, 64}, Art{u"asteroid", 41, 32, 32},
+                         Art{u"grandOpening", 1, 64, 32}, Art{u"saturn", 1, 64, 32}, Art{u"enterprise", 1, 64, 32},
+                         Art{u"comet", 1, 32, 32}, Art{u"cometTail", 1, 64, 16}, Art{u"asteroidLava", 20, 32, 32},
+                         Art{u"flyingSaucer", 8, 32, 16}, Art{u"explosion", 4, 32, 32}, Art{u"smoke", 3, 32, 32},
+                         Art{u"flareBig", 1, 64, 64}, Art{u"spark", 2, 16, 16}})
       addArt(a.name, a.skins, a.width, a.height);
     engine->pResourceManager->addResource(font.get(), u"fontMedium");
+    engine->pResourceManager->addResource(font.get(), u"fontSmallOutline");
     useStoryTexts(0);
   }
 
@@ -148,10 +156,9 @@ class StoryCutsceneTest : public CutsceneTest {
   };
   // Plays the scene from where it is to its end in frames of dt, fading through the fixture's
   // transition, and makes each check in the first frame that reaches its time.
-  void playChecking(ContextCutscene& scene, double dt, std::initializer_list<Check> checks) {
+  void playChecking(ContextCutscene& scene, double dt, std::vector<Check> waiting) {
     scene.transition = &transition;
     setFrameStep(dt);
-    std::vector<Check> waiting(checks);
     while (!scene.bFinished) {
       scene.update(0.0, 0.0);
       for (auto check = waiting.begin(); check != waiting.end();) {

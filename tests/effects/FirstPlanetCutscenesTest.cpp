@@ -17,6 +17,7 @@
 #include "effects/CutsceneFryingPan.h"
 #include "effects/CutsceneGrennoxStar.h"
 #include "effects/CutsceneLostInSpace.h"
+#include "effects/CutscenePizza.h"
 #include "effects/CutsceneRouteTrail.h"
 #include "effects/CutsceneSpaceship.h"
 #include "effects/CutsceneTaperBeam.h"
@@ -286,6 +287,7 @@ TEST_F(FirstPlanetCutscenesTest, ASceneDeletedWhileItsVoicePlaysSilencesIt) {
   } cases[] = {
       {u"yolkBeamSound", 20.0, [] { return new CutsceneBlackHole; }},
       {u"plasmaMiss", 5.0, [] { return new CutsceneFarSide; }},
+      {u"yolkBeamSound", 44.0, [] { return new CutscenePizza; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.sound));

@@ -1,10 +1,12 @@
-// The six story scenes of a new game and after the first planet, with their art, sounds and music
-// loaded from the built archives by the loader's own steps, drawn on the real OpenGL device at a key
-// moment of each, read back and kept in the test program's folder under "captures/": the map's
-// label over Earth, the hero's lunch at the burger, the boss chicken on its way, the big beam
-// pushing the pan, the way home on the map, and the ship coming out of the hole. In each frame the key actor is drawn
-// where the scene put it. tests/e2e/story_cutscenes.sh runs these on a virtual X server with Mesa's
-// software renderer; without DISPLAY they are skipped.
+// The story scenes, with their art, sounds and music loaded from the built archives by the loader's
+// own steps, drawn on the real OpenGL device at a key moment of each, read back and kept in the test
+// program's folder under "captures/": the map's label over Earth, the hero's lunch at the burger,
+// the boss chicken on its way, the big beam pushing the pan, the way home on the map, the ship
+// coming out of the hole; the star map half way through a leg and the prop of each road scene; the
+// pizza saucer under fire, the station reports, Saturn back home, the comets, the starship and the
+// meteor swarm. In each frame the key actor is drawn where the scene put it.
+// tests/e2e/story_cutscenes.sh runs these on a virtual X server with Mesa's software renderer;
+// without DISPLAY they are skipped.
 
 #include <gtest/gtest.h>
 
@@ -18,15 +20,31 @@
 #include <string>
 #include <vector>
 
+#include "effects/CutsceneAlmostComplete.h"
+#include "effects/CutsceneAsteroidSkid.h"
+#include "effects/CutsceneBackHome.h"
 #include "effects/CutsceneBlackHole.h"
 #include "effects/CutsceneBossChicken.h"
 #include "effects/CutsceneBurger.h"
+#include "effects/CutsceneComeBack.h"
+#include "effects/CutsceneComet.h"
+#include "effects/CutsceneComets.h"
+#include "effects/CutsceneConstruction.h"
 #include "effects/CutsceneFarSide.h"
+#include "effects/CutsceneGrennoxStar.h"
 #include "effects/CutsceneGrennoxReveal.h"
+#include "effects/CutsceneLostAgain.h"
 #include "effects/CutsceneLostInSpace.h"
+#include "effects/CutsceneMemories.h"
+#include "effects/CutsceneMeteor.h"
 #include "effects/CutsceneMilkyWay.h"
+#include "effects/CutsceneOperationalSoon.h"
+#include "effects/CutsceneOvertaken.h"
+#include "effects/CutscenePizza.h"
+#include "effects/CutsceneSaucer.h"
 #include "effects/CutsceneRouteTrail.h"
 #include "effects/CutsceneSpaceship.h"
+#include "effects/CutsceneStarMap.h"
 #include "effects/CutsceneTaperBeam.h"
 #include "effects/SpeechBubble.h"
 #include "frontend/Loader.h"
@@ -79,6 +97,30 @@ const std::set<std::u16string> SCENE_ASSETS = {
     u"glassSqueak",
     u"musicTheme",
     u"musicYolk",
+    u"mapMarker",
+    u"roadSignFood",
+    u"confusingSign",
+    u"billboard",
+    u"asteroid",
+    u"skid",
+    u"grandOpening",
+    u"saturn",
+    u"enterprise",
+    u"comet",
+    u"cometTail",
+    u"asteroidLava",
+    u"flyingSaucer",
+    u"explosion",
+    u"smoke",
+    u"flareBig",
+    u"spark",
+    u"saucerEngine",
+    u"doorBell",
+    u"explosionPlayer",
+    u"bonk",
+    u"rock1",
+    u"cometWhoosh",
+    u"hyperspaceEngine",
 };
 
 class StoryCutsceneGlTest : public GlEngineTest {
@@ -97,6 +139,7 @@ class StoryCutsceneGlTest : public GlEngineTest {
     globals->contextManager = new ContextManager;
     globals->resourceHolder = new XafBase;
     useBuiltMenuArt(*globals);
+    globals->fontSmallOutline = &loadFont(u"fontSmallOutline", u"gfx/font/1252/font-small-outline-1.tga");
     loadTexture(Texture::TEXTURE_HALVE, u"pellavin-edition/gfx/gui/game/progressbar.tga", u"gui-game-progressBar");
     std::vector<LoaderStep> steps;
     for (const LoaderStep& step : LoaderManifest::steps())
@@ -165,34 +208,16 @@ class StoryCutsceneGlTest : public GlEngineTest {
     return nullptr;
   }
 
-  std::unique_ptr<Global> globals;
-};
-
-}  // namespace
-
-TEST_F(StoryCutsceneGlTest, SixStoryScenesAtTheirKeyMoments) {
+  // A scene at a moment and the actor the moment is about.
   struct Case {
     const char* name;
     double time;
     std::function<ContextCutscene*()> make;
-    // The actor the moment is about: drawn where the scene put it.
     std::function<Renderable*(ContextCutscene&)> keyActor;
   };
-  const Case cases[] = {
-      {"milky-way-earth", 12.5, [] { return new CutsceneMilkyWay; },
-       [](ContextCutscene& s) { return actorOf<SpeechBubble>(s); }},
-      {"burger-lunch", 61.5, [] { return new CutsceneBurger; },
-       [](ContextCutscene& s) { return static_cast<CutsceneBurger&>(s).ship; }},
-      {"grennox-boss", 39.5, [] { return new CutsceneGrennoxReveal; },
-       [](ContextCutscene& s) { return static_cast<CutsceneGrennoxReveal&>(s).bossChicken; }},
-      {"black-hole-push", 27.0, [] { return new CutsceneBlackHole; },
-       [](ContextCutscene& s) { return static_cast<CutsceneBlackHole&>(s).bigBeam; }},
-      {"lost-in-space-way-home", 21.0, [] { return new CutsceneLostInSpace; },
-       [](ContextCutscene& s) { return static_cast<CutsceneLostInSpace&>(s).arrow; }},
-      {"far-side-emerging", 7.5, [] { return new CutsceneFarSide; },
-       [](ContextCutscene& s) { return static_cast<CutsceneFarSide&>(s).ship; }},
-  };
-  for (const Case& c : cases) {
+  // The scene played to the moment and captured: the background fills the screen, and the key actor
+  // is drawn where the scene put it.
+  void checkKeyMoment(const Case& c) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<ContextCutscene> scene(c.make());
     const PixelImage frame = playAndCapture(*scene, c.time, std::string("story-") + c.name);
@@ -213,4 +238,64 @@ TEST_F(StoryCutsceneGlTest, SixStoryScenesAtTheirKeyMoments) {
     EXPECT_TRUE(drawn.near(x, y, 24)) << "at (" << x << ", " << y << ") on the screen, drawn in [" << drawn.left << ", "
                                       << drawn.right << "] x [" << drawn.top << ", " << drawn.bottom << "]";
   }
+
+  std::unique_ptr<Global> globals;
+};
+
+}  // namespace
+
+TEST_F(StoryCutsceneGlTest, SixStoryScenesAtTheirKeyMoments) {
+  const Case cases[] = {
+      {"milky-way-earth", 12.5, [] { return new CutsceneMilkyWay; },
+       [](ContextCutscene& s) { return actorOf<SpeechBubble>(s); }},
+      {"burger-lunch", 61.5, [] { return new CutsceneBurger; },
+       [](ContextCutscene& s) { return static_cast<CutsceneBurger&>(s).ship; }},
+      {"grennox-boss", 39.5, [] { return new CutsceneGrennoxReveal; },
+       [](ContextCutscene& s) { return static_cast<CutsceneGrennoxReveal&>(s).bossChicken; }},
+      {"black-hole-push", 27.0, [] { return new CutsceneBlackHole; },
+       [](ContextCutscene& s) { return static_cast<CutsceneBlackHole&>(s).bigBeam; }},
+      {"lost-in-space-way-home", 21.0, [] { return new CutsceneLostInSpace; },
+       [](ContextCutscene& s) { return static_cast<CutsceneLostInSpace&>(s).arrow; }},
+      {"far-side-emerging", 7.5, [] { return new CutsceneFarSide; },
+       [](ContextCutscene& s) { return static_cast<CutsceneFarSide&>(s).ship; }},
+  };
+  for (const Case& c : cases) checkKeyMoment(c);
+}
+
+TEST_F(StoryCutsceneGlTest, TheStarMapAndTheRoadScenesAtTheirKeyMoments) {
+  const Case cases[] = {
+      {"star-map-half-way", 8.0, [] { return new CutsceneStarMap(4, ContextCutscene::findMusic(u"musicTheme")); },
+       [](ContextCutscene& s) { return static_cast<CutsceneStarMap&>(s).ship; }},
+      {"come-back-snack", 20.5, [] { return new CutsceneComeBack; },
+       [](ContextCutscene& s) { return static_cast<CutsceneRoad&>(s).sign; }},
+      {"lost-again-sign", 28.5, [] { return new CutsceneLostAgain; },
+       [](ContextCutscene& s) { return static_cast<CutsceneRoad&>(s).sign; }},
+      {"memories-billboard", 24.5, [] { return new CutsceneMemories; },
+       [](ContextCutscene& s) { return static_cast<CutsceneRoad&>(s).sign; }},
+      {"asteroid-skid-swerve", 5.5, [] { return new CutsceneAsteroidSkid; },
+       [](ContextCutscene& s) { return static_cast<CutsceneRoad&>(s).sign; }},
+  };
+  for (const Case& c : cases) checkKeyMoment(c);
+}
+
+TEST_F(StoryCutsceneGlTest, TheSolarSystemAndFlightScenesAtTheirKeyMoments) {
+  const Case cases[] = {
+      {"pizza-beams", 46.5, [] { return new CutscenePizza; },
+       [](ContextCutscene& s) { return static_cast<CutscenePizza&>(s).saucer; }},
+      {"construction-report", 21.0, [] { return new CutsceneConstruction; },
+       [](ContextCutscene& s) { return static_cast<CutsceneStationScene&>(s).grennoxStar; }},
+      {"almost-complete-report", 21.0, [] { return new CutsceneAlmostComplete; },
+       [](ContextCutscene& s) { return static_cast<CutsceneStationScene&>(s).grennoxStar; }},
+      {"back-home-saturn", 13.5, [] { return new CutsceneBackHome; },
+       [](ContextCutscene& s) { return static_cast<CutsceneBackHome&>(s).saturn; }},
+      {"operational-soon-opening", 11.0, [] { return new CutsceneOperationalSoon; },
+       [](ContextCutscene& s) { return static_cast<CutsceneStationScene&>(s).sign; }},
+      {"comets-overtaking", 7.0, [] { return new CutsceneComets; },
+       [](ContextCutscene& s) { return actorOf<CutsceneComet>(s); }},
+      {"overtaken-crew", 10.5, [] { return new CutsceneOvertaken; },
+       [](ContextCutscene& s) { return static_cast<CutsceneOvertaken&>(s).starship; }},
+      {"meteor-swarm", 36.0, [] { return new CutsceneMeteor; },
+       [](ContextCutscene& s) { return static_cast<CutsceneMeteor&>(s).ship; }},
+  };
+  for (const Case& c : cases) checkKeyMoment(c);
 }

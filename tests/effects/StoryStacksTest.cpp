@@ -1,8 +1,8 @@
-// The overlay stacks of a new game (type 1) and after the first planet (type 2) from the scene table
-// on the headless engine with the tests' audio environment: their scenes in order and each one's
-// length when not skipped; then a few dozen plays through the scene player with seeded random frame
-// steps, skip times and languages, which must end without a fatal error and without a voice left
-// playing, with the music the last scene leaves.
+// The overlay stacks of the story from the scene table on the headless engine with the tests' audio
+// environment: their scenes in order and each one's length when not skipped, and the star map's leg
+// and music for each type that opens with it; then a few dozen plays through the scene player with
+// seeded random frame steps, skip times and languages, which must end without a fatal error and
+// without a voice left playing, with the music the last scene leaves.
 
 #include <gtest/gtest.h>
 
@@ -13,13 +13,26 @@
 #include <vector>
 
 #include "CutsceneTestSupport.h"
+#include "effects/CutsceneAlmostComplete.h"
+#include "effects/CutsceneAsteroidSkid.h"
+#include "effects/CutsceneBackHome.h"
 #include "effects/CutsceneBlackHole.h"
 #include "effects/CutsceneBurger.h"
+#include "effects/CutsceneComeBack.h"
+#include "effects/CutsceneComets.h"
+#include "effects/CutsceneConstruction.h"
 #include "effects/CutsceneFarSide.h"
 #include "effects/CutsceneGrennoxReveal.h"
+#include "effects/CutsceneLostAgain.h"
 #include "effects/CutsceneLostInSpace.h"
+#include "effects/CutsceneMemories.h"
+#include "effects/CutsceneMeteor.h"
 #include "effects/CutsceneMilkyWay.h"
+#include "effects/CutsceneOperationalSoon.h"
+#include "effects/CutsceneOvertaken.h"
+#include "effects/CutscenePizza.h"
 #include "effects/CutscenePlayer.h"
+#include "effects/CutsceneStarMap.h"
 
 namespace {
 
@@ -27,20 +40,57 @@ using StoryStacksTest = StoryCutsceneTest;
 
 struct Scene {
   const std::type_info& type;
-  double length;  // seconds when not skipped
+  double length;           // seconds when not skipped
+  double musicOut = -1.0;  // when a planet scene fades its music out; -1: it does not
 };
+const Scene STAR_MAP{typeid(CutsceneStarMap), 16.0};
 const std::vector<Scene> STACKS[] = {
     {},
     {{typeid(CutsceneMilkyWay), 18.5}, {typeid(CutsceneBurger), 98.0}, {typeid(CutsceneGrennoxReveal), 45.25}},
     {{typeid(CutsceneBlackHole), 43.3}, {typeid(CutsceneLostInSpace), 26.5}, {typeid(CutsceneFarSide), 56.0}},
+    {STAR_MAP, {typeid(CutsceneComeBack), 60.0, 58.0}},
+    {STAR_MAP, {typeid(CutscenePizza), 57.8, 55.8}},
+    {STAR_MAP, {typeid(CutsceneLostAgain), 60.0, 58.0}},
+    {STAR_MAP, {typeid(CutsceneComets), 87.001, 85.001}},
+    {STAR_MAP, {typeid(CutsceneConstruction), 41.0, 39.0}},
+    {STAR_MAP, {typeid(CutsceneMemories), 40.0, 38.0}},
+    {STAR_MAP, {typeid(CutsceneOvertaken), 39.001, 37.001}},
+    {STAR_MAP, {typeid(CutsceneAlmostComplete), 45.0, 43.0}},
+    {STAR_MAP, {typeid(CutsceneMeteor), 39.001, 37.001}},
+    {STAR_MAP, {typeid(CutsceneAsteroidSkid), 25.5, 23.5}},
+    {{typeid(CutsceneBackHome), 29.0, 27.0}, {typeid(CutsceneOperationalSoon), 47.0, 45.0}},
+};
+constexpr std::int32_t LAST_STORY_TYPE = 13;
+
+// The music each star map plays, by stack type.
+const char16_t* const STAR_MAP_MUSIC[] = {
+    nullptr,       nullptr,      nullptr,      u"musicTheme", u"musicYolk",  u"musicTheme", u"musicTheme",
+    u"musicYolk",  u"musicTheme", u"musicTheme", u"musicYolk", u"musicTheme", u"musicTheme", nullptr,
 };
 
 }  // namespace
 
+TEST_F(StoryStacksTest, TypesThreeToTwelveOpenWithTheMapOfTheirLegToTheirMusic) {
+  for (std::int32_t type = 3; type <= LAST_STORY_TYPE; ++type) {
+    SCOPED_TRACE(testing::Message() << "type " << type);
+    XafBase list;
+    CutsceneTable::appendScenes(type, list);
+    auto* map = dynamic_cast<CutsceneStarMap*>(static_cast<XafBase*>(list.firstChild));
+    if (type == 13) {
+      EXPECT_EQ(nullptr, map) << "the last leg has no map";
+    } else {
+      ASSERT_NE(nullptr, map);
+      EXPECT_EQ(type - 2, map->planet);
+      EXPECT_EQ(music[STAR_MAP_MUSIC[type]].get(), map->music);
+    }
+    list.destroyChildren();
+  }
+}
+
 TEST_F(StoryStacksTest, EachStackPlaysItsScenesInOrderForTheirLengths) {
   // Frames of 1/32 s: a cue at 43.3 s fires in the frame that ends at 43.3125 s.
   const double dt = 1.0 / 32;
-  for (std::int32_t type : {1, 2}) {
+  for (std::int32_t type = 1; type <= LAST_STORY_TYPE; ++type) {
     XafBase list;
     CutsceneTable::appendScenes(type, list);
     ASSERT_EQ(static_cast<std::int32_t>(STACKS[type].size()), list.countChildren()) << "type " << type;
@@ -58,18 +108,24 @@ TEST_F(StoryStacksTest, EachStackPlaysItsScenesInOrderForTheirLengths) {
 }
 
 TEST_F(StoryStacksTest, SkippedAtRandomTimesTheStacksEndCleanly) {
+  std::vector<std::int32_t> types;
+  for (std::int32_t type = 1; type <= LAST_STORY_TYPE; ++type)
+    if (!STACKS[type].empty()) types.push_back(type);
   std::mt19937 random(20261215u);
   std::uniform_real_distribution<double> step(0.01, 0.5);
-  for (int run = 0; run < 32; ++run) {
-    const std::int32_t type = 1 + run % 2;
+  for (int run = 0; run < 48; ++run) {
+    const std::int32_t type = types[static_cast<std::size_t>(run) % types.size()];
     const int language = run / 2 % TextTable::LANGUAGECOUNT;
     useStoryTexts(language);
     // Each scene is skipped at a time within its length, or a little after it: not skipped.
     std::vector<double> skipAt;
-    for (const Scene& scene : STACKS[type])
+    testing::Message trace;
+    trace << "run " << run << ", type " << type << ", language " << language << ", skips at";
+    for (const Scene& scene : STACKS[type]) {
       skipAt.push_back(std::uniform_real_distribution<double>(0.0, 1.2 * scene.length)(random));
-    SCOPED_TRACE(testing::Message() << "run " << run << ", type " << type << ", language " << language << ", skips at "
-                                    << skipAt[0] << ", " << skipAt[1] << ", " << skipAt[2]);
+      trace << " " << skipAt.back();
+    }
+    SCOPED_TRACE(trace);
 
     // The clock of each scene when it ended, skipped or by its own end cue.
     std::vector<double> endedAt;
@@ -90,18 +146,31 @@ TEST_F(StoryStacksTest, SkippedAtRandomTimesTheStacksEndCleanly) {
     SoundStream* left = env->audio->pCurrentMusic;
     EXPECT_EQ(left ? 1 : 0, playingAfterASecond()) << "only the music that is current plays on";
     const double last = endedAt.back();
+    const auto expectPlayingInFull = [&](const char16_t* name) {
+      EXPECT_EQ(music[name].get(), left);
+      float volume = 0.0f;
+      ASSERT_TRUE(mixer().channelGetAttribute(music[name]->pStream, platform::AUDIO_ATTRIB_VOL, volume));
+      EXPECT_EQ(1.0f, volume);
+    };
     if (type == 2 && last < 54.0) {
       // The far side has no music of its own and never reached its fade.
-      EXPECT_EQ(music[u"musicTheme"].get(), left);
-      float volume = 0.0f;
-      ASSERT_TRUE(mixer().channelGetAttribute(music[u"musicTheme"]->pStream, platform::AUDIO_ATTRIB_VOL, volume));
-      EXPECT_EQ(1.0f, volume);
+      expectPlayingInFull(u"musicTheme");
     }
     if (type == 1 && last >= 4.0 && last < 10.0) {
       EXPECT_EQ(nullptr, left) << "cut, and the yolk's not started yet";
     }
     if (type == 1 && last >= 10.0) {
       EXPECT_EQ(music[u"musicYolk"].get(), left);
+    }
+    // The map's music plays on through the planet scene until the scene fades it; the last stack
+    // ends to the music of its second scene.
+    const char16_t* carried = type == LAST_STORY_TYPE ? u"musicYolk" : STAR_MAP_MUSIC[type];
+    if (carried) {
+      const double musicOut = STACKS[type].back().musicOut;
+      if (musicOut >= 0.0 && last >= musicOut)
+        EXPECT_EQ(nullptr, left);
+      else
+        expectPlayingInFull(carried);
     }
   }
 }

@@ -35,20 +35,6 @@ namespace {
 using menutest::WidgetTest;
 using roottest::RecordingScreen;
 
-// The net manager's double: its arguments in its name. Like the real one it lets go of the game
-// globals' pointer when it goes.
-class NetManagerDouble : public RecordingScreen {
- public:
-  NetManagerDouble(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch)
-      : RecordingScreen("net manager " + std::to_string(gameType) + " " + std::to_string(bFriendsGame) + " " +
-                        std::to_string(bDoNotMatch)) {
-    bAutoDelete = true;
-  }
-  ~NetManagerDouble() override {
-    if (gameGlobal() && gameGlobal()->netManager == this) gameGlobal()->netManager = nullptr;
-  }
-};
-
 Context* makeWizard() {
   auto* screen = new RecordingScreen("wizard");
   screen->bAutoDelete = true;
@@ -58,9 +44,6 @@ Context* makeCareer() {
   auto* screen = new RecordingScreen("career");
   screen->bAutoDelete = true;
   return screen;
-}
-Context* makeNetManager(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch) {
-  return new NetManagerDouble(gameType, bFriendsGame, bDoNotMatch);
 }
 
 class GameModeTest : public WidgetTest {
@@ -114,7 +97,7 @@ class GameModeTest : public WidgetTest {
 
   ScreenRegistry::Factory savedWizard = nullptr;
   ScreenRegistry::Factory savedCareer = nullptr;
-  roottest::FilledSeam<NetManagerScreenSeam> netManagerSeam{&makeNetManager};
+  roottest::FilledSeam<NetManagerScreenSeam> netManagerSeam{&roottest::makeNetManagerDouble};
   GameConfiguration* options = nullptr;
   ProfileManager* profiles = nullptr;
 };
@@ -181,12 +164,14 @@ TEST_F(GameModeTest, UntilTheNetManagerIsBuiltAStandInTakesItsPlace) {
   }
 }
 
-TEST_F(GameModeTest, WithoutACareerScreenSoloStartsTheGameAtOnce) {
+TEST_F(GameModeTest, SoloNeverStartsTheGameItself) {
   ScreenRegistry::fill(ScreenRegistry::CAREER, nullptr);
   auto* screen = open<ContextStartGame>();
   clickItem(*screen->nextButton);
-  EXPECT_EQ("net manager 0 0 0", topScreen());
-  EXPECT_EQ(root->getTop(), gameGlobal()->netManager);
+  auto* standIn = dynamic_cast<StandInScreen*>(root->getTop());
+  ASSERT_NE(nullptr, standIn);
+  EXPECT_EQ(ScreenRegistry::CAREER, standIn->name);
+  EXPECT_EQ(nullptr, gameGlobal()->netManager) << "only the career screen starts a solo game";
   closeAll();
 }
 

@@ -269,6 +269,8 @@ TEST_F(PlayersTest, TheDialogRefusesCharactersThatHideOrReorderText) {
 TEST_F(PlayersTest, BackspacePopsAtDoubleFrequencyOnlyWhenThereIsSomethingToRemove) {
   setProfiles({u"Ann"}, 0);
   auto* dialog = open<ContextEnterName>(true);
+  // The output thread would end short voices while the counts are taken: hold the mix still.
+  engine->pXafAudio->getMixer().setPaused(true);
   const std::size_t before = playingFrequencies().size();
   type(8);
   EXPECT_EQ(before, playingFrequencies().size()) << "silent on an empty name";

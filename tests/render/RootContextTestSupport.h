@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 #include "RenderTestSupport.h"
 #include "render/Context.h"
 #include "render/ContextManager.h"
+#include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "runtime/XafInput.h"
 
@@ -41,6 +43,25 @@ class RecordingScreen : public Context {
   const std::string name;
   int ticks = 0;
 };
+
+// The net manager's double: its arguments in its name ("net manager 0 0 0": the game type, the
+// friends flag, the no-match flag). Like the real one it deletes itself when finished and lets go
+// of the game globals' pointer when it goes. Made through NetManagerScreenSeam with
+// makeNetManagerDouble.
+class NetManagerDouble : public RecordingScreen {
+ public:
+  NetManagerDouble(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch)
+      : RecordingScreen("net manager " + std::to_string(gameType) + " " + std::to_string(bFriendsGame) + " " +
+                        std::to_string(bDoNotMatch)) {
+    bAutoDelete = true;
+  }
+  ~NetManagerDouble() override {
+    if (gameGlobal() && gameGlobal()->netManager == this) gameGlobal()->netManager = nullptr;
+  }
+};
+inline Context* makeNetManagerDouble(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch) {
+  return new NetManagerDouble(gameType, bFriendsGame, bDoNotMatch);
+}
 
 // Fills a seam for the life of the object and puts back what was there.
 template <typename SeamType>
