@@ -155,6 +155,10 @@ void GameController::serializeFields(Packet& packet) {
   packet.doInt(taintCount);
   packet.doInt(waveStats.healthSpawned);
   packet.doInt(waveStats.damageDone);
+  // Every machine decides the clean sweep from these two: a client that joins during a wave starts
+  // from the server's counts.
+  packet.doInt(waveStats.enemiesSpawned);
+  packet.doInt(waveStats.enemiesKilled);
   // Past the last planet (planet 13) the game has been won.
   const bool bPlanetKnown = PeerValues::isPlanet(planet) || planet == LAST_PLANET + 1;
   if (!packet.isWriting() && (!bPlanetKnown || !PeerValues::isDifficulty(difficulty) || !PeerValues::isMusic(music))) {

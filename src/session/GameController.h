@@ -285,7 +285,8 @@ class GameController : public GameSession {
   void soloPlayerSay(const UString& text, double seconds);
 
   // --- XafBase and Context operations ---
-  // The child list, the state, the eleven pointers, the counters and the wave's health and damage.
+  // The child list, the state, the eleven pointers, the counters, the wave's health and damage and
+  // its enemies spawned and killed.
   // A peer's planet, difficulty or music number out of range makes the packet malformed.
   void serializeFields(Packet& packet) override;
   // On a client, the music of the music number plays (unless it plays already).

@@ -90,6 +90,7 @@ class ClassicGridTest : public EggHarness {
 TEST_F(ClassicGridTest, WaveOneEntersSwaysDropsEggsAndIsShotDownAlikeOnServerAndClient) {
   Client& ann = join(u"Ann");
   setPlanet(1);
+  const std::int32_t flown = controller(server())->wave;
   WaveRun run = buildWave(INITIAL);
   const Grid grid = gridOf(run);
   ASSERT_EQ(1u, grid.lines.size());
@@ -148,7 +149,8 @@ TEST_F(ClassicGridTest, WaveOneEntersSwaysDropsEggsAndIsShotDownAlikeOnServerAnd
 
   // The controller's tick that first finds enemyLayer empty ends the wave.
   EXPECT_EQ(run.emptyFrame + 1, run.clearedFrame);
-  for (NetRole* role : machines()) EXPECT_EQ(GameController::STATE_WAVE_CLEARED, controller(*role)->state);
+  // The cleared state's entry counted the wave on every machine (the harness parks it there).
+  for (NetRole* role : machines()) EXPECT_EQ(flown + 1, controller(*role)->wave);
   expectSameOutcome(24);
 }
 

@@ -47,7 +47,10 @@ const std::pair<std::int32_t, const char16_t*> KEY_TEXTS[] = {
 class ControllerStatesTest : public sessiontest::FormationHarness {
  protected:
   // A solo game: its hints, saved games and records are the point.
-  ControllerStatesTest() { options.gameType = NetRole::GAME_LOCAL; }
+  ControllerStatesTest() {
+    options.gameType = NetRole::GAME_LOCAL;
+    bWaveFlow = true;
+  }
 
   void SetUp() override {
     FormationHarness::SetUp();
@@ -156,7 +159,8 @@ TEST_F(ControllerStatesTest, ASoloGameRunsFromItsStoryThroughThePrologueIntoPlan
   EXPECT_EQ("", run.firstDifference);
   ASSERT_TRUE(run.bEnded) << "after " << run.frames << " frames";
   ASSERT_TRUE(runNoting(
-      [&] { return serverIn(State::STATE_BUILD_WAVE) && controller(server())->planet == 1; }, 60 * 30));
+      [&] { return serverIn(State::STATE_BUILD_WAVE) && controller(server())->planet == 1; }, 60 * 30))
+      << testing::PrintToString(states[&server()]);
   frames(6);
   noteStates();
   const std::vector<std::int32_t> expected = {1, 2, 3, 4, 5, 6, 7, 8, 10, 9, 11, 12, 2, 3, 4, 5};

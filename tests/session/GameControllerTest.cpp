@@ -102,6 +102,7 @@ TEST_F(GameControllerTest, WithoutPlayersTheServersControllerDoesNotAdvance) {
 }
 
 TEST_F(GameControllerTest, AWaveEndsOnceTheEnemyLayerIsEmptyAndTheGameWhenEveryoneIsOut) {
+  bWaveFlow = true;
   Client& ann = join(u"Ann");
   GameController* gc = controller(server());
   XafBase* enemy = addToLayer(gc->enemyLayer);

@@ -772,6 +772,15 @@ void SessionHarness::frame() {
   engine->frameNumber += 1;
   engine->pXafInput->poll();
   session->frame();
+  if (!bStoryStates && !bWaveFlow) {
+    onServer([&] {
+      GameController* gc = controller(server());
+      if (gc && gc->state == GameController::STATE_WAVE_CLEARED) {
+        bWaveCleared = true;
+        gc->rpcSetState(0, 0.0);
+      }
+    });
+  }
   std::vector<std::pair<NetRole*, std::int32_t>> due;
   due.swap(pendingComparisons);
   for (const auto& [client, tick] : due) compareAt(*client, tick);
@@ -1029,6 +1038,7 @@ void SessionHarness::keepPlayersAlive(WaveRun& run) {
 }
 
 void SessionHarness::playWave(WaveRun& run, int maxFrames) {
+  bWaveCleared = false;
   auto ended = [&] {
     if (!waveOver(controller(server()))) return false;
     for (auto& each : session->clients)
@@ -1042,7 +1052,8 @@ void SessionHarness::playWave(WaveRun& run, int maxFrames) {
     run.frames += 1;
     GameController* gc = controller(server());
     if (run.emptyFrame < 0 && !gc->enemyLayer->firstChild) run.emptyFrame = run.frames;
-    if (run.clearedFrame < 0 && gc->state == GameController::STATE_WAVE_CLEARED) run.clearedFrame = run.frames;
+    if (run.clearedFrame < 0 && (bWaveCleared || gc->state == GameController::STATE_WAVE_CLEARED))
+      run.clearedFrame = run.frames;
     if (onWaveFrame) onWaveFrame(run);
     if (run.frames % waveCheckFrames == 0) {
       if (testing::AssertionResult same = worldsIdentical(); !same) {
@@ -1052,8 +1063,6 @@ void SessionHarness::playWave(WaveRun& run, int maxFrames) {
     }
   }
   run.bEnded = ended();
-  // The controller goes no further than the wave's end: parked, it builds no next wave.
-  if (run.bEnded) onServer([&] { controller(server())->rpcSetState(0, 0.0); });
   if (!run.firstDifference.empty()) return;
   // Every client applies a few more ticks before the last check.
   frames(12);
@@ -1077,7 +1086,12 @@ SessionHarness::WaveRun SessionHarness::runWave(const std::vector<WaveBuilder>& 
 }
 
 void SessionHarness::setWave(std::int32_t wave) {
-  onServer([&] { controller(server())->setWave(wave); });
+  onServer([&] {
+    GameController* gc = controller(server());
+    // A running wave whose enemies go with the old wave would be cleared at once, and counted.
+    if (!bStoryStates && !bWaveFlow && gc->state != 0) gc->rpcSetState(0, 0.0);
+    gc->setWave(wave);
+  });
   const bool bTaken = runUntil([&] {
     for (NetRole* role : machines())
       if (controller(*role)->wave != wave) return false;

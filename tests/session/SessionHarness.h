@@ -44,7 +44,8 @@
 //   (`global->contextManager`), and as profile manager a recording double, `records` (the current
 //   profile's difficulty, saved games, lives, unlocks, medals, career statistics).
 // - The game's states: a new game's controller is parked in state 0 once the session has started
-//   (its opening story closed, nothing pending), so that tests build what they need. With
+//   (its opening story closed, nothing pending), so that tests build what they need, and again
+//   whenever a wave has been cleared (unless `bWaveFlow` is set). With
 //   `bStoryStates` set in a fixture's constructor, it plays from state 1 instead. The story
 //   overlays are RecordingStoryOverlay, registered for the fixture under the stack's class ID: a
 //   client's copy asks to close once open for `storySeconds`; `storyOverlays` lists each one given
@@ -643,6 +644,11 @@ class SessionHarness : public RenderTest {
   // Set in a fixture's constructor (or before restartSession): a new game plays its states from
   // the opening story on instead of being parked.
   bool bStoryStates = false;
+  // Set in a fixture's constructor: a cleared wave leads on through the states to the next one.
+  // Otherwise (and without `bStoryStates`) the controller is parked as soon as a wave is cleared,
+  // so that a test's own waves are never followed by the plan's.
+  bool bWaveFlow = false;
+  bool bWaveCleared = false;  // the controller was parked at a cleared wave since playWave began
   RecordingConfiguration* configuration = nullptr;  // owned by the globals
   std::unique_ptr<reptest::Session> session;
   SessionTexts texts;
