@@ -24,6 +24,7 @@
 #include "render/FontQuad.h"
 #include "render/GameGlobal.h"
 #include "runtime/GameConfiguration.h"
+#include "session/MyRootObject.h"
 
 namespace {
 
@@ -319,6 +320,9 @@ TEST_P(GameRolesTest, WhatEachRoleDraws) {
   GameClient& second = addClient(u"Bob", true);
   ASSERT_TRUE(connectAll());
   ASSERT_FALSE(second.systemMessageViewer->lines.empty());
+  // The opening story is an overlay drawn in place of the world: closed, every world shows.
+  asRole(*server, [&] { root(*server)->closeContextOverlay(); });
+  for (int i = 0; i < 10; ++i) tickRoles();
   auto* serverWorld = new WorldMark;
   server->root->addChild(serverWorld);
   auto* secondWorld = new WorldMark;

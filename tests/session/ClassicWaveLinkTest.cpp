@@ -105,14 +105,10 @@ TEST_F(ClassicWaveLinkTest, WaveOneEndsAlikeWithALateJoinerOverALossyLink) {
   // Datagrams were lost on the way, and sent again.
   EXPECT_GT(lost(*server().connection) + lost(*client(0).connection) + lost(*outcome.ben->connection), 0);
 
-  // Counted on every machine from the kills it saw: the server and Ann saw them all, Ben those
-  // after his arrival; no kill is counted twice for having been sent twice.
-  const GameController& onServer = *controller(server());
-  EXPECT_EQ(24, onServer.waveStats.enemiesKilled);
-  EXPECT_EQ(24, controller(client(0))->waveStats.enemiesKilled);
-  const std::int32_t benSaw = controller(*outcome.ben)->waveStats.enemiesKilled;
-  EXPECT_GE(benSaw, 24 - outcome.killedWhenJoined);
-  EXPECT_LE(benSaw, 24 - outcome.killedBeforeJoin);
+  // Counted on every machine: Ben took the count with the world when he joined and went on from
+  // there; no kill is counted twice for having been sent twice.
+  ASSERT_EQ(3u, machines().size());
+  for (NetRole* role : machines()) EXPECT_EQ(24, controller(*role)->waveStats.enemiesKilled);
 
   // Once the link has healed and the last of the wave has flown off, the worlds compare as
   // closely as on a clean link.
