@@ -49,7 +49,7 @@ const CutsceneScript homecomingScript(
         CutsceneScript::bubble(45.0, CUTSCENEWIN1X22, 2.5, true),
         CutsceneScript::bubble(48.0, CUTSCENEWIN1X23, 2.0, true),
         CutsceneScript::camera(
-            CutsceneHomecoming::LAST_LOOK, [] { return ContextCutscene::across(-0.5f); }, 6, 3.0),
+            CutsceneHomecoming::LAST_LOOK, [] { return ContextCutscene::across(0.0f); }, 6, 3.0),
         CutsceneScript::call<&CutsceneHomecoming::showTheEnd>(CutsceneHomecoming::THE_END_TIME, u"showTheEnd"),
         CutsceneScript::fadeOut(CutsceneHomecoming::COVER_TIME),
         CutsceneScript::musicOut(CutsceneHomecoming::COVER_TIME),

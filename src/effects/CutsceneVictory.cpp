@@ -41,7 +41,7 @@ constexpr double FACE_HOME = 47.5;
 // A turn takes a second; its range runs a little longer, so that a frame sees it done.
 constexpr double TURN_RANGE = 1.25;
 constexpr double SMALL_SHAKE = 0.02;
-constexpr double BIG_SHAKE = 0.08;
+constexpr double BIG_SHAKE = 0.05;
 
 const CutsceneScript victoryScript(
     u"CutsceneVictory",
@@ -60,7 +60,6 @@ const CutsceneScript victoryScript(
         CutsceneScript::call<&CutsceneVictory::breakApart>(CutsceneVictory::BREAK_TIME, u"breakApart"),
         CutsceneScript::during<&CutsceneVictory::scatter>(CutsceneVictory::BREAK_TIME, CutsceneVictory::LENGTH,
                                                           u"scatter"),
-        CutsceneScript::call<&CutsceneVictory::popExplosion>(9.0, u"popExplosion"),
         CutsceneScript::say(10.0, CUTSCENEWIN1X1, 3.0),
         CutsceneScript::during<&CutsceneVictory::faceWreck>(FACE_WRECK, FACE_WRECK + TURN_RANGE, u"faceWreck"),
         CutsceneScript::say(14.0, CUTSCENEWIN1X2, 2.5),
@@ -94,9 +93,9 @@ float turning(double total, double start, float from, float to) {
 
 }  // namespace
 
-const CutsceneVictory::Drift CutsceneVictory::BODY_DRIFT{-12.0f, -18.0f, 0.25f};
-const CutsceneVictory::Drift CutsceneVictory::OVERLAY_DRIFT{28.0f, 22.0f, -0.4f};
-const CutsceneVictory::Drift CutsceneVictory::DISH_DRIFT{40.0f, 45.0f, 1.1f};
+const CutsceneVictory::Drift CutsceneVictory::BODY_DRIFT{-25.0f, -30.0f, 0.35f};
+const CutsceneVictory::Drift CutsceneVictory::OVERLAY_DRIFT{45.0f, 35.0f, -0.5f};
+const CutsceneVictory::Drift CutsceneVictory::DISH_DRIFT{70.0f, 60.0f, 1.4f};
 const Vector3f CutsceneVictory::COMMITTEE[5] = {
     {-110.0f, 95.0f, 0.0f}, {-10.0f, 135.0f, 0.0f}, {100.0f, 110.0f, 0.0f},
     {135.0f, -45.0f, 0.0f}, {45.0f, -125.0f, 0.0f},
@@ -152,9 +151,9 @@ void CutsceneVictory::breakApart() {
   if (GameObject::isDetailHigh())
     actorLayer->addChild(
         new SmokeBurst(20, at.x, at.y, at.z, 60.0f, 200.0f, 0.0f, FULL_TURN, 2.0f, 4.0f, WHITE, 0.25, 0.4));
-  actorLayer->addChild(new ShockwaveRing(at, RING_COLOUR, RING_RADIUS, 0.3, RING_RATE));
   actorLayer->addChild(
-      new ExplosionBurst(15, at.x, at.y, at.z, 10.0f, 140.0f, 0.0f, FULL_TURN, 3.0f, 5.0f, WHITE, 0.3, 0.5));
+      new ExplosionBurst(12, at.x, at.y, at.z, 10.0f, 140.0f, 0.0f, FULL_TURN, 2.0f, 3.5f, WHITE, 0.3, 0.5));
+  actorLayer->addChild(new ShockwaveRing(at, RING_COLOUR, RING_RADIUS, 0.3, RING_RATE));
 
   for (CutsceneBossChicken* chicken : committee) {
     const Vector3f away = chicken->home - at;
@@ -164,7 +163,7 @@ void CutsceneVictory::breakApart() {
     fleeVelocity.emplace_back(std::abs(away.x) / reach * speed + FLEE_PUSH, away.y / reach * speed, 0.0f);
   }
   playSound(u"explosionBoss");
-  shakeCamera(BIG_SHAKE, 2.0);
+  shakeCamera(BIG_SHAKE, 1.0);
 }
 
 Vector3f CutsceneVictory::fleeingPosition(const Vector3f& home, const Vector3f& velocity, double seconds) {

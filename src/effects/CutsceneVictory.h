@@ -29,8 +29,8 @@ class CutsceneVictory : public CutsceneShipScene {
   static constexpr float POP_SPREAD_Y = 50.0f;
   // The shockwave's reach and its life.
   static constexpr float RING_RADIUS = 320.0f;
-  static constexpr double RING_RATE = 0.5;
-  static constexpr float CHICKEN_SIZE = 0.5f;
+  static constexpr double RING_RATE = 0.4;
+  static constexpr float CHICKEN_SIZE = 0.9f;
   // A fleeing chicken shrinks to this share of its size over this many seconds, as it goes away.
   static constexpr float FAR_SIZE = 0.2f;
   static constexpr double RECEDE_SECONDS = 20.0;

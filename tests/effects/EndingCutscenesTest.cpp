@@ -286,7 +286,7 @@ TEST_F(EndingCutscenesTest, TheStationBreaksApartAndItsCommitteeScatters) {
                         EXPECT_EQ(station, rings[0]->position);
                         EXPECT_EQ(detail, static_cast<std::int32_t>(actorsOf<SmokeBurst>(scene).size()));
                         EXPECT_EQ(1, voicesInUse(u"explosionBoss"));
-                        EXPECT_EQ(2.0, scene.getBlenderCamera()->shakeDuration);
+                        EXPECT_EQ(1.0, scene.getBlenderCamera()->shakeDuration);
                       }},
                      {20.0, "the parts drifting apart and fading, the chickens running away and shrinking",
                       [&] {

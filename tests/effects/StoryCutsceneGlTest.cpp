@@ -49,6 +49,7 @@
 #include "effects/CutsceneStarMap.h"
 #include "effects/CutsceneTaperBeam.h"
 #include "effects/CutsceneVictory.h"
+#include "effects/ShockwaveRing.h"
 #include "effects/SpeechBubble.h"
 #include "frontend/Loader.h"
 #include "frontend/LoaderManifest.h"
@@ -311,8 +312,8 @@ TEST_F(StoryCutsceneGlTest, TheSolarSystemAndFlightScenesAtTheirKeyMoments) {
 
 TEST_F(StoryCutsceneGlTest, TheEndingScenesAtTheirKeyMoments) {
   const Case cases[] = {
-      {"victory-breaking-apart", 8.75, [] { return new CutsceneVictory; },
-       [](ContextCutscene& s) { return static_cast<CutsceneVictory&>(s).grennoxStar; }},
+      {"victory-breaking-apart", 9.25, [] { return new CutsceneVictory; },
+       [](ContextCutscene& s) { return actorOf<ShockwaveRing>(s); }},
       {"homecoming-the-end", 54.0, [] { return new CutsceneHomecoming; },
        [](ContextCutscene& s) { return static_cast<CutsceneHomecoming&>(s).theEnd; }},
   };
