@@ -84,19 +84,23 @@ CutsceneBurger::CutsceneBurger() {
   sun->setPosition(0.0f, 0.0f, 0.0f);
   actorLayer->addChild(sun);
 
-  // Earth's centre on the bottom edge of the screen as the camera sees it at Earth's depth.
-  BlenderCamera& camera = *getBlenderCamera();
-  const float c = camera.position.z;
-  earth = new Renderable;
-  earth->setSkin(findSkin(u"earth:0"));
-  earth->setPosition(0.0f, -halfHeights(1.0f) * (c - EARTH_DEPTH) / c, EARTH_DEPTH);
-  actorLayer->addChild(earth);
+  earth = addEarth(*this);
 
   auto* burgerBar = new CutsceneSpaceBurger;
   burgerBar->setPosition(halfWidths(BURGER_HALF_WIDTHS), 0.0f, 0.0f);
   actorLayer->addChild(burgerBar);
 
-  camera.setPosition(-halfWidths(2.0f), 0.0f, c);
+  BlenderCamera& camera = *getBlenderCamera();
+  camera.setPosition(-halfWidths(2.0f), 0.0f, camera.position.z);
+}
+
+Renderable* CutsceneBurger::addEarth(ContextCutscene& scene) {
+  const float c = scene.getBlenderCamera()->position.z;
+  auto* earth = new Renderable;
+  earth->setSkin(findSkin(u"earth:0"));
+  earth->setPosition(0.0f, -halfHeights(1.0f) * (c - EARTH_DEPTH) / c, EARTH_DEPTH);
+  scene.actorLayer->addChild(earth);
+  return earth;
 }
 
 void CutsceneBurger::glideToTable(double total, double) {

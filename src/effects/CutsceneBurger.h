@@ -23,6 +23,10 @@ class CutsceneBurger : public ContextCutscene {
   // The starfield, the ship (the speaker), the sun, Earth, the burger; the camera at -W.
   CutsceneBurger();
 
+  // Earth at the scene's x 0, its centre on the bottom edge of the screen as the camera sees it at
+  // Earth's depth, appended to the scene's actor layer.
+  static Renderable* addEarth(ContextCutscene& scene);
+
   // --- the script's own actions ---
   // Every frame, first: the ship on its first-minute glide, resting at its end afterwards.
   void glideToTable(double total, double dt);

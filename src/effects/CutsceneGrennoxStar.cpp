@@ -8,13 +8,14 @@
 
 namespace {
 
-const Vector3f DISH_HOME(46.0f, 24.0f, 0.0f);
 constexpr UColor UNCHARGED{0xffffffffu};
 constexpr UColor CHARGED{0xffff00ffu};
 constexpr std::int32_t FIRST_STAGE_SKIN = 2;
 constexpr float SIGN_BOB = 4.0f;
 
 }  // namespace
+
+const Vector3f CutsceneGrennoxStar::DISH_HOME(46.0f, 24.0f, 0.0f);
 
 CutsceneGrennoxStar::CutsceneGrennoxStar(std::int32_t stage) {
   dishOffset.value = dishOffset.from = dishOffset.to = DISH_HOME;
@@ -43,6 +44,9 @@ void CutsceneGrennoxStar::tick(double time, double dt) {
   dish.updateXform();
   charge.tick(time, dt);
   dish.color.setLerp(UNCHARGED, CHARGED, charge.value);
+  // The parts fade with the station.
+  const std::uint32_t alpha = std::uint32_t(color.getAlpha()) << 24;
+  for (Renderable* part : {&body, &stageOverlay, &dish}) part->color = UColor((part->color.argb & 0x00ffffffu) | alpha);
 }
 
 void CutsceneGrennoxStar::render() {

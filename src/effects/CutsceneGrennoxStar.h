@@ -1,7 +1,7 @@
 #pragma once
 // The enemy's space station at a construction stage 0 to 3: a body, the overlay of its stage and a
 // dish that scenes move (dishOffset) and charge up (charge tints it magenta). All three follow the
-// station's transform.
+// station's transform and take its alpha.
 
 #include <cstdint>
 
@@ -11,6 +11,9 @@
 
 class CutsceneGrennoxStar : public Renderable {
  public:
+  // Where the dish rests, from the station's centre.
+  static const Vector3f DISH_HOME;
+
   explicit CutsceneGrennoxStar(std::int32_t stage);
 
   // --- the station as the committee's scenes set it ---

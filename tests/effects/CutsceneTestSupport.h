@@ -92,11 +92,12 @@ class CutsceneTest : public TextEffectsTest {
 
 // The engine for the story scenes: CutsceneTest's, with the music, sounds, art and fonts the story
 // scenes find by name ("yolkBeamSound" and "plasmaMiss" loop, as the game's do), and the story's
-// texts of a language in the test's table.
+// texts of a language (its lines and "THE END") in the test's table.
 class StoryCutsceneTest : public CutsceneTest {
  protected:
   static constexpr int FIRST_STORY_KEY = 866;  // PLANETNAME0
-  static constexpr int LAST_STORY_KEY = 1046;  // CUTSCENENAP4
+  static constexpr int LAST_STORY_KEY = 1069;  // CUTSCENEWIN1X23
+  static constexpr int THE_END_KEY = 692;      // THEEND
 
   void SetUp() override {
     CutsceneTest::SetUp();
@@ -107,7 +108,7 @@ class StoryCutsceneTest : public CutsceneTest {
     for (const char16_t* name : {u"pop", u"needleScratch", u"yolkBeamCharge", u"loseClothing", u"eggSplat",
                                  u"glassSqueak", u"yolkBeamSound", u"plasmaMiss", u"skid", u"saucerEngine",
                                  u"doorBell", u"explosionPlayer", u"bonk", u"rock1", u"cometWhoosh",
-                                 u"hyperspaceEngine"}) {
+                                 u"hyperspaceEngine", u"explosionMedium", u"explosionBoss"}) {
       const bool bLoop = UString(name) == u"yolkBeamSound" || UString(name) == u"plasmaMiss";
       sounds[name] = std::make_unique<Sound>(bLoop ? 1 : 0, 4, u"beep.ogg");
       engine->pResourceManager->addResource(sounds[name].get(), name);
@@ -128,7 +129,7 @@ class StoryCutsceneTest : public CutsceneTest {
                          Art{u"grandOpening", 1, 64, 32}, Art{u"saturn", 1, 64, 32}, Art{u"enterprise", 1, 64, 32},
                          Art{u"comet", 1, 32, 32}, Art{u"cometTail", 1, 64, 16}, Art{u"asteroidLava", 20, 32, 32},
                          Art{u"flyingSaucer", 8, 32, 16}, Art{u"explosion", 4, 32, 32}, Art{u"smoke", 3, 32, 32},
-                         Art{u"flareBig", 1, 64, 64}, Art{u"spark", 2, 16, 16}})
+                         Art{u"flareBig", 1, 64, 64}, Art{u"spark", 2, 16, 16}, Art{u"ring2", 1, 64, 16}})
       addArt(a.name, a.skins, a.width, a.height);
     engine->pResourceManager->addResource(font.get(), u"fontMedium");
     engine->pResourceManager->addResource(font.get(), u"fontSmallOutline");
@@ -143,6 +144,7 @@ class StoryCutsceneTest : public CutsceneTest {
   // The story's texts of the shipped language in the test's table, read as the current language.
   void useStoryTexts(int language) {
     for (int key = FIRST_STORY_KEY; key <= LAST_STORY_KEY; ++key) texts.texts[0][key] = engineTexts->texts[language][key];
+    texts.texts[0][THE_END_KEY] = engineTexts->texts[language][THE_END_KEY];
   }
 
   // The frame step of the scene runs: every cue time of the scripts is a whole number of frames.

@@ -4,7 +4,8 @@
 // the boss chicken on its way, the big beam pushing the pan, the way home on the map, the ship
 // coming out of the hole; the star map half way through a leg and the prop of each road scene; the
 // pizza saucer under fire, the station reports, Saturn back home, the comets, the starship and the
-// meteor swarm. In each frame the key actor is drawn where the scene put it.
+// meteor swarm; the ending's station breaking apart and "THE END" over Earth. In each frame the key
+// actor is drawn where the scene put it.
 // tests/e2e/story_cutscenes.sh runs these on a virtual X server with Mesa's software renderer;
 // without DISPLAY they are skipped.
 
@@ -31,8 +32,9 @@
 #include "effects/CutsceneComets.h"
 #include "effects/CutsceneConstruction.h"
 #include "effects/CutsceneFarSide.h"
-#include "effects/CutsceneGrennoxStar.h"
 #include "effects/CutsceneGrennoxReveal.h"
+#include "effects/CutsceneGrennoxStar.h"
+#include "effects/CutsceneHomecoming.h"
 #include "effects/CutsceneLostAgain.h"
 #include "effects/CutsceneLostInSpace.h"
 #include "effects/CutsceneMemories.h"
@@ -41,11 +43,13 @@
 #include "effects/CutsceneOperationalSoon.h"
 #include "effects/CutsceneOvertaken.h"
 #include "effects/CutscenePizza.h"
-#include "effects/CutsceneSaucer.h"
 #include "effects/CutsceneRouteTrail.h"
+#include "effects/CutsceneSaucer.h"
 #include "effects/CutsceneSpaceship.h"
 #include "effects/CutsceneStarMap.h"
 #include "effects/CutsceneTaperBeam.h"
+#include "effects/CutsceneVictory.h"
+#include "effects/ShockwaveRing.h"
 #include "effects/SpeechBubble.h"
 #include "frontend/Loader.h"
 #include "frontend/LoaderManifest.h"
@@ -53,6 +57,7 @@
 #include "render/BlenderCamera.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
+#include "render/TextLabel.h"
 #include "runtime/XafTimer.h"
 
 namespace {
@@ -121,6 +126,9 @@ const std::set<std::u16string> SCENE_ASSETS = {
     u"rock1",
     u"cometWhoosh",
     u"hyperspaceEngine",
+    u"ring2",
+    u"explosionMedium",
+    u"explosionBoss",
 };
 
 class StoryCutsceneGlTest : public GlEngineTest {
@@ -194,9 +202,11 @@ class StoryCutsceneGlTest : public GlEngineTest {
         }
     return box;
   }
-  // The screen pixel of a world point at depth 0 seen by the scene's camera (800 × 480 pixels).
-  static std::pair<int, int> onScreen(ContextCutscene& scene, const Vector3f& at) {
-    const Vector3f& eye = scene.getBlenderCamera()->position;
+  // The screen pixel of a point at depth 0 of the actor layer seen by the scene's camera, or of the
+  // text layer, whose camera stays at the origin (800 × 480 pixels).
+  static std::pair<int, int> onScreen(ContextCutscene& scene, const Renderable& actor) {
+    const Vector3f& at = actor.position;
+    const Vector3f eye = actor.getParentObject() == scene.textLayer ? Vector3f() : scene.getBlenderCamera()->position;
     return {static_cast<int>(at.x - eye.x) + 400, 240 - static_cast<int>(at.y - eye.y)};
   }
 
@@ -233,7 +243,7 @@ class StoryCutsceneGlTest : public GlEngineTest {
     const PixelImage without = frameOf(*scene);
     parent->addChild(actor);
     const Box drawn = differences(frame, without);
-    const auto [x, y] = onScreen(*scene, actor->position);
+    const auto [x, y] = onScreen(*scene, *actor);
     EXPECT_GT(drawn.count, 30) << "the key actor is drawn";
     EXPECT_TRUE(drawn.near(x, y, 24)) << "at (" << x << ", " << y << ") on the screen, drawn in [" << drawn.left << ", "
                                       << drawn.right << "] x [" << drawn.top << ", " << drawn.bottom << "]";
@@ -296,6 +306,16 @@ TEST_F(StoryCutsceneGlTest, TheSolarSystemAndFlightScenesAtTheirKeyMoments) {
        [](ContextCutscene& s) { return static_cast<CutsceneOvertaken&>(s).starship; }},
       {"meteor-swarm", 36.0, [] { return new CutsceneMeteor; },
        [](ContextCutscene& s) { return static_cast<CutsceneMeteor&>(s).ship; }},
+  };
+  for (const Case& c : cases) checkKeyMoment(c);
+}
+
+TEST_F(StoryCutsceneGlTest, TheEndingScenesAtTheirKeyMoments) {
+  const Case cases[] = {
+      {"victory-breaking-apart", 9.25, [] { return new CutsceneVictory; },
+       [](ContextCutscene& s) { return actorOf<ShockwaveRing>(s); }},
+      {"homecoming-the-end", 54.0, [] { return new CutsceneHomecoming; },
+       [](ContextCutscene& s) { return static_cast<CutsceneHomecoming&>(s).theEnd; }},
   };
   for (const Case& c : cases) checkKeyMoment(c);
 }

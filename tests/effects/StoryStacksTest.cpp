@@ -2,7 +2,8 @@
 // environment: their scenes in order and each one's length when not skipped, and the star map's leg
 // and music for each type that opens with it; then a few dozen plays through the scene player with
 // seeded random frame steps, skip times and languages, which must end without a fatal error and
-// without a voice left playing, with the music the last scene leaves.
+// without a voice left playing, with the music the last scene leaves, and as many more of the
+// ending alone.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "effects/CutsceneConstruction.h"
 #include "effects/CutsceneFarSide.h"
 #include "effects/CutsceneGrennoxReveal.h"
+#include "effects/CutsceneHomecoming.h"
 #include "effects/CutsceneLostAgain.h"
 #include "effects/CutsceneLostInSpace.h"
 #include "effects/CutsceneMemories.h"
@@ -33,10 +35,17 @@
 #include "effects/CutscenePizza.h"
 #include "effects/CutscenePlayer.h"
 #include "effects/CutsceneStarMap.h"
+#include "effects/CutsceneVictory.h"
 
 namespace {
 
-using StoryStacksTest = StoryCutsceneTest;
+class StoryStacksTest : public StoryCutsceneTest {
+ protected:
+  // Plays the stacks of the types by turns through the scene player with seeded random frame
+  // steps, skip times and languages: each run ends without a fatal error and without a voice left
+  // playing, to the music its last scene leaves.
+  void skipThrough(const std::vector<std::int32_t>& types, int runs, std::uint32_t seed);
+};
 
 struct Scene {
   const std::type_info& type;
@@ -59,19 +68,29 @@ const std::vector<Scene> STACKS[] = {
     {STAR_MAP, {typeid(CutsceneMeteor), 39.001, 37.001}},
     {STAR_MAP, {typeid(CutsceneAsteroidSkid), 25.5, 23.5}},
     {{typeid(CutsceneBackHome), 29.0, 27.0}, {typeid(CutsceneOperationalSoon), 47.0, 45.0}},
+    {{typeid(CutsceneVictory), 52.0}, {typeid(CutsceneHomecoming), 59.0, 57.0}},
 };
-constexpr std::int32_t LAST_STORY_TYPE = 13;
+constexpr std::int32_t LAST_LEG_TYPE = 13;
+constexpr std::int32_t LAST_STORY_TYPE = 14;
 
 // The music each star map plays, by stack type.
 const char16_t* const STAR_MAP_MUSIC[] = {
-    nullptr,       nullptr,      nullptr,      u"musicTheme", u"musicYolk",  u"musicTheme", u"musicTheme",
-    u"musicYolk",  u"musicTheme", u"musicTheme", u"musicYolk", u"musicTheme", u"musicTheme", nullptr,
+    nullptr,       nullptr,       nullptr,       u"musicTheme", u"musicYolk",
+    u"musicTheme", u"musicTheme", u"musicYolk",  u"musicTheme", u"musicTheme",
+    u"musicYolk",  u"musicTheme", u"musicTheme", nullptr,       nullptr,
 };
+// The music a stack's scenes play until its last scene fades it: the star map's, the last leg's
+// second scene's, or the ending's.
+const char16_t* carriedMusic(std::int32_t type) {
+  if (type == LAST_LEG_TYPE) return u"musicYolk";
+  if (type == LAST_STORY_TYPE) return u"musicTheme";
+  return STAR_MAP_MUSIC[type];
+}
 
 }  // namespace
 
 TEST_F(StoryStacksTest, TypesThreeToTwelveOpenWithTheMapOfTheirLegToTheirMusic) {
-  for (std::int32_t type = 3; type <= LAST_STORY_TYPE; ++type) {
+  for (std::int32_t type = 3; type <= LAST_LEG_TYPE; ++type) {
     SCOPED_TRACE(testing::Message() << "type " << type);
     XafBase list;
     CutsceneTable::appendScenes(type, list);
@@ -107,13 +126,10 @@ TEST_F(StoryStacksTest, EachStackPlaysItsScenesInOrderForTheirLengths) {
   }
 }
 
-TEST_F(StoryStacksTest, SkippedAtRandomTimesTheStacksEndCleanly) {
-  std::vector<std::int32_t> types;
-  for (std::int32_t type = 1; type <= LAST_STORY_TYPE; ++type)
-    if (!STACKS[type].empty()) types.push_back(type);
-  std::mt19937 random(20261215u);
+void StoryStacksTest::skipThrough(const std::vector<std::int32_t>& types, int runs, std::uint32_t seed) {
+  std::mt19937 random(seed);
   std::uniform_real_distribution<double> step(0.01, 0.5);
-  for (int run = 0; run < 48; ++run) {
+  for (int run = 0; run < runs; ++run) {
     const std::int32_t type = types[static_cast<std::size_t>(run) % types.size()];
     const int language = run / 2 % TextTable::LANGUAGECOUNT;
     useStoryTexts(language);
@@ -162,9 +178,9 @@ TEST_F(StoryStacksTest, SkippedAtRandomTimesTheStacksEndCleanly) {
     if (type == 1 && last >= 10.0) {
       EXPECT_EQ(music[u"musicYolk"].get(), left);
     }
-    // The map's music plays on through the planet scene until the scene fades it; the last stack
-    // ends to the music of its second scene.
-    const char16_t* carried = type == LAST_STORY_TYPE ? u"musicYolk" : STAR_MAP_MUSIC[type];
+    // The map's music plays on through the planet scene until the scene fades it; the last leg's
+    // stack ends to the music of its second scene, the ending to the theme of both its scenes.
+    const char16_t* carried = carriedMusic(type);
     if (carried) {
       const double musicOut = STACKS[type].back().musicOut;
       if (musicOut >= 0.0 && last >= musicOut)
@@ -174,3 +190,12 @@ TEST_F(StoryStacksTest, SkippedAtRandomTimesTheStacksEndCleanly) {
     }
   }
 }
+
+TEST_F(StoryStacksTest, SkippedAtRandomTimesTheStacksEndCleanly) {
+  std::vector<std::int32_t> types;
+  for (std::int32_t type = 1; type <= LAST_STORY_TYPE; ++type)
+    if (!STACKS[type].empty()) types.push_back(type);
+  skipThrough(types, 48, 20261215u);
+}
+
+TEST_F(StoryStacksTest, TheEndingSkippedAtRandomTimesEndsCleanly) { skipThrough({LAST_STORY_TYPE}, 32, 20261216u); }
