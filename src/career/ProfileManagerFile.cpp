@@ -61,12 +61,16 @@ void ProfileManagerFile::load() {
   if (!setDamagedFileAside(path, u"profile file", u"profiles")) bSaveBlocked = true;
 }
 
-void ProfileManagerFile::save() {
-  if (bSaveBlocked) return;
+void ProfileManagerFile::save() { write(); }
+
+bool ProfileManagerFile::write() {
+  if (bSaveBlocked) return false;
   std::uint8_t record[STORED_SIZE];
   store(record);
-  if (!fileManager().savePackedFile(getUserDataPath(), getProfileFileName(), FILE_VERSION, record, STORED_SIZE))
-    XAF_LOG(formatString(u"WARNING: The profiles could not be saved to %s.", getProfileFilePath()));
+  if (fileManager().savePackedFile(getUserDataPath(), getProfileFileName(), FILE_VERSION, record, STORED_SIZE))
+    return true;
+  XAF_LOG(formatString(u"WARNING: The profiles could not be saved to %s.", getProfileFilePath()));
+  return false;
 }
 
 void ProfileManagerFile::store(std::uint8_t* bytes) const {

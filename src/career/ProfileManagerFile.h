@@ -42,6 +42,8 @@ class ProfileManagerFile : public ProfileManager {
   void load();
   // Writes the whole record to the profile file, replacing the old one only by a complete new one.
   void save() override;
+  // The same, telling whether the file was written (save only logs a failure).
+  bool write();
   // Writes or reads the STORED_SIZE bytes of the record.
   void store(std::uint8_t* bytes) const;
   void loadRecord(const std::uint8_t* bytes);

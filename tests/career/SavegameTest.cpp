@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/FileTestSupport.h"
 #include "../net/NetTestSupport.h"
 #include "../support/FatalText.h"
 #include "CareerTestSupport.h"
@@ -166,24 +167,6 @@ class ReadOnlyDataFolder {
   std::string folder;
 };
 
-// Limits the size of the files this process writes while it lives; writes beyond fail.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) : previousHandler(::signal(SIGXFSZ, SIG_IGN)) {
-    ::getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limit = previous;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &previous);
-    ::signal(SIGXFSZ, previousHandler);
-  }
-
- private:
-  rlimit previous;
-  sighandler_t previousHandler;
-};
 
 TEST_F(SavegameTest, AFailedSaveKeepsTheFlagAndTheOldFile) {
   struct Case {
@@ -194,7 +177,7 @@ TEST_F(SavegameTest, AFailedSaveKeepsTheFlagAndTheOldFile) {
   const Case cases[] = {
       // The superuser writes into a read-only folder all the same.
       {"a read-only data folder", [] { return std::make_shared<ReadOnlyDataFolder>(); }, ::geteuid() != 0},
-      {"a write that fails half-way", [] { return std::make_shared<FileSizeLimit>(40); }, true},
+      {"a write that fails half-way", [] { return std::make_shared<testsupport::FileSizeLimit>(40); }, true},
   };
   const std::string old = "the old save game";
   for (const Case& c : cases) {

@@ -2,6 +2,8 @@
 // Helpers for tests that touch files: a temporary folder, a current-directory guard, whole-file
 // reads and writes, and a file manager installed as the engine's for the test's duration.
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -37,6 +39,24 @@ class TempFolder {
 
  private:
   std::filesystem::path root;
+};
+
+// Limits the size of the files this process writes while it lives; writes beyond fail.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) : previousHandler(::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limit = previous;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    ::signal(SIGXFSZ, previousHandler);
+  }
+ private:
+  rlimit previous;
+  sighandler_t previousHandler;
 };
 
 // Makes folder the current directory and restores the previous one.

@@ -275,16 +275,25 @@ TEST_F(GlobalTest, InitPostLoaderStacksTheFirstScreensAndTheCrashReportOnlyAfter
   EXPECT_EQ(formatString(u"Global::initPostLoader(): Global initialization complete at t=%.3lf sec.", engine->getTime()),
             fromUtf8(capture.texts().back()));
 
-  // A crash log alone brings up the crash report, on top.
-  std::ofstream(toUtf8(getCrashLogPath())) << "log";
-  globals.reset();
-  globals = std::make_unique<GameGlobal>();
-  globals->contextManager = new ContextManager;
-  globals->initPostLoader();
-  EXPECT_EQ(
-      (std::vector<std::string>{"ContextErrorReport", "LogoSplashContext", "IntroStoryContext", "ContextMainGame"}),
-      stackNames(*globals->contextManager));
-  std::remove(toUtf8(getCrashLogPath()).c_str());
+  // A crash log or a crash dump brings up the crash report, on top; a screenshot and a recording
+  // alone do not.
+  const struct {
+    std::vector<UString (*)()> files;
+    bool bReport;
+  } cases[] = {{{&getCrashLogPath}, true},
+               {{&getCrashDumpPath}, true},
+               {{&getCrashScreenshotPath, &getCrashNetPath}, false}};
+  for (const auto& c : cases) {
+    for (auto file : c.files) std::ofstream(toUtf8(file())) << "crash";
+    globals.reset();
+    globals = std::make_unique<GameGlobal>();
+    globals->contextManager = new ContextManager;
+    globals->initPostLoader();
+    std::vector<std::string> expected = {"LogoSplashContext", "IntroStoryContext", "ContextMainGame"};
+    if (c.bReport) expected.insert(expected.begin(), "ContextErrorReport");
+    EXPECT_EQ(expected, stackNames(*globals->contextManager)) << toUtf8(c.files[0]());
+    for (auto file : c.files) std::remove(toUtf8(file()).c_str());
+  }
 }
 
 TEST_F(GlobalTest, DeletingTheGameGlobalsDeletesALiveNetManagerBeforeTheRootContext) {

@@ -210,6 +210,10 @@ TEST(WebServiceServer, AnswersByPathMethodAndStandardFields) {
       {request("POST", "/qx7/nettest.php", "text/plain", "x"), 400},
       {request("GET", "/qx7/nettest.php", "", ""), 405},
       {request("GET", "/elsewhere", "", ""), 404},
+      {request("GET", "/qx7/highscoretable.php", "", ""), 200},
+      {request("GET", "/qx7/careertable.php", "", ""), 200},
+      {request("POST", "/qx7/highscoreupload.php", form, standard + "\r\n--B--\r\n"), 400},  // no table
+      {request("POST", "/qx7/crashreport.php", form, standard + "\r\n--B--\r\n"), 200},
   };
   for (const auto& c : cases) {
     webservice::WebRequest copy = c.request;

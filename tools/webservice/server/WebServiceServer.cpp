@@ -18,6 +18,7 @@
 #include "MultipartForm.h"
 #include "NettestReply.h"
 #include "RequestParser.h"
+#include "platform/System.h"
 
 namespace webservice {
 
@@ -58,6 +59,9 @@ WebServiceServer::WebServiceServer(WebServiceOptions options) : options(std::mov
   Route test;
   test.handler = [this](const WebRequest& request) { return nettest(request); };
   routes[NETTEST_PATH] = std::move(test);
+  uploads = std::make_unique<UploadStore>(this->options.dataFolder, this->options.digestConstant,
+                                          &platform::wallClockSeconds);
+  uploads->addRoutes(*this);
 }
 
 WebServiceServer::~WebServiceServer() {
@@ -79,6 +83,7 @@ bool WebServiceServer::open(std::string& error) {
     std::filesystem::permissions(options.dataFolder, std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::replace, failure);
   }
+  if (!uploads->load(error)) return false;
   if (::pipe2(stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
     error = "cannot make the stop pipe";
     return false;

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "UploadStore.h"
 #include "WebRequest.h"
 #include "WebServiceOptions.h"
 
@@ -33,7 +35,7 @@ class WebServiceServer {
     std::function<WebReply(const WebRequest&)> handler;
   };
 
-  // The network-test route is there from the start.
+  // The network-test and upload routes are there from the start.
   explicit WebServiceServer(WebServiceOptions options);
   ~WebServiceServer();
   WebServiceServer(const WebServiceServer&) = delete;
@@ -41,7 +43,8 @@ class WebServiceServer {
 
   // Adds or replaces the route of a path; before serve.
   void setRoute(const std::string& path, Route route);
-  // Binds and listens (and makes the data folder); false and the reason on failure.
+  // Makes the data folder and reads the kept tables, then binds and listens; false and the reason
+  // on failure.
   bool open(std::string& error);
   // The port listened on, once open.
   std::uint16_t getPort() const { return port; }
@@ -49,6 +52,9 @@ class WebServiceServer {
   void serve();
   // Makes serve return; safe from any thread and from a signal handler.
   void stop();
+
+  // What the upload routes keep.
+  UploadStore& getUploads() { return *uploads; }
 
   // Every complete request so far, when the options ask for recording.
   std::vector<WebRequest> getRecorded() const;
@@ -68,6 +74,7 @@ class WebServiceServer {
 
   WebServiceOptions options;
   std::map<std::string, Route> routes;
+  std::unique_ptr<UploadStore> uploads;
   int listener = -1;
   int stopPipe[2] = {-1, -1};
   std::uint16_t port = 0;

@@ -1,0 +1,58 @@
+#include "career/ContextUploadFrame.h"
+
+#include "career/UploadReplyDisplay.h"
+#include "core/FileStream.h"
+#include "core/TextFormat.h"
+#include "frontend/MenuItemBack.h"
+#include "frontend/MenuItemButton.h"
+#include "frontend/MessageViewer.h"
+#include "generated/TextKey.h"
+#include "runtime/Xaf.h"
+
+namespace {
+
+constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
+
+}  // namespace
+
+ContextUploadFrame::ContextUploadFrame(std::int32_t titleKey, std::initializer_list<std::int32_t> lineKeys)
+    : OptionsPage(text(titleKey)) {
+  viewer = new MessageViewer;
+  // The viewer's lines centred on the screen's middle.
+  viewer->position = Vector3f(0.0f, -0.5f * static_cast<float>(viewer->maxLines) * viewer->lineSpacing, 0.0f);
+  addChild(viewer);
+  for (std::int32_t key : lineKeys) viewer->addMessage(text(key));
+  const auto top = static_cast<float>(cornerY), right = static_cast<float>(cornerX);
+  auto* cancel = new MenuItemBack(80.0f - right, -top, 0.0f, text(CANCEL), UString());
+  cancel->setWidth(CORNER_BUTTON_WIDTH);
+  addItem(cancel);
+  nextButton = new MenuItemButton(right - 80.0f, -top, 0.0f, text(NEXT), UString());
+  nextButton->setWidth(CORNER_BUTTON_WIDTH);
+  addItem(nextButton);
+}
+
+ContextUploadFrame::~ContextUploadFrame() = default;
+
+void ContextUploadFrame::addRecordSizeLine(const char16_t* recordName, std::int32_t size) {
+  if (xaf->bRelease) return;
+  viewer->addMessage(formatString(u"Debug: sizeof(%s)=%d, mod8=%d", UString(recordName), size, size % 8));
+}
+
+void ContextUploadFrame::tickContents(double time, double dt) {
+  OptionsPage::tickContents(time, dt);
+  if (uploader) UploadReplyDisplay::show(*uploader, *viewer, *nextButton);
+  if (!takeClick(nextButton)) return;
+  if (uploader) {
+    bFinished = true;
+    return;
+  }
+  nextButton->bDisabled = true;
+  startUpload();
+}
+
+bool ContextUploadFrame::readWholeFile(const UString& path, std::vector<std::uint8_t>& bytes) {
+  FileStream file(path, FileStream::MODE_READ);
+  if (!file.isOpen()) return false;
+  bytes.resize(static_cast<std::size_t>(file.getSize()));
+  return bytes.empty() || file.read(bytes.data(), file.getSize()) == file.getSize();
+}
