@@ -404,7 +404,8 @@ TEST_F(NetManagerTest, FlySoloGoesThroughTheCareerMenuIntoPlayForANewOrAContinue
   auto soloPlayer = [](MyRootObject& world) { return dynamic_cast<PlayerInfo*>(world.playerInfoList->firstChild); };
   PlayerInfo* player = soloPlayer(*root);
   ASSERT_NE(nullptr, player);
-  controller.wave = controller.waveInPlanet = 2;
+  controller.wave = 2;
+  ASSERT_TRUE(GameController::locateWave(controller.wave, controller.planet, controller.waveInPlanet));
   player->score = 4321;
   Packet save(PACKET_FILTER_1);
   controller.serializeSavegame(false, save);

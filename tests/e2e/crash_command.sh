@@ -2,7 +2,8 @@
 # The main menu's crash command under Xvfb, in two runs on one data folder: the fire key skips the
 # splash and a pointer press the story; once a name is entered, Control+Alt+X ends the program
 # through the fatal path ("Crash requested." in the log, the crash files, a failure status). The
-# next start shows the crash report first, and the splash once it is closed.
+# next start shows the crash report first (frame-crash-report.bmp), and the splash once its Cancel
+# has closed it; without the network set up the crash files stay.
 # Usage: crash_command.sh <folder of the built program>
 set -euo pipefail
 
@@ -37,13 +38,23 @@ grep -qF " Function: ContextMain::tickContents()" <<< "$crash_log" || fail "the 
 grep -qF "Forced exit." <<< "$crash_log" || fail "the crash log does not end in the forced exit"
 echo "Control+Alt+X: the fatal error, status $status, the crash files left"
 
-crash_report="StandInScreen::onActivate(): Stand-in screen 'ContextErrorReport' activated."
+# The next start: the crash report comes first and the splash waits below it. Escape does not
+# close it; its Cancel, the first item up from the bottom-left corner, does.
 rm -f "$log"
 start
-wait_for 100 log_has "$crash_report" || fail "no crash report after a crash"
-press_until Escape "$splash" 1
-log_in_order "$crash_report" "$splash"
+sleep 6
+! log_has "$splash" || fail "the splash came up over the crash report"
+save_frame crash-report
+xdotool mousemove --window "$window" 0 767
+sleep 1
+xdotool key Escape
+sleep 2
+! log_has "$splash" || fail "Escape closed the crash report"
+xdotool key Up
+sleep 1
+press_until Return "$splash" 1
 kill -TERM "$pid"
 wait_exit 300
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
+[ -s "$data/crash.QX7Pellavin.log" ] || fail "Cancel without the network set up removed the crash log"
 echo "ok: the crash report, then the splash"

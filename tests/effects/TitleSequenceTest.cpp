@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../frontend/MenuTestSupport.h"
+#include "career/ContextErrorReport.h"
 #include "core/CrashFiles.h"
 #include "core/FileManager.h"
 #include "core/LocalRandom.h"
@@ -330,6 +331,7 @@ class FirstScreensTest : public menutest::MenuTest {
     std::vector<std::string> names;
     for (auto* screen = globals->contextManager->getTop(); screen; screen = static_cast<Context*>(screen->prev)) {
       if (auto* standIn = dynamic_cast<StandInScreen*>(screen)) names.push_back(toUtf8(standIn->name));
+      else if (dynamic_cast<ContextErrorReport*>(screen)) names.push_back("crash report");
       else if (dynamic_cast<LogoSplashContext*>(screen)) names.push_back("splash");
       else if (dynamic_cast<IntroStoryContext*>(screen)) names.push_back("story");
       else if (dynamic_cast<ContextMainGame*>(screen)) names.push_back("main menu");
@@ -364,7 +366,7 @@ TEST_F(FirstScreensTest, TheRealScreensComeOverTheLoaderAndSkipsReachTheMenu) {
 TEST_F(FirstScreensTest, ACrashLogOfAnEarlierRunPutsTheCrashReportOnTop) {
   std::ofstream(toUtf8(getCrashLogPath())) << "an earlier run";
   load();
-  EXPECT_EQ((std::vector<std::string>{"ContextErrorReport", "splash", "story", "main menu", "loader"}), stack());
+  EXPECT_EQ((std::vector<std::string>{"crash report", "splash", "story", "main menu", "loader"}), stack());
 }
 
 }  // namespace

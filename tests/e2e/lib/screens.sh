@@ -27,7 +27,11 @@ skip_story() {
 }
 
 # On a first start the name dialog covers the menu: the name typed and Enter bring the menu back.
+# A key held to skip the splash on a loaded machine can leave repeats queued behind it, which
+# reach the dialog as spaces: they are taken back first.
 enter_name() {
+  local i
+  for i in $(seq 1 24); do xdotool key BackSpace; done
   xdotool type --delay 100 "$1"
   press_until Return "$menu" 2
   log_has "ProfileManager::onCurrentProfileChanged(): Changing profile to '$1'..." || fail "the name was not taken"
