@@ -206,8 +206,8 @@ void ContextNetManager::becomeLanServer() {
   show(NETMANAGERCREATESERVER);
   client.reset();
   bHostHere = true;
-  server = std::make_unique<GameServer>(network, NetRole::GAME_LAN, LAN_PLAYERS, GAME_NAME, gameVersion(),
-                                        playerName());
+  server =
+      std::make_unique<GameServer>(network, NetRole::GAME_LAN, LAN_PLAYERS, GAME_NAME, gameVersion(), playerName());
   link.masterConnection.reset();
   // Another game on this computer may hold the port: that is a failure to show, not a crash.
   UString failure;

@@ -12,7 +12,7 @@
 // A failed socket set-up step ends the program in the assertion format, with the socket error's
 // name as the error and the engine's statement for the step; a connection made with tryCreate
 // keeps the failure instead and stops setting up.
-#define SOCKET_REQUIRE(call, statement, step)                                                              \
+#define SOCKET_REQUIRE(call, statement, step)                                                             \
   do {                                                                                                    \
     int socketError = (call);                                                                             \
     if (socketError != 0) {                                                                               \

@@ -32,8 +32,8 @@
 #include "frontend/ContextGameSettings.h"
 #include "frontend/ContextHallOfFame.h"
 #include "frontend/ContextStartGame.h"
-#include "frontend/MenuItemRadio.h"
 #include "frontend/MenuItemButton.h"
+#include "frontend/MenuItemRadio.h"
 #include "frontend/MessageViewer.h"
 #include "frontend/PercentageBar.h"
 #include "generated/TextKey.h"
@@ -66,7 +66,9 @@ std::uint16_t freeUdpPort() {
 }
 
 // The datagrams a game sends the master server, by kind; probes are the marker alone.
-std::optional<std::int32_t> gameKindOf(const Bytes& bytes) { return MasterServerCodec::readGameKind(*nettest::datagramOf(bytes, NetAddress())); }
+std::optional<std::int32_t> gameKindOf(const Bytes& bytes) {
+  return MasterServerCodec::readGameKind(*nettest::datagramOf(bytes, NetAddress()));
+}
 std::optional<MasterServerCodec::Heartbeat> heartbeatOf(const Bytes& bytes) {
   auto packet = nettest::datagramOf(bytes, NetAddress());
   if (MasterServerCodec::readGameKind(*packet) != MasterServerCodec::HEARTBEAT) return std::nullopt;
