@@ -99,7 +99,9 @@ ContextNetManager::ContextNetManager(std::int32_t gameType, bool bFriendsGame, b
 
 ContextNetManager::~ContextNetManager() {
   reset();
-  if (GameGlobal* globals = gameGlobal(); globals && globals->netManager == this) globals->netManager = nullptr;
+  // A display test may draw the screen under plain Global, which has no net manager.
+  if (auto* globals = dynamic_cast<GameGlobal*>(global); globals && globals->netManager == this)
+    globals->netManager = nullptr;
 }
 
 // ---- the game ----

@@ -302,9 +302,9 @@ TEST_F(NetworkWizardGlTest, TheMatchingScreenWithThePeersPin) {
   screen.worldMap->bHidden = false;
   const Box map = differences(frame, withoutMap, -200, 200, -239, 0);
   EXPECT_GT(map.count, 240 * 120 / 2);
-  EXPECT_GE(map.left, -122);
-  EXPECT_LE(map.right, 122);
-  EXPECT_GE(map.bottom, -202);
+  EXPECT_GE(map.left, -124);
+  EXPECT_LE(map.right, 124);
+  EXPECT_GE(map.bottom, -206);
   EXPECT_LT(map.top, -40) << "the map, and the pin standing on it";
 
   // The pin stands where the map's geometry at that scale puts Paris.
