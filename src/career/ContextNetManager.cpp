@@ -59,6 +59,8 @@ const NetManagerScreenSeam::Filler netManagerSeam(&makeNetManager);
 
 }  // namespace
 
+ContextNetManager::LanSettings ContextNetManager::lanDefaults;
+
 ContextNetManager::ContextNetManager(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch)
     : gameType(gameType),
       bFriendsGame(bFriendsGame),
@@ -97,7 +99,9 @@ ContextNetManager::ContextNetManager(std::int32_t gameType, bool bFriendsGame, b
 
 ContextNetManager::~ContextNetManager() {
   reset();
-  if (GameGlobal* globals = gameGlobal(); globals && globals->netManager == this) globals->netManager = nullptr;
+  // A display test may draw the screen under plain Global, which has no net manager.
+  if (auto* globals = dynamic_cast<GameGlobal*>(global); globals && globals->netManager == this)
+    globals->netManager = nullptr;
 }
 
 // ---- the game ----
@@ -114,6 +118,17 @@ void ContextNetManager::start() {
       startDoubleGame();
       setState(static_cast<std::int32_t>(NetManagerState::WAITING_FOR_LOCAL_CLIENT), 0.0);
       break;
+    case NetRole::GAME_LAN:
+      // The client broadcasts its connect from the screen's socket; the first server that answers
+      // on the LAN port is taken.
+      link.masterConnection = std::make_unique<NetConnection>(network, NetAddress(NetAddress::ANY, 0));
+      peerAddress = NetAddress(lan.broadcastTarget, lan.port);
+      setState(static_cast<std::int32_t>(NetManagerState::CREATING_LOCAL_CLIENT), 0.0);
+      break;
+    case NetRole::GAME_INTERNET:
+      link.masterConnection = std::make_unique<NetConnection>(network, NetAddress(NetAddress::ANY, 0));
+      setState(static_cast<std::int32_t>(NetManagerState::REGISTERING), 0.0);
+      break;
     case NetRole::GAME_PLAYBACK:
       startPlayback();
       setState(static_cast<std::int32_t>(NetManagerState::PLAY), 0.0);
@@ -126,7 +141,10 @@ void ContextNetManager::start() {
 void ContextNetManager::reset() {
   constexpr const char* function = "ContextNetManager::reset";
   logMessage(function, u"Resetting...");
-  delete std::exchange(worldMap, nullptr);
+  if (worldMap) {
+    removeChild(worldMap);
+    delete std::exchange(worldMap, nullptr);
+  }
   client.reset();
   secondClient.reset();
   server.reset();
@@ -180,9 +198,96 @@ void ContextNetManager::createLocalClient() {
     client->start(NetAddress(NetAddress::LOOPBACK, server->connection->address.getPort()));
   } else {
     client->connection = link.masterConnection.get();
+    client->broadcastTarget = lan.broadcastTarget;
     client->start(peerAddress);
   }
   setState(static_cast<std::int32_t>(NetManagerState::WAITING_FOR_LOCAL_CLIENT), 0.0);
+}
+
+void ContextNetManager::becomeLanServer() {
+  show(NETMANAGERCREATESERVER);
+  client.reset();
+  bHostHere = true;
+  server =
+      std::make_unique<GameServer>(network, NetRole::GAME_LAN, LAN_PLAYERS, GAME_NAME, gameVersion(), playerName());
+  link.masterConnection.reset();
+  // Another game on this computer may hold the port: that is a failure to show, not a crash.
+  UString failure;
+  link.masterConnection = NetConnection::tryCreate(network, NetAddress(NetAddress::ANY, lan.port), failure);
+  if (!link.masterConnection) {
+    addLogMessage(formatString(u"%s failure: %s", u"SERVER", failure));
+    setState(static_cast<std::int32_t>(NetManagerState::STOP), 0.0);
+    return;
+  }
+  server->connection = link.masterConnection.get();
+  server->start();
+  setState(static_cast<std::int32_t>(NetManagerState::WAITING_FOR_REMOTE_CLIENT), 0.0);
+}
+
+void ContextNetManager::receiveRegistration() {
+  const MasterServerLink::Received received = link.receiveMasterServerPacket(NetManagerState::REGISTERING);
+  switch (received.outcome) {
+    case MasterServerLink::Received::ERROR:
+      addLogMessage(formatString(text(NETMANAGERRECEIVEDERROR), received.errorText));
+      setState(static_cast<std::int32_t>(NetManagerState::STOP), 0.0);
+      break;
+    case MasterServerLink::Received::REGISTERED:
+      show(NETMANAGERREGISTRATIONOK);
+      if (bDoNotMatch)
+        startHosting();
+      else
+        setState(static_cast<std::int32_t>(NetManagerState::WAITING_FOR_MATCH), 0.0);
+      break;
+    default:
+      break;
+  }
+}
+
+void ContextNetManager::receiveMatch() {
+  const MasterServerLink::Received received = link.receiveMasterServerPacket(NetManagerState::WAITING_FOR_MATCH);
+  if (received.outcome == MasterServerLink::Received::MATCHED) {
+    onMatched(received);
+    return;
+  }
+  link.tickWaitingHeartbeat();
+}
+
+void ContextNetManager::onMatched(const MasterServerLink::Received& match) {
+  peerAddress = match.peer;
+  addLogMessage(formatString(text(NETMANAGERMATCHEDWITH), peerAddress.toString()));
+  if (worldMap) {
+    removeChild(worldMap);
+    delete worldMap;
+  }
+  worldMap = new WorldMap(Vector3f(0.0f, WORLD_MAP_Y, 0.0f), WORLD_MAP_SCALE, WORLD_MAP_PIN_SKIN);
+  worldMap->setLocation(match.location);
+  addChild(worldMap);
+  link.sendProbe(peerAddress);
+  if (match.bHostHere) {
+    show(NETMANAGERLOCALHOST);
+    XAF_ASSERT(server == NULL);
+    bHostHere = true;
+    server = std::make_unique<GameServer>(network, gameType, global->gameConfiguration->maxPlayers, GAME_NAME,
+                                          gameVersion(), playerName());
+    server->connection = link.masterConnection.get();
+    server->start();
+    setState(static_cast<std::int32_t>(NetManagerState::WAITING_FOR_REMOTE_CLIENT), 0.0);
+  } else {
+    show(NETMANAGERREMOTEHOST);
+    setState(static_cast<std::int32_t>(NetManagerState::WAITING_FOR_HOST), 0.0);
+  }
+}
+
+void ContextNetManager::onRegistrationTimeout() {
+  // The entry of the state cleared the count; the state stays over the attempts.
+  addLogMessage(formatString(text(NETMANAGERATTEMPTNORESPONSE), attemptCount + 1));
+  attemptCount += 1;
+  if (attemptCount < REGISTRATION_ATTEMPTS) {
+    link.sendHeartbeat(true, false);
+    return;
+  }
+  show(NETMANAGERRUNWIZARD);
+  setState(static_cast<std::int32_t>(NetManagerState::STOP), 0.0);
 }
 
 std::unique_ptr<GameClient> ContextNetManager::makeLocalClient(bool bSecond) {
@@ -245,6 +350,12 @@ void ContextNetManager::tickContents(double time, double dt) {
   }
 
   switch (static_cast<NetManagerState>(state)) {
+    case NetManagerState::REGISTERING:
+      receiveRegistration();
+      break;
+    case NetManagerState::WAITING_FOR_MATCH:
+      receiveMatch();
+      break;
     case NetManagerState::WAITING_FOR_REMOTE_CLIENT:
       if (server && server->countNodes() > 0)
         setState(static_cast<std::int32_t>(NetManagerState::CREATING_LOCAL_CLIENT), 0.0);
@@ -326,8 +437,23 @@ void ContextNetManager::onStateChange() {
 
 void ContextNetManager::onTimeout() {
   switch (static_cast<NetManagerState>(state)) {
-    case NetManagerState::WAITING_FOR_REMOTE_CLIENT:
+    case NetManagerState::REGISTERING:
+      onRegistrationTimeout();
+      break;
+    case NetManagerState::WAITING_FOR_MATCH:
+      // Nobody yet: the player may host now and be joined later, or wait on.
+      show(NETMANAGERNOGAMES1);
+      show(NETMANAGERNOGAMES2);
+      show(NETMANAGERNOGAMES3);
+      showButton(*startAnywayButton, true);
+      break;
     case NetManagerState::WAITING_FOR_LOCAL_CLIENT:
+      if (gameType == NetRole::GAME_LAN && !bHostHere)
+        becomeLanServer();
+      else
+        setState(static_cast<std::int32_t>(NetManagerState::STOP), 0.0);
+      break;
+    case NetManagerState::WAITING_FOR_REMOTE_CLIENT:
       setState(static_cast<std::int32_t>(NetManagerState::STOP), 0.0);
       break;
     case NetManagerState::WAITING_FOR_HOST:

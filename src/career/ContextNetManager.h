@@ -14,10 +14,19 @@
 // client). The roles of a game on this computer meet over "localhost" connections, which the
 // network module carries on its in-memory link when it emulates localhost.
 //
-// States (NetManagerState), each entered at once: WAITING_FOR_LOCAL_CLIENT (5 s for the local
-// client to connect), PLAY (the roles are drawn instead of the menu; the client's quit reason
-// ends it), STOP (the reason, Try again, the stop actions). The master-server states use the
-// screen's MasterServerLink.
+// Game type 2, a LAN game: a client broadcasts its connect on the LAN port; when no server answers
+// within 5 s this computer becomes the server for four on that port and waits, without a limit
+// and with Try again, for a remote client, whose arrival creates the local client. Game type 3, an
+// Internet game: the screen registers with the master server (three attempts of 3 s), waits for a
+// match (after 10 s it offers Start anyway and waits on), then hosts the match on its
+// master-server socket or joins the matched host through it.
+//
+// States (NetManagerState), each entered at once: REGISTERING, WAITING_FOR_MATCH,
+// WAITING_FOR_REMOTE_CLIENT, WAITING_FOR_HOST (3 s before joining a matched host),
+// CREATING_LOCAL_CLIENT, WAITING_FOR_LOCAL_CLIENT (5 s for the local client to connect), PLAY
+// (the roles are drawn instead of the menu; the client's quit reason ends it), STOP (the reason,
+// Try again, the stop actions). The master-server traffic goes through the screen's
+// MasterServerLink.
 
 #include <cstdint>
 #include <memory>
@@ -47,6 +56,22 @@ class ContextNetManager : public ContextMenu, public NetManagerHooks, public Mas
   static constexpr double REMOTE_CLIENT_TIMEOUT = 5.0;
   static constexpr double HOST_DELAY = 3.0;
   static constexpr double MATCH_TIMEOUT = 10.0;
+  // Registration attempts without a reply before the screen gives up.
+  static constexpr std::int32_t REGISTRATION_ATTEMPTS = 3;
+  // The LAN game: its port, the players of the server a LAN game falls back to, and where it
+  // broadcasts.
+  static constexpr std::uint16_t LAN_PORT = 23006;
+  static constexpr std::int32_t LAN_PLAYERS = 4;
+  struct LanSettings {
+    std::uint16_t port = LAN_PORT;
+    std::uint32_t broadcastTarget = NetAddress::BROADCAST;
+  };
+  // What each new screen takes as its `lan` (a test sets a free port and the loopback broadcast).
+  static LanSettings lanDefaults;
+  // The world map of a match: position, scale and the pushpin's skin.
+  static constexpr float WORLD_MAP_Y = -140.0f;
+  static constexpr float WORLD_MAP_SCALE = 0.25f;
+  static constexpr std::int32_t WORLD_MAP_PIN_SKIN = 1;
 
   // Logs the start, builds the log, the buttons and the bar, clears the highlighted high score and
   // starts the game. The roles live on the engine's network module.
@@ -104,6 +129,7 @@ class ContextNetManager : public ContextMenu, public NetManagerHooks, public Mas
   double timeoutLeft = 0.0;
   double timeoutLength = 0.0;
   std::int32_t attemptCount = 0;
+  LanSettings lan = lanDefaults;
 
  private:
   // Solo: a server for one player and its client, joined over localhost.
@@ -123,6 +149,17 @@ class ContextNetManager : public ContextMenu, public NetManagerHooks, public Mas
   // A new connection bound to the address, for a role that owns it.
   NetConnection* makeConnection(const NetAddress& local);
 
+  // No LAN server answered: this computer serves the LAN game on its port, or stops with the
+  // failure when the port cannot be had.
+  void becomeLanServer();
+  // Registering: one datagram from the master server, if one waits.
+  void receiveRegistration();
+  // Waiting for a match: one datagram from the master server, if one waits, then the heartbeat.
+  void receiveMatch();
+  // A match notice: the peer on the world map, the probe, then hosting or waiting for the host.
+  void onMatched(const MasterServerLink::Received& match);
+  // A registration attempt went unanswered: another, or after the last the advice and STOP.
+  void onRegistrationTimeout();
   // The local client is playing: connected to its server, or playing the recording back.
   bool isClientInGame() const;
   // The time limit ran out: the state's action.

@@ -10,31 +10,52 @@
 #include "platform/SocketErrors.h"
 
 // A failed socket set-up step ends the program in the assertion format, with the socket error's
-// name as the error and the engine's statement for the step.
-#define SOCKET_REQUIRE(call, statement)                                                                    \
+// name as the error and the engine's statement for the step; a connection made with tryCreate
+// keeps the failure instead and stops setting up.
+#define SOCKET_REQUIRE(call, statement, step)                                                             \
   do {                                                                                                    \
     int socketError = (call);                                                                             \
-    if (socketError != 0)                                                                                 \
-      ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d",            \
-                          network.getWSAErrorString(socketError), statement, XAF_FUNCTION,                \
-                          getFileName(fromUtf8(__FILE__)), __LINE__);                                     \
+    if (socketError != 0) {                                                                               \
+      if (!failure)                                                                                       \
+        ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d",          \
+                            network.getWSAErrorString(socketError), statement, XAF_FUNCTION,              \
+                            getFileName(fromUtf8(__FILE__)), __LINE__);                                   \
+      *failure = formatString(u"%s failed with error %s.", step, network.getWSAErrorString(socketError)); \
+      XAF_LOG(formatString(u"WARNING: %s", *failure));                                                    \
+      socket.close();                                                                                     \
+      return;                                                                                             \
+    }                                                                                                     \
   } while (0)
 
-NetConnection::NetConnection(XafNetwork& network, const NetAddress& local) : address(local), network(network) {
+NetConnection::NetConnection(XafNetwork& network, const NetAddress& local) : NetConnection(network, local, nullptr) {}
+
+std::unique_ptr<NetConnection> NetConnection::tryCreate(XafNetwork& network, const NetAddress& local,
+                                                        UString& failure) {
+  failure.clear();
+  std::unique_ptr<NetConnection> made(new NetConnection(network, local, &failure));
+  if (!failure.empty()) made.reset();
+  return made;
+}
+
+NetConnection::NetConnection(XafNetwork& network, const NetAddress& local, UString* failure)
+    : address(local), network(network) {
   if (local.isLoopback() && network.bEmulateLocalhost) {
     bEmulated = true;
     address.setPort(network.nextEmulatedPort++);
     XAF_LOG(formatString(u"Creating emulated localhost connection: %s.", address.toString()));
   } else {
-    SOCKET_REQUIRE(socket.open(), "SOCKET_ERROR");
-    SOCKET_REQUIRE(socket.setNonBlocking(), "ioctlsocket(wsaSocket, FIONBIO, &nonBlocking)");
+    SOCKET_REQUIRE(socket.open(), "SOCKET_ERROR", u"socket()");
+    SOCKET_REQUIRE(socket.setNonBlocking(), "ioctlsocket(wsaSocket, FIONBIO, &nonBlocking)", u"ioctlsocket()");
     SOCKET_REQUIRE(socket.setReceiveBufferSize(RECEIVE_BUFFER_SIZE),
-                   "setsockopt(wsaSocket, SOL_SOCKET, SO_RCVBUF, (char*)&receiveBufferSize, sizeof(int))");
+                   "setsockopt(wsaSocket, SOL_SOCKET, SO_RCVBUF, (char*)&receiveBufferSize, sizeof(int))",
+                   u"setsockopt()");
     SOCKET_REQUIRE(socket.setBroadcast(true),
-                   "setsockopt(wsaSocket, SOL_SOCKET, SO_BROADCAST, (char*)&allowBroadcasting, sizeof(int))");
+                   "setsockopt(wsaSocket, SOL_SOCKET, SO_BROADCAST, (char*)&allowBroadcasting, sizeof(int))",
+                   u"setsockopt()");
     XAF_LOG(formatString(u"Binding to address: %s.", address.toString()));
     SOCKET_REQUIRE(socket.bind({address.getAddress(), address.getPort()}),
-                   "bind(wsaSocket, address.getSockAddr(), sizeofSockAddr)");
+                   "bind(wsaSocket, address.getSockAddr(), sizeofSockAddr)",
+                   formatString(u"bind() to %s", address.toString()));
     platform::Ipv4Endpoint bound;
     if (socket.getLocalEndpoint(bound) == 0) address.set(bound.address, bound.port);
     XAF_LOG(formatString(u"Bound to address: %s.", address.toString()));

@@ -64,6 +64,9 @@ class NetConnection {
 
   // Creates the transport for the local address (see the .cpp); socket failures are fatal.
   NetConnection(XafNetwork& network, const NetAddress& local);
+  // The same, for a caller that can go on without it: a failed socket step is logged and gives
+  // null, with the failure (the step and the socket error's name) in `failure`.
+  static std::unique_ptr<NetConnection> tryCreate(XafNetwork& network, const NetAddress& local, UString& failure);
   virtual ~NetConnection();
   NetConnection(const NetConnection&) = delete;
   NetConnection& operator=(const NetConnection&) = delete;
@@ -111,6 +114,9 @@ class NetConnection {
   XafNetwork& getNetwork() const { return network; }
 
  private:
+  // With `failure` null every failed socket step is fatal; otherwise the first one is written there
+  // and the socket is closed.
+  NetConnection(XafNetwork& network, const NetAddress& local, UString* failure);
   // A draw of the engine's unsynchronised generator as a fraction in [0, 1).
   double drawFraction();
 

@@ -328,7 +328,8 @@ void NetHost::handleConnect(Packet& datagram) {
 bool NetHost::takeReplyFrom(const NetAddress& source) {
   if (bServer || !bConnecting) return false;
   if (source == connectServer) return true;
-  if (connectServer.isBroadcast() && source.getPort() == connectServer.getPort()) {
+  const bool bBroadcast = connectServer.isBroadcast() || connectServer.getAddress() == broadcastTarget;
+  if (bBroadcast && source.getPort() == connectServer.getPort()) {
     connectServer = source;
     return true;
   }

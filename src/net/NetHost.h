@@ -137,6 +137,9 @@ class NetHost {
   std::vector<std::unique_ptr<Node>> nodes;
   std::int32_t maxNodes = 0;
   double nodeTimeout = 5.0;
+  // A client that connects to this address (on any port) broadcasts: the first server that answers
+  // from that port is taken. 255.255.255.255 is always one.
+  std::uint32_t broadcastTarget = NetAddress::BROADCAST;
   // Assembled incoming packets waiting for processPacket, each carrying its node.
   std::deque<std::unique_ptr<Packet>> inQready;
   bool bServer;

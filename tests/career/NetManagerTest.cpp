@@ -2,38 +2,50 @@
 // the game-settings screen pushes it, driven by engine turns of the root context on the fake clock
 // (a long turn waits out a time limit). Solo, two-player and playback games, their ends by quit
 // reason, the time limit of a client that never connects, the buttons, the music and the pause
-// flag, and the globals going with a live screen.
+// flag, and the globals going with a live screen. LAN and Internet games run over loopback UDP:
+// screens beside the stack stand for other computers; a scripted socket or the master-server
+// stand-in plays the master server.
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "../net/NetTestSupport.h"
 #include "../session/SessionHarness.h"
 #include "../support/LogCapture.h"
+#include "../support/ToolRunner.h"
 #include "CareerTestSupport.h"
 #include "career/ContextCareer.h"
 #include "career/ContextNetManager.h"
 #include "career/GameClient.h"
 #include "career/GameServer.h"
+#include "career/MasterServerCodec.h"
 #include "career/ProfileManagerFile.h"
+#include "career/WorldMap.h"
 #include "core/CrashFiles.h"
 #include "core/TextUtils.h"
 #include "frontend/ContextGameSettings.h"
 #include "frontend/ContextHallOfFame.h"
 #include "frontend/ContextStartGame.h"
-#include "frontend/MenuItemRadio.h"
 #include "frontend/MenuItemButton.h"
+#include "frontend/MenuItemRadio.h"
 #include "frontend/MessageViewer.h"
 #include "frontend/PercentageBar.h"
 #include "generated/TextKey.h"
 #include "net/NetConnection.h"
 #include "net/XafNetwork.h"
+#include "platform/UdpSocket.h"
 #include "render/ContextBlender.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
 #include "render/GameGlobal.h"
 #include "render/ScreenTransition.h"
+#include "runtime/GameConfiguration.h"
 #include "runtime/SoundStream.h"
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
@@ -43,6 +55,25 @@
 namespace {
 
 using State = NetManagerState;
+using nettest::Bytes;
+
+// A UDP port that nothing on this computer holds at the moment.
+std::uint16_t freeUdpPort() {
+  platform::UdpSocket probe;
+  platform::Ipv4Endpoint bound;
+  if (probe.open() != 0 || probe.bind({NetAddress::ANY, 0}) != 0 || probe.getLocalEndpoint(bound) != 0) return 0;
+  return bound.port;
+}
+
+// The datagrams a game sends the master server, by kind; probes are the marker alone.
+std::optional<std::int32_t> gameKindOf(const Bytes& bytes) {
+  return MasterServerCodec::readGameKind(*nettest::datagramOf(bytes, NetAddress()));
+}
+std::optional<MasterServerCodec::Heartbeat> heartbeatOf(const Bytes& bytes) {
+  auto packet = nettest::datagramOf(bytes, NetAddress());
+  if (MasterServerCodec::readGameKind(*packet) != MasterServerCodec::HEARTBEAT) return std::nullopt;
+  return MasterServerCodec::readHeartbeatBody(*packet);
+}
 
 class NetManagerTest : public sessiontest::SessionHarness {
  protected:
@@ -56,6 +87,21 @@ class NetManagerTest : public sessiontest::SessionHarness {
         {QUITGAMEOVER, u"Game over."},
         {QUITPLAYBACKFINISHED, u"Playback finished."},
         {XafNetwork::ERRORSERVERISFULL, u"The server is full."},
+        {NETMANAGERREGISTERING, u"Registering..."},
+        {NETMANAGERWAITINGFORMATCH, u"Waiting for match..."},
+        {NETMANAGERWAITINGFORREMOTE, u"Waiting for remote client..."},
+        {NETMANAGERCREATELOCAL, u"Creating local client..."},
+        {NETMANAGERCREATESERVER, u"No replies. Creating server..."},
+        {NETMANAGERRECEIVEDERROR, u"Received error: %s"},
+        {NETMANAGERREGISTRATIONOK, u"Successful registration!"},
+        {NETMANAGERATTEMPTNORESPONSE, u"Attempt %d: No response."},
+        {NETMANAGERRUNWIZARD, u"Try running the network wizard again."},
+        {NETMANAGERMATCHEDWITH, u"Matched with: %s"},
+        {NETMANAGERLOCALHOST, u"Game will be hosted on this computer."},
+        {NETMANAGERREMOTEHOST, u"Game is hosted remotely."},
+        {NETMANAGERNOGAMES1, u"No suitable games found."},
+        {NETMANAGERNOGAMES2, u"You can either wait here for another player,"},
+        {NETMANAGERNOGAMES3, u"or start playing anyway and be joined later."},
     };
     for (const auto& [key, text] : shown) texts.set(key, text);
   }
@@ -72,6 +118,18 @@ class NetManagerTest : public sessiontest::SessionHarness {
     addSkins(u"gui-game-button", {{64, 50}, {64, 50}, {64, 50}});
     addSkins(u"gui-game-editbox", {{64, 50}, {64, 50}});
     addSkins(u"percentageBar", {{100, 10}, {100, 10}});
+    addSkins(u"worldmap", {{256, 128}});
+    addSkins(u"pushpin", {{8, 8}, {8, 8}});
+    // Every network game of these tests stays on this computer: the LAN on a free port and the
+    // loopback broadcast, the master server a scripted socket on 127.0.0.1.
+    ContextNetManager::lanDefaults = {freeUdpPort(), 0x7fffffff};
+    ASSERT_NE(0, ContextNetManager::lanDefaults.port);
+    ASSERT_EQ(0, master.open());
+    ASSERT_EQ(0, master.bind({NetAddress::LOOPBACK, 0}));
+    ASSERT_EQ(0, master.setNonBlocking());
+    platform::Ipv4Endpoint bound;
+    ASSERT_EQ(0, master.getLocalEndpoint(bound));
+    global->gameConfiguration->masterServer = NetAddress(bound.address, bound.port);
     // The menus' background; the globals own it.
     global->backgroundContext = new ContextBlender;
     // The screen the net manager returns to.
@@ -81,6 +139,7 @@ class NetManagerTest : public sessiontest::SessionHarness {
   }
 
   void TearDown() override {
+    ContextNetManager::lanDefaults = {};
     std::filesystem::remove(recordingPath());
     if (global) {
       // While the session's effects are still installed: the roles' worlds use them as they go.
@@ -157,7 +216,81 @@ class NetManagerTest : public sessiontest::SessionHarness {
     return draws;
   }
 
+  // --- other computers: screens beside the stack, each ticked after every engine turn with the
+  // game globals pointing at it, so that its roles' hooks reach it.
+  std::unique_ptr<ContextNetManager> makeMachine(std::int32_t gameType, bool bDoNotMatch = false) {
+    Context* live = std::exchange(gameGlobal()->netManager, nullptr);
+    auto made = std::make_unique<ContextNetManager>(gameType, false, bDoNotMatch);
+    gameGlobal()->netManager = live;
+    machines.push_back(made.get());
+    return made;
+  }
+  void forget(const ContextNetManager& machine) { std::erase(machines, &machine); }
+  void step() {
+    turn();
+    for (ContextNetManager* machine : machines) {
+      Context* live = std::exchange(gameGlobal()->netManager, machine);
+      machine->tick(0.0, 0.0);
+      gameGlobal()->netManager = live;
+    }
+    if (bRealTime) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  bool stepUntil(const std::function<bool()>& done, int maxSteps = 900) {
+    for (int i = 0; i < maxSteps; ++i) {
+      if (done()) return true;
+      step();
+    }
+    return done();
+  }
+  // One step whose length is the given seconds.
+  void longStep(double seconds) {
+    engine->maxFrameStep = seconds + 1.0;
+    clock.advanceSeconds(seconds);
+    step();
+    step();
+    engine->maxFrameStep = 0.5;
+  }
+
+  // --- the scripted master server
+  struct Datagram {
+    Bytes bytes;
+    platform::Ipv4Endpoint from;
+  };
+  // What reached it since the last call, oldest first.
+  std::vector<Datagram> drainMaster() { return drain(master); }
+  static std::vector<Datagram> drain(platform::UdpSocket& socket) {
+    std::vector<Datagram> found;
+    std::uint8_t buffer[2048];
+    platform::Ipv4Endpoint from;
+    for (long got; (got = socket.receiveFrom(buffer, sizeof buffer, from)) >= 0;)
+      found.push_back({Bytes(buffer, buffer + got), from});
+    return found;
+  }
+  // The heartbeats among them.
+  std::vector<MasterServerCodec::Heartbeat> heartbeatsAtMaster() {
+    std::vector<MasterServerCodec::Heartbeat> found;
+    for (const Datagram& datagram : drainMaster())
+      if (auto heartbeat = heartbeatOf(datagram.bytes)) found.push_back(*heartbeat);
+    return found;
+  }
+  void sendFromMaster(const Packet& packet, const NetAddress& to) {
+    ASSERT_EQ(0, master.sendTo(packet.getData(), static_cast<std::size_t>(packet.getLength()),
+                               {NetAddress::LOOPBACK, to.getPort()}));
+  }
+  // The screen's heartbeat, answered with a registration reply of the interval.
+  void registerMachine(ContextNetManager& screen, double interval) {
+    ASSERT_FALSE(heartbeatsAtMaster().empty());
+    Packet reply(PACKET_FILTER_1, 64);
+    MasterServerCodec::writeRegistrationReply(reply, interval);
+    sendFromMaster(reply, screen.link.masterConnection->address);
+    ASSERT_TRUE(stepUntil([&] { return stateOf(screen) != State::REGISTERING; }));
+  }
+
   Context below;
+  std::vector<ContextNetManager*> machines;
+  platform::UdpSocket master;
+  // Steps leave the other processes a moment.
+  bool bRealTime = false;
 };
 
 TEST_F(NetManagerTest, LocalGamesReachPlayAndEndByTheirQuitReason) {
@@ -442,6 +575,267 @@ TEST_F(NetManagerTest, TheGlobalsTakeALiveScreenWithThem) {
   deleteGlobals();
   EXPECT_EQ(nullptr, global);
   EXPECT_TRUE(logged(log, "ContextNetManager::reset(): Reset OK."));
+}
+
+TEST_F(NetManagerTest, ALanGameWithoutAServerServesItAndTheNextOneJoinsIt) {
+  const std::uint16_t port = ContextNetManager::lanDefaults.port;
+  auto first = makeMachine(NetRole::GAME_LAN);
+  EXPECT_EQ(State::WAITING_FOR_LOCAL_CLIENT, stateOf(*first));
+  EXPECT_EQ(NetAddress(0x7fffffff, port), first->peerAddress);
+  EXPECT_EQ(first->link.masterConnection.get(), first->client->connection) << "the client broadcasts from it";
+  EXPECT_FALSE(first->server);
+
+  // Nobody answers within five seconds.
+  longStep(4.9);
+  EXPECT_EQ(State::WAITING_FOR_LOCAL_CLIENT, stateOf(*first));
+  longStep(0.2);
+  ASSERT_EQ(State::WAITING_FOR_REMOTE_CLIENT, stateOf(*first));
+  EXPECT_TRUE(shows(*first, u"No replies. Creating server..."));
+  EXPECT_TRUE(shows(*first, u"Waiting for remote client..."));
+  EXPECT_TRUE(first->bHostHere);
+  ASSERT_TRUE(first->server);
+  EXPECT_EQ(NetAddress(NetAddress::ANY, port), first->server->connection->address);
+  EXPECT_EQ(4, first->server->maxNodes);
+  EXPECT_TRUE(isShown(*first->tryAgainButton));
+  EXPECT_TRUE(first->percentageBar->bHidden) << "no limit on a LAN";
+  longStep(60.0);
+  EXPECT_EQ(State::WAITING_FOR_REMOTE_CLIENT, stateOf(*first)) << "it waits as long as it takes";
+  EXPECT_FALSE(first->client) << "the local client comes after the remote one";
+
+  // A second game finds it by the broadcast; the first game's own client follows.
+  auto second = makeMachine(NetRole::GAME_LAN);
+  ASSERT_TRUE(stepUntil([&] { return stateOf(*first) == State::PLAY && stateOf(*second) == State::PLAY; }));
+  EXPECT_FALSE(second->server);
+  EXPECT_EQ(NetAddress(NetAddress::LOOPBACK, port), second->client->getConnectAddress()) << "the answering server";
+  ASSERT_EQ(2u, first->server->nodes.size());
+  EXPECT_EQ(second->link.masterConnection->address.getPort(), first->server->nodes[0]->address.getPort())
+      << "the remote client came first";
+  EXPECT_NE(first->link.masterConnection.get(), first->client->connection) << "the host's client has its own";
+  EXPECT_TRUE(shows(*first, u"Play!"));
+}
+
+TEST_F(NetManagerTest, ALanServerOnATakenPortStopsWithItsFailure) {
+  const std::uint16_t port = ContextNetManager::lanDefaults.port;
+  // Another program holds the port and answers nothing.
+  platform::UdpSocket holder;
+  ASSERT_EQ(0, holder.open());
+  ASSERT_EQ(0, holder.bind({NetAddress::ANY, port}));
+  LogCapture log;
+  auto screen = makeMachine(NetRole::GAME_LAN);
+  longStep(5.1);
+  EXPECT_TRUE(shows(*screen, u"No replies. Creating server..."));
+  const std::string failure = "bind() to 0.0.0.0:" + std::to_string(port) + " failed with error WSAEADDRINUSE.";
+  EXPECT_TRUE(shows(*screen, fromUtf8("SERVER failure: " + failure)));
+  const std::vector<std::string> lines = log.texts();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.ends_with("WARNING: " + failure);
+  })) << "the reason in the log";
+  EXPECT_EQ(State::STOP, stateOf(*screen));
+  EXPECT_TRUE(isShown(*screen->tryAgainButton));
+  EXPECT_FALSE(screen->bFinished) << "a LAN game keeps the screen";
+  EXPECT_FALSE(screen->server);
+  EXPECT_FALSE(screen->link.masterConnection);
+
+  // The program runs on: once the port is free, Try again serves it.
+  holder.close();
+  screen->tryAgainButton->bClicked = true;
+  step();
+  EXPECT_EQ(State::WAITING_FOR_LOCAL_CLIENT, stateOf(*screen));
+  longStep(5.1);
+  EXPECT_EQ(State::WAITING_FOR_REMOTE_CLIENT, stateOf(*screen));
+}
+
+TEST_F(NetManagerTest, RegistrationGivesUpAfterThreeSilentAttempts) {
+  auto screen = makeMachine(NetRole::GAME_INTERNET);
+  EXPECT_EQ(State::REGISTERING, stateOf(*screen));
+  EXPECT_TRUE(shows(*screen, u"Registering..."));
+  EXPECT_FALSE(screen->percentageBar->bHidden);
+  std::vector<MasterServerCodec::Heartbeat> sent = heartbeatsAtMaster();
+  for (int attempt = 1; attempt <= 3; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_EQ(1u, sent.size()) << "one heartbeat for each attempt";
+    EXPECT_TRUE(sent[0].bReplyRequested);
+    EXPECT_FALSE(sent[0].bServer);
+    longStep(2.9);
+    EXPECT_TRUE(heartbeatsAtMaster().empty());
+    EXPECT_FALSE(shows(*screen, formatString(u"Attempt %d: No response.", attempt)));
+    longStep(0.2);
+    EXPECT_TRUE(shows(*screen, formatString(u"Attempt %d: No response.", attempt)));
+    sent = heartbeatsAtMaster();
+    if (attempt < 3) {
+      EXPECT_EQ(State::REGISTERING, stateOf(*screen));
+    }
+  }
+  EXPECT_TRUE(sent.empty()) << "three heartbeats in all, over nine seconds";
+  EXPECT_TRUE(shows(*screen, u"Try running the network wizard again."));
+  EXPECT_EQ(State::STOP, stateOf(*screen));
+  EXPECT_TRUE(isShown(*screen->tryAgainButton));
+  EXPECT_FALSE(screen->bFinished);
+  longStep(20.0);
+  EXPECT_TRUE(heartbeatsAtMaster().empty());
+}
+
+TEST_F(NetManagerTest, AnErrorReplyShowsItsTextAndStops) {
+  auto screen = makeMachine(NetRole::GAME_INTERNET);
+  ASSERT_FALSE(heartbeatsAtMaster().empty());
+  // A stranger's datagram is not the master server's.
+  platform::UdpSocket stranger;
+  ASSERT_EQ(0, stranger.open());
+  ASSERT_EQ(0, stranger.bind({NetAddress::LOOPBACK, 0}));
+  Packet error(PACKET_FILTER_1, 64);
+  MasterServerCodec::writeErrorReply(error, u"Old version 100%s");
+  ASSERT_EQ(0, stranger.sendTo(error.getData(), static_cast<std::size_t>(error.getLength()),
+                               {NetAddress::LOOPBACK, screen->link.masterConnection->address.getPort()}));
+  for (int i = 0; i < 5; ++i) step();
+  EXPECT_EQ(State::REGISTERING, stateOf(*screen));
+
+  sendFromMaster(error, screen->link.masterConnection->address);
+  ASSERT_TRUE(stepUntil([&] { return stateOf(*screen) == State::STOP; }, 50));
+  EXPECT_TRUE(shows(*screen, u"Received error: Old version 100%s"));
+  EXPECT_TRUE(isShown(*screen->tryAgainButton));
+  EXPECT_FALSE(shows(*screen, u"Successful registration!"));
+}
+
+TEST_F(NetManagerTest, WaitingForAMatchOffersStartAnywayAndStillTakesALaterMatch) {
+  auto screen = makeMachine(NetRole::GAME_INTERNET);
+  registerMachine(*screen, 20.0);
+  EXPECT_TRUE(shows(*screen, u"Successful registration!"));
+  ASSERT_EQ(State::WAITING_FOR_MATCH, stateOf(*screen));
+  EXPECT_TRUE(shows(*screen, u"Waiting for match..."));
+  EXPECT_EQ(20.0, screen->link.heartbeatInterval);
+
+  longStep(9.9);
+  EXPECT_FALSE(shows(*screen, u"No suitable games found."));
+  EXPECT_FALSE(isShown(*screen->startAnywayButton));
+  longStep(0.2);
+  EXPECT_EQ((std::vector<UString>{u"Registering...", u"Successful registration!", u"Waiting for match...",
+                                  u"No suitable games found.", u"You can either wait here for another player,",
+                                  u"or start playing anyway and be joined later."}),
+            linesOf(*screen));
+  EXPECT_TRUE(isShown(*screen->startAnywayButton));
+  EXPECT_EQ(State::WAITING_FOR_MATCH, stateOf(*screen)) << "waiting goes on";
+
+  // The interval passes: a heartbeat without flags.
+  EXPECT_TRUE(heartbeatsAtMaster().empty());
+  longStep(10.0);
+  const std::vector<MasterServerCodec::Heartbeat> waiting = heartbeatsAtMaster();
+  ASSERT_EQ(1u, waiting.size());
+  EXPECT_FALSE(waiting[0].bReplyRequested);
+  EXPECT_FALSE(waiting[0].bServer);
+
+  // A match with a host elsewhere.
+  platform::UdpSocket host;
+  ASSERT_EQ(0, host.open());
+  ASSERT_EQ(0, host.bind({NetAddress::LOOPBACK, 0}));
+  ASSERT_EQ(0, host.setNonBlocking());
+  platform::Ipv4Endpoint hostEnd;
+  ASSERT_EQ(0, host.getLocalEndpoint(hostEnd));
+  const NetAddress hostAddress(hostEnd.address, hostEnd.port);
+  Packet notice(PACKET_FILTER_1, 64);
+  MasterServerCodec::writeMatchNotice(notice, false, hostAddress, Vector3f(0.0f, 0.6f, 0.8f));
+  sendFromMaster(notice, screen->link.masterConnection->address);
+  ASSERT_TRUE(stepUntil([&] { return stateOf(*screen) == State::WAITING_FOR_HOST; }, 50));
+  EXPECT_TRUE(shows(*screen, u"Matched with: " + hostAddress.toString()));
+  EXPECT_TRUE(shows(*screen, u"Game is hosted remotely."));
+  EXPECT_FALSE(isShown(*screen->startAnywayButton));
+  ASSERT_NE(nullptr, screen->worldMap);
+  EXPECT_EQ(Vector3f(0.0f, -140.0f, 0.0f), screen->worldMap->position);
+  EXPECT_EQ(0.25f, screen->worldMap->scale.x);
+  EXPECT_FALSE(screen->worldMap->pushpin->position == screen->worldMap->position) << "the pin left the centre";
+  const std::vector<Datagram> probes = drain(host);
+  ASSERT_EQ(1u, probes.size());
+  EXPECT_EQ((Bytes{0xFB, 0xFC, 0xFD, 0xFE}), probes[0].bytes);
+
+  // Three seconds later the client joins the host through the screen's socket.
+  longStep(3.1);
+  EXPECT_EQ(State::WAITING_FOR_LOCAL_CLIENT, stateOf(*screen));
+  ASSERT_TRUE(screen->client);
+  EXPECT_EQ(screen->link.masterConnection.get(), screen->client->connection);
+  EXPECT_EQ(hostAddress, screen->client->getConnectAddress());
+  EXPECT_FALSE(screen->server);
+}
+
+TEST_F(NetManagerTest, IgnoringOngoingGamesHostsOnceRegisteredAndUnregistersOnClosing) {
+  auto screen = makeMachine(NetRole::GAME_INTERNET, true);
+  const std::vector<MasterServerCodec::Heartbeat> entry = heartbeatsAtMaster();
+  ASSERT_EQ(1u, entry.size());
+  EXPECT_TRUE(entry[0].bDoNotMatch);
+  Packet reply(PACKET_FILTER_1, 64);
+  MasterServerCodec::writeRegistrationReply(reply, 20.0);
+  sendFromMaster(reply, screen->link.masterConnection->address);
+  ASSERT_TRUE(stepUntil([&] { return stateOf(*screen) == State::PLAY; }));
+  EXPECT_FALSE(shows(*screen, u"Waiting for match..."));
+  ASSERT_TRUE(screen->server);
+  EXPECT_TRUE(screen->bHostHere);
+  EXPECT_EQ(screen->link.masterConnection.get(), screen->server->connection);
+  EXPECT_FALSE(screen->server->bOwnsConnection);
+
+  // Its own client connected: the master server hears of the player a second later.
+  longStep(1.1);
+  const std::vector<MasterServerCodec::Heartbeat> hosting = heartbeatsAtMaster();
+  ASSERT_EQ(1u, hosting.size());
+  EXPECT_TRUE(hosting[0].bServer);
+  EXPECT_FALSE(hosting[0].bReplyRequested);
+  EXPECT_EQ(1, hosting[0].players);
+
+  const std::uint16_t port = screen->link.masterConnection->address.getPort();
+  forget(*screen);
+  screen.reset();
+  const std::vector<Datagram> last = drainMaster();
+  ASSERT_FALSE(last.empty());
+  EXPECT_EQ(MasterServerCodec::UNREGISTER, gameKindOf(last.back().bytes));
+  EXPECT_EQ(port, last.back().from.port);
+}
+
+TEST_F(NetManagerTest, GamesMatchedByTheStandInPlayAndALaterOneJoinsTheHost) {
+  testsupport::RunningTool tool{"masterserver", {"--listen", "127.0.0.1:0", "--interval", "30"}};
+  ASSERT_TRUE(tool.isStarted());
+  ASSERT_TRUE(tool.waitForOutput("\n")) << tool.getOutput();
+  const std::size_t at = tool.getOutput().find("Listening on 127.0.0.1:");
+  ASSERT_NE(std::string::npos, at) << tool.getOutput();
+  global->gameConfiguration->masterServer =
+      NetAddress(NetAddress::LOOPBACK, static_cast<std::uint16_t>(std::stoi(tool.getOutput().substr(at + 23))));
+  global->gameConfiguration->maxPlayers = 3;
+  bRealTime = true;
+  LogCapture log;
+
+  // The first registers earlier, so it hosts the match.
+  auto host = makeMachine(NetRole::GAME_INTERNET);
+  ASSERT_TRUE(stepUntil([&] { return stateOf(*host) == State::WAITING_FOR_MATCH; }));
+  auto joiner = makeMachine(NetRole::GAME_INTERNET);
+  ASSERT_TRUE(stepUntil([&] { return stateOf(*host) == State::PLAY && stateOf(*joiner) == State::PLAY; }))
+      << "host " << static_cast<int>(stateOf(*host)) << ", joiner " << static_cast<int>(stateOf(*joiner));
+  EXPECT_TRUE(shows(*host, u"Game will be hosted on this computer."));
+  EXPECT_TRUE(shows(*joiner, u"Game is hosted remotely."));
+  EXPECT_NE(nullptr, host->worldMap);
+  EXPECT_EQ(host->link.masterConnection->address.getPort(), joiner->client->getConnectAddress().getPort());
+  EXPECT_EQ(2, host->server->countNodes());
+
+  // The host tells the master server of its players, so a third game is sent its way.
+  ASSERT_TRUE(stepUntil([&] { return host->link.nextHeartbeatTime - host->link.getRunningTime() > 20.0; }));
+  auto third = makeMachine(NetRole::GAME_INTERNET);
+  ASSERT_TRUE(stepUntil([&] { return stateOf(*third) == State::PLAY; }, 1200));
+  const std::string thirdAddress = "127.0.0.1:" + std::to_string(third->link.masterConnection->address.getPort());
+  EXPECT_TRUE(logged(log, "ContextNetManager::sendProbe(): Sent probe to " + thirdAddress + "."))
+      << "the host probes the newcomer";
+  EXPECT_EQ(host->link.masterConnection->address.getPort(), third->client->getConnectAddress().getPort());
+  EXPECT_EQ(3, host->server->countNodes());
+
+  // Full: no heartbeat however long it has been due.
+  ASSERT_TRUE(host->server->isFull());
+  const double due = host->link.nextHeartbeatTime;
+  longStep(40.0);
+  EXPECT_EQ(due, host->link.nextHeartbeatTime);
+  EXPECT_EQ(State::PLAY, stateOf(*host));
+
+  // Closing a screen unregisters it.
+  forget(*third);
+  third.reset();
+  EXPECT_TRUE(tool.waitForOutput("Unregistered " + thirdAddress)) << tool.getOutput();
+  forget(*joiner);
+  joiner.reset();
+  forget(*host);
+  host.reset();
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // English, driven by engine turns with a scripted mouse, frames read back and kept in the test
 // program's folder under "captures/": the location page after choosing France, with the pin where
 // the map's geometry puts Paris and on France's land, the crosshair over the map and the normal
-// pointer off it; and the speed test a moment in, with its bar and its burst. tests/e2e/
+// pointer off it; the speed test a moment in, with its bar and its burst; and the net manager matched
+// with a player in Paris, the small map under its log with the peer's pin. tests/e2e/
 // network_wizard.sh runs these on a virtual X server with Mesa's software renderer; without DISPLAY they
 // are skipped.
 
@@ -18,14 +19,21 @@
 #include <string>
 
 #include "career/ContextLocation.h"
+#include "career/ContextNetManager.h"
 #include "career/ContextSpeedTest.h"
 #include "career/CountryTable.h"
+#include "career/MasterServerCodec.h"
 #include "career/MenuItemCountry.h"
 #include "career/WorldMap.h"
+#include "core/Packet.h"
 #include "frontend/MenuItemButton.h"
+#include "frontend/MessageViewer.h"
 #include "frontend/PercentageBar.h"
 #include "language/Language.h"
+#include "net/NetConnection.h"
+#include "net/NetRole.h"
 #include "platform/ScriptedInputSystem.h"
+#include "platform/UdpSocket.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
@@ -250,6 +258,79 @@ TEST_F(NetworkWizardGlTest, TheSpeedTestWithItsBarAndBurst) {
       white += ((p >> 16) & 255) > 160 && ((p >> 8) & 255) > 160 && (p & 255) > 160;
     }
   EXPECT_GT(white, 200) << "the introduction";
+}
+
+TEST_F(NetworkWizardGlTest, TheMatchingScreenWithThePeersPin) {
+  // A scripted master server on loopback: the registration reply, then a match with a host in Paris.
+  platform::UdpSocket master;
+  ASSERT_EQ(0, master.open());
+  ASSERT_EQ(0, master.bind({NetAddress::LOOPBACK, 0}));
+  platform::Ipv4Endpoint masterEnd;
+  ASSERT_EQ(0, master.getLocalEndpoint(masterEnd));
+  config->masterServer = NetAddress(masterEnd.address, masterEnd.port);
+  ContextNetManager screen(NetRole::GAME_INTERNET, false, false);
+  const platform::Ipv4Endpoint game{NetAddress::LOOPBACK, screen.link.masterConnection->address.getPort()};
+  std::uint8_t heartbeat[512];
+  platform::Ipv4Endpoint from;
+  ASSERT_TRUE(master.waitForDatagram(5000));
+  ASSERT_GT(master.receiveFrom(heartbeat, sizeof heartbeat, from), 0);
+  const auto answer = [&](const Packet& packet, NetManagerState next) {
+    ASSERT_EQ(0, master.sendTo(packet.getData(), static_cast<std::size_t>(packet.getLength()), game));
+    for (int i = 0; i < 100 && screen.state != static_cast<std::int32_t>(next); ++i) {
+      engine->frame(root);
+      screen.tick(0.0, 0.0);
+    }
+    ASSERT_EQ(static_cast<std::int32_t>(next), screen.state);
+  };
+  Packet reply(PACKET_FILTER_1, 64);
+  MasterServerCodec::writeRegistrationReply(reply, 30.0);
+  answer(reply, NetManagerState::WAITING_FOR_MATCH);
+  const Vector3f paris = countryToLocation(countryTable[74]);
+  Packet notice(PACKET_FILTER_1, 64);
+  MasterServerCodec::writeMatchNotice(notice, false, NetAddress(NetAddress::LOOPBACK, 23006), paris);
+  answer(notice, NetManagerState::WAITING_FOR_HOST);
+  ASSERT_NE(nullptr, screen.worldMap);
+  const std::vector<UString> lines(screen.messageViewer->lines.begin(), screen.messageViewer->lines.end());
+  EXPECT_EQ(u"Matched with: 127.0.0.1:23006", lines.at(lines.size() - 2));
+  EXPECT_EQ(u"Game is hosted remotely.", lines.back());
+
+  const PixelImage frame = drawContext(screen);
+  keep(frame, "net-manager-match");
+  // The map, a quarter of the location page's 960 × 480, centred 140 units below the middle.
+  screen.worldMap->bHidden = true;
+  const PixelImage withoutMap = drawContext(screen);
+  screen.worldMap->bHidden = false;
+  const Box map = differences(frame, withoutMap, -200, 200, -239, 0);
+  EXPECT_GT(map.count, 240 * 120 / 2);
+  EXPECT_GE(map.left, -124);
+  EXPECT_LE(map.right, 124);
+  EXPECT_GE(map.bottom, -206);
+  EXPECT_LT(map.top, -40) << "the map, and the pin standing on it";
+
+  // The pin stands where the map's geometry at that scale puts Paris.
+  float longitude = 0.0f, latitude = 0.0f;
+  directionToLongLat(paris.x, paris.y, paris.z, longitude, latitude);
+  const float expectedX = (-480.0f + 960.0f * (longitude + PI) / (2.0f * PI)) * 0.25f;
+  const float expectedY = -140.0f + (-240.0f + 480.0f * (latitude + PI / 2.0f) / PI) * 0.25f;
+  screen.worldMap->pushpin->bHidden = true;
+  const PixelImage withoutPin = drawContext(screen);
+  screen.worldMap->pushpin->bHidden = false;
+  const Box pin = differences(frame, withoutPin, -100, 100, -200, 0);
+  ASSERT_GT(pin.count, 50) << "the pin shows";
+  Context alone;
+  alone.clearColor = UColor(BACKGROUND);
+  Renderable reference;
+  reference.setSkin(findSkin(u"pushpin:1"));
+  alone.addChild(&reference);
+  const PixelImage referenceFrame = drawContext(alone);
+  alone.removeChild(&reference);
+  Context empty;
+  empty.clearColor = UColor(BACKGROUND);
+  const Box shape = differences(referenceFrame, drawContext(empty), -50, 50, -50, 50);
+  ASSERT_GT(shape.count, 50);
+  // The float16 location of the notice moves the point a little.
+  EXPECT_NEAR(expectedX, (pin.left + pin.right) / 2.0f - (shape.left + shape.right) / 2.0f, 2.0f);
+  EXPECT_NEAR(expectedY, static_cast<float>(pin.top - shape.top), 2.0f);
 }
 
 }  // namespace
