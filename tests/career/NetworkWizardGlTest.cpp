@@ -1,5 +1,8 @@
-// The location page and the speed test from the built archives on the real OpenGL device, in
-// English, driven by engine turns with a scripted mouse, frames read back and kept in the test
+// The network wizard on the real OpenGL device: run end to end, as a new player would, against the
+// web-service and master-server stand-ins started as programs on loopback, with a fake frame rate
+// for the speed test; full screen left for a window during the connection test and restored by
+// every way out, as the graphics service receives it; and the location page and the speed test from the
+// built archives, in English, driven by engine turns with a scripted mouse, frames read back and kept in the test
 // program's folder under "captures/": the location page after choosing France, with the pin where
 // the map's geometry puts Paris and on France's land, the crosshair over the map and the normal
 // pointer off it; the speed test a moment in, with its bar and its burst; and the net manager matched
@@ -18,20 +21,27 @@
 #include <numbers>
 #include <string>
 
+#include "../support/ToolRunner.h"
 #include "career/ContextLocation.h"
 #include "career/ContextNetManager.h"
+#include "career/ContextNetworkConfiguration.h"
+#include "career/ContextNetworkWizard1.h"
 #include "career/ContextSpeedTest.h"
 #include "career/CountryTable.h"
+#include "career/GameConfigurationFile.h"
 #include "career/MasterServerCodec.h"
 #include "career/MenuItemCountry.h"
 #include "career/WorldMap.h"
 #include "core/Packet.h"
 #include "frontend/MenuItemButton.h"
+#include "frontend/MenuItemCheckbox.h"
 #include "frontend/MessageViewer.h"
 #include "frontend/PercentageBar.h"
+#include "generated/TextKey.h"
 #include "language/Language.h"
 #include "net/NetConnection.h"
 #include "net/NetRole.h"
+#include "net/XafNetwork.h"
 #include "platform/ScriptedInputSystem.h"
 #include "platform/UdpSocket.h"
 #include "render/ContextManager.h"
@@ -131,10 +141,161 @@ class NetworkWizardGlTest : public GlEngineTest {
   static bool isLand(std::uint32_t p) { return ((p >> 8) & 255) > (p & 255) + 10; }
   static bool isSea(std::uint32_t p) { return (p & 255) > ((p >> 8) & 255) + 20 && (p & 255) > ((p >> 16) & 255) + 40; }
 
+  // Turns of a second's twentieth until the test holds, at most 30 s of wall time.
+  template <typename Test>
+  bool turnsUntil(Test test) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!test() && std::chrono::steady_clock::now() < limit) {
+      clock.advanceSeconds(0.05);
+      engine->frame(root);
+    }
+    return test();
+  }
+  // A click on the item as its clicked flag, and a turn.
+  void press(MenuItem& item) {
+    item.bClicked = true;
+    clock.advanceSeconds(0.05);
+    engine->frame(root);
+  }
+  // The connection-test page on top, with a free port for the firewall's socket.
+  ContextNetworkWizard1* openWizard() {
+    auto* page = new ContextNetworkWizard1;
+    platform::UdpSocket probe;
+    platform::Ipv4Endpoint local;
+    probe.open();
+    probe.bind({NetAddress::LOOPBACK, 0});
+    probe.getLocalEndpoint(local);
+    page->firewallPort = local.port;
+    root->push(page);
+    engine->frame(root);
+    return page;
+  }
+  // The port a stand-in printed in "Listening on 127.0.0.1:PORT".
+  static std::uint16_t listeningPort(testsupport::RunningTool& tool) {
+    if (!tool.waitForOutput("\n")) return 0;
+    const std::string& output = tool.getOutput();
+    const std::size_t at = output.find("Listening on 127.0.0.1:");
+    return at == std::string::npos ? 0 : static_cast<std::uint16_t>(std::stoi(output.substr(at + 23)));
+  }
+
   std::unique_ptr<Global> globals;
   ContextManager* root = nullptr;
   GameConfiguration* config = nullptr;
 };
+
+TEST_F(NetworkWizardGlTest, TheWizardEndToEndAgainstTheStandInsOnLoopback) {
+  testsupport::RunningTool master{"masterserver", {"--listen", "127.0.0.1:0"}};
+  const std::uint16_t masterPort = listeningPort(master);
+  ASSERT_NE(0, masterPort) << master.getOutput();
+  testsupport::RunningTool web{"webservice", {"--listen", "127.0.0.1:0", "--master", "127.0.0.1:" + std::to_string(masterPort)}};
+  const std::uint16_t webPort = listeningPort(web);
+  ASSERT_NE(0, webPort) << web.getOutput();
+  engine->pXafNetwork->webService = u"127.0.0.1:" + fromUtf8(std::to_string(webPort));
+  config->bNetworkSetUp = false;
+
+  // Page 1: the connection test names the master stand-in.
+  auto* wizard = openWizard();
+  press(*wizard->nextButton);
+  ASSERT_TRUE(wizard->uploader);
+  ASSERT_TRUE(turnsUntil([&] { return !wizard->nextButton->bDisabled; }));
+  EXPECT_EQ(NetAddress(NetAddress::LOOPBACK, masterPort), config->masterServer);
+  keep(drawContext(*root), "wizard-connection-test");
+  press(*wizard->nextButton);
+  // Page 2: the speed test at a steady 60 frames per second.
+  auto* speedTest = dynamic_cast<ContextSpeedTest*>(root->getTop());
+  ASSERT_NE(nullptr, speedTest);
+  speedTest->frameRate = [] { return 60.0; };
+  ASSERT_TRUE(turnsUntil([&] { return !speedTest->nextButton->bDisabled; }));
+  press(*speedTest->nextButton);
+  // Page 3: the configuration as it stands.
+  auto* configuration = dynamic_cast<ContextNetworkConfiguration*>(root->getTop());
+  ASSERT_NE(nullptr, configuration);
+  press(*configuration->nextButton);
+  // Page 4: France, then Finish.
+  auto* location = dynamic_cast<ContextLocation*>(root->getTop());
+  ASSERT_NE(nullptr, location);
+  engine->frame(root);
+  rebuildCountrySortOrder();
+  config->country = static_cast<std::int32_t>(std::find(countrySortOrder.begin(), countrySortOrder.end(), 74) -
+                                               countrySortOrder.begin());
+  press(*location->countrySelector);
+  ASSERT_TRUE(turnsUntil([&] { return !location->finishButton->bDisabled; }));
+  press(*location->finishButton);
+  engine->frame(root);
+  EXPECT_EQ(nullptr, root->getTop()) << "the wizard has ended";
+  EXPECT_TRUE(config->bNetworkSetUp);
+
+  // Written to the configuration file and read back.
+  globals->saveUserData();
+  GameConfigurationFile reread;
+  EXPECT_TRUE(reread.bNetworkSetUp);
+  EXPECT_EQ(NetAddress(NetAddress::LOOPBACK, masterPort), reread.masterServer);
+
+  EXPECT_EQ(0, web.stop());
+  EXPECT_EQ(0, master.stop());
+}
+
+// The engine applies a change of full screen by restarting its graphics; this reads what the page
+// handed to the graphics service.
+TEST_F(NetworkWizardGlTest, FullScreenIsLeftForTheTestAndRestoredByEveryWayOut) {
+  // The web stand-in stopped: the test fails and the wizard still leads on.
+  {
+    testsupport::RunningTool web{"webservice", {"--listen", "127.0.0.1:0"}};
+    const std::uint16_t webPort = listeningPort(web);
+    ASSERT_NE(0, webPort);
+    engine->pXafNetwork->webService = u"127.0.0.1:" + fromUtf8(std::to_string(webPort));
+    EXPECT_EQ(0, web.stop());
+  }
+  config->bNetworkSetUp = false;
+  config->bFullScreen = true;
+  globals->applyConfiguration(-1, -1);
+  ASSERT_TRUE(engine->pXafGraphics->bFullScreen);
+
+  // Leaving by Next or by Cancel.
+  for (bool bNext : {true, false}) {
+    SCOPED_TRACE(bNext ? "Next" : "Cancel");
+    config->masterServer = NetAddress(0x0a000001, 1);
+    auto* page = openWizard();
+    EXPECT_TRUE(engine->pXafGraphics->bFullScreen);
+    EXPECT_FALSE(page->desktopCheckbox->bHidden);
+    press(*page->nextButton);
+    EXPECT_FALSE(engine->pXafGraphics->bFullScreen) << "the first Next switches to a window";
+    EXPECT_TRUE(page->desktopCheckbox->bHidden);
+    EXPECT_FALSE(page->uploader);
+    EXPECT_EQ(NetAddress(), config->masterServer);
+    if (bNext) {
+      press(*page->nextButton);
+      ASSERT_TRUE(page->uploader) << "the second Next starts the test";
+      ASSERT_TRUE(turnsUntil([&] { return !page->nextButton->bDisabled; }));
+      const std::vector<UString> lines(page->viewer->lines.begin(), page->viewer->lines.end());
+      ASSERT_GE(lines.size(), 3u);
+      EXPECT_EQ(page->uploader->errorText, lines[lines.size() - 3]);
+      EXPECT_EQ(engine->pLanguage->getText(CHECKCONNECTION), lines[lines.size() - 2]);
+      EXPECT_EQ(engine->pLanguage->getText(NETTESTFAIL1), lines.back());
+      keep(drawContext(*root), "wizard-test-failed");
+      EXPECT_EQ(NetAddress(), config->masterServer);
+      press(*page->nextButton);
+      EXPECT_NE(nullptr, dynamic_cast<ContextSpeedTest*>(root->getTop()));
+      root->getTop()->bFinished = true;
+    } else {
+      page->bFinished = true;
+    }
+    engine->frame(root);
+    EXPECT_EQ(nullptr, root->getTop());
+    EXPECT_TRUE(config->bFullScreen);
+    EXPECT_TRUE(engine->pXafGraphics->bFullScreen) << "restored";
+  }
+  // Deleted by its owner, the page not on the stack.
+  auto page = std::make_unique<ContextNetworkWizard1>();
+  page->nextButton->bClicked = true;
+  page->tickContents(0.0, 0.0);
+  EXPECT_FALSE(engine->pXafGraphics->bFullScreen);
+  page.reset();
+  EXPECT_TRUE(engine->pXafGraphics->bFullScreen) << "restored on deletion";
+
+  config->bFullScreen = false;
+  globals->applyConfiguration(-1, -1);
+}
 
 TEST_F(NetworkWizardGlTest, TheLocationPageAfterChoosingFrance) {
   auto* page = new ContextLocation;
