@@ -65,7 +65,7 @@ class ContextCutscene : public ContextBlender {
   // The screen is covered within a second.
   void fadeOut();
   // The current music fades to silence over the seconds and stops being the current music.
-  void musicOut(double fadeSeconds = 1.0);
+  static void musicOut(double fadeSeconds = 1.0);
   // The music becomes the current music, played from its beginning, unless it is already; the
   // music it replaces stops at once.
   static void switchMusic(SoundStream* newMusic);

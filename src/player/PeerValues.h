@@ -47,3 +47,12 @@ inline constexpr std::int32_t WAVE_COUNT = 121;
 inline bool isWave(std::int32_t wave) { return wave >= 0 && wave < WAVE_COUNT; }
 
 }  // namespace PeerValues
+
+namespace PeerValues {
+
+// The in-game overlay stacks: 1 the opening story, 2 to 13 before planets 1 to 12, 14 the ending.
+inline constexpr std::int32_t FIRST_STACK_TYPE = 1;
+inline constexpr std::int32_t LAST_STACK_TYPE = 14;
+inline bool isStackType(std::int32_t type) { return type >= FIRST_STACK_TYPE && type <= LAST_STACK_TYPE; }
+
+}  // namespace PeerValues

@@ -9,21 +9,25 @@
 #include "core/PropertyContainer.h"
 #include "core/PropertyPointer.h"
 #include "core/ResourceManager.h"
+#include "core/RuntimeClass.h"
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
 #include "net/Node.h"
 #include "net/XafNetwork.h"
+#include "platform/InputTypes.h"
 #include "player/GameEffects.h"
 #include "render/Context.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
 #include "render/ScreenTransition.h"
+#include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
 #include "runtime/TextTable.h"
 #include "runtime/Xaf.h"
+#include "runtime/XafInput.h"
 #include "session/GameController.h"
 #include "session/MyRootObjectCalls.h"
 #include "session/PlayerInfo.h"
@@ -39,6 +43,27 @@ PlayerInfo* asPlayer(BasicLink* link) { return xafCast<PlayerInfo>(static_cast<X
 void clearScreenTransition() {
   if (global && global->contextManager && global->contextManager->transitionOverlay)
     global->contextManager->transitionOverlay->target = 0.0f;
+}
+
+// A new object of a later folder's class, made through the class registry; null when none is
+// registered under the ID.
+Context* makeByID(std::uint32_t classID) {
+  const RuntimeClass* record = RuntimeClassManager::getInstance()->findByID(classID);
+  return record ? record->create<Context>() : nullptr;
+}
+
+// Escape, Pause (the touch pause button sends Escape) or a configured joystick menu button.
+bool isPauseKey(std::int32_t code) {
+  if (code == platform::DIK_ESCAPE || code == platform::DIK_PAUSE) return true;
+  if (code == 0 || !global || !global->gameConfiguration) return false;
+  for (const std::int32_t button : global->gameConfiguration->joystickMenu)
+    if (button != 0 && code == button) return true;
+  return false;
+}
+
+bool wasChatKeyReleased() {
+  return xaf && xaf->pXafInput && global && global->gameConfiguration &&
+         xaf->pXafInput->wasKeyReleased(global->gameConfiguration->keyChat);
 }
 
 const char16_t* text(int key) {
@@ -119,9 +144,12 @@ void MyRootObject::server_playerDisconnected(Node& node) {
 void MyRootObject::tick(double time, double dt) {
   if (ClientSideScope side; side.runs()) {
     const std::int32_t gameType = THEROLE->gameType;
-    if ((gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET) && chatEntry && chatEntry->bFinished) {
-      delete chatEntry;
-      chatEntry = nullptr;
+    if (gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET) {
+      if (!chatEntry && wasChatKeyReleased()) chatEntry = makeByID(CHAT_ENTRY_CLASS_ID);
+      if (chatEntry && chatEntry->bFinished) {
+        delete chatEntry;
+        chatEntry = nullptr;
+      }
     }
   }
   // The chat entry is no part of the world: the root runs and draws it.
@@ -131,6 +159,22 @@ void MyRootObject::tick(double time, double dt) {
     if (ClientSideScope side; side.runs()) contextOverlay->update(time, dt);
   } else {
     XafBase::tick(time, dt);
+  }
+  if (ServerSideScope side; side.runs()) openPauseMenuOnKey();
+}
+
+void MyRootObject::openPauseMenuOnKey() {
+  if (!playerInfoList) return;
+  for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next()) {
+    const PlayerInfo* player = asPlayer(it.current);
+    if (!player || !isPauseKey(player->controls.keyPressed)) continue;
+    if (!contextOverlay) {
+      Context* menu = makeByID(PAUSE_MENU_CLASS_ID);
+      XAF_ASSERT(menu != NULL);
+      registerNew(menu);
+      setContextOverlay(menu);
+    }
+    return;
   }
 }
 

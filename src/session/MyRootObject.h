@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/Packet.h"
+#include "core/RuntimeClass.h"
 #include "core/UString.h"
 #include "player/SessionRoot.h"
 
@@ -29,14 +30,20 @@ class MyRootObject : public SessionRoot {
   static constexpr std::int32_t MAX_PLAYER_IDS = 16;
   // The longest system message on the wire, in characters.
   static constexpr std::int32_t MAX_MESSAGE_LENGTH = 256;
+  // The front end's classes that the root makes through the class registry: the pause menu and
+  // the chat entry.
+  static constexpr std::uint32_t PAUSE_MENU_CLASS_ID = 0x058a88f5;
+  static constexpr std::uint32_t CHAT_ENTRY_CLASS_ID = RuntimeClass::engineClassID(u"ContextChatEntry");
 
   MyRootObject() = default;
   // Net-deletes the open overlay, then the root's own part.
   ~MyRootObject() override;
 
   // --- XafBase operations ---
-  // An open chat entry (closed once finished); then, with an overlay open, only the player list
-  // (the game stands still, the controls flow), otherwise the whole world.
+  // Clients of network games: a chat entry opened by the chat key's release, closed once
+  // finished; an open chat entry runs. Then, with an overlay open, only the player list (the game
+  // stands still, the controls flow), otherwise the whole world. Last, on the server, the first
+  // player's pause key opens the pause menu.
   void tick(double time, double dt) override;
   // The overlay instead of the world while one is open (nothing on the second local player's
   // role), otherwise the world; then an open chat entry.
@@ -96,4 +103,7 @@ class MyRootObject : public SessionRoot {
  private:
   // Registers a new object with the current role, as the creation of game objects requires.
   static void registerNew(XafBase* object);
+  // Server: the first player in list order whose controls bring a pause key opens the pause menu,
+  // unless an overlay is open.
+  void openPauseMenuOnKey();
 };

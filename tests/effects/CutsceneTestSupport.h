@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../support/AudioTestSupport.h"
+#include "ScopedSceneRow.h"
 #include "TextEffectsTest.h"
 #include "core/ChildIterator.h"
 #include "core/LocalRandom.h"
@@ -194,21 +195,4 @@ class StoryCutsceneTest : public CutsceneTest {
   int voicesInUse(const char16_t* sound) { return mixer().sampleGetChannels(sounds[sound]->pSample); }
 
   std::map<UString, std::unique_ptr<Sound>> sounds;
-};
-
-// Fills places of the scene table for one test and puts back what was there.
-class ScopedSceneRow {
- public:
-  ScopedSceneRow(std::int32_t stackType, std::initializer_list<CutsceneTable::Maker> makers) : stackType(stackType) {
-    auto maker = makers.begin();
-    for (std::int32_t place = 0; place < CutsceneTable::PLACES; ++place)
-      saved[place] = CutsceneTable::fill(stackType, place, maker != makers.end() ? *maker++ : nullptr);
-  }
-  ~ScopedSceneRow() {
-    for (std::int32_t place = 0; place < CutsceneTable::PLACES; ++place) CutsceneTable::fill(stackType, place, saved[place]);
-  }
-
- private:
-  std::int32_t stackType;
-  CutsceneTable::Maker saved[CutsceneTable::PLACES] = {};
 };

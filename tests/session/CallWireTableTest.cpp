@@ -14,6 +14,7 @@
 #include "core/Packet.h"
 #include "core/RuntimeClass.h"
 #include "core/TextUtils.h"
+#include "effects/OverlayStackCalls.h"
 #include "enemy/AsteroidCalls.h"
 #include "enemy/BossChickenCalls.h"
 #include "enemy/BossClothesCalls.h"
@@ -372,6 +373,7 @@ TEST_F(CallWireTableTest, EveryCallWritesItsRecordedBytes) {
   wire(new PlayerRelayControlsRpc(&target, v), 0x15280033, "sc-", u"_42d74159", "03 26 4a b3 d1");
   wire(new PlayerSetPingRpc(&target, 0.123f), 0x9527e776, "sc-", u"_42d74159", "03 df 2f");
   wire(new PlayerSendChatMessageRpc(&target, u"gg"), 0x486a9aeb, "s-x", u"_42d74159", "03 02 0c 0c");
+  wire(new OverlayStackSetTypeRpc(&target, 3), 0xe78c9a80, "sc-", u"_02613118", "03 03");
   wire(new StarfieldSetSpeedRpc(&target, v, true), 0xb364b2e3, "-c-", u"_1cef93a5", "03 26 4a b3 d1 01");
 
   // The engine's own.

@@ -277,6 +277,8 @@ TEST_F(PlayerInputTest, OnlyThePauseCodesGoOutAsTheKeyPressedTheLowestFirst) {
     }
     EXPECT_EQ(c.key, seen);
     for (int code : c.codes) hold(code, false);
+    // A pause code opens the pause menu, which holds the keys while it is open.
+    onServer([&] { root(server())->closeContextOverlay(); });
     frames(6);
   }
 }
@@ -545,6 +547,8 @@ TEST_F(PlayerInputTest, TouchButtonsReachTheServerOnceAndFingersFireByTheFiringM
   };
   EXPECT_EQ(1, pressesWhileHeld(HudContext::touchMenuButtonPos, [&] { return controls.keyPressed == 1; }))
       << "the pause button is Escape, once";
+  onServer([&] { root(server())->closeContextOverlay(); });  // the pause menu it opened
+  frames(6);
   // (The super weapon takes the press edge for itself.)
   EXPECT_EQ(1, pressesWhileHeld(HudContext::touchMissileButtonPos, [&] { return controls.bMissile; }));
   EXPECT_FALSE(bFired) << "a finger on a button does not steer, so it does not fire in automatic either";

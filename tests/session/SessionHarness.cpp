@@ -50,6 +50,7 @@
 #include "render/FontQuad.h"
 #include "render/GameGlobal.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundChannel.h"
 #include "runtime/SoundStream.h"
@@ -578,10 +579,11 @@ void SessionHarness::SetUp() {
   records = static_cast<RecordingProfiles*>(globals->profileManager);
   configuration = static_cast<RecordingConfiguration*>(globals->gameConfiguration);
   // Found first by its ID, this record stands for the game's story stack while the fixture runs.
-  storyOverlayClass = std::make_unique<RuntimeClass>(StoryOverlay::CLASS_ID,
-                                                     RuntimeClass::gameClassName(StoryOverlay::CLASS_ID),
-                                                     &RecordingStoryOverlay::staticClass(),
-                                                     runtime_class_detail::factoryOf<RecordingStoryOverlay>());
+  if (bRecordingStories)
+    storyOverlayClass = std::make_unique<RuntimeClass>(StoryOverlay::CLASS_ID,
+                                                       RuntimeClass::gameClassName(StoryOverlay::CLASS_ID),
+                                                       &RecordingStoryOverlay::staticClass(),
+                                                       runtime_class_detail::factoryOf<RecordingStoryOverlay>());
   globals->contextManager = new ContextManager;
   previousEffects = GameEffects::install(&effects);
 
@@ -594,6 +596,12 @@ void SessionHarness::SetUp() {
     manager.addResource(font.get(), name);
     resources.push_back(std::move(font));
   }
+  // The globals hold the fonts as the loader leaves them.
+  globals->fontTiny = findFont(u"fontTiny");
+  globals->fontSmall = findFont(u"fontSmall");
+  globals->fontSmallOutline = findFont(u"fontSmallOutline");
+  globals->fontMedium = findFont(u"fontMedium");
+  globals->fontLarge = findFont(u"fontLarge");
   // The shots' skins and those of their hit effects.
   addSkins(u"bulletDefault", {{8, 16}, {12, 20}});
   addSkins(u"bulletFork", {{10, 18}, {12, 22}});
@@ -659,6 +667,12 @@ void SessionHarness::SetUp() {
   addSkins(u"crosshair", {{32, 32}});
   addSkins(u"hud-touchscreen", {{50, 50}, {48, 48}, {46, 46}, {44, 44}, {42, 42}});
   addSkins(u"gui-game-scoreboard", {{210, 100}});
+  // The in-game overlays': the dialog and button frames, the edit box, the players' pointers, and
+  // the menus' sounds.
+  addSkins(u"gui-game-button", std::vector<GlyphBox>(3, GlyphBox{64, 50}));
+  addSkins(u"gui-game-editbox", std::vector<GlyphBox>(2, GlyphBox{64, 50}));
+  addSkins(u"mousePointer", {{32, 32}});
+  addSounds({u"mouseClick", u"pop"});
   current = this;
   startSession();
 }

@@ -35,7 +35,9 @@
 //   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames; the enemy
 //   shots' "bulletPurpleBolt", "bulletZigZag", "thickLaser" (THICK_LASER_LENGTH wide),
 //   "taperBeamGreen", "taperBeamRed" and "taperBeamYolk"; the HUD's: "hud" (five), "progressBoss"
-//   (two), "crosshair", "hud-touchscreen" (five), "gui-game-scoreboard"; and the pickups': "coin" (eight 32 × 32
+//   (two), "crosshair", "hud-touchscreen" (five), "gui-game-scoreboard"; the in-game overlays':
+//   "gui-game-button" (three), "gui-game-editbox" (two), "mousePointer" and the sounds "mouseClick"
+//   and "pop"; and the pickups': "coin" (eight 32 × 32
 //   frames), "food" (nine), "redherring", "giftbox", "giftbow" (four each), "atom" (eight), all
 //   48 × 48, "circleBlur" and their sounds "coinSound", "eat1" to "eat5", "switchWeaponSound" and
 //   "powerupWeaponSound".
@@ -49,7 +51,8 @@
 //   `bStoryStates` set in a fixture's constructor, it plays from state 1 instead. The story
 //   overlays are RecordingStoryOverlay, registered for the fixture under the stack's class ID: a
 //   client's copy asks to close once open for `storySeconds`; `storyOverlays` lists each one given
-//   its type, on each machine, since the session started (a parked story is not listed).
+//   its type, on each machine, since the session started (a parked story is not listed). A fixture
+//   that clears `bRecordingStories` in its constructor plays the game's own stacks instead.
 // - The effects seam filled with a recording double, `effects` (bonus notices, which stand in the
 //   HUD as RecordingEffects::Notice, message lines, speech bubbles, starfield layers, warning
 //   rings, laser flashes, chain strips and voices, shockwave rings, big flares, missile exhausts,
@@ -644,6 +647,9 @@ class SessionHarness : public RenderTest {
   // Set in a fixture's constructor (or before restartSession): a new game plays its states from
   // the opening story on instead of being parked.
   bool bStoryStates = false;
+  // Set in a fixture's constructor: the story stacks are RecordingStoryOverlay (cleared: the
+  // game's own, with the scenes of the scene table).
+  bool bRecordingStories = true;
   // Set in a fixture's constructor: a cleared wave leads on through the states to the next one.
   // Otherwise (and without `bStoryStates`) the controller is parked as soon as a wave is cleared,
   // so that a test's own waves are never followed by the plan's.

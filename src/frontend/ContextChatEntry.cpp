@@ -1,0 +1,44 @@
+#include "frontend/ContextChatEntry.h"
+
+#include "core/ClientSideScope.h"
+#include "frontend/DialogFrame.h"
+#include "frontend/TextEntryItem.h"
+#include "generated/TextKey.h"
+#include "platform/InputTypes.h"
+#include "runtime/TextTable.h"
+#include "runtime/Xaf.h"
+#include "runtime/XafGraphics.h"
+#include "runtime/XafInput.h"
+#include "session/MyRootObject.h"
+#include "session/PlayerInfo.h"
+
+XAF_REGISTER_CLASS(ContextChatEntry, Context)
+
+static_assert(MyRootObject::CHAT_ENTRY_CLASS_ID == RuntimeClass::engineClassID(u"ContextChatEntry"));
+
+ContextChatEntry::ContextChatEntry() {
+  const std::int32_t halfWidth = xaf->pXafGraphics->screenWidth / 2;
+  const std::int32_t halfHeight = xaf->pXafGraphics->screenHeight / 2;
+  addChild(new DialogFrame(0.0f, static_cast<float>(-halfHeight), 0.0f,
+                           static_cast<float>(xaf->pXafGraphics->screenWidth - FRAME_MARGIN),
+                           static_cast<float>(FRAME_HEIGHT), false, UString()));
+  auto* field = new TextEntryItem(static_cast<float>(FIELD_X), static_cast<float>(FIELD_RISE - halfHeight), 0.0f,
+                                  &chatText, MAX_CHAT_LENGTH, UString(xaf->pLanguage->getText(SENDCHATMESSAGE)),
+                                  UString());
+  field->setWidth(halfWidth);
+  // It takes typing wherever the pointer is.
+  field->bForceHighlight = true;
+  addChild(field);
+}
+
+void ContextChatEntry::tickContents(double time, double dt) {
+  Context::tickContents(time, dt);
+  const XafInput& keys = *xaf->pXafInput;
+  if (keys.wasKeyReleased(platform::DIK_RETURN)) {
+    auto* root = xafCast<MyRootObject>(SessionRoot::current());
+    if (ClientSideScope side; side.runs() && root && !chatText.empty())
+      if (PlayerInfo* local = root->findLocalPlayerInfo()) local->sendChatMessage(chatText);
+    bFinished = true;
+  }
+  if (keys.wasKeyReleased(platform::DIK_ESCAPE)) bFinished = true;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The one-line chat input of a network game: a frame along the bottom of the screen with a text
+// field that takes every typed character while it is open. The session root opens it when the
+// chat key is released, runs and draws it over the game, and deletes it once it has finished.
+// Return sends the line as the local player's chat message (nothing for an empty line), Escape
+// closes it without sending; the keypad's Enter does nothing. The line is not kept.
+
+#include <cstdint>
+
+#include "core/UString.h"
+#include "render/Context.h"
+
+class ContextChatEntry : public Context {
+  XAF_DECLARE_CLASS(ContextChatEntry)
+
+ public:
+  // The longest line, well within what a chat message may carry.
+  static constexpr std::int32_t MAX_CHAT_LENGTH = 25;
+  // The frame is this much narrower than the screen and this tall.
+  static constexpr std::int32_t FRAME_MARGIN = 100;
+  static constexpr std::int32_t FRAME_HEIGHT = 140;
+  // The text field's centre, from the screen's centre and bottom edge.
+  static constexpr std::int32_t FIELD_X = 75;
+  static constexpr std::int32_t FIELD_RISE = 30;
+
+  // The frame and the text field, captioned in the current language.
+  ContextChatEntry();
+
+  // --- Context operations replaced ---
+  // The frame and the field (the character typed in this frame); then Return's release sends a
+  // line that is not empty and finishes, Escape's release finishes.
+  void tickContents(double time, double dt) override;
+
+  // --- fields ---
+  UString chatText;  // the line typed so far
+};

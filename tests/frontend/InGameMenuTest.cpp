@@ -1,0 +1,206 @@
+// The pause menu of a session: the pause keys that open it on the server, the close keys and
+// buttons on the clients, the game standing still while it is open, and the other players'
+// pointers that a network game shows over it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "../session/SessionHarness.h"
+#include "core/ResourceManager.h"
+#include "frontend/MenuItemButton.h"
+#include "frontend/MenuItemConfigCheckbox.h"
+#include "frontend/OverlayPointer.h"
+#include "net/NetRole.h"
+#include "platform/InputTypes.h"
+#include "render/Global.h"
+#include "runtime/GameConfiguration.h"
+#include "runtime/XafInput.h"
+#include "render/FontQuad.h"
+#include "render/Quad.h"
+#include "render/Texture.h"
+#include "session/GameController.h"
+#include "session/MyRootObject.h"
+#include "session/PlayerInfo.h"
+
+namespace {
+
+using sessiontest::SessionHarness;
+
+class InGameMenuTest : public SessionHarness {
+ protected:
+  // The pause menu open on the machine; null when none is.
+  OverlayPointer* menuOn(NetRole& role) { return xafCast<OverlayPointer>(root(role)->contextOverlay); }
+  bool openEverywhere() {
+    const std::vector<NetRole*> all = machines();
+    return std::all_of(all.begin(), all.end(), [&](NetRole* role) { return menuOn(*role); });
+  }
+  bool closedEverywhere() {
+    const std::vector<NetRole*> all = machines();
+    return std::none_of(all.begin(), all.end(), [&](NetRole* role) { return root(*role)->contextOverlay; });
+  }
+  void hold(int code, bool bDown) { input->keys[static_cast<std::size_t>(code)] = bDown ? 0x80 : 0; }
+  // Down for a frame, then up for one.
+  void press(int code) {
+    hold(code, true);
+    frame();
+    hold(code, false);
+    frame();
+  }
+  int pauseMenusOnServer() {
+    int count = 0;
+    for (const auto& [uid, object] : server().objectMap) count += xafCast<OverlayPointer>(object) ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(InGameMenuTest, EscapeOpensTheMenuEverywhereAndTheGameStandsStillUntilASecondPressClosesIt) {
+  Client& ann = join(u"Ann");
+  frames(6);
+  hold(platform::DIK_ESCAPE, true);
+  ASSERT_TRUE(runUntil([&] { return openEverywhere(); }, 30));
+  // Held on: the press that opened it does not close it, and nothing ticks the game.
+  const double serverClock = controller(server())->timeInState;
+  const double clientClock = controller(ann)->timeInState;
+  const std::int32_t controlsFrame = player(server(), 0)->lastControlsFrame;
+  frames(30);
+  EXPECT_TRUE(openEverywhere()) << "held keeps it open";
+  EXPECT_EQ(serverClock, controller(server())->timeInState);
+  EXPECT_EQ(clientClock, controller(ann)->timeInState);
+  EXPECT_GT(player(server(), 0)->lastControlsFrame, controlsFrame) << "the controls still flow";
+
+  hold(platform::DIK_ESCAPE, false);
+  frame();
+  hold(platform::DIK_ESCAPE, true);
+  ASSERT_TRUE(runUntil([&] { return closedEverywhere(); }, 6)) << "closed by the next network tick";
+  hold(platform::DIK_ESCAPE, false);
+  frames(30);
+  EXPECT_TRUE(closedEverywhere()) << "the closing press does not reach the game and open it again";
+  EXPECT_GT(controller(server())->timeInState, serverClock) << "the game runs on";
+  EXPECT_EQ(0, pauseMenusOnServer());
+}
+
+TEST_F(InGameMenuTest, EachPauseKeyOpensOneMenuWhoeverPressesIt) {
+  join(u"Ann");
+  Client& ben = join(u"Ben");
+  global->gameConfiguration->joystickMenu = {16, 0};  // the first player's menu button on a key
+  struct Case {
+    const char* name;
+    std::function<void()> pause;
+  };
+  const Case cases[] = {
+      {"Escape on both machines in one frame", [&] { press(platform::DIK_ESCAPE); }},
+      {"Pause", [&] { press(platform::DIK_PAUSE); }},
+      {"the configured menu button", [&] { press(16); }},
+      // What the HUD's touch pause button sends.
+      // What the HUD's touch pause button latches on the client.
+      {"the touch pause button", [&] { player(ben, 1)->keyLatch = PlayerInfo::TOUCH_PAUSE_KEY; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.pause();
+    ASSERT_TRUE(runUntil([&] { return openEverywhere(); }, 30));
+    EXPECT_EQ(1, pauseMenusOnServer());
+    onServer([&] { root(server())->closeContextOverlay(); });
+    ASSERT_TRUE(runUntil([&] { return closedEverywhere(); }, 12));
+    EXPECT_EQ(0, pauseMenusOnServer());
+  }
+  press(30);  // a key no pause is bound to
+  frames(12);
+  EXPECT_TRUE(closedEverywhere());
+}
+
+TEST_F(InGameMenuTest, ResumeClosesTheMenuAndQuitEndsTheGameOnceTheCloseDelayHasPassed) {
+  Client& ann = join(u"Ann");
+  press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return menuOn(ann) != nullptr; }, 30));
+  // At once, a click is the press that opened the menu.
+  menuOn(ann)->quitButton->bClicked = true;
+  frame();
+  EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
+  frames(10);
+  menuOn(ann)->quitButton->bClicked = true;
+  frame();
+  EXPECT_EQ(NetRole::QUIT_USER, ann.quitReason);
+  EXPECT_EQ(NetRole::QUIT_NONE, server().quitReason);
+  EXPECT_TRUE(openEverywhere()) << "the network manager ends the game, not the menu";
+
+  menuOn(ann)->resumeButton->bClicked = true;
+  ASSERT_TRUE(runUntil([&] { return closedEverywhere(); }, 6));
+}
+
+TEST_F(InGameMenuTest, TheMuteBoxIsTheConfigurationsAndAMousePlayersPointerComesBack) {
+  Client& ann = join(u"Ann");
+  XafInput& keys = *xaf->pXafInput;
+  keys.setInputMode(INPUT_MODE_MOUSE);
+  keys.setMousePosition(123.0f, 45.0f, 0.0f);
+  press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return menuOn(ann) != nullptr; }, 30));
+  // The input maps the pointer to the screen's pixels and back.
+  EXPECT_NEAR(123.0f, menuOn(ann)->savedPointer.x, 0.5f);
+  EXPECT_NEAR(45.0f, menuOn(ann)->savedPointer.y, 0.5f);
+  auto* mute = dynamic_cast<MenuItemConfigCheckbox*>(static_cast<XafBase*>(menuOn(ann)->lastChild));
+  ASSERT_NE(nullptr, mute);
+  EXPECT_EQ(&global->gameConfiguration->bMuteAudio, mute->variable);
+  EXPECT_EQ(MenuItem::CAPTION_RIGHT, mute->captionLocation);
+  keys.setMousePosition(400.0f, 300.0f, 0.0f);
+  frames(10);
+  press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return closedEverywhere(); }, 12));
+  EXPECT_NEAR(123.0f, keys.pointerPosition.x, 0.5f);
+  EXPECT_NEAR(45.0f, keys.pointerPosition.y, 0.5f);
+}
+
+// What one draw of the open menu on a machine shows of the players: the pointer sprites' count
+// and the colours the names are drawn in.
+struct PlayersDrawn {
+  int pointers = 0;
+  std::vector<std::uint32_t> nameColours;
+};
+
+class NetworkMenuTest : public InGameMenuTest {
+ protected:
+  PlayersDrawn drawMenu(NetRole& role) {
+    ResourceManager& resources = *coreServices().resourceManager;
+    const void* pointerTexture = dynamic_cast<Texture*>(resources.find(true, u"mousePointer"))->dxTexture.get();
+    auto* font = dynamic_cast<FontQuad*>(resources.find(true, u"fontSmall"));
+    const void* fontTexture = dynamic_cast<const Quad*>(font->getSymbol(u'A').pBaseQuad)->pTexture->dxTexture.get();
+    device->clearRecords();
+    asRole(role, [&] { root(role)->render(); });
+    PlayersDrawn drawn;
+    for (const auto& record : device->draws()) {
+      if (record.texture == pointerTexture) ++drawn.pointers;
+      if (record.texture == fontTexture && std::find(drawn.nameColours.begin(), drawn.nameColours.end(),
+                                                     record.textureFactor) == drawn.nameColours.end())
+        drawn.nameColours.push_back(record.textureFactor);
+    }
+    return drawn;
+  }
+};
+
+TEST_F(NetworkMenuTest, ALanGameOfThreeShowsTheOtherTwoPointersWithTheirNamesAndASoloGameNone) {
+  Client& ann = join(u"Ann");
+  join(u"Ben");
+  join(u"Cat");
+  press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return openEverywhere(); }, 30));
+  const PlayersDrawn drawn = drawMenu(ann);
+  EXPECT_EQ(2, drawn.pointers);
+  for (std::int32_t id : {1, 2})
+    EXPECT_NE(drawn.nameColours.end(), std::find(drawn.nameColours.begin(), drawn.nameColours.end(),
+                                                 PlayerInfo::playerID2color(id).argb))
+        << "player " << id;
+  EXPECT_EQ(drawn.nameColours.end(), std::find(drawn.nameColours.begin(), drawn.nameColours.end(),
+                                               PlayerInfo::playerID2color(0).argb))
+      << "not Ann's own";
+
+  options.gameType = NetRole::GAME_LOCAL;
+  restartSession();
+  Client& solo = join(u"Solo");
+  press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return menuOn(solo) != nullptr; }, 30));
+  EXPECT_EQ(0, drawMenu(solo).pointers);
+}
+
+}  // namespace
