@@ -12,9 +12,8 @@
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
 
-XAF_REGISTER_CLASS(ContextChatEntry, Context)
-
-static_assert(MyRootObject::CHAT_ENTRY_CLASS_ID == RuntimeClass::engineClassID(u"ContextChatEntry"));
+// Registered by the ID the root makes it by: not one of the engine's named classes.
+XAF_REGISTER_GAME_CLASS(ContextChatEntry, Context, MyRootObject::CHAT_ENTRY_CLASS_ID)
 
 ContextChatEntry::ContextChatEntry() {
   const std::int32_t halfWidth = xaf->pXafGraphics->screenWidth / 2;

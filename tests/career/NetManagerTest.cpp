@@ -110,13 +110,7 @@ class NetManagerTest : public sessiontest::SessionHarness {
     SessionHarness::SetUp();
     // The engine turn begins its own scenes.
     graphics->dxDevice->EndScene();
-    FontQuad* Global::*fonts[] = {&Global::fontTiny, &Global::fontSmall, &Global::fontSmallOutline,
-                                  &Global::fontMedium, &Global::fontLarge};
-    const char16_t* names[] = {u"fontTiny", u"fontSmall", u"fontSmallOutline", u"fontMedium", u"fontLarge"};
-    for (int i = 0; i < 5; ++i)
-      global->*fonts[i] = static_cast<FontQuad*>(engine->pResourceManager->find(true, names[i]));
-    addSkins(u"gui-game-button", {{64, 50}, {64, 50}, {64, 50}});
-    addSkins(u"gui-game-editbox", {{64, 50}, {64, 50}});
+    // The harness gives the fonts and the button and edit-box frames; the screen needs these too.
     addSkins(u"percentageBar", {{100, 10}, {100, 10}});
     addSkins(u"worldmap", {{256, 128}});
     addSkins(u"pushpin", {{8, 8}, {8, 8}});
