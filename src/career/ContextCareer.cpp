@@ -23,7 +23,6 @@
 namespace {
 
 constexpr UColor HINT_COLOUR{0xff800000u};
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 // The hint lines stand this far inside the radios' column and this far below a radio.
 constexpr float HINT_INSET = 30.0f;
 constexpr float HINT_DROP = 15.0f;

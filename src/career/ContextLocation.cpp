@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 constexpr float MAP_SCALE = 0.8f;
 
 UString text(int key) { return UString(xaf->pLanguage->getText(key)); }
@@ -29,7 +28,7 @@ GameConfiguration& configuration() { return *global->gameConfiguration; }
 ContextLocation::ContextLocation() {
   bAutoDelete = true;
   underlay = global->backgroundContext;
-  const auto top = static_cast<float>(cornerY), right = static_cast<float>(cornerX);
+  const auto top = static_cast<float>(cornerY);
   countrySelector = new MenuItemCountry(0.0f, top, 0.0f, &configuration().country, text(SELECTYOURCOUNTRY),
                                         text(SELECTYOURCOUNTRYHINT));
   addItem(countrySelector);
@@ -49,12 +48,7 @@ ContextLocation::ContextLocation() {
   hints->addMessage(text(WORLDMAPHINT1));
   hints->addMessage(text(WORLDMAPHINT2));
   addChild(hints);
-  auto* cancel = new MenuItemBack(80.0f - right, -top, 0.0f, text(CANCEL), UString());
-  cancel->setWidth(CORNER_BUTTON_WIDTH);
-  addItem(cancel);
-  finishButton = new MenuItemButton(right - 80.0f, -top, 0.0f, text(FINISH), UString());
-  finishButton->setWidth(CORNER_BUTTON_WIDTH);
-  addItem(finishButton);
+  finishButton = addCornerButtons(text(CANCEL), text(FINISH));
 }
 
 bool ContextLocation::isPointerOverMap() const {

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 // The first activation fades the music out over this many seconds.
 constexpr float MUSIC_FADE_SECONDS = 1.0f;
 

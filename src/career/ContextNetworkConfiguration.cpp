@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 constexpr UColor WHITE{0xffffffffu};
 constexpr std::int32_t MIN_PLAYERS = 2, MAX_PLAYERS = 4;
 constexpr float COUNTRY_X = 128.0f;
@@ -34,7 +33,7 @@ ContextNetworkConfiguration::ContextNetworkConfiguration() {
   bAutoDelete = true;
   underlay = global->backgroundContext;
   GameConfiguration& config = configuration();
-  const auto top = static_cast<float>(cornerY), right = static_cast<float>(cornerX);
+  const auto top = static_cast<float>(cornerY);
   const auto spacing = static_cast<float>(itemSpacing);
   auto* title = new TextLabel(Vector3f(0.0f, top, 0.0f), text(NETCONFIGTITLE), &fontLarge(), WHITE);
   title->flags |= TEXT_VCENTRE;
@@ -51,12 +50,7 @@ ContextNetworkConfiguration::ContextNetworkConfiguration() {
   countrySelector = new MenuItemCountry(COUNTRY_X, -spacing, 0.0f, &config.country, text(SELECTYOURCOUNTRY),
                                         text(SELECTYOURCOUNTRYHINT));
   addItem(countrySelector);
-  auto* cancel = new MenuItemBack(80.0f - right, -top, 0.0f, text(CANCEL), UString());
-  cancel->setWidth(CORNER_BUTTON_WIDTH);
-  addItem(cancel);
-  nextButton = new MenuItemButton(right - 80.0f, -top, 0.0f, text(NEXT), UString());
-  nextButton->setWidth(CORNER_BUTTON_WIDTH);
-  addItem(nextButton);
+  nextButton = addCornerButtons(text(CANCEL), text(NEXT));
 }
 
 void ContextNetworkConfiguration::updateMaxPlayers() {

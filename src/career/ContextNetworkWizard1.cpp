@@ -22,7 +22,6 @@ namespace {
 Context* makeNetworkWizard() { return new ContextNetworkWizard1; }
 const ScreenRegistry::Filler networkWizardScreen(ScreenRegistry::NETWORK_WIZARD, &makeNetworkWizard);
 
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 
 }  // namespace
 
@@ -31,19 +30,13 @@ ContextNetworkWizard1::ContextNetworkWizard1()
       bSavedFullScreen(options().bFullScreen),
       bRunOnDesktop(!options().bNetworkSetUp) {
   viewer = new MessageViewer;
-  // The viewer's lines centred on the screen's middle.
-  viewer->position = Vector3f(0.0f, -0.5f * static_cast<float>(viewer->maxLines) * viewer->lineSpacing, 0.0f);
+  viewer->centreOnScreen();
   addChild(viewer);
   viewer->addMessage(text(NETTESTINTRO1));
   viewer->addMessage(UString());
   for (std::int32_t key : {NETTESTINTRO2, NETTESTINTRO3, NETTESTINTRO4}) viewer->addMessage(text(key));
   const auto top = static_cast<float>(cornerY), right = static_cast<float>(cornerX);
-  auto* cancel = new MenuItemBack(80.0f - right, -top, 0.0f, text(CANCEL), UString());
-  cancel->setWidth(CORNER_BUTTON_WIDTH);
-  addItem(cancel);
-  nextButton = new MenuItemButton(right - 80.0f, -top, 0.0f, text(NEXT), UString());
-  nextButton->setWidth(CORNER_BUTTON_WIDTH);
-  addItem(nextButton);
+  nextButton = addCornerButtons(text(CANCEL), text(NEXT));
   helpButton = new MenuItemButton(0.0f, -top, 0.0f, text(HELP), UString());
   helpButton->setWidth(CORNER_BUTTON_WIDTH);
   addItem(helpButton);

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 constexpr UColor WHITE{0xffffffffu};
 // The burst that opens the measurement: particles flying out in every direction, each living a
 // third to half a second.
@@ -40,21 +39,15 @@ std::int32_t screenHeight() { return xaf->pXafGraphics ? xaf->pXafGraphics->scre
 ContextSpeedTest::ContextSpeedTest() : frameRate([] { return xaf->measuredFps; }) {
   bAutoDelete = true;
   underlay = global->backgroundContext;
-  const auto top = static_cast<float>(cornerY), right = static_cast<float>(cornerX);
+  const auto top = static_cast<float>(cornerY);
   auto* title = new TextLabel(Vector3f(0.0f, top, 0.0f), text(FPSTESTTITLE), &fontLarge(), WHITE);
   title->flags |= TEXT_VCENTRE;
   addChild(title);
   messages = new MessageViewer;
-  // Nine lines centred on the screen's middle.
-  messages->position = Vector3f(0.0f, -0.5f * static_cast<float>(messages->maxLines) * messages->lineSpacing, 0.0f);
+  messages->centreOnScreen();
   addChild(messages);
-  auto* cancel = new MenuItemBack(80.0f - right, -top, 0.0f, text(CANCEL), UString());
-  cancel->setWidth(CORNER_BUTTON_WIDTH);
-  addItem(cancel);
-  nextButton = new MenuItemButton(right - 80.0f, -top, 0.0f, text(NEXT), UString());
-  nextButton->setWidth(CORNER_BUTTON_WIDTH);
+  nextButton = addCornerButtons(text(CANCEL), text(NEXT));
   nextButton->bDisabled = true;
-  addItem(nextButton);
   progressBar = new PercentageBar(findTexture(u"percentageBar"), 0, 1);
   progressBar->setPosition(0.0f, static_cast<float>(-(screenHeight() / 4)), 0.0f);
   addChild(progressBar);

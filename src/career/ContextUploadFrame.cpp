@@ -9,26 +9,14 @@
 #include "generated/TextKey.h"
 #include "runtime/Xaf.h"
 
-namespace {
-
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
-
-}  // namespace
 
 ContextUploadFrame::ContextUploadFrame(std::int32_t titleKey, std::initializer_list<std::int32_t> lineKeys)
     : OptionsPage(text(titleKey)) {
   viewer = new MessageViewer;
-  // The viewer's lines centred on the screen's middle.
-  viewer->position = Vector3f(0.0f, -0.5f * static_cast<float>(viewer->maxLines) * viewer->lineSpacing, 0.0f);
+  viewer->centreOnScreen();
   addChild(viewer);
   for (std::int32_t key : lineKeys) viewer->addMessage(text(key));
-  const auto top = static_cast<float>(cornerY), right = static_cast<float>(cornerX);
-  auto* cancel = new MenuItemBack(80.0f - right, -top, 0.0f, text(CANCEL), UString());
-  cancel->setWidth(CORNER_BUTTON_WIDTH);
-  addItem(cancel);
-  nextButton = new MenuItemButton(right - 80.0f, -top, 0.0f, text(NEXT), UString());
-  nextButton->setWidth(CORNER_BUTTON_WIDTH);
-  addItem(nextButton);
+  nextButton = addCornerButtons(text(CANCEL), text(NEXT));
 }
 
 ContextUploadFrame::~ContextUploadFrame() = default;

@@ -6,15 +6,7 @@
 
 namespace {
 
-const CutsceneStationScene::Layout LAYOUT = {
-    .stage = 1,
-    .stationX = 4.0f,
-    .signSkin = u"underConstruction:0",
-    .bSignMirrored = true,
-    .signX = 3.6f,
-    .cameraX = 4.0f,
-    .cameraSeconds = 20.0,
-};
+constexpr CutsceneStationScene::Layout LAYOUT = CutsceneStationScene::underConstruction(1);
 
 const CutsceneScript constructionScript(u"CutsceneConstruction", {
     CutsceneScript::everyFrame<&CutsceneStationScene::placeSign>(u"placeSign"),

@@ -22,6 +22,17 @@ class CutsceneStationScene : public ContextCutscene {
     float cameraX;
     double cameraSeconds;  // the camera's move there, eased out
   };
+  // The station of the given stage at the right, the "under construction" sign beside it, and the
+  // camera's slow move there: the layout of the reports before the station is finished.
+  static constexpr Layout underConstruction(std::int32_t stage) {
+    return {.stage = stage,
+            .stationX = 4.0f,
+            .signSkin = u"underConstruction:0",
+            .bSignMirrored = true,
+            .signX = 3.6f,
+            .cameraX = 4.0f,
+            .cameraSeconds = 20.0};
+  }
   // The sign bobs this many units about its rest, this many halves of the screen's height below the
   // middle.
   static constexpr float SIGN_BOB = 4.0f;

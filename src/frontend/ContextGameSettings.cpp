@@ -25,7 +25,6 @@
 namespace {
 
 constexpr UColor WHITE{0xffffffffu};
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 constexpr std::int32_t KEYWORD_MAX_LENGTH = 15;
 // The advanced-options group and the box inside it.
 constexpr float GROUP_WIDTH = 320.0f, GROUP_HEIGHT = 160.0f;

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr UColor WHITE{0xffffffffu};
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 constexpr float FIRST_ROW_Y = 150.0f, ROW_HEIGHT = 30.0f;
 constexpr float NAME_X = -250.0f, WAVE_X = 100.0f, SCORE_X = 250.0f;
 constexpr double PULSE_RATE = 16.0;  // radians per second

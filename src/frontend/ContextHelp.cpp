@@ -15,7 +15,6 @@
 namespace {
 
 constexpr UColor WHITE{0xffffffffu};
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 
 UString text(int key) { return xaf && xaf->pLanguage ? UString(xaf->pLanguage->getText(key)) : UString(); }
 

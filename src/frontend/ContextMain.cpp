@@ -25,7 +25,6 @@ namespace {
 constexpr float LOGO_SCALE = 0.75f;
 // The logo's centre stands this far below the top edge.
 constexpr std::int32_t LOGO_DROP = 80;
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 
 UString text(int key) { return xaf && xaf->pLanguage ? UString(xaf->pLanguage->getText(key)) : UString(); }
 

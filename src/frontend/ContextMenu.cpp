@@ -8,6 +8,8 @@
 #include "core/Logger.h"
 #include "core/ObjectRefNode.h"
 #include "core/TextFormat.h"
+#include "frontend/MenuItemBack.h"
+#include "frontend/MenuItemButton.h"
 #include "frontend/NavigableItem.h"
 #include "render/Camera.h"
 #include "runtime/TextTable.h"
@@ -112,6 +114,17 @@ Vector3f ContextMenu::pointerToWorld(const Context& context, const Vector3f& poi
 void ContextMenu::addItem(NavigableItem* item) {
   addChild(item);
   addNavigationItem(item);
+}
+
+MenuItemButton* ContextMenu::addCornerButtons(const UString& cancelCaption, const UString& forwardCaption) {
+  const auto top = static_cast<float>(cornerY), right = static_cast<float>(cornerX);
+  auto* cancel = new MenuItemBack(80.0f - right, -top, 0.0f, cancelCaption, UString());
+  cancel->setWidth(CORNER_BUTTON_WIDTH);
+  addItem(cancel);
+  auto* forward = new MenuItemButton(right - 80.0f, -top, 0.0f, forwardCaption, UString());
+  forward->setWidth(CORNER_BUTTON_WIDTH);
+  addItem(forward);
+  return forward;
 }
 
 void ContextMenu::addNavigationItem(NavigableItem* item) { navigationList.addChild(new ObjectRefNode(item)); }

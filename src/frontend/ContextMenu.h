@@ -18,11 +18,13 @@
 #include <functional>
 
 #include "core/RuntimeClass.h"
+#include "core/UString.h"
 #include "core/Vector3f.h"
 #include "core/XafBase.h"
 #include "render/Context.h"
 #include "runtime/MenuState.h"
 
+class MenuItemButton;
 class NavigableItem;
 
 class ContextMenu : public Context {
@@ -52,8 +54,15 @@ class ContextMenu : public Context {
   void onInputModeChange() override;
 
   // --- items ---
+  // The width of the buttons in the bottom corners.
+  static constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
+
   // Makes the item the last child and adds it to the navigation list.
   void addItem(NavigableItem* item);
+  // The bottom corners of a page that leads on: a Back item with the cancel caption at
+  // (80 - cornerX, -cornerY) and a button with the forward caption at (cornerX - 80, -cornerY);
+  // returns the forward button.
+  MenuItemButton* addCornerButtons(const UString& cancelCaption, const UString& forwardCaption);
   // Adds an item attached elsewhere to the end of the navigation list; it is dropped from the
   // list once it is destroyed.
   void addNavigationItem(NavigableItem* item);

@@ -11,12 +11,6 @@
 #include "runtime/Shell.h"
 #include "runtime/Xaf.h"
 
-namespace {
-
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
-
-}  // namespace
-
 ContextOptions::ContextOptions() : OptionsPage(text(OPTIONS)) {
   auto button = [this](float y, std::int32_t caption) {
     auto* made = new MenuItemButton(0.0f, y, 0.0f, text(caption), UString());

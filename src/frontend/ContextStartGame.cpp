@@ -26,10 +26,13 @@ namespace {
 
 constexpr UColor WHITE{0xffffffffu};
 constexpr UColor DESCRIPTION_COLOUR{0xff800000u};
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 // The descriptions stand 30 units inside the radios' column and 15 units below their centres.
 constexpr float DESCRIPTION_INSET = 30.0f;
 constexpr float DESCRIPTION_DROP = 15.0f;
+// What the rows keep clear of: the title's row and the bottom row each take this much of the
+// height around their centre lines, and a row reaches this far below its centre (its
+// description included).
+constexpr std::int32_t EDGE_ROW_CLEARANCE = 55;
 
 UString text(int key) { return xaf && xaf->pLanguage ? UString(xaf->pLanguage->getText(key)) : UString(); }
 
@@ -56,10 +59,18 @@ ContextStartGame::ContextStartGame() {
   addChild(title);
 
   const ReadingOrderLayout& layout = sharedState().readingOrderLayout;
-  const std::int32_t step = static_cast<std::int32_t>(static_cast<float>(itemSpacing) * 1.25f);
+  std::int32_t step = static_cast<std::int32_t>(static_cast<float>(itemSpacing) * 1.25f);
+  // Rows 2 above to 3 below the middle. On a screen too low for them (800 × 480), the last row's
+  // description would run under the bottom buttons: the rows close up and stand centred.
+  float firstRow = 2.0f;
+  const std::int32_t room = 2 * (cornerY - EDGE_ROW_CLEARANCE);
+  if ((MODE_COUNT - 1) * step > room) {
+    step = room / (MODE_COUNT - 1);
+    firstRow = 0.5f * static_cast<float>(MODE_COUNT - 1);
+  }
   const std::int32_t q = screenWidth() / 4;
   for (std::int32_t i = 0; i < MODE_COUNT; ++i) {
-    const float y = static_cast<float>((2 - i) * step);
+    const float y = (firstRow - static_cast<float>(i)) * static_cast<float>(step);
     addItem(new MenuItemRadio(static_cast<float>(-q), y, 0.0f, &selection, i, text(MODES[i].caption), UString()));
     // Labels do not mirror by themselves: the layout sign puts the line on the radios' side.
     auto* description =

@@ -18,6 +18,9 @@ class MessageViewer : public XafBase {
   // Nine lines of the screen's width less 10 in "fontMedium", downwards, white, centred.
   MessageViewer();
 
+  // Places the lines so that maxLines of them stand centred on the screen's middle.
+  void centreOnScreen() { position = Vector3f(0.0f, -0.5f * static_cast<float>(maxLines) * lineSpacing, 0.0f); }
+
   // Logs the text, wraps it, appends its runs as lines, drops the oldest beyond maxLines and
   // restarts the fade.
   void addMessage(const UString& text);

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr UColor TITLE_COLOUR{0xffffffffu};
-constexpr std::int32_t CORNER_BUTTON_WIDTH = 160;
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace platform {
@@ -56,6 +57,63 @@ std::optional<FontMatch> matchFamily(std::string_view family) {
   return found;
 }
 
+// The installed scalable face that fontconfig likes best for drawing one character, if any has it.
+std::optional<FontMatch> matchCharacter(char32_t codePoint) {
+  if (!FcInit()) return std::nullopt;
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* characters = FcCharSetCreate();
+  if (!pattern || !characters) {
+    if (pattern) FcPatternDestroy(pattern);
+    if (characters) FcCharSetDestroy(characters);
+    return std::nullopt;
+  }
+  FcCharSetAddChar(characters, codePoint);
+  FcPatternAddCharSet(pattern, FC_CHARSET, characters);
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  std::optional<FontMatch> found;
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* file = nullptr;
+    FcCharSet* covered = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && FcCharSetHasChar(covered, codePoint)) {
+      found.emplace();
+      found->path = reinterpret_cast<const char*>(file);
+      int index = 0;
+      if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found->index = index;
+    }
+    FcPatternDestroy(match);
+  }
+  FcCharSetDestroy(characters);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+// Scales a face so that its cell, the Windows ascent and descent (or the typographic ones where a
+// face has none), is cellHeight pixels; the face's ascent at that size goes to ascentOut. False
+// when the face has no usable cell or FreeType cannot size it.
+bool sizeToCell(FT_Face face, int cellHeight, int* ascentOut) {
+  long ascentUnits = face->ascender;
+  long descentUnits = -face->descender;
+  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+    ascentUnits = os2->usWinAscent;
+    descentUnits = os2->usWinDescent;
+  }
+  const long cellUnits = ascentUnits + descentUnits;
+  if (cellUnits <= 0) return false;
+  if (ascentOut)
+    *ascentOut = static_cast<int>((static_cast<long long>(ascentUnits) * cellHeight * 2 + cellUnits) / (2 * cellUnits));
+  // The em is the part of the cell the design grid takes: units per em of cellUnits.
+  const FT_F26Dot6 emSize =
+      static_cast<FT_F26Dot6>((static_cast<long long>(cellHeight) * face->units_per_EM * 64 + cellUnits / 2) / cellUnits);
+  return FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(emSize, 1), 72, 72) == 0;
+}
+
 // Calls visit(code point) for each character of UTF-16 text.
 template <typename Visit>
 void forEachCharacter(std::u16string_view text, Visit&& visit) {
@@ -95,6 +153,8 @@ std::unique_ptr<SystemFont> SystemFont::create(std::string_view familyName, int 
 }
 
 SystemFont::~SystemFont() {
+  for (const Fallback& fallback : fallbacks)
+    if (fallback.face) FT_Done_Face(fallback.face);
   if (face) FT_Done_Face(face);
   if (library) FT_Done_FreeType(library);
 }
@@ -110,35 +170,49 @@ bool SystemFont::open(const std::string& path, int faceIndex, int pixelHeight) {
 
   // GDI's cell of a TrueType face spans its Windows ascent and descent; faces without those
   // fields fall back to the typographic ones FreeType reports.
-  long ascentUnits = face->ascender;
-  long descentUnits = -face->descender;
-  if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-      os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
-    ascentUnits = os2->usWinAscent;
-    descentUnits = os2->usWinDescent;
-  }
-  const long cellUnits = ascentUnits + descentUnits;
-  if (cellUnits <= 0) return false;
-
   cellHeight = std::max(pixelHeight, 1);
-  ascent = static_cast<int>((static_cast<long long>(ascentUnits) * cellHeight * 2 + cellUnits) / (2 * cellUnits));
-  // The em is the part of the cell the design grid takes: units per em of cellUnits.
-  const FT_F26Dot6 emSize =
-      static_cast<FT_F26Dot6>((static_cast<long long>(cellHeight) * face->units_per_EM * 64 + cellUnits / 2) / cellUnits);
-  if (FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(emSize, 1), 72, 72) != 0) return false;
+  if (!sizeToCell(face, cellHeight, &ascent)) return false;
   filePath = path;
   glyphs.clear();
   return true;
 }
 
-bool SystemFont::loadGlyph(char32_t codePoint, bool bRender) const {
-  const FT_UInt index = FT_Get_Char_Index(face, codePoint);
-  if (FT_Load_Glyph(face, index, bRender ? FT_LOAD_RENDER : FT_LOAD_DEFAULT) != 0) return false;
+FT_FaceRec_* SystemFont::faceFor(char32_t codePoint) const {
+  if (FT_Get_Char_Index(face, codePoint) != 0) return face;
+  if (auto known = faceOfCharacter.find(codePoint); known != faceOfCharacter.end()) return known->second;
+  // As Windows links a face to others for the scripts it lacks: the face fontconfig finds for the
+  // character, at the same cell height and on the same baseline.
+  FT_FaceRec_* chosen = face;
+  if (std::optional<FontMatch> match = matchCharacter(codePoint)) {
+    auto open = std::find_if(fallbacks.begin(), fallbacks.end(), [&](const Fallback& fallback) {
+      return fallback.path == match->path && fallback.index == match->index;
+    });
+    if (open == fallbacks.end()) {
+      Fallback fallback{match->path, match->index, nullptr};
+      if (FT_New_Face(library, match->path.c_str(), match->index, &fallback.face) != 0) fallback.face = nullptr;
+      if (fallback.face && (!FT_IS_SCALABLE(fallback.face) || !sizeToCell(fallback.face, cellHeight, nullptr))) {
+        FT_Done_Face(fallback.face);
+        fallback.face = nullptr;
+      }
+      fallbacks.push_back(fallback);
+      open = std::prev(fallbacks.end());
+    }
+    if (open->face && FT_Get_Char_Index(open->face, codePoint) != 0) chosen = open->face;
+  }
+  faceOfCharacter.emplace(codePoint, chosen);
+  return chosen;
+}
+
+FT_FaceRec_* SystemFont::loadGlyph(char32_t codePoint, bool bRender) const {
+  FT_FaceRec_* const used = faceFor(codePoint);
+  const FT_UInt index = FT_Get_Char_Index(used, codePoint);
+  if (FT_Load_Glyph(used, index, bRender ? FT_LOAD_RENDER : FT_LOAD_DEFAULT) != 0) return nullptr;
   // Coverage comes as 8-bit grey, or 1-bit from a face's embedded bitmaps; colour bitmaps are not
   // drawn.
-  const FT_Bitmap& bitmap = face->glyph->bitmap;
-  return !bRender || (face->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
-                      (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO));
+  const FT_Bitmap& bitmap = used->glyph->bitmap;
+  const bool bDrawable = !bRender || (used->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
+                                      (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO));
+  return bDrawable ? used : nullptr;
 }
 
 const SystemFont::Glyph& SystemFont::glyphOf(char32_t codePoint) const {
@@ -146,17 +220,17 @@ const SystemFont::Glyph& SystemFont::glyphOf(char32_t codePoint) const {
   if (known != glyphs.end()) return known->second;
   Glyph glyph;
   // The widths are those of the ink as drawn, so that an overhang covers every inked column.
-  if (loadGlyph(codePoint, true)) {
-    const FT_GlyphSlot slot = face->glyph;
+  if (FT_FaceRec_* used = loadGlyph(codePoint, true)) {
+    const FT_GlyphSlot slot = used->glyph;
     glyph.advance = roundPixels(slot->advance.x);
     if (slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
       glyph.widths.a = slot->bitmap_left;
       glyph.widths.b = static_cast<int>(slot->bitmap.width);
     }
     glyph.widths.c = glyph.advance - glyph.widths.a - glyph.widths.b;
-  } else if (loadGlyph(codePoint, false)) {
+  } else if (FT_FaceRec_* shaped = loadGlyph(codePoint, false)) {
     // A glyph that cannot be drawn still takes its place.
-    glyph.advance = roundPixels(face->glyph->advance.x);
+    glyph.advance = roundPixels(shaped->glyph->advance.x);
     glyph.widths.c = glyph.advance;
   }
   return glyphs.emplace(codePoint, glyph).first->second;
@@ -189,8 +263,8 @@ void SystemFont::drawText(std::u16string_view text, int x, int y, std::uint32_t*
   int pen = x;
   forEachCharacter(text, [&](char32_t codePoint) {
     const int advance = glyphOf(codePoint).advance;
-    if (loadGlyph(codePoint, true)) {
-      const FT_GlyphSlot slot = face->glyph;
+    if (FT_FaceRec_* used = loadGlyph(codePoint, true)) {
+      const FT_GlyphSlot slot = used->glyph;
       const FT_Bitmap& bitmap = slot->bitmap;
       const int left = pen + slot->bitmap_left;
       const int top = baseline - slot->bitmap_top;

@@ -2,7 +2,9 @@
 // A system font at one pixel size, in place of a GDI font and the memory device context that draws
 // it. The face is found by family name through fontconfig (DejaVu Sans when nothing closer is
 // installed) and drawn with FreeType. It is scaled so that its cell height, ascent plus descent,
-// is the requested pixel height: what a positive GDI font height asks for.
+// is the requested pixel height: what a positive GDI font height asks for. A character the face
+// lacks comes from another installed face that has it (as Windows links faces for other scripts),
+// at the same cell height and on the same baseline.
 //
 // Measures follow GDI's: a text's extent is the sum of its characters' advances (no kerning) by
 // the cell height, and each character has A, B and C widths (the space before its ink, the ink,
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;
@@ -77,8 +80,12 @@ class SystemFont {
   SystemFont() = default;
   // Opens the face of the file and scales it; false when FreeType cannot.
   bool open(const std::string& path, int faceIndex, int pixelHeight);
-  // Loads (and, with bRender, renders) the glyph of a character into the face's glyph slot.
-  bool loadGlyph(char32_t codePoint, bool bRender) const;
+  // The face that draws a character: the font's own when it has the character, else the installed
+  // face fontconfig finds for it (kept once opened), else the font's own missing-glyph box.
+  FT_FaceRec_* faceFor(char32_t codePoint) const;
+  // Loads (and, with bRender, renders) the glyph of a character into its face's glyph slot; the
+  // face, or null when the glyph cannot be loaded or drawn.
+  FT_FaceRec_* loadGlyph(char32_t codePoint, bool bRender) const;
   const Glyph& glyphOf(char32_t codePoint) const;
 
   FT_LibraryRec_* library = nullptr;
@@ -87,6 +94,13 @@ class SystemFont {
   std::string filePath;
   int cellHeight = 0;
   int ascent = 0;
+  struct Fallback {
+    std::string path;
+    int index = 0;
+    FT_FaceRec_* face = nullptr;  // null when it could not be opened or sized
+  };
+  mutable std::vector<Fallback> fallbacks;
+  mutable std::unordered_map<char32_t, FT_FaceRec_*> faceOfCharacter;
   // Measuring happens every time a text is drawn; the glyphs' widths are kept once known.
   mutable std::unordered_map<char32_t, Glyph> glyphs;
 };

@@ -38,16 +38,11 @@ class CareerPagesGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    useBuiltArchive();
-    useBuiltArchive("1252");
-    engine->pFrameDevice = graphics.get();
-    static_cast<Language*>(engine->pLanguage)->setLanguage(0);
+    useBuiltScreens();
     // As the loader makes it: every medal centred on its position.
     for (auto& skin : loadTexture(0, u"gfx/medals.tga", u"medals").skins) skin->setAnchor(5);
     loadTexture(0, u"gfx/gui/game/mousepointer.tga", u"mousePointer");
-    globals = std::make_unique<Global>();
-    useBuiltMenuArt(*globals);
-    globals->contextManager = new ContextManager;
+    globals = makeScreenGlobals(*this);
     root = globals->contextManager;
     root->clearColor = UColor(BACKGROUND);
     globals->gameConfiguration->bFullScreen = false;

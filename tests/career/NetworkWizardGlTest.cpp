@@ -74,20 +74,14 @@ class NetworkWizardGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    useBuiltArchive();
-    useBuiltArchive("1252");
-    engine->pFrameDevice = graphics.get();
-    static_cast<Language*>(engine->pLanguage)->setLanguage(0);
+    useBuiltScreens();
     loadTexture(0, u"pellavin-edition/gfx/system/worldmap_QX7.jpg", u"worldmap");
     loadTexture(0, u"gfx/system/pushpin.tga", u"pushpin");
     loadTexture(0, u"gfx/system/crosshair.tga", u"crosshair");
     loadTexture(0, u"gfx/gui/game/mousepointer.tga", u"mousePointer");
     loadTexture(2, u"pellavin-edition/gfx/gui/game/percentageBar.tga", u"percentageBar");
     loadTexture(0, u"gfx/explosion.tga", u"explosion");
-    globals = std::make_unique<Global>();
-    useBuiltMenuArt(*globals);
-    // After the pointer's texture, which its layer's sprite takes when it is made.
-    globals->contextManager = new ContextManager;
+    globals = makeScreenGlobals(*this);
     root = globals->contextManager;
     root->clearColor = UColor(BACKGROUND);
     config = globals->gameConfiguration;
@@ -127,6 +121,19 @@ class NetworkWizardGlTest : public GlEngineTest {
       for (int x = std::max(left, -400); x <= std::min(right, 399); ++x)
         if (channelStep(worldPixel(a, x, y), worldPixel(b, x, y)) > 60) box.add(x, y);
     return box;
+  }
+  // What the skin draws alone with its point at the origin, against the empty background.
+  Box skinShape(const UString& skinName) {
+    Context alone;
+    alone.clearColor = UColor(BACKGROUND);
+    Renderable reference;
+    reference.setSkin(findSkin(skinName));
+    alone.addChild(&reference);
+    const PixelImage referenceFrame = drawContext(alone);
+    alone.removeChild(&reference);
+    Context empty;
+    empty.clearColor = UColor(BACKGROUND);
+    return differences(referenceFrame, drawContext(empty), -50, 50, -50, 50);
   }
   // Explosion colours in the middle of the screen, clear of the buttons' pink captions.
   int warmPixels(const PixelImage& frame) const {
@@ -329,16 +336,7 @@ TEST_F(NetworkWizardGlTest, TheLocationPageAfterChoosingFrance) {
   page->worldMap->pushpin->bHidden = false;
   const Box pin = differences(withPin, withoutPin, -100, 100, 0, 200);
   ASSERT_GT(pin.count, 50) << "the pin shows";
-  Context alone;
-  alone.clearColor = UColor(BACKGROUND);
-  Renderable reference;
-  reference.setSkin(findSkin(u"pushpin:0"));
-  alone.addChild(&reference);
-  const PixelImage referenceFrame = drawContext(alone);
-  alone.removeChild(&reference);
-  Context empty;
-  empty.clearColor = UColor(BACKGROUND);
-  const Box shape = differences(referenceFrame, drawContext(empty), -50, 50, -50, 50);
+  const Box shape = skinShape(u"pushpin:0");
   ASSERT_GT(shape.count, 50);
   // The head's outline is crisp on both backgrounds; the needle's faint tip is not, so the pin's
   // point is found from its top and its middle.
@@ -478,16 +476,7 @@ TEST_F(NetworkWizardGlTest, TheMatchingScreenWithThePeersPin) {
   screen.worldMap->pushpin->bHidden = false;
   const Box pin = differences(frame, withoutPin, -100, 100, -200, 0);
   ASSERT_GT(pin.count, 50) << "the pin shows";
-  Context alone;
-  alone.clearColor = UColor(BACKGROUND);
-  Renderable reference;
-  reference.setSkin(findSkin(u"pushpin:1"));
-  alone.addChild(&reference);
-  const PixelImage referenceFrame = drawContext(alone);
-  alone.removeChild(&reference);
-  Context empty;
-  empty.clearColor = UColor(BACKGROUND);
-  const Box shape = differences(referenceFrame, drawContext(empty), -50, 50, -50, 50);
+  const Box shape = skinShape(u"pushpin:1");
   ASSERT_GT(shape.count, 50);
   // The float16 location of the notice moves the point a little.
   EXPECT_NEAR(expectedX, (pin.left + pin.right) / 2.0f - (shape.left + shape.right) / 2.0f, 2.0f);

@@ -33,14 +33,9 @@ class UploadScreensGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    useBuiltArchive();
-    useBuiltArchive("1252");
-    engine->pFrameDevice = graphics.get();
-    static_cast<Language*>(engine->pLanguage)->setLanguage(0);
+    useBuiltScreens();
     loadTexture(0, u"gfx/gui/game/mousepointer.tga", u"mousePointer");
-    globals = std::make_unique<Global>();
-    useBuiltMenuArt(*globals);
-    globals->contextManager = new ContextManager;
+    globals = makeScreenGlobals(*this);
     root = globals->contextManager;
     root->clearColor = UColor(BACKGROUND);
     globals->gameConfiguration->bFullScreen = false;

@@ -138,11 +138,8 @@ class StoryCutsceneGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    useBuiltArchive();
-    useBuiltArchive("1252");
+    useBuiltScreens();
     if (setUpStopped()) return;
-    engine->pFrameDevice = graphics.get();
-    static_cast<Language*>(engine->pLanguage)->setLanguage(0);
     globals = std::make_unique<Global>();
     globals->contextManager = new ContextManager;
     globals->resourceHolder = new XafBase;

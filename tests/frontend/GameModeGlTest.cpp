@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "MenuGlTestSupport.h"
 #include "core/AssetList.h"
@@ -71,19 +72,23 @@ class GameModeGlTest : public MenuGlTest {
 TEST_F(GameModeGlTest, TheMarkFollowsTheChosenMode) {
   ContextStartGame* screen = pushGameModeScreen();
   rest();
+  // The radios' rows, top down.
+  std::vector<int> rows;
+  for (BasicLink* child = screen->firstChild; child; child = child->next)
+    if (auto* radio = dynamic_cast<MenuItemRadio*>(child)) rows.push_back(static_cast<int>(radio->position.y));
+  ASSERT_EQ(static_cast<std::size_t>(ContextStartGame::MODE_COUNT), rows.size());
   const PixelImage before = drawContext(*world.root);
   EXPECT_GT(drawn(before, -100, 100, 185, 215), 50) << "the title";
-  EXPECT_GT(drawn(before, -170, 100, 90, 112), 20) << "the first description";
+  EXPECT_GT(drawn(before, -170, 100, rows[0] - 25, rows[0] - 5), 20) << "the first description";
   EXPECT_GT(drawn(before, 320, 400, -235, -205), 100) << "Next";
 
-  click(-200.0f, -62.0f);  // the fourth radio: friends over the Internet
+  click(-200.0f, static_cast<float>(rows[3]));  // the fourth radio: friends over the Internet
   rest();
   const PixelImage after = drawContext(*world.root);
   ASSERT_EQ(3, screen->selection);
-  // Radio i stands at (-200, (2 - i) × 62): the mark left the first and came to the fourth.
+  // The radios stand at x = -200: the mark left the first and came to the fourth.
   for (int i = 0; i < ContextStartGame::MODE_COUNT; ++i) {
-    const int y = (2 - i) * 62;
-    const int changed = differences(before, after, -215, -185, y - 15, y + 15);
+    const int changed = differences(before, after, -215, -185, rows[i] - 15, rows[i] + 15);
     if (i == 0 || i == 3)
       EXPECT_GT(changed, 20) << "radio " << i;
     else

@@ -22,7 +22,9 @@
 #include "frontend/MenuItemCheckbox.h"
 #include "frontend/MenuItemRadio.h"
 #include "frontend/MenuItemTextChoice.h"
+#include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
+#include "render/FontQuad.h"
 #include "render/GameGlobal.h"
 #include "render/ScreenRegistry.h"
 #include "render/StandInScreen.h"
@@ -145,6 +147,26 @@ TEST_F(GameModeTest, EachModeLeadsToItsNextScreenWithTheLoggedGameType) {
     EXPECT_EQ(c.selection, screen->selection);
     closeAll();
   }
+}
+
+// Six rows two above to three below the middle at the menus' usual spacing would put the last
+// description under the bottom buttons of the 480-unit screen: the rows close up instead.
+TEST_F(GameModeTest, TheSixModesStandClearOfTheTitleAndOfTheBottomButtons) {
+  auto* screen = open<ContextStartGame>();
+  const float top = static_cast<float>(screen->cornerY), buttonHalf = screen->nextButton->frameHeight() / 2.0f;
+  const float descriptionReach = 15.0f + static_cast<float>(fontSmall().fontHeight) / 2.0f;
+  float previous = top;
+  for (int i = 0; i < 6; ++i) {
+    MenuItemRadio* row = radio(*screen, i);
+    ASSERT_NE(nullptr, row);
+    const float y = row->position.y, half = row->frameHeight() / 2.0f;
+    SCOPED_TRACE(i);
+    EXPECT_LT(y + half, previous - (i == 0 ? static_cast<float>(fontLarge().fontHeight) / 2.0f : half))
+        << "each row below the title and the row above";
+    EXPECT_GT(std::min(y - half, y - descriptionReach), -top + buttonHalf) << "above the bottom buttons";
+    previous = y;
+  }
+  EXPECT_NEAR(0.0f, radio(*screen, 0)->position.y + radio(*screen, 5)->position.y, 1.0f) << "the rows centred";
 }
 
 TEST_F(GameModeTest, UntilTheNetManagerIsBuiltAStandInTakesItsPlace) {

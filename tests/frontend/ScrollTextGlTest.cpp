@@ -36,13 +36,8 @@ class ScrollTextGlTest : public GlEngineTest {
   void SetUp() override {
     GlEngineTest::SetUp();
     if (setUpStopped()) return;
-    useBuiltArchive();
-    useBuiltArchive("1252");
-    engine->pFrameDevice = graphics.get();
-    static_cast<Language*>(engine->pLanguage)->setLanguage(0);
-    globals = std::make_unique<Global>();
-    globals->contextManager = new ContextManager;
-    useBuiltMenuArt(*globals);
+    useBuiltScreens();
+    globals = makeScreenGlobals(*this);
   }
 
   void TearDown() override {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,32 @@ TEST(SystemFont, SurrogatePairsAreOneCharacterAndLoneSurrogatesAreReplaced) {
   auto font = dejaVu(12);
   const platform::GlyphWidths pair = font->getCharWidths(U'\U0001F600');
   EXPECT_EQ(font->getTextExtent(u"x").cx + pair.a + pair.b + pair.c, font->getTextExtent(u"x\U0001F600").cx);
+}
+
+// The greeting of a Korean or Japanese menu in the Latin face the menus ask for: the syllables and
+// kana come from an installed face that has them (the build installs one), not as the face's
+// missing-glyph box, and they sit in the same cell.
+TEST(SystemFont, CharactersTheFaceLacksComeFromAFaceThatHasThem) {
+  auto font = dejaVu(24);
+  ASSERT_NE(nullptr, font);
+  const std::u16string missing = u"\x0378";  // no character at all: the box
+  const int width = 4 * 24, height = 24;
+  auto inkOf = [&](const std::u16string& text) {
+    std::vector<std::uint32_t> pixels(width * height, 0);
+    font->drawText(text, 0, 0, pixels.data(), width, height);
+    return pixels;
+  };
+  const std::vector<std::uint32_t> box = inkOf(missing);
+  for (const char16_t* character : {u"\xC548", u"\x3088", u"\x305D"}) {  // 안, よ, そ
+    const std::u16string text(character);
+    SCOPED_TRACE(static_cast<int>(text[0]));
+    const std::vector<std::uint32_t> drawn = inkOf(text);
+    EXPECT_NE(box, drawn) << "drawn as the missing-glyph box";
+    EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](std::uint32_t p) { return p != 0; }), 20);
+    EXPECT_GT(font->getCharWidths(text[0]).b, 0);
+    EXPECT_EQ(24, font->getTextExtent(text).cy);
+  }
+  EXPECT_EQ("DejaVu Sans", font->getFamilyName()) << "the font's own face stays the same";
 }
 
 TEST(SystemFont, InkLiesWithinEachCharactersWidthsAndCell) {

@@ -35,8 +35,10 @@
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
+#include "language/Language.h"
 #include "platform/Clock.h"
 #include "render/Context.h"
+#include "render/ContextManager.h"
 #include "render/Global.h"
 #include "render/FontCache.h"
 #include "render/FontQuad.h"
@@ -118,7 +120,6 @@ class GlEngineTest : public testing::Test {
     EXPECT_TRUE(frame.saveTGA(fromUtf8((folder / (name + ".tga")).string())));
   }
 
-  // True when SetUp skipped or failed: a derived SetUp stops there.
   // The built fonts of the default code page as the globals' small, medium and large fonts, and the
   // skins of the menus' buttons and edit boxes.
   void useBuiltMenuArt(Global& globals) {
@@ -128,6 +129,23 @@ class GlEngineTest : public testing::Test {
     loadTexture(0, u"pellavin-edition/gfx/gui/game/button.tga", u"gui-game-button");
     loadTexture(0, u"pellavin-edition/gfx/gui/game/editbox.tga", u"gui-game-editbox");
   }
+  // What the display tests of whole screens start from: the main and the default code page's
+  // archives mounted, frames drawn on the window's device, and the texts in English.
+  void useBuiltScreens() {
+    useBuiltArchive();
+    useBuiltArchive("1252");
+    engine->pFrameDevice = graphics.get();
+    static_cast<Language*>(engine->pLanguage)->setLanguage(0);
+  }
+  // Application globals with the built menu art and a context manager, made after whatever
+  // textures the screens' pointer layer takes have been loaded.
+  static std::unique_ptr<Global> makeScreenGlobals(GlEngineTest& test) {
+    auto made = std::make_unique<Global>();
+    test.useBuiltMenuArt(*made);
+    made->contextManager = new ContextManager;
+    return made;
+  }
+  // True when SetUp skipped or failed: a derived SetUp stops there.
   bool setUpStopped() { return IsSkipped() || HasFatalFailure(); }
 
   // The graphics service (again) on the window as the user configuration describes it.
