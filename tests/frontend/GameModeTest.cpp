@@ -25,7 +25,6 @@
 #include "generated/TextKey.h"
 #include "render/GameGlobal.h"
 #include "render/ScreenRegistry.h"
-#include "render/StandInScreen.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
@@ -147,30 +146,12 @@ TEST_F(GameModeTest, EachModeLeadsToItsNextScreenWithTheLoggedGameType) {
   }
 }
 
-TEST_F(GameModeTest, UntilTheNetManagerIsBuiltAStandInTakesItsPlace) {
-  NetManagerScreenSeam::fill(nullptr);
-  auto* screen = open<ContextStartGame>();
-  clickItem(*radio(*screen, 5));
-  for (int run = 0; run < 2; ++run) {
-    clickItem(*screen->nextButton);
-    auto* standIn = dynamic_cast<StandInScreen*>(root->getTop());
-    ASSERT_NE(nullptr, standIn);
-    EXPECT_EQ(ScreenRegistry::NET_MANAGER, standIn->name);
-    EXPECT_EQ(standIn, gameGlobal()->netManager);
-    standIn->bFinished = true;
-    step();
-    EXPECT_EQ(screen, root->getTop());
-    EXPECT_EQ(nullptr, gameGlobal()->netManager) << "no pointer is left to a closed net manager";
-  }
-}
-
 TEST_F(GameModeTest, SoloNeverStartsTheGameItself) {
-  ScreenRegistry::fill(ScreenRegistry::CAREER, nullptr);
   auto* screen = open<ContextStartGame>();
   clickItem(*screen->nextButton);
-  auto* standIn = dynamic_cast<StandInScreen*>(root->getTop());
-  ASSERT_NE(nullptr, standIn);
-  EXPECT_EQ(ScreenRegistry::CAREER, standIn->name);
+  auto* career = dynamic_cast<RecordingScreen*>(root->getTop());
+  ASSERT_NE(nullptr, career);
+  EXPECT_EQ("career", career->name);
   EXPECT_EQ(nullptr, gameGlobal()->netManager) << "only the career screen starts a solo game";
   closeAll();
 }
