@@ -130,7 +130,10 @@ TEST_F(GameModeTest, EachModeLeadsToItsNextScreenWithTheLoggedGameType) {
     LogCapture log;
     clickItem(*screen->nextButton);
     EXPECT_EQ(c.next, topScreen());
-    const std::vector<std::string> lines = log.texts();
+    // The root context also names the screen that comes on top.
+    std::vector<std::string> lines;
+    for (const std::string& line : log.texts())
+      if (line.starts_with("ContextStartGame")) lines.push_back(line);
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(std::string("ContextStartGame::tickContents(): Starting net manager for gametype ") + c.logged, lines[0]);
     if (c.selection == 5) {
