@@ -19,9 +19,12 @@ start() {
   "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
   pid=$!
   wait_for 600 log_has "Global initialization complete at t=" || fail "the start-up of the globals did not end"
-  window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
-  [ -n "$window" ] || fail "no window found"
-  xdotool windowfocus --sync "$window"
+  wait_for 100 find_window || fail "no window found"
+  xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+}
+find_window() {
+  window=$(xdotool search --name '^Vellaron OMVA$' 2>/dev/null | head -1) || true
+  [ -n "$window" ]
 }
 
 # A pointer press skips the story to the main menu; it is made in the letterbox above the picture,
