@@ -1,6 +1,7 @@
 #include "frontend/OverlayPointer.h"
 
 #include "core/ChildIterator.h"
+#include "core/Logger.h"
 #include "frontend/DialogFrame.h"
 #include "frontend/MenuItemButton.h"
 #include "frontend/MenuItemConfigCheckbox.h"
@@ -45,6 +46,7 @@ OverlayPointer::OverlayPointer() {
 
 void OverlayPointer::onActivate(bool bFirst) {
   if (bFirst) {
+    XAF_LOG(u"Showing the pause menu.");
     const XafInput& keys = *xaf->pXafInput;
     savedPointer = keys.pointerPosition;
     savedInputMode = keys.inputMode;

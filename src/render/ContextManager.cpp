@@ -1,12 +1,20 @@
 #include "render/ContextManager.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
+#include "core/ErrorManager.h"
+#include "core/Logger.h"
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "platform/InputTypes.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/ScreenTransition.h"
-#include "render/StandInMessageBox.h"
 #include "render/TextAlignFlags.h"
 #include "runtime/FocusManager.h"
 #include "runtime/GameConfiguration.h"
@@ -18,6 +26,14 @@
 XAF_REGISTER_CLASS_NO_FACTORY(ContextManager, Context)
 
 namespace {
+
+// The class name of an object, as the source spells it.
+std::string className(const Context& context) {
+  const char* mangled = typeid(context).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+  return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
 
 // The frame-rate display refreshes at most this often, so the figure stays readable.
 constexpr double FPS_REFRESH_INTERVAL = 0.125;
@@ -81,6 +97,8 @@ bool ContextManager::removeFinishedScreens() {
 
 void ContextManager::activateTop() {
   Context* top = topContext;
+  // Which screen the player sees, for the log's reader: the class of each screen that comes on top.
+  XAF_LOG(formatString(u"Activating %hs.", className(*top).c_str()));
   if (activeContext) activeContext->onDeactivate(false);
   clearPointerFocus();
   top->onActivate(top->bFirstActivation);
@@ -123,7 +141,8 @@ void ContextManager::handleEscape() {
   const UString yes = texts.getText(YES);
   const UString no = texts.getText(NO);
   auto makeBox = MessageBoxSeam::get();
-  push(makeBox ? makeBox(UString(), question, yes, no, &confirmResult) : new StandInMessageBox(&confirmResult));
+  if (!makeBox) XAF_FATAL(u"No screen is registered under the name 'ContextMessageBox'.");
+  push(makeBox(UString(), question, yes, no, &confirmResult));
 }
 
 bool ContextManager::wasSkipPressed() const {

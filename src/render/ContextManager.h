@@ -72,7 +72,7 @@ class ContextManager : public Context {
 using MousePointerSeam = Seam<struct MousePointerSeamTag, Renderable* (*)()>;
 // A built, unpushed modal box with a title (empty: none), a text ("|" breaks lines), a first and
 // a second button (empty: none) and where the answer goes (-1 at build, 0 first, 1 second; may be
-// null); while empty the root context uses a stand-in.
+// null); the front end fills it, and the exit confirmation is a fatal error while it is empty.
 using MessageBoxSeam = Seam<struct MessageBoxSeamTag, Context* (*)(const UString& title, const UString& text,
                                                                     const UString& button1, const UString& button2,
                                                                     std::int32_t* result)>;

@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <utility>
 
-#include "render/ContextBlender.h"
-#include "render/StandInScreen.h"
+#include "core/ErrorManager.h"
+#include "core/TextFormat.h"
 
 namespace {
 
@@ -33,13 +33,10 @@ ScreenRegistry::Factory ScreenRegistry::get(const UString& name) {
 
 Context* ScreenRegistry::create(const UString& name) {
   if (Factory factory = get(name)) return factory();
-  // The persistent backgrounds are never pushed: an empty layer of the right kind stands in.
-  if (name == BACKGROUND) return new ContextBlender;
-  if (name == SNOWFALL) return new Context;
-  return new StandInScreen(name);
+  XAF_FATAL(formatString(u"No screen is registered under the name '%s'.", name));
 }
 
 Context* ScreenRegistry::createNetManager(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch) {
   if (auto factory = NetManagerScreenSeam::get()) return factory(gameType, bFriendsGame, bDoNotMatch);
-  return new StandInScreen(NET_MANAGER);
+  XAF_FATAL(formatString(u"No screen is registered under the name '%s'.", UString(NET_MANAGER)));
 }

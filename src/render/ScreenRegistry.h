@@ -10,8 +10,8 @@
 //   const ScreenRegistry::Filler logoSplash(ScreenRegistry::LOGO_SPLASH, &makeLogoSplash);
 //   }  // namespace
 //
-// A name that nothing has registered yet makes a stand-in, so the program runs while the screens
-// are still being built: a screen that logs its activation and closes on Escape.
+// Every name has its filler in the program: asking for a name that nothing has registered is a
+// fatal error that names the screen.
 // Like the seams, the registry is fixed program data, filled before main.
 
 #include <cstdint>
@@ -53,11 +53,11 @@ class ScreenRegistry {
   static Factory fill(const UString& name, Factory factory);
   // The factory registered under a name; null for none.
   static Factory get(const UString& name);
-  // A new screen of that name, from its factory or, while it has none, a stand-in (see above).
-  // The caller owns it until it is pushed.
+  // A new screen of that name, from its factory; a fatal error "No screen is registered under the
+  // name '<name>'." when it has none. The caller owns it until it is pushed.
   static Context* create(const UString& name);
   // A new net manager screen for a game of that type (the net role's game types), from
-  // NetManagerScreenSeam or, while it is empty, a stand-in named NET_MANAGER.
+  // NetManagerScreenSeam; the same fatal error, naming NET_MANAGER, while the seam is empty.
   static Context* createNetManager(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch);
 };
 

@@ -139,6 +139,7 @@ void GameController::openStoryOverlay(std::int32_t type) {
   dynamic_cast<StoryOverlay*>(stack)->setType(type);
   finishNew(stack);
   sessionRoot().setContextOverlay(stack);
+  SessionRoot::printLine(u"GameController::local_onStateChange", formatString(u"Story %d opens.", type));
 }
 
 void GameController::installWeapons(std::int32_t type, std::int32_t level) {

@@ -14,43 +14,6 @@ set -euo pipefail
 E2E_TIMEOUT=280
 source "$(dirname "$0")/lib/screens.sh"
 
-# A key pressed and let go, each long enough for a turn to see it.
-tap() {
-  xdotool keydown "$1"
-  sleep 0.4
-  xdotool keyup "$1"
-  sleep 0.6
-}
-# Taps the keys in order, then waits for the log to hold the line $1 times.
-keys_until() {
-  local line=$1 times=$2
-  shift 2
-  for key in "$@"; do tap "$key"; done
-  wait_for 100 log_count_reaches "$line" "$times" || fail "$* did not bring up: $line"
-}
-# From the main menu, Start game: a new game-mode screen with the pointer on its first mode.
-open_game_modes() {
-  tap Return
-  sleep 2
-}
-# Control+Alt+X: the emergency exit of the game in play; the screen stops and closes.
-emergency_exit() {
-  xdotool keydown ctrl alt
-  sleep 0.5
-  xdotool keydown x
-  wait_for 100 log_count_reaches "$said Emergency exit requested." "$1" || {
-    xdotool keyup x alt ctrl
-    fail "no emergency exit"
-  }
-  xdotool keyup x alt ctrl
-  sleep 1
-}
-
-modes="ContextStartGame::tickContents(): Starting net manager for gametype"
-started="ContextNetManager::ContextNetManager(): Starting net manager for gametype"
-state="ContextNetManager::onStateChange(): State="
-said="MessageViewer::addMessage(): >"
-
 start
 wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
 press_until space "$story" 1
@@ -58,12 +21,7 @@ skip_story
 enter_name Ann
 menus=$(log_count "$menu")
 
-# The keyboard's pointer starts from the mouse's: from the top of the screen above the menu's column,
-# the first Down reaches the change-players link, the second Start game.
-xdotool mousemove --window "$window" 512 0
-sleep 1
-tap Down
-tap Down
+menu_row 2
 
 # Solo, the mode chosen at first: Next opens the career menu. The pointer starts on Medals, the top
 # of the career box; Next is five rows down, below the box.

@@ -2,8 +2,9 @@
 # The real program's first screens under Xvfb, as a new user meets them on a first start: loading,
 # the logo splash, the intro story and the main menu come up in that order (a frame of each is
 # saved with F9); a pointer press skips the story, the first player's name is typed into the
-# dialog that covers the menu, and Escape then Yes ends the program with status 0 and the numbered
-# shut-down lines. The full-screen window covers the screen without a window manager and its
+# dialog that covers the menu. Each entry of the menu's column (players, game modes, hall of fame,
+# options, credits) opens its screen, named in the log, and Escape comes back; Escape then Yes ends
+# the program with status 0 and the numbered shut-down lines. The full-screen window covers the screen without a window manager and its
 # capture shows the menu. With E2E_FRAMES set to a folder, the saved frames are copied there to be looked
 # at. tests/e2e/crash_command.sh goes on from the menu to the crash command.
 # Usage: screens.sh <folder of the built program>
@@ -31,8 +32,21 @@ geometry=$(xwininfo -id "$window")
 for line in "Absolute upper-left X:  0" "Absolute upper-left Y:  0" "Width: 1024" "Height: 768"; do
   grep -qF "$line" <<< "$geometry" || fail "the full-screen window does not cover the screen: $geometry"
 done
-lit=$(tail -c +55 "$tmp/frame-menu.bmp" | tr -d '\0' | wc -c)
-[ "$lit" -gt 100000 ] || fail "the capture of the main menu is nearly black ($lit lit bytes)"
+frame_lit menu 100000
+
+# Every entry of the menu's column opens its screen, and Escape comes back to the menu.
+menus=$(log_count "$menu")
+for entry in 1:ContextPlayers:players 2:ContextStartGame:modes 3:ContextHallOfFame:halloffame \
+             4:ContextOptions:options 5:ContextCredits:credits; do
+  IFS=: read -r row screen name <<< "$entry"
+  menu_row "$row"
+  keys_until "$on_top $screen." 1 Return
+  sleep 1
+  save_frame "$name"
+  frame_lit "$name" 100000
+  menus=$((menus + 1))
+  keys_until "$menu" "$menus" Escape
+done
 
 # Escape asks first. The question comes up with the pointer on its first button, Yes, which Enter
 # clicks on its release.
@@ -51,6 +65,5 @@ expected=("Loader::Loader(): Loading resources..." "$splash" "$story" "$menu" "$
 for n in $(seq 1 14); do expected+=("Xaf::~Xaf(): $n..."); done
 expected+=("Xaf::~Xaf(): Done. Clean exit.")
 log_in_order "${expected[@]}"
-log_has "Stand-in screen" && fail "a stand-in screen on a clean start"
-ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files after a clean run"
+check_clean_run
 echo "ok: loading, logo splash, intro story, name, main menu; Escape and Yes ended it"

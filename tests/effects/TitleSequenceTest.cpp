@@ -34,7 +34,6 @@
 #include "render/ContextBlender.h"
 #include "render/FadingSprite.h"
 #include "render/ScreenTransition.h"
-#include "render/StandInScreen.h"
 #include "render/TextAlignFlags.h"
 #include "render/TextLabel.h"
 #include "runtime/GameConfiguration.h"
@@ -330,8 +329,7 @@ class FirstScreensTest : public menutest::MenuTest {
   std::vector<std::string> stack() const {
     std::vector<std::string> names;
     for (auto* screen = globals->contextManager->getTop(); screen; screen = static_cast<Context*>(screen->prev)) {
-      if (auto* standIn = dynamic_cast<StandInScreen*>(screen)) names.push_back(toUtf8(standIn->name));
-      else if (dynamic_cast<ContextErrorReport*>(screen)) names.push_back("crash report");
+      if (dynamic_cast<ContextErrorReport*>(screen)) names.push_back("crash report");
       else if (dynamic_cast<LogoSplashContext*>(screen)) names.push_back("splash");
       else if (dynamic_cast<IntroStoryContext*>(screen)) names.push_back("story");
       else if (dynamic_cast<ContextMainGame*>(screen)) names.push_back("main menu");

@@ -27,7 +27,6 @@
 #include "render/FontQuad.h"
 #include "render/GameGlobal.h"
 #include "render/ScreenRegistry.h"
-#include "render/StandInScreen.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
@@ -133,7 +132,10 @@ TEST_F(GameModeTest, EachModeLeadsToItsNextScreenWithTheLoggedGameType) {
     LogCapture log;
     clickItem(*screen->nextButton);
     EXPECT_EQ(c.next, topScreen());
-    const std::vector<std::string> lines = log.texts();
+    // The root context also names the screen that comes on top.
+    std::vector<std::string> lines;
+    for (const std::string& line : log.texts())
+      if (line.starts_with("ContextStartGame")) lines.push_back(line);
     ASSERT_EQ(1u, lines.size());
     EXPECT_EQ(std::string("ContextStartGame::tickContents(): Starting net manager for gametype ") + c.logged, lines[0]);
     if (c.selection == 5) {
@@ -169,30 +171,12 @@ TEST_F(GameModeTest, TheSixModesStandClearOfTheTitleAndOfTheBottomButtons) {
   EXPECT_NEAR(0.0f, radio(*screen, 0)->position.y + radio(*screen, 5)->position.y, 1.0f) << "the rows centred";
 }
 
-TEST_F(GameModeTest, UntilTheNetManagerIsBuiltAStandInTakesItsPlace) {
-  NetManagerScreenSeam::fill(nullptr);
-  auto* screen = open<ContextStartGame>();
-  clickItem(*radio(*screen, 5));
-  for (int run = 0; run < 2; ++run) {
-    clickItem(*screen->nextButton);
-    auto* standIn = dynamic_cast<StandInScreen*>(root->getTop());
-    ASSERT_NE(nullptr, standIn);
-    EXPECT_EQ(ScreenRegistry::NET_MANAGER, standIn->name);
-    EXPECT_EQ(standIn, gameGlobal()->netManager);
-    standIn->bFinished = true;
-    step();
-    EXPECT_EQ(screen, root->getTop());
-    EXPECT_EQ(nullptr, gameGlobal()->netManager) << "no pointer is left to a closed net manager";
-  }
-}
-
 TEST_F(GameModeTest, SoloNeverStartsTheGameItself) {
-  ScreenRegistry::fill(ScreenRegistry::CAREER, nullptr);
   auto* screen = open<ContextStartGame>();
   clickItem(*screen->nextButton);
-  auto* standIn = dynamic_cast<StandInScreen*>(root->getTop());
-  ASSERT_NE(nullptr, standIn);
-  EXPECT_EQ(ScreenRegistry::CAREER, standIn->name);
+  auto* career = dynamic_cast<RecordingScreen*>(root->getTop());
+  ASSERT_NE(nullptr, career);
+  EXPECT_EQ("career", career->name);
   EXPECT_EQ(nullptr, gameGlobal()->netManager) << "only the career screen starts a solo game";
   closeAll();
 }

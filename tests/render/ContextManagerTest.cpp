@@ -1,10 +1,13 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
 
+#include "../support/FatalText.h"
 #include "RootContextTestSupport.h"
 #include "platform/InputTypes.h"
 #include "render/Renderable.h"
+#include "render/ScreenRegistry.h"
 #include "render/ScreenTransition.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/TouchContact.h"
@@ -178,19 +181,22 @@ TEST_F(ContextManagerTest, EscapeWithConfirmationRunsOverThreeTurnsAndNoOnlyRemo
   EXPECT_EQ(below, root->topContext);
 }
 
-TEST_F(ContextManagerTest, WithoutTheFrontEndsBoxTheStandInAnswersYesOnEnter) {
-  // The front end fills the seam in every program that links it: empty it for this test.
-  FilledSeam<MessageBoxSeam> none(nullptr);
+TEST_F(ContextManagerTest, AScreenWithNothingRegisteredForItIsAFatalErrorNamingIt) {
+  // The program registers every screen it asks for; empty the registry's entries for this test.
+  FilledSeam<NetManagerScreenSeam> noNetManager(nullptr);
+  FilledSeam<MessageBoxSeam> noBox(nullptr);
+  const ScreenRegistry::Factory career = ScreenRegistry::fill(ScreenRegistry::CAREER, nullptr);
+  EXPECT_THAT(fatalText([] { ScreenRegistry::create(ScreenRegistry::CAREER); }),
+              testing::StartsWith("Error: No screen is registered under the name 'ContextCareer'.\n"));
+  ScreenRegistry::fill(ScreenRegistry::CAREER, career);
+  EXPECT_THAT(fatalText([] { ScreenRegistry::createNetManager(0, false, false); }),
+              testing::StartsWith("Error: No screen is registered under the name 'ContextNetManager'.\n"));
+  // The exit confirmation of a screen that asks first.
   RecordingScreen* a = pushScreen("A");
   a->bConfirmExit = true;
   turn();
-  turn({platform::DIK_ESCAPE});
-  EXPECT_NE(a, root->getTop());
-  turn();
-  turn({platform::DIK_RETURN});
-  EXPECT_TRUE(a->bFinished);
-  turn();
-  EXPECT_TRUE(root->bQuit);
+  EXPECT_THAT(fatalText([this] { turn({platform::DIK_ESCAPE}); }),
+              testing::StartsWith("Error: No screen is registered under the name 'ContextMessageBox'.\n"));
 }
 
 TEST_F(ContextManagerTest, SkippableScreensEndOnEitherPlayersFireKeyOrButtonOnly) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/LogCapture.h"
+#include "../support/StandInScreen.h"
 #include "RootContextTestSupport.h"
 #include "core/CrashFiles.h"
 #include "core/FileManager.h"
@@ -20,7 +21,6 @@
 #include "render/ContextBlender.h"
 #include "render/GameGlobal.h"
 #include "render/ScreenRegistry.h"
-#include "render/StandInScreen.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/XafAudio.h"
@@ -249,17 +249,8 @@ TEST_F(GlobalTest, InitPostLoaderStacksTheFirstScreensAndTheCrashReportOnlyAfter
   std::remove(toUtf8(getCrashDumpPath()).c_str());
   // No art is loaded here: stand-ins take the places of the screens (the real ones are stacked
   // on the built archives by the title sequence's tests).
-  struct StandIns {
-    std::vector<std::pair<const char16_t*, ScreenRegistry::Factory>> saved;
-    StandIns() {
-      for (const char16_t* name : {ScreenRegistry::BACKGROUND, ScreenRegistry::SNOWFALL, ScreenRegistry::MAIN_MENU,
-                                   ScreenRegistry::INTRO_STORY, ScreenRegistry::LOGO_SPLASH, ScreenRegistry::CRASH_REPORT})
-        saved.emplace_back(name, ScreenRegistry::fill(name, nullptr));
-    }
-    ~StandIns() {
-      for (const auto& [name, factory] : saved) ScreenRegistry::fill(name, factory);
-    }
-  } standIns;
+  StandInScreens standIns{ScreenRegistry::BACKGROUND, ScreenRegistry::SNOWFALL,    ScreenRegistry::MAIN_MENU,
+                          ScreenRegistry::INTRO_STORY, ScreenRegistry::LOGO_SPLASH, ScreenRegistry::CRASH_REPORT};
   globals.reset();
   globals = std::make_unique<GameGlobal>();
   globals->contextManager = new ContextManager;

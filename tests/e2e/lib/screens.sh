@@ -7,15 +7,24 @@ export LC_ALL=C LC_MESSAGES=C LANG=C
 splash="LogoSplashContext::onActivate(): Showing the logo splash."
 story="IntroStoryContext::onActivate(): Showing the intro story."
 menu="ContextMain::onActivate(): Showing the main menu."
+# The root context names the class of every screen that comes on top: "$on_top ContextOptions."
+on_top="ContextManager::activateTop(): Activating"
+modes="ContextStartGame::tickContents(): Starting net manager for gametype"
+started="ContextNetManager::ContextNetManager(): Starting net manager for gametype"
+state="ContextNetManager::onStateChange(): State="
+said="MessageViewer::addMessage(): >"
 
 # Starts the program and waits for its first screens; the window gets the keyboard.
 start() {
   "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
   pid=$!
   wait_for 600 log_has "Global initialization complete at t=" || fail "the start-up of the globals did not end"
-  window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
-  [ -n "$window" ] || fail "no window found"
-  xdotool windowfocus --sync "$window"
+  wait_for 100 find_window || fail "no window found"
+  xdotool windowfocus --sync "$window" || fail "the window did not take the focus"
+}
+find_window() {
+  window=$(xdotool search --name '^Vellaron OMVA$' 2>/dev/null | head -1) || true
+  [ -n "$window" ]
 }
 
 # A pointer press skips the story to the main menu; it is made in the letterbox above the picture,
@@ -49,4 +58,123 @@ save_frame() {
   mv "$shot" "$tmp/frame-$1.bmp"
   if [ -n "${E2E_FRAMES:-}" ]; then cp "$tmp/frame-$1.bmp" "$E2E_FRAMES/"; fi
   sleep 0.5
+}
+
+# A key pressed and let go, each long enough for a turn to see it.
+tap() {
+  xdotool keydown "$1"
+  sleep 0.4
+  xdotool keyup "$1"
+  sleep 0.6
+}
+# Taps the keys in order, then waits for the log to hold the line $1 times.
+keys_until() {
+  local line=$1 times=$2
+  shift 2
+  for key in "$@"; do tap "$key"; done
+  wait_for 100 log_count_reaches "$line" "$times" || fail "$* did not bring up: $line"
+}
+# From the main menu, Start game: a new game-mode screen with the pointer on its first mode.
+open_game_modes() {
+  tap Return
+  sleep 2
+}
+# Control+Alt+X: the emergency exit of the game in play; the screen stops and closes.
+emergency_exit() {
+  xdotool keydown ctrl alt
+  sleep 0.5
+  xdotool keydown x
+  wait_for 100 log_count_reaches "$said Emergency exit requested." "$1" || {
+    xdotool keyup x alt ctrl
+    fail "no emergency exit"
+  }
+  xdotool keyup x alt ctrl
+  sleep 1
+}
+
+# Keyboard navigation of the main menu: the keyboard's pointer starts from the mouse's, so from the
+# top of the screen above the menu's column, Down n times reaches the n-th row (1 the change-players
+# link, 2 Start game, 3 the hall of fame, 4 the options, 5 the credits).
+menu_row() {
+  local i
+  xdotool mousemove --window "$window" 512 0
+  sleep 1
+  for i in $(seq 1 "$1"); do tap Down; done
+}
+
+# From the main menu to a new solo game in play: Start game, Solo (the mode chosen at first) and
+# Next open the career menu, where the pointer starts on Medals, the top of the career box; Next is
+# five rows down, below the box (a new mission for a new player), Continue four rows down when
+# $1 is "continue". $2 counts the solo games started so far.
+start_solo_game() {
+  local choice=$1 games=$2
+  menu_row 2
+  open_game_modes
+  keys_until "$modes 0, bFriendsGame=0" $((games + 1)) Right Return
+  sleep 2
+  if [ "$choice" = continue ]; then
+    keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Down Down Down Down Return
+  else
+    keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Down Down Down Down Down Return
+  fi
+  wait_for 100 log_count_reaches "$said Play!" $((games + 1)) || fail "the solo game did not reach play"
+}
+
+# Escape on the main menu asks first; the question comes up with the pointer on Yes, which Enter
+# clicks on its release. The program then ends with status 0.
+quit_by_escape() {
+  xdotool keydown Escape
+  sleep 1
+  xdotool keyup Escape
+  sleep 1
+  xdotool keydown Return
+  sleep 1
+  xdotool keyup Return
+  wait_exit 300
+  [ "$status" -eq 0 ] || fail "Escape and Yes ended the program with status $status"
+  log_has "Xaf::~Xaf(): Done. Clean exit." || fail "no clean exit"
+}
+
+# What every run checks on its way out: no stand-in screen and no crash files.
+check_clean_run() {
+  log_has "Stand-in screen" && fail "a stand-in screen came up"
+  ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files after a clean run"
+  return 0
+}
+
+# --- saved frames (24- or 32-bit BMP files, as F9 writes them) ---
+# A little-endian number of $3 bytes at offset $2 of file $1.
+bmp_field() { od -An -t"$4$3" -j"$2" -N"$3" "$1" | tr -d ' '; }
+# The bytes of a rectangle of a saved frame, rows $2 to $3 (counted from the top, the last one
+# left out), columns $4 to $5 alike.
+frame_region() {
+  local file=$1 top=$2 bottom=$3 left=$4 right=$5 offset width height bytes stride y row
+  offset=$(bmp_field "$file" 10 4 u)
+  width=$(bmp_field "$file" 18 4 d)
+  height=$(bmp_field "$file" 22 4 d)
+  bytes=$(($(bmp_field "$file" 28 2 u) / 8))
+  stride=$(((width * bytes + 3) / 4 * 4))
+  for ((y = top; y < bottom; y++)); do
+    if [ "$height" -gt 0 ]; then row=$((height - 1 - y)); else row=$y; fi
+    dd if="$file" iflag=skip_bytes,count_bytes bs=65536 skip=$((offset + row * stride + left * bytes)) \
+      count=$(((right - left) * bytes)) status=none
+  done
+}
+# Fails unless at least $2 bytes of the frame frame-$1.bmp (all of it, or the rectangle given as in
+# frame_region) are not black.
+frame_lit() {
+  local name=$1 least=$2 lit
+  shift 2
+  if [ $# -eq 0 ]; then
+    lit=$(tail -c +55 "$tmp/frame-$name.bmp" | tr -d '\0' | wc -c)
+  else
+    lit=$(frame_region "$tmp/frame-$name.bmp" "$@" | tr -d '\0' | wc -c)
+  fi
+  [ "$lit" -ge "$least" ] || fail "the frame of the $name is nearly black ($lit lit bytes)"
+}
+# Succeeds when the rectangle (as in frame_region) differs between frame-$1.bmp and frame-$2.bmp.
+frames_differ() {
+  local first=$1 second=$2
+  shift 2
+  ! cmp -s <(frame_region "$tmp/frame-$first.bmp" "$@") <(frame_region "$tmp/frame-$second.bmp" "$@")
 }
