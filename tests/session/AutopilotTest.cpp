@@ -225,7 +225,10 @@ TEST_P(AutopilotPlanetTest, ThePlanetsWavesAreFlownFromItsCheckpoint) {
   EXPECT_EQ(1, records->careerStats().missionsCompleted);
 }
 
-INSTANTIATE_TEST_SUITE_P(Planets, AutopilotPlanetTest, testing::Range(2, 13));
+INSTANTIATE_TEST_SUITE_P(Planets, AutopilotPlanetTest, testing::Range(2, 13),
+                         [](const testing::TestParamInfo<std::int32_t>& info) {
+                           return "Planet" + std::to_string(info.param);
+                         });
 
 // The pilot stops playing on planet 2 (it steers but never fires, and nobody helps): every life is
 // lost, the game ends through its states and is recorded once.

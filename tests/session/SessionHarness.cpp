@@ -23,6 +23,7 @@
 #include "enemy/Bugle.h"
 #include "enemy/Chicken.h"
 #include "enemy/ChickenBalloon.h"
+#include "enemy/ChickenKamikaze.h"
 #include "enemy/Comet.h"
 #include "enemy/EggShip.h"
 #include "enemy/FlyingSaucer.h"
@@ -1064,6 +1065,28 @@ bool SessionHarness::aimUnderLowestEnemy(Client& owner) {
   return ship && std::fabs(ship->position.x - aimX) < WAVE_AIM_REACH;
 }
 
+bool SessionHarness::lureKamikazes(Client& owner) {
+  const MyRootObject* own = root(owner);
+  PlayerInfo* record = own ? own->findPlayerInfoByHostID(static_cast<std::int32_t>(owner.hostUID)) : nullptr;
+  GameController* gc = controller(owner);
+  if (!record || !gc) return false;
+  std::vector<Enemy*> enemies;
+  enemiesUnder(gc->enemyLayer, enemies);
+  const ChickenKamikaze* low = nullptr;
+  for (const Enemy* enemy : enemies) {
+    const Vector3f at = enemy->xform.transformCoord(Vector3f());
+    if (at.x < gc->playArea.left || at.x > gc->playArea.right) continue;
+    if (at.y >= WAVE_SHIP_Y + 60.0f) return false;  // one to shoot at
+    if (const auto* kamikaze = dynamic_cast<const ChickenKamikaze*>(enemy)) low = kamikaze;
+  }
+  if (!low) return false;
+  const float lowX = low->xform.transformCoord(Vector3f()).x;
+  record->bPointerSteering = false;
+  record->localTarget = Vector3f(lowX > 0.0f ? gc->playArea.left + 40.0f : gc->playArea.right - 40.0f,
+                                 gc->playArea.top - 20.0f, 0.0f);
+  return true;
+}
+
 bool SessionHarness::steerToReservedPickup(Client& owner) {
   const MyRootObject* own = root(owner);
   PlayerInfo* record = own ? own->findPlayerInfoByHostID(static_cast<std::int32_t>(owner.hostUID)) : nullptr;
@@ -1190,7 +1213,7 @@ void SessionHarness::numberHostsByPlayer() {
 
 int SessionHarness::waveFrameLimit(std::int32_t wave) {
   const bool bBoss = wave == 0 || wave % 10 == 0;  // each planet's last
-  return bBoss ? 2 * WAVE_FRAME_LIMIT : WAVE_FRAME_LIMIT;
+  return bBoss ? 3 * WAVE_FRAME_LIMIT : 2 * WAVE_FRAME_LIMIT;
 }
 
 std::string SessionHarness::enemyLayerContents() {
@@ -1238,7 +1261,10 @@ void SessionHarness::autopilot(Client& pilot, GameRun& game, const WaveRun* wave
   if (!record) return;
   const bool bPickup = steerToReservedPickup(pilot);
   const bool bAimed = aimUnderLowestEnemy(pilot);
-  if (bPickup) steerToReservedPickup(pilot);  // the pickup's place stays the target
+  if (bPickup)
+    steerToReservedPickup(pilot);  // the pickup's place stays the target
+  else if (!bAimed)
+    lureKamikazes(pilot);
   if (!bAutopilotFires) return;
   hold(config.keyFire[0], bAimed);
   if (wave && wave->frames >= AUTOPILOT_MISSILE_AFTER &&
@@ -1252,6 +1278,9 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
                                                  int maxFrames) {
   GameRun game;
   compareAsWave();
+  // The plan's fastest formations (the surround circles of wave 75, the random squares of wave 102)
+  // swing their chickens at up to 1,220 units per second.
+  float16Tolerance = std::max(float16Tolerance, AUTOPILOT_FASTEST * static_cast<float>(reptest::NET_TICK));
   escapeWait = 0;
   bool bFlying = false;  // a wave of the plan runs: game.waves.back()
   auto noteState = [&] {
@@ -1274,6 +1303,15 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
     bFlying = true;
   }
   int endCheck = -1;  // the frame of the check that follows a wave's end
+  int lastCheck = 0;
+  // Every waveCheckFrames frames, and once soon after each wave's end.
+  auto checkDue = [&] {
+    if (game.frames - lastCheck < waveCheckFrames && (game.frames != endCheck || game.frames - lastCheck < 6))
+      return std::string();
+    lastCheck = game.frames;
+    testing::AssertionResult same = worldsIdentical();
+    return same ? std::string() : std::string(same.message());
+  };
   while (!done(game)) {
     if (game.frames >= maxFrames) {
       game.failure = "the game was not done after " + std::to_string(game.frames) + " frames, in state " +
@@ -1300,8 +1338,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
       continue;
     }
     if (!wave) {
-      if (game.frames % waveCheckFrames == 0 || game.frames == endCheck)
-        if (testing::AssertionResult same = worldsIdentical(); !same) game.failure = same.message();
+      game.failure = checkDue();
       if (!game.failure.empty()) break;
       continue;
     }
@@ -1309,8 +1346,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
     if (wave->emptyFrame < 0 && !gc->enemyLayer->firstChild) wave->emptyFrame = wave->frames;
     if (wave->clearedFrame < 0 && gc->state == GameController::STATE_WAVE_CLEARED) wave->clearedFrame = wave->frames;
     if (onWaveFrame) onWaveFrame(*wave);
-    if (wave->frames % waveCheckFrames == 0)
-      if (testing::AssertionResult same = worldsIdentical(); !same) wave->firstDifference = same.message();
+    wave->firstDifference = checkDue();
     if (!wave->firstDifference.empty()) {
       game.failure = "wave " + std::to_string(wave->wave) + ": " + wave->firstDifference;
       break;

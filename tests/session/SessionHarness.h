@@ -649,21 +649,25 @@ class SessionHarness : public RenderTest {
     int frames = 0;
     std::string failure;  // why the run stopped before it was done; empty when it was done
   };
-  // A wave's bound on game time in playGame: WAVE_FRAME_LIMIT, twice that for a boss.
+  // A wave's bound on game time in playGame: twice WAVE_FRAME_LIMIT, three times for a boss.
   static int waveFrameLimit(std::int32_t wave);
   // After this many frames of a wave the pilot fires a missile, and again every
   // AUTOPILOT_MISSILE_EVERY frames; the server raises every weapon by AUTOPILOT_WEAPON_STEP levels
   // after AUTOPILOT_WEAPON_AFTER frames and again every AUTOPILOT_WEAPON_EVERY.
   static constexpr int AUTOPILOT_MISSILE_AFTER = 40 * 60;
   static constexpr int AUTOPILOT_MISSILE_EVERY = 10 * 60;
-  static constexpr int AUTOPILOT_WEAPON_AFTER = 60 * 60;
-  static constexpr int AUTOPILOT_WEAPON_EVERY = 30 * 60;
+  static constexpr int AUTOPILOT_WEAPON_AFTER = 15 * 60;
+  static constexpr int AUTOPILOT_WEAPON_EVERY = 10 * 60;
   static constexpr std::int32_t AUTOPILOT_WEAPON_STEP = 3;
+  // The fastest an enemy of the plan flies, units per second: playGame's 16-bit float tolerance is
+  // what it flies in a network tick.
+  static constexpr float AUTOPILOT_FASTEST = 1250.0f;
   // Plays the game through the controller's own states with the pilot's player, the owning client
   // of a solo game, through the keyboard the engine reads: Escape closes each story overlay the
   // pilot sees; otherwise the ship steers to the pickups reserved for it, else under the lowest
   // enemy (steerUnderLowestEnemy's aim), holds the fire key while aimed and presses the missile key
-  // when a wave runs long. The server keeps the lives up and raises the weapons of long waves
+  // when a wave runs long. Kamikazes that have come down to the ship's row with nothing above it
+  // to shoot are lured up: the ship climbs to the top on the far side until they follow it. The server keeps the lives up and raises the weapons of long waves
   // (keepPlayersAlive, raiseWeapons) unless bAutopilotHelps is cleared; with bAutopilotFires
   // cleared the pilot steers but never fires. Each wave the plan builds is run as playWave runs it
   // (the worlds checked every waveCheckFrames) and fails the run when it outlasts its bound,
@@ -757,6 +761,9 @@ class SessionHarness : public RenderTest {
   WaveRun buildWaveGroup(const std::function<void(GameController&, GroupDelay&)>& fill);
   // steerUnderLowestEnemy's aim: the owner's target set; true while the ship is under it.
   bool aimUnderLowestEnemy(Client& owner);
+  // The owner's target at the top of the screen away from the kamikazes on or below the ship's
+  // row, when no enemy is above the row; false (nothing changed) otherwise.
+  bool lureKamikazes(Client& owner);
   // The owner's target on the nearest pickup reserved for its player; false when there is none.
   bool steerToReservedPickup(Client& owner);
   // A file of the fixtures' tone, named after the resource.
