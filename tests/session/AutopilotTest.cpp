@@ -25,6 +25,7 @@
 #include "effects/EffectsFiller.h"
 #include "generated/TextKey.h"
 #include "player/GameEffects.h"
+#include "core/ResourceManager.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
 #include "session/GameController.h"
@@ -257,6 +258,7 @@ TEST_F(AutopilotTest, TheSameSeedsFlyAPlanetToByteIdenticalWorlds) {
   constexpr std::uint32_t SEED = 1234;
   auto fly = [&] {
     records->clear();
+    restartSession();
     Client& pilot = resumeAt(5, SEED);
     GameRun game = playGame(
         pilot, [&](const GameRun&) { return serverAt(State::STATE_PLANET_INTRO, 6); }, 60 * 60 * 40);
@@ -283,6 +285,16 @@ TEST_F(AutopilotTest, TheSameSeedsFlyAPlanetToByteIdenticalWorlds) {
 // A planet with the program's effects in the seam instead of the recording double: every entry the
 // waves use is filled.
 TEST_F(AutopilotTest, APlanetFliesWithTheProgramsEffects) {
+  // The skins and sounds the program's effects draw and play, where the fixture has none.
+  const std::pair<const char16_t*, int> skins[] = {
+      {u"gui-game-speechBubble", 2}, {u"eggBreak", 4}, {u"eggSplat", 4}, {u"feather", 4}, {u"splatWhite", 1},
+      {u"splatYolk", 1}, {u"exhaust", 4}, {u"laser", 4}, {u"laserGreen", 4}, {u"lightning", 4}, {u"plasmaNoise", 4},
+      {u"plasmaSmooth", 4}, {u"warningStrip", 1}, {u"explosionMedium", 4}, {u"explosionBoss", 4}, {u"chickenWings", 4}};
+  for (const auto& [name, count] : skins)
+    if (!engine->pResourceManager->find(false, name) &&
+        !engine->pResourceManager->find(false, UString(name) + u":0"))
+      addSkins(name, std::vector<GlyphBox>(static_cast<std::size_t>(count), GlyphBox{32, 32}));
+  addSounds({u"bonk", u"glassSqueak", u"skid", u"needleScratch", u"saucerEngine", u"yolkBeamCharge"});
   EffectsFiller filler;
   GameEffects::install(&filler);
   Client& pilot = resumeAt(4);

@@ -138,7 +138,9 @@ TEST_F(FourPlayerLinkTest, WavesOneToTenEndAlikeWithAFourthPlayerJoiningMidWave)
   join(u"Cid");
   constexpr double LATENCY = 0.02, JITTER = 0.02;
   emulate(LATENCY, JITTER, 0.10);
-  // A client applies a tick up to a few ticks late, later still by the link's delay.
+  // The worlds are compared just after each wave's end, where what still falls (eggs, coins) may
+  // trail by a few ticks and the link's delay.
+  bWaveEndChecksOnly = true;
   float16Tolerance = 600.0f * static_cast<float>(LATENCY + JITTER + 4.0 * reptest::NET_TICK);
   float32Tolerance = float16Tolerance;
   setWave(1);

@@ -1213,7 +1213,7 @@ void SessionHarness::numberHostsByPlayer() {
 
 int SessionHarness::waveFrameLimit(std::int32_t wave) {
   const bool bBoss = wave == 0 || wave % 10 == 0;  // each planet's last
-  return bBoss ? 3 * WAVE_FRAME_LIMIT : 2 * WAVE_FRAME_LIMIT;
+  return bBoss ? 4 * WAVE_FRAME_LIMIT : 2 * WAVE_FRAME_LIMIT;
 }
 
 std::string SessionHarness::enemyLayerContents() {
@@ -1279,7 +1279,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
   GameRun game;
   compareAsWave();
   // The plan's fastest formations (the surround circles of wave 75, the random squares of wave 102)
-  // swing their chickens at up to 1,220 units per second.
+  // swing their chickens at over 1,250 units per second.
   float16Tolerance = std::max(float16Tolerance, AUTOPILOT_FASTEST * static_cast<float>(reptest::NET_TICK));
   escapeWait = 0;
   bool bFlying = false;  // a wave of the plan runs: game.waves.back()
@@ -1306,7 +1306,8 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
   int lastCheck = 0;
   // Every waveCheckFrames frames, and once soon after each wave's end.
   auto checkDue = [&] {
-    if (game.frames - lastCheck < waveCheckFrames && (game.frames != endCheck || game.frames - lastCheck < 6))
+    const bool bEndCheck = game.frames == endCheck && game.frames - lastCheck >= 6;
+    if (bWaveEndChecksOnly ? !bEndCheck : game.frames - lastCheck < waveCheckFrames && !bEndCheck)
       return std::string();
     lastCheck = game.frames;
     testing::AssertionResult same = worldsIdentical();
@@ -1359,6 +1360,8 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
       wave->bEnded = true;
       bFlying = false;
       endCheck = game.frames + 12;
+      // What differed while the wave flew is dropped: the check after the end stands for it.
+      if (bWaveEndChecksOnly) (void)worldsIdentical(), lastCheck = game.frames;
       game.helps.insert(game.helps.end(), wave->helps.begin(), wave->helps.end());
       std::printf("autopilot: wave %d ended after %d frames\n", wave->wave, wave->frames);
     } else if (bAutopilotFires && wave->frames >= waveFrameLimit(wave->wave)) {

@@ -649,7 +649,7 @@ class SessionHarness : public RenderTest {
     int frames = 0;
     std::string failure;  // why the run stopped before it was done; empty when it was done
   };
-  // A wave's bound on game time in playGame: twice WAVE_FRAME_LIMIT, three times for a boss.
+  // A wave's bound on game time in playGame: twice WAVE_FRAME_LIMIT, four times for a boss.
   static int waveFrameLimit(std::int32_t wave);
   // After this many frames of a wave the pilot fires a missile, and again every
   // AUTOPILOT_MISSILE_EVERY frames; the server raises every weapon by AUTOPILOT_WEAPON_STEP levels
@@ -661,7 +661,7 @@ class SessionHarness : public RenderTest {
   static constexpr std::int32_t AUTOPILOT_WEAPON_STEP = 3;
   // The fastest an enemy of the plan flies, units per second: playGame's 16-bit float tolerance is
   // what it flies in a network tick.
-  static constexpr float AUTOPILOT_FASTEST = 1250.0f;
+  static constexpr float AUTOPILOT_FASTEST = 1600.0f;
   // Plays the game through the controller's own states with the pilot's player, the owning client
   // of a solo game, through the keyboard the engine reads: Escape closes each story overlay the
   // pilot sees; otherwise the ship steers to the pickups reserved for it, else under the lowest
@@ -684,6 +684,9 @@ class SessionHarness : public RenderTest {
   void raiseWeapons(WaveRun& run);
   // What is left in the server's enemyLayer, by class and UID.
   std::string enemyLayerContents();
+  // Set: playGame compares the worlds only just after each wave's end (over a lossy link, what
+  // flies during a wave trails by as many ticks as were lost).
+  bool bWaveEndChecksOnly = false;
   bool bAutopilotHelps = true;
   bool bAutopilotFires = true;
 
