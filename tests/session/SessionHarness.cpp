@@ -1359,7 +1359,9 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
     } else if (waveEnded()) {
       wave->bEnded = true;
       bFlying = false;
-      endCheck = game.frames + 12;
+      // Over a lossy link the shots still in flight trail by the ticks lost: they are gone a
+      // second later.
+      endCheck = game.frames + (bWaveEndChecksOnly ? 60 : 12);
       // What differed while the wave flew is dropped: the check after the end stands for it.
       if (bWaveEndChecksOnly) (void)worldsIdentical(), lastCheck = game.frames;
       game.helps.insert(game.helps.end(), wave->helps.begin(), wave->helps.end());

@@ -672,8 +672,9 @@ class SessionHarness : public RenderTest {
   // cleared the pilot steers but never fires. Each wave the plan builds is run as playWave runs it
   // (the worlds checked every waveCheckFrames) and fails the run when it outlasts its bound,
   // naming what is left in enemyLayer (unless the pilot holds its fire; a wave in play when the
-  // game is lost is left as it is); 12 frames after each wave's end the worlds are checked
-  // again. Every other client plays steerUnderLowestEnemy. A wave already running is flown on.
+  // game is lost is left as it is); 12 frames after each wave's end (60 with bWaveEndChecksOnly)
+  // the worlds are checked again. Every other client plays steerUnderLowestEnemy. A wave already
+  // running is flown on.
   // Stops once `done` holds, on a failure, or after maxFrames.
   GameRun playGame(Client& pilot, const std::function<bool(const GameRun&)>& done, int maxFrames);
   // One frame of the pilot's input (the wave that runs, if any).
