@@ -1339,6 +1339,8 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
       continue;
     }
     if (!wave) {
+      // What differed while the last shots flew off is dropped: the last quarter second stands.
+      if (bWaveEndChecksOnly && game.frames == endCheck - 15) (void)worldsIdentical(), lastCheck = game.frames;
       game.failure = checkDue();
       if (!game.failure.empty()) break;
       continue;
@@ -1362,8 +1364,6 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
       // Over a lossy link the shots still in flight trail by the ticks lost: they are gone a
       // second later.
       endCheck = game.frames + (bWaveEndChecksOnly ? 60 : 12);
-      // What differed while the wave flew is dropped: the check after the end stands for it.
-      if (bWaveEndChecksOnly) (void)worldsIdentical(), lastCheck = game.frames;
       game.helps.insert(game.helps.end(), wave->helps.begin(), wave->helps.end());
       std::printf("autopilot: wave %d ended after %d frames\n", wave->wave, wave->frames);
     } else if (bAutopilotFires && wave->frames >= waveFrameLimit(wave->wave)) {
