@@ -1,18 +1,24 @@
-// Wave 1, the first classic grid of planet 1, played to its end in one process by the game's server
-// role and four client roles over the in-memory link, on the program's own assets (read from the
-// built archives beside the benchmark, as the loading screen reads them). Each client's ship flies
-// under the lowest chicken in play and holds fire; the server tops up the lives of a player about to
-// run out, so that the wave ends by kills.
+// Whole waves played in one process by the game's server role and four client roles over the
+// in-memory link, on the program's own assets (read from the built archives beside the benchmark,
+// as the loading screen reads them), each built through the wave plan as the build-wave state
+// builds it. Each client's ship flies under the lowest enemy in play and holds fire; the server
+// tops up the lives of a player about to run out, so that the wave ends by kills.
 //
-// Reported over the whole wave, from the build to the last chicken:
-//   server_ms_per_frame   thread CPU time of the server role's tick per 1/60 s frame
+// BM_ClassicWaveFourClients: wave 1, the first classic grid of planet 1, ticked only.
+// BM_UfoBossWaveFourClients: the heaviest wave, a UFO boss (the argument: its wave) with all four
+// ships at full power, the server and the first client also drawing every frame on the recording
+// graphics device.
+//
+// Reported over the whole wave, from the build to the last enemy:
+//   server_ms_per_frame   thread CPU time of the server role's tick (and draw) per 1/60 s frame
 //   client_ms_per_frame   the same for one client role (the first); the other three are not timed
-//   together_ms_per_frame the two added: the goal is 1 ms at most
+//   together_ms_per_frame the two added: the goal is 1 ms at most for wave 1, 1.67 ms (a tenth of
+//                         the frame) for the boss wave
 //   together_worst_frame_ms  the longest single frame of the two: the goal is 3 times the mean at
 //                         most (sounds are decoded on the audio worker before their first play)
 //   bytes_per_second_to_client  what the first client received per second of game time, with 28
-//                         bytes of IP and UDP header per datagram: the goal is 4 KB/s at most
-// The figures leave drawing out: the roles are ticked, never rendered.
+//                         bytes of IP and UDP header per datagram: the goal is 4 KB/s at most for
+//                         wave 1, 8 KB/s for the boss wave
 
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -35,9 +41,13 @@
 #include "enemy/GroupDelay.h"
 #include "frontend/Loader.h"
 #include "generated/TextKey.h"
+#include "player/Collectible.h"
+#include "player/PlayerObject.h"
+#include "player/Weapon.h"
 #include "net/NetConnection.h"
 #include "net/RPC.h"
 #include "net/XafNetwork.h"
+#include "platform/RecordingGraphicsDevice.h"
 #include "platform/ScriptedInputSystem.h"
 #include "render/ContextManager.h"
 #include "render/GameGlobal.h"
@@ -64,9 +74,9 @@ constexpr std::int32_t LIVES = 5;
 constexpr char16_t GAME_NAME[] = u"QX7 bench";
 constexpr double VERSION = 3.85;
 
-// Server and clients: builds the wave as the build-wave state does, with every machine's
-// controller current: "Wave %d", then a wave group that the wave plan fills and that releases
-// what it holds after 3 s, in the enemy layer.
+// Server and clients: builds the wave that is set as the build-wave state does, with every
+// machine's controller current: "Wave %d", then a wave group that the wave plan fills and that
+// releases what it holds after 3 s, in the enemy layer.
 class BuildClassicWaveRpc : public RPC {
   XAF_DECLARE_CLASS(BuildClassicWaveRpc)
 
@@ -101,11 +111,13 @@ std::int64_t bytesReceived(NetConnection& connection) {
 }
 
 // The enemies in play under the object, at any depth of formations (waiting ones are outside the
-// tree, and the invulnerable ones cannot be shot).
+// tree, the invulnerable ones cannot be shot, and those without health, a UFO boss's arms, only
+// soak up shots).
 void enemiesUnder(XafBase* object, std::vector<const Enemy*>& found) {
   for (ChildIterator it(object, 0); !it.bDone; it.next()) {
     auto* child = static_cast<XafBase*>(it.current);
-    if (auto* enemy = dynamic_cast<const Enemy*>(child); enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable)
+    if (auto* enemy = dynamic_cast<const Enemy*>(child);
+        enemy && enemy->bCountsAsEnemy && !enemy->bInvulnerable && enemy->health > 0)
       found.push_back(enemy);
     enemiesUnder(child, found);
   }
@@ -180,15 +192,26 @@ class WaveSession {
     return false;
   }
 
-  // The wave's messages go out as the wave plan sends them: wave 1, its build, its state.
-  void buildWave() {
+  // The wave's messages go out as the wave plan sends them: the wave, its build, its state.
+  void buildWave(std::int32_t wave) {
     NetRole::CurrentScope scope(server.get());
     if (ServerSideScope side; side.runs()) {
       GameController* gc = controller(*server);
-      gc->setWave(1);
+      gc->setWave(wave);
       BuildClassicWaveRpc(gc).send();
       gc->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0);
     }
+  }
+
+  // Every ship's weapon at the given level.
+  void installWeapons(std::int32_t type, std::int32_t level) {
+    NetRole::CurrentScope scope(server.get());
+    ServerSideScope side;
+    if (!side.runs()) return;
+    auto* root = dynamic_cast<MyRootObject*>(server->root);
+    for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next)
+      if (auto* ship = dynamic_cast<PlayerObject*>(static_cast<PlayerInfo*>(link)->ship.get()))
+        ship->installWeapon(type, level);
   }
 
   // One frame of play: the pilots steer and hold fire, the server keeps the players alive, then
@@ -221,6 +244,9 @@ class WaveSession {
   double clientSeconds = 0.0;  // and of the first client's
   double worstFrameSeconds = 0.0;  // the longest frame of the two together
   int livesGiven = 0;
+  // The server and the first client draw every frame on the recording device, inside their timing.
+  bool bDraw = false;
+  std::int64_t drawCalls = 0;  // what the two submitted
 
  private:
   void frame() {
@@ -230,10 +256,19 @@ class WaveSession {
     clock.advance(FRAME);
     const double time = clock.getTime();
     const double start = threadSeconds();
+    platform::RecordingGraphicsDevice* device = bDraw ? game.bench.recordingDevice() : nullptr;
+    if (device) device->BeginScene();
     server->tick(time, FRAME);
+    if (device) server->render();
     const double serverDone = threadSeconds();
     clients.front()->tick(time, FRAME);
+    if (device) clients.front()->render();
     const double clientDone = threadSeconds();
+    if (device) {
+      device->EndScene();
+      drawCalls += static_cast<std::int64_t>(device->draws().size());
+      device->clearRecords();
+    }
     serverSeconds += serverDone - start;
     clientSeconds += clientDone - serverDone;
     worstFrameSeconds = std::max(worstFrameSeconds, clientDone - start);
@@ -289,14 +324,23 @@ class WaveSession {
   }
 };
 
-void BM_ClassicWaveFourClients(benchmark::State& state) {
+// A wave's run with four clients, built through the plan: the counters above, or an error.
+struct WaveBench {
+  std::int32_t wave = 1;
+  std::int32_t weaponLevel = -1;  // every ship's level of the default weapon; -1: as it starts
+  bool bDraw = false;
+  int frameLimit = FRAME_LIMIT;
+  std::int32_t kills = -1;  // the kills the wave must end with; -1: any
+};
+
+void runWaveBench(benchmark::State& state, const WaveBench& setup) {
   LoadedGame game;  // loading is left out of the timing
   if (!game.bLoaded) {
     state.SkipWithError("the built archives beside the benchmark did not load");
     return;
   }
   double serverSeconds = 0.0, clientSeconds = 0.0, gameSeconds = 0.0, worstFrameSeconds = 0.0;
-  std::int64_t bytes = 0, frames = 0, livesGiven = 0, shotsFired = 0, livesLost = 0;
+  std::int64_t bytes = 0, frames = 0, livesGiven = 0, shotsFired = 0, livesLost = 0, drawCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto session = std::make_unique<WaveSession>(game);
@@ -304,23 +348,25 @@ void BM_ClassicWaveFourClients(benchmark::State& state) {
       state.SkipWithError("the four clients did not join");
       return;
     }
+    if (setup.weaponLevel >= 0) session->installWeapons(WEAPON_DEFAULT, setup.weaponLevel);
+    session->bDraw = setup.bDraw;
     session->serverSeconds = session->clientSeconds = session->worstFrameSeconds = 0.0;
     const std::int64_t bytesBefore = bytesReceived(*session->clients.front()->connection);
-    session->buildWave();
+    session->buildWave(setup.wave);
     state.ResumeTiming();
     int played = 0;
-    while (played < FRAME_LIMIT && !session->waveEnded()) {
+    while (played < setup.frameLimit && !session->waveEnded()) {
       session->playFrame();
       played += 1;
     }
     state.PauseTiming();
     if (!session->waveEnded()) {
-      state.SkipWithError("wave 1 did not end");
+      state.SkipWithError("the wave did not end");
       return;
     }
     const GameController* serverGc = WaveSession::controller(*session->server);
-    if (serverGc->waveStats.enemiesKilled != 24) {
-      state.SkipWithError("the wave ended without its 24 kills");
+    if (setup.kills >= 0 && serverGc->waveStats.enemiesKilled != setup.kills) {
+      state.SkipWithError("the wave ended without its kills");
       return;
     }
     for (auto& client : session->clients)
@@ -337,6 +383,7 @@ void BM_ClassicWaveFourClients(benchmark::State& state) {
     livesGiven += session->livesGiven;
     shotsFired += serverGc->waveStats.shotsFired;
     livesLost += serverGc->waveStats.livesLost;
+    drawCalls += session->drawCalls;
     session.reset();
     state.ResumeTiming();
   }
@@ -351,8 +398,26 @@ void BM_ClassicWaveFourClients(benchmark::State& state) {
   state.counters["shots_per_wave"] = perWave(shotsFired);
   state.counters["lives_lost_per_wave"] = perWave(livesLost);
   state.counters["lives_given_per_wave"] = perWave(livesGiven);
+  if (setup.bDraw) state.counters["draws_per_frame"] = static_cast<double>(drawCalls) / static_cast<double>(frames);
+}
+
+void BM_ClassicWaveFourClients(benchmark::State& state) {
+  WaveBench setup;
+  setup.kills = 24;
+  runWaveBench(state, setup);
 }
 // Each iteration is a whole wave with four clients: a few are enough.
 BENCHMARK(BM_ClassicWaveFourClients)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_UfoBossWaveFourClients(benchmark::State& state) {
+  WaveBench setup;
+  setup.wave = static_cast<std::int32_t>(state.range(0));
+  setup.weaponLevel = Collectible::MAX_POWER_LEVEL;
+  setup.bDraw = true;
+  setup.frameLimit = 2 * FRAME_LIMIT;
+  runWaveBench(state, setup);
+}
+// The four UFO bosses; the last, with the most arms, is the heaviest.
+BENCHMARK(BM_UfoBossWaveFourClients)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(40)->Arg(70)->Arg(100)->Iterations(1);
 
 }  // namespace

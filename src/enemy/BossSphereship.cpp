@@ -33,15 +33,18 @@ BossSphereship::BossSphereship() {
 
 void BossSphereship::tick(double time, double dt) {
   Navigator* own = navigator.get();
-  if (own) {
-    own->tick(time, dt);
-    setPlacement(nullptr, &own->outPosition, nullptr, nullptr);
-  }
+  // The volley and the next glide come before the Navigator's tick, from where the last glide
+  // left the sphere: the server flies the glide from the tick that makes it, as the clients do
+  // from the tick that brings it.
   if (ServerSideScope side; side.runs() && own && own->isEmpty() && !bDeleted) {
     BossSphereshipAttackRpc(this, position, 0).send();
     const float u1 = localRandomFraction();
     const float u2 = localRandomFraction();
     glideTo(Vector3f(TARGET_WIDTH * u2 + TARGET_LEFT, TARGET_HEIGHT * u1 + TARGET_BOTTOM, 0.0f));
+  }
+  if (own) {
+    own->tick(time, dt);
+    setPlacement(nullptr, &own->outPosition, nullptr, nullptr);
   }
   if (ClientSideScope side; side.runs() && own) {
     // Not scaled by the step: the roll builds up by ticks.

@@ -31,9 +31,11 @@ class MyRootObject : public SessionRoot {
   // The longest system message on the wire, in characters.
   static constexpr std::int32_t MAX_MESSAGE_LENGTH = 256;
   // The front end's classes that the root makes through the class registry: the pause menu and
-  // the chat entry.
+  // the chat entry. The chat entry takes the one ID of the game's class list that no other class
+  // has: another would put a class into the class array that a peer's lacks, and move the index
+  // of every class after it.
   static constexpr std::uint32_t PAUSE_MENU_CLASS_ID = 0x058a88f5;
-  static constexpr std::uint32_t CHAT_ENTRY_CLASS_ID = RuntimeClass::engineClassID(u"ContextChatEntry");
+  static constexpr std::uint32_t CHAT_ENTRY_CLASS_ID = 0xf1eb74ff;
 
   MyRootObject() = default;
   // Net-deletes the open overlay, then the root's own part.

@@ -46,6 +46,13 @@ TEST_F(BossSphereshipTest, ItDropsInThenFiresACrossOfBeamsAndGlidesToARandomPoin
 
   // The entry ends after 4 s: four beams from where it ended, then the first glide.
   ASSERT_TRUE(runUntil([&] { return !shotsOn<BulletBeamGreen>(server()).empty(); }, 4 * 60 + 10));
+  // The server flies the glide from the tick that makes it, as the client does from the tick that
+  // brings it.
+  const auto* made = dynamic_cast<MotionBezier*>(sphereOn(server(), uid)->getNavigator()->getCurrentStep());
+  ASSERT_NE(nullptr, made);
+  EXPECT_GT(made->progress, 0.0f);
+  EXPECT_NEAR(0.0f, made->position.x, 1.0f);
+  EXPECT_NEAR(120.0f, made->position.y, 1.0f);
   frames(2);
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");

@@ -4,22 +4,26 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <set>
 
 #include "../core/FileTestSupport.h"
 #include "../support/AudioTestSupport.h"
 #include "core/ChildIterator.h"
 #include "core/CoreServices.h"
+#include "core/LocalRandom.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
+#include "effects/OverlayStack.h"
 #include "enemy/Asteroid.h"
 #include "enemy/BossSphereship.h"
 #include "enemy/BossYolkB.h"
 #include "enemy/Bugle.h"
 #include "enemy/Chicken.h"
 #include "enemy/ChickenBalloon.h"
+#include "enemy/ChickenKamikaze.h"
 #include "enemy/Comet.h"
 #include "enemy/EggShip.h"
 #include "enemy/FlyingSaucer.h"
@@ -37,8 +41,10 @@
 #include "generated/TextKey.h"
 #include "net/Node.h"
 #include "net/RPC.h"
+#include "platform/InputTypes.h"
 #include "platform/VorbisEncoder.h"
 #include "player/Addon.h"
+#include "player/Collectible.h"
 #include "player/CollectibleFood.h"
 #include "player/CollisionCircle.h"
 #include "player/PlayerObject.h"
@@ -51,6 +57,7 @@
 #include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
+#include "runtime/GameConfiguration.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundChannel.h"
 #include "runtime/SoundStream.h"
@@ -61,6 +68,7 @@
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
+#include "session/StoryOverlay.h"
 
 namespace sessiontest {
 
@@ -478,6 +486,20 @@ WorldImage WorldImage::ofObjects(NetRole& role, std::vector<XafBase*> registered
     image.objects.push_back(std::move(entry));
   }
   return image;
+}
+
+std::string WorldImage::firstByteDifferenceFrom(const WorldImage& other) const {
+  if (objects.size() != other.objects.size())
+    return std::to_string(objects.size()) + " objects, then " + std::to_string(other.objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const Object& a = objects[i];
+    const Object& b = other.objects[i];
+    if (a.uid != b.uid || a.className != b.className || a.parentUID != b.parentUID || a.fields != b.fields)
+      return "UID " + std::to_string(a.uid) + " (" + narrow(a.className) + ") differs";
+  }
+  if (!(random == other.random)) return "NetRandom differs";
+  if (nextObjectUID != other.nextObjectUID) return "nextObjectUID differs";
+  return {};
 }
 
 std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float float16Tolerance,
@@ -994,10 +1016,16 @@ SessionHarness::WaveRun SessionHarness::buildWaveGroup(const std::function<void(
 }
 
 void SessionHarness::steerUnderLowestEnemy(Client& owner) {
+  if (!aimUnderLowestEnemy(owner)) return;
+  const MyRootObject* own = root(owner);
+  own->findPlayerInfoByHostID(static_cast<std::int32_t>(owner.hostUID))->bFireLatch = true;
+}
+
+bool SessionHarness::aimUnderLowestEnemy(Client& owner) {
   const MyRootObject* own = root(owner);
   PlayerInfo* record = own ? own->findPlayerInfoByHostID(static_cast<std::int32_t>(owner.hostUID)) : nullptr;
   GameController* gc = controller(owner);
-  if (!record || !gc) return;
+  if (!record || !gc) return false;
   record->bPointerSteering = false;
   std::vector<Enemy*> enemies;
   enemiesUnder(gc->enemyLayer, enemies);
@@ -1018,7 +1046,7 @@ void SessionHarness::steerUnderLowestEnemy(Client& owner) {
   // The enemy aimed at stays the target while it is about as low as the lowest.
   if (kept && lowest && places[kept->objectUID].y <= places[lowest->objectUID].y + 20.0f) lowest = kept;
   std::swap(aim.places, places);
-  if (!lowest) return;
+  if (!lowest) return false;
   const Vector3f goal = aim.places[lowest->objectUID];
   auto before = places.find(lowest->objectUID);
   const Vector3f velocity = before == places.end() ? Vector3f() : (goal - before->second) * static_cast<float>(1.0 / FRAME);
@@ -1034,7 +1062,50 @@ void SessionHarness::steerUnderLowestEnemy(Client& owner) {
   const float aimX = std::clamp(goal.x + velocity.x * flight, gc->playArea.left, gc->playArea.right);
   record->localTarget = Vector3f(aimX, WAVE_SHIP_Y, 0.0f);
   // Fire is held while the ship is under its aim, so that it presses afresh when it gets there.
-  if (ship && std::fabs(ship->position.x - aimX) < WAVE_AIM_REACH) record->bFireLatch = true;
+  return ship && std::fabs(ship->position.x - aimX) < WAVE_AIM_REACH;
+}
+
+bool SessionHarness::lureKamikazes(Client& owner) {
+  const MyRootObject* own = root(owner);
+  PlayerInfo* record = own ? own->findPlayerInfoByHostID(static_cast<std::int32_t>(owner.hostUID)) : nullptr;
+  GameController* gc = controller(owner);
+  if (!record || !gc) return false;
+  std::vector<Enemy*> enemies;
+  enemiesUnder(gc->enemyLayer, enemies);
+  const ChickenKamikaze* low = nullptr;
+  for (const Enemy* enemy : enemies) {
+    const Vector3f at = enemy->xform.transformCoord(Vector3f());
+    if (at.x < gc->playArea.left || at.x > gc->playArea.right) continue;
+    if (at.y >= WAVE_SHIP_Y + 60.0f) return false;  // one to shoot at
+    if (const auto* kamikaze = dynamic_cast<const ChickenKamikaze*>(enemy)) low = kamikaze;
+  }
+  if (!low) return false;
+  const float lowX = low->xform.transformCoord(Vector3f()).x;
+  record->bPointerSteering = false;
+  record->localTarget = Vector3f(lowX > 0.0f ? gc->playArea.left + 40.0f : gc->playArea.right - 40.0f,
+                                 gc->playArea.top - 20.0f, 0.0f);
+  return true;
+}
+
+bool SessionHarness::steerToReservedPickup(Client& owner) {
+  const MyRootObject* own = root(owner);
+  PlayerInfo* record = own ? own->findPlayerInfoByHostID(static_cast<std::int32_t>(owner.hostUID)) : nullptr;
+  GameController* gc = controller(owner);
+  const auto* ship = record ? dynamic_cast<const PlayerObject*>(record->ship.get()) : nullptr;
+  if (!ship || !gc || !gc->pickupLayer) return false;
+  const Collectible* nearest = nullptr;
+  float nearestDistance = 0.0f;
+  for (ChildIterator it(gc->pickupLayer, 0); !it.bDone; it.next()) {
+    const auto* pickup = dynamic_cast<const Collectible*>(static_cast<XafBase*>(it.current));
+    if (!pickup || pickup->bDeleted || pickup->reservedFor.get() != record) continue;
+    // One still above the screen is waited for under it.
+    const float distance = std::hypot(pickup->position.x - ship->position.x, pickup->position.y - ship->position.y);
+    if (!nearest || distance < nearestDistance) nearest = pickup, nearestDistance = distance;
+  }
+  if (!nearest) return false;
+  record->bPointerSteering = false;
+  record->localTarget = nearest->position;
+  return true;
 }
 
 void SessionHarness::keepPlayersAlive(WaveRun& run) {
@@ -1043,10 +1114,31 @@ void SessionHarness::keepPlayersAlive(WaveRun& run) {
     for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
       auto* record = static_cast<PlayerInfo*>(link);
       if (record->bDeleted || record->bOut || record->lives >= WAVE_LIVES_LOW) continue;
-      run.helps.push_back("frame " + std::to_string(run.frames) + ": player " + std::to_string(record->playerID) +
+      run.helps.push_back("wave " + std::to_string(run.wave) + " frame " + std::to_string(run.frames) + ": player " +
+                          std::to_string(record->playerID) +
                           " had " + std::to_string(record->lives) + " lives, given " + std::to_string(WAVE_LIVES));
       std::printf("wave runner: %s\n", run.helps.back().c_str());
       record->setLives(WAVE_LIVES);
+    }
+  });
+}
+
+void SessionHarness::raiseWeapons(WaveRun& run) {
+  if (run.frames < AUTOPILOT_WEAPON_AFTER || (run.frames - AUTOPILOT_WEAPON_AFTER) % AUTOPILOT_WEAPON_EVERY != 0) return;
+  onServer([&] {
+    const MyRootObject* own = root(server());
+    for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
+      auto* record = static_cast<PlayerInfo*>(link);
+      auto* ship = dynamic_cast<PlayerObject*>(record->ship.get());
+      if (record->bDeleted || !ship || !ship->weapon) continue;
+      const std::int32_t level = ship->weapon->powerLevel;
+      if (level >= Collectible::MAX_POWER_LEVEL) continue;
+      const std::int32_t raised = std::min(level + AUTOPILOT_WEAPON_STEP, Collectible::MAX_POWER_LEVEL);
+      run.helps.push_back("wave " + std::to_string(run.wave) + " frame " + std::to_string(run.frames) + ": player " +
+                          std::to_string(record->playerID) + "'s weapon raised from level " + std::to_string(level) +
+                          " to " + std::to_string(raised));
+      std::printf("wave runner: %s\n", run.helps.back().c_str());
+      ship->installWeapon(ship->weapon->weaponType, raised);
     }
   });
 }
@@ -1097,6 +1189,194 @@ SessionHarness::WaveRun SessionHarness::runWave(const std::vector<WaveBuilder>& 
   WaveRun run = buildWave(builders);
   playWave(run, maxFrames);
   return run;
+}
+
+// ---- the same seeds ----
+
+void SessionHarness::seedRandomSources(std::uint32_t seed) {
+  localRandomSeed() = seed;
+  std::minstd_rand seeds(seed);
+  session->network.setRandomSource([seeds]() mutable { return static_cast<std::uint32_t>(seeds()); });
+}
+
+void SessionHarness::numberHostsByPlayer() {
+  for (NetRole* role : machines()) {
+    const MyRootObject* own = root(*role);
+    for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
+      auto* record = static_cast<PlayerInfo*>(link);
+      record->hostID = record->playerID + 1;
+    }
+  }
+}
+
+// ---- the autopilot ----
+
+int SessionHarness::waveFrameLimit(std::int32_t wave) {
+  const bool bBoss = wave == 0 || wave % 10 == 0;  // each planet's last
+  return bBoss ? 4 * WAVE_FRAME_LIMIT : 2 * WAVE_FRAME_LIMIT;
+}
+
+std::string SessionHarness::enemyLayerContents() {
+  std::string contents;
+  const std::function<void(XafBase*, int)> list = [&](XafBase* object, int depth) {
+    for (ChildIterator it(object, 0); !it.bDone; it.next()) {
+      auto* child = static_cast<XafBase*>(it.current);
+      contents += std::string(static_cast<std::size_t>(depth) * 2, ' ') + narrow(child->getClass()->getName()) +
+                  " " + std::to_string(child->objectUID);
+      if (const auto* enemy = dynamic_cast<const Enemy*>(child)) {
+        const Vector3f at = enemy->xform.transformCoord(Vector3f());
+        contents += " health " + std::to_string(enemy->health) + " at (" + std::to_string(static_cast<int>(at.x)) +
+                    ", " + std::to_string(static_cast<int>(at.y)) + ")";
+      }
+      contents += "\n";
+      list(child, depth + 1);
+    }
+  };
+  list(controller(server())->enemyLayer, 1);
+  return contents;
+}
+
+void SessionHarness::autopilot(Client& pilot, GameRun& game, const WaveRun* wave) {
+  const GameConfiguration& config = *global->gameConfiguration;
+  auto hold = [&](std::int32_t code, bool bDown) { input->keys[static_cast<std::size_t>(code)] = bDown ? 0x80 : 0; };
+  hold(platform::DIK_ESCAPE, false);
+  hold(config.keyFire[0], false);
+  hold(config.keyMissile[0], false);
+  const MyRootObject* own = root(pilot);
+  if (!own) return;
+  escapeWait = std::max(escapeWait - 1, 0);
+  if (dynamic_cast<const StoryOverlay*>(own->contextOverlay)) {
+    // A press, then time for the server's answer before the next one.
+    const auto* stack = dynamic_cast<const OverlayStack*>(own->contextOverlay);
+    const auto* recording = dynamic_cast<const RecordingStoryOverlay*>(own->contextOverlay);
+    const std::int32_t type = stack ? stack->type : recording ? recording->type : 0;
+    if (escapeWait == 0) {
+      hold(platform::DIK_ESCAPE, true);
+      if (game.stories.empty() || game.stories.back() != type) game.stories.push_back(type);
+      escapeWait = 30;
+    }
+    return;
+  }
+  PlayerInfo* record = own->findPlayerInfoByHostID(static_cast<std::int32_t>(pilot.hostUID));
+  if (!record) return;
+  const bool bPickup = steerToReservedPickup(pilot);
+  const bool bAimed = aimUnderLowestEnemy(pilot);
+  if (bPickup)
+    steerToReservedPickup(pilot);  // the pickup's place stays the target
+  else if (!bAimed)
+    lureKamikazes(pilot);
+  if (!bAutopilotFires) return;
+  hold(config.keyFire[0], bAimed);
+  if (wave && wave->frames >= AUTOPILOT_MISSILE_AFTER &&
+      (wave->frames - AUTOPILOT_MISSILE_AFTER) % AUTOPILOT_MISSILE_EVERY < 3 && record->missiles > 0) {
+    hold(config.keyMissile[0], true);
+    if ((wave->frames - AUTOPILOT_MISSILE_AFTER) % AUTOPILOT_MISSILE_EVERY == 0) game.missiles += 1;
+  }
+}
+
+SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::function<bool(const GameRun&)>& done,
+                                                 int maxFrames) {
+  GameRun game;
+  compareAsWave();
+  // The plan's fastest formations (the surround circles of wave 75, the random squares of wave 102)
+  // swing their chickens at over 1,250 units per second.
+  float16Tolerance = std::max(float16Tolerance, AUTOPILOT_FASTEST * static_cast<float>(reptest::NET_TICK));
+  escapeWait = 0;
+  bool bFlying = false;  // a wave of the plan runs: game.waves.back()
+  auto noteState = [&] {
+    const std::int32_t now = controller(server())->state;
+    if (game.states.empty() || game.states.back() != now) game.states.push_back(now);
+  };
+  auto waveEnded = [&] {
+    if (!waveOver(controller(server()))) return false;
+    for (auto& each : session->clients)
+      if (!waveOver(controller(*each))) return false;
+    return true;
+  };
+  noteState();
+  // A wave already running when the run begins is flown on from where it is.
+  if (const GameController* gc = controller(server()); gc->enemyLayer->firstChild &&
+      (gc->state == GameController::STATE_WAVE_INTRO || gc->state == GameSession::STATE_WAVE_RUNNING)) {
+    WaveRun resumed;
+    resumed.wave = gc->wave;
+    game.waves.push_back(resumed);
+    bFlying = true;
+  }
+  int endCheck = -1;  // the frame of the check that follows a wave's end
+  int lastCheck = 0;
+  // Every waveCheckFrames frames, and once soon after each wave's end.
+  auto checkDue = [&] {
+    const bool bEndCheck = game.frames == endCheck && game.frames - lastCheck >= 6;
+    if (bWaveEndChecksOnly ? !bEndCheck : game.frames - lastCheck < waveCheckFrames && !bEndCheck)
+      return std::string();
+    lastCheck = game.frames;
+    testing::AssertionResult same = worldsIdentical();
+    return same ? std::string() : std::string(same.message());
+  };
+  while (!done(game)) {
+    if (game.frames >= maxFrames) {
+      game.failure = "the game was not done after " + std::to_string(game.frames) + " frames, in state " +
+                     std::to_string(controller(server())->state) + " of wave " +
+                     std::to_string(controller(server())->wave);
+      break;
+    }
+    WaveRun* wave = bFlying ? &game.waves.back() : nullptr;
+    autopilot(pilot, game, wave);
+    for (auto& each : session->clients)
+      if (each.get() != &pilot) steerUnderLowestEnemy(*each);
+    if (wave && bAutopilotHelps) {
+      keepPlayersAlive(*wave);
+      raiseWeapons(*wave);
+    }
+    frame();
+    game.frames += 1;
+    noteState();
+    GameController* gc = controller(server());
+    if (!bFlying && gc->state == GameController::STATE_BUILD_WAVE) {
+      game.waves.push_back(waveBeingBuilt());
+      game.waves.back().wave = gc->wave;
+      bFlying = true;
+      continue;
+    }
+    if (!wave) {
+      // What differed while the last shots flew off is dropped: the last quarter second stands.
+      if (bWaveEndChecksOnly && game.frames == endCheck - 15) (void)worldsIdentical(), lastCheck = game.frames;
+      game.failure = checkDue();
+      if (!game.failure.empty()) break;
+      continue;
+    }
+    wave->frames += 1;
+    if (wave->emptyFrame < 0 && !gc->enemyLayer->firstChild) wave->emptyFrame = wave->frames;
+    if (wave->clearedFrame < 0 && gc->state == GameController::STATE_WAVE_CLEARED) wave->clearedFrame = wave->frames;
+    if (onWaveFrame) onWaveFrame(*wave);
+    wave->firstDifference = checkDue();
+    if (!wave->firstDifference.empty()) {
+      game.failure = "wave " + std::to_string(wave->wave) + ": " + wave->firstDifference;
+      break;
+    }
+    if (gc->state >= GameController::STATE_ALL_OUT) {
+      // The game ended with the wave in play: it is left as it is.
+      bFlying = false;
+      game.helps.insert(game.helps.end(), wave->helps.begin(), wave->helps.end());
+    } else if (waveEnded()) {
+      wave->bEnded = true;
+      bFlying = false;
+      // Over a lossy link the shots still in flight trail by the ticks lost: they are gone a
+      // second later.
+      endCheck = game.frames + (bWaveEndChecksOnly ? 60 : 12);
+      game.helps.insert(game.helps.end(), wave->helps.begin(), wave->helps.end());
+      std::printf("autopilot: wave %d ended after %d frames\n", wave->wave, wave->frames);
+    } else if (bAutopilotFires && wave->frames >= waveFrameLimit(wave->wave)) {
+      game.failure = "wave " + std::to_string(wave->wave) + " did not end within " + std::to_string(wave->frames) +
+                     " frames; enemyLayer holds:\n" + enemyLayerContents();
+      break;
+    }
+  }
+  if (bFlying) game.helps.insert(game.helps.end(), game.waves.back().helps.begin(), game.waves.back().helps.end());
+  for (auto* key : {&global->gameConfiguration->keyFire[0], &global->gameConfiguration->keyMissile[0]})
+    input->keys[static_cast<std::size_t>(*key)] = 0;
+  input->keys[platform::DIK_ESCAPE] = 0;
+  return game;
 }
 
 void SessionHarness::setWave(std::int32_t wave) {

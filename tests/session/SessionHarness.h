@@ -459,6 +459,9 @@ struct WorldImage {
   // The first difference from the server's image, or an empty text.
   std::string firstDifferenceFrom(const WorldImage& server, float float16Tolerance,
                                   float float32Tolerance = 0.0f) const;
+  // The first object that differs from the other image's in UID, class, parent or a single byte of
+  // its fields, or a difference of the generators or counters; empty when there is none.
+  std::string firstByteDifferenceFrom(const WorldImage& other) const;
 
   std::vector<Object> objects;
   NetRandom random;
@@ -483,6 +486,7 @@ class SessionHarness : public RenderTest {
   using WaveBuilder = std::function<Enemy*(GameController&)>;
   // What a wave run saw, counted in frames since the build.
   struct WaveRun {
+    std::int32_t wave = -1;  // the wave's number, when the plan built it
     std::int32_t waveGroup = 0;  // the wave group's UID
     std::int32_t firstUID = 0;  // the UIDs the build gave out, wave group first: [firstUID, endUID)
     std::int32_t endUID = 0;
@@ -629,10 +633,73 @@ class SessionHarness : public RenderTest {
   WaveRun waveBeingBuilt();
   // Compares after each client's own tick, with the tolerances raised for what flies in a wave.
   void compareAsWave();
-  // Called after every frame of playWave.
+  // Called after every frame of playWave and of playGame's waves.
   std::function<void(WaveRun&)> onWaveFrame;
   // Frames between two checks of the worlds in playWave.
   int waveCheckFrames = 60;
+
+  // --- the autopilot ---
+  // A game as the autopilot flew it.
+  struct GameRun {
+    std::vector<std::int32_t> states;  // the server's controller's states, in order
+    std::vector<WaveRun> waves;  // each wave the plan built, in order
+    std::vector<std::int32_t> stories;  // the type of each story overlay the pilot closed
+    std::vector<std::string> helps;  // what the server did for the players, in order
+    int missiles = 0;  // missile presses while the pilot had a missile
+    int frames = 0;
+    std::string failure;  // why the run stopped before it was done; empty when it was done
+  };
+  // A wave's bound on game time in playGame: twice WAVE_FRAME_LIMIT, four times for a boss.
+  static int waveFrameLimit(std::int32_t wave);
+  // After this many frames of a wave the pilot fires a missile, and again every
+  // AUTOPILOT_MISSILE_EVERY frames; the server raises every weapon by AUTOPILOT_WEAPON_STEP levels
+  // after AUTOPILOT_WEAPON_AFTER frames and again every AUTOPILOT_WEAPON_EVERY.
+  static constexpr int AUTOPILOT_MISSILE_AFTER = 40 * 60;
+  static constexpr int AUTOPILOT_MISSILE_EVERY = 10 * 60;
+  static constexpr int AUTOPILOT_WEAPON_AFTER = 15 * 60;
+  static constexpr int AUTOPILOT_WEAPON_EVERY = 10 * 60;
+  static constexpr std::int32_t AUTOPILOT_WEAPON_STEP = 3;
+  // The fastest an enemy of the plan flies, units per second: playGame's 16-bit float tolerance is
+  // what it flies in a network tick.
+  static constexpr float AUTOPILOT_FASTEST = 1600.0f;
+  // Plays the game through the controller's own states with the pilot's player, the owning client
+  // of a solo game, through the keyboard the engine reads: Escape closes each story overlay the
+  // pilot sees; otherwise the ship steers to the pickups reserved for it, else under the lowest
+  // enemy (steerUnderLowestEnemy's aim), holds the fire key while aimed and presses the missile key
+  // when a wave runs long. Kamikazes that have come down to the ship's row with nothing above it
+  // to shoot are lured up: the ship climbs to the top on the far side until they follow it. The server keeps the lives up and raises the weapons of long waves
+  // (keepPlayersAlive, raiseWeapons) unless bAutopilotHelps is cleared; with bAutopilotFires
+  // cleared the pilot steers but never fires. Each wave the plan builds is run as playWave runs it
+  // (the worlds checked every waveCheckFrames) and fails the run when it outlasts its bound,
+  // naming what is left in enemyLayer (unless the pilot holds its fire; a wave in play when the
+  // game is lost is left as it is); 12 frames after each wave's end (60 with bWaveEndChecksOnly)
+  // the worlds are checked again. Every other client plays steerUnderLowestEnemy. A wave already
+  // running is flown on.
+  // Stops once `done` holds, on a failure, or after maxFrames.
+  GameRun playGame(Client& pilot, const std::function<bool(const GameRun&)>& done, int maxFrames);
+  // One frame of the pilot's input (the wave that runs, if any).
+  void autopilot(Client& pilot, GameRun& game, const WaveRun* wave);
+  // Server side: every player's weapon raised by AUTOPILOT_WEAPON_STEP levels (installWeapon)
+  // once the wave has run AUTOPILOT_WEAPON_AFTER frames and every AUTOPILOT_WEAPON_EVERY after,
+  // noted in run.helps and printed.
+  void raiseWeapons(WaveRun& run);
+  // What is left in the server's enemyLayer, by class and UID.
+  std::string enemyLayerContents();
+  // Set: playGame compares the worlds only just after each wave's end (over a lossy link, what
+  // flies during a wave trails by as many ticks as were lost).
+  bool bWaveEndChecksOnly = false;
+  bool bAutopilotHelps = true;
+  bool bAutopilotFires = true;
+
+  // --- the same seeds ---
+  // The generators outside the shared one start from the seed: the process's own (the server's
+  // drops and attack pauses, the clients' effects) and the network's (the seeds drawn at each
+  // join, the losses).
+  void seedRandomSources(std::uint32_t seed);
+  // The connection identifiers come from the operating system's random source, not from the
+  // seeds: in the records they are replaced by the player IDs (plus one) before two runs are
+  // compared.
+  void numberHostsByPlayer();
 
   // --- comparison ---
   // No difference since the last check, and every client compared at least once since then.
@@ -696,6 +763,13 @@ class SessionHarness : public RenderTest {
  private:
   // buildWave with `fill` putting the wave's groups into the wave group on every machine.
   WaveRun buildWaveGroup(const std::function<void(GameController&, GroupDelay&)>& fill);
+  // steerUnderLowestEnemy's aim: the owner's target set; true while the ship is under it.
+  bool aimUnderLowestEnemy(Client& owner);
+  // The owner's target at the top of the screen away from the kamikazes on or below the ship's
+  // row, when no enemy is above the row; false (nothing changed) otherwise.
+  bool lureKamikazes(Client& owner);
+  // The owner's target on the nearest pickup reserved for its player; false when there is none.
+  bool steerToReservedPickup(Client& owner);
   // A file of the fixtures' tone, named after the resource.
   UString toneFile(const UString& name);
   void alignWithServer(Client& joining);
@@ -721,6 +795,7 @@ class SessionHarness : public RenderTest {
     std::map<std::int32_t, Vector3f> places;
   };
   std::map<const NetRole*, WaveAim> waveAims;
+  int escapeWait = 0;  // frames before the pilot presses Escape again
   // The record that makes the registry's story stack a RecordingStoryOverlay while the fixture runs.
   std::unique_ptr<RuntimeClass> storyOverlayClass;
 };
