@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
-#include "career/DamagedFile.h"
 #include "career/DataFileNames.h"
 #include "core/CoreServices.h"
+#include "core/DamagedFile.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/LittleEndian.h"

@@ -126,9 +126,15 @@ void FileManager::inflateEntry(const WadEntry& entry, std::uint8_t* destination)
   // A zero-length destination must still be a valid pointer for zlib.
   Bytef spare = 0;
   if (entry.size == 0) uncompressedData = &spare;
-  XAF_ASSERT(uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK);
-  uLongf correctUncompressedSize = static_cast<uLongf>(entry.size);
-  XAF_ASSERT(correctUncompressedSize == uncompressedSize);
+  // zlib checks the stream's own check value (Adler-32) as it inflates: damaged bytes, a stream cut
+  // short and a size that does not match all end here, by the archive's and the entry's names.
+  const int result = uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize);
+  if (result != Z_OK)
+    reportDamagedWad(entry.wadName, formatString(u"entry '%s' cannot be inflated (%hs)", entry.name, zError(result)));
+  const uLongf correctUncompressedSize = static_cast<uLongf>(entry.size);
+  if (correctUncompressedSize != uncompressedSize)
+    reportDamagedWad(entry.wadName, formatString(u"entry '%s' inflates to %lld bytes, not %d", entry.name,
+                                                 static_cast<long long>(uncompressedSize), entry.size));
 }
 
 UString FileManager::resolvePath(const UString& name) const {
@@ -191,8 +197,11 @@ void FileManager::useWad(UString name) {
   std::int32_t wadVersion = 0;
   std::int32_t entryCount = 0;
   UString problem;
+  // Garbage or another format reads as another version: reported like any other damage, by the
+  // archive's name, never as an assertion.
   WadDirectory::Status status = WadDirectory::decodeHeader(header, archiveSize, wadVersion, entryCount, problem);
-  XAF_ASSERT(wadVersion == WAD_VERSION);
+  if (status == WadDirectory::Status::BAD_VERSION)
+    reportDamagedWad(name, formatString(u"its version is %d, not %d", wadVersion, WAD_VERSION));
   if (status != WadDirectory::Status::OK) reportDamagedWad(name, problem);
 
   // decodeHeader has checked that the whole directory lies inside the file.

@@ -28,12 +28,17 @@ MemoryIniFile::~MemoryIniFile() {}
 void MemoryIniFile::parse(std::u16string_view text) {
   // Keys before any section line go to the section "", made only when such a key exists.
   Section* current = nullptr;
+  if (!text.empty() && text.back() != u'\n') bWhole = false;
+  for (char16_t unit : text)
+    if (unit < u' ' && unit != u'\t' && unit != u'\r' && unit != u'\n') bWhole = false;
   for (UString line : splitLines(text)) {
     trim(line);
     if (line.empty()) continue;
     std::size_t equals = line.find(u'=');
     if (equals == UString::npos) {
-      // The brackets are assumed, never checked: the first and last characters are dropped.
+      // The brackets are assumed, never checked: the first and last characters are dropped. A line
+      // without them still names a section, but the text was not whole.
+      if (line.size() < 2 || line.front() != u'[' || line.back() != u']') bWhole = false;
       current = &sections[line.size() >= 2 ? line.substr(1, line.size() - 2) : UString()];
       continue;
     }

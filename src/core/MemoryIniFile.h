@@ -62,6 +62,10 @@ class MemoryIniFile {
   std::string serialize() const;
 
   const UString& getPath() const { return fileName; }
+  // Whether the text read was whole: every line a section line ("[name]") or a key line, no
+  // control character but tab and the line ends, and a line end after the last line. A file cut
+  // short or overwritten with other bytes is not; a missing file is.
+  bool isWhole() const { return bWhole; }
 
  private:
   using Section = std::unordered_map<UString, UString>;
@@ -70,4 +74,5 @@ class MemoryIniFile {
 
   UString fileName;
   std::unordered_map<UString, Section> sections;
+  bool bWhole = true;
 };

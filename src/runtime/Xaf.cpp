@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/CoreServices.h"
+#include "core/DamagedFile.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/LocalRandom.h"
@@ -246,6 +247,15 @@ void Xaf::loadUserConfig() {
                        path));
   ReadFromDiskScope fromDisk(pFileManager, true);
   pConfig = new MemoryIniFile(path);
+  if (bUserConfigUnreadable || pConfig->isWhole()) return;
+  // A file cut short or overwritten is kept for the user before this run's save can write the
+  // defaults over what it lost; when it cannot be moved, it is not saved over at all.
+  if (setDamagedFileAside(path, u"user configuration", u"settings")) {
+    delete pConfig;
+    pConfig = new MemoryIniFile(path);
+  } else {
+    bUserConfigUnreadable = true;
+  }
 }
 
 void Xaf::readEngineKeys() {

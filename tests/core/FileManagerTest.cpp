@@ -127,6 +127,7 @@ TEST_F(FileManagerTest, ADamagedArchiveEndsTheProgramWithItsReason) {
   // One compressed entry and one plain entry; record 0 is "a" (compressed), record 1 is "b".
   const Contents contents = {{u"a", compressibleBytes(2000)}, {u"b", randomBytes(100)}};
   constexpr int record0 = 8, record1 = 8 + 92;
+  static constexpr char TEXT[] = "x = 1\ny = 2\n";
   using Patch = std::function<void(Bytes&)>;
   auto setInt = [](int position, std::int32_t value) {
     return Patch([=](Bytes& bytes) { writeInt32LE(bytes.data() + position, value); });
@@ -139,7 +140,10 @@ TEST_F(FileManagerTest, ADamagedArchiveEndsTheProgramWithItsReason) {
   };
   const Case cases[] = {
       {"empty file", [](Bytes& bytes) { bytes.clear(); }, false, "the header is cut short"},
-      {"other version", setInt(0, 3), false, "Statement: wadVersion == WAD_VERSION"},
+      {"other version", setInt(0, 3), false, "its version is 3, not 2"},
+      {"garbage", [](Bytes& bytes) { bytes = randomBytes(5000); }, false, "its version is "},
+      {"a text file", [](Bytes& bytes) { bytes.assign(std::begin(TEXT), std::end(TEXT) - 1); }, false,
+       "its version is 540876920, not 2"},
       {"negative count", setInt(4, -1), false, "a directory of -1 entries does not fit"},
       {"count beyond the file", setInt(4, 1000000), false, "a directory of 1000000 entries does not fit"},
       {"directory cut short", [](Bytes& bytes) { bytes.erase(bytes.begin() + 8 + 92 + 50, bytes.end()); }, false, "does not fit"},
@@ -153,10 +157,15 @@ TEST_F(FileManagerTest, ADamagedArchiveEndsTheProgramWithItsReason) {
          std::int32_t offset = readInt32LE(bytes.data() + record0 + 80);
          for (int i = 2; i < 12; ++i) bytes[static_cast<std::size_t>(offset + i)] ^= 0x5a;
        },
-       true, "Statement: uncompress(uncompressedData, &uncompressedSize, compressedData, compressedSize) == Z_OK"},
-      {"inflated size too small", setInt(record0 + 84, 1999), true, "compressedSize) == Z_OK"},
-      {"inflated size too large", setInt(record0 + 84, 2001), true,
-       "Statement: correctUncompressedSize == uncompressedSize"},
+       true, "entry 'a' cannot be inflated ("},
+      {"check value damaged",
+       [](Bytes& bytes) {
+         std::int32_t end = readInt32LE(bytes.data() + record0 + 80) + readInt32LE(bytes.data() + record0 + 88);
+         bytes[static_cast<std::size_t>(end - 1)] ^= 0x01;
+       },
+       true, "entry 'a' cannot be inflated (data error)"},
+      {"inflated size too small", setInt(record0 + 84, 1999), true, "entry 'a' cannot be inflated (buffer error)"},
+      {"inflated size too large", setInt(record0 + 84, 2001), true, "entry 'a' inflates to 2000 bytes, not 2001"},
   };
   buildArchive("good.dat", contents, Compression::ZLIB);
   const Bytes good = readFile("good.dat");
@@ -172,11 +181,15 @@ TEST_F(FileManagerTest, ADamagedArchiveEndsTheProgramWithItsReason) {
       if (!c.bFailsOnOpen) return;
       readEntry(reader, u"a");
     });
+    // Every damage is the one report naming the archive, never an assertion.
+    const std::string report = "WAD archive '" + name + "' is damaged: ";
+    EXPECT_NE(text.find(report), std::string::npos) << text;
     EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    EXPECT_EQ(text.find("Assertion"), std::string::npos) << text;
     if (c.bFailsOnOpen) {
       ByteBuffer bytes;
       std::string loadText = fatalText([&] { reader.load(u"a", bytes); });
-      EXPECT_NE(loadText.find(c.expected), std::string::npos) << loadText;
+      EXPECT_NE(loadText.find(report + c.expected), std::string::npos) << loadText;
     }
   }
 }

@@ -57,6 +57,31 @@ TEST(MemoryIniFile, ReadingRules) {
   }
 }
 
+TEST(MemoryIniFile, ATextCutShortOrOfOtherBytesIsNotWhole) {
+  struct Case {
+    const char* what;
+    std::string text;
+    bool bWhole;
+  };
+  const Case cases[] = {
+      {"nothing", "", true},
+      {"as saved, with its mark and CR LF", "\xEF\xBB\xBF[A]\r\nk=v\r\n", true},
+      {"LF only, blank lines, tabs and a Latin-1 byte", "[A]\n\n\tk=\xE9 v\n", true},
+      {"cut inside a key line", "[A]\r\nk=v\r\nkey=12", false},
+      {"cut inside a section line", "[A]\r\nk=v\r\n[Gra", false},
+      {"cut between CR and LF", "[A]\r\nk=v\r", false},
+      {"a line that is neither", "[A]\nk=v\nstray words\n", false},
+      {"a NUL", std::string("[A]\nk=v\0\n", 9), false},
+      {"other control bytes", "[A]\nk=\x01\x02\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.bWhole, parse(c.text).isWhole());
+  }
+  const Bytes garbage = randomBytes(2000);
+  EXPECT_FALSE(parse(std::string(garbage.begin(), garbage.end())).isWhole()) << "random bytes";
+}
+
 TEST(MemoryIniFile, TypedValues) {
   MemoryIniFile ini = parse(
       "[T]\nint=42xyz\nneg=-7\nbad=abc\ndbl=0.25\nexp=1e3\nyes=Yes\nyellow=Yellow\nlower=yes\ntrue=true\none=1\nempty=\n");

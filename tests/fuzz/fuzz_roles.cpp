@@ -72,6 +72,8 @@ const char16_t* const CLASS_NAMES[] = {
     u"_7e57f001", u"Quad",      u"VertexBuffer", u"Skin",
     // A navigator, a Bezier step and the step's addSegment call.
     u"_7aa0cb6b", u"_e47bb6ff", u"_bc4fe3d5",
+    // A player record.
+    u"_42d74159",
 };
 
 struct World {

@@ -256,6 +256,43 @@ TEST_F(XafTest, AUserConfigurationThatCannotBeReadIsKeptAndNotSavedOver) {
   std::filesystem::remove_all(path);
 }
 
+TEST_F(XafTest, AUserConfigurationCutShortOrOverwrittenIsKeptAsDamaged) {
+  const std::string path = toUtf8(getUserConfigPath());
+  const std::string aside = path + ".damaged";
+  static constexpr char GARBAGE[] = "\x93\x01[Xaf]\0\xff\x02" "defaultLanguage=3\n";
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"cut inside a line", "\xEF\xBB\xBF[Xaf]\r\nbTickWhilePaused=Yes\r\ndefaultLanguage=3\r\ndebugLe"},
+      {"garbage", std::string(GARBAGE, sizeof GARBAGE - 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(aside);
+    writeUserConfig(c.text);
+    auto engine = makeEngine();
+    EXPECT_EQ(-2, engine->defaultLanguage) << "nothing of it is taken";
+    EXPECT_FALSE(engine->bTickWhilePaused);
+    engine.reset();
+    std::ifstream kept(aside, std::ios::binary);
+    EXPECT_EQ(c.text, std::string(std::istreambuf_iterator<char>(kept), {})) << "kept as the user left it";
+    const std::string warning = "WARNING: The user configuration " + path +
+                                " is damaged or of another version and was not loaded; it is kept as " + aside + ".";
+    const std::vector<std::string> texts = logTexts();
+    EXPECT_TRUE(std::ranges::any_of(texts, [&](const std::string& text) { return text.ends_with(warning); }));
+    EXPECT_EQ(u"-2", savedSetting(u"defaultLanguage")) << "a whole file with the defaults takes its place";
+  }
+  std::filesystem::remove(aside);
+
+  // A whole file stays where it is.
+  writeUserConfig("[Xaf]\r\ndefaultLanguage=3\r\n");
+  makeEngine().reset();
+  EXPECT_FALSE(std::filesystem::exists(aside));
+  EXPECT_EQ(u"3", savedSetting(u"defaultLanguage"));
+}
+
 TEST_F(XafTest, AFailedSaveOfTheUserConfigurationIsReported) {
   // A link into a folder that does not exist: a first run, whose save cannot be written.
   const std::string path = toUtf8(getUserConfigPath());

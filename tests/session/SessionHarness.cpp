@@ -1497,6 +1497,7 @@ testing::AssertionResult SessionHarness::waveOutcomesAgree() {
 // ---- comparison ----
 
 void SessionHarness::markTick(NetRole& client, std::int32_t serverTick) {
+  ticksApplied[&client] += 1;
   if (bCompareAfterClientTick) {
     // A client that applies several ticks in one frame (the ones a lost datagram held back) is,
     // after its own tick, where the last of them left it: only that one is compared.

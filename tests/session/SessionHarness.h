@@ -759,6 +759,8 @@ class SessionHarness : public RenderTest {
   void compareAt(NetRole& client, std::int32_t serverTick);
   // Called by the tick marker: compares now, or at the end of the frame with bCompareAfterClientTick.
   void markTick(NetRole& client, std::int32_t serverTick);
+  // The server's network ticks each client has applied so far.
+  std::map<const NetRole*, int> ticksApplied;
 
  private:
   // buildWave with `fill` putting the wave's groups into the wave group on every machine.

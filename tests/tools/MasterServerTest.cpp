@@ -458,6 +458,37 @@ TEST_F(MasterServerTest, EachAddressHasABudgetOfDatagramsASecond) {
   EXPECT_EQ(10, answered);
 }
 
+TEST_F(MasterServerTest, OneAddressHoldsABoundedNumberOfGames) {
+  settings.maxGamesPerAddress = 3;
+  settings.datagramsPerSecond = 1000.0;
+  auto port = [](int n) { return NetAddress(game(1).getAddress(), static_cast<std::uint16_t>(50000 + n)); };
+  for (int n = 0; n < 3; ++n)
+    EXPECT_EQ(MasterServerCodec::REGISTRATION_REPLY, decode(send(port(n), waiting()).at(0).bytes)->kind);
+  const auto refused = send(port(3), waiting());
+  ASSERT_EQ(1u, refused.size());
+  EXPECT_EQ(MasterServerCodec::ERROR_REPLY, decode(refused[0].bytes)->kind);
+  EXPECT_EQ(nullptr, server().findGame(port(3)));
+  EXPECT_TRUE(logHas("3 games registered from its address"));
+  EXPECT_EQ(MasterServerCodec::REGISTRATION_REPLY, decode(send(port(0), waiting()).at(0).bytes)->kind)
+      << "a game it holds goes on";
+  EXPECT_EQ(MasterServerCodec::REGISTRATION_REPLY, decode(send(game(2), waiting()).at(0).bytes)->kind)
+      << "another address has its own";
+  // A game that leaves (or expires) gives its place back.
+  send(port(1), Bytes{0xFB, 0xFC, 0xFD, 0xFE, 0x04});
+  EXPECT_EQ(MasterServerCodec::REGISTRATION_REPLY, decode(send(port(3), waiting()).at(0).bytes)->kind);
+}
+
+TEST_F(MasterServerTest, AfterTheClockJumpsNoGameIsMatchedWithOneThatHasExpired) {
+  settings.interval = 5.0;
+  send(game(1), hosting(1));
+  // Past the host's expiry, with nothing run in between: the waiter must not be sent to it.
+  clock.advanceSeconds(25.5);
+  const auto out = send(game(2), waiting());
+  EXPECT_TRUE(notices(out).empty());
+  EXPECT_EQ(nullptr, server().findGame(game(1)));
+  EXPECT_EQ(1u, server().getCounters().expired);
+}
+
 TEST_F(MasterServerTest, OutsideTextIsEscapedInTheLog) {
   Heartbeat heartbeat = waiting();
   heartbeat.gameName = u"Bad\nline\x1b[2J\"\\";

@@ -165,6 +165,13 @@ void MasterServer::handleHeartbeat(const NetAddress& from, const MasterServerCod
     refuse(from, TOO_OLD, format("version %.2f", heartbeat.version), out);
     return;
   }
+  // A clock that jumped may have left games past their expiry: they go before anything is matched.
+  expireGames();
+  const auto held = gamesPerAddress.find(from.getAddress());
+  if (!findGame(from) && held != gamesPerAddress.end() && held->second >= settings.maxGamesPerAddress) {
+    refuse(from, BUSY, format("%d games registered from its address", settings.maxGamesPerAddress), out);
+    return;
+  }
   bool bNew = false;
   Game* game = registerGame(from, heartbeat, bNew);
   if (!game) {
@@ -232,6 +239,7 @@ MasterServer::Game* MasterServer::registerGame(const NetAddress& from, const Mas
     game.registeredAt = time;
     games.push_back(std::move(game));
     found = index.emplace(key, std::prev(games.end())).first;
+    gamesPerAddress[from.getAddress()] += 1;
   } else {
     games.splice(games.end(), games, found->second);
   }
@@ -246,6 +254,8 @@ MasterServer::Game* MasterServer::registerGame(const NetAddress& from, const Mas
 void MasterServer::removeGame(Games::iterator game) {
   leavePool(*game);
   index.erase(keyOf(game->address));
+  const auto count = gamesPerAddress.find(game->address.getAddress());
+  if (count != gamesPerAddress.end() && --count->second <= 0) gamesPerAddress.erase(count);
   games.erase(game);
 }
 

@@ -39,6 +39,7 @@ class MasterServer {
     double minVersion = 3.83;     // older games are refused
     std::int32_t maxGames = 4096;  // the registry's cap
     double datagramsPerSecond = 20.0;  // each source address's budget
+    std::int32_t maxGamesPerAddress = 32;  // registrations one IPv4 address may hold (a NAT hides a few)
   };
 
   // A datagram to send.
@@ -114,7 +115,8 @@ class MasterServer {
   // --- traffic
   // Handles one datagram from a game; what must be sent in answer is appended to out.
   void handleDatagram(const NetAddress& from, const std::uint8_t* data, std::size_t size, std::vector<Outgoing>& out);
-  // Removes the games that sent no heartbeat for EXPIRY_INTERVALS intervals.
+  // Removes the games that sent no heartbeat for EXPIRY_INTERVALS intervals. Every heartbeat runs
+  // it first, so matching never pairs a game with one that has expired by the clock.
   void expireGames();
 
   // --- state
@@ -163,6 +165,8 @@ class MasterServer {
   // Ordered by last heartbeat, oldest first, so expiry looks only at the front.
   Games games;
   std::unordered_map<std::uint64_t, Games::iterator> index;
+  // How many registered games each IPv4 address holds.
+  std::unordered_map<std::uint32_t, std::int32_t> gamesPerAddress;
   // The games that may meet each other, by pool key.
   std::unordered_map<UString, std::vector<PoolEntry>> pools;
 };

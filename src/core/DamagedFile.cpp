@@ -1,4 +1,4 @@
-#include "career/DamagedFile.h"
+#include "core/DamagedFile.h"
 
 #include "core/Logger.h"
 #include "core/PlatformUtils.h"

@@ -1,0 +1,80 @@
+// Wave 1 with four clients over links that lose 10 % to 30 % of the datagrams, 20 ms late with up
+// to 60 ms of jitter, under three seeds each: no client goes a second without applying one of the
+// server's network ticks. The longest gap of each run is printed.
+//
+// Disabled while the link misses it: at 10 % loss the longest gaps are 0.6 to 0.9 s, from 20 % on
+// 1.0 to 1.9 s, and the harness's own once-a-second check then stops the wave. Run it with
+// --gtest_also_run_disabled_tests --gtest_filter='WaveOneLossySoakTest.*' when tuning the resends.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "../enemy/EggTestSupport.h"
+#include "../net/ReplicationWorld.h"
+#include "core/LocalRandom.h"
+#include "session/GameController.h"
+
+namespace {
+
+using enemytest::EggHarness;
+
+constexpr double LATENCY = 0.02;
+constexpr double JITTER = 0.06;
+constexpr char16_t const* NAMES[] = {u"Ann", u"Ben", u"Cyd", u"Dan"};
+
+class WaveOneLossySoakTest : public EggHarness {
+ protected:
+  // Plays wave 1 of planet 1 with four clients at that loss; the longest stretch, in seconds,
+  // in which some client applied no network tick.
+  double longestGap(double loss, std::uint32_t seed) {
+    restartSession();
+    localRandomSeed() = seed;
+    std::minstd_rand seeds(seed);
+    session->network.setRandomSource([seeds]() mutable { return static_cast<std::uint32_t>(seeds()); });
+    emulate(0.0, 0.0, 0.0);
+    for (const char16_t* name : NAMES) join(name);
+    setPlanet(1);
+    emulate(LATENCY, JITTER, loss);
+    // A client applies a tick up to a second late: what flies has flown on meanwhile.
+    float16Tolerance = 600.0f * 20.0f * static_cast<float>(reptest::NET_TICK);
+    float32Tolerance = float16Tolerance;
+
+    std::map<const NetRole*, std::pair<int, int>> lastApplied;  // ticks applied, at which frame
+    int longest = 0;
+    onWaveFrame = [&](WaveRun& run) {
+      for (NetRole* role : machines()) {
+        if (role == &server()) continue;
+        auto& [ticks, frame] = lastApplied[role];
+        if (ticksApplied[role] != ticks) {
+          ticks = ticksApplied[role];
+          frame = run.frames;
+        }
+        longest = std::max(longest, run.frames - frame);
+      }
+    };
+    WaveRun run = buildWave([](GameController& gc) { return gc.createClassicInitial(false); });
+    playWave(run);
+    onWaveFrame = nullptr;
+    EXPECT_TRUE(run.bEnded) << "after " << run.frames << " frames";
+    EXPECT_EQ("", run.firstDifference);
+    return longest * reptest::FRAME;
+  }
+};
+
+TEST_F(WaveOneLossySoakTest, DISABLED_NoClientGoesASecondWithoutApplyingATick) {
+  for (const double loss : {0.10, 0.20, 0.25, 0.30}) {
+    for (const std::uint32_t seed : {11u, 22u, 33u}) {
+      SCOPED_TRACE(testing::Message() << "loss " << loss << ", seed " << seed);
+      const double gap = longestGap(loss, seed);
+      std::printf("loss %2.0f %%, seed %u: longest gap without an applied tick %.3f s\n", loss * 100.0, seed, gap);
+      EXPECT_LT(gap, 1.0);
+    }
+  }
+}
+
+}  // namespace
