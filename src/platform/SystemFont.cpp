@@ -22,16 +22,9 @@ struct FontMatch {
   std::string family;
 };
 
-// The file of the installed face closest to the family, regular and upright. Behind the family
-// come fontconfig's own substitutes for it (metric-compatible faces first), then DejaVu Sans, then
-// the system's default sans-serif faces.
-std::optional<FontMatch> matchFamily(std::string_view family) {
-  if (!FcInit()) return std::nullopt;
-  FcPattern* pattern = FcPatternCreate();
-  if (!pattern) return std::nullopt;
-  const std::string name(family);
-  if (!name.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(FALLBACK_FAMILY));
+// The installed face fontconfig likes best for the pattern, regular, upright and scalable; with a
+// required character, only a face that has it. The pattern is destroyed.
+std::optional<FontMatch> bestMatch(FcPattern* pattern, char32_t required) {
   FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
@@ -42,7 +35,10 @@ std::optional<FontMatch> matchFamily(std::string_view family) {
   FcResult result = FcResultNoMatch;
   if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
     FcChar8* file = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    FcCharSet* covered = nullptr;
+    const bool bCovers = !required || (FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch &&
+                                       FcCharSetHasChar(covered, required));
+    if (bCovers && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
       found.emplace();
       found->path = reinterpret_cast<const char*>(file);
       int index = 0;
@@ -57,40 +53,33 @@ std::optional<FontMatch> matchFamily(std::string_view family) {
   return found;
 }
 
-// The installed scalable face that fontconfig likes best for drawing one character, if any has it.
-std::optional<FontMatch> matchCharacter(char32_t codePoint) {
+// The file of the installed face closest to the family, regular and upright. Behind the family
+// come fontconfig's own substitutes for it (metric-compatible faces first), then DejaVu Sans, then
+// the system's default sans-serif faces.
+std::optional<FontMatch> matchFamily(std::string_view family) {
   if (!FcInit()) return std::nullopt;
   FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return std::nullopt;
+  const std::string name(family);
+  if (!name.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(FALLBACK_FAMILY));
+  return bestMatch(pattern, 0);
+}
+
+// The installed face that fontconfig likes best for drawing one character, if any has it.
+std::optional<FontMatch> matchCharacter(char32_t codePoint) {
+  if (!FcInit()) return std::nullopt;
   FcCharSet* characters = FcCharSetCreate();
-  if (!pattern || !characters) {
-    if (pattern) FcPatternDestroy(pattern);
-    if (characters) FcCharSetDestroy(characters);
+  if (!characters) return std::nullopt;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) {
+    FcCharSetDestroy(characters);
     return std::nullopt;
   }
   FcCharSetAddChar(characters, codePoint);
   FcPatternAddCharSet(pattern, FC_CHARSET, characters);
-  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  std::optional<FontMatch> found;
-  FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-    FcChar8* file = nullptr;
-    FcCharSet* covered = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file &&
-        FcPatternGetCharSet(match, FC_CHARSET, 0, &covered) == FcResultMatch && FcCharSetHasChar(covered, codePoint)) {
-      found.emplace();
-      found->path = reinterpret_cast<const char*>(file);
-      int index = 0;
-      if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found->index = index;
-    }
-    FcPatternDestroy(match);
-  }
-  FcCharSetDestroy(characters);
-  FcPatternDestroy(pattern);
-  return found;
+  FcCharSetDestroy(characters);  // the pattern holds its own reference
+  return bestMatch(pattern, codePoint);
 }
 
 // Scales a face so that its cell, the Windows ascent and descent (or the typographic ones where a
