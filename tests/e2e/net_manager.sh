@@ -65,14 +65,5 @@ keys_until "$said Playback finished." 2 Right Return
 sleep 1
 keys_until "$menu" $((menus + 3)) Left Return Escape
 
-xdotool keydown Escape
-sleep 1
-xdotool keyup Escape
-sleep 1
-xdotool keydown Return
-sleep 1
-xdotool keyup Return
-wait_exit 300
-[ "$status" -eq 0 ] || fail "Escape and Yes ended the program with status $status"
-log_has "Xaf::~Xaf(): Done. Clean exit." || fail "no clean exit"
+quit_by_escape
 echo "ok: solo and two-player games reached play and stopped; a playback stopped with Try again and played again"
