@@ -566,8 +566,8 @@ void drawButton(RecipeContext& context) {
   cairo_t* cr = canvas.get();
   itemPlate(cr, 0, false, false);
   itemPlate(cr, 46, false, true);
-  // 2: the dialog frame, a light panel under dark-red titles, with a steel rim.
-  bevelPanel(cr, 0, 92, 256, 46, 12, withAlpha(ICE, 0.96), withAlpha(ICE_SHADE, 0.96));
+  // 2: the dialog frame, an opaque slate panel under white texts and dark-red titles, with a steel rim.
+  bevelPanel(cr, 0, 92, 256, 46, 12, SLATE, SLATE_SHADE);
   roundedRect(cr, 5, 97, 246, 36, 8);
   setColor(cr, withAlpha(STEEL, 0.7));
   cairo_set_line_width(cr, 1);
