@@ -4,6 +4,7 @@
 // The text is always the UTF-8 form of whole UTF-16 code units and takes at most N - 1 bytes.
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -57,6 +58,15 @@ class FixedUTF8String {
 
   char bytes[N];
 };
+
+// Writes text into a zero-filled field of N bytes at destination, as packed data files and
+// recordings store their names: nothing of the process's memory reaches the file.
+template <std::size_t N>
+void writeZeroFilledField(std::uint8_t* destination, std::u16string_view text) {
+  FixedUTF8String<N> field;
+  field.store(text);
+  std::memcpy(destination, field.data(), N);
+}
 
 static_assert(sizeof(FixedUTF8String<16>) == 16);
 static_assert(sizeof(FixedUTF8String<32>) == 32);

@@ -2,6 +2,7 @@
 // Reading and writing little-endian integers in byte arrays, as every binary format of the engine
 // stores them. Nothing here checks bounds: callers check the length first.
 
+#include <bit>
 #include <cstdint>
 
 inline std::uint32_t readUInt32LE(const std::uint8_t* bytes) {
@@ -45,3 +46,7 @@ inline void writeUInt64LE(std::uint8_t* bytes, std::uint64_t value) {
 inline void writeInt64LE(std::uint8_t* bytes, std::int64_t value) {
   writeUInt64LE(bytes, static_cast<std::uint64_t>(value));
 }
+
+inline double readDoubleLE(const std::uint8_t* bytes) { return std::bit_cast<double>(readUInt64LE(bytes)); }
+
+inline void writeDoubleLE(std::uint8_t* bytes, double value) { writeUInt64LE(bytes, std::bit_cast<std::uint64_t>(value)); }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/DeflateLimit.h"
 #include "core/FileStream.h"
 #include "core/FixedUTF8String.h"
 #include "core/LittleEndian.h"
@@ -18,17 +19,7 @@ namespace {
 
 constexpr int HEADER = PackedFile::PACKEDFILE_HEADER_BYTESIZE;
 constexpr int DIGEST_POSITION = PackedFile::PACKEDFILE_NAME_BYTESIZE + PackedFile::PACKEDFILE_VERSION_BYTESIZE;
-// Deflate never expands data by more than this factor: a larger claimed size is a lie.
-constexpr std::int64_t MAX_INFLATE_RATIO = 1032;
 
-// A text field with zero bytes after the text, so nothing of the process's memory reaches the file.
-template <std::size_t N>
-void storeField(std::uint8_t* destination, std::u16string_view text) {
-  FixedUTF8String<N> field;
-  std::memset(field.data(), 0, N);
-  field.store(text);
-  std::memcpy(destination, field.data(), N);
-}
 
 }  // namespace
 
@@ -48,8 +39,8 @@ bool PackedFile::pack(const void* record, int size, std::uint32_t key) {
 
   MD5Digest digest = md5DigestPrefixed(key, payload.data(), payload.size());
   std::uint8_t header[HEADER];
-  storeField<PACKEDFILE_NAME_BYTESIZE>(header, GAME_NAME);
-  storeField<PACKEDFILE_VERSION_BYTESIZE>(header + PACKEDFILE_NAME_BYTESIZE, GAME_VERSION);
+  writeZeroFilledField<PACKEDFILE_NAME_BYTESIZE>(header, GAME_NAME);
+  writeZeroFilledField<PACKEDFILE_VERSION_BYTESIZE>(header + PACKEDFILE_NAME_BYTESIZE, GAME_VERSION);
   std::memcpy(header + DIGEST_POSITION, digest.data(), digest.size());
   block.append(header, HEADER);
   block.append(payload.data(), static_cast<int>(payload.size()));

@@ -1,7 +1,5 @@
 #include "core/PixelImage.h"
 
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <vector>
 
 #include "core/FileStream.h"
+#include "core/JpegErrors.h"
+#include "core/LittleEndian.h"
 #include "core/TextUtils.h"
 
 namespace {
@@ -20,40 +20,17 @@ constexpr int BMP_INFO_HEADER_SIZE = 40;
 constexpr int BMP_HEADER_SIZE = BMP_FILE_HEADER_SIZE + BMP_INFO_HEADER_SIZE;
 static_assert(BMP_HEADER_SIZE == 54, "a BMP's pixels start after 54 bytes of headers");
 
-// Little-endian fields into a byte buffer.
-void put16(std::uint8_t* at, std::uint32_t value) {
-  at[0] = static_cast<std::uint8_t>(value);
-  at[1] = static_cast<std::uint8_t>(value >> 8);
-}
-
-void put32(std::uint8_t* at, std::uint32_t value) {
-  put16(at, value & 0xffff);
-  put16(at + 2, value >> 16);
-}
-
 std::uint8_t red(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 16); }
 std::uint8_t green(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 8); }
 std::uint8_t blue(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel); }
 std::uint8_t alpha(std::uint32_t pixel) { return static_cast<std::uint8_t>(pixel >> 24); }
 
-// libjpeg reports errors through error_exit, which must not return: it jumps back to the writer.
-struct JpegErrorManager {
-  jpeg_error_mgr base;
-  std::jmp_buf escape;
-};
-
-void jpegErrorExit(j_common_ptr info) {
-  JpegErrorManager* manager = reinterpret_cast<JpegErrorManager*>(info->err);
-  std::longjmp(manager->escape, 1);
-}
-
 // The part of saveJPG that libjpeg may leave by longjmp: only trivially destructible locals here.
 bool compressJpeg(std::FILE* file, const PixelImage& image, int quality, JSAMPLE* rowBuffer) {
   jpeg_compress_struct info;
-  JpegErrorManager errors;
-  info.err = jpeg_std_error(&errors.base);
-  errors.base.error_exit = &jpegErrorExit;
-  if (setjmp(errors.escape)) {
+  JpegErrorManager errors{};
+  info.err = useJpegErrors(errors);
+  if (setjmp(errors.jump)) {
     jpeg_destroy_compress(&info);
     return false;
   }
@@ -125,8 +102,8 @@ bool PixelImage::saveTGA(const UString& path) const {
 
   std::uint8_t header[TGA_HEADER_SIZE] = {};
   header[2] = 2;  // uncompressed true colour
-  put16(header + 12, static_cast<std::uint32_t>(width));
-  put16(header + 14, static_cast<std::uint32_t>(height));
+  writeUInt16LE(header + 12, static_cast<std::uint16_t>(width));
+  writeUInt16LE(header + 14, static_cast<std::uint16_t>(height));
   header[16] = 32;
   header[17] = 0x08;  // 8 alpha bits, rows from the bottom
   bool bWritten = file.write(header, sizeof header);
@@ -155,14 +132,14 @@ bool PixelImage::saveBMP(const UString& path) const {
   std::uint8_t header[BMP_HEADER_SIZE] = {};
   header[0] = 'B';
   header[1] = 'M';
-  put32(header + 2, static_cast<std::uint32_t>(fileSize));
-  put32(header + 10, BMP_HEADER_SIZE);
+  writeUInt32LE(header + 2, static_cast<std::uint32_t>(fileSize));
+  writeUInt32LE(header + 10, BMP_HEADER_SIZE);
   std::uint8_t* info = header + BMP_FILE_HEADER_SIZE;
-  put32(info + 0, BMP_INFO_HEADER_SIZE);
-  put32(info + 4, static_cast<std::uint32_t>(width));
-  put32(info + 8, static_cast<std::uint32_t>(height));
-  put16(info + 12, 1);   // planes
-  put16(info + 14, 24);  // bits per pixel; compression, sizes and colour counts stay 0
+  writeUInt32LE(info + 0, BMP_INFO_HEADER_SIZE);
+  writeUInt32LE(info + 4, static_cast<std::uint32_t>(width));
+  writeUInt32LE(info + 8, static_cast<std::uint32_t>(height));
+  writeUInt16LE(info + 12, 1);   // planes
+  writeUInt16LE(info + 14, 24);  // bits per pixel; compression, sizes and colour counts stay 0
   bool bWritten = file.write(header, sizeof header);
 
   // One row at a time, the buffer as long as a row of this image (padding stays zero).

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/DeflateLimit.h"
 #include "core/LittleEndian.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"

@@ -33,8 +33,6 @@ class WadDirectory {
   static constexpr int WAD_DATA_ALIGNMENT = 8;
   // The byte every name field is combined with; a scrambled field's first byte has its top bit set.
   static constexpr std::uint8_t NAME_SCRAMBLE_KEY = 0xB5;
-  // Deflate never expands data by more than this factor, which bounds what a stored size may claim.
-  static constexpr std::int64_t MAX_INFLATE_RATIO = 1032;
 
   enum class Status { OK, BAD_VERSION, DAMAGED };
 

@@ -26,8 +26,7 @@ bool NetPlayback::readExact(void* bytes, int count) { return file->read(bytes, c
 bool NetPlayback::readTime(double& time) {
   std::uint8_t bytes[8];
   if (!readExact(bytes, 8)) return false;
-  const std::uint64_t bits = readUInt32LE(bytes) | static_cast<std::uint64_t>(readUInt32LE(bytes + 4)) << 32;
-  std::memcpy(&time, &bits, sizeof time);
+  time = readDoubleLE(bytes);
   return true;
 }
 
@@ -47,10 +46,7 @@ void NetPlayback::playbackHeader(std::uint32_t& hostUID, double& tickInterval, N
   FixedUTF8String<NetRecorder::VERSION_SIZE> version;
   std::memcpy(name.data(), header, NetRecorder::NAME_SIZE);
   std::memcpy(version.data(), header + NetRecorder::NAME_SIZE, NetRecorder::VERSION_SIZE);
-  const std::uint64_t intervalBits =
-      readUInt32LE(header + 52) | static_cast<std::uint64_t>(readUInt32LE(header + 56)) << 32;
-  double interval;
-  std::memcpy(&interval, &intervalBits, sizeof interval);
+  const double interval = readDoubleLE(header + 52);
   const std::int32_t sizeofRandom = readInt32LE(header + 60);
   if (!(name.retrieve() == GAME_NAME) || !(version.retrieve() == GAME_VERSION) ||
       sizeofRandom != NetRandom::STORED_SIZE) {

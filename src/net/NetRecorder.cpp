@@ -9,25 +9,6 @@
 #include "core/PlatformUtils.h"
 #include "net/NetRandom.h"
 
-namespace {
-
-void writeDoubleLE(std::uint8_t* bytes, double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  writeUInt32LE(bytes, static_cast<std::uint32_t>(bits));
-  writeUInt32LE(bytes + 4, static_cast<std::uint32_t>(bits >> 32));
-}
-
-template <std::size_t N>
-void putText(std::uint8_t* bytes, std::u16string_view text) {
-  FixedUTF8String<N> field;
-  std::memset(field.data(), 0, N);
-  field.store(text);
-  std::memcpy(bytes, field.data(), N);
-}
-
-}  // namespace
-
 NetRecorder::NetRecorder(const UString& path) : file(std::make_unique<FileStream>(path, FileStream::MODE_WRITE)) {}
 
 NetRecorder::~NetRecorder() = default;
@@ -36,8 +17,8 @@ bool NetRecorder::isOpen() const { return file->isOpen(); }
 
 void NetRecorder::writeHeader(std::uint32_t hostUID, double tickInterval, const NetRandom& random) {
   std::uint8_t header[HEADER_SIZE];
-  putText<NAME_SIZE>(header, GAME_NAME);
-  putText<VERSION_SIZE>(header + NAME_SIZE, GAME_VERSION);
+  writeZeroFilledField<NAME_SIZE>(header, GAME_NAME);
+  writeZeroFilledField<VERSION_SIZE>(header + NAME_SIZE, GAME_VERSION);
   writeUInt32LE(header + 48, hostUID);
   writeDoubleLE(header + 52, tickInterval);
   writeInt32LE(header + 60, NetRandom::STORED_SIZE);

@@ -52,16 +52,12 @@ void Stats::merge(const Stats& other) {
 void Stats::store(std::uint8_t* bytes) const {
   std::memset(bytes, 0, STORED_SIZE);
   for (std::size_t i = 0; i < COUNTERS.size(); ++i) writeInt32LE(bytes + offsetOf(i), this->*COUNTERS[i]);
-  const std::uint64_t time = std::bit_cast<std::uint64_t>(playTime);
-  writeUInt32LE(bytes + TIME_OFFSET, static_cast<std::uint32_t>(time));
-  writeUInt32LE(bytes + TIME_OFFSET + 4, static_cast<std::uint32_t>(time >> 32));
+  writeDoubleLE(bytes + TIME_OFFSET, playTime);
 }
 
 void Stats::load(const std::uint8_t* bytes) {
   for (std::size_t i = 0; i < COUNTERS.size(); ++i) this->*COUNTERS[i] = readInt32LE(bytes + offsetOf(i));
-  const std::uint64_t time =
-      readUInt32LE(bytes + TIME_OFFSET) | static_cast<std::uint64_t>(readUInt32LE(bytes + TIME_OFFSET + 4)) << 32;
-  playTime = std::bit_cast<double>(time);
+  playTime = readDoubleLE(bytes + TIME_OFFSET);
 }
 
 void Stats::serialize(Packet& packet) {

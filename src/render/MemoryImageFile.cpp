@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
+#include "core/JpegErrors.h"
+#include "core/LittleEndian.h"
 #include "core/Logger.h"
 #include "core/TextUtils.h"
 #include "runtime/ResidentBytes.h"
@@ -26,57 +26,18 @@ constexpr int kTgaHeaderBytes = 18;
 constexpr int kBmpHeaderBytes = 54;  // the file header and the 40-byte information header
 static_assert(kBmpHeaderBytes == 14 + 40);
 
-std::uint16_t readU16(const std::uint8_t* at) { return static_cast<std::uint16_t>(at[0] | at[1] << 8); }
-
-std::int32_t readI32(const std::uint8_t* at) {
-  return static_cast<std::int32_t>(std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
-                                   std::uint32_t{at[3]} << 24);
-}
-
-// A pixel from its bytes blue, green, red, alpha.
-std::uint32_t pixelFromBGRA(const std::uint8_t* at) {
-  return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 | std::uint32_t{at[3]} << 24;
-}
+// A pixel from its bytes blue, green, red, alpha: the little-endian order of 0xAARRGGBB.
+std::uint32_t pixelFromBGRA(const std::uint8_t* at) { return readUInt32LE(at); }
 
 // ---- libjpeg glue -------------------------------------------------------------------------------
-// libjpeg reports a fatal problem by calling the error manager's error_exit, which must not return.
-// Ours formats the message and jumps back to the decoder's frame, which releases the
-// library's state and then ends the program the engine's way. Nothing with a destructor lives in
-// the C frames the jump crosses.
-
-struct JpegErrorManager {
-  jpeg_error_mgr pub;  // first, so the library's pointer to it is a pointer to the whole
-  std::jmp_buf jump;
-  char message[JMSG_LENGTH_MAX];
-  const char* function;
-  int line;
-};
-
-[[noreturn]] void jumpWithError(j_common_ptr info, const char* text, const char* function, int line) {
-  auto* errors = reinterpret_cast<JpegErrorManager*>(info->err);
-  std::snprintf(errors->message, sizeof errors->message, "%s", text);
-  errors->function = function;
-  errors->line = line;
-  std::longjmp(errors->jump, 1);
-}
-
-[[noreturn]] void my_error_exit(j_common_ptr info) {
-  char text[JMSG_LENGTH_MAX];
-  (*info->err->format_message)(info, text);
-  jumpWithError(info, text, "my_error_exit", __LINE__);
-}
+// A libjpeg error jumps back to the decoder's frame (core/JpegErrors.h), which releases the
+// library's state and then ends the program the engine's way.
 
 // The whole file is in memory from the start, so the library asks for more only when it is cut
 // short.
 boolean kb_fill_input_buffer(j_decompress_ptr info) {
-  jumpWithError(reinterpret_cast<j_common_ptr>(info), "Should not ever be called.", "kb_fill_input_buffer", __LINE__);
-}
-
-// Warnings (data the library could repair) go to the engine's log rather than to stderr.
-void logJpegWarning(j_common_ptr info) {
-  char text[JMSG_LENGTH_MAX];
-  (*info->err->format_message)(info, text);
-  logMessage("libjpeg", fromUtf8(text));
+  jumpWithJpegError(reinterpret_cast<j_common_ptr>(info), "Should not ever be called.", "kb_fill_input_buffer",
+                    __LINE__);
 }
 
 void initSource(j_decompress_ptr) {}
@@ -115,9 +76,7 @@ struct JpegDecompressor {
 bool decodeJpeg(JpegDecompressor& state, const std::uint8_t* bytes, int length, bool headerOnly,
                 MemoryImageFile& image, PixelImage& decoded) {
   jpeg_decompress_struct* info = &state.info;
-  info->err = jpeg_std_error(&state.errors.pub);
-  state.errors.pub.error_exit = my_error_exit;
-  state.errors.pub.output_message = logJpegWarning;
+  info->err = useJpegErrors(state.errors);
   if (setjmp(state.errors.jump)) return false;
 
   jpeg_create_decompress(info);
@@ -245,8 +204,8 @@ void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
   // skipped; a colour map would lie between them and is refused.
   if (bytes[1] != 0) XAF_FATAL(u"TGA has a colour map.");
   const std::int64_t pixelOffset = kTgaHeaderBytes + bytes[0];
-  const std::int32_t fileWidth = readU16(bytes + 12);
-  const std::int32_t fileHeight = readU16(bytes + 14);
+  const std::int32_t fileWidth = readUInt16LE(bytes + 12);
+  const std::int32_t fileHeight = readUInt16LE(bytes + 14);
   checkSize(fileWidth, fileHeight);
   const std::int64_t rowBytes = std::int64_t{4} * fileWidth;
   if (pixelOffset + rowBytes * fileHeight > length) XAF_FATAL(u"TGA is truncated.");
@@ -273,12 +232,12 @@ void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
 
 void MemoryImageFile::readBMP(const std::uint8_t* bytes, int length) {
   if (length < kBmpHeaderBytes) XAF_FATAL(u"BMP is truncated.");
-  const std::int64_t pixelOffset = static_cast<std::uint32_t>(readI32(bytes + 10));
-  const std::int32_t infoSize = readI32(bytes + 14);
-  const std::int32_t fileWidth = readI32(bytes + 18);
-  const std::int32_t fileHeight = readI32(bytes + 22);
-  const std::uint16_t bitsPerPixel = readU16(bytes + 28);
-  const std::int32_t compression = readI32(bytes + 30);
+  const std::int64_t pixelOffset = static_cast<std::uint32_t>(readInt32LE(bytes + 10));
+  const std::int32_t infoSize = readInt32LE(bytes + 14);
+  const std::int32_t fileWidth = readInt32LE(bytes + 18);
+  const std::int32_t fileHeight = readInt32LE(bytes + 22);
+  const std::uint16_t bitsPerPixel = readUInt16LE(bytes + 28);
+  const std::int32_t compression = readInt32LE(bytes + 30);
   if (bitsPerPixel != 24) XAF_FATAL(u"Only 24-bit BMPs are supported.");
   if (infoSize < 40 || compression != 0 || fileHeight < 0)
     XAF_FATAL(u"Only uncompressed BMPs stored from the bottom row up are supported.");

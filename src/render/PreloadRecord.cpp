@@ -4,6 +4,7 @@
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/FileStream.h"
+#include "core/LittleEndian.h"
 #include "core/SourceData.h"
 #include "core/MemoryIniFile.h"
 #include "render/MemoryImageFile.h"
@@ -11,20 +12,6 @@
 
 static_assert(PreloadRecord::HEADER_BYTES == 4 + 4 + 4 + 1 + 3 + 4);
 static_assert(PreloadRecord::SKIN_BYTES == 6 * 4);
-
-namespace {
-
-std::int32_t readI32(const std::uint8_t* at) {
-  return static_cast<std::int32_t>(std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
-                                   std::uint32_t{at[3]} << 24);
-}
-
-void writeI32(std::uint8_t* at, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-
-}  // namespace
 
 PreloadRecord PreloadRecord::wholeImage(std::int32_t width, std::int32_t height, bool bHasAlpha) {
   PreloadRecord record;
@@ -108,18 +95,18 @@ bool PreloadRecord::isImageName(const UString& name) {
 PreloadRecord PreloadRecord::fromBytes(const std::uint8_t* bytes, int length, const UString& name) {
   if (!bytes || length < HEADER_BYTES) ErrorManager::error(u"Preload record '%s' is damaged.", name);
   PreloadRecord record;
-  record.width = readI32(bytes + 4);
-  record.height = readI32(bytes + 8);
+  record.width = readInt32LE(bytes + 4);
+  record.height = readInt32LE(bytes + 8);
   record.bHasAlpha = bytes[12] != 0;
-  const std::int32_t count = readI32(bytes + 16);
+  const std::int32_t count = readInt32LE(bytes + 16);
   if (record.width < 0 || record.height < 0 || count < 0 ||
       HEADER_BYTES + std::int64_t{SKIN_BYTES} * count > length)
     ErrorManager::error(u"Preload record '%s' is damaged.", name);
   record.skins.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint8_t* at = bytes + HEADER_BYTES + std::size_t{SKIN_BYTES} * std::size_t(i);
-    record.skins.push_back(Skin{readI32(at), readI32(at + 4), readI32(at + 8), readI32(at + 12), readI32(at + 16),
-                                readI32(at + 20)});
+    record.skins.push_back(Skin{readInt32LE(at), readInt32LE(at + 4), readInt32LE(at + 8), readInt32LE(at + 12), readInt32LE(at + 16),
+                                readInt32LE(at + 20)});
   }
   return record;
 }
@@ -128,18 +115,18 @@ ByteBuffer PreloadRecord::toBytes() const {
   ByteBuffer bytes;
   bytes.allocate(HEADER_BYTES + SKIN_BYTES * static_cast<int>(skins.size()));
   std::uint8_t* at = bytes.data();
-  writeI32(at, 1);
-  writeI32(at + 4, width);
-  writeI32(at + 8, height);
+  writeInt32LE(at, 1);
+  writeInt32LE(at + 4, width);
+  writeInt32LE(at + 8, height);
   at[12] = bHasAlpha ? 1 : 0;
   at[13] = at[14] = at[15] = 0;
-  writeI32(at + 16, static_cast<std::int32_t>(skins.size()));
+  writeInt32LE(at + 16, static_cast<std::int32_t>(skins.size()));
   at += HEADER_BYTES;
   for (const Skin& skin : skins) {
     const std::int32_t fields[6] = {skin.left, skin.top, skin.width, skin.height, skin.originAdjustX,
                                     skin.originAdjustY};
     for (std::int32_t field : fields) {
-      writeI32(at, field);
+      writeInt32LE(at, field);
       at += 4;
     }
   }
