@@ -223,4 +223,21 @@ bool DeviceState::getViewport(D3DVIEWPORT9* viewport) const {
   return true;
 }
 
+HRESULT DeviceState::checkDraw(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount, UINT& vertexCount) const {
+  vertexCount = 0;
+  if (type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN) return D3DERR_INVALIDCALL;
+  if (!streamBuffer || vertexFormat != D3DFVF_XAFVERTEX || streamStrideBytes < sizeof(DeviceVertex))
+    return D3DERR_INVALIDCALL;
+  const UINT count = vertexCountOf(type, primitiveCount);
+  if (count == 0) return D3D_OK;
+  D3DVERTEXBUFFER_DESC desc{};
+  if (streamBuffer->GetDesc(&desc) != D3D_OK) return D3DERR_INVALIDCALL;
+  const std::uint64_t end = streamOffsetBytes +
+                            (static_cast<std::uint64_t>(startVertex) + count - 1) * streamStrideBytes +
+                            sizeof(DeviceVertex);
+  if (end > desc.Size) return D3DERR_INVALIDCALL;
+  vertexCount = count;
+  return D3D_OK;
+}
+
 }  // namespace platform

@@ -64,6 +64,11 @@ class DeviceState {
   // D3D_OK when stage 0 and the other states can be reproduced in one pass, otherwise the
   // Direct3D code of the first thing that cannot (an unsupported operation, argument or filter).
   HRESULT validate() const;
+  // The checks a draw call makes of its arguments and of the stream: a known primitive type, a
+  // stream source in the engine's vertex format with a stride that holds a vertex, and every vertex
+  // inside the buffer. D3D_OK with the number of vertices to draw (0: nothing to draw), or
+  // D3DERR_INVALIDCALL.
+  HRESULT checkDraw(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount, UINT& vertexCount) const;
 
  private:
   UINT renderTargetWidth = 1;

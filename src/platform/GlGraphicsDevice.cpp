@@ -685,15 +685,11 @@ HRESULT GlGraphicsDevice::SetStreamSource(UINT stream, GraphicsVertexBuffer* ver
 HRESULT GlGraphicsDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
   GLenum mode;
   if (!created || !inScene || !glPrimitiveOf(type, &mode)) return D3DERR_INVALIDCALL;
+  UINT vertices = 0;
+  if (state.checkDraw(type, startVertex, primitiveCount, vertices) != D3D_OK) return D3DERR_INVALIDCALL;
+  if (vertices == 0 || needsReset) return D3D_OK;
   auto* buffer = static_cast<VertexBuffer*>(state.streamSource());
-  UINT stride = state.streamStride();
-  if (!buffer || state.fvf() != D3DFVF_XAFVERTEX || stride < sizeof(DeviceVertex)) return D3DERR_INVALIDCALL;
-  UINT vertices = vertexCountOf(type, primitiveCount);
-  if (vertices == 0) return D3D_OK;
-  std::uint64_t end = state.streamOffset() + (static_cast<std::uint64_t>(startVertex) + vertices - 1) * stride +
-                      sizeof(DeviceVertex);
-  if (end > buffer->length()) return D3DERR_INVALIDCALL;
-  if (needsReset) return D3D_OK;
+  const UINT stride = state.streamStride();
 
   applyDrawState();
   gl.glBindBuffer(GL_ARRAY_BUFFER, buffer->glName());

@@ -415,16 +415,12 @@ HRESULT RecordingGraphicsDevice::SetStreamSource(UINT stream, GraphicsVertexBuff
 
 HRESULT RecordingGraphicsDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {
   record(call("DrawPrimitive", {primitiveName(type), number(startVertex), number(primitiveCount)}));
-  if (!created || !inScene || type < D3DPT_POINTLIST || type > D3DPT_TRIANGLEFAN) return D3DERR_INVALIDCALL;
+  if (!created || !inScene) return D3DERR_INVALIDCALL;
+  UINT vertexCount = 0;
+  if (state.checkDraw(type, startVertex, primitiveCount, vertexCount) != D3D_OK) return D3DERR_INVALIDCALL;
+  if (vertexCount == 0 || loss != D3D_OK) return D3D_OK;
   auto* buffer = static_cast<MemoryVertexBuffer*>(state.streamSource());
-  UINT stride = state.streamStride();
-  if (!buffer || state.fvf() != D3DFVF_XAFVERTEX || stride < sizeof(DeviceVertex)) return D3DERR_INVALIDCALL;
-  UINT vertexCount = vertexCountOf(type, primitiveCount);
-  if (vertexCount == 0) return D3D_OK;
-  std::uint64_t end = state.streamOffset() + (static_cast<std::uint64_t>(startVertex) + vertexCount - 1) * stride +
-                      sizeof(DeviceVertex);
-  if (end > buffer->length()) return D3DERR_INVALIDCALL;
-  if (loss != D3D_OK) return D3D_OK;
+  const UINT stride = state.streamStride();
 
   DrawRecord draw{type,
                   startVertex,

@@ -141,12 +141,6 @@ void sleepMilliseconds(std::uint32_t ms) {
   }
 }
 
-std::uint64_t monotonicNanoseconds() {
-  struct timespec now;
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(now.tv_nsec);
-}
-
 std::int64_t wallClockSeconds() {
   return static_cast<std::int64_t>(::time(nullptr));
 }

@@ -41,8 +41,6 @@ bool renameFile(const std::string& from, const std::string& to);
 
 // Suspends the calling thread.
 void sleepMilliseconds(std::uint32_t ms);
-// Monotonic time in nanoseconds from an arbitrary origin.
-std::uint64_t monotonicNanoseconds();
 // Seconds since 1970 (UTC wall clock).
 std::int64_t wallClockSeconds();
 
