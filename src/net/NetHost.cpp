@@ -179,8 +179,10 @@ void NetHost::serviceIncoming() {
 
   const double time = now();
   std::vector<const Node*> silent;
-  for (const std::unique_ptr<Node>& node : nodes)
-    if (time > node->lastReceiveTime + nodeTimeout) silent.push_back(node.get());
+  for (const std::unique_ptr<Node>& node : nodes) {
+    const double timeout = bServer && !node->bConfirmed ? std::min(nodeTimeout, HALF_OPEN_TIMEOUT) : nodeTimeout;
+    if (time > node->lastReceiveTime + timeout) silent.push_back(node.get());
+  }
   for (const Node* node : silent) {
     if (!ownsNode(node)) continue;
     onDisconnect(*const_cast<Node*>(node));
@@ -205,7 +207,15 @@ void NetHost::servicePacket(Packet& datagram) {
 void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
   Node* node = findNodeFrom(senderUID, &datagram.address);
   if (!node) return;
+  // A node's address and port are fixed at its handshake: the same identifier from anywhere else is
+  // someone else's datagram, and nothing of it may touch the node.
+  if (!(datagram.address == node->address)) {
+    countMalformed();
+    return;
+  }
 
+  // The whole datagram is read and checked before any of it changes the node: its header, its
+  // resend requests, then exactly one payload that ends the datagram and matches its CRC-32.
   std::int32_t sequence = 0;
   std::uint8_t moreBit = 0;
   std::int32_t acknowledgement = 0;
@@ -216,58 +226,67 @@ void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
     countMalformed();
     return;
   }
-  datagram.node = node;
-  datagram.sequence = sequence;
-  datagram.bMoreFragments = (moreBit & 1) != 0;
-  if (sequence <= node->sequenceIn) return;  // an old duplicate
+  if (sequence <= node->sequenceIn || node->hasArrived(sequence)) return;  // a duplicate: changes nothing
   if (sequence - node->sequenceIn > SEQUENCE_WINDOW || acknowledgement > node->sequenceOut) {
     countMalformed();
     return;
   }
 
-  node->ackIn = acknowledgement;
-  node->processAcknowledgement();
-
-  bool bVerified = false;
-  bool bDropped = false;
-  while (!datagram.isAtEnd() && !bDropped) {
-    std::uint8_t tag = 0;
+  // This host writes at most one resend request; a peer may write a few.
+  std::int32_t requests[MAX_RESEND_REQUESTS_READ];
+  int requestCount = 0;
+  std::uint8_t tag = 0;
+  datagram.doBit(tag, 0);
+  while (!datagram.isMalformed() && (tag & 1) == 0) {
+    std::int32_t requested = 0;
+    datagram.doUInt(requested);
+    if (requested <= 0 || requestCount == MAX_RESEND_REQUESTS_READ) datagram.markMalformed();
+    if (datagram.isMalformed()) break;
+    requests[requestCount++] = requested;
+    tag = 0;
     datagram.doBit(tag, 0);
-    if ((tag & 1) == 0) {
-      std::int32_t requested = 0;
-      datagram.doUInt(requested);
-      if (datagram.isMalformed()) break;
-      connection->getCurrentStats().resendRequests += 1;
-      Packet* sent = node->findUnacknowledged(requested);
-      if (sent && now() > sent->time + node->ping * RESEND_GUARD) {
-        connection->sendRaw(*sent, node->address);
-        connection->getCurrentStats().resends += 1;
-      }
-      continue;
-    }
-    std::int32_t length = 0;
-    datagram.doUInt(length);
-    const std::uint32_t crc = readRaw32(datagram);
-    // The payload is the datagram's last item and must end exactly where the datagram ends.
-    if (datagram.isMalformed() || length != datagram.getLength() - datagram.getOffset()) {
-      bDropped = true;
-      break;
-    }
-    std::unique_ptr<Packet> payload = datagram.getSubPacket(length);
-    if (!payload) break;
-    if ((length > 0 ? payload->crc32(0, length) : 0u) == crc) {
-      bVerified = true;
-      node->newIncoming(std::move(payload));
-    } else {
-      XAF_LOG(formatString(u"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
-                           datagram.address.toString(), sequence));
-      bDropped = true;
-    }
-    break;
   }
-  if (bDropped || datagram.isMalformed()) countMalformed();
-  // The peer's port moves (a NAT may rebind it) only on a datagram that proved itself.
-  if (bVerified) node->address.setPort(datagram.address.getPort());
+  std::int32_t length = 0;
+  datagram.doUInt(length);
+  const std::uint32_t crc = readRaw32(datagram);
+  if (datagram.isMalformed() || (tag & 1) == 0 || length != datagram.getLength() - datagram.getOffset()) {
+    countMalformed();
+    return;
+  }
+  // The payload takes these from the datagram; the datagram itself is not the node's.
+  datagram.node = node;
+  datagram.sequence = sequence;
+  datagram.bMoreFragments = (moreBit & 1) != 0;
+  std::unique_ptr<Packet> payload = datagram.getSubPacket(length);
+  if (!payload) {
+    countMalformed();
+    return;
+  }
+  if ((length > 0 ? payload->crc32(0, length) : 0u) != crc) {
+    XAF_LOG(formatString(u"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
+                         datagram.address.toString(), sequence));
+    countMalformed();
+    return;
+  }
+
+  // An acknowledgement older than one already taken (the datagrams crossed) releases nothing more.
+  if (acknowledgement > node->ackIn) {
+    node->ackIn = acknowledgement;
+    node->processAcknowledgement();
+  }
+  // A datagram the peer sent again to fill a gap carries the requests it had then, which were
+  // answered long ago: only the peer's newest datagram may ask again for what was acknowledged.
+  const bool bNewest = node->isNewest(sequence);
+  for (int i = 0; i < requestCount; ++i) {
+    connection->getCurrentStats().resendRequests += 1;
+    Packet* sent = bNewest ? node->findResendable(requests[i]) : node->findUnacknowledged(requests[i]);
+    if (sent && now() > sent->time + node->ping * RESEND_GUARD) {
+      connection->sendRaw(*sent, node->address);
+      connection->getCurrentStats().resends += 1;
+    }
+  }
+  node->bConfirmed = true;
+  node->newIncoming(std::move(payload));
 }
 
 void NetHost::serviceInPacketSpecial(Packet& datagram) {
@@ -303,6 +322,12 @@ void NetHost::handleConnect(Packet& datagram) {
 
   if (findNodeByAddress(source)) {
     console(SPECIAL_HANDLER, formatString(u"%s already exists", source.toString()));
+    return;
+  }
+  // Handshakes replayed from ever new ports must not hold every slot: an address gets only a few
+  // nodes that have not yet sent a verified datagram, and those time out quickly.
+  if (countHalfOpen(source) >= MAX_HALF_OPEN_PER_ADDRESS) {
+    console(SPECIAL_HANDLER, formatString(u"Too many unfinished connections from %s", source.toString()));
     return;
   }
   if (isFull()) {
@@ -456,6 +481,12 @@ Node* NetHost::findNodeByAddress(const NetAddress& address) const {
   for (const std::unique_ptr<Node>& node : nodes)
     if (node->address == address) return node.get();
   return nullptr;
+}
+
+int NetHost::countHalfOpen(const NetAddress& source) const {
+  return static_cast<int>(std::count_if(nodes.begin(), nodes.end(), [&](const std::unique_ptr<Node>& node) {
+    return !node->bConfirmed && node->address.sameHost(source);
+  }));
 }
 
 bool NetHost::isNameTaken(std::u16string_view name) const {

@@ -16,7 +16,10 @@
 //     CRC-32 uint32, bytes). The bit byte sits after the sequence number and also takes the tags.
 //
 // Everything a datagram from outside can do wrong is dropped and counted in the connection's
-// `malformed` counter; nothing a peer sends can end the program.
+// `malformed` counter; nothing a peer sends can end the program. A data datagram is checked whole
+// (its node's address and port as fixed at the handshake, its sequence inside the receive window,
+// its acknowledgement inside what was sent, its one payload and CRC) before any of it changes the
+// node; duplicates change nothing.
 
 #include <cstdint>
 #include <deque>
@@ -51,9 +54,16 @@ class NetHost {
   // A payload never has more bytes than this on a datagram.
   static constexpr std::int32_t MAX_FRAGMENT = 512;
   // How far ahead of the last in-order datagram a sequence number may be.
-  static constexpr std::int32_t SEQUENCE_WINDOW = 0x10000;
+  // The largest packet (0x40000 bytes) is some 520 datagrams; the window leaves room for eight.
+  static constexpr std::int32_t SEQUENCE_WINDOW = 4096;
   // A requested datagram is sent again only after this many round trips.
   static constexpr double RESEND_GUARD = 1.1;
+  // A server keeps at most this many half-open nodes (accepted, no verified datagram yet) per
+  // source address, and drops a half-open node after this many seconds of silence.
+  static constexpr int MAX_HALF_OPEN_PER_ADDRESS = 2;
+  static constexpr double HALF_OPEN_TIMEOUT = 2.0;
+  // A data datagram with more resend requests than this is malformed.
+  static constexpr int MAX_RESEND_REQUESTS_READ = 8;
 
   NetHost(XafNetwork& network, std::int32_t gameType, bool bServer, const UString& buildName, double version,
           const UString& playerName);
@@ -105,6 +115,8 @@ class NetHost {
   // The node whose address and port both equal it.
   Node* findNodeByAddress(const NetAddress& address) const;
   bool isNameTaken(std::u16string_view name) const;
+  // The half-open nodes whose IPv4 address is the source's (any port).
+  int countHalfOpen(const NetAddress& source) const;
   // 1 for a playback host, else the number of nodes.
   int countNodes() const;
   bool isFull() const;

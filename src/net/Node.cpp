@@ -89,9 +89,15 @@ void Node::processAcknowledgement() {
   double best = 1000000.0;
   while (!outQunacked.empty() && outQunacked.front()->sequence <= ackIn) {
     best = std::min(best, now - outQunacked.front()->time);
+    outQacknowledged.push_back(std::move(outQunacked.front()));
     outQunacked.pop_front();
   }
   if (best < 1000000.0) ping = ping * 0.9 + best * 0.1;
+  // A genuine peer never asks for what it acknowledged; these only answer a peer whose
+  // acknowledgement someone else forged, for as long as that peer can still be waiting.
+  while (!outQacknowledged.empty() && (outQacknowledged.size() > MAX_ACKNOWLEDGED ||
+                                       now - outQacknowledged.front()->time > KEEP_ACKNOWLEDGED))
+    outQacknowledged.pop_front();
 }
 
 std::int32_t Node::nextResendRequest() {
@@ -114,9 +120,26 @@ std::int32_t Node::nextResendRequest() {
   return first;
 }
 
-Packet* Node::findUnacknowledged(std::int32_t sequence) const {
-  auto found = std::lower_bound(outQunacked.begin(), outQunacked.end(), sequence,
+namespace {
+
+Packet* findBySequence(const std::deque<std::unique_ptr<Packet>>& queue, std::int32_t sequence) {
+  auto found = std::lower_bound(queue.begin(), queue.end(), sequence,
                                 [](const std::unique_ptr<Packet>& entry, std::int32_t s) { return entry->sequence < s; });
-  if (found == outQunacked.end() || (*found)->sequence != sequence) return nullptr;
+  if (found == queue.end() || (*found)->sequence != sequence) return nullptr;
   return found->get();
+}
+
+}  // namespace
+
+bool Node::hasArrived(std::int32_t sequence) const { return findBySequence(inQarrived, sequence) != nullptr; }
+
+bool Node::isNewest(std::int32_t sequence) const {
+  return sequence > sequenceIn && (inQarrived.empty() || sequence > inQarrived.back()->sequence);
+}
+
+Packet* Node::findUnacknowledged(std::int32_t sequence) const { return findBySequence(outQunacked, sequence); }
+
+Packet* Node::findResendable(std::int32_t sequence) const {
+  if (Packet* sent = findBySequence(outQunacked, sequence)) return sent;
+  return findBySequence(outQacknowledged, sequence);
 }

@@ -32,6 +32,10 @@ class Node : public PacketSender {
   // Takes one verified payload and runs the receive pipeline: insert by sequence, collect what is
   // now contiguous, hand complete packets to the host's ready queue.
   void newIncoming(std::unique_ptr<Packet> packet);
+  // Whether a datagram of that sequence number waits behind a gap already.
+  bool hasArrived(std::int32_t sequence) const;
+  // Whether no datagram above that sequence number has arrived yet.
+  bool isNewest(std::int32_t sequence) const;
   // Drops what `ackIn` acknowledges and folds the best round-trip sample into `ping`.
   void processAcknowledgement();
 
@@ -40,6 +44,9 @@ class Node : public PacketSender {
   std::int32_t nextResendRequest();
   // The sent datagram with that sequence number still awaiting acknowledgement, or null.
   Packet* findUnacknowledged(std::int32_t sequence) const;
+  // The sent datagram with that sequence number, awaiting acknowledgement or acknowledged lately
+  // (a forged acknowledgement must not lose what the peer still asks for), or null.
+  Packet* findResendable(std::int32_t sequence) const;
 
   // A 32-bit identifier from the operating system's random source, never the special-datagram marker.
   static std::uint32_t drawUID();
@@ -47,8 +54,11 @@ class Node : public PacketSender {
   // --- fields
   // The remote host's identifier: data datagrams from the peer carry it as their sender.
   std::uint32_t nodeUID = 0;
-  // The peer's address; its port follows the peer's latest verified data datagram.
+  // The peer's address and port, fixed at the handshake.
   NetAddress address;
+  // A verified data datagram has come from the peer: the handshake is complete. Until then the
+  // node is half-open and times out sooner.
+  bool bConfirmed = false;
   // The highest sequence number the peer has acknowledged.
   std::int32_t ackIn = 0;
   // The highest sequence number received from the peer in unbroken order.
@@ -65,6 +75,11 @@ class Node : public PacketSender {
   std::deque<std::unique_ptr<Packet>> inQcontiguous;
   // Datagrams sent and not yet acknowledged, in ascending sequence order.
   std::deque<std::unique_ptr<Packet>> outQunacked;
+  // Datagrams acknowledged within the last KEEP_ACKNOWLEDGED seconds of their sending (at most
+  // MAX_ACKNOWLEDGED), in ascending sequence order.
+  std::deque<std::unique_ptr<Packet>> outQacknowledged;
+  static constexpr double KEEP_ACKNOWLEDGED = 10.0;
+  static constexpr std::size_t MAX_ACKNOWLEDGED = 4096;
   // The sequence number of the latest datagram sent to the peer.
   std::int32_t sequenceOut = 0;
   // The sequence number named by the latest resend request sent to the peer.

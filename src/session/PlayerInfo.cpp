@@ -361,20 +361,32 @@ void PlayerInfo::updateLagTarget(double dt) {
 void PlayerInfo::serializeFields(Packet& packet) {
   XafBase::serializeFields(packet);
   auto raw = static_cast<std::uint32_t>(hostID);
-  packet.doUInt32(raw);
-  hostID = static_cast<std::int32_t>(raw);
   XafBase* shipObject = ship.get();
+  UString newName = name;
+  std::int32_t newPlayerID = playerID;
+  bool bNewOut = bOut;
+  SavedCounters counters{score, lives, food, missiles, nextExtraLife, extraLifeStep};
+  packet.doUInt32(raw);
   packet.doPointer2(shipObject);
-  if (!packet.isWriting()) ship.set(shipObject);
-  packet.doUString(name, MAX_NAME_LENGTH);
-  packet.doInt(playerID);
-  if (!packet.isWriting() && !PeerValues::isPlayerID(playerID)) {
-    packet.markMalformed();
-    playerID = 0;
-  }
-  packet.doBool(bOut);
-  for (std::int32_t* counter : {&score, &lives, &food, &missiles, &nextExtraLife, &extraLifeStep})
-    packet.doInt(*counter);
+  packet.doUString(newName, MAX_NAME_LENGTH);
+  packet.doInt(newPlayerID);
+  if (!packet.isWriting() && !PeerValues::isPlayerID(newPlayerID)) packet.markMalformed();
+  packet.doBool(bNewOut);
+  counters.serialize(packet);
+  // A record a peer sent is taken whole or not at all: a refused one keeps the ID the session's
+  // other objects know it by.
+  if (packet.isWriting() || packet.isMalformed()) return;
+  hostID = static_cast<std::int32_t>(raw);
+  ship.set(shipObject);
+  name = std::move(newName);
+  playerID = newPlayerID;
+  bOut = bNewOut;
+  score = counters.score;
+  lives = counters.lives;
+  food = counters.food;
+  missiles = counters.missiles;
+  nextExtraLife = counters.nextExtraLife;
+  extraLifeStep = counters.extraLifeStep;
 }
 
 void PlayerInfo::SavedCounters::serialize(Packet& packet) {

@@ -60,13 +60,20 @@ Bytes disconnectDatagram(std::uint32_t uid) {
 
 // A data datagram written field by field, for cases the host itself never sends.
 Bytes dataDatagram(std::uint32_t sender, std::int32_t sequence, std::int32_t ack, const Bytes& payload,
-                   std::optional<std::uint32_t> crc = std::nullopt) {
+                   std::optional<std::uint32_t> crc = std::nullopt, std::vector<std::int32_t> requests = {},
+                   bool bPayload = true, bool bMoreFragments = false) {
   Packet packet(PACKET_FILTER_1, 4096);
   raw32(packet, sender);
   packet.doUInt(sequence);
-  std::uint8_t more = 0, tag = 1;
+  std::uint8_t more = bMoreFragments ? 1 : 0, tag = 1;
   packet.doBit(more, 0);
   packet.doUInt(ack);
+  for (std::int32_t request : requests) {
+    std::uint8_t requestTag = 0;
+    packet.doBit(requestTag, 0);
+    packet.doUInt(request);
+  }
+  if (!bPayload) return Bytes(packet.getData(), packet.getData() + packet.getLength());
   packet.doBit(tag, 0);
   std::int32_t length = static_cast<std::int32_t>(payload.size());
   packet.doUInt(length);
@@ -354,6 +361,9 @@ TEST(NetHostNodes, SilentNodesTimeOutAfterFiveSeconds) {
   pair.server.sendToAllNodes(*packetOf({1, 2, 3}));
   pair.client.serviceIncoming();
   ASSERT_EQ(1u, pair.client.received.size());
+  pair.client.sendToAllNodes(*packetOf({}));  // completes the handshake: a half-open node goes sooner
+  pair.server.serviceIncoming();
+  (void)pair.takeForClient();
   pair.clock.advance(5.0);
   pair.server.serviceIncoming();
   pair.client.serviceIncoming();
@@ -365,6 +375,46 @@ TEST(NetHostNodes, SilentNodesTimeOutAfterFiveSeconds) {
   EXPECT_TRUE(pair.takeForClient().empty()) << "a time-out sends no DISCONNECT";
   pair.client.serviceIncoming();
   EXPECT_TRUE(pair.client.nodes.empty());
+}
+
+TEST(NetHostNodes, AHandshakeFloodFromAThousandPortsLeavesARealClientAbleToJoin) {
+  HostPair pair;
+  auto flood = [&](std::uint32_t host) {
+    for (std::uint16_t port = 20000; port < 21000; ++port)
+      deliver(pair.server, connectDatagram(nettest::BUILD, 3.85, u"Flood"), NetAddress(host, port));
+  };
+  // From another host: only two of its nodes are ever half-open, so the real client joins at once.
+  flood(0x0a000001);
+  EXPECT_EQ(std::size_t(NetHost::MAX_HALF_OPEN_PER_ADDRESS), pair.server.nodes.size());
+  pair.handshake();
+  ASSERT_EQ(1u, pair.client.nodes.size());
+  EXPECT_EQ(3u, pair.server.nodes.size());
+  pair.client.sendToAllNodes(*packetOf({1}));
+  pair.server.serviceIncoming();
+  EXPECT_TRUE(pair.server.nodes.back()->bConfirmed);
+  // Half-open nodes go after two silent seconds; the confirmed one stays for the usual five.
+  pair.clock.advance(NetHost::HALF_OPEN_TIMEOUT + 0.01);
+  pair.server.serviceIncoming();
+  ASSERT_EQ(1u, pair.server.nodes.size());
+  EXPECT_EQ(pair.clientAddress(), pair.server.nodes.front()->address);
+
+  // From the client's own host: the flood holds its two half-open places until they time out, and
+  // the client's next CONNECT gets in.
+  pair.server.nodes.clear();
+  flood(NetAddress::LOOPBACK);
+  EXPECT_EQ(2u, pair.server.nodes.size());
+  (void)pair.takeForClient();
+  pair.client.nodes.clear();
+  pair.client.sendConnect(pair.serverAddress());
+  pair.server.serviceIncoming();
+  pair.client.serviceIncoming();
+  EXPECT_TRUE(pair.client.nodes.empty()) << "refused while the flood holds its places";
+  pair.clock.advance(NetHost::HALF_OPEN_TIMEOUT + 0.01);
+  pair.server.serviceIncoming();
+  EXPECT_TRUE(pair.server.nodes.empty());
+  pair.handshake();
+  EXPECT_EQ(1u, pair.client.nodes.size());
+  EXPECT_EQ(1u, pair.server.nodes.size());
 }
 
 TEST(NetHostNodes, FindingNodes) {
@@ -432,27 +482,108 @@ TEST(NetHostData, AcknowledgementsReleaseSentDatagrams) {
   EXPECT_NEAR(0.25 * 0.9 + 0.1 * 0.1, atServer.ping, 1e-9);
 }
 
-TEST(NetHostData, ANodesPortMovesOnlyWithAVerifiedDatagram) {
+TEST(NetHostData, ANodesAddressIsFixedAtItsHandshake) {
   HostPair pair;
   pair.handshake();
   Node& node = *pair.server.nodes.front();
   const std::uint32_t uid = pair.client.hostUID;
-  const NetAddress moved(NetAddress::LOOPBACK, 4321);
+  const NetAddress otherPort(NetAddress::LOOPBACK, 4321);
 
-  deliver(pair.server, dataDatagram(uid, 1, 0, {5, 6}, 0xdeadbeef), moved);
-  EXPECT_EQ(pair.clientAddress(), node.address) << "a corrupt payload does not move the port";
-  EXPECT_EQ(1, pair.malformed(pair.server));
+  deliver(pair.server, dataDatagram(uid, 1, 0, {5, 6}), otherPort);
+  EXPECT_EQ(pair.clientAddress(), node.address) << "a verified datagram from another port moves nothing";
+  EXPECT_EQ(1, pair.malformed(pair.server)) << "it is dropped and counted";
   EXPECT_EQ(0, node.sequenceIn);
-
-  deliver(pair.server, dataDatagram(uid, 1, 0, {5, 6}), moved);
-  EXPECT_EQ(moved, node.address);
-  EXPECT_EQ(1, node.sequenceIn);
+  EXPECT_FALSE(node.bConfirmed);
+  deliver(pair.server, dataDatagram(uid, 1, 0, {5, 6}), NetAddress(0x0a000001, pair.clientAddress().getPort()));
+  EXPECT_EQ(1, pair.malformed(pair.server)) << "another host does not name the node at all";
 
   deliver(pair.server, dataDatagram(uid, 1, 0, {5, 6}), pair.clientAddress());
-  EXPECT_EQ(moved, node.address) << "an old sequence number does not move it back";
-  deliver(pair.server, dataDatagram(uid, 2, 0, {7}), NetAddress(0x0a000001, 4321));
-  EXPECT_EQ(moved, node.address) << "another host never matches";
   EXPECT_EQ(1, node.sequenceIn);
+  EXPECT_TRUE(node.bConfirmed) << "the handshake is complete";
+  EXPECT_EQ(pair.clientAddress(), node.address);
+}
+
+TEST(NetHostData, ADatagramIsCheckedWholeBeforeItChangesTheNode) {
+  HostPair pair;
+  pair.handshake();
+  Node& node = *pair.server.nodes.front();
+  const std::uint32_t uid = pair.client.hostUID;
+  for (int i = 0; i < 3; ++i) pair.server.sendToAllNodes(*packetOf({static_cast<std::uint8_t>(i)}));
+  (void)pair.takeForClient();
+  pair.clock.advance(1.0);
+  struct Case {
+    const char* what;
+    Bytes datagram;
+  };
+  Bytes badCrc = dataDatagram(uid, 2, 3, {9}, 0x12345678);
+  Bytes cutShort = dataDatagram(uid, 2, 3, {9, 9});
+  cutShort.pop_back();
+  Bytes requestOnly = dataDatagram(uid, 2, 3, {9});
+  const Case cases[] = {
+      {"a corrupt payload", badCrc},
+      {"a payload cut short", cutShort},
+      {"nine resend requests", dataDatagram(uid, 2, 3, {9}, std::nullopt, {1, 2, 3, 1, 2, 3, 1, 2, 3})},
+      {"a resend request of 0", dataDatagram(uid, 2, 3, {9}, std::nullopt, {0})},
+      {"no payload", dataDatagram(uid, 2, 3, {}, std::nullopt, {1}, false)},
+      {"an acknowledgement past what was sent", dataDatagram(uid, 2, 4, {9}, std::nullopt, {1})},
+      {"a sequence past the window", dataDatagram(uid, 1 + NetHost::SEQUENCE_WINDOW, 3, {9}, std::nullopt, {1})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int32_t before = pair.malformed(pair.server);
+    deliver(pair.server, c.datagram, pair.clientAddress());
+    EXPECT_EQ(before + 1, pair.malformed(pair.server));
+    EXPECT_EQ(0, node.ackIn) << "the acknowledgement is not taken";
+    EXPECT_EQ(3u, node.outQunacked.size());
+    EXPECT_EQ(0, node.sequenceIn);
+    EXPECT_TRUE(node.inQarrived.empty());
+    EXPECT_TRUE(pair.takeForClient().empty()) << "the resend request is not answered";
+    EXPECT_FALSE(node.bConfirmed);
+  }
+
+  // Whole, it is taken: the acknowledgement, the request, the payload (waiting behind the gap at 1).
+  deliver(pair.server, dataDatagram(uid, 2, 2, {9}, std::nullopt, {1}), pair.clientAddress());
+  EXPECT_EQ(2, node.ackIn);
+  EXPECT_EQ(1u, node.outQunacked.size());
+  EXPECT_EQ(1u, pair.takeForClient().size()) << "datagram 1 sent again";
+  EXPECT_EQ(1u, node.inQarrived.size());
+  // Played back, or with an older acknowledgement, it changes nothing and is no fault.
+  const std::int32_t before = pair.malformed(pair.server);
+  deliver(pair.server, dataDatagram(uid, 2, 2, {9}, std::nullopt, {1}), pair.clientAddress());
+  deliver(pair.server, dataDatagram(uid, 2, 1, {8}), pair.clientAddress());
+  EXPECT_TRUE(pair.takeForClient().empty());
+  EXPECT_EQ(2, node.ackIn);
+  EXPECT_EQ(before, pair.malformed(pair.server));
+  deliver(pair.server, dataDatagram(uid, 3, 1, {7}), pair.clientAddress());
+  EXPECT_EQ(2, node.ackIn) << "an acknowledgement never goes back";
+}
+
+TEST(NetHostData, WhatAForgedAcknowledgementReleasedIsStillSentOnRequest) {
+  HostPair pair;
+  pair.handshake();
+  Node& node = *pair.server.nodes.front();
+  const std::uint32_t uid = pair.client.hostUID;
+  pair.server.sendToAllNodes(*packetOf({10}));
+  pair.server.sendToAllNodes(*packetOf({20}));
+  (void)pair.takeForClient();  // both lost
+  deliver(pair.server, dataDatagram(uid, 1, 2, {}), pair.clientAddress());  // forged: acknowledges both
+  EXPECT_TRUE(node.outQunacked.empty());
+  pair.clock.advance(1.0);
+  // The client's datagram 2 comes after its 3, as a datagram sent again to fill a gap does: the
+  // request it carries is an old one, answered when it was new.
+  deliver(pair.server, dataDatagram(uid, 3, 0, {}), pair.clientAddress());
+  deliver(pair.server, dataDatagram(uid, 2, 0, {}, std::nullopt, {1}), pair.clientAddress());
+  EXPECT_TRUE(pair.takeForClient().empty()) << "a request played back inside an older datagram";
+  deliver(pair.server, dataDatagram(uid, 4, 0, {}, std::nullopt, {1}), pair.clientAddress());
+  const std::vector<Bytes> resent = pair.takeForClient();
+  ASSERT_EQ(1u, resent.size());
+  EXPECT_EQ(1, decodeData(resent[0].data(), static_cast<std::int32_t>(resent[0].size())).sequence);
+  pair.clock.advance(Node::KEEP_ACKNOWLEDGED + 1.0);
+  pair.server.sendToAllNodes(*packetOf({30}));
+  deliver(pair.server, dataDatagram(uid, 5, 3, {}), pair.clientAddress());
+  (void)pair.takeForClient();
+  deliver(pair.server, dataDatagram(uid, 6, 3, {}, std::nullopt, {2}), pair.clientAddress());
+  EXPECT_TRUE(pair.takeForClient().empty()) << "kept only for as long as a peer can wait";
 }
 
 TEST(NetHostData, MalformedDatagramsAreDroppedAndCounted) {
@@ -588,6 +719,112 @@ TEST(NetHostExchange, FragmentedPacketsSurviveLossLatencyAndReordering) {
   EXPECT_GT(serverIn.resends, 0);
   EXPECT_EQ(0, clientIn.malformed);
   EXPECT_EQ(0, serverIn.malformed);
+}
+
+// The server's datagrams to the client, captured and sent again with the server's address by
+// someone else: played back later, with payload or check damage, with the acknowledgement moved up
+// (the forgery racing ahead of the real datagram), or from another port. Meanwhile a third of the
+// client's datagrams are lost, so the server asks for resends. The link must go on delivering every
+// packet once and in order both ways, and neither side may drop the other.
+TEST(NetHostExchange, CapturedServerTrafficPlayedBackWithTheServersAddressChangesNothing) {
+  using Forge = std::function<std::vector<Bytes>(const Bytes& datagram, const std::vector<Bytes>& past,
+                                                 HostPair& pair)>;
+  auto reencoded = [](const Bytes& bytes, std::int32_t sequence, std::int32_t ack) {
+    const nettest::DataDatagram d = decodeData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    std::vector<std::int32_t> requests;
+    if (d.resendRequest) requests.push_back(*d.resendRequest);
+    return dataDatagram(d.senderUID, sequence, ack, d.payload, d.crc, requests, true, d.bMoreFragments);
+  };
+  // Which forgeries the client counts as malformed: none, every one, or those whose sequence
+  // number it has not yet received (the rest are duplicates).
+  enum class Counted { NONE, EVERY, NEW };
+  struct Case {
+    const char* what;
+    Forge forge;
+    Counted counted;
+  };
+  const Case cases[] = {
+      {"everything so far played back", [](const Bytes&, const std::vector<Bytes>& past, HostPair&) { return past; },
+       Counted::NONE},
+      {"a payload byte flipped",
+       [](const Bytes& d, const std::vector<Bytes>&, HostPair&) {
+         Bytes copy = d;
+         copy.back() ^= 0x40;
+         return std::vector<Bytes>{copy};
+       },
+       Counted::NEW},
+      {"the check value flipped",
+       [&](const Bytes& d, const std::vector<Bytes>&, HostPair&) {
+         nettest::DataDatagram fields = decodeData(d.data(), static_cast<std::int32_t>(d.size()));
+         Bytes copy = d;
+         copy[static_cast<std::size_t>(fields.headerBytes) - 1] ^= 0x01;
+         return std::vector<Bytes>{copy};
+       },
+       Counted::NEW},
+      {"the acknowledgement moved up to everything sent",
+       [&](const Bytes& d, const std::vector<Bytes>&, HostPair& pair) {
+         const nettest::DataDatagram fields = decodeData(d.data(), static_cast<std::int32_t>(d.size()));
+         return std::vector<Bytes>{reencoded(d, fields.sequence, pair.client.nodes.front()->sequenceOut)};
+       },
+       Counted::NONE},
+      {"the latest datagrams from another port",
+       [](const Bytes& d, const std::vector<Bytes>&, HostPair&) { return std::vector<Bytes>{d, {}}; },
+       Counted::EVERY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostPair pair;
+    pair.handshake();
+    const NetAddress otherPort(pair.serverAddress().getAddress(), pair.serverAddress().getPort() + 1);
+    Exchange exchange(pair);
+    std::vector<Bytes> past;
+    std::uint32_t lossState = 12345;
+    int sent = 0, keepAlives = 0, forged = 0;
+    const int count = 30;
+    int tick = 0;
+    for (; tick < 2000; ++tick) {
+      pair.clock.advance(0.05);
+      for (const Bytes& datagram : pair.takeForServer()) {
+        lossState = lossState * 1103515245u + 12345u;
+        if ((lossState >> 16) % 3 == 0 && datagram.size() > 4) continue;
+        deliver(pair.server, datagram, pair.clientAddress());
+      }
+      pair.server.serviceIncoming();
+      for (const Bytes& datagram : pair.takeForClient()) {
+        std::vector<Bytes> forgeries = c.forge(datagram, past, pair);
+        const bool bOtherPort = forgeries.size() == 2 && forgeries[1].empty();
+        for (const Bytes& forgery : forgeries) {
+          if (forgery.empty()) continue;
+          deliver(pair.client, forgery, bOtherPort ? otherPort : pair.serverAddress());
+          ++forged;
+        }
+        deliver(pair.client, datagram, pair.serverAddress());
+        past.push_back(datagram);
+      }
+      pair.client.serviceIncoming();
+      ASSERT_EQ(1u, pair.server.nodes.size()) << "the server dropped the client at tick " << tick;
+      ASSERT_EQ(1u, pair.client.nodes.size()) << "the client dropped the server at tick " << tick;
+      pair.server.sendToAllNodes(*packetOf(sent < count ? exchange.packetNumber(sent) : Bytes{}));
+      if (sent < count) ++sent;
+      pair.client.sendToAllNodes(*packetOf({static_cast<std::uint8_t>(keepAlives++)}));
+      if (sent == count && exchange.deliveredPayloads() == exchange.expectedPayloads(count) && keepAlives >= 120)
+        break;
+    }
+    ASSERT_LT(tick, 2000);
+    EXPECT_GT(forged, 0);
+    exchange.expectDeliveredInOrder(count);
+    // The server has every datagram of the client up to a few still in flight, once and in order.
+    for (std::size_t i = 0; i < pair.server.received.size(); ++i)
+      ASSERT_EQ(Bytes{static_cast<std::uint8_t>(i)}, pair.server.received[i]) << i;
+    EXPECT_GT(pair.server.received.size() + 20, static_cast<std::size_t>(keepAlives));
+    TrafficStats clientIn = pair.client.connection->totals;
+    clientIn.add(pair.client.connection->getCurrentStats());
+    switch (c.counted) {
+      case Counted::NONE: EXPECT_EQ(0, clientIn.malformed) << "played-back datagrams are no fault"; break;
+      case Counted::EVERY: EXPECT_EQ(forged, clientIn.malformed); break;
+      case Counted::NEW: EXPECT_GE(clientIn.malformed, forged / 2) << "the forgeries not yet received are counted"; break;
+    }
+  }
 }
 
 TEST(NetHostExchange, HostsHandshakeAndExchangeOverLoopbackUdp) {

@@ -103,15 +103,25 @@ TEST_F(CallReceiveChecksTest, AValueOutsideItsWireFormIsMalformed) {
   }
 }
 
+// A joining client whose full state holds a player record it refuses leaves the game; the others
+// play on. Each case changes only what the joining client is sent: the server's own world stays.
 TEST_F(CallReceiveChecksTest, AJoiningClientSentABadPlayerRecordLeavesAndTheGameGoesOn) {
   Client& ann = join(u"Ann");
   frames(3);
   PlayerInfo* annOnServer = player(server(), 0);
   ASSERT_NE(nullptr, annOnServer);
-  for (const std::int32_t badID : {-1, 4, 127}) {
-    SCOPED_TRACE(badID);
-    // Only the joining client's full state holds the bad ID: the server's own record keeps 0.
-    server().beforeConnect = [&] { annOnServer->playerID = badID; };
+  ASSERT_NE(nullptr, ship(server()));
+  struct Case {
+    const char* record;
+    std::int32_t playerID;
+  };
+  // Ann's ship is in the same state and names her record, so every case is also a ship naming a
+  // refused record.
+  const Case cases[] = {{"a negative ID", -1}, {"an ID with no colour", 4}, {"the last ID without a colour", 15},
+                        {"an ID far out", 127}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    server().beforeConnect = [&] { annOnServer->playerID = c.playerID; };
     server().afterConnect = [&] { annOnServer->playerID = 0; };
     Client& bob = session->addClient(u"Bob");
     const bool left = runUntil([&] { return bob.quitReason == NetRole::QUIT_DISCONNECTED; });
@@ -128,6 +138,67 @@ TEST_F(CallReceiveChecksTest, AJoiningClientSentABadPlayerRecordLeavesAndTheGame
     EXPECT_EQ(nullptr, player(server(), 1)) << "the server dropped the leaving client's player";
     ASSERT_NE(nullptr, ship(ann));
     EXPECT_TRUE(worldsIdentical()) << "the others play on";
+  }
+}
+
+// After the join, a record's state or a change to it that a client refuses changes nothing of the
+// record, nor of a ship that names it in the same packet: the client counts it and plays on with
+// the same world as the server.
+TEST_F(CallReceiveChecksTest, ABadPlayerRecordAfterTheJoinChangesNothingAndTheGameGoesOn) {
+  Client& ann = join(u"Ann");
+  Client& bob = join(u"Bob");
+  frames(6);
+  PlayerInfo* bobOnServer = player(server(), 1);
+  PlayerObject* bobsShip = ship(server(), 1);
+  ASSERT_NE(nullptr, bobOnServer);
+  ASSERT_NE(nullptr, bobsShip);
+  onServer([&] { bobOnServer->addScore(120); });
+  frames(6);
+  ASSERT_TRUE(worldsIdentical());
+
+  // The server's state of Bob's record with its name, score and ID changed (and, when asked, his
+  // ship moved after it), as one packet; the server's own objects are put back at once.
+  auto badState = [&](std::int32_t playerID, bool bWithShip) {
+    Packet written(PACKET_FILTER_1);
+    asRole(server(), [&] {
+      const UString name = bobOnServer->name;
+      const std::int32_t score = bobOnServer->score, id = bobOnServer->playerID;
+      const Vector3f at = bobsShip->position;
+      bobOnServer->name = u"Eve", bobOnServer->score = 999, bobOnServer->playerID = playerID;
+      bobsShip->position.x += 100.0f;
+      server().writeCopy(written, bobOnServer);
+      if (bWithShip) server().writeCopy(written, bobsShip);
+      bobOnServer->name = name, bobOnServer->score = score, bobOnServer->playerID = id;
+      bobsShip->position = at;
+    });
+    auto packet = std::make_unique<Packet>(PACKET_FILTER_1, written.getLength());
+    EXPECT_TRUE(written.appendTo(*packet));
+    packet->rewindToRead();
+    return packet;
+  };
+  struct Case {
+    const char* record;
+    std::int32_t playerID;
+    bool bWithShip;
+  };
+  const Case cases[] = {{"a negative ID", -1, false},
+                        {"an ID with no colour", 4, false},
+                        {"an ID far out", 127, false},
+                        {"a ship naming a refused record", 127, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    const std::int32_t before = ann.malformedPackets;
+    ann.processPacket(*badState(c.playerID, c.bWithShip));
+    EXPECT_EQ(before + 1, ann.malformedPackets);
+    PlayerInfo* bobOnAnn = player(ann, 1);
+    ASSERT_NE(nullptr, bobOnAnn) << "the record keeps its ID";
+    EXPECT_EQ(u"Bob", bobOnAnn->name);
+    EXPECT_EQ(120, bobOnAnn->score);
+    EXPECT_EQ(ship(ann, 1), bobOnAnn->ship.get());
+    frames(10);
+    EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
+    EXPECT_EQ(0, bob.malformedPackets);
+    EXPECT_TRUE(worldsIdentical()) << "every machine plays on with the server's world";
   }
 }
 
