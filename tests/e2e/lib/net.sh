@@ -102,21 +102,33 @@ set_network_option() {
 }
 
 # From the main menu through the game modes and the game settings to a new net manager of game
-# type $1 (2 LAN, 3 Internet); $2 counts the games of that type the copy has started so far.
+# type $1 (2 LAN, 3 Internet); $2 counts the games of that type the copy has started so far. A
+# loaded machine can lose a key on the way to another mode: then Escape goes back to the main menu
+# (once from the game modes, twice from another mode's screen) and the way is taken again.
 start_net_game() {
-  local type=$1 games=$2
-  menu_row 2
-  open_game_modes
+  local type=$1 games=$2 line attempt before menus
+  local -a keys
   if [ "$type" = 2 ]; then
-    keys_until "$modes 2, bFriendsGame=0" $((games + 1)) Down Down Return Right Right Return
-    sleep 1
-    # The pointer starts on the difficulty choice; Next is to the right, below.
-    keys_until "$started 2, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Right Right Return
+    line="$modes 2, bFriendsGame=0"
+    keys=(Down Down Return Right Right Return)
   else
-    keys_until "$modes 3, bFriendsGame=0" $((games + 1)) Down Down Down Down Return Right Right Return
-    sleep 1
-    keys_until "$started 3, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Right Right Return
+    line="$modes 3, bFriendsGame=0"
+    keys=(Down Down Down Down Return Right Right Return)
   fi
+  for attempt in 1 2 3; do
+    before=$(tr -d '\r' < "$log" | grep -cF -- "$modes" || true)
+    menus=$(log_count "$menu")
+    menu_row 2
+    open_game_modes
+    for key in "${keys[@]}"; do tap "$key"; done
+    wait_for 100 log_count_reaches "$line" $((games + 1)) && break
+    if [ "$(tr -d '\r' < "$log" | grep -cF -- "$modes" || true)" -gt "$before" ]; then tap Escape; fi
+    keys_until "$menu" $((menus + 1)) Escape
+  done
+  log_count_reaches "$line" $((games + 1)) || fail "no way to the game mode: $line"
+  sleep 1
+  # The pointer starts on the difficulty choice; Next is to the right, below.
+  keys_until "$started $type, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Right Right Return
 }
 
 # The texts (time stamps cut off) of the log lines of the current copy that hold $1.
