@@ -38,7 +38,11 @@ std::unique_ptr<NetConnection> NetConnection::tryCreate(XafNetwork& network, con
 }
 
 NetConnection::NetConnection(XafNetwork& network, const NetAddress& local, UString* failure)
-    : address(local), network(network) {
+    : address(local),
+      emulatedLatency(network.emulatedLatency),
+      emulatedJitter(network.emulatedJitter),
+      emulatedLoss(network.emulatedLoss),
+      network(network) {
   if (local.isLoopback() && network.bEmulateLocalhost) {
     bEmulated = true;
     address.setPort(network.nextEmulatedPort++);

@@ -90,7 +90,7 @@ class NetConnection {
   void drawGraph(StatisticsCanvas& canvas, TrafficCounter counter, float x0, float y0, float x1, float y1,
                  const UString& label) const;
 
-  // --- emulation (all 0 turns it off)
+  // --- emulation (all 0 turns it off); a new connection takes the network module's settings
   void setEmulation(double latency, double jitter, double loss);
 
   // --- fields

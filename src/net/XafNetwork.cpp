@@ -1,6 +1,7 @@
 #include "net/XafNetwork.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/Logger.h"
@@ -19,6 +20,16 @@ XafNetworkSettings XafNetworkSettings::readFrom(MemoryIniFile& configuration) {
   if (!configuration.hasKey(u"XafNetwork", u"webService"))
     configuration.setString(u"XafNetwork", u"webService", settings.webService);
   settings.webService = configuration.getString(u"XafNetwork", u"webService");
+  // A value out of range, or no number at all, takes the nearest sound one: a typing slip gives a
+  // plain link or a total loss, never a negative wait.
+  const auto readEmulation = [&configuration](const char16_t* key, double value, double most) {
+    if (!configuration.hasKey(u"XafNetwork", key)) configuration.setDouble(u"XafNetwork", key, value);
+    const double read = configuration.getDouble(u"XafNetwork", key);
+    return std::isnan(read) ? 0.0 : std::clamp(read, 0.0, most);
+  };
+  settings.emulatedLoss = readEmulation(u"emulatedLoss", settings.emulatedLoss, 1.0);
+  settings.emulatedLatency = readEmulation(u"emulatedLatency", settings.emulatedLatency, MAX_EMULATED_DELAY);
+  settings.emulatedJitter = readEmulation(u"emulatedJitter", settings.emulatedJitter, MAX_EMULATED_DELAY);
   return settings;
 }
 
@@ -90,6 +101,12 @@ XafNetwork::XafNetwork(const NetClock& clock, const XafNetworkSettings& settings
   // check either.
   bEmulateLocalhost = settings.bEmulateLocalhost;
   webService = settings.webService;
+  emulatedLoss = settings.emulatedLoss;
+  emulatedLatency = settings.emulatedLatency;
+  emulatedJitter = settings.emulatedJitter;
+  if (emulatedLoss > 0.0 || emulatedLatency > 0.0 || emulatedJitter > 0.0)
+    XAF_LOG(formatString(u"Emulating a poor link: loss %.2f, latency %.3f s, jitter %.3f s.", emulatedLoss,
+                         emulatedLatency, emulatedJitter));
   XAF_LOG(u"Done.");
 }
 

@@ -28,6 +28,14 @@ struct XafNetworkSettings {
   // The web service that takes the uploads and the network test and serves the world-wide tables:
   // "host[:port]" for plain HTTP, or a full "http://..." or "https://..." base taken as given.
   UString webService = getDefaultWebService();
+  // A poor link for trying games out: every new connection drops this share (0 to 1) of the
+  // datagrams it receives and holds the rest back by the latency plus up to the jitter (seconds).
+  // All 0, the default, is a link as it is.
+  double emulatedLoss = 0.0;
+  double emulatedLatency = 0.0;
+  double emulatedJitter = 0.0;
+  // The longest latency or jitter taken; longer ones are cut to it.
+  static constexpr double MAX_EMULATED_DELAY = 5.0;
   static constexpr char16_t DEFAULT_WEB_SERVICE_HOST[] = u"localhost";
   static constexpr std::uint16_t DEFAULT_WEB_SERVICE_PORT = 23080;
   // "localhost:23080": the stand-in on this machine.
@@ -89,6 +97,10 @@ class XafNetwork {
   bool bEmulateLocalhost = false;
   // The "webService" setting (see XafNetworkSettings).
   UString webService = XafNetworkSettings::getDefaultWebService();
+  // The link emulation settings, which each new connection takes (see XafNetworkSettings).
+  double emulatedLoss = 0.0;
+  double emulatedLatency = 0.0;
+  double emulatedJitter = 0.0;
   // The role being ticked or rendered; null otherwise.
   NetRole* THEROLE = nullptr;
   // The port of the next emulated connection: 1, 2, ... per engine run.

@@ -96,6 +96,39 @@ TEST(XafNetwork, ReadsItsSectionOfTheUserConfiguration) {
   EXPECT_FALSE(connection.bEmulated) << "with the setting off, 127.0.0.1 gets a real socket";
 }
 
+TEST(XafNetwork, LinkEmulationSettingsReachEveryNewConnection) {
+  ManualNetClock clock;
+  const std::string none = "[XafNetwork]\r\nbEmulateLocalhost=Yes\r\n";
+  MemoryIniFile missing(ByteBuffer(none.data(), static_cast<int>(none.size())));
+  XafNetwork plain(clock, missing);
+  EXPECT_EQ(0.0, plain.emulatedLoss);
+  EXPECT_TRUE(missing.hasKey(u"XafNetwork", u"emulatedLoss")) << "a missing key is added";
+  EXPECT_EQ(0.0, missing.getDouble(u"XafNetwork", u"emulatedJitter"));
+
+  const struct {
+    const char* lines;
+    double loss, latency, jitter;
+  } cases[] = {
+      {"emulatedLoss=0.1\r\nemulatedLatency=0.05\r\nemulatedJitter=0.02\r\n", 0.1, 0.05, 0.02},
+      {"emulatedLoss=1.5\r\nemulatedLatency=-1\r\nemulatedJitter=60\r\n", 1.0, 0.0, 5.0},
+      {"emulatedLoss=lots\r\nemulatedLatency=nan\r\n", 0.0, 0.0, 0.0},
+  };
+  for (const auto& c : cases) {
+    const std::string text = std::string("[XafNetwork]\r\n") + c.lines;
+    MemoryIniFile configured(ByteBuffer(text.data(), static_cast<int>(text.size())));
+    XafNetwork network(clock, configured);
+    EXPECT_DOUBLE_EQ(c.loss, network.emulatedLoss) << c.lines;
+    EXPECT_DOUBLE_EQ(c.latency, network.emulatedLatency) << c.lines;
+    EXPECT_DOUBLE_EQ(c.jitter, network.emulatedJitter) << c.lines;
+    for (const std::uint32_t host : {NetAddress::LOOPBACK, NetAddress::ANY}) {
+      NetConnection connection(network, NetAddress(host, 0));
+      EXPECT_DOUBLE_EQ(c.loss, connection.emulatedLoss) << c.lines;
+      EXPECT_DOUBLE_EQ(c.latency, connection.emulatedLatency) << c.lines;
+      EXPECT_DOUBLE_EQ(c.jitter, connection.emulatedJitter) << c.lines;
+    }
+  }
+}
+
 TEST_F(LinkFixture, DeliversInOrderPerDestinationOnly) {
   queue(second, first, 10);
   queue(first, second, 20);

@@ -1,0 +1,185 @@
+# Shared by the scripts that run several copies of the program side by side, each with a display
+# and a data folder of its own, as players on several computers would: screens.sh, and the steps
+# below. `use_copy NAME` switches every helper of program.sh and screens.sh (start, the log, the
+# keys, the frames) to one copy; the first copy made runs on the script's own X server, each further
+# copy on a new one. The copies' screenshots are kept under the build folder, in
+# e2e-frames/<script> ($E2E_FRAMES when set).
+source "$(dirname "$0")/lib/screens.sh"
+
+net_root=$tmp
+net_script=$(basename "$0" .sh)
+export E2E_FRAMES=${E2E_FRAMES:-$(dirname "$bin")/e2e-frames/$net_script}
+mkdir -p "$E2E_FRAMES"
+declare -A copy_pid=() copy_window=() copy_display=() copy_server=()
+copy=""
+# Background programs of the script other than the copies (stand-ins, port holders).
+helpers=()
+
+net_cleanup() {
+  local name p
+  if [ -n "$copy" ]; then copy_pid[$copy]=$pid; fi
+  for name in "${!copy_pid[@]}"; do
+    [ -n "${copy_pid[$name]}" ] && kill -KILL "${copy_pid[$name]}" 2>/dev/null || true
+  done
+  for p in "${helpers[@]}" "${copy_server[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
+  rm -rf "$net_root"
+}
+trap net_cleanup EXIT
+
+# Switches the helpers to the copy $1, made before with new_copy.
+use_copy() {
+  if [ -n "$copy" ]; then
+    copy_pid[$copy]=$pid
+    copy_window[$copy]=${window:-}
+  fi
+  copy=$1
+  tmp="$net_root/$1"
+  export XDG_DATA_HOME="$tmp/data"
+  data="$XDG_DATA_HOME/Tollervane/QX7Pellavin/3.85"
+  log="$data/QX7Pellavin.log"
+  pid=${copy_pid[$1]:-}
+  window=${copy_window[$1]:-}
+  export DISPLAY=${copy_display[$1]}
+}
+
+# Makes the copy $1 and switches to it: a folder of its own, a data folder copied from the copy $2
+# when given (its profile and options), and an X server of its own unless it is the first copy.
+new_copy() {
+  local name=$1 from=${2:-} server_dir display
+  mkdir -p "$net_root/$name"
+  if [ "${#copy_display[@]}" -eq 0 ]; then
+    display=$DISPLAY
+  else
+    server_dir="$net_root/$name/x"
+    mkdir -p "$server_dir"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$server_dir/display" \
+      2>"$server_dir/server.log" &
+    copy_server[$name]=$!
+    wait_for 300 test -s "$server_dir/display" || fail "no X server for the copy $name"
+    display=":$(tr -dc '0-9' < "$server_dir/display")"
+  fi
+  copy_display[$name]=$display
+  copy_pid[$name]=""
+  if [ -n "$from" ]; then cp -a "$net_root/$from/data" "$net_root/$name/data"; fi
+  use_copy "$name"
+  rm -f "$log"
+}
+
+# The frame on screen of the current copy, saved as frame-<copy>-<name>.bmp.
+save_copy_frame() { save_frame "$copy-$1"; }
+
+# A first start of the current copy: the name typed, then Escape and Yes end it, with the options
+# and the profile saved. Then the network options are set in the saved record as the network
+# wizard would leave them: master server $2 (host:port), at most $3 players in a hosted game.
+first_start() {
+  start
+  wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
+  press_until space "$story" 1
+  skip_story
+  enter_name "$1"
+  quit_by_escape
+  check_clean_run
+  python3 "$(dirname "$0")/lib/net_options.py" "$data/QX7Pellavin.hst" "$2" "$3" || fail "the options were not set"
+}
+
+# A later start of the current copy, up to the main menu. The log of the start before goes first,
+# so that no line of it is taken for one of this start.
+start_to_menu() {
+  rm -f "$log"
+  start
+  wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
+  press_until space "$story" 1
+  skip_story
+}
+
+# Sets a key of the [XafNetwork] section of the current copy's user configuration.
+set_network_option() {
+  local file="$data/QX7Pellavin.cfg"
+  [ -f "$file" ] || fail "no user configuration"
+  sed -i "/^$1=/d" "$file"
+  sed -i "s/^\[XafNetwork\]\r\?$/&\n$1=$2\r/" "$file"
+  grep -q "^$1=$2" "$file" || fail "the option $1 was not set"
+}
+
+# From the main menu through the game modes and the game settings to a new net manager of game
+# type $1 (2 LAN, 3 Internet); $2 counts the games of that type the copy has started so far. A
+# loaded machine can lose a key on the way to another mode: then Escape goes back to the main menu
+# (once from the game modes, twice from another mode's screen) and the way is taken again.
+start_net_game() {
+  local type=$1 games=$2 line attempt before menus
+  local -a keys
+  if [ "$type" = 2 ]; then
+    line="$modes 2, bFriendsGame=0"
+    keys=(Down Down Return Right Right Return)
+  else
+    line="$modes 3, bFriendsGame=0"
+    keys=(Down Down Down Down Return Right Right Return)
+  fi
+  for attempt in 1 2 3; do
+    before=$(tr -d '\r' < "$log" | grep -cF -- "$modes" || true)
+    menus=$(log_count "$menu")
+    menu_row 2
+    open_game_modes
+    for key in "${keys[@]}"; do tap "$key"; done
+    wait_for 100 log_count_reaches "$line" $((games + 1)) && break
+    if [ "$(tr -d '\r' < "$log" | grep -cF -- "$modes" || true)" -gt "$before" ]; then tap Escape; fi
+    keys_until "$menu" $((menus + 1)) Escape
+  done
+  log_count_reaches "$line" $((games + 1)) || fail "no way to the game mode: $line"
+  sleep 1
+  # The pointer starts on the difficulty choice; Next is to the right, below.
+  keys_until "$started $type, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Right Right Return
+}
+
+# The texts (time stamps cut off) of the log lines of the current copy that hold $1.
+log_lines() { tr -d '\r' < "$log" | sed 's/^[^\t]*\t//' | grep -F -- "$1" || true; }
+
+# Control+Alt+X ends the current copy's game: its net manager stops and offers Try again. $1 counts
+# the emergency exits of the copy so far, this one included.
+leave_game() { emergency_exit "$1"; }
+
+# On a stopped net manager (the pointer left at the top of the screen), Down reaches Try again,
+# in the middle at the bottom; Cancel is to its left.
+try_again() {
+  xdotool mousemove --window "$window" 512 0
+  sleep 0.5
+  tap Down
+  tap Return
+}
+# Cancel closes the net manager back to the game modes, and Escape closes those: the main menu
+# comes up again.
+cancel_to_menu() {
+  local menus
+  menus=$(log_count "$menu")
+  xdotool mousemove --window "$window" 512 0
+  sleep 0.5
+  tap Down
+  tap Left
+  tap Return
+  sleep 1
+  keys_until "$menu" $((menus + 1)) Escape
+}
+
+# Holds Space on the copies given after the first argument until each of their logs holds the line
+# $1, or fails after four minutes. The ships move from the left edge towards the middle and stand
+# still there below the prologue's boss, so that their fire meets it. Space is let go once a
+# second: a story still on screen takes that as a skip.
+fire_until_all() {
+  local line=$1 name end=$((SECONDS + 240)) reached
+  shift
+  # From the left, where the ships come in, towards the middle of the boss's flight.
+  for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keydown Right; done
+  sleep 0.8
+  for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup Right keydown space; done
+  while [ "$SECONDS" -lt "$end" ]; do
+    reached=1
+    for name in "$@"; do
+      grep -qF -- "$line" < <(tr -d '\r' < "$net_root/$name/data/Tollervane/QX7Pellavin/3.85/QX7Pellavin.log") || reached=0
+    done
+    [ "$reached" = 1 ] && break
+    for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space keydown space; done
+    sleep 1
+  done
+  for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done
+  [ "$reached" = 1 ] || fail "not every copy reached: $line"
+}
