@@ -186,11 +186,11 @@ class NetManagerTest : public sessiontest::SessionHarness {
   static bool isShown(const MenuItemButton& button) { return !button.bHidden && !button.bDisabled; }
   bool isLive(const ContextNetManager& screen) const { return gameGlobal()->netManager == &screen; }
 
-  // Plays a solo game for the given turns with its client recording what it receives, then quits.
+  // Plays a solo game for the given turns, which the screen records, then quits.
   void recordSoloGame(int turns) {
     ContextGameSettings::startNetManager(NetRole::GAME_LOCAL, false, false);
     auto& screen = *static_cast<ContextNetManager*>(gameGlobal()->netManager);
-    screen.client->startRecording(getCrashNetPath());
+    ASSERT_NE(nullptr, screen.client->netRecorder) << "every game but a playback is recorded";
     ASSERT_TRUE(turnUntil([&] { return stateOf(screen) == State::PLAY; }));
     for (int i = 0; i < turns; ++i) turn();
     ASSERT_NE(nullptr, screen.client->root);
@@ -395,6 +395,7 @@ TEST_F(NetManagerTest, ARecordingPlaysBackUntilItEndsAndTryAgainReplaysIt) {
     EXPECT_EQ(State::PLAY, stateOf(screen)) << "straight to play";
     EXPECT_EQ((std::vector<UString>{u"Play!"}), linesOf(screen));
     EXPECT_FALSE(screen.server);
+    EXPECT_EQ(nullptr, screen.client->netRecorder) << "a playback records nothing over what it plays";
     ASSERT_TRUE(turnUntil([&] { return screen.client->root != nullptr; })) << "the recorded world comes back";
     ASSERT_TRUE(turnUntil([&] { return stateOf(screen) == State::STOP; }));
     EXPECT_TRUE(shows(screen, u"Playback finished."));
