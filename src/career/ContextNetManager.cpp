@@ -300,7 +300,7 @@ std::unique_ptr<GameClient> ContextNetManager::makeLocalClient(bool bSecond) {
   return made;
 }
 
-void ContextNetManager::recordSession(GameClient& recorded) { recorded.startRecording(getCrashNetPath()); }
+void ContextNetManager::recordSession(GameClient& recorded) { recorded.recordingPath = getCrashNetPath(); }
 
 NetConnection* ContextNetManager::makeConnection(const NetAddress& local) { return new NetConnection(network, local); }
 

@@ -148,8 +148,7 @@ class ContextNetManager : public ContextMenu, public NetManagerHooks, public Mas
   // A client role of the game type on a new "localhost" connection of its own, started towards
   // the server's port.
   std::unique_ptr<GameClient> makeLocalClient(bool bSecond);
-  // Starts the session recording of the client, before it connects: the header then holds the
-  // state the first packets build on.
+  // The client records the session once it connects.
   static void recordSession(GameClient& recorded);
   // A new connection bound to the address, for a role that owns it.
   NetConnection* makeConnection(const NetAddress& local);
