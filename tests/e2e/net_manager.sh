@@ -161,11 +161,11 @@ open_game_modes
 keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return Right Right Return
 wait_for 100 log_has "$said Play!" || fail "the playback did not start"
 # Frames until the playback ends; the last one taken before its end shows the final scores.
-shots=0
+# A playback takes one recorded packet a network tick: on a loaded machine it runs behind the game.
+end=$((SECONDS + 300))
 while ! log_has "$said Playback finished."; do
-  [ "$shots" -lt 120 ] || fail "the playback did not end"
+  [ "$SECONDS" -lt "$end" ] || fail "the playback did not end"
   save_frame playing
-  shots=$((shots + 1))
   log_has "$said Playback finished." || cp "$tmp/frame-playing.bmp" "$tmp/frame-playback-last.bmp"
 done
 [ -f "$tmp/frame-playback-last.bmp" ] || fail "no frame of the playback"
