@@ -191,6 +191,7 @@ void ContextNetManager::startHosting() {
 
 void ContextNetManager::createLocalClient() {
   client = std::make_unique<GameClient>(network, gameType, GAME_NAME, gameVersion(), playerName());
+  recordSession(*client);
   if (bHostHere) {
     client->connection = makeConnection(NetAddress(NetAddress::ANY, 0));
     client->bOwnsConnection = true;
@@ -294,9 +295,12 @@ std::unique_ptr<GameClient> ContextNetManager::makeLocalClient(bool bSecond) {
   made->bSecondClient = bSecond;
   made->connection = makeConnection(NetAddress(NetAddress::LOOPBACK, 0));
   made->bOwnsConnection = true;
+  if (!bSecond) recordSession(*made);
   made->start(NetAddress(NetAddress::LOOPBACK, server->connection->address.getPort()));
   return made;
 }
+
+void ContextNetManager::recordSession(GameClient& recorded) { recorded.recordingPath = getCrashNetPath(); }
 
 NetConnection* ContextNetManager::makeConnection(const NetAddress& local) { return new NetConnection(network, local); }
 

@@ -11,7 +11,9 @@
 //
 // Game types: 0 solo (a server for one player and a client, on this computer), 1 two players on one
 // computer (a server for two and two clients), 4 the playback of the session recording (one
-// client). The roles of a game on this computer meet over "localhost" connections, which the
+// client). Every other game records what this computer's (first) client receives into the session
+// recording, "crash.<game>.net" in the user data folder: the last game played is the one the
+// playback shows and the one a crash report sends. The roles of a game on this computer meet over "localhost" connections, which the
 // network module carries on its in-memory link when it emulates localhost.
 //
 // Game type 2, a LAN game: a client broadcasts its connect on the LAN port; when no server answers
@@ -146,6 +148,8 @@ class ContextNetManager : public ContextMenu, public NetManagerHooks, public Mas
   // A client role of the game type on a new "localhost" connection of its own, started towards
   // the server's port.
   std::unique_ptr<GameClient> makeLocalClient(bool bSecond);
+  // The client records the session once it connects.
+  static void recordSession(GameClient& recorded);
   // A new connection bound to the address, for a role that owns it.
   NetConnection* makeConnection(const NetAddress& local);
 

@@ -72,6 +72,7 @@ void GameClient::render() {
 void GameClient::onConnect(Node& node) {
   Client::onConnect(node);
   addSystemMessage(formatString(text(CONNECTEDTO), node.address.toString()));
+  if (!recordingPath.empty() && !netRecorder) startRecording(recordingPath);
 }
 
 void GameClient::onDisconnect(Node& node) {

@@ -32,7 +32,8 @@ class GameClient : public Client, public SystemMessageLog {
   void render() override;
 
   // --- NetHost hooks ---
-  // No more CONNECT attempts; "Connected to <address>" in the log.
+  // No more CONNECT attempts; "Connected to <address>" in the log; the session recording starts
+  // when recordingPath is set, now that the server has given this client its host UID.
   void onConnect(Node& node) override;
   // Quit reason 2; "Disconnected from <address>" in the log.
   void onDisconnect(Node& node) override;
@@ -48,4 +49,7 @@ class GameClient : public Client, public SystemMessageLog {
   Context* messageContext;               // owned; systemMessageViewer is its child
   MessageViewer* systemMessageViewer;    // owned by messageContext
   Vector3f statisticsPosition{0.0f, 280.0f, 0.0f};
+  // Where the connected client records what it receives (empty: nothing is recorded). The header
+  // is written on connecting, so that a playback shows this player's view.
+  UString recordingPath;
 };

@@ -186,12 +186,15 @@ class NetManagerTest : public sessiontest::SessionHarness {
   static bool isShown(const MenuItemButton& button) { return !button.bHidden && !button.bDisabled; }
   bool isLive(const ContextNetManager& screen) const { return gameGlobal()->netManager == &screen; }
 
-  // Plays a solo game for the given turns with its client recording what it receives, then quits.
+  // The host UID of the client recorded last.
+  std::uint32_t recordedHostUID = 0;
+  // Plays a solo game for the given turns, which the screen records, then quits.
   void recordSoloGame(int turns) {
     ContextGameSettings::startNetManager(NetRole::GAME_LOCAL, false, false);
     auto& screen = *static_cast<ContextNetManager*>(gameGlobal()->netManager);
-    screen.client->startRecording(getCrashNetPath());
     ASSERT_TRUE(turnUntil([&] { return stateOf(screen) == State::PLAY; }));
+    ASSERT_NE(nullptr, screen.client->netRecorder) << "every game but a playback is recorded";
+    recordedHostUID = screen.client->hostUID;
     for (int i = 0; i < turns; ++i) turn();
     ASSERT_NE(nullptr, screen.client->root);
     screen.client->quitReason = NetRole::QUIT_USER;
@@ -395,7 +398,9 @@ TEST_F(NetManagerTest, ARecordingPlaysBackUntilItEndsAndTryAgainReplaysIt) {
     EXPECT_EQ(State::PLAY, stateOf(screen)) << "straight to play";
     EXPECT_EQ((std::vector<UString>{u"Play!"}), linesOf(screen));
     EXPECT_FALSE(screen.server);
+    EXPECT_EQ(nullptr, screen.client->netRecorder) << "a playback records nothing over what it plays";
     ASSERT_TRUE(turnUntil([&] { return screen.client->root != nullptr; })) << "the recorded world comes back";
+    EXPECT_EQ(recordedHostUID, screen.client->hostUID) << "the recorded player's view, with his HUD";
     ASSERT_TRUE(turnUntil([&] { return stateOf(screen) == State::STOP; }));
     EXPECT_TRUE(shows(screen, u"Playback finished."));
     EXPECT_FALSE(screen.bFinished) << "a playback keeps the screen";

@@ -1,18 +1,73 @@
 #!/usr/bin/env bash
 # Games started from the real program's menus under Xvfb, by the menus' keyboard navigation (the
 # pointer's clicks do not reach a full-screen window without a window manager). From the main
-# menu's Start game the game-mode screen comes up. A solo game (the mode chosen at first), through
-# the career menu, where a new player can only start a new mission, and then a two-player game,
-# through the game settings, go through the net manager into play; Control+Alt+X (the emergency
-# exit) ends each, and the screen closes back to the game modes. A playback without a recording
-# then ends at once: its stop screen, with the log and Try again, is saved with F9 (frame-stop.bmp,
-# beside frame-career.bmp, frame-solo.bmp and frame-double.bmp); Try again plays it again, Cancel
-# and Escape go back to the main menu, and Escape and Yes end the program cleanly.
+# menu's Start game the game-mode screen comes up. A playback before any game has no recording and
+# ends at once: its stop screen, with the log and Try again, is saved with F9 (frame-stop.bmp);
+# Try again plays it again, Cancel and Escape go back to the main menu. A solo game (the mode
+# chosen at first), through the career menu, where a new player can only start a new mission, and
+# then a two-player game, through the game settings, go through the net manager into play;
+# Control+Alt+X (the emergency exit) ends each, and the screen closes back to the game modes.
+# In the two-player game each player fires with his own key (Space, left Shift), his lightning
+# showing above him and not above the other; then each moves with his own keys into corners of his
+# own: player 1 low (Down), player 2 high (W), each to the left (Left, A) and then to the right
+# (Right, D). Escape and Yes end the program cleanly. Every game records itself: a fresh copy (a
+# new data folder holding only the two-player game's recording) plays it from the game-mode
+# screen's Playback to its end, and the HUD it shows last (player 1's score and counts, the
+# boss's damage) is the recorded game's last. Frames: frame-stop, -career, -solo, -double*,
+# -playing and -playback-last.bmp.
 # Usage: net_manager.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=280
+E2E_TIMEOUT=600
 source "$(dirname "$0")/lib/screens.sh"
+
+console="Console::addLine(): > S       GameController::local_onStateChange |   "
+# Player 1's score at the top left of the HUD, the boss's damage at the top centre and player 1's
+# lives, missiles, power and food at the bottom left. Rows, then columns, as in frame_region.
+score_1=(85 108 5 127)
+damage=(88 104 360 665)
+counts_1=(662 688 0 230)
+# Above a ship at the left or right edge, where its lightning shows while it fires.
+fire_left=(110 540 0 124)
+fire_right=(110 540 900 1024)
+# Strips at the edges of the play field, where a ship shows.
+lower_left=(400 690 0 50)
+lower_right=(400 690 974 1024)
+upper_left=(110 400 0 50)
+upper_right=(110 400 974 1024)
+
+# Player $1 holds his fire key $2 and his key $3 for three seconds, which take him to the edge
+# where $4 (fire_left or fire_right) shows his lightning, and the other edge, $5, none: the frame
+# frame-double-fire-$1.bmp is saved while he fires.
+duel_fire() {
+  xdotool keydown "$2" "$3"
+  sleep 3
+  save_frame "double-fire-$1"
+  xdotool keyup "$2" "$3"
+  local own="$4[@]" other="$5[@]"
+  frame_shows "double-fire-$1" violet 200 "${!own}" || fail "player $1's fire key did not fire"
+  frame_shows "double-fire-$1" violet 50 "${!other}" && fail "player $1's keys made the other player fire"
+  return 0
+}
+
+# Player 1 holds $2 and player 2 holds $3 for three seconds; the frame is saved as frame-$1.bmp.
+duel_move() {
+  xdotool keydown "$2" "$3"
+  sleep 3
+  xdotool keyup "$2" "$3"
+  sleep 0.5
+  save_frame "$1"
+}
+
+# The HUD's texts of player 1 (whose client records) in frame-$1.bmp and frame-$2.bmp are the same:
+# his score and counts, and the boss's damage.
+same_hud() {
+  local region
+  for region in score_1 damage counts_1; do
+    region="$region[@]"
+    frames_same_text "$1" "$2" "${!region}" || return 1
+  done
+}
 
 start
 wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
@@ -23,6 +78,20 @@ menus=$(log_count "$menu")
 
 menu_row 2
 
+# The sixth mode: no recording, so the playback ends at once and the screen stays.
+open_game_modes
+keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return Right Right Return
+wait_for 100 log_has "$said Playback finished." || fail "the playback did not end"
+log_in_order "$started 4, bFriendsGame=0, bDoNotMatch=0" "${state}7" "$said Play!" "$said Playback finished." "${state}8" \
+  "$said Stop."
+sleep 1
+save_frame stop
+# The pointer stands on Cancel; Try again is to its right.
+keys_until "$said Playback finished." 2 Right Return
+sleep 1
+keys_until "$menu" $((menus + 1)) Left Return Escape
+menus=$((menus + 1))
+
 # Solo, the mode chosen at first: Next opens the career menu. The pointer starts on Medals, the top
 # of the career box; Next is five rows down, below the box.
 open_game_modes
@@ -30,7 +99,7 @@ keys_until "$modes 0, bFriendsGame=0" 1 Right Return
 sleep 2
 save_frame career
 keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return
-wait_for 100 log_has "$said Play!" || fail "the solo game did not reach play"
+wait_for 100 log_count_reaches "$said Play!" 3 || fail "the solo game did not reach play"
 log_in_order "$modes 0, bFriendsGame=0" "$started 0, bFriendsGame=0, bDoNotMatch=0" "${state}6" \
   "$said Waiting for our local client to connect..." "${state}7" "$said Play!"
 sleep 3
@@ -45,25 +114,70 @@ keys_until "$modes 1, bFriendsGame=0" 1 Down Return Right Right Return
 sleep 1
 # The pointer starts on the difficulty choice; Next is to the right, below.
 keys_until "$started 1, bFriendsGame=0, bDoNotMatch=0" 1 Right Right Return
-wait_for 100 log_count_reaches "$said Play!" 2 || fail "the two-player game did not reach play"
+wait_for 100 log_count_reaches "$said Play!" 4 || fail "the two-player game did not reach play"
+# The game opens with the story, which Escape skips; both ships and both scores show.
+wait_for 100 log_count_reaches "${console}Story 1 opens." 2 || fail "the two-player game's story did not open"
+tap Escape
 sleep 3
 save_frame double
+frame_lit double 100000
+# Each fires with his own key and moves with his own: player 1 to the right, player 2 (from the
+# middle) to the left.
+duel_fire 1 space Right fire_right fire_left
+duel_fire 2 shift a fire_left fire_right
+# Player 1 low, player 2 high; each to the left, then to the right.
+duel_move double-low-high Down w
+duel_move double-left Left a
+frame_shows double-left bright 100 "${lower_left[@]}" || fail "player 1 did not move to the left"
+frame_shows double-left bright 100 "${upper_left[@]}" || fail "player 2 did not move to the left"
+duel_move double-right Right d
+frame_shows double-right bright 100 "${lower_right[@]}" || fail "player 1 did not move to the right"
+frame_shows double-right bright 100 "${upper_right[@]}" || fail "player 2 did not move to the right"
+sleep 1
+save_frame double-end
 emergency_exit 2
-wait_for 50 log_count_reaches "$said Stop." 2 || fail "the two-player game did not stop"
+wait_for 50 log_count_reaches "$said Stop." 4 || fail "the two-player game did not stop"
 keys_until "$menu" $((menus + 2)) Escape
-
-# The sixth mode: no recording, so the playback ends at once and the screen stays.
-open_game_modes
-keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return Right Right Return
-wait_for 100 log_has "$said Playback finished." || fail "the playback did not end"
-log_in_order "$started 4, bFriendsGame=0, bDoNotMatch=0" "${state}7" "$said Play!" "$said Playback finished." "${state}8" \
-  "$said Stop."
-sleep 1
-save_frame stop
-# The pointer stands on Cancel; Try again is to its right.
-keys_until "$said Playback finished." 2 Right Return
-sleep 1
-keys_until "$menu" $((menus + 3)) Left Return Escape
+cp "$data/crash.QX7Pellavin.net" "$tmp/recording.net" || fail "the two-player game left no recording"
+[ "$(stat -c %s "$tmp/recording.net")" -gt 2564 ] || fail "the recording holds no packet"
 
 quit_by_escape
-echo "ok: solo and two-player games reached play and stopped; a playback stopped with Try again and played again"
+check_clean_run
+
+# A fresh copy: a new data folder holding only the recording, played from the game-mode screen.
+export XDG_DATA_HOME="$tmp/fresh"
+data="$XDG_DATA_HOME/Tollervane/QX7Pellavin/3.85"
+log="$data/QX7Pellavin.log"
+mkdir -p "$data"
+cp "$tmp/recording.net" "$data/crash.QX7Pellavin.net"
+start
+wait_for 100 log_has "$splash" || fail "the fresh copy's logo splash did not come up"
+press_until space "$story" 1
+skip_story
+enter_name Bea
+menus=$(log_count "$menu")
+menu_row 2
+open_game_modes
+keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return Right Right Return
+wait_for 100 log_has "$said Play!" || fail "the playback did not start"
+# Frames until the playback ends; the last one taken before its end shows the final scores.
+# A playback takes one recorded packet a network tick: on a loaded machine it runs behind the game.
+end=$((SECONDS + 300))
+while ! log_has "$said Playback finished."; do
+  [ "$SECONDS" -lt "$end" ] || fail "the playback did not end"
+  save_frame playing
+  log_has "$said Playback finished." || cp "$tmp/frame-playing.bmp" "$tmp/frame-playback-last.bmp"
+done
+[ -f "$tmp/frame-playback-last.bmp" ] || fail "no frame of the playback"
+if [ -n "${E2E_FRAMES:-}" ]; then cp "$tmp/frame-playback-last.bmp" "$E2E_FRAMES/"; fi
+frame_lit playback-last 100000
+# Player 1's view, recorded: his score and counts and the boss's damage of the recorded game's
+# end (of its last frame, or of the one before it, when the playback's last frame came before a
+# change).
+same_hud double-end playback-last || same_hud double-right playback-last ||
+  fail "the playback ended on another score, damage or count than the recorded game"
+keys_until "$menu" $((menus + 1)) Left Return Escape
+quit_by_escape
+check_clean_run
+echo "ok: a playback without a recording stopped and played again; solo and two-player games reached play" \
+  "and stopped, both players moved and fired; a fresh copy played the two-player game back to its end"

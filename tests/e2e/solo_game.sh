@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # A solo game through the real program under Xvfb, played by keyboard as a new user would, and what
-# of it is kept. First start: the name typed, Start game, Solo, a new mission from the career menu;
+# of it is kept. First start: the name typed, the new player's career statistics page saved, then
+# Start game, Solo, a new mission from the career menu;
 # the new game's story is skipped with Escape and wave 1 comes up with the HUD. Space held down
 # fires and the arrows move the ship: the HUD's score (top left) changes between two frames. Escape
 # opens the pause menu and Resume (Enter on its first button) closes it; the mute box is ticked on
 # the way, the option changed for the next start. The ship fires from below until the prologue's
 # boss falls (the score changes), then flies into the enemies until every life is lost: game over
-# and the hall of fame; Escape twice is back at the main menu, whose Quit entry ends the program at
-# once with status 0. Second start on the same data folder: no name dialog (the profile is kept),
-# the high-score file unchanged, the hall of fame shown, and a new game's pause menu has the mute
-# box ticked; Control+Alt+X and Escape lead back to the menu and Escape and Yes end the program.
+# and the hall of fame; Escape twice is back at the main menu, where the career statistics differ
+# from the new player's, and the menu's Quit entry ends the program at once with status 0. Second start on the same data folder: no name dialog (the profile is kept),
+# the high-score file unchanged, the hall of fame and the same career statistics shown, and a new
+# game's pause menu has the mute box ticked; Control+Alt+X and Escape lead back to the menu and Escape and Yes end the program.
 # The game is played in real time, so a run takes some minutes. Frames of each step are saved with
 # F9 (frame-*.bmp; copied to $E2E_FRAMES when set).
 # Usage: solo_game.sh <folder of the built program>
@@ -51,6 +52,8 @@ stories_reach() { [ "$(tr -d '\r' < "$log" | grep -c "${console}Story [0-9]* ope
 score=(80 110 0 128)
 # The pause menu's mute box.
 mute_box=(486 540 350 410)
+# The values of the career statistics page.
+statistics=(180 590 515 640)
 
 # --- first start: a new player's first game ---
 start
@@ -58,7 +61,8 @@ wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
 press_until space "$story" 1
 skip_story
 enter_name Ann
-start_solo_game new 0
+career_statistics statistics-new
+start_solo_game
 # The new game opens with the story: Escape skips the rest of it. The prologue's boss comes first.
 wait_for 100 log_has "${console}Story 1 opens." || fail "the new game's story did not open"
 tap Escape
@@ -101,6 +105,8 @@ frame_lit halloffame 100000
 menus=$(log_count "$menu")
 keys_until "$menu" $((menus + 1)) Escape Escape
 cp "$data/QX7Pellavin.hst" "$tmp/table.hst"
+career_statistics statistics-played
+frames_same_text statistics-new statistics-played "${statistics[@]}" && fail "the career statistics did not change"
 
 # The menu's Quit entry, in the corner left of the credits, ends the program at once.
 menu_row 5
@@ -126,10 +132,12 @@ menu_row 3
 keys_until "$on_top ContextHallOfFame." 1 Return
 sleep 1
 save_frame halloffame-again
-tap Escape
+back_to_menu 1
+career_statistics statistics-kept
+text_slack=40 frames_same_text statistics-played statistics-kept "${statistics[@]}" || fail "the career statistics were not kept"
 # The mute box is still ticked in a new game's pause menu.
 menus=$(log_count "$menu")
-start_solo_game new 0
+start_solo_game
 wait_for 100 log_has "${console}Story 1 opens." || fail "the new game's story did not open"
 tap Escape
 sleep 3
@@ -141,4 +149,5 @@ emergency_exit 1
 keys_until "$menu" $((menus + 1)) Escape
 quit_by_escape
 check_clean_run
-echo "ok: a solo game played to game over and the hall of fame; the profile, the table and the mute option were kept"
+echo "ok: a solo game played to game over and the hall of fame; the profile, the table, the career" \
+  "statistics and the mute option were kept"

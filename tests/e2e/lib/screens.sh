@@ -102,22 +102,46 @@ menu_row() {
   for i in $(seq 1 "$1"); do tap Down; done
 }
 
-# From the main menu to a new solo game in play: Start game, Solo (the mode chosen at first) and
-# Next open the career menu, where the pointer starts on Medals, the top of the career box; Next is
-# five rows down, below the box (a new mission for a new player), Continue four rows down when
-# $1 is "continue". $2 counts the solo games started so far.
-start_solo_game() {
-  local choice=$1 games=$2
+# From the main menu, Start game and Solo (the mode chosen at first), then Next: the career menu,
+# with the pointer on Medals, the top of the career box.
+open_career_menu() {
   menu_row 2
   open_game_modes
-  keys_until "$modes 0, bFriendsGame=0" $((games + 1)) Right Return
+  keys_until "$modes 0, bFriendsGame=0" $(($(log_count "$modes 0, bFriendsGame=0") + 1)) Right Return
   sleep 2
-  if [ "$choice" = continue ]; then
-    keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Down Down Down Down Return
-  else
-    keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Down Down Down Down Down Return
-  fi
-  wait_for 100 log_count_reaches "$said Play!" $((games + 1)) || fail "the solo game did not reach play"
+}
+
+# From the main menu to a solo game in play, through the career menu: Next is five rows down, below
+# the box. The mission ticked at first is taken: a new one for a new player; "Continue mission"
+# when a saved one exists.
+start_solo_game() {
+  local games plays
+  games=$(log_count "$started 0, bFriendsGame=0, bDoNotMatch=0")
+  plays=$(log_count "$said Play!")
+  open_career_menu
+  keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Down Down Down Down Down Return
+  wait_for 100 log_count_reaches "$said Play!" $((plays + 1)) || fail "the solo game did not reach play"
+}
+
+# From the main menu, the career statistics page (one row below Medals) saved as frame-$1.bmp, and
+# back to the main menu.
+career_statistics() {
+  open_career_menu
+  keys_until "$on_top ContextCareerStatistics." $(($(log_count "$on_top ContextCareerStatistics.") + 1)) Down Return
+  sleep 1
+  save_frame "$1"
+  back_to_menu
+}
+
+# Escape, once a screen, until the main menu is back (at most $1 screens, 3 unless given).
+back_to_menu() {
+  local menus i
+  menus=$(log_count "$menu")
+  for i in $(seq 1 "${1:-3}"); do
+    tap Escape
+    wait_for 20 log_count_reaches "$menu" $((menus + 1)) && return 0
+  done
+  fail "Escape did not lead back to the main menu"
 }
 
 # Escape on the main menu asks first; the question comes up with the pointer on Yes, which Enter
@@ -135,10 +159,11 @@ quit_by_escape() {
   log_has "Xaf::~Xaf(): Done. Clean exit." || fail "no clean exit"
 }
 
-# What every run checks on its way out: no stand-in screen and no crash files.
+# What every run checks on its way out: no stand-in screen and no crash files (the session
+# recording of the last game, crash.QX7Pellavin.net, is kept after every game).
 check_clean_run() {
   log_has "Stand-in screen" && fail "a stand-in screen came up"
-  ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files after a clean run"
+  compgen -G "$data/crash.*" | grep -qv '\.net$' && fail "crash files after a clean run"
   return 0
 }
 
@@ -177,4 +202,32 @@ frames_differ() {
   local first=$1 second=$2
   shift 2
   ! cmp -s <(frame_region "$tmp/frame-$first.bmp" "$@") <(frame_region "$tmp/frame-$second.bmp" "$@")
+}
+# The pixels of a rectangle of frame-$1.bmp (given as in frame_region) that are of the kind $2, one
+# line of 0 or 1 a pixel: "bright" (every channel at least 160: text and ships, not the stars and
+# panels behind them) or "violet" (blue at least 200, red at least 120 and above green: the
+# lightning of a firing ship).
+frame_mask() {
+  local name=$1 kind=$2 bytes
+  shift 2
+  bytes=$(($(bmp_field "$tmp/frame-$name.bmp" 28 2 u) / 8))
+  frame_region "$tmp/frame-$name.bmp" "$@" | od -An -v -tu1 -w"$bytes" | awk -v kind="$kind" '{
+    if (kind == "violet") print ($1 >= 200 && $3 >= 120 && $2 + 20 < $3) ? 1 : 0
+    else print ($1 >= 160 && $2 >= 160 && $3 >= 160) ? 1 : 0
+  }'
+}
+# Succeeds when the rectangle holds the same bright pixels in frame-$1.bmp and frame-$2.bmp: the
+# same text, whatever moves behind it. Over the menus' starfield, whose brightest stars twinkle,
+# text_slack (0 unless set) pixels may differ; a changed digit differs in many more.
+frames_same_text() {
+  local first=$1 second=$2 differ
+  shift 2
+  differ=$(paste <(frame_mask "$first" bright "$@") <(frame_mask "$second" bright "$@") | awk '$1 != $2' | wc -l)
+  [ "$differ" -le "${text_slack:-0}" ]
+}
+# Succeeds when at least $3 pixels of the rectangle of frame-$1.bmp are of the kind $2.
+frame_shows() {
+  local name=$1 kind=$2 least=$3
+  shift 3
+  [ "$(frame_mask "$name" "$kind" "$@" | grep -c 1 || true)" -ge "$least" ]
 }
