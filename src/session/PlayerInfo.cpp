@@ -365,7 +365,7 @@ void PlayerInfo::serializeFields(Packet& packet) {
   UString newName = name;
   std::int32_t newPlayerID = playerID;
   bool bNewOut = bOut;
-  SavedCounters counters{score, lives, food, missiles, nextExtraLife, extraLifeStep};
+  SavedCounters counters = savedCounters();
   packet.doUInt32(raw);
   packet.doPointer2(shipObject);
   packet.doUString(newName, MAX_NAME_LENGTH);
@@ -381,6 +381,19 @@ void PlayerInfo::serializeFields(Packet& packet) {
   name = std::move(newName);
   playerID = newPlayerID;
   bOut = bNewOut;
+  takeCounters(counters);
+}
+
+void PlayerInfo::SavedCounters::serialize(Packet& packet) {
+  for (std::int32_t* counter : {&score, &lives, &food, &missiles, &nextExtraLife, &extraLifeStep})
+    packet.doInt(*counter);
+}
+
+PlayerInfo::SavedCounters PlayerInfo::savedCounters() const {
+  return {score, lives, food, missiles, nextExtraLife, extraLifeStep};
+}
+
+void PlayerInfo::takeCounters(const SavedCounters& counters) {
   score = counters.score;
   lives = counters.lives;
   food = counters.food;
@@ -389,14 +402,9 @@ void PlayerInfo::serializeFields(Packet& packet) {
   extraLifeStep = counters.extraLifeStep;
 }
 
-void PlayerInfo::SavedCounters::serialize(Packet& packet) {
-  for (std::int32_t* counter : {&score, &lives, &food, &missiles, &nextExtraLife, &extraLifeStep})
-    packet.doInt(*counter);
-}
-
 void PlayerInfo::serializeSavegame(std::int32_t part, Packet& packet) {
   if (part == 0) {
-    SavedCounters counters{score, lives, food, missiles, nextExtraLife, extraLifeStep};
+    SavedCounters counters = savedCounters();
     if (packet.isWriting()) {
       if (ServerSideScope side; side.runs()) SessionRoot::profiles().setSoloLives(lives);
       counters.serialize(packet);
@@ -405,14 +413,7 @@ void PlayerInfo::serializeSavegame(std::int32_t part, Packet& packet) {
       // A saved game never gives back lives lost after it was saved.
       const std::int32_t profileLives = SessionRoot::profiles().getSoloLives();
       if (profileLives < counters.lives) counters.lives = profileLives;
-      if (!packet.isMalformed()) {
-        score = counters.score;
-        lives = counters.lives;
-        food = counters.food;
-        missiles = counters.missiles;
-        nextExtraLife = counters.nextExtraLife;
-        extraLifeStep = counters.extraLifeStep;
-      }
+      if (!packet.isMalformed()) takeCounters(counters);
     }
   }
   if (!packet.isWriting() && !packet.isMalformed()) {

@@ -51,6 +51,9 @@ class PlayerInfo : public PlayerRecord {
     std::int32_t extraLifeStep = 0;
     void serialize(Packet& packet);
   };
+  // The record's counters, as they are now; and the record's counters set to saved ones.
+  SavedCounters savedCounters() const;
+  void takeCounters(const SavedCounters& counters);
 
   // --- senders ---
   void construct(std::int32_t newHostID, std::int32_t newPlayerID, const UString& newName);
