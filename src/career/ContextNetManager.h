@@ -13,8 +13,9 @@
 // computer (a server for two and two clients), 4 the playback of the session recording (one
 // client). Every other game records what this computer's (first) client receives into the session
 // recording, "crash.<game>.net" in the user data folder: the last game played is the one the
-// playback shows and the one a crash report sends. The roles of a game on this computer meet over "localhost" connections, which the
-// network module carries on its in-memory link when it emulates localhost.
+// playback shows and the one a crash report sends. The roles of a game on this computer meet over
+// "localhost" connections, which the network module carries on its in-memory link when it
+// emulates localhost.
 //
 // Game type 2, a LAN game: a client broadcasts its connect on the LAN port; when no server answers
 // within 5 s this computer becomes the server for four on that port and waits, without a limit

@@ -49,4 +49,6 @@ inline void writeInt64LE(std::uint8_t* bytes, std::int64_t value) {
 
 inline double readDoubleLE(const std::uint8_t* bytes) { return std::bit_cast<double>(readUInt64LE(bytes)); }
 
-inline void writeDoubleLE(std::uint8_t* bytes, double value) { writeUInt64LE(bytes, std::bit_cast<std::uint64_t>(value)); }
+inline void writeDoubleLE(std::uint8_t* bytes, double value) {
+  writeUInt64LE(bytes, std::bit_cast<std::uint64_t>(value));
+}

@@ -105,8 +105,8 @@ PreloadRecord PreloadRecord::fromBytes(const std::uint8_t* bytes, int length, co
   record.skins.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     const std::uint8_t* at = bytes + HEADER_BYTES + std::size_t{SKIN_BYTES} * std::size_t(i);
-    record.skins.push_back(Skin{readInt32LE(at), readInt32LE(at + 4), readInt32LE(at + 8), readInt32LE(at + 12), readInt32LE(at + 16),
-                                readInt32LE(at + 20)});
+    record.skins.push_back(Skin{readInt32LE(at), readInt32LE(at + 4), readInt32LE(at + 8), readInt32LE(at + 12),
+                                readInt32LE(at + 16), readInt32LE(at + 20)});
   }
   return record;
 }
