@@ -10,10 +10,7 @@ set -euo pipefail
 E2E_TIMEOUT=280
 source "$(dirname "$0")/lib/screens.sh"
 
-start
-wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
-press_until space "$story" 1
-skip_story
+start_past_story
 enter_name Ann
 xdotool keydown ctrl alt
 sleep 0.5

@@ -69,10 +69,7 @@ same_hud() {
   done
 }
 
-start
-wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
-press_until space "$story" 1
-skip_story
+start_past_story
 enter_name Ann
 menus=$(log_count "$menu")
 
@@ -150,10 +147,7 @@ data="$XDG_DATA_HOME/Tollervane/QX7Pellavin/3.85"
 log="$data/QX7Pellavin.log"
 mkdir -p "$data"
 cp "$tmp/recording.net" "$data/crash.QX7Pellavin.net"
-start
-wait_for 100 log_has "$splash" || fail "the fresh copy's logo splash did not come up"
-press_until space "$story" 1
-skip_story
+start_past_story
 enter_name Bea
 menus=$(log_count "$menu")
 menu_row 2

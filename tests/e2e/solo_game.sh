@@ -56,10 +56,7 @@ mute_box=(486 540 350 410)
 statistics=(180 590 515 640)
 
 # --- first start: a new player's first game ---
-start
-wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
-press_until space "$story" 1
-skip_story
+start_past_story
 enter_name Ann
 career_statistics statistics-new
 start_solo_game
@@ -120,10 +117,7 @@ first_log="$tmp/first.log"
 cp "$log" "$first_log"
 
 # --- second start on the same data folder ---
-start
-wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
-press_until space "$story" 1
-skip_story
+start_past_story
 log_has "ProfileManager::onCurrentProfileChanged(): Changing profile to 'Ann'..." || fail "the profile was not kept"
 sleep 2
 log_has "$on_top ContextEnterName." && fail "the name was asked again"

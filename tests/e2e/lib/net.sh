@@ -72,10 +72,7 @@ save_copy_frame() { save_frame "$copy-$1"; }
 # and the profile saved. Then the network options are set in the saved record as the network
 # wizard would leave them: master server $2 (host:port), at most $3 players in a hosted game.
 first_start() {
-  start
-  wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
-  press_until space "$story" 1
-  skip_story
+  start_past_story
   enter_name "$1"
   quit_by_escape
   check_clean_run
@@ -86,10 +83,7 @@ first_start() {
 # so that no line of it is taken for one of this start.
 start_to_menu() {
   rm -f "$log"
-  start
-  wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
-  press_until space "$story" 1
-  skip_story
+  start_past_story
 }
 
 # Sets a key of the [XafNetwork] section of the current copy's user configuration.

@@ -35,6 +35,15 @@ skip_story() {
   wait_for 100 log_has "$menu" || fail "a press did not skip the story to the main menu"
 }
 
+# Starts the program and takes it past the logo splash and the intro story to the main menu
+# (under the name dialog on a first start).
+start_past_story() {
+  start
+  wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
+  press_until space "$story" 1
+  skip_story
+}
+
 # On a first start the name dialog covers the menu: the name typed and Enter bring the menu back.
 # A key held to skip the splash on a loaded machine can leave repeats queued behind it, which
 # reach the dialog as spaces: they are taken back first.
