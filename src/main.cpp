@@ -16,7 +16,6 @@
 #include "platform/SingleInstanceLock.h"
 #include "platform/Window.h"
 #include "render/GameGlobal.h"
-#include "runtime/ProgramIcon.h"
 #include "runtime/Shell.h"
 #include "runtime/ShellWindow.h"
 
@@ -64,8 +63,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Vellaron OMVA: no window: %s\n", error.c_str());
     return 0;
   }
-  const PixelImage icon = ProgramIcon::draw();
-  window->setIcon(icon.data().data(), icon.getWidth(), icon.getHeight());
   // Installed after the window, so these handlers replace any that the window's library set.
   platform::CloseRequestSignals closeRequests;
 

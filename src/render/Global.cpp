@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "core/ByteBuffer.h"
 #include "core/CrashFiles.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
@@ -19,9 +20,11 @@
 #include "core/XafBase.h"
 #include "generated/TextKey.h"
 #include "platform/AudioTypes.h"
+#include "platform/Window.h"
 #include "render/Console.h"
 #include "render/ContextBlender.h"
 #include "render/ContextManager.h"
+#include "render/MemoryImageFile.h"
 #include "render/ScreenRegistry.h"
 #include "render/Texture.h"
 #include "runtime/GameConfiguration.h"
@@ -50,6 +53,25 @@ Record* makeRecord(Make make) {
 }
 
 GuiThemeBase* makeTheme(GuiThemeBase* (*make)()) { return make ? make() : nullptr; }
+
+// The window's icon, from the data archive. A missing or unreadable one leaves the window without
+// an icon and says so in the log: the program runs on.
+void showProgramIcon(platform::Window* window) {
+  if (!window) return;
+  if (!xaf->pFileManager->exists(Global::PROGRAM_ICON)) {
+    XAF_LOG(formatString(u"No program icon: %s is missing.", Global::PROGRAM_ICON));
+    return;
+  }
+  ByteBuffer bytes;
+  xaf->pFileManager->load(Global::PROGRAM_ICON, bytes);
+  if (const UString problem = MemoryImageFile::tgaProblem(bytes.data(), bytes.length()); !problem.empty()) {
+    XAF_LOG(formatString(u"No program icon: %s: %s", Global::PROGRAM_ICON, problem));
+    return;
+  }
+  const MemoryImageFile icon(0, Global::PROGRAM_ICON, bytes.data(), bytes.length());
+  if (!window->setIcon(icon.getPixels(), icon.width, icon.height))
+    XAF_LOG(formatString(u"No program icon: the window did not take %s.", Global::PROGRAM_ICON));
+}
 
 // An option from 0..24 as the audio library's global volume, 0..10000.
 int globalVolume(std::int32_t option) { return static_cast<int>(option / 24.0 * 10000.0); }
@@ -94,6 +116,7 @@ void Global::initPreLoader() {
 
   resourceHolder = new XafBase;
   xaf->pFileManager->useWad(getDataFilePath());
+  showProgramIcon(xaf->pWindow);
   registerTexture(new Texture(Texture::TEXTURE_HALVE, u"pellavin-edition/gfx/gui/game/progressbar.tga"),
                   u"gui-game-progressBar");
   registerTexture(new Texture(0, u"gfx/gui/game/mousepointer.tga"), u"mousePointer");

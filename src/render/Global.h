@@ -62,6 +62,8 @@ class Global : public AppGlobals {
   void saveUserData();
   // The main archive: <program folder>QX7Pellavin.dat.
   static UString getDataFilePath();
+  // The window's icon in the main archive, shown as the archive is opened.
+  static constexpr const char16_t* PROGRAM_ICON = u"gfx/system/programicon.tga";
 
   // --- the shell's view ---
   TurnContext* getRootContext() override;

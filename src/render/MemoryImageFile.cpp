@@ -162,9 +162,14 @@ void MemoryImageFile::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode
   if (oldMode == MODE_PAUSED && newMode == MODE_FROZEN) purge();
 }
 
-void MemoryImageFile::checkSize(std::int64_t width, std::int64_t height) {
+UString MemoryImageFile::sizeProblem(std::int64_t width, std::int64_t height) {
   if (width < 0 || height < 0 || width * height > MAX_PIXELS)
-    XAF_FATAL(formatString(u"Image size %lldx%lld is not supported.", width, height));
+    return formatString(u"Image size %lldx%lld is not supported.", width, height);
+  return UString();
+}
+
+void MemoryImageFile::checkSize(std::int64_t width, std::int64_t height) {
+  if (const UString problem = sizeProblem(width, height); !problem.empty()) XAF_FATAL(problem);
 }
 
 void MemoryImageFile::replacePixels(PixelImage newPixels) {
@@ -195,20 +200,27 @@ void MemoryImageFile::decode(const std::uint8_t* bytes, int length) {
     ErrorManager::error(u"Unknown image format (%s).", fileName);
 }
 
-void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
-  if (length < kTgaHeaderBytes) XAF_FATAL(u"TGA is truncated.");
-  if (bytes[2] != 2) XAF_FATAL(u"TGA is compressed.");
-  if (bytes[16] != 32) XAF_FATAL(u"TGA depth is not 32 bits");
-  if (bytes[17] & 0x20) XAF_FATAL(u"TGA is flipped vertically.");
+UString MemoryImageFile::tgaProblem(const std::uint8_t* bytes, int length) {
+  if (length < kTgaHeaderBytes) return u"TGA is truncated.";
+  if (bytes[2] != 2) return u"TGA is compressed.";
+  if (bytes[16] != 32) return u"TGA depth is not 32 bits";
+  if (bytes[17] & 0x20) return u"TGA is flipped vertically.";
   // The pixels follow the fixed header and the image ID (its length in the first byte), which is
   // skipped; a colour map would lie between them and is refused.
-  if (bytes[1] != 0) XAF_FATAL(u"TGA has a colour map.");
+  if (bytes[1] != 0) return u"TGA has a colour map.";
+  const std::int32_t fileWidth = readUInt16LE(bytes + 12);
+  const std::int32_t fileHeight = readUInt16LE(bytes + 14);
+  if (UString problem = sizeProblem(fileWidth, fileHeight); !problem.empty()) return problem;
+  if (kTgaHeaderBytes + bytes[0] + std::int64_t{4} * fileWidth * fileHeight > length) return u"TGA is truncated.";
+  return UString();
+}
+
+void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
+  if (const UString problem = tgaProblem(bytes, length); !problem.empty()) XAF_FATAL(problem);
   const std::int64_t pixelOffset = kTgaHeaderBytes + bytes[0];
   const std::int32_t fileWidth = readUInt16LE(bytes + 12);
   const std::int32_t fileHeight = readUInt16LE(bytes + 14);
-  checkSize(fileWidth, fileHeight);
   const std::int64_t rowBytes = std::int64_t{4} * fileWidth;
-  if (pixelOffset + rowBytes * fileHeight > length) XAF_FATAL(u"TGA is truncated.");
 
   releasePixels();
   width = fileWidth;

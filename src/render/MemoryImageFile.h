@@ -80,6 +80,10 @@ class MemoryImageFile : public SourceData {
   bool saveBMP(const UString& path) const;
   bool saveJPG(int quality, const UString& path) const;
 
+  // What keeps a TGA file's bytes from being read, or empty when the reader takes them: the text
+  // the reader ends the program with. Lets a caller that can do without the image refuse it.
+  static UString tgaProblem(const std::uint8_t* bytes, int length);
+
   // --- statistics ---
   // The bytes of every pixel buffer that exists, 4 per pixel (the engine's resident image bytes).
   static std::int64_t getImageBytes();
@@ -101,6 +105,7 @@ class MemoryImageFile : public SourceData {
   void readJPG(const std::uint8_t* bytes, int length);
   // Ends the program unless the size can be held.
   static void checkSize(std::int64_t width, std::int64_t height);
+  static UString sizeProblem(std::int64_t width, std::int64_t height);
 
   // Installs new pixels, and their size as width and height, keeping the resident image bytes in
   // step.

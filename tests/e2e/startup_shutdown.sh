@@ -3,7 +3,8 @@
 # saves the F9 screenshot), a second copy ends at once with status 0, SIGTERM ends it cleanly, the
 # log holds the start-up and the numbered shut-down lines, the user configuration holds every
 # engine key with its default (the language as the loading screen settled it), and the profile
-# file is written.
+# file is written. The window's icon is the main archive's; a copy whose archive lacks it logs that
+# and runs without one.
 # Usage: startup_shutdown.sh <folder of the built program>
 set -euo pipefail
 
@@ -38,6 +39,13 @@ screenshot_taken() { compgen -G "$data/QX7Pellavin *.bmp" > /dev/null; }
 window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
 [ -n "$window" ] || fail "no window found"
 xdotool windowfocus --sync "$window"
+
+# The window's icon is the one packed in the main archive, pixel for pixel.
+"$bin/wadtool" extract "$bin/QX7Pellavin.dat" "$tmp/unpacked" > /dev/null || fail "the main archive did not unpack"
+icon=gfx/system/programicon.tga
+xprop -id "$window" -f _NET_WM_ICON 32c ' = $0+\n' _NET_WM_ICON > "$tmp/icon.txt" || fail "xprop failed"
+python3 "$(dirname "$0")/lib/window_icon.py" "$tmp/unpacked/$icon" "$tmp/icon.txt" || fail "the window's icon is wrong"
+
 xdotool keydown F9
 wait_for 300 screenshot_taken || { xdotool keyup F9; fail "no turn took the F9 screenshot"; }
 xdotool keyup F9
@@ -91,4 +99,22 @@ log_has "ProfileManager::onCurrentProfileChanged(): Changing profile to ''..." |
 
 # A clean run leaves no crash files.
 ls "$data"/crash.* >/dev/null 2>&1 && fail "crash files were written"
+
+# Without the icon in its archive the program says so in its log and runs, its window without an
+# icon: a copy of the program beside a main archive packed again without that one entry.
+copy="$tmp/copy"
+mkdir -p "$copy"
+cp "$bin/vellaron" "$bin"/QX7Pellavin.* "$copy/"
+rm "$tmp/unpacked/$icon" "$tmp/unpacked/$icon.ini.preload"
+"$bin/wadtool" pack "$tmp/unpacked" "$copy/QX7Pellavin.dat" --store > /dev/null || fail "the archive did not pack"
+: > "$log"
+"$copy/vellaron" > "$tmp/out.txt" 2>&1 &
+pid=$!
+wait_for 300 log_has "createXAF(): Entering game loop." || fail "the copy without an icon did not run"
+log_has "No program icon: $icon is missing." || fail "the missing icon was not logged"
+window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
+xprop -id "$window" _NET_WM_ICON | grep -q "not found" || fail "the window has an icon: $(xprop -id "$window" _NET_WM_ICON | head -c 200)"
+kill -TERM "$pid"
+wait "$pid" || fail "the copy without an icon ended with status $?"
+pid=""
 echo "ok: $frames frames"

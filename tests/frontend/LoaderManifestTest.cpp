@@ -23,8 +23,8 @@ namespace {
 
 const std::filesystem::path SOURCE_ROOT = std::filesystem::path(TEST_SOURCE_DIR) / "..";
 
-// The textures the start-up registers before the loader exists.
-const std::set<std::string> PRELOADED = {"gui-game-progressBar", "mousePointer"};
+// The textures the start-up registers before the loader exists, and the window's icon it reads.
+const std::set<std::string> PRELOADED = {"gui-game-progressBar", "mousePointer", "programIcon"};
 // The fonts, registered by the font steps.
 const std::set<std::string> FONTS = {"fontTiny", "fontSmall", "fontSmallOutline", "fontMedium", "fontLarge"};
 
@@ -79,8 +79,8 @@ TEST(LoaderManifest, EveryAssetStepMatchesItsRowOfTheAssetList) {
     }
   }
 
-  // The other way: every name of the main and language archives is loaded by a step, but the two
-  // the start-up loads itself.
+  // The other way: every name of the main and language archives is loaded by a step, but those
+  // the start-up reads itself.
   const std::map<std::string, const LoaderStep*> byName = stepsByName();
   for (const AssetRow& row : list.getRows()) {
     if (row.archive != "main" && row.archive != "language") continue;

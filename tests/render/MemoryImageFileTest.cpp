@@ -204,7 +204,13 @@ TEST(MemoryImageFile, DamagedAndUnsupportedFilesAreRefused) {
   for (const auto& c : cases) {
     const std::string failure = decodeFailure(c.name, c.bytes);
     EXPECT_THAT(failure, HasSubstr(c.message)) << c.what;
+    // A caller that can do without a TGA (the window's icon) is told the reader's reason first.
+    if (c.name == u"a.tga") {
+      EXPECT_EQ(c.message, toUtf8(MemoryImageFile::tgaProblem(c.bytes.data(), static_cast<int>(c.bytes.size()))))
+          << c.what;
+    }
   }
+  EXPECT_EQ("", toUtf8(MemoryImageFile::tgaProblem(tga.data(), static_cast<int>(tga.size()))));
   // libjpeg's own messages name the error exit, the cut file the source manager.
   EXPECT_THAT(decodeFailure(u"a.jpg", tga), HasSubstr("Function: my_error_exit()"));
   EXPECT_THAT(decodeFailure(u"a.jpg", cut(rgbJpeg, 300)), HasSubstr("Function: kb_fill_input_buffer()"));
