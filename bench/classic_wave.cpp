@@ -197,6 +197,10 @@ class WaveSession {
     NetRole::CurrentScope scope(server.get());
     if (ServerSideScope side; side.runs()) {
       GameController* gc = controller(*server);
+      // A new game opens with its story and runs the controller's own states: the story is closed
+      // and the controller parked, so that only the wave set here is built.
+      if (gc->state == GameController::STATE_NEW_GAME) dynamic_cast<MyRootObject*>(server->root)->closeContextOverlay();
+      gc->rpcSetState(0, 0.0);
       gc->setWave(wave);
       BuildClassicWaveRpc(gc).send();
       gc->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0);

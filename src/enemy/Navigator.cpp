@@ -135,9 +135,21 @@ void Navigator::local_setPlacement(bool bShortest) {
 
 float Navigator::getFollowedAngle() const {
   // Only a follower with a weight asks: what it follows may hold a Navigator of its own.
-  const auto* holder = dynamic_cast<const NavigatorHolder*>(followed.get());
+  const NavigatorHolder* holder = followedHolder();
   const Navigator* theirs = holder ? holder->getNavigator() : nullptr;
   return theirs ? theirs->outAngle : 0.0f;
+}
+
+const NavigatorHolder* Navigator::followedHolder() const {
+  const GameObject* frame = followed.get();
+  if (!frame) return nullptr;
+  const std::type_info& type = typeid(*frame);
+  if (frame != holderCastFrom || &type != holderCastType) {
+    holderCastFrom = frame;
+    holderCastType = &type;
+    holderCast = dynamic_cast<const NavigatorHolder*>(frame);
+  }
+  return holderCast;
 }
 
 Vector3f Navigator::toFollowedFrame(const Vector3f& point) const {

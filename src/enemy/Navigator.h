@@ -18,6 +18,7 @@
 // the world tree: the owner ticks the Navigator and deletes it with itself.
 
 #include <cstdint>
+#include <typeinfo>
 
 #include "core/RuntimeClass.h"
 #include "core/Vector3f.h"
@@ -26,6 +27,7 @@
 #include "render/InterpolatedAngle.h"
 
 class GameObject;
+class NavigatorHolder;
 class NavigatorStep;
 
 // How the local angle follows the current step's heading h.
@@ -110,4 +112,12 @@ class Navigator : public XafBase {
   void commit(NavigatorStep* step);
   // The local angle from a step's heading by angleMode.
   void takeHeading(float heading);
+
+  // The followed object as a NavigatorHolder, asked every tick: the cross-cast is made again only
+  // when another object, or one of another class, is followed. An object of the same class at the
+  // same address gives the same answer, so a deleted and replaced one is never mistaken.
+  const NavigatorHolder* followedHolder() const;
+  mutable const GameObject* holderCastFrom = nullptr;
+  mutable const std::type_info* holderCastType = nullptr;
+  mutable const NavigatorHolder* holderCast = nullptr;
 };
