@@ -139,7 +139,8 @@ class FourPlayerLinkTest : public ClassicWaveLinkTest {
 // landed and the worlds have been compared.
 // Disabled: the worlds compare identical at every wave's end and after wave 10, but the wave
 // statistics do not: after wave 10 Ann's machine counts fewer shots fired than the server (397
-// against 502 with SEED), shots that the lossy link never delivered to it.
+// against 502 with SEED). A client counts a shot when its construction reaches it; the shots it
+// misses are likely those made and gone again while their datagram was being sent again.
 TEST_F(FourPlayerLinkTest, DISABLED_WavesOneToTenEndAlikeWithAFourthPlayerJoiningMidWave) {
   seedRandomSources(SEED);
   Client& ann = join(u"Ann");
