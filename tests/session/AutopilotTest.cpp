@@ -285,14 +285,14 @@ TEST_F(AutopilotTest, TheSameSeedsFlyAPlanetToByteIdenticalWorlds) {
 }
 
 // A planet with the program's effects in the seam instead of the recording double: every entry the
-// waves use is filled. Disabled until the fixture has every skin the effects draw (it stopped at
-// "particle1").
-TEST_F(AutopilotTest, DISABLED_APlanetFliesWithTheProgramsEffects) {
+// waves use is filled.
+TEST_F(AutopilotTest, APlanetFliesWithTheProgramsEffects) {
   // The skins and sounds the program's effects draw and play, where the fixture has none.
   const std::pair<const char16_t*, int> skins[] = {
       {u"gui-game-speechBubble", 2}, {u"eggBreak", 4}, {u"eggSplat", 4}, {u"feather", 4}, {u"splatWhite", 1},
       {u"splatYolk", 1}, {u"exhaust", 4}, {u"laser", 4}, {u"laserGreen", 4}, {u"lightning", 4}, {u"plasmaNoise", 4},
-      {u"plasmaSmooth", 4}, {u"warningStrip", 1}, {u"explosionMedium", 4}, {u"explosionBoss", 4}, {u"chickenWings", 4}, {u"ring2", 4}};
+      {u"plasmaSmooth", 4}, {u"warningStrip", 1}, {u"explosionMedium", 4}, {u"explosionBoss", 4}, {u"chickenWings", 4},
+      {u"ring2", 4}, {u"particle1", 1}};
   for (const auto& [name, count] : skins)
     if (!engine->pResourceManager->find(false, name) &&
         !engine->pResourceManager->find(false, UString(name) + u":0"))

@@ -12,6 +12,7 @@
 #include "../enemy/EggTestSupport.h"
 #include "FormationHarness.h"
 #include "../net/ReplicationWorld.h"
+#include "core/ChildIterator.h"
 #include "net/NetConnection.h"
 #include "net/NetRole.h"
 #include "session/GameController.h"
@@ -131,17 +132,41 @@ class FourPlayerLinkTest : public ClassicWaveLinkTest {
   }
 };
 
-// Disabled: at 10 % loss the check a second after wave 1's end still finds what falls trailing
-// by more than the tolerance allows.
+// Each wave is played at 10 % loss; its end is compared once the link has delivered what was lost.
+// A client's falling eggs and pickups fly on by themselves while the ticks behind a lost datagram
+// wait for it to be sent again: made or bounced while datagrams were lost, they trail by the ticks
+// held back until they land. So from a wave's end the link loses nothing until the last of them has
+// landed and the worlds have been compared.
+// Disabled: the worlds compare identical at every wave's end and after wave 10, but the wave
+// statistics do not: after wave 10 Ann's machine counts fewer shots fired than the server (397
+// against 502 with SEED). A client counts a shot when its construction reaches it; the shots it
+// misses are likely those made and gone again while their datagram was being sent again.
 TEST_F(FourPlayerLinkTest, DISABLED_WavesOneToTenEndAlikeWithAFourthPlayerJoiningMidWave) {
   seedRandomSources(SEED);
   Client& ann = join(u"Ann");
   join(u"Ben");
   join(u"Cid");
-  constexpr double LATENCY = 0.02, JITTER = 0.02;
-  emulate(LATENCY, JITTER, 0.10);
-  // The worlds are compared just after each wave's end, where what still falls (eggs, coins) may
-  // trail by a few ticks and the link's delay.
+  constexpr double LATENCY = 0.02, JITTER = 0.02, LOSS_IN_WAVES = 0.10;
+  emulate(LATENCY, JITTER, LOSS_IN_WAVES);
+  int healed = 0;
+  std::int32_t healedFrom = 0;  // the first UID given out over the healed link
+  onWaveEnd = [&](WaveRun&) {
+    emulate(LATENCY, JITTER, 0.0);
+    healedFrom = server().nextObjectUID;
+    ++healed;
+  };
+  waveEndSettled = [&] {
+    const GameController* gc = controller(server());
+    for (XafBase* layer : {gc->pickupLayer, gc->enemyShotLayer})
+      for (ChildIterator it(layer, 0); !it.bDone; it.next())
+        if (static_cast<XafBase*>(it.current)->objectUID < healedFrom) return false;
+    return true;
+  };
+  int checkedEnds = 0;
+  // After wave 10 the link stays healed for the last comparisons.
+  onWaveEndChecked = [&] {
+    if (++checkedEnds < 10) emulate(LATENCY, JITTER, LOSS_IN_WAVES);
+  };
   bWaveEndChecksOnly = true;
   float16Tolerance = 600.0f * static_cast<float>(LATENCY + JITTER + 4.0 * reptest::NET_TICK);
   float32Tolerance = float16Tolerance;
@@ -153,9 +178,7 @@ TEST_F(FourPlayerLinkTest, DISABLED_WavesOneToTenEndAlikeWithAFourthPlayerJoinin
   ASSERT_EQ("", before.failure);
   ASSERT_FALSE(before.waves.back().bEnded) << "Dee joins while wave 3 runs";
   Client& dee = join(u"Dee");
-  const GameRun after = playGame(
-      ann, [](const GameRun& game) { return !game.waves.empty() && game.waves.back().wave == 10 && game.waves.back().bEnded; },
-      LIMIT);
+  const GameRun after = playGame(ann, [&](const GameRun&) { return checkedEnds == 10; }, LIMIT);
   ASSERT_EQ("", after.failure);
   std::vector<std::int32_t> flown;
   for (const GameRun* game : {&before, &after})
@@ -166,6 +189,8 @@ TEST_F(FourPlayerLinkTest, DISABLED_WavesOneToTenEndAlikeWithAFourthPlayerJoinin
   EXPECT_EQ((std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), flown);
   for (const auto& help : after.helps) std::printf("runner: %s\n", help.c_str());
   EXPECT_GT(lost(*server().connection) + lost(*dee.connection), 0);
+  EXPECT_EQ(10, healed);
+  EXPECT_EQ(10, checkedEnds);
   frames(12);
   EXPECT_TRUE(worldsIdentical());
   EXPECT_TRUE(waveOutcomesAgree());

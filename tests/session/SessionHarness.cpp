@@ -1303,6 +1303,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
     bFlying = true;
   }
   int endCheck = -1;  // the frame of the check that follows a wave's end
+  int endedAt = -1;  // the frame of the last wave's end
   int lastCheck = 0;
   // Every waveCheckFrames frames, and once soon after each wave's end.
   auto checkDue = [&] {
@@ -1311,6 +1312,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
       return std::string();
     lastCheck = game.frames;
     testing::AssertionResult same = worldsIdentical();
+    if (bEndCheck && onWaveEndChecked) onWaveEndChecked();
     return same ? std::string() : std::string(same.message());
   };
   while (!done(game)) {
@@ -1331,6 +1333,13 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
     frame();
     game.frames += 1;
     noteState();
+    // The check after a wave's end waits while the test's world has not settled.
+    if (bWaveEndChecksOnly && game.frames == endCheck - 15 && waveEndSettled && !waveEndSettled() &&
+        game.frames < endedAt + WAVE_SETTLE_LIMIT)
+      endCheck += 1;
+    // What differed while the last shots flew off is dropped: the last quarter second stands (the
+    // next wave may be building by then).
+    if (bWaveEndChecksOnly && game.frames == endCheck - 15) (void)worldsIdentical(), lastCheck = game.frames;
     GameController* gc = controller(server());
     if (!bFlying && gc->state == GameController::STATE_BUILD_WAVE) {
       game.waves.push_back(waveBeingBuilt());
@@ -1339,8 +1348,6 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
       continue;
     }
     if (!wave) {
-      // What differed while the last shots flew off is dropped: the last quarter second stands.
-      if (bWaveEndChecksOnly && game.frames == endCheck - 15) (void)worldsIdentical(), lastCheck = game.frames;
       game.failure = checkDue();
       if (!game.failure.empty()) break;
       continue;
@@ -1364,8 +1371,10 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
       // Over a lossy link the shots still in flight trail by the ticks lost: they are gone a
       // second later.
       endCheck = game.frames + (bWaveEndChecksOnly ? 60 : 12);
+      endedAt = game.frames;
       game.helps.insert(game.helps.end(), wave->helps.begin(), wave->helps.end());
       std::printf("autopilot: wave %d ended after %d frames\n", wave->wave, wave->frames);
+      if (onWaveEnd) onWaveEnd(*wave);
     } else if (bAutopilotFires && wave->frames >= waveFrameLimit(wave->wave)) {
       game.failure = "wave " + std::to_string(wave->wave) + " did not end within " + std::to_string(wave->frames) +
                      " frames; enemyLayer holds:\n" + enemyLayerContents();

@@ -688,6 +688,14 @@ class SessionHarness : public RenderTest {
   // Set: playGame compares the worlds only just after each wave's end (over a lossy link, what
   // flies during a wave trails by as many ticks as were lost).
   bool bWaveEndChecksOnly = false;
+  // Called by playGame when a wave has ended on every machine, and again once the check that
+  // follows that end has been made (a test may heal its link between the two).
+  std::function<void(WaveRun&)> onWaveEnd;
+  std::function<void()> onWaveEndChecked;
+  // Set with bWaveEndChecksOnly: the check after a wave's end waits (WAVE_SETTLE_LIMIT frames at
+  // most) until this holds, its last quarter second counted from then.
+  std::function<bool()> waveEndSettled;
+  static constexpr int WAVE_SETTLE_LIMIT = 10 * 60;
   bool bAutopilotHelps = true;
   bool bAutopilotFires = true;
 
