@@ -141,13 +141,19 @@ open_career_menu() {
 
 # From the main menu to a solo game in play, through the career menu: Next is five rows down, below
 # the box. The mission ticked at first is taken: a new one for a new player; "Continue mission"
-# when a saved one exists.
+# when a saved one exists. A Down lost on a loaded machine clicks a button of the box instead:
+# back to the main menu, and again.
 start_solo_game() {
-  local games plays
+  local games plays attempt key
   games=$(log_count "$started 0, bFriendsGame=0, bDoNotMatch=0")
   plays=$(log_count "$said Play!")
-  open_career_menu
-  keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Down Down Down Down Down Return
+  for attempt in 1 2 3; do
+    open_career_menu
+    for key in Down Down Down Down Down Return; do tap "$key"; done
+    wait_for 100 log_count_reaches "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) && break
+    back_to_menu
+  done
+  log_count_reaches "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) || fail "Next did not start the solo game"
   wait_for 100 log_count_reaches "$said Play!" $((plays + 1)) || fail "the solo game did not reach play"
 }
 
