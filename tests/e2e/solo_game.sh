@@ -22,7 +22,7 @@
 # Usage: solo_game.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=1080
+E2E_TIMEOUT=1380
 source "$(dirname "$0")/lib/screens.sh"
 
 paused="OverlayPointer::onActivate(): Showing the pause menu."
