@@ -67,7 +67,10 @@ frame_shows career-new label 20 "${continue_label[@]}" && fail "a new player cou
 back_to_menu
 start_solo_game
 # The new game opens with the story: Escape skips the rest of it. The prologue's boss comes first.
+# The story is logged as the game starts, before its screen takes the keys: an Escape then would
+# leave the game.
 wait_for 100 log_has "${console}Story 1 opens." || fail "the new game's story did not open"
+sleep 3
 tap Escape
 sleep 3
 save_frame prologue
