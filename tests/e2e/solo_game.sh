@@ -180,8 +180,7 @@ check_clean_run
 # --- third start: what the game over left ---
 start_past_story
 cmp -s "$data/QX7Pellavin.hst" "$tmp/table.hst" || fail "the high-score table changed on a start"
-menu_row 3
-keys_until "$on_top ContextHallOfFame." 1 Return
+open_menu_row 3 ContextHallOfFame.
 sleep 1
 save_frame halloffame-again
 back_to_menu 1

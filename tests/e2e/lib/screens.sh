@@ -83,17 +83,17 @@ keys_until() {
   for key in "$@"; do tap "$key"; done
   wait_for 100 log_count_reaches "$line" "$times" || fail "$* did not bring up: $line"
 }
-# From the main menu, Start game (its second row): a new game-mode screen with the pointer on its
-# first mode. On a loaded machine a frame can outlast a tap: a lost Down opens another screen, which
+# From the main menu, the screen of row $1 (as in menu_row), whose class is $2 ("ContextStartGame."),
+# on top. On a loaded machine a frame can outlast a tap: a lost Down opens another screen, which
 # Escape closes, and the row is tried again. The keys that follow wait for the screen to be on top.
-open_game_modes() {
-  local screens menus attempt
-  screens=$(log_count "$on_top ContextStartGame.")
+open_menu_row() {
+  local row=$1 screen=$2 screens menus attempt
+  screens=$(log_count "$on_top $screen")
   for attempt in 1 2 3; do
     menus=$(log_count "$menu")
-    menu_row 2
+    menu_row "$row"
     tap Return
-    if wait_for 100 log_count_reaches "$on_top ContextStartGame." $((screens + 1)); then
+    if wait_for 100 log_count_reaches "$on_top $screen" $((screens + 1)); then
       sleep 1
       return 0
     fi
@@ -103,8 +103,10 @@ open_game_modes() {
       wait_for 100 log_count_reaches "$menu" $((menus + 1)) || true
     fi
   done
-  fail "Start game did not bring up the game modes"
+  fail "row $row of the main menu did not bring up $screen"
 }
+# From the main menu, Start game: a new game-mode screen with the pointer on its first mode.
+open_game_modes() { open_menu_row 2 ContextStartGame.; }
 # Control+Alt+X: the emergency exit of the game in play; the screen stops and closes.
 emergency_exit() {
   xdotool keydown ctrl alt
