@@ -35,7 +35,7 @@ void BulletBeam::setLook(const char16_t* skinName, const char16_t* soundName, fl
   strip->setAnchor(4);
   setSkin(strip);
   bOwnsSkin = true;
-  beamSound = findSoundByName(soundName);
+  beamSound = findSound(soundName);
   startHalfWidth = halfWidth;
   scrollSpeed = scroll;
 }

@@ -25,11 +25,6 @@
 
 namespace {
 
-// The sound registered under the name.
-Sound* findSound(const char16_t* name) {
-  return static_cast<Sound*>(coreServices().resourceManager->find(true, name));
-}
-
 // A flare child of the look: hidden until the tick places it.
 Renderable* makeFlare(const BulletChain::Look& look) {
   auto* flare = new Renderable;

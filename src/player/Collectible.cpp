@@ -64,10 +64,6 @@ PlayerRecord* Collectible::collectorOf(CollisionCircle* circle) {
   return dynamic_cast<PlayerRecord*>(ship->getOwner());
 }
 
-Sound* Collectible::findPickupSound(const char16_t* name) {
-  return static_cast<Sound*>(coreServices().resourceManager->find(true, name));
-}
-
 bool Collectible::server_bounce(Vector3f& velocity) {
   const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
   const std::int32_t half = (graphics ? graphics->screenWidth : 800) / 2;

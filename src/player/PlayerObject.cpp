@@ -49,10 +49,6 @@ float interpolatorSpeed() {
   return role && role->netTickInterval > 0.0 ? static_cast<float>(1.0 / role->netTickInterval) : 0.0f;
 }
 
-Sound* findSound(const char16_t* name) {
-  return static_cast<Sound*>(coreServices().resourceManager->find(true, name));
-}
-
 }  // namespace
 
 PlayerObject::PlayerObject() : netInterpolator(1, interpolatorSpeed()) {
@@ -345,8 +341,10 @@ void PlayerObject::local_onStateChange() {
       GameSession* session = GC;
       if (session->state != GameSession::STATE_WAVE_RUNNING) break;
       const std::int32_t hostID = getPlayer()->hostID;
-      session->setPlayerMessage(hostID, GameSession::MESSENGER_HINT, TIPZOMBIE1, OUT_MESSAGE_TIME, UString());
-      session->setPlayerMessage(hostID, GameSession::MESSENGER_HINT2, TIPZOMBIE2, OUT_MESSAGE_TIME, UString());
+      session->setPlayerMessage(hostID, GameSession::MESSENGER_HINT, TIPZOMBIE1, OUT_MESSAGE_TIME,
+                                UString());
+      session->setPlayerMessage(hostID, GameSession::MESSENGER_HINT2, TIPZOMBIE2, OUT_MESSAGE_TIME,
+                                UString());
       break;
     }
     default: break;
@@ -485,7 +483,7 @@ void PlayerObject::local_setOverheated(bool flag) {
   bOverheated = flag;
   if (!flag) return;
   if (ClientSideScope side; side.runs()) {
-    auto* font = static_cast<FontQuad*>(coreServices().resourceManager->find(true, u"fontSmallOutline"));
+    auto* font = findFont(u"fontSmallOutline");
     XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
     GC->effectLayer->addChild(new MovingTextLabel(font, position + Vector3f(0.0f, 20.0f, 0.0f),
                                                   xaf->pLanguage->getText(OVERHEAT), UColor(0xffff8000u),

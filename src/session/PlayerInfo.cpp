@@ -23,6 +23,7 @@
 #include "render/ContextManager.h"
 #include "render/Global.h"
 #include "render/MovingTextLabel.h"
+#include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
@@ -49,12 +50,6 @@ namespace {
 const char16_t* text(int key) {
   XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
   return xaf->pLanguage->getText(key);
-}
-
-void playNamedSound(const char16_t* name) {
-  XafBase* resource = coreServices().resourceManager ? coreServices().resourceManager->find(true, name) : nullptr;
-  XAF_ASSERT(resource != NULL);
-  if (auto* sound = dynamic_cast<Sound*>(resource)) sound->play();
 }
 
 // The lowest input code that went down in this frame among those the server reads from a
@@ -512,7 +507,7 @@ void PlayerInfo::local_addScore(std::int32_t points) {
                             SessionRoot::profiles().isUnlockableOptionOn(UNLOCKABLE_POINTS_INDICATOR)) {
     auto* shipObject = dynamic_cast<Renderable*>(ship.get());
     if (shipObject) {
-      auto* font = static_cast<FontQuad*>(coreServices().resourceManager->find(true, u"fontSmallOutline"));
+      auto* font = findFont(u"fontSmallOutline");
       session->effectLayer->addChild(new MovingTextLabel(font, shipObject->position, formatString(u"+%d", points),
                                                          UColor(0xff00ff00u), Vector3f(0.0f, 64.0f, 0.0f), 0.75));
     }
@@ -539,7 +534,7 @@ void PlayerInfo::local_giveBonus(std::int32_t type, std::int32_t count) {
   if (isLocal()) {
     if (ClientSideScope side; side.runs()) {
       if (auto* hud = dynamic_cast<HudContext*>(GC->hud)) hud->addBonusPopup(UColor(BONUSES[type].colour), bonusName, line);
-      playNamedSound(BONUSES[type].sound);
+      playSound(BONUSES[type].sound);
     }
   }
 }
