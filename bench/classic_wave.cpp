@@ -86,7 +86,8 @@ class BuildClassicWaveRpc : public RPC {
   void execute() override {
     auto& gc = *static_cast<GameController*>(target);
     gc.waveStats.reset();
-    gc.setMessage(GameSession::MESSENGER_TITLE, 0, 3.0, formatString(xaf->pLanguage->getText(WAVEX), gc.wave));
+    gc.setMessage(GameSession::MESSENGER_TITLE, 0, 3.0,
+                  formatString(xaf->pLanguage->getText(WAVEX), gc.wave));
     auto* waveGroup = new GroupDelay;
     THEROLE->registerObject(waveGroup, 0);
     waveGroup->construct(3.0, 0.001, 0.001);
@@ -131,7 +132,7 @@ bool waveOver(NetRole& role) {
 
 // The engine with the game's globals and every asset the loading screen loads.
 struct LoadedGame {
-  LoadedGame() : previousEffects(GameEffects::install(&effects)) {
+  LoadedGame() : previousEffects(GameEffectsSeam::fill(&effects)) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     bench.start([this] {
       auto made = std::make_unique<platform::ScriptedInputSystem>();
@@ -152,7 +153,7 @@ struct LoadedGame {
 
   ~LoadedGame() {
     globals.reset();
-    GameEffects::install(previousEffects);
+    GameEffectsSeam::fill(previousEffects);
   }
 
   EffectsFiller effects;

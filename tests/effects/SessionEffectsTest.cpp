@@ -48,7 +48,7 @@ class SessionEffects : public enemytest::EggHarness {
     addSkins(u"exhaust", {{16, 16}});
     addSkins(u"gui-game-speechBubble", {{64, 48}, {64, 48}});
     // A new session, made from its first object on by the effects folder.
-    GameEffects::install(&filler);
+    GameEffectsSeam::fill(&filler);
     restartSession();
     // The missile speeds up every frame; the clients' copies trail the server's by up to a tick.
     float16Tolerance = 600.0f * static_cast<float>(reptest::NET_TICK);

@@ -607,7 +607,7 @@ void SessionHarness::SetUp() {
                                                        &RecordingStoryOverlay::staticClass(),
                                                        runtime_class_detail::factoryOf<RecordingStoryOverlay>());
   globals->contextManager = new ContextManager;
-  previousEffects = GameEffects::install(&effects);
+  previousEffects = GameEffectsSeam::fill(&effects);
 
   ResourceManager& manager = *engine->pResourceManager;
   for (const char16_t* name : {u"fontTiny", u"fontSmall", u"fontSmallOutline", u"fontMedium", u"fontLarge"}) {
@@ -740,7 +740,7 @@ void SessionHarness::TearDown() {
   session.reset();
   storyOverlayClass.reset();
   current = nullptr;
-  GameEffects::install(previousEffects);
+  GameEffectsSeam::fill(previousEffects);
   globals.reset();
   records = nullptr;
   engine->pLanguage = previousTexts;
