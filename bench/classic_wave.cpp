@@ -86,7 +86,7 @@ class BuildClassicWaveRpc : public RPC {
   void execute() override {
     auto& gc = *static_cast<GameController*>(target);
     gc.waveStats.reset();
-    gc.setMessage(GameSession::MESSENGER_TITLE, 0, 3.0,
+    gc.setMessage(GameControllerInterface::MESSENGER_TITLE, 0, 3.0,
                   formatString(xaf->pLanguage->getText(WAVEX), gc.wave));
     auto* waveGroup = new GroupDelay;
     THEROLE->registerObject(waveGroup, 0);
@@ -127,7 +127,7 @@ void enemiesUnder(XafBase* object, std::vector<const Enemy*>& found) {
 bool waveOver(NetRole& role) {
   auto* root = dynamic_cast<MyRootObject*>(role.root);
   const GameController* gc = root ? root->gameController : nullptr;
-  return gc && !gc->enemyLayer->firstChild && gc->state != GameSession::STATE_WAVE_RUNNING;
+  return gc && !gc->enemyLayer->firstChild && gc->state != GameControllerInterface::STATE_WAVE_RUNNING;
 }
 
 // The engine with the game's globals and every asset the loading screen loads.
@@ -200,7 +200,7 @@ class WaveSession {
       GameController* gc = controller(*server);
       gc->setWave(wave);
       BuildClassicWaveRpc(gc).send();
-      gc->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0);
+      gc->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0);
     }
   }
 

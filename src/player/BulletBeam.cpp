@@ -9,7 +9,7 @@
 #include "net/NetRole.h"
 #include "player/EnemyShotCalls.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/ShotSoundEmitter.h"
 #include "render/NamedResources.h"
 #include "render/SegmentedQuad.h"

@@ -12,7 +12,7 @@
 #include "player/BulletChainCalls.h"
 #include "player/ChainStrip.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "player/ShotSoundEmitter.h"
 #include "render/Context.h"

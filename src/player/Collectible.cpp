@@ -11,7 +11,7 @@
 #include "core/ServerSideScope.h"
 #include "player/CollectibleCalls.h"
 #include "player/CollisionCircle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
 #include "player/Weapon.h"

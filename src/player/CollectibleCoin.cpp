@@ -10,7 +10,7 @@
 #include "core/ServerSideScope.h"
 #include "net/NetRole.h"
 #include "player/CollectibleCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 #include "render/Texture.h"
 

@@ -12,7 +12,7 @@
 #include "net/NetRole.h"
 #include "player/CollectibleCalls.h"
 #include "player/CollisionCircle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerRecord.h"
 #include "player/SessionRoot.h"
 #include "render/NamedResources.h"

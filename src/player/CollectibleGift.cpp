@@ -9,7 +9,7 @@
 #include "core/ServerSideScope.h"
 #include "net/NetRole.h"
 #include "player/CollectibleCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
 #include "player/Weapon.h"

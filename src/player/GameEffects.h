@@ -1,4 +1,5 @@
 #pragma once
+// Interface for a later folder: effects/EffectsFiller implements it.
 // The object through which game code (here and in the session) makes the objects of the front end
 // and the effects, which come later in the build order. The effects folder fills GameEffectsSeam
 // with one at program start-up (EffectsFiller); tests fill it with recording doubles. Using an

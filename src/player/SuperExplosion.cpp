@@ -5,7 +5,7 @@
 #include "player/Bullet.h"
 #include "player/GameEffects.h"
 #include "player/GameObject.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
 #include "render/Renderable.h"

@@ -4,7 +4,7 @@
 #include "core/ServerSideScope.h"
 #include "player/Bullet.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/SuperExplosion.h"
 #include "player/SuperWeaponCalls.h"
 #include "render/NamedResources.h"

@@ -2,7 +2,7 @@
 
 #include "core/ErrorManager.h"
 #include "net/NetRole.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/SessionRoot.h"
 #include "player/SuperMine.h"
 #include "player/SuperMissile.h"

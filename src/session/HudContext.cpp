@@ -194,7 +194,7 @@ void HudContext::tickContents(double time, double dt) {
     heatBar->setValue(1.0f - gauges.heat);
     heatBar->color = gauges.bOverheated ? OVERHEATED : WHITE;
   }
-  if (auto* controller = dynamic_cast<GameSession*>(getParentObject())) {
+  if (auto* controller = dynamic_cast<GameControllerInterface*>(getParentObject())) {
     const Stats& stats = controller->waveStats;
     if (stats.healthSpawned > 0)
       progressBar->setValue(static_cast<float>(stats.damageDone) / static_cast<float>(stats.healthSpawned));
@@ -345,7 +345,7 @@ void HudContext::renderTouchButtons(const PlayerInfo& player) {
 }
 
 void HudContext::renderDebugLines() {
-  auto* controller = dynamic_cast<GameSession*>(getParentObject());
+  auto* controller = dynamic_cast<GameControllerInterface*>(getParentObject());
   if (!controller) return;
   FontQuad* font = findFont(u"fontSmall");
   const auto top = static_cast<float>(screenHeight() / 2);

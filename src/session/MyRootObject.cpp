@@ -208,7 +208,7 @@ void MyRootObject::addPropertiesTo(PropertyContainer* container) {
 
 // ---- finding players ----
 
-GameSession* MyRootObject::getGameSession() const { return gameController; }
+GameControllerInterface* MyRootObject::getGameController() const { return gameController; }
 
 std::int32_t MyRootObject::countPlayers() const {
   std::int32_t count = 0;

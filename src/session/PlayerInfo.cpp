@@ -15,7 +15,7 @@
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
 #include "platform/InputTypes.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObject.h"
 #include "render/FontQuad.h"
@@ -160,8 +160,8 @@ void PlayerInfo::tickOwner(double dt) {
   const bool bInputTaken = root && (root->chatEntry || root->contextOverlay);
   if (input && global && !bInputTaken) readInput(dt);
   // A world a peer left without a controller has no play area to keep to.
-  if (const GameSession* session = GameSessionAccess::find()) {
-    const GameSession::PlayArea& area = session->playArea;
+  if (const GameControllerInterface* session = GameControllerAccess::find()) {
+    const GameControllerInterface::PlayArea& area = session->playArea;
     localTarget.x = std::clamp(localTarget.x, area.left, area.right);
     localTarget.y = std::clamp(localTarget.y, area.bottom, area.top);
   }
@@ -245,7 +245,7 @@ void PlayerInfo::readInput(double dt) {
 
 void PlayerInfo::readTouch(XafInput& input, const GameConfiguration& config) {
   // Fingers are placed on the HUD, among its buttons; a world without one has nothing to touch.
-  const GameSession* session = GameSessionAccess::find();
+  const GameControllerInterface* session = GameControllerAccess::find();
   const Context* hud = session ? session->hud : nullptr;
   if (!hud || !hud->pCamera) return;
   const auto nearButton = [](const Vector3f& point, const Vector3f& button) {
@@ -495,7 +495,7 @@ void PlayerInfo::local_setExtraLife(std::int32_t next, std::int32_t step) {
 void PlayerInfo::local_addScore(std::int32_t points) {
   if (bOut) return;
   score = Stats::wrappingAdd(score, points);
-  GameSession* session = GC;
+  GameControllerInterface* session = GC;
   session->waveStats.score = Stats::wrappingAdd(session->waveStats.score, points);
   // A step of 0 (a record restored without one) would never pass the score.
   while (extraLifeStep > 0 && score >= nextExtraLife) {

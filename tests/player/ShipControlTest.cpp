@@ -117,7 +117,7 @@ TEST_F(ShipControlTest, TheShipFollowsItsTargetClampedOnTheServerAndItsOwnerAndO
   Client& ann = join(u"Ann");
   Client& ben = join(u"Ben");
   untilSettled();
-  const GameSession::PlayArea area = controller(server())->playArea;
+  const GameControllerInterface::PlayArea area = controller(server())->playArea;
   struct Case {
     Vector3f target;
     Vector3f placed;
@@ -370,7 +370,7 @@ TEST_F(ShipControlTest, APlayerWhoIsOutPlaysAlongByPressingFireWhileAWaveRuns) {
     auto* keep = new XafBase;
     server().registerObject(keep, 0);
     gc->enemyLayer->rpcAddChild(keep);
-    gc->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0);
+    gc->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0);
     player(server(), 0)->setLives(1);
   });
   untilUnshielded();

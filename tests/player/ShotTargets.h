@@ -12,7 +12,7 @@
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObject.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 
 namespace shottest {
 

@@ -233,7 +233,7 @@ void RecordingStoryOverlay::tickContents(double time, double dt) {
 }
 
 void RecordingStoryOverlay::renderContents() {
-  if (GameSession* game = GameSessionAccess::find()) game->draw();
+  if (GameControllerInterface* game = GameControllerAccess::find()) game->draw();
 }
 
 BonusNotice* RecordingEffects::makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
@@ -947,7 +947,7 @@ void enemiesUnder(XafBase* object, std::vector<Enemy*>& found) {
 bool waveOver(const GameController* gc) {
   if (!gc || gc->enemyLayer->firstChild) return false;
   return gc->state != GameController::STATE_BUILD_WAVE && gc->state != GameController::STATE_WAVE_INTRO &&
-         gc->state != GameSession::STATE_WAVE_RUNNING;
+         gc->state != GameControllerInterface::STATE_WAVE_RUNNING;
 }
 
 }  // namespace
@@ -1011,7 +1011,7 @@ SessionHarness::WaveRun SessionHarness::buildWaveGroup(const std::function<void(
     made->firstUID = first;
     made->endUID = role.nextObjectUID;
   });
-  onServer([&] { controller(server())->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0); });
+  onServer([&] { controller(server())->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0); });
   return *made;
 }
 
@@ -1296,7 +1296,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
   noteState();
   // A wave already running when the run begins is flown on from where it is.
   if (const GameController* gc = controller(server()); gc->enemyLayer->firstChild &&
-      (gc->state == GameController::STATE_WAVE_INTRO || gc->state == GameSession::STATE_WAVE_RUNNING)) {
+      (gc->state == GameController::STATE_WAVE_INTRO || gc->state == GameControllerInterface::STATE_WAVE_RUNNING)) {
     WaveRun resumed;
     resumed.wave = gc->wave;
     game.waves.push_back(resumed);

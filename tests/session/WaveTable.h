@@ -34,7 +34,7 @@ namespace wavetable {
 using Builder = sessiontest::SessionHarness::WaveBuilder;
 using sessiontest::WorldImage;
 using enemytest::BossHarness;
-using enum GameSession::MusicNumber;
+using enum GameControllerInterface::MusicNumber;
 
 constexpr float PI = 3.14159265f;
 
