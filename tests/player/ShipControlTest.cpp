@@ -86,12 +86,7 @@ class ShipControlTest : public SessionHarness {
       role.registerObject(enemy, 0);
       enemy->setOwner(GC);
       enemy->setPosition(where);
-      auto* circle = new CollisionCircle;
-      role.registerObject(circle, 0);
-      circle->construct(enemy, Vector3f(), radius);
-      circle->rpcPostReplicate();
-      circle->rpcPostConstruct();
-      enemy->attachments.rpcAddChild(circle);
+      enemy->attachCircle(Vector3f(), radius);
       enemy->rpcPostReplicate();
       enemy->rpcPostConstruct();
       GC->enemyLayer->rpcAddChild(enemy);

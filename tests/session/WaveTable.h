@@ -44,7 +44,9 @@ constexpr float PI = 3.14159265f;
 
 template <typename B, typename... Args>
 Builder boss(Args... args) {
-  return [=](GameController&) -> Enemy* { return BossHarness::makeBoss<B>([=](B& made) { made.construct(args...); }); };
+  return [=](GameController&) -> Enemy* {
+    return BossHarness::makeReplicated<B>(*THEROLE, [=](B& made) { made.construct(args...); });
+  };
 }
 
 // "Random a to b": a plus a shared draw up to b - a, before the group is built.
