@@ -86,7 +86,8 @@ class BuildClassicWaveRpc : public RPC {
   void execute() override {
     auto& gc = *static_cast<GameController*>(target);
     gc.waveStats.reset();
-    gc.setMessage(GameSession::MESSENGER_TITLE, 0, 3.0, formatString(xaf->pLanguage->getText(WAVEX), gc.wave));
+    gc.setMessage(GameControllerInterface::MESSENGER_TITLE, 0, 3.0,
+                  formatString(xaf->pLanguage->getText(WAVEX), gc.wave));
     auto* waveGroup = new GroupDelay;
     THEROLE->registerObject(waveGroup, 0);
     waveGroup->construct(3.0, 0.001, 0.001);
@@ -126,12 +127,12 @@ void enemiesUnder(XafBase* object, std::vector<const Enemy*>& found) {
 bool waveOver(NetRole& role) {
   auto* root = dynamic_cast<MyRootObject*>(role.root);
   const GameController* gc = root ? root->gameController : nullptr;
-  return gc && !gc->enemyLayer->firstChild && gc->state != GameSession::STATE_WAVE_RUNNING;
+  return gc && !gc->enemyLayer->firstChild && gc->state != GameControllerInterface::STATE_WAVE_RUNNING;
 }
 
 // The engine with the game's globals and every asset the loading screen loads.
 struct LoadedGame {
-  LoadedGame() : previousEffects(GameEffects::install(&effects)) {
+  LoadedGame() : previousEffects(GameEffectsSeam::fill(&effects)) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     bench.start([this] {
       auto made = std::make_unique<platform::ScriptedInputSystem>();
@@ -152,7 +153,7 @@ struct LoadedGame {
 
   ~LoadedGame() {
     globals.reset();
-    GameEffects::install(previousEffects);
+    GameEffectsSeam::fill(previousEffects);
   }
 
   EffectsFiller effects;
@@ -203,7 +204,7 @@ class WaveSession {
       gc->rpcSetState(0, 0.0);
       gc->setWave(wave);
       BuildClassicWaveRpc(gc).send();
-      gc->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0);
+      gc->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0);
     }
   }
 

@@ -17,7 +17,7 @@
 #include "player/BulletDefault.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObject.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/SessionRoot.h"
 #include "session/GameController.h"
 
@@ -32,7 +32,7 @@ constexpr double TICK = 1.0 / 60.0;
 class BenchRoot : public SessionRoot {
  public:
   XafBase* getPlayerList() const override { return nullptr; }
-  GameSession* getGameSession() const override { return session.get(); }
+  GameControllerInterface* getGameController() const override { return session.get(); }
   std::int32_t countPlayers() const override { return 0; }
   PlayerRecord* findRandomPlayerInfo_local() override { return nullptr; }
 
@@ -107,7 +107,7 @@ struct Fixture {
   ManualNetClock clock{100.0};
   XafNetwork network;
   std::unique_ptr<BenchServer> server;
-  GameSession* session = nullptr;
+  GameControllerInterface* session = nullptr;
   std::vector<std::unique_ptr<GameObject>> enemies;
   std::vector<BulletDefault*> shots;  // owned by the shot layer
   double time = 0.0;

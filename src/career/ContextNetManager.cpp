@@ -323,9 +323,7 @@ void ContextNetManager::onDeactivate(bool bFinal) {
   // The roles go first: the game's controller silences the game's sound as it goes.
   if (server || client || secondClient) reset();
   if (!xaf->pXafAudio) return;
-  auto* music = dynamic_cast<SoundStream*>(xaf->pResourceManager->find(true, u"musicMenu"));
-  XAF_ASSERT(music != NULL);
-  xaf->pXafAudio->setCurrentMusic(music);
+  xaf->pXafAudio->setCurrentMusic(findSoundStream(u"musicMenu"));
 }
 
 void ContextNetManager::tickContents(double time, double dt) {

@@ -13,6 +13,7 @@
 #include "render/Context.h"
 #include "render/FontQuad.h"
 #include "render/FontQuadCanvas.h"
+#include "render/NamedResources.h"
 #include "render/TextAlignFlags.h"
 #include "runtime/TextTable.h"
 #include "runtime/Xaf.h"
@@ -33,7 +34,7 @@ GameClient::GameClient(XafNetwork& network, std::int32_t gameType, const UString
       messageContext(new Context),
       systemMessageViewer(new MessageViewer) {
   XAF_ASSERT(xaf != NULL && xaf->pResourceManager != NULL && xaf->pXafGraphics != NULL);
-  auto* font = static_cast<FontQuad*>(xaf->pResourceManager->find(true, u"fontTiny"));
+  auto* font = findFont(u"fontTiny");
   MessageViewer& viewer = *systemMessageViewer;
   viewer.font = font;
   viewer.lineSpacing = -static_cast<float>(font->fontHeight);

@@ -61,10 +61,6 @@ void ContextCutscene::switchMusic(SoundStream* newMusic) {
 
 UString ContextCutscene::textOf(std::int32_t key) { return UString(xaf->pLanguage->getText(key)); }
 
-SoundStream* ContextCutscene::findMusic(const UString& name) {
-  return static_cast<SoundStream*>(xaf->pResourceManager->find(true, name));
-}
-
 std::int32_t ContextCutscene::screenHalfWidth() {
   const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
   return (graphics ? graphics->screenWidth : 800) / 2;

@@ -71,8 +71,6 @@ class ContextCutscene : public ContextBlender {
   static void switchMusic(SoundStream* newMusic);
   // The text of a key in the current language.
   static UString textOf(std::int32_t key);
-  // The music stream registered under name; a missing one ends the program.
-  static SoundStream* findMusic(const UString& name);
 
   // The messenger of a number 1 to 3; null for any other.
   Messenger* getMessenger(std::int32_t number) const;

@@ -31,7 +31,7 @@ const CutsceneTable::Row backHomeRow(13, 0, &makeBackHome);
 }  // namespace
 
 CutsceneBackHome::CutsceneBackHome() {
-  music = findMusic(u"musicTheme");
+  music = findSoundStream(u"musicTheme");
   script = &backHomeScript;
   actorLayer->addChild(new Starfield(false));
 

@@ -81,7 +81,7 @@ const CutsceneBlackHole::Beam CutsceneBlackHole::BEAMS[5] = {
 };
 
 CutsceneBlackHole::CutsceneBlackHole() : beamVoice(findSound(u"yolkBeamSound")) {
-  music = findMusic(u"musicYolk");
+  music = findSoundStream(u"musicYolk");
   script = &blackHoleScript;
   actorLayer->addChild(new Starfield(false));
 

@@ -13,6 +13,7 @@
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
 #include "render/BlenderCamera.h"
+#include "render/NamedResources.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void CutsceneGrennoxReveal::cutMusic() {
   playSound(u"needleScratch");
 }
 
-void CutsceneGrennoxReveal::startYolkMusic() { switchMusic(findMusic(u"musicYolk")); }
+void CutsceneGrennoxReveal::startYolkMusic() { switchMusic(findSoundStream(u"musicYolk")); }
 
 void CutsceneGrennoxReveal::sendBoss() {
   bossChicken = new CutsceneBossChicken;

@@ -58,7 +58,7 @@ const CutsceneTable::Row homecomingRow(14, 1, &makeHomecoming);
 }  // namespace
 
 CutsceneHomecoming::CutsceneHomecoming() {
-  music = findMusic(u"musicTheme");
+  music = findSoundStream(u"musicTheme");
   script = &homecomingScript;
   actorLayer->addChild(new Starfield(false));
 

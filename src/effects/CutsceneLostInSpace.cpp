@@ -46,7 +46,7 @@ const CutsceneTable::Row lostInSpaceRow(2, 1, &makeLostInSpace);
 }  // namespace
 
 CutsceneLostInSpace::CutsceneLostInSpace() {
-  music = findMusic(u"musicTheme");
+  music = findSoundStream(u"musicTheme");
   script = &lostScript;
 
   // The straight way home, from the route's start to its end.

@@ -11,6 +11,7 @@
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
 #include "render/ExplosionBurst.h"
+#include "render/NamedResources.h"
 
 namespace {
 

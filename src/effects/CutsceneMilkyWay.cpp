@@ -4,6 +4,7 @@
 #include "effects/CutsceneTable.h"
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
+#include "render/NamedResources.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ const CutsceneTable::Row milkyWay(1, 0, &makeMilkyWay);
 }  // namespace
 
 CutsceneMilkyWay::CutsceneMilkyWay() {
-  music = findMusic(u"musicTheme");
+  music = findSoundStream(u"musicTheme");
   script = &milkyWayScript;
 }
 

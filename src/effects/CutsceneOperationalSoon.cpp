@@ -3,6 +3,7 @@
 #include "effects/CutsceneScript.h"
 #include "effects/CutsceneTable.h"
 #include "generated/TextKey.h"
+#include "render/NamedResources.h"
 
 namespace {
 
@@ -37,6 +38,6 @@ const CutsceneTable::Row operationalSoonRow(13, 1, &makeOperationalSoon);
 }  // namespace
 
 CutsceneOperationalSoon::CutsceneOperationalSoon() : CutsceneStationScene(LAYOUT) {
-  music = findMusic(u"musicYolk");
+  music = findSoundStream(u"musicYolk");
   script = &operationalSoonScript;
 }

@@ -6,6 +6,7 @@
 #include "core/ErrorManager.h"
 #include "effects/ContextCutscene.h"
 #include "frontend/WidgetHelpers.h"
+#include "render/NamedResources.h"
 #include "runtime/TextTable.h"
 
 namespace {

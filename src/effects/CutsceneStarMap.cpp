@@ -32,7 +32,7 @@ const CutsceneScript starMapScript(u"CutsceneStarMap", {
 
 ContextCutscene* makeStarMap(std::int32_t stackType) {
   const std::int32_t n = stackType - TYPE_OF_FIRST_LEG + CutsceneStarMap::FIRST_LEG;
-  return new CutsceneStarMap(n, ContextCutscene::findMusic(LEG_MUSIC[n - CutsceneStarMap::FIRST_LEG]));
+  return new CutsceneStarMap(n, findSoundStream(LEG_MUSIC[n - CutsceneStarMap::FIRST_LEG]));
 }
 const CutsceneTable::Row starMapRows[] = {
     {3, 0, &makeStarMap}, {4, 0, &makeStarMap}, {5, 0, &makeStarMap},  {6, 0, &makeStarMap},

@@ -7,7 +7,7 @@
 // at 16 s: a state timer (1 at 4 s, 2 at 14 s, 3 at 16 s) drives it. The music is the stack type's,
 // and plays on into the planet scene that follows.
 //
-//   new CutsceneStarMap(3, findMusic(u"musicTheme"));  // the leg from planet 3 to planet 4
+//   new CutsceneStarMap(3, findSoundStream(u"musicTheme"));  // the leg from planet 3 to planet 4
 
 #include <cstdint>
 

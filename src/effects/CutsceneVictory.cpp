@@ -17,6 +17,7 @@
 #include "player/GameObject.h"
 #include "render/ExplosionBurst.h"
 #include "render/InterpolatedValue.h"
+#include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
 
 namespace {
@@ -97,7 +98,7 @@ const Vector3f CutsceneVictory::COMMITTEE[5] = {
 };
 
 CutsceneVictory::CutsceneVictory() {
-  music = findMusic(u"musicTheme");
+  music = findSoundStream(u"musicTheme");
   script = &victoryScript;
   actorLayer->addChild(new Starfield(false));
 

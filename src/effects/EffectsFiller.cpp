@@ -29,7 +29,7 @@
 namespace {
 
 EffectsFiller effects;
-const GameEffects::Filler filler(&effects);
+const GameEffectsSeam::Filler filler(&effects);
 
 }  // namespace
 

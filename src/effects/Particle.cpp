@@ -7,6 +7,7 @@
 #include "core/LocalRandom.h"
 #include "core/MathUtils.h"
 #include "core/ResourceManager.h"
+#include "render/NamedResources.h"
 #include "render/Skin.h"
 
 Particle::Particle(const Vector3f& position, float distance, float angle, UColor colour, double rate)
@@ -16,7 +17,7 @@ Particle::Particle(const Vector3f& position, float distance, float angle, UColor
       spin(FULL_TURN * localRandomFraction()) {
   color = colour;
   bSkipVisibility = true;
-  setSkin(static_cast<Skin*>(coreServices().resourceManager->find(true, u"particle1:0")));
+  setSkin(findSkin(u"particle1:0"));
 }
 
 void Particle::tick(double time, double dt) {

@@ -12,7 +12,7 @@
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "enemy/AsteroidCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"

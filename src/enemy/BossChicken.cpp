@@ -17,7 +17,7 @@
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/BendableQuad.h"
 #include "render/ExplosionBurst.h"
 #include "render/FlareBurst.h"

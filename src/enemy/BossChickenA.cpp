@@ -2,7 +2,7 @@
 
 #include "core/ClientSideScope.h"
 #include "enemy/BossChickenCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(BossChickenA, BossChicken, 0xada3914d)

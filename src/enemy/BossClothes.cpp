@@ -11,7 +11,7 @@
 #include "enemy/Egg.h"
 #include "net/NetRole.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
 #include "render/Texture.h"

@@ -15,7 +15,7 @@
 #include "net/NetRole.h"
 #include "player/BulletPurpleBolt.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(BossMotherHen, Enemy, 0xbec34fe1)

@@ -14,7 +14,7 @@
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerRecord.h"
 #include "player/SessionRoot.h"
 #include "render/FlareBurst.h"

@@ -15,7 +15,7 @@
 #include "net/NetRole.h"
 #include "player/CollectibleAtom.h"
 #include "player/CollectibleGift.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/FlareBurst.h"
 #include "render/NamedResources.h"
 #include "render/Skin.h"

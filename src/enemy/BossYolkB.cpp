@@ -11,7 +11,7 @@
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(BossYolkB, Enemy, 0x1fd43738)

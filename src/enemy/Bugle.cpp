@@ -15,7 +15,7 @@
 #include "player/Bullet.h"
 #include "player/CollisionCircle.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/Flare.h"
 #include "render/FlareBurst.h"
 #include "render/NamedResources.h"

@@ -16,7 +16,7 @@
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
 #include "render/Texture.h"
@@ -26,7 +26,7 @@ XAF_REGISTER_REPLICATED_GAME_CLASS(Chicken, Enemy, 0x1fba92f5)
 namespace {
 
 // The body skin of a plain chicken by planet.
-constexpr std::array<std::int32_t, GameSession::PLANET_COUNT> PLANET_SKINS = {0,  0,  3,  6, 9, 12, 12,
+constexpr std::array<std::int32_t, GameControllerInterface::PLANET_COUNT> PLANET_SKINS = {0,  0,  3,  6, 9, 12, 12,
                                                                               15, 18, 21, 0, 0, 24};
 constexpr float BOB_HEIGHT = 4.0f;  // up and down once per wing beat
 constexpr float SQUASH = 32.0f;  // 1 / the largest change of width, at constant area
@@ -41,7 +41,7 @@ constexpr float EGG_SPEED_SPREAD_BY_PROGRESS = 200.0f;  // added to the spread a
 constexpr std::int32_t CRY_COUNT = 6;  // "chickPluck1" to 6, "chickDie1" to 6
 constexpr std::int32_t SMOKE_PUFFS = 4;  // of a death
 
-void checkPlanet(std::int32_t planet) { XAF_ASSERT(planet >= 0 && planet < GameSession::PLANET_COUNT); }
+void checkPlanet(std::int32_t planet) { XAF_ASSERT(planet >= 0 && planet < GameControllerInterface::PLANET_COUNT); }
 
 // Planets 0 and 1 count as the first; every later one adds one.
 std::int32_t planetStep(std::int32_t planet) { return std::max(planet - 1, 0); }

@@ -13,7 +13,7 @@
 #include "enemy/MotionLine.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(ChickenBalloon, Enemy, 0x538a925c)

@@ -11,7 +11,7 @@
 #include "core/TextFormat.h"
 #include "enemy/Asteroid.h"
 #include "enemy/CometCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/FlareBurst.h"
 #include "render/NamedResources.h"
 #include "render/Skin.h"

@@ -8,7 +8,7 @@
 #include "core/TextFormat.h"
 #include "enemy/EggCalls.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(Egg, Bullet, 0x00013333)

@@ -14,7 +14,7 @@
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
 

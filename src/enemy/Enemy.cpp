@@ -18,7 +18,7 @@
 #include "player/CollectibleFood.h"
 #include "player/CollectibleGift.h"
 #include "player/CollisionCircle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerRecord.h"
 #include "player/SessionRoot.h"
 #include "player/Weapon.h"
@@ -113,7 +113,7 @@ void Enemy::netPostReplicate() { addCirclesTo(GC->enemyCircles); }
 std::int32_t Enemy::takeDamage(GameObject* source, std::int32_t damage, std::int32_t damageBits, Vector3f where,
                                CollisionCircle* circle) {
   if (health <= 0) return 0;
-  GameSession* session = GC;
+  GameControllerInterface* session = GC;
   const SessionRoot* root = SessionRoot::current();
   XAF_ASSERT(root != NULL);
   const float d = scaleDamage(damage, circle ? circle->multiplier : 1.0f, damageBits, immuneMask, resistMask, weakMask,
@@ -193,7 +193,7 @@ std::int32_t Enemy::giftLimit(std::int32_t planet, bool bForkUnlocked) {
 
 void Enemy::server_makeCarried(int kind, std::int32_t players) {
   static constexpr std::int32_t RANDOM_FOOD[4] = {2, 3, 4, 5};
-  GameSession* session = GC;
+  GameControllerInterface* session = GC;
   NetRole* role = THEROLE;
   const Vector3f where = position;
   auto build = [&](Collectible* item, const std::function<void()>& construct) {

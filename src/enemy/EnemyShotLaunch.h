@@ -10,7 +10,7 @@
 
 #include "core/ErrorManager.h"
 #include "net/NetRole.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 
 template <typename Shot>
 Shot* launchEnemyShot(const std::function<void(Shot&)>& construct) {

@@ -13,7 +13,7 @@
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
 #include "player/BulletZigZag.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/FlareBurst.h"
 #include "render/NamedResources.h"
 #include "render/Texture.h"

@@ -10,7 +10,7 @@
 #include "core/ServerSideScope.h"
 #include "enemy/Asteroid.h"
 #include "enemy/PresentCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"

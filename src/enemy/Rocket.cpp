@@ -8,7 +8,7 @@
 #include "core/MathUtils.h"
 #include "enemy/Navigator.h"
 #include "enemy/RocketCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"

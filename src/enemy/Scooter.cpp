@@ -7,7 +7,7 @@
 #include "core/MathUtils.h"
 #include "enemy/Navigator.h"
 #include "enemy/ScooterCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
 #include "render/Texture.h"

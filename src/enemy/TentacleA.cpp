@@ -4,7 +4,7 @@
 #include "enemy/EnemyShotLaunch.h"
 #include "player/BulletThickLaser.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(TentacleA, UfoTentacle, 0x97fe0011)

@@ -3,7 +3,7 @@
 #include "core/ClientSideScope.h"
 #include "enemy/EnemyShotLaunch.h"
 #include "player/BulletBeamRed.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/Flare.h"
 #include "render/NamedResources.h"
 

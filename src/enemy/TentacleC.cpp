@@ -3,7 +3,7 @@
 #include "core/ClientSideScope.h"
 #include "enemy/Egg.h"
 #include "enemy/EnemyShotLaunch.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(TentacleC, UfoTentacle, 0x97fe0013)

@@ -11,6 +11,7 @@
 #include "generated/TextKey.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "render/TextAlignFlags.h"
 #include "render/TextLabel.h"
 #include "runtime/GameConfiguration.h"

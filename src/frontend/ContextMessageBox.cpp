@@ -10,6 +10,7 @@
 #include "generated/TextKey.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
+#include "render/NamedResources.h"
 #include "render/TextBlock.h"
 #include "render/TextLabel.h"
 #include "render/TextLine.h"

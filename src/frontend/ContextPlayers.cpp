@@ -10,6 +10,7 @@
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "render/TextAlignFlags.h"
 #include "render/TextLabel.h"
 #include "runtime/ProfileManager.h"

@@ -2,6 +2,7 @@
 
 #include "frontend/WidgetHelpers.h"
 #include "render/FontQuad.h"
+#include "render/NamedResources.h"
 #include "render/NinePatchFrame.h"
 #include "render/TextAlignFlags.h"
 
@@ -16,7 +17,7 @@ DialogFrame::DialogFrame(float x, float y, float z, float width, float height, b
     : title(title) {
   bOwnsSkin = true;
   const Vector3f at(x, y, z);
-  setPlacement(makeFrame(findFrameSkin(bAltSkin ? u"gui-game-button:2" : u"gui-game-button:0"), 25, 20, 20, 25, width,
+  setPlacement(makeFrame(findQuad(bAltSkin ? u"gui-game-button:2" : u"gui-game-button:0"), 25, 20, 20, 25, width,
                          height),
                &at, nullptr, nullptr);
 }

@@ -32,11 +32,3 @@ void GUItheme::setFrameTexture(ThemedWidget* widget, Texture* texture) {
   widget->frame3 = makeFrame(texture, 0, *widget);
   widget->frame2 = makeFrame(texture, 2, *widget);
 }
-
-Texture* GUItheme::findFrameTexture(const char16_t* name) {
-  ResourceManager* resources = coreServices().resourceManager;
-  XAF_ASSERT(resources != nullptr);
-  XafBase* found = resources->find(true, name);
-  XAF_ASSERT(found->getClass()->isKindOf(&Texture::staticClass()));
-  return static_cast<Texture*>(found);
-}

@@ -39,6 +39,4 @@ class GUItheme : public GuiThemeBase {
 
  protected:
   GUItheme() = default;
-  // The frame texture of a style by name; ends the program when it is not loaded.
-  static Texture* findFrameTexture(const char16_t* name);
 };

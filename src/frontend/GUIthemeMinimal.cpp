@@ -2,6 +2,7 @@
 
 #include "core/ErrorManager.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 
 namespace {
 
@@ -25,5 +26,5 @@ GUIthemeMinimal::GUIthemeMinimal(FontQuad* fontTiny) {
 void GUIthemeMinimal::setStyle(ThemedWidget* widget, std::int32_t style) {
   if (style == 0) return;
   if (style < 1 || style > LAST_STYLE) XAF_FATAL(u"Unhandled style");
-  setFrameTexture(widget, findFrameTexture(style == STYLE_INVISIBLE ? u"gui-invisible" : u"gui-minimal-generic"));
+  setFrameTexture(widget, findTexture(style == STYLE_INVISIBLE ? u"gui-invisible" : u"gui-minimal-generic"));
 }

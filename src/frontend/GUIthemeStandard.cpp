@@ -3,6 +3,7 @@
 #include "core/ErrorManager.h"
 #include "frontend/ThemedWidget.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 
 namespace {
 
@@ -49,6 +50,6 @@ void GUIthemeStandard::setStyle(ThemedWidget* widget, std::int32_t style) {
     widget->marginRight = 5;
     widget->marginBottom = 10;
   }
-  setFrameTexture(widget, findFrameTexture(STYLE_TEXTURES[style - 1]));
+  setFrameTexture(widget, findTexture(STYLE_TEXTURES[style - 1]));
   if (style == STYLE_THICK_FRAME) thirdMetric = 2;
 }

@@ -6,6 +6,7 @@
 #include "frontend/WidgetHelpers.h"
 #include "render/Context.h"
 #include "render/FontQuad.h"
+#include "render/NamedResources.h"
 #include "render/NinePatchFrame.h"
 #include "render/TextAlignFlags.h"
 #include "runtime/Xaf.h"
@@ -28,7 +29,7 @@ GameButton::GameButton(float x, float y, float z, float width, float expandedHei
   bHasInvXform = true;
   bOwnsSkin = true;
   const Vector3f at(isRightToLeft() ? -x : x, y + expandedHeight / 2.0f - BAR_HEIGHT / 2.0f, z);
-  setPlacement(makeFrame(findFrameSkin(bAltSkin ? u"gui-game-button:2" : u"gui-game-button:0"), 25, 20, 20, 25, width,
+  setPlacement(makeFrame(findQuad(bAltSkin ? u"gui-game-button:2" : u"gui-game-button:0"), 25, 20, 20, 25, width,
                          BAR_HEIGHT),
                &at, nullptr, nullptr);
 }

@@ -114,7 +114,7 @@ void Loader::fontRes(bool bCollectOnly, const UString& texName, const UString& p
   // The first font that finds its code page's table loads it; the others share it.
   const UString tableName = formatString(u"%s.codepointLUT", codePage);
   const UString tablePath = formatString(u"%sgfx/font/%s/%s.codepointLUT.bin", pathPrefix, codePage, codePage);
-  if (!xaf->pResourceManager->find(false, tableName) && files.exists(tablePath)) {
+  if (!isResourceRegistered(tableName) && files.exists(tablePath)) {
     auto* table = new SourceData(0, tablePath);
     if (bCollectOnly) {
       delete table;
@@ -133,7 +133,7 @@ void Loader::fontRes(bool bCollectOnly, const UString& texName, const UString& p
   }
   files.useWad(Global::getDataFilePath());
 
-  if (bCollectOnly || xaf->pResourceManager->find(false, formatString(u"%s1", texName))) return;
+  if (bCollectOnly || isResourceRegistered(formatString(u"%s1", texName))) return;
   if (codePage == u"1252") XAF_FATAL(formatString(u"Could not find any 8-bit glyphs for font '%s'", fontName));
   fontRes(false, texName, pathPrefix, fontName, u"1252");
 }

@@ -310,8 +310,7 @@ void LoaderManifest::applyConfiguration(Loader& loader) {
 }
 
 void LoaderManifest::startMenuMusic(Loader&) {
-  auto* music = dynamic_cast<SoundStream*>(xaf->pResourceManager->find(true, u"musicMenu"));
-  XAF_ASSERT(music != nullptr);
+  SoundStream* music = findSoundStream(u"musicMenu");
   if (xaf->pXafAudio) xaf->pXafAudio->setCurrentMusic(music);
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/WidgetHelpers.h"
 #include "render/Context.h"
 #include "render/FontQuad.h"
+#include "render/NamedResources.h"
 #include "render/NinePatchFrame.h"
 #include "render/TextAlignFlags.h"
 #include "runtime/Xaf.h"
@@ -50,7 +51,7 @@ MenuItem::MenuItem(float x, float y, float z, const UString& caption, const UStr
       font(fontForViewport()) {
   bHasInvXform = true;
   setPosition(isRightToLeft() ? -x : x, y, z);
-  setFrame(findFrameTexture(u"gui-game-editbox"), 25, 0, 0, 25);
+  setFrame(findTexture(u"gui-game-editbox"), 25, 0, 0, 25);
   setWidth(256);
 }
 

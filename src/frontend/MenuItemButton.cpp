@@ -6,6 +6,7 @@
 #include "generated/TextKey.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "runtime/TextTable.h"
 #include "runtime/TouchContact.h"
 #include "runtime/Xaf.h"
@@ -14,7 +15,7 @@
 MenuItemButton::MenuItemButton(float x, float y, float z, const UString& caption, const UString& hint)
     : MenuItem(x, y, z, caption, hint) {
   captionLocation = CAPTION_INSIDE;
-  setFrame(findFrameTexture(u"gui-game-button"), 25, 0, 0, 25);
+  setFrame(findTexture(u"gui-game-button"), 25, 0, 0, 25);
   setWidth(256);
 }
 

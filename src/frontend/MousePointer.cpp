@@ -4,6 +4,7 @@
 
 #include "core/ResourceManager.h"
 #include "render/ContextManager.h"
+#include "render/NamedResources.h"
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
@@ -16,8 +17,7 @@ const MousePointerSeam::Filler mousePointerSeam(&makeMousePointer);
 }  // namespace
 
 MousePointer::MousePointer() {
-  if (xaf && xaf->pResourceManager)
-    texture = dynamic_cast<Texture*>(xaf->pResourceManager->find(false, u"mousePointer"));
+  if (xaf && xaf->pResourceManager) texture = findOptionalTexture(u"mousePointer");
   if (texture && !texture->skins.empty()) setSkin(texture->skins[0].get());
 }
 

@@ -8,7 +8,7 @@
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
@@ -76,7 +76,7 @@ void OverlayPointer::tickContents(double time, double dt) {
 }
 
 void OverlayPointer::renderContents() {
-  if (GameSession* game = GameSessionAccess::find()) game->draw();
+  if (GameControllerInterface* game = GameControllerAccess::find()) game->draw();
   ContextOverlay::renderContents();
   if (global && global->contextManager && global->contextManager->pointerLayer)
     global->contextManager->pointerLayer->draw();

@@ -18,9 +18,7 @@ HudBar* makeBar(Texture* texture, std::int32_t backgroundSkin, std::int32_t fill
   return new PercentageBar(texture, backgroundSkin, fillSkin);
 }
 
-struct HudBarFiller {
-  HudBarFiller() { GameEffects::fillHudBar(&makeBar); }
-} const hudBarFiller;
+const HudBarSeam::Filler hudBarFiller(&makeBar);
 
 }  // namespace
 

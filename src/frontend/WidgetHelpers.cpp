@@ -5,7 +5,6 @@
 #include "render/Context.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
-#include "render/NamedResources.h"
 #include "render/NinePatchFrame.h"
 #include "render/Quad.h"
 #include "render/Renderable.h"
@@ -28,14 +27,10 @@ FontQuad& globalFont(FontQuad* Global::*font) {
 
 }  // namespace
 
-Texture* findFrameTexture(const UString& name) { return findTexture(name); }
-
 Quad* frameSkinOf(Texture* texture, std::int32_t n) {
   XAF_ASSERT(n >= 0 && static_cast<std::size_t>(n) < texture->skins.size());
   return asFrameSource(texture->skins[static_cast<std::size_t>(n)].get());
 }
-
-Quad* findFrameSkin(const UString& name) { return asFrameSource(findSkin(name)); }
 
 NinePatchFrame* makeFrame(Quad* source, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                           float width, float height) {
@@ -48,9 +43,6 @@ NinePatchFrame* makeFrame(Quad* source, std::int32_t left, std::int32_t top, std
 FontQuad& fontSmall() { return globalFont(&Global::fontSmall); }
 FontQuad& fontMedium() { return globalFont(&Global::fontMedium); }
 FontQuad& fontLarge() { return globalFont(&Global::fontLarge); }
-
-void playSound(const UString& name) { findSound(name)->play(); }
-void playSoundAtFrequency(const UString& name, float factor) { findSound(name)->playAtFrequency(factor); }
 
 bool isRightToLeft() { return xaf && xaf->pLanguage && xaf->pLanguage->rtl == 1; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the menu items and widgets share: the frame skins they cut from the front end's
-// textures, the fonts they read from the application globals, the sounds they play, colour
-// scaling and the centre navigation point of the elements that are reached at their middle.
+// textures, the fonts they read from the application globals, colour scaling and the centre
+// navigation point of the elements that are reached at their middle.
 
 #include <cstdint>
 
@@ -15,12 +15,8 @@ class Quad;
 class Renderable;
 class Texture;
 
-// The texture registered under name; a missing one ends the program.
-Texture* findFrameTexture(const UString& name);
 // Skin n of the texture as the quad a frame stretches.
 Quad* frameSkinOf(Texture* texture, std::int32_t n);
-// The skin registered under name ("gui-game-button:2") as the quad a frame stretches.
-Quad* findFrameSkin(const UString& name);
 // A frame over the source with the border widths (left, top, right, bottom) at the size.
 NinePatchFrame* makeFrame(Quad* source, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
                           float width, float height);
@@ -29,11 +25,6 @@ NinePatchFrame* makeFrame(Quad* source, std::int32_t left, std::int32_t top, std
 FontQuad& fontSmall();
 FontQuad& fontMedium();
 FontQuad& fontLarge();
-
-// Plays the sound registered under name once; a missing one ends the program.
-void playSound(const UString& name);
-// The same at a frequency factor.
-void playSoundAtFrequency(const UString& name, float factor);
 
 // Whether the current language reads right to left.
 bool isRightToLeft();

@@ -166,6 +166,6 @@ void releaseTextTable(Xaf& engine) {
   delete static_cast<Language*>(std::exchange(engine.pLanguage, nullptr));
 }
 
-const EngineBuildSteps::Filler textTableStep(EngineBuildSteps::TEXT_TABLE, {&buildTextTable, &releaseTextTable});
+const EngineBuildStepSeam::Filler textTableStep(EngineBuildSteps::TEXT_TABLE, {&buildTextTable, &releaseTextTable});
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "net/NetRole.h"
 #include "player/AddonCalls.h"
 #include "player/CollisionCircle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 #include "render/Texture.h"
 

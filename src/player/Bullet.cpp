@@ -2,7 +2,7 @@
 
 #include "core/ServerSideScope.h"
 #include "player/BulletCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(Bullet, GameObject, 0xa276be48)
 

@@ -9,7 +9,7 @@
 #include "net/NetRole.h"
 #include "player/EnemyShotCalls.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/ShotSoundEmitter.h"
 #include "render/NamedResources.h"
 #include "render/SegmentedQuad.h"
@@ -35,7 +35,7 @@ void BulletBeam::setLook(const char16_t* skinName, const char16_t* soundName, fl
   strip->setAnchor(4);
   setSkin(strip);
   bOwnsSkin = true;
-  beamSound = findSoundByName(soundName);
+  beamSound = findSound(soundName);
   startHalfWidth = halfWidth;
   scrollSpeed = scroll;
 }

@@ -12,7 +12,7 @@
 #include "player/BulletChainCalls.h"
 #include "player/ChainStrip.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "player/ShotSoundEmitter.h"
 #include "render/Context.h"
@@ -24,11 +24,6 @@
 #include "runtime/Xaf.h"
 
 namespace {
-
-// The sound registered under the name.
-Sound* findSound(const char16_t* name) {
-  return static_cast<Sound*>(coreServices().resourceManager->find(true, name));
-}
 
 // A flare child of the look: hidden until the tick places it.
 Renderable* makeFlare(const BulletChain::Look& look) {

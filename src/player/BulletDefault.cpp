@@ -3,7 +3,7 @@
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerShotCalls.h"
 #include "render/FlareBurst.h"
 #include "render/NamedResources.h"

@@ -1,7 +1,7 @@
 #include "player/BulletFork.h"
 
 #include "core/ServerSideScope.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerShotCalls.h"
 #include "render/NamedResources.h"
 

@@ -1,6 +1,6 @@
 #include "player/BulletGatling.h"
 
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/Flare.h"
 #include "render/NamedResources.h"
 

@@ -4,7 +4,7 @@
 #include "player/BulletLaserCalls.h"
 #include "player/CollisionCircle.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "render/Renderable.h"
 

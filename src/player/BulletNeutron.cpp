@@ -4,7 +4,7 @@
 #include "core/MathUtils.h"
 #include "core/ServerSideScope.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerShotCalls.h"
 #include "render/NamedResources.h"
 #include "render/Renderable.h"

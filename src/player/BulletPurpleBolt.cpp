@@ -3,7 +3,7 @@
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
 #include "player/EnemyShotCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(BulletPurpleBolt, Bullet, 0x64be7f11)

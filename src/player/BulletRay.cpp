@@ -5,7 +5,7 @@
 #include "core/ClientSideScope.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerShotCalls.h"
 #include "render/SpanQuad.h"
 

@@ -1,7 +1,7 @@
 #include "player/BulletThickLaser.h"
 
 #include "core/ClientSideScope.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/Flare.h"
 #include "render/NamedResources.h"
 

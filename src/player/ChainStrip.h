@@ -1,4 +1,5 @@
 #pragma once
+// Interface for a later folder: effects/BeamStrip implements it.
 // What a chain shot sees of its visible strip (the lightning bolt, the plasma beam), which the
 // effects folder builds and the effects seam makes. The shot appends it as a child, and on every
 // client-side frame hides it unless firing, shapes it, and places it at the muzzle along the aim.

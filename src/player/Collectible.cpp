@@ -11,7 +11,7 @@
 #include "core/ServerSideScope.h"
 #include "player/CollectibleCalls.h"
 #include "player/CollisionCircle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
 #include "player/Weapon.h"
@@ -62,10 +62,6 @@ PlayerRecord* Collectible::collectorOf(CollisionCircle* circle) {
   GameObject* ship = circle ? circle->owner.get() : nullptr;
   XAF_ASSERT(ship != NULL);
   return dynamic_cast<PlayerRecord*>(ship->getOwner());
-}
-
-Sound* Collectible::findPickupSound(const char16_t* name) {
-  return static_cast<Sound*>(coreServices().resourceManager->find(true, name));
 }
 
 bool Collectible::server_bounce(Vector3f& velocity) {

@@ -65,8 +65,6 @@ class Collectible : public GameObject {
   // --- other operations ---
   // The player whose ship the circle belongs to (the ship's owner, which it must have).
   static PlayerRecord* collectorOf(CollisionCircle* circle);
-  // A sound resource by name; a missing one is the registry's fatal error.
-  static Sound* findPickupSound(const char16_t* name);
 
   // --- fields ---
   WatchedPointerTo<PlayerRecord> reservedFor{this};  // empty: any ship may collect it

@@ -8,7 +8,7 @@
 #include "core/ServerSideScope.h"
 #include "net/NetRole.h"
 #include "player/CollectibleCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
 #include "player/Weapon.h"
@@ -60,7 +60,7 @@ void CollectibleAtom::onCollected(CollisionCircle* circle) {
     ship->installWeapon(weapon->weaponType, level);
     player->giveBonus(PlayerRecord::BONUS_FIREPOWER, level);
     if (level == MAX_POWER_LEVEL) player->giveBonus(PlayerRecord::BONUS_MAX_POWER, 0);
-    playPositionalSound(findPickupSound(u"powerupWeaponSound"), position, 0.0f, 0.0f);
+    playPositionalSound(findSound(u"powerupWeaponSound"), position, 0.0f, 0.0f);
   }
   Stats& stats = GC->waveStats;
   stats.powerupsCollected = Stats::wrappingAdd(stats.powerupsCollected, 1);

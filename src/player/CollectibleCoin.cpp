@@ -10,7 +10,7 @@
 #include "core/ServerSideScope.h"
 #include "net/NetRole.h"
 #include "player/CollectibleCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 #include "render/Texture.h"
 
@@ -65,7 +65,7 @@ void CollectibleCoin::netPostReplicate() {
 
 void CollectibleCoin::onCollected(CollisionCircle* circle) {
   Collectible::onCollected(circle);
-  playPositionalSound(findPickupSound(u"coinSound"), position, 0.0f, 0.3f);
+  playPositionalSound(findSound(u"coinSound"), position, 0.0f, 0.3f);
   Stats& stats = GC->waveStats;
   stats.coinsCollected = Stats::wrappingAdd(stats.coinsCollected, 1);
 }

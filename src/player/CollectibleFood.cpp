@@ -12,7 +12,7 @@
 #include "net/NetRole.h"
 #include "player/CollectibleCalls.h"
 #include "player/CollisionCircle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerRecord.h"
 #include "player/SessionRoot.h"
 #include "render/NamedResources.h"
@@ -86,7 +86,7 @@ void CollectibleFood::onCollected(CollisionCircle* circle) {
     static const char16_t* const big[] = {u"eat4", u"eat5"};
     const std::uint32_t r = localRandom();
     const char16_t* name = foodType <= 4 ? small[r % 3] : big[r % 2];
-    playPositionalSound(findPickupSound(name), circle->position, 0.0f, 0.1f);
+    playPositionalSound(findSound(name), circle->position, 0.0f, 0.1f);
   }
   Stats& stats = GC->waveStats;
   stats.foodCollected = Stats::wrappingAdd(stats.foodCollected, foodValue);

@@ -9,7 +9,7 @@
 #include "core/ServerSideScope.h"
 #include "net/NetRole.h"
 #include "player/CollectibleCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
 #include "player/Weapon.h"
@@ -85,7 +85,7 @@ void CollectibleGift::onCollected(CollisionCircle* circle) {
     }
     ship->installWeapon(weaponType, level);
     player->giveBonus(PlayerRecord::BONUS_WEAPON_SWITCH, weaponType);
-    playPositionalSound(findPickupSound(u"switchWeaponSound"), position, 0.0f, 0.0f);
+    playPositionalSound(findSound(u"switchWeaponSound"), position, 0.0f, 0.0f);
   }
   Stats& stats = GC->waveStats;
   stats.powerupsCollected = Stats::wrappingAdd(stats.powerupsCollected, 1);

@@ -12,6 +12,7 @@
 #include "player/CollisionCircleCalls.h"
 #include "player/GameObject.h"
 #include "render/FontQuad.h"
+#include "render/NamedResources.h"
 #include "render/Renderable.h"
 #include "render/Skin.h"
 #include "runtime/Xaf.h"
@@ -145,9 +146,7 @@ bool CollisionCircle::hitsWedge(const Vector3f& origin, float angle, float sprea
 // ---- debug drawing ----
 
 void CollisionCircle::drawDebug() {
-  ResourceManager* resources = coreServices().resourceManager;
-  XAF_ASSERT(resources != NULL);
-  auto* skin = static_cast<Skin*>(resources->find(true, u"debugCircle:0"));
+  auto* skin = findSkin(u"debugCircle:0");
   const GameObject* carrier = owner.get();
   UColor colour(0xff40ff00u);
   if (carrier && carrier->bInvulnerable) {
@@ -166,7 +165,7 @@ void CollisionCircle::drawDebug() {
   outline.setPlacement(skin, &position, nullptr, &scaling);
   outline.render();
   if (multiplier != 1.0f) {
-    auto* font = static_cast<FontQuad*>(resources->find(true, u"fontTiny"));
+    auto* font = findFont(u"fontTiny");
     font->drawTextAt(position.x, position.y, position.z, UColor(0xffffffffu), 4,
                      formatString(u"%.2lf", static_cast<double>(multiplier)));
   }

@@ -4,14 +4,8 @@
 // that fast objects are tested along the way they covered in one frame. Never drawn, except by its
 // debug outline.
 //
-// Made in the owner's construct body, on every machine in the same order:
-//
-//   auto* circle = new CollisionCircle;
-//   THEROLE->registerObject(circle, 0);
-//   circle->construct(this, Vector3f(0.0f, 4.0f, 0.0f), 12.0f);
-//   circle->rpcPostReplicate();
-//   circle->rpcPostConstruct();
-//   attachments.rpcAddChild(circle);
+// Made by the owner's GameObject::attachCircle in its construct body, on every machine in the same
+// order.
 //
 // The tests work in single precision with squared distances and change nothing but the outputs of
 // hitByBeam.

@@ -5,32 +5,17 @@
 
 namespace {
 
-GameEffects*& filled() {
-  static GameEffects* effects = nullptr;
-  return effects;
-}
-
 // An entry the filling object does not provide.
 [[noreturn]] void notProvided(const char16_t* entry) {
   ErrorManager::error(u"The game's effects do not provide %s.", entry);
 }
 
-GameEffects::HudBarMaker& hudBarMaker() {
-  static GameEffects::HudBarMaker maker = nullptr;
-  return maker;
-}
-
 }  // namespace
 
-GameEffects* GameEffects::install(GameEffects* effects) {
-  GameEffects* previous = filled();
-  filled() = effects;
-  return previous;
-}
-
 GameEffects& GameEffects::get(const char16_t* entry) {
-  if (!filled()) ErrorManager::error(u"Nothing provides the game's effects (%s).", entry);
-  return *filled();
+  GameEffects* effects = GameEffectsSeam::get();
+  if (!effects) ErrorManager::error(u"Nothing provides the game's effects (%s).", entry);
+  return *effects;
 }
 
 BonusNotice* GameEffects::makeBonusPopup(UColor, std::int32_t, bool, const UString&, const UString&) {
@@ -85,13 +70,8 @@ Renderable* GameEffects::makeFallingClothing(Skin&, const Vector3f&) { notProvid
 
 Renderable* GameEffects::makeStarfield(bool) { notProvided(u"makeStarfield"); }
 
-GameEffects::HudBarMaker GameEffects::fillHudBar(HudBarMaker maker) {
-  HudBarMaker previous = hudBarMaker();
-  hudBarMaker() = maker;
-  return previous;
-}
-
 HudBar* GameEffects::makeHudBar(Texture* texture, std::int32_t backgroundSkin, std::int32_t fillSkin) {
-  if (!hudBarMaker()) ErrorManager::error(u"Nothing provides the game's effects (%s).", u"makeHudBar");
-  return hudBarMaker()(texture, backgroundSkin, fillSkin);
+  HudBarMaker maker = HudBarSeam::get();
+  if (!maker) ErrorManager::error(u"Nothing provides the game's effects (%s).", u"makeHudBar");
+  return maker(texture, backgroundSkin, fillSkin);
 }

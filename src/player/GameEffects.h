@@ -1,18 +1,20 @@
 #pragma once
-// The seam through which game code (here and in the session) makes the objects of the front end
-// and the effects, which come later in the build order. The effects folder fills it with one
-// object at program start-up (EffectsFiller); tests install recording doubles. Using an entry
-// while nothing fills the seam, or one that the filling object does not provide, ends the program
-// with a message that names the entry.
+// Interface for a later folder: effects/EffectsFiller implements it.
+// The object through which game code (here and in the session) makes the objects of the front end
+// and the effects, which come later in the build order. The effects folder fills GameEffectsSeam
+// with one at program start-up (EffectsFiller); tests fill it with recording doubles. Using an
+// entry while nothing fills the seam, or one that the filling object does not provide, ends the
+// program with a message that names the entry.
 //
 //   // in the later folder's source file
-//   namespace { EffectsFiller effects; const GameEffects::Filler filler(&effects); }
+//   namespace { EffectsFiller effects; const GameEffectsSeam::Filler filler(&effects); }
 
 #include <cstdint>
 
 #include "core/UColor.h"
 #include "core/UString.h"
 #include "core/Vector3f.h"
+#include "runtime/Seam.h"
 
 class BonusNotice;
 class ChainStrip;
@@ -105,21 +107,17 @@ class GameEffects {
   // program ("Unknown overlay stack").
   virtual void appendScenes(std::int32_t stackType, XafBase& list);
 
-  // Fills the seam at program start-up.
-  class Filler {
-   public:
-    explicit Filler(GameEffects* effects) { install(effects); }
-  };
-  // Replaces what fills the seam and returns what filled it (a test puts that back).
-  static GameEffects* install(GameEffects* effects);
-  // What fills the seam; ends the program naming the entry when nothing does.
+  // What fills GameEffectsSeam; ends the program naming the entry when nothing does.
   static GameEffects& get(const char16_t* entry);
 
-  // --- the HUD's bars: filled by the front end's progress bar, apart from the object above ---
+  // --- the HUD's bars: HudBarSeam, filled by the front end's progress bar ---
   using HudBarMaker = HudBar* (*)(Texture* texture, std::int32_t backgroundSkin, std::int32_t fillSkin);
-  // Replaces the maker and returns the previous one.
-  static HudBarMaker fillHudBar(HudBarMaker maker);
   // A bar of the texture's background skin (none below 0) and fill skin, empty; ends the program
   // naming the entry when nothing makes bars.
   static HudBar* makeHudBar(Texture* texture, std::int32_t backgroundSkin, std::int32_t fillSkin);
 };
+
+// The object that makes the effects.
+using GameEffectsSeam = Seam<struct GameEffectsSeamTag, GameEffects*>;
+// The maker of the HUD's bars.
+using HudBarSeam = Seam<struct HudBarSeamTag, GameEffects::HudBarMaker>;

@@ -11,7 +11,7 @@
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObjectCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerRecord.h"
 #include "render/Global.h"
 #include "runtime/GameConfiguration.h"

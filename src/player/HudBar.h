@@ -1,4 +1,5 @@
 #pragma once
+// Interface for a later folder: frontend/PercentageBar implements it.
 // A bar that shows a fraction (0 to 1) on the HUD: the heat and progress bars. The front end's
 // progress bar is one; the HUD makes them through GameEffects::makeHudBar.
 

@@ -1,4 +1,5 @@
 #pragma once
+// Interface for a later folder: effects/Exhaust implements it.
 // What the super missile sees of its exhaust trail, which the effects folder builds and the
 // effects seam makes. The missile sets the width once and calls resetParticles when it is set up,
 // then sets the position, direction and speed every frame.

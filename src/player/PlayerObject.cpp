@@ -17,7 +17,7 @@
 #include "player/Bullet.h"
 #include "player/CollisionCircle.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObjectCalls.h"
 #include "player/PlayerRecord.h"
@@ -47,10 +47,6 @@ namespace {
 float interpolatorSpeed() {
   const NetRole* role = THEROLE;
   return role && role->netTickInterval > 0.0 ? static_cast<float>(1.0 / role->netTickInterval) : 0.0f;
-}
-
-Sound* findSound(const char16_t* name) {
-  return static_cast<Sound*>(coreServices().resourceManager->find(true, name));
 }
 
 }  // namespace
@@ -84,7 +80,7 @@ void PlayerObject::tick(double time, double dt) {
   XafBase::tick(time, dt);
   if (ServerSideScope side; side.runs()) tickServer();
   // A client whose world came without a controller (a server's fault) cannot place the ship.
-  if (ClientSideScope side; side.runs() && GameSessionAccess::find()) tickClient(time, dt);
+  if (ClientSideScope side; side.runs() && GameControllerAccess::find()) tickClient(time, dt);
   shipSprite.setPostXform(xform);
   recoilFraction = std::max(0.0f, recoilFraction - recoilDecayRate * static_cast<float>(dt));
   heat = std::min(1.0f, heat + heatRecovery * static_cast<float>(dt));
@@ -112,7 +108,7 @@ void PlayerObject::tickServer() {
   XAF_ASSERT(primary->bPrimary);
   if (state == STATE_ALIVE && !isShielded()) checkCollisions();
   // A player who is out plays along by pressing fire while a wave runs.
-  if (state == STATE_OUT && GC->state == GameSession::STATE_WAVE_RUNNING && player->controls.bFirePressed)
+  if (state == STATE_OUT && GC->state == GameControllerInterface::STATE_WAVE_RUNNING && player->controls.bFirePressed)
     rpcSetState(STATE_APPEAR, 0.0);
 }
 
@@ -168,7 +164,7 @@ void PlayerObject::tickEngine(double time, double dt) {
 }
 
 void PlayerObject::clampToPlayArea() {
-  const GameSession::PlayArea& area = GC->playArea;
+  const GameControllerInterface::PlayArea& area = GC->playArea;
   netPosition.x = std::min(std::max(netPosition.x, area.left), area.right);
   netPosition.y = std::min(std::max(netPosition.y, area.bottom), area.top);
 }
@@ -342,11 +338,13 @@ void PlayerObject::local_onStateChange() {
       break;
     }
     case STATE_OUT: {
-      GameSession* session = GC;
-      if (session->state != GameSession::STATE_WAVE_RUNNING) break;
+      GameControllerInterface* session = GC;
+      if (session->state != GameControllerInterface::STATE_WAVE_RUNNING) break;
       const std::int32_t hostID = getPlayer()->hostID;
-      session->setPlayerMessage(hostID, GameSession::MESSENGER_HINT, TIPZOMBIE1, OUT_MESSAGE_TIME, UString());
-      session->setPlayerMessage(hostID, GameSession::MESSENGER_HINT2, TIPZOMBIE2, OUT_MESSAGE_TIME, UString());
+      session->setPlayerMessage(hostID, GameControllerInterface::MESSENGER_HINT, TIPZOMBIE1, OUT_MESSAGE_TIME,
+                                UString());
+      session->setPlayerMessage(hostID, GameControllerInterface::MESSENGER_HINT2, TIPZOMBIE2, OUT_MESSAGE_TIME,
+                                UString());
       break;
     }
     default: break;
@@ -485,7 +483,7 @@ void PlayerObject::local_setOverheated(bool flag) {
   bOverheated = flag;
   if (!flag) return;
   if (ClientSideScope side; side.runs()) {
-    auto* font = static_cast<FontQuad*>(coreServices().resourceManager->find(true, u"fontSmallOutline"));
+    auto* font = findFont(u"fontSmallOutline");
     XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
     GC->effectLayer->addChild(new MovingTextLabel(font, position + Vector3f(0.0f, 20.0f, 0.0f),
                                                   xaf->pLanguage->getText(OVERHEAT), UColor(0xffff8000u),

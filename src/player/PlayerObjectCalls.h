@@ -5,7 +5,7 @@
 
 #include "net/RemoteCall.h"
 #include "player/GameObjectCalls.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
@@ -15,7 +15,7 @@ inline bool hasPlayer(const PlayerObject& ship) { return dynamic_cast<PlayerReco
 // Whether the ship is not built yet (a second construct would register a second weapon and circle
 // and shift every later UID) and there is a session to build it in.
 inline bool isUnconstructedShip(const PlayerObject& ship) {
-  return !ship.weapon.get() && !ship.addons.get() && GameSessionAccess::find();
+  return !ship.weapon.get() && !ship.addons.get() && GameControllerAccess::find();
 }
 
 // owner (from a peer a player record).

@@ -1,4 +1,5 @@
 #pragma once
+// Interface for a later folder: session/PlayerInfo implements it.
 // One player's record in a session, as the game objects see it: who the player is, the ship, the
 // counters, and the controls the server last received. The session's PlayerInfo derives from it
 // and keeps every copy equal through its remote calls; game code here only reads the fields and

@@ -1,4 +1,5 @@
 #pragma once
+// Interface for a later folder: session/MyRootObject implements it.
 // The session's root object (UID 1 of every role) as the game objects see it: the player list,
 // the game controller, and the player look-ups they use. The session's MyRootObject derives from
 // it.
@@ -8,7 +9,7 @@
 #include "core/UString.h"
 #include "net/RootObject.h"
 
-class GameSession;
+class GameControllerInterface;
 class PlayerRecord;
 class ProfileManager;
 
@@ -23,7 +24,7 @@ class SessionRoot : public RootObject {
   // The container whose children are the player records, in joining order.
   virtual XafBase* getPlayerList() const = 0;
   // The game controller; null until it is built.
-  virtual GameSession* getGameSession() const = 0;
+  virtual GameControllerInterface* getGameController() const = 0;
   // The children linked into the player list, deleted or inactive ones too.
   virtual std::int32_t countPlayers() const = 0;
   // A random player record drawn with the machine's own generator, for decisions taken on one

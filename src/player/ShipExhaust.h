@@ -1,4 +1,5 @@
 #pragma once
+// Interface for a later folder: effects/ExhaustSpaceship implements it.
 // What a ship sees of the glow and trail behind its engine, which the effects folder builds and
 // the effects seam makes. The owner sets position, rotation (the exhaust points along its roll
 // + π) and the steering fields below every frame before ticking it; at thrust 1 they are the

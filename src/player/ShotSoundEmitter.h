@@ -1,4 +1,5 @@
 #pragma once
+// Interface for a later folder: effects/SoundEmitter implements it.
 // What a continuous shot sees of its one sound voice, which the effects folder builds and the
 // effects seam makes: a new sound starts while the previous voice slides to silence, a stop fades
 // out, and the voice pans after the shot. The shot owns it as a member (not a child) and reads the

@@ -7,7 +7,7 @@
 #include "net/NetRole.h"
 #include "player/AddonCalls.h"
 #include "player/CollisionCircle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/BendableQuad.h"
 #include "render/NamedResources.h"
 #include "render/Quad.h"

@@ -5,7 +5,7 @@
 #include "player/Bullet.h"
 #include "player/GameEffects.h"
 #include "player/GameObject.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
 #include "render/Renderable.h"
@@ -27,5 +27,5 @@ void SuperExplosion::explode(GameObject& source, const Vector3f& position, bool 
                                          position.z, 50.0f, 500.0f, 0.0f, FULL_TURN, 4.0f, 10.0f,
                                          UColor(0xffffffffu), 1.0 / 1.5, 1.0 / 1.0));
   GC->shakeScreen(SHAKE_AMPLITUDE, SHAKE_TIME);
-  source.playPositionalSound(findSoundByName(u"explosionMissile"), position, 0.0f, 0.25f);
+  source.playPositionalSound(findSound(u"explosionMissile"), position, 0.0f, 0.25f);
 }

@@ -4,7 +4,7 @@
 #include "core/ServerSideScope.h"
 #include "player/Bullet.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/SuperExplosion.h"
 #include "player/SuperWeaponCalls.h"
 #include "render/NamedResources.h"
@@ -34,7 +34,7 @@ void SuperMine::local_construct(XafBase* newOwner, const Vector3f& newPosition) 
   if (ClientSideScope side; side.runs()) {
     // The flare is the mine's child: drawn with it, gone with it.
     if (Bullet::isDetailHigh()) addChild(GameEffects::get(u"makeBigFlare").makeBigFlare(newPosition, FLARE_RATE));
-    playPositionalSound(findSoundByName(u"superMine"), newPosition, 0.0f, 0.0f);
+    playPositionalSound(findSound(u"superMine"), newPosition, 0.0f, 0.0f);
   }
 }
 

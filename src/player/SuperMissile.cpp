@@ -7,7 +7,7 @@
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
 #include "player/GameEffects.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/MissileExhaust.h"
 #include "player/SuperExplosion.h"
 #include "player/SuperWeaponCalls.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "net/RemoteCall.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerRecord.h"
 #include "player/SuperMine.h"
 #include "player/SuperMissile.h"
@@ -15,7 +15,7 @@
 // Whether a peer's fire may run: the charge goes to the controller's shot layer and belongs to a
 // player.
 inline bool firesForAPlayer(const SuperWeapon& weapon) {
-  return GameSessionAccess::find() && weapon.findPlayer() != nullptr;
+  return GameControllerAccess::find() && weapon.findPlayer() != nullptr;
 }
 
 // position.

@@ -2,7 +2,7 @@
 
 #include "core/ErrorManager.h"
 #include "net/NetRole.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/SessionRoot.h"
 #include "player/SuperMine.h"
 #include "player/SuperMissile.h"
@@ -35,5 +35,5 @@ void SuperWeaponDefault::local_fire(const Vector3f& position) {
   missile->rpcPostReplicate();
   missile->rpcPostConstruct();
   GC->playerShotLayer->rpcAddChild(missile);
-  playPositionalSound(findSoundByName(u"missileLaunch"), position, 0.0f, 0.25f);
+  playPositionalSound(findSound(u"missileLaunch"), position, 0.0f, 0.25f);
 }

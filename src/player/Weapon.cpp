@@ -11,6 +11,7 @@
 #include "player/PlayerRecord.h"
 #include "player/SessionRoot.h"
 #include "player/WeaponCalls.h"
+#include "render/NamedResources.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
 
@@ -141,6 +142,6 @@ void Weapon::releaseShot(XafBase* shot, XafBase* layer) {
 
 void Weapon::playFireSound(const char16_t* name, const Vector3f& position, float pitch) {
   if (ClientSideScope side; !side.runs()) return;
-  auto* sound = static_cast<Sound*>(coreServices().resourceManager->find(true, name));
+  Sound* sound = findSound(name);
   playPositionalSound(sound, position, pitch, pitch);
 }

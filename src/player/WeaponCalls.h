@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "net/RemoteCall.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerRecord.h"
 #include "player/Weapon.h"
 
@@ -13,7 +13,7 @@
 // owner's ship.
 inline bool firesForAShip(const Weapon& weapon) {
   auto* player = dynamic_cast<PlayerRecord*>(weapon.owner.get());
-  return GameSessionAccess::find() && player && player->ship.get();
+  return GameControllerAccess::find() && player && player->ship.get();
 }
 
 // position. z never travels: once the call is queued every machine fires at z 0, and the sender

@@ -8,7 +8,7 @@
 #include "net/NetRole.h"
 #include "player/BulletDefault.h"
 #include "player/BulletDefaultB.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "runtime/Sound.h"
 

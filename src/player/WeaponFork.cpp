@@ -11,7 +11,7 @@
 #include "player/BulletFork.h"
 #include "player/BulletForkB.h"
 #include "player/FireCycle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "runtime/Sound.h"
 

@@ -10,7 +10,7 @@
 #include "player/BulletGatlingA.h"
 #include "player/BulletGatlingB.h"
 #include "player/FireCycle.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "render/Flare.h"
 #include "runtime/Sound.h"

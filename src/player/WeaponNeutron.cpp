@@ -9,7 +9,7 @@
 #include "player/BulletNeutron.h"
 #include "player/BulletNeutronA.h"
 #include "player/BulletNeutronB.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "runtime/Sound.h"
 

@@ -132,6 +132,6 @@ void releaseConsole(Xaf& engine) {
   delete std::exchange(engine.pConsole, nullptr);
 }
 
-const EngineBuildSteps::Filler consoleStep(EngineBuildSteps::CONSOLE, {&buildConsole, &releaseConsole});
+const EngineBuildStepSeam::Filler consoleStep(EngineBuildSteps::CONSOLE, {&buildConsole, &releaseConsole});
 
 }  // namespace

@@ -132,6 +132,6 @@ void buildDebugFont(Xaf& engine) { engine.pDebugFont = new FontGDI(12, Vector3f(
 
 void releaseDebugFont(Xaf& engine) { delete std::exchange(engine.pDebugFont, nullptr); }
 
-const EngineBuildSteps::Filler debugFontStep(EngineBuildSteps::DEBUG_FONT, {&buildDebugFont, &releaseDebugFont});
+const EngineBuildStepSeam::Filler debugFontStep(EngineBuildSteps::DEBUG_FONT, {&buildDebugFont, &releaseDebugFont});
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "render/FontCache.h"
 #include "render/FontCacheEntry.h"
 #include "render/FontGDI.h"
+#include "render/NamedResources.h"
 #include "render/Quad.h"
 #include "render/Renderable.h"
 #include "render/Skin.h"
@@ -129,9 +130,7 @@ std::vector<std::uint16_t> FontQuad::codePointTable(bool bIdentityTable) {
     return std::vector<std::uint16_t>(builtIn->begin(), builtIn->end());
   if (codePage == u"Korean" || codePage == u"Japanese") {
     const UString resourceName = formatString(u"%s.codepointLUT", codePage);
-    XafBase* resource = xaf->pResourceManager->find(true, resourceName);
-    auto* data = dynamic_cast<SourceData*>(resource);
-    if (!data) XAF_FATAL(formatString(u"The code-point table '%s' is not a data block.", resourceName));
+    SourceData* data = findDataBlock(resourceName);
     data->load();
     // The table is an asset: a damaged one ends the program by its name, never with a read past
     // its end.
@@ -171,7 +170,7 @@ void FontQuad::addAllSourceTextures(const UString& pageName) {
   name = pageName;
   const auto addPages = [this](const char16_t* format, std::uint16_t firstSymbol) {
     for (int n = 1;; ++n) {
-      auto* page = dynamic_cast<Texture*>(xaf->pResourceManager->find(false, formatString(format, name, n)));
+      Texture* page = findOptionalTexture(formatString(format, name, n));
       if (!page) break;
       addSourceTexture(page, n == 1 ? firstSymbol : CONTINUE);
     }

@@ -3,33 +3,65 @@
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/ResourceManager.h"
+#include "core/SourceData.h"
+#include "core/TextUtils.h"
 #include "render/FontQuad.h"
 #include "render/Quad.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
 #include "runtime/Sound.h"
+#include "runtime/SoundStream.h"
 
 namespace {
 
-// The resource of that name, which must be of the given kind.
-XafBase* findOfKind(const UString& name, const RuntimeClass& kind) {
-  ResourceManager* resources = coreServices().resourceManager;
-  XAF_ASSERT(resources != nullptr);
-  XafBase* found = resources->find(true, name);
-  XAF_ASSERT(found->getClass()->isKindOf(&kind));
-  return found;
+ResourceManager& resources() {
+  ResourceManager* registry = coreServices().resourceManager;
+  XAF_ASSERT(registry != nullptr);
+  return *registry;
+}
+
+// What a resource is, in the words of the messages.
+UString kindOf(const XafBase& resource) {
+  if (dynamic_cast<const Quad*>(&resource)) return u"quad";
+  if (dynamic_cast<const Skin*>(&resource)) return u"skin";
+  if (dynamic_cast<const Texture*>(&resource)) return u"texture";
+  if (dynamic_cast<const FontQuad*>(&resource)) return u"font";
+  if (dynamic_cast<const Sound*>(&resource)) return u"sound";
+  if (dynamic_cast<const SoundStream*>(&resource)) return u"sound stream";
+  if (dynamic_cast<const SourceData*>(&resource)) return u"data block";
+  return resource.getClass()->getName();
+}
+
+// The resource of that name as a T (a kind called kindName); null for a missing name unless bFatal.
+template <class T>
+T* findOfKind(const UString& name, const char16_t* kindName, bool bFatal) {
+  XafBase* found = resources().find(bFatal, name);
+  if (!found) return nullptr;
+  auto* resource = dynamic_cast<T*>(found);
+  if (!resource) XAF_FATAL(formatString(u"Resource '%s' is a %s, not a %s.", name, kindOf(*found), kindName));
+  return resource;
 }
 
 }  // namespace
 
-Skin* findSkin(const UString& name) { return static_cast<Skin*>(findOfKind(name, Skin::staticClass())); }
+Skin* findSkin(const UString& name) { return findOfKind<Skin>(name, u"skin", true); }
 
-Texture* findTexture(const UString& name) { return static_cast<Texture*>(findOfKind(name, Texture::staticClass())); }
+Texture* findTexture(const UString& name) { return findOfKind<Texture>(name, u"texture", true); }
 
-Quad* findQuad(const UString& name) { return static_cast<Quad*>(findOfKind(name, Quad::staticClass())); }
+Quad* findQuad(const UString& name) { return findOfKind<Quad>(name, u"quad", true); }
 
-Sound* findSoundByName(const UString& name) { return static_cast<Sound*>(findOfKind(name, Sound::staticClass())); }
+Sound* findSound(const UString& name) { return findOfKind<Sound>(name, u"sound", true); }
 
-FontQuad* findFont(const UString& name) { return static_cast<FontQuad*>(findOfKind(name, FontQuad::staticClass())); }
+SoundStream* findSoundStream(const UString& name) { return findOfKind<SoundStream>(name, u"sound stream", true); }
 
-Sound* findSound(const UString& name) { return static_cast<Sound*>(findOfKind(name, Sound::staticClass())); }
+FontQuad* findFont(const UString& name) { return findOfKind<FontQuad>(name, u"font", true); }
+
+SourceData* findDataBlock(const UString& name) { return findOfKind<SourceData>(name, u"data block", true); }
+
+Texture* findOptionalTexture(const UString& name) { return findOfKind<Texture>(name, u"texture", false); }
+
+bool isResourceRegistered(const UString& name) { return resources().find(false, name) != nullptr; }
+
+void playSound(const UString& name) { findSound(name)->play(); }
+
+void playSoundAtFrequency(const UString& name, float factor) { findSound(name)->playAtFrequency(factor); }

@@ -2,17 +2,16 @@
 // The game's screens by name, for code that must make a screen of a later folder: the application
 // globals make the loading screen, the title screens, the main menu, the crash report and the two
 // persistent backgrounds here, and the front end and the career screens push the career, upload
-// and network screens the same way. The folder that builds a screen registers its factory under
-// the screen's name with a file-scope Filler:
+// and network screens the same way. The registry is a seam keyed by the screen's name: the folder
+// that builds a screen fills its name with a file-scope Filler:
 //
 //   namespace {
 //   Context* makeLogoSplash() { return new LogoSplashContext; }
 //   const ScreenRegistry::Filler logoSplash(ScreenRegistry::LOGO_SPLASH, &makeLogoSplash);
 //   }  // namespace
 //
-// Every name has its filler in the program: asking for a name that nothing has registered is a
+// Every name has its filler in the program: creating a screen of a name that nothing fills is a
 // fatal error that names the screen.
-// Like the seams, the registry is fixed program data, filled before main.
 
 #include <cstdint>
 
@@ -21,7 +20,7 @@
 
 class Context;
 
-class ScreenRegistry {
+class ScreenRegistry : public Seam<struct ScreenRegistryTag, Context* (*)(), UString> {
  public:
   using Factory = Context* (*)();
 
@@ -42,17 +41,6 @@ class ScreenRegistry {
   // The net manager takes the game's arguments: it is made through NetManagerScreenSeam.
   static constexpr const char16_t* NET_MANAGER = u"ContextNetManager";
 
-  // Registers a factory at program start-up; one filler per name in the program.
-  class Filler {
-   public:
-    Filler(const char16_t* name, Factory factory) { fill(name, factory); }
-  };
-
-  // Replaces the factory of a name and returns the one it had (null for none); a null factory
-  // removes the name. A test puts back what it replaced.
-  static Factory fill(const UString& name, Factory factory);
-  // The factory registered under a name; null for none.
-  static Factory get(const UString& name);
   // A new screen of that name, from its factory; a fatal error "No screen is registered under the
   // name '<name>'." when it has none. The caller owns it until it is pushed.
   static Context* create(const UString& name);

@@ -1,20 +1,24 @@
 #pragma once
 // The engine's build steps that later parts of the engine fill: the debug font, the console and the
 // text table. The engine keeps each step's place in its build table (and its number in the shut-down)
-// whether or not anything fills it; a folder after this one fills a step from one of its own source
-// files with a file-scope Filler, so the engine never includes that folder.
+// whether or not anything fills it; a folder after this one fills a step's slot of the seam from
+// one of its own source files, so the engine never includes that folder. A slot that nothing fills
+// builds and releases nothing.
 //
 //   // in the later folder's source file
 //   namespace {
 //   void buildDebugFont(Xaf& engine) { ... create the service, keep it where its users find it ... }
 //   void releaseDebugFont(Xaf& engine) { ... delete it ... }
-//   const EngineBuildSteps::Filler debugFontStep(EngineBuildSteps::DEBUG_FONT, {&buildDebugFont, &releaseDebugFont});
+//   const EngineBuildStepSeam::Filler debugFontStep(EngineBuildSteps::DEBUG_FONT,
+//                                                   {&buildDebugFont, &releaseDebugFont});
 //   }  // namespace
 //
 // The build function runs in the engine's constructor, after every step above it (the services
 // before it exist and are reachable through xaf); the release function runs in the destructor at
 // the step's numbered line, before the services above it go. A start-up that fails part-way undoes
 // every step, so a release function also runs when its build did not: it must then do nothing.
+
+#include "runtime/Seam.h"
 
 class Xaf;
 
@@ -29,15 +33,7 @@ class EngineBuildSteps {
     Function build = nullptr;
     Function release = nullptr;
   };
-
-  // Fills a slot at program start-up; each slot has one filler in the program.
-  class Filler {
-   public:
-    Filler(Slot slot, Step step) { fill(slot, step); }
-  };
-
-  // Replaces what fills a slot and returns what filled it (a test puts that back).
-  static Step fill(Slot slot, Step step);
-  // What fills a slot; empty when nothing does.
-  static Step get(Slot slot);
 };
+
+// The steps by their slots.
+using EngineBuildStepSeam = Seam<struct EngineBuildStepSeamTag, EngineBuildSteps::Step, EngineBuildSteps::Slot>;

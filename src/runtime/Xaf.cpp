@@ -179,12 +179,12 @@ void Xaf::publishServices() {
 
 template <EngineBuildSteps::Slot slot>
 void Xaf::buildFilledStep() {
-  if (EngineBuildSteps::Function build = EngineBuildSteps::get(slot).build) build(*this);
+  if (EngineBuildSteps::Function build = EngineBuildStepSeam::get(slot).build) build(*this);
 }
 
 template <EngineBuildSteps::Slot slot>
 void Xaf::releaseFilledStep() {
-  if (EngineBuildSteps::Function release = EngineBuildSteps::get(slot).release) release(*this);
+  if (EngineBuildSteps::Function release = EngineBuildStepSeam::get(slot).release) release(*this);
 }
 
 void Xaf::createLogger() {

@@ -25,6 +25,7 @@
 #include "render/ContextBlender.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/SoundStream.h"
 #include "runtime/TextTable.h"
@@ -315,10 +316,8 @@ void GameController::renderContents() {
 }
 
 void GameController::drawStatisticsPanel() {
-  ResourceManager* resources = coreServices().resourceManager;
-  XAF_ASSERT(resources != NULL);
-  auto* timeFont = static_cast<FontQuad*>(resources->find(true, u"fontSmall"));
-  auto* rowFont = static_cast<FontQuad*>(resources->find(true, u"fontTiny"));
+  auto* timeFont = findFont(u"fontSmall");
+  auto* rowFont = findFont(u"fontTiny");
   const UColor white(0xffffffffu);
   const std::int32_t left = 2;
   const Stats* records[] = {&waveStats, &planetStats, &gameStats};
@@ -415,9 +414,7 @@ SoundStream* GameController::musicEnum2SoundStream(std::int32_t musicNumber) {
   if (!PeerValues::isMusic(musicNumber)) XAF_FATAL(u"Should not be here.");
   const char16_t* name = STREAMS[musicNumber];
   if (!name) return nullptr;
-  ResourceManager* resources = coreServices().resourceManager;
-  XAF_ASSERT(resources != NULL);
-  return static_cast<SoundStream*>(resources->find(true, name));
+  return findSoundStream(name);
 }
 
 void GameController::setMusic(std::int32_t newMusic) {

@@ -14,7 +14,7 @@
 #include "core/ErrorManager.h"
 #include "enemy/GroupFirstN.h"
 #include "net/NetRole.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 
 class Chicken;
 class Enemy;
@@ -28,11 +28,11 @@ class Packet;
 class SoundStream;
 class StarfieldContext;
 
-class GameController : public GameSession {
+class GameController : public GameControllerInterface {
   XAF_DECLARE_CLASS(GameController)
 
  public:
-  // The states of a game (GameSession::STATE_WAVE_RUNNING is 7). Each has its entry actions in
+  // The states of a game (GameControllerInterface::STATE_WAVE_RUNNING is 7). Each has its entry actions in
   // local_onStateChange; a state outside 1 to 18 has none.
   enum GameControllerState : std::int32_t {
     STATE_NEW_GAME = 1,          // the opening story
@@ -75,7 +75,7 @@ class GameController : public GameSession {
   // Whether the construct has built the children, which every command but construct needs.
   bool isConstructed() const;
 
-  // --- the commands: senders (GameSession) and bodies ---
+  // --- the commands: senders (GameControllerInterface) and bodies ---
   void setMessage(std::int32_t messenger, std::int32_t textId, double seconds, const UString& text) override;
   void setPlayerMessage(std::int32_t hostID, std::int32_t messenger, std::int32_t textId, double seconds,
                         const UString& text) override;

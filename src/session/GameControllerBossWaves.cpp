@@ -31,14 +31,14 @@ constexpr double TITLE_SECONDS = 3.0;
 struct BossTitles {
   std::int32_t title;
   std::int32_t footnote = 0;
-  std::int32_t footnoteMessenger = GameSession::MESSENGER_SUBTITLE;
+  std::int32_t footnoteMessenger = GameControllerInterface::MESSENGER_SUBTITLE;
   double footnoteSeconds = TITLE_SECONDS;
 };
 
 // By planet. The first UFO's footnote is a hint, on the lower hint line and for longer.
-const std::array<BossTitles, GameSession::PLANET_COUNT> BOSS_TITLES = {{
+const std::array<BossTitles, GameControllerInterface::PLANET_COUNT> BOSS_TITLES = {{
     {BOSSCHICKENA},
-    {BOSSUCOA, BOSSUCOA2, GameSession::MESSENGER_HINT2, 5.0},
+    {BOSSUCOA, BOSSUCOA2, GameControllerInterface::MESSENGER_HINT2, 5.0},
     {BOSSHEN, BOSSHEN2},
     {BOSSCLOTHESA, BOSSCLOTHESA2},
     {BOSSUCOB, BOSSUCOB2},

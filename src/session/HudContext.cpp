@@ -16,6 +16,7 @@
 #include "player/Weapon.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "render/Skin.h"
 #include "render/TextAlignFlags.h"
 #include "render/Texture.h"
@@ -59,28 +60,8 @@ std::int32_t screenHeight() {
   return graphics ? graphics->screenHeight : 480;
 }
 
-XafBase* findResource(const UString& name) {
-  ResourceManager* resources = coreServices().resourceManager;
-  XAF_ASSERT(resources != NULL);
-  return resources->find(true, name);
-}
-
-FontQuad* findFont(const char16_t* name) {
-  auto* font = dynamic_cast<FontQuad*>(findResource(name));
-  XAF_ASSERT(font != NULL);
-  return font;
-}
-
-Skin* findSkin(const char16_t* name) {
-  auto* skin = dynamic_cast<Skin*>(findResource(name));
-  XAF_ASSERT(skin != NULL);
-  return skin;
-}
-
 HudBar* makeBar(const char16_t* textureName, std::int32_t backgroundSkin, std::int32_t fillSkin) {
-  auto* texture = dynamic_cast<Texture*>(findResource(textureName));
-  XAF_ASSERT(texture != NULL);
-  return GameEffects::makeHudBar(texture, backgroundSkin, fillSkin);
+  return GameEffects::makeHudBar(findTexture(textureName), backgroundSkin, fillSkin);
 }
 
 std::unique_ptr<XafBase> makeLine(const char16_t* fontName, float y, bool bAnimated) {
@@ -213,7 +194,7 @@ void HudContext::tickContents(double time, double dt) {
     heatBar->setValue(1.0f - gauges.heat);
     heatBar->color = gauges.bOverheated ? OVERHEATED : WHITE;
   }
-  if (auto* controller = dynamic_cast<GameSession*>(getParentObject())) {
+  if (auto* controller = dynamic_cast<GameControllerInterface*>(getParentObject())) {
     const Stats& stats = controller->waveStats;
     if (stats.healthSpawned > 0)
       progressBar->setValue(static_cast<float>(stats.damageDone) / static_cast<float>(stats.healthSpawned));
@@ -222,7 +203,7 @@ void HudContext::tickContents(double time, double dt) {
     if (gauges.heat > OVERHEAT_ARM) bOverheatBeepArmed = true;
     if (bOverheatBeepArmed && gauges.heat < OVERHEAT_WARN) {
       if (ClientSideScope clientSide; clientSide.runs())
-        if (auto* beep = dynamic_cast<Sound*>(findResource(u"overheatBeep"))) beep->play();
+        playSound(u"overheatBeep");
       bOverheatBeepArmed = false;
     }
   }
@@ -364,7 +345,7 @@ void HudContext::renderTouchButtons(const PlayerInfo& player) {
 }
 
 void HudContext::renderDebugLines() {
-  auto* controller = dynamic_cast<GameSession*>(getParentObject());
+  auto* controller = dynamic_cast<GameControllerInterface*>(getParentObject());
   if (!controller) return;
   FontQuad* font = findFont(u"fontSmall");
   const auto top = static_cast<float>(screenHeight() / 2);

@@ -21,6 +21,7 @@
 #include "render/Context.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "render/ScreenTransition.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
@@ -207,7 +208,7 @@ void MyRootObject::addPropertiesTo(PropertyContainer* container) {
 
 // ---- finding players ----
 
-GameSession* MyRootObject::getGameSession() const { return gameController; }
+GameControllerInterface* MyRootObject::getGameController() const { return gameController; }
 
 std::int32_t MyRootObject::countPlayers() const {
   std::int32_t count = 0;
@@ -266,9 +267,7 @@ void MyRootObject::local_addSystemMessage(const UString& message, bool bBeep) {
   XAF_ASSERT(THEROLE->isClient());
   GameEffects::get(u"addSystemMessage").addSystemMessage(*THEROLE, message);
   if (bBeep) {
-    ResourceManager* resources = coreServices().resourceManager;
-    XAF_ASSERT(resources != NULL);
-    if (auto* sound = dynamic_cast<Sound*>(resources->find(true, u"messageBeep"))) sound->play();
+    playSound(u"messageBeep");
   }
 }
 

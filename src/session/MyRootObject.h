@@ -66,7 +66,7 @@ class MyRootObject : public SessionRoot {
 
   // --- SessionRoot ---
   XafBase* getPlayerList() const override { return playerInfoList; }
-  GameSession* getGameSession() const override;
+  GameControllerInterface* getGameController() const override;
   std::int32_t countPlayers() const override;
   PlayerRecord* findRandomPlayerInfo_local() override;
 

@@ -15,7 +15,7 @@
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
 #include "platform/InputTypes.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObject.h"
 #include "render/FontQuad.h"
@@ -23,6 +23,7 @@
 #include "render/ContextManager.h"
 #include "render/Global.h"
 #include "render/MovingTextLabel.h"
+#include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
@@ -49,12 +50,6 @@ namespace {
 const char16_t* text(int key) {
   XAF_ASSERT(xaf != NULL && xaf->pLanguage != NULL);
   return xaf->pLanguage->getText(key);
-}
-
-void playNamedSound(const char16_t* name) {
-  XafBase* resource = coreServices().resourceManager ? coreServices().resourceManager->find(true, name) : nullptr;
-  XAF_ASSERT(resource != NULL);
-  if (auto* sound = dynamic_cast<Sound*>(resource)) sound->play();
 }
 
 // The lowest input code that went down in this frame among those the server reads from a
@@ -165,8 +160,8 @@ void PlayerInfo::tickOwner(double dt) {
   const bool bInputTaken = root && (root->chatEntry || root->contextOverlay);
   if (input && global && !bInputTaken) readInput(dt);
   // A world a peer left without a controller has no play area to keep to.
-  if (const GameSession* session = GameSessionAccess::find()) {
-    const GameSession::PlayArea& area = session->playArea;
+  if (const GameControllerInterface* session = GameControllerAccess::find()) {
+    const GameControllerInterface::PlayArea& area = session->playArea;
     localTarget.x = std::clamp(localTarget.x, area.left, area.right);
     localTarget.y = std::clamp(localTarget.y, area.bottom, area.top);
   }
@@ -250,7 +245,7 @@ void PlayerInfo::readInput(double dt) {
 
 void PlayerInfo::readTouch(XafInput& input, const GameConfiguration& config) {
   // Fingers are placed on the HUD, among its buttons; a world without one has nothing to touch.
-  const GameSession* session = GameSessionAccess::find();
+  const GameControllerInterface* session = GameControllerAccess::find();
   const Context* hud = session ? session->hud : nullptr;
   if (!hud || !hud->pCamera) return;
   const auto nearButton = [](const Vector3f& point, const Vector3f& button) {
@@ -500,7 +495,7 @@ void PlayerInfo::local_setExtraLife(std::int32_t next, std::int32_t step) {
 void PlayerInfo::local_addScore(std::int32_t points) {
   if (bOut) return;
   score = Stats::wrappingAdd(score, points);
-  GameSession* session = GC;
+  GameControllerInterface* session = GC;
   session->waveStats.score = Stats::wrappingAdd(session->waveStats.score, points);
   // A step of 0 (a record restored without one) would never pass the score.
   while (extraLifeStep > 0 && score >= nextExtraLife) {
@@ -512,7 +507,7 @@ void PlayerInfo::local_addScore(std::int32_t points) {
                             SessionRoot::profiles().isUnlockableOptionOn(UNLOCKABLE_POINTS_INDICATOR)) {
     auto* shipObject = dynamic_cast<Renderable*>(ship.get());
     if (shipObject) {
-      auto* font = static_cast<FontQuad*>(coreServices().resourceManager->find(true, u"fontSmallOutline"));
+      auto* font = findFont(u"fontSmallOutline");
       session->effectLayer->addChild(new MovingTextLabel(font, shipObject->position, formatString(u"+%d", points),
                                                          UColor(0xff00ff00u), Vector3f(0.0f, 64.0f, 0.0f), 0.75));
     }
@@ -539,7 +534,7 @@ void PlayerInfo::local_giveBonus(std::int32_t type, std::int32_t count) {
   if (isLocal()) {
     if (ClientSideScope side; side.runs()) {
       if (auto* hud = dynamic_cast<HudContext*>(GC->hud)) hud->addBonusPopup(UColor(BONUSES[type].colour), bonusName, line);
-      playNamedSound(BONUSES[type].sound);
+      playSound(BONUSES[type].sound);
     }
   }
 }

@@ -7,7 +7,7 @@
 
 #include "net/Node.h"
 #include "net/RemoteCall.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PeerValues.h"
 #include "player/PlayerRecord.h"
 #include "player/SessionRoot.h"
@@ -17,7 +17,7 @@
 // Whether the record's ship is not built yet (a second construct from a peer would build a second
 // ship and shift every later UID) and the session has the layer it goes into.
 inline bool isUnconstructedRecord(const PlayerInfo& record) {
-  const GameSession* session = GameSessionAccess::find();
+  const GameControllerInterface* session = GameControllerAccess::find();
   return session && session->playerLayer && !record.ship.get();
 }
 // Whether the chat line's messages have the session root to go through.

@@ -10,6 +10,7 @@
 #include "player/GameEffects.h"
 #include "render/BlenderCamera.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "render/Renderable.h"
 #include "render/Skin.h"
 #include "runtime/GameConfiguration.h"
@@ -26,10 +27,8 @@ constexpr float FADE_SPEED = 0.25f;  // every change takes 4 seconds
 constexpr std::int32_t CURVE_LINEAR = 1;
 
 Renderable* makeLayer(bool bHyperspace, const char16_t* skinName) {
-  ResourceManager* resources = coreServices().resourceManager;
-  XAF_ASSERT(resources != NULL);
   Renderable* layer = GameEffects::get(u"makeStarfield").makeStarfield(bHyperspace);
-  layer->setSkin(static_cast<Skin*>(resources->find(true, skinName)));
+  layer->setSkin(findSkin(skinName));
   return layer;
 }
 

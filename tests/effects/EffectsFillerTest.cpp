@@ -142,7 +142,7 @@ TEST_F(EffectsFillerSpriteTest, GameCodeMakesTheSpriteEffectsWithWhatItAskedFor)
 
 TEST_F(EffectsFillerTest, AnEntryTheFillingObjectLacksIsFatalAndNamed) {
   GameEffects bare;
-  GameEffects* previous = GameEffects::install(&bare);
+  GameEffects* previous = GameEffectsSeam::fill(&bare);
   struct Case {
     std::function<void()> use;
     const char* message;
@@ -156,5 +156,5 @@ TEST_F(EffectsFillerTest, AnEntryTheFillingObjectLacksIsFatalAndNamed) {
        "The game's effects do not provide makeBigFlare."},
   };
   for (const Case& c : cases) EXPECT_NE(std::string::npos, fatalText(c.use).find(c.message)) << c.message;
-  GameEffects::install(previous);
+  GameEffectsSeam::fill(previous);
 }

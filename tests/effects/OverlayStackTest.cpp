@@ -19,6 +19,7 @@
 #include "net/NetRole.h"
 #include "platform/InputTypes.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
@@ -45,7 +46,7 @@ const CutsceneScript halfMinute(u"HalfMinuteScene", {CutsceneScript::end(30.0)})
 class TestScene : public ContextCutscene {
  public:
   TestScene(std::string name, const char16_t* musicName, const CutsceneScript* cues) : name(std::move(name)) {
-    music = findMusic(musicName);
+    music = findSoundStream(musicName);
     script = cues;
   }
   void onActivate(bool bFirst) override {

@@ -22,7 +22,7 @@
 #include "effects/Feather.h"
 #include "effects/ShockwaveRing.h"
 #include "effects/WarningStrip.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"
 #include "player/SuperMine.h"
@@ -48,7 +48,7 @@ class SessionEffects : public enemytest::EggHarness {
     addSkins(u"exhaust", {{16, 16}});
     addSkins(u"gui-game-speechBubble", {{64, 48}, {64, 48}});
     // A new session, made from its first object on by the effects folder.
-    GameEffects::install(&filler);
+    GameEffectsSeam::fill(&filler);
     restartSession();
     // The missile speeds up every frame; the clients' copies trail the server's by up to a tick.
     float16Tolerance = 600.0f * static_cast<float>(reptest::NET_TICK);
@@ -56,9 +56,9 @@ class SessionEffects : public enemytest::EggHarness {
 
   // The objects of the class anywhere under the layer of a machine.
   template <typename T>
-  static int countOn(NetRole& role, const std::function<XafBase*(GameSession&)>& layer) {
+  static int countOn(NetRole& role, const std::function<XafBase*(GameControllerInterface&)>& layer) {
     NetRole::CurrentScope scope(&role);
-    return countUnder<T>(layer(*GameSessionAccess::get()));
+    return countUnder<T>(layer(*GameControllerAccess::get()));
   }
   template <typename T>
   static int countUnder(XafBase* object) {
@@ -69,10 +69,10 @@ class SessionEffects : public enemytest::EggHarness {
     }
     return count;
   }
-  static XafBase* effectLayer(GameSession& gc) { return gc.effectLayer; }
-  static XafBase* backEffectLayer(GameSession& gc) { return gc.backEffectLayer; }
-  static XafBase* shotLayer(GameSession& gc) { return gc.playerShotLayer; }
-  static XafBase* popups(GameSession& gc) { return &static_cast<HudContext*>(gc.hud)->bonusPopups; }
+  static XafBase* effectLayer(GameControllerInterface& gc) { return gc.effectLayer; }
+  static XafBase* backEffectLayer(GameControllerInterface& gc) { return gc.backEffectLayer; }
+  static XafBase* shotLayer(GameControllerInterface& gc) { return gc.playerShotLayer; }
+  static XafBase* popups(GameControllerInterface& gc) { return &static_cast<HudContext*>(gc.hud)->bonusPopups; }
 
   // The client's effects and the HUD, drawn as its frame would draw them.
   void drawEffects(NetRole& role) {

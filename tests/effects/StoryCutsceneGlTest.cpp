@@ -57,6 +57,7 @@
 #include "render/BlenderCamera.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "render/TextLabel.h"
 #include "runtime/XafTimer.h"
 
@@ -271,7 +272,7 @@ TEST_F(StoryCutsceneGlTest, SixStoryScenesAtTheirKeyMoments) {
 
 TEST_F(StoryCutsceneGlTest, TheStarMapAndTheRoadScenesAtTheirKeyMoments) {
   const Case cases[] = {
-      {"star-map-half-way", 8.0, [] { return new CutsceneStarMap(4, ContextCutscene::findMusic(u"musicTheme")); },
+      {"star-map-half-way", 8.0, [] { return new CutsceneStarMap(4, findSoundStream(u"musicTheme")); },
        [](ContextCutscene& s) { return static_cast<CutsceneStarMap&>(s).ship; }},
       {"come-back-snack", 20.5, [] { return new CutsceneComeBack; },
        [](ContextCutscene& s) { return static_cast<CutsceneRoad&>(s).sign; }},

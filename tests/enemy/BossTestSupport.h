@@ -10,7 +10,7 @@
 //     const std::int32_t uid = buildBoss<BossChickenB>([](BossChickenB& boss) { boss.construct(-200.0f); });
 //     // Or a whole boss wave, played to its end:
 //     WaveRun run = runWave(bossWave([](Group& wave) {
-//       wave.addMember(makeBoss<BossClothesA>([](BossClothesA& boss) { boss.construct(); }));
+//       wave.addMember(makeReplicated<BossClothesA>(*THEROLE, [](BossClothesA& boss) { boss.construct(); }));
 //     }));
 //   }
 
@@ -84,24 +84,14 @@ class BossHarness : public EggHarness {
     harness.addSounds({u"yolkBeamCharge", u"yolkBubble", u"explosionSmall"});
   }
 
-  // The builders are public too: the tables of wave cases use them.
-  // A boss made as the boss wave makes it, on the current role: created, registered, constructed
-  // by `construct` with the boss wave's argument, post-replicated and post-constructed.
-  template <typename B>
-  static B* makeBoss(const std::function<void(B&)>& construct) {
-    auto* boss = new B;
-    THEROLE->registerObject(boss, 0);
-    construct(*boss);
-    boss->rpcPostReplicate();
-    boss->rpcPostConstruct();
-    return boss;
-  }
+  // The builders are public too: the tables of wave cases use them (a boss is made as the boss
+  // wave makes it, with makeReplicated on the current role).
 
   // A wave builder for runWave that does what the boss wave does: a group into which `add` puts
   // the bosses it makes, in their order, each as an active member.
   static WaveBuilder bossWave(std::function<void(Group&)> add) {
     return [add](GameController&) -> Group* {
-      auto* wave = makeGroup<Group>(*THEROLE, [](Group& group) { group.construct(); });
+      auto* wave = makeReplicated<Group>(*THEROLE, [](Group& group) { group.construct(); });
       add(*wave);
       return wave;
     };
@@ -113,7 +103,7 @@ class BossHarness : public EggHarness {
   std::int32_t buildBoss(const std::function<void(B&)>& construct) {
     auto uid = std::make_shared<std::int32_t>(0);
     shared([=](NetRole& role) {
-      B* boss = makeBoss<B>(construct);
+      B* boss = makeReplicated<B>(*THEROLE, construct);
       GC->enemyLayer->rpcAddChild(boss);
       if (role.isServerRole()) *uid = boss->objectUID;
     });

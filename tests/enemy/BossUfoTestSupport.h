@@ -60,12 +60,7 @@ class BossUfoHarness : public EggHarness {
   // In a body on every machine, as the boss wave makes a boss before it adds it to its group.
   template <typename Boss>
   static Boss* makeBoss(NetRole& role) {
-    auto* boss = new Boss;
-    role.registerObject(boss, 0);
-    boss->construct();
-    boss->rpcPostReplicate();
-    boss->rpcPostConstruct();
-    return boss;
+    return makeReplicated<Boss>(role, [](Boss& boss) { boss.construct(); });
   }
 
   // A boss made by makeBoss in the enemy layer, then `prepare` in the same body; its UID.

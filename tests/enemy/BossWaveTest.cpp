@@ -16,6 +16,7 @@
 #include "enemy/BossMotherHenCalls.h"
 #include "player/BulletPurpleBolt.h"
 #include "player/Collectible.h"
+#include "render/NamedResources.h"
 #include "session/GameController.h"
 
 namespace {
@@ -39,7 +40,7 @@ struct BossWave {
 
 template <typename B>
 Enemy* makeOne(const std::function<void(B&)>& construct) {
-  return BossHarness::makeBoss<B>(construct);
+  return BossHarness::makeReplicated<B>(*THEROLE, construct);
 }
 
 const BossWave WAVES[] = {

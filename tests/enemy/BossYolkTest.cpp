@@ -596,7 +596,7 @@ TEST_F(BossYolkTest, TheWholeFightEndsTheWaveWithTheWorldsAgreeing) {
     }
   };
   WaveRun run = runWave([](GameController&) -> Group* {
-    return makeBoss<BossYolkA>([](BossYolkA& yolk) { yolk.construct(); });
+    return makeReplicated<BossYolkA>(*THEROLE, [](BossYolkA& yolk) { yolk.construct(); });
   }, 5 * 60 * 60);
   EXPECT_TRUE(run.firstDifference.empty()) << run.firstDifference;
   EXPECT_TRUE(run.bEnded) << "frames " << run.frames << ", stage " << highestStage;

@@ -26,12 +26,7 @@ void TestEnemy::construct(std::int32_t newHealth) { TestEnemyConstructRpc(this, 
 void TestEnemy::local_construct(std::int32_t newHealth) {
   Enemy::local_construct();
   basePoints = 10;
-  auto* circle = new CollisionCircle;
-  THEROLE->registerObject(circle, 0);
-  circle->construct(this, Vector3f(), 10.0f);
-  circle->rpcPostReplicate();
-  circle->rpcPostConstruct();
-  attachments.rpcAddChild(circle);
+  attachCircle(Vector3f(), 10.0f);
   setHealth(newHealth);
 }
 

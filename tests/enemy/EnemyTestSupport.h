@@ -55,16 +55,6 @@ class EnemyHarness : public navtest::NavigatorHarness {
   // --- inside a body on every machine ---
   // A constructed test enemy, not yet in any list.
   static TestEnemy* makeEnemy(NetRole& role, std::int32_t health);
-  // A group of the class, registered, constructed (by the call given) and replicated.
-  template <typename G>
-  static G* makeGroup(NetRole& role, const std::function<void(G&)>& construct) {
-    auto* group = new G;
-    role.registerObject(group, 0);
-    construct(*group);
-    group->rpcPostReplicate();
-    group->rpcPostConstruct();
-    return group;
-  }
 
   // --- from the test ---
   // A group of the class in the enemy layer with `count` test enemies of that health, added active

@@ -41,10 +41,10 @@ TEST_F(GroupTest, NestedFormationsBuiltInABodyAgreeOnEveryMachineThroughReleases
   std::vector<std::int32_t> waiting, flying;
   // An outer group flying right, holding a delayed group of three and a plain group of two.
   shared([&](NetRole& role) {
-    auto* group = makeGroup<Group>(role, [](Group& g) { g.construct(); });
+    auto* group = makeReplicated<Group>(role, [](Group& g) { g.construct(); });
     GC->enemyLayer->rpcAddChild(group);
-    auto* delayed = makeGroup<GroupDelay>(role, [](GroupDelay& g) { g.construct(0.2, 0.1, 0.1); });
-    auto* plain = makeGroup<Group>(role, [](Group& g) { g.construct(); });
+    auto* delayed = makeReplicated<GroupDelay>(role, [](GroupDelay& g) { g.construct(0.2, 0.1, 0.1); });
+    auto* plain = makeReplicated<Group>(role, [](Group& g) { g.construct(); });
     group->addMember(delayed);
     group->addMember(plain);
     std::vector<std::int32_t> parked, ones;
@@ -132,8 +132,8 @@ TEST_F(GroupTest, MoreThanThreeKillsFromTheFrontAndNoneOutOfOrderGiveEveryPlayer
     std::vector<std::int32_t> members;
     const std::int32_t group = buildGroup(
         [&c](NetRole& role) -> Group* {
-          if (c.bFirstN) return makeGroup<GroupFirstN>(role, [](GroupFirstN& g) { g.construct(5); });
-          return makeGroup<Group>(role, [](Group& g) { g.construct(); });
+          if (c.bFirstN) return makeReplicated<GroupFirstN>(role, [](GroupFirstN& g) { g.construct(5); });
+          return makeReplicated<Group>(role, [](Group& g) { g.construct(); });
         },
         c.members, 1, members);
     frames(3);
@@ -156,7 +156,7 @@ TEST_F(GroupTest, ADelayedGroupReleasesAfterItsFirstDelayThenAtEachPause) {
   std::vector<std::int32_t> members;
   const std::int32_t group = buildGroup(
       [](NetRole& role) -> Group* {
-        return makeGroup<GroupDelay>(role, [](GroupDelay& g) { g.construct(1.0, 0.5, 0.5); });
+        return makeReplicated<GroupDelay>(role, [](GroupDelay& g) { g.construct(1.0, 0.5, 0.5); });
       },
       3, 10, members);
   // The server ran the body between frames: its first tick counts the first frame.
@@ -182,7 +182,7 @@ TEST_F(GroupTest, AFirstNGroupKeepsNActiveAndRefillsOneFrameAfterADeath) {
   Client& ann = join(u"Ann");
   std::vector<std::int32_t> members;
   const std::int32_t group = buildGroup(
-      [](NetRole& role) -> Group* { return makeGroup<GroupFirstN>(role, [](GroupFirstN& g) { g.construct(2); }); },
+      [](NetRole& role) -> Group* { return makeReplicated<GroupFirstN>(role, [](GroupFirstN& g) { g.construct(2); }); },
       5, 10, members);
   frames(3);
   EXPECT_EQ(2, active(server(), group));
@@ -205,7 +205,7 @@ TEST_F(GroupTest, ARandomFlightInAOnePointRectangleKeepsFlyingToThatPoint) {
   std::vector<std::int32_t> members;
   const std::int32_t group = buildGroup(
       [](NetRole& role) -> Group* {
-        return makeGroup<GroupRandomMotion>(
+        return makeReplicated<GroupRandomMotion>(
             role, [](GroupRandomMotion& g) { g.construct(200.0f, false, 50.0f, 100.0f, 100.0f, 50.0f, 50.0f); });
       },
       1, 10, members);
@@ -243,7 +243,7 @@ TEST_F(GroupTest, APeerMayAddOnlyAnEnemyThatNoListHolds) {
   Client& ann = join(u"Ann");
   std::vector<std::int32_t> members;
   const std::int32_t group = buildGroup(
-      [](NetRole& role) -> Group* { return makeGroup<GroupFirstN>(role, [](GroupFirstN& g) { g.construct(1); }); },
+      [](NetRole& role) -> Group* { return makeReplicated<GroupFirstN>(role, [](GroupFirstN& g) { g.construct(1); }); },
       2, 10, members);
   const std::int32_t loose = buildEnemy(10);  // in the enemy layer
   frames(3);

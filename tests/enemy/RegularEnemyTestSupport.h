@@ -48,25 +48,13 @@ class RegularEnemyHarness : public EggHarness {
 
  protected:
 
-  // In a body on every machine: an object of the class registered, constructed by `construct`,
-  // post-replicated and post-constructed, in the wave builders' order.
-  template <typename T>
-  static T* make(const std::function<void(T&)>& construct) {
-    auto* object = new T;
-    THEROLE->registerObject(object, 0);
-    construct(*object);
-    object->rpcPostReplicate();
-    object->rpcPostConstruct();
-    return object;
-  }
-
   // An enemy of the class made as the wave builders make it, constructed by `construct`, placed
   // at the point heading right and put in the enemy layer, in a body on every machine; its UID.
   template <typename E>
   std::int32_t buildEnemy(Vector3f where, const std::function<void(E&)>& construct) {
     auto uid = std::make_shared<std::int32_t>(0);
     shared([=](NetRole& role) {
-      E* enemy = make<E>(construct);
+      E* enemy = makeReplicated<E>(*THEROLE, construct);
       enemy->getNavigator()->setPlacement(where, 0.0f, 0.0f);
       GC->enemyLayer->rpcAddChild(enemy);
       if (role.isServerRole()) *uid = enemy->objectUID;

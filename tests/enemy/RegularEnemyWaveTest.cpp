@@ -13,10 +13,7 @@ namespace {
 
 using enemytest::RegularEnemyHarness;
 
-class RegularEnemyWaveTest : public RegularEnemyHarness {
- public:
-  using RegularEnemyHarness::make;
-};
+class RegularEnemyWaveTest : public RegularEnemyHarness {};
 
 // A line to the point at the speed, after which the enemy leaves.
 void leaveAlong(Enemy& enemy, const Vector3f& to, float speed) {
@@ -31,25 +28,27 @@ void leaveAlong(Enemy& enemy, const Vector3f& to, float speed) {
 }
 
 Group* buildMixedWave(GameController& /*gc*/) {
-  auto* group = RegularEnemyWaveTest::make<Group>([](Group& g) { g.construct(); });
+  auto* group = RegularEnemyWaveTest::makeReplicated<Group>(*THEROLE, [](Group& g) { g.construct(); });
   auto join = [group](Enemy* enemy, const Vector3f& at) {
     enemy->getNavigator()->setPlacement(at, 0.0f, 0.0f);
     group->addMember(enemy);
   };
   for (std::int32_t stage : {3, 4}) {
-    auto* chicken = RegularEnemyWaveTest::make<ChickenBalloon>([stage](ChickenBalloon& c) { c.construct(stage); });
+    auto* chicken = RegularEnemyWaveTest::makeReplicated<ChickenBalloon>(
+        *THEROLE, [stage](ChickenBalloon& c) { c.construct(stage); });
     join(chicken, Vector3f(-150.0f + 100.0f * static_cast<float>(stage - 3), 150.0f, 0.0f));
   }
   for (float x : {-300.0f, 300.0f}) {
-    auto* chicken = RegularEnemyWaveTest::make<ChickenKamikaze>([](ChickenKamikaze& c) { c.construct(); });
+    auto* chicken =
+        RegularEnemyWaveTest::makeReplicated<ChickenKamikaze>(*THEROLE, [](ChickenKamikaze& c) { c.construct(); });
     chicken->setBanking(true);
     join(chicken, Vector3f(x, 300.0f, 0.0f));
   }
-  auto* saucer = RegularEnemyWaveTest::make<FlyingSaucer>([](FlyingSaucer& f) { f.construct(1); });
+  auto* saucer = RegularEnemyWaveTest::makeReplicated<FlyingSaucer>(*THEROLE, [](FlyingSaucer& f) { f.construct(1); });
   join(saucer, Vector3f(-450.0f, 180.0f, 0.0f));
   leaveAlong(*saucer, Vector3f(450.0f, 180.0f, 0.0f), 60.0f);
   // Level with the ships, so that its beams find them; after 15 s it has crept off the left edge.
-  auto* bugle = RegularEnemyWaveTest::make<Bugle>([](Bugle& b) { b.construct(1, 1.0, 2.0); });
+  auto* bugle = RegularEnemyWaveTest::makeReplicated<Bugle>(*THEROLE, [](Bugle& b) { b.construct(1, 1.0, 2.0); });
   join(bugle, Vector3f(-380.0f, -135.0f, 0.0f));
   leaveAlong(*bugle, Vector3f(-440.0f, -135.0f, 0.0f), 4.0f);
   return group;

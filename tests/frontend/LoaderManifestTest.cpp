@@ -128,9 +128,10 @@ TEST(LoaderManifest, StepsKeepTheirNumbersAndTheAddedAssetsFollowTheSounds) {
 
 // The functions that find a resource by a name among their arguments (the first, but for the
 // cutscenes' sound cues).
-const std::vector<std::string> LOOKUPS = {"findSkin",  "findTexture", "findQuad",  "findFont",
-                                          "findFrameSkin", "findFrameTexture", "findSound", "playSound",
-                                          "playSoundAtFrequency", "playNamedSound", "findMusic", "CutsceneScript::sound", "find"};
+const std::vector<std::string> LOOKUPS = {"findSkin",        "findTexture",         "findQuad",
+                                          "findFont",        "findSound",           "findSoundStream",
+                                          "findOptionalTexture", "isResourceRegistered", "playSound",
+                                          "playSoundAtFrequency", "CutsceneScript::sound"};
 
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -228,12 +229,7 @@ std::map<std::string, std::string> literalLookups() {
         std::size_t open = at + lookup.size();
         while (open < text.size() && text[open] == ' ') ++open;
         if (open >= text.size() || text[open] != '(') continue;
-        std::string argument = bracketed(text, open, '(', ')');
-        // The registry's own find takes the name second.
-        if (lookup == "find") {
-          if (!argument.starts_with("true,") && !argument.starts_with("false,")) continue;
-          argument = argument.substr(argument.find(',') + 1);
-        }
+        const std::string argument = bracketed(text, open, '(', ')');
         addLiterals(argument, where, names);
         for (const std::string& table : tableNames(argument)) {
           const std::size_t definition = text.find(table + "[");

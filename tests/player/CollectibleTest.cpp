@@ -57,12 +57,7 @@ class PickupTest : public SessionHarness {
       role.registerObject(probe, 0);
       probe->setOwner(player(role, playerID));
       probe->position = where;
-      auto* circle = new CollisionCircle;
-      role.registerObject(circle, 0);
-      circle->construct(probe, Vector3f(), 10.0f);
-      circle->rpcPostReplicate();
-      circle->rpcPostConstruct();
-      probe->attachments.rpcAddChild(circle);
+      CollisionCircle* circle = probe->attachCircle(Vector3f(), 10.0f);
       circle->setPrimary(bPrimary);
       probe->rpcSetInvulnerable(bInvulnerable);
       probe->updateXform();

@@ -198,7 +198,7 @@ TEST_F(EnemyShotTest, AGreenBeamHitsOnEveryServerTickOfItsDamagingPhaseBoundsInc
     if (voice.role == &client(0)) voices.push_back(voice);
   ASSERT_EQ(2u, voices.size());
   EXPECT_TRUE(voices[0].bPlay);
-  EXPECT_EQ(findSoundByName(u"greenBeamSound"), voices[0].sound);
+  EXPECT_EQ(findSound(u"greenBeamSound"), voices[0].sound);
   EXPECT_EQ(0.25, voices[0].fade);
   EXPECT_FALSE(voices[1].bPlay);
   EXPECT_EQ(0.25, voices[1].fade);

@@ -78,12 +78,7 @@ class GameObjectTest : public SessionHarness {
       object->setOwner(GC);
       object->setPosition(where);
       for (const CircleSpec& spec : circles) {
-        auto* circle = new CollisionCircle;
-        role.registerObject(circle, 0);
-        circle->construct(object, spec.offset, spec.radius);
-        circle->rpcPostReplicate();
-        circle->rpcPostConstruct();
-        object->attachments.rpcAddChild(circle);
+        object->attachCircle(spec.offset, spec.radius);
       }
       object->rpcPostReplicate();
       object->rpcPostConstruct();

@@ -54,7 +54,7 @@ class ShipTest : public SessionHarness {
       auto* enemy = new XafBase;
       server().registerObject(enemy, 0);
       gc->enemyLayer->rpcAddChild(enemy);
-      gc->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0);
+      gc->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0);
     });
   }
 };

@@ -86,12 +86,7 @@ class ShipControlTest : public SessionHarness {
       role.registerObject(enemy, 0);
       enemy->setOwner(GC);
       enemy->setPosition(where);
-      auto* circle = new CollisionCircle;
-      role.registerObject(circle, 0);
-      circle->construct(enemy, Vector3f(), radius);
-      circle->rpcPostReplicate();
-      circle->rpcPostConstruct();
-      enemy->attachments.rpcAddChild(circle);
+      enemy->attachCircle(Vector3f(), radius);
       enemy->rpcPostReplicate();
       enemy->rpcPostConstruct();
       GC->enemyLayer->rpcAddChild(enemy);
@@ -117,7 +112,7 @@ TEST_F(ShipControlTest, TheShipFollowsItsTargetClampedOnTheServerAndItsOwnerAndO
   Client& ann = join(u"Ann");
   Client& ben = join(u"Ben");
   untilSettled();
-  const GameSession::PlayArea area = controller(server())->playArea;
+  const GameControllerInterface::PlayArea area = controller(server())->playArea;
   struct Case {
     Vector3f target;
     Vector3f placed;
@@ -370,7 +365,7 @@ TEST_F(ShipControlTest, APlayerWhoIsOutPlaysAlongByPressingFireWhileAWaveRuns) {
     auto* keep = new XafBase;
     server().registerObject(keep, 0);
     gc->enemyLayer->rpcAddChild(keep);
-    gc->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0);
+    gc->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0);
     player(server(), 0)->setLives(1);
   });
   untilUnshielded();

@@ -12,7 +12,7 @@
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObject.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 
 namespace shottest {
 
@@ -55,12 +55,7 @@ inline CollisionCircle* makeTarget(NetRole& role, const Vector3f& where, float r
   role.registerObject(object, 0);
   object->setOwner(GC);
   object->setPosition(where);
-  auto* circle = new CollisionCircle;
-  role.registerObject(circle, 0);
-  circle->construct(object, Vector3f(), radius);
-  circle->rpcPostReplicate();
-  circle->rpcPostConstruct();
-  object->attachments.rpcAddChild(circle);
+  CollisionCircle* circle = object->attachCircle(Vector3f(), radius);
   object->rpcPostReplicate();
   object->rpcPostConstruct();
   GC->enemyLayer->rpcAddChild(object);

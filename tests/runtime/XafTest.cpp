@@ -175,11 +175,11 @@ void failingConsoleStep(Xaf&) { XAF_FATAL(u"no console"); }
 class FilledSteps {
  public:
   FilledSteps(std::initializer_list<std::pair<EngineBuildSteps::Slot, EngineBuildSteps::Step>> steps) {
-    for (const auto& [slot, step] : steps) saved.emplace_back(slot, EngineBuildSteps::fill(slot, step));
+    for (const auto& [slot, step] : steps) saved.emplace_back(slot, EngineBuildStepSeam::fill(slot, step));
     stepsSeen.clear();
   }
   ~FilledSteps() {
-    for (const auto& [slot, step] : saved) EngineBuildSteps::fill(slot, step);
+    for (const auto& [slot, step] : saved) EngineBuildStepSeam::fill(slot, step);
   }
 
  private:

@@ -55,14 +55,14 @@ std::vector<std::int32_t> statesOfPlanet(std::int32_t planet) {
   std::vector<std::int32_t> states{State::STATE_PLANET_TITLE};
   if (planet == 0) {
     // The prologue is its boss alone, and its end is not saved.
-    return {State::STATE_PLANET_TITLE, State::STATE_BUILD_WAVE, State::STATE_WAVE_INTRO, GameSession::STATE_WAVE_RUNNING,
+    return {State::STATE_PLANET_TITLE, State::STATE_BUILD_WAVE, State::STATE_WAVE_INTRO, GameController::STATE_WAVE_RUNNING,
             State::STATE_WAVE_CLEARED, State::STATE_PLANET_CLEARED, State::STATE_SAVE_PROGRESS,
             State::STATE_HYPERSPACE, State::STATE_HYPERSPACE_END, State::STATE_PLANET_INTRO, State::STATE_ARRIVAL};
   }
   for (int wave = 0; wave < 9; ++wave)
-    states.insert(states.end(), {State::STATE_BUILD_WAVE, State::STATE_WAVE_INTRO, GameSession::STATE_WAVE_RUNNING,
+    states.insert(states.end(), {State::STATE_BUILD_WAVE, State::STATE_WAVE_INTRO, GameController::STATE_WAVE_RUNNING,
                                  State::STATE_WAVE_CLEARED, State::STATE_SAVE_PROGRESS});
-  states.insert(states.end(), {State::STATE_BUILD_WAVE, State::STATE_WAVE_INTRO, GameSession::STATE_WAVE_RUNNING,
+  states.insert(states.end(), {State::STATE_BUILD_WAVE, State::STATE_WAVE_INTRO, GameController::STATE_WAVE_RUNNING,
                                State::STATE_WAVE_CLEARED});
   if (planet == 12)
     states.insert(states.end(), {State::STATE_SAVE_PROGRESS, State::STATE_VICTORY, State::STATE_ENDING, State::STATE_LEAVE});
@@ -116,7 +116,7 @@ class AutopilotTest : public sessiontest::FormationHarness {
   void watchWaveTable(Client& pilot) {
     onWaveFrame = [this, &pilot](WaveRun& run) {
       if (run.wave < 0 || checkedWaves.count(run.wave) ||
-          controller(server())->state != GameSession::STATE_WAVE_RUNNING)
+          controller(server())->state != GameController::STATE_WAVE_RUNNING)
         return;
       checkedWaves.insert(run.wave);
       const wavetable::Row& row = wavetable::ROWS[static_cast<std::size_t>(run.wave)];
@@ -299,12 +299,12 @@ TEST_F(AutopilotTest, APlanetFliesWithTheProgramsEffects) {
       addSkins(name, std::vector<GlyphBox>(static_cast<std::size_t>(count), GlyphBox{32, 32}));
   addSounds({u"bonk", u"glassSqueak", u"skid", u"needleScratch", u"saucerEngine", u"yolkBeamCharge"});
   EffectsFiller filler;
-  GameEffects::install(&filler);
+  GameEffectsSeam::fill(&filler);
   Client& pilot = resumeAt(4);
   const GameRun game = playGame(
       pilot, [&](const GameRun&) { return serverAt(State::STATE_PLANET_INTRO, 5); }, 60 * 60 * 40);
   EXPECT_EQ("", game.failure);
-  GameEffects::install(&effects);
+  GameEffectsSeam::fill(&effects);
   std::vector<std::int32_t> flown;
   for (const WaveRun& run : game.waves) flown.push_back(run.wave);
   EXPECT_EQ((std::vector<std::int32_t>{31, 32, 33, 34, 35, 36, 37, 38, 39, 40}), flown);

@@ -162,7 +162,7 @@ TEST_F(ControllerCommands, MusicPlaysOnceFadesAwayAndGivesWayToTheNext) {
   Client& ann = join(u"Ann");
   XafAudio& audio = *engine->pXafAudio;
   SoundStream* first = musicOf(u"musicGame1");
-  onServer([&] { controller(server())->setMusic(GameSession::MUSIC_GAME1); });
+  onServer([&] { controller(server())->setMusic(GameControllerInterface::MUSIC_GAME1); });
   frames(3);
   EXPECT_EQ(1, controller(server())->music);
   EXPECT_EQ(1, controller(ann)->music);
@@ -173,7 +173,7 @@ TEST_F(ControllerCommands, MusicPlaysOnceFadesAwayAndGivesWayToTheNext) {
   mixer().channelSetPosition(first->pStream, 400);
   const std::int64_t position = mixer().channelGetPosition(first->pStream);
   ASSERT_GT(position, 0);
-  onServer([&] { controller(server())->setMusic(GameSession::MUSIC_GAME1); });
+  onServer([&] { controller(server())->setMusic(GameControllerInterface::MUSIC_GAME1); });
   frames(3);
   EXPECT_EQ(position, mixer().channelGetPosition(first->pStream));
 
@@ -185,7 +185,7 @@ TEST_F(ControllerCommands, MusicPlaysOnceFadesAwayAndGivesWayToTheNext) {
   EXPECT_TRUE(mixer().channelIsSliding(first->pStream, platform::AUDIO_ATTRIB_VOL)) << "falling silent";
 
   SoundStream* boss = musicOf(u"musicBossFight");
-  onServer([&] { controller(server())->setMusic(GameSession::MUSIC_BOSS_FIGHT); });
+  onServer([&] { controller(server())->setMusic(GameControllerInterface::MUSIC_BOSS_FIGHT); });
   frames(3);
   EXPECT_EQ(boss, audio.pCurrentMusic);
   EXPECT_TRUE(isPlaying(boss)) << "at once, not after the fade";
@@ -194,7 +194,7 @@ TEST_F(ControllerCommands, MusicPlaysOnceFadesAwayAndGivesWayToTheNext) {
   // silent as the current music.
   onServer([&] { controller(server())->fadeOutMusic(3.0f); });
   frames(3);
-  onServer([&] { controller(server())->setMusic(GameSession::MUSIC_BOSS_FIGHT); });
+  onServer([&] { controller(server())->setMusic(GameControllerInterface::MUSIC_BOSS_FIGHT); });
   frames(3);
   EXPECT_EQ(boss, audio.pCurrentMusic);
   EXPECT_TRUE(isPlaying(boss));
@@ -203,7 +203,7 @@ TEST_F(ControllerCommands, MusicPlaysOnceFadesAwayAndGivesWayToTheNext) {
   mixer().channelGetAttribute(boss->pStream, platform::AUDIO_ATTRIB_VOL, volume);
   EXPECT_EQ(1.0f, volume);
 
-  onServer([&] { controller(server())->setMusic(GameSession::MUSIC_NONE); });
+  onServer([&] { controller(server())->setMusic(GameControllerInterface::MUSIC_NONE); });
   frames(3);
   EXPECT_EQ(nullptr, audio.pCurrentMusic);
   EXPECT_FALSE(isPlaying(boss));
@@ -211,10 +211,10 @@ TEST_F(ControllerCommands, MusicPlaysOnceFadesAwayAndGivesWayToTheNext) {
 }
 
 TEST_F(ControllerCommands, AClientThatJoinsDuringAGameHearsTheMusicThatPlays) {
-  onServer([&] { controller(server())->setMusic(GameSession::MUSIC_GAME2); });
+  onServer([&] { controller(server())->setMusic(GameControllerInterface::MUSIC_GAME2); });
   EXPECT_EQ(nullptr, engine->pXafAudio->pCurrentMusic) << "the server's world plays nothing";
   Client& ann = join(u"Ann");
-  EXPECT_EQ(GameSession::MUSIC_GAME2, controller(ann)->music);
+  EXPECT_EQ(GameControllerInterface::MUSIC_GAME2, controller(ann)->music);
   EXPECT_EQ(musicOf(u"musicGame2"), engine->pXafAudio->pCurrentMusic);
   EXPECT_TRUE(isPlaying(musicOf(u"musicGame2")));
 }
@@ -223,18 +223,18 @@ TEST_F(ControllerCommands, WithTheOptionOffOrOnTheSecondLocalRoleOnlyTheMusicNum
   Client& ann = join(u"Ann");
   XafAudio& audio = *engine->pXafAudio;
   global->gameConfiguration->bInGameMusic = false;
-  onServer([&] { controller(server())->setMusic(GameSession::MUSIC_WIN); });
+  onServer([&] { controller(server())->setMusic(GameControllerInterface::MUSIC_WIN); });
   frames(3);
   global->gameConfiguration->bInGameMusic = true;
-  EXPECT_EQ(GameSession::MUSIC_WIN, controller(ann)->music);
+  EXPECT_EQ(GameControllerInterface::MUSIC_WIN, controller(ann)->music);
   EXPECT_EQ(nullptr, audio.pCurrentMusic);
 
   ann.bSecondClient = true;
-  asRole(ann, [&] { controller(ann)->local_setMusic(GameSession::MUSIC_THEME); });
-  EXPECT_EQ(GameSession::MUSIC_THEME, controller(ann)->music);
+  asRole(ann, [&] { controller(ann)->local_setMusic(GameControllerInterface::MUSIC_THEME); });
+  EXPECT_EQ(GameControllerInterface::MUSIC_THEME, controller(ann)->music);
   EXPECT_EQ(nullptr, audio.pCurrentMusic);
   ann.bSecondClient = false;
-  asRole(ann, [&] { controller(ann)->local_setMusic(GameSession::MUSIC_THEME); });
+  asRole(ann, [&] { controller(ann)->local_setMusic(GameControllerInterface::MUSIC_THEME); });
   EXPECT_EQ(musicOf(u"musicTheme"), audio.pCurrentMusic);
 }
 

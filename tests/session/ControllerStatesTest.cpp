@@ -151,7 +151,7 @@ TEST_F(ControllerStatesTest, ASoloGameRunsFromItsStoryThroughThePrologueIntoPlan
     EXPECT_EQ(10, own->weapon->powerLevel);
   }
   ASSERT_TRUE(runNoting([&] { return serverIn(State::STATE_BUILD_WAVE); }, 600));
-  EXPECT_EQ(GameSession::MUSIC_NONE, controller(ann)->music) << "the prologue keeps the music that plays";
+  EXPECT_EQ(GameControllerInterface::MUSIC_NONE, controller(ann)->music) << "the prologue keeps the music that plays";
   WaveRun run = waveBeingBuilt();
   onWaveFrame = [&](WaveRun&) { noteStates(); };
   playWave(run);
@@ -230,7 +230,7 @@ TEST_F(ControllerStatesTest, AResumedGameSkipsTheStoryAndShowsTheSavedPlanetsTit
   EXPECT_EQ((std::vector<std::int32_t>{0, 4}), states[&ann]);
   EXPECT_TRUE(storyOverlays.empty());
   EXPECT_EQ((std::vector<Line>{{1, u"WAVEENROUTE"}, {2, u"PLANETNAME4"}}), linesOn(ann));
-  EXPECT_EQ(GameSession::MUSIC_GAME1, controller(ann)->music);
+  EXPECT_EQ(GameControllerInterface::MUSIC_GAME1, controller(ann)->music);
   EXPECT_TRUE(worldsIdentical());
 }
 
@@ -341,7 +341,7 @@ TEST_F(ControllerStatesTest, GameOverShowsAHintByWhatBeatThePlayer) {
     Client& ann = join(u"Ann");
     setWave(c.wave);
     holdWave();
-    onServer([&] { controller(server())->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0); });
+    onServer([&] { controller(server())->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0); });
     frames(3);
     effects.messengerTexts.clear();
     const int voices = voicesOf(u"soundGameOver");
@@ -376,7 +376,7 @@ TEST_F(ControllerStatesTest, ClearingTheLastWaveWinsTheGame) {
     player(server(), 0)->setMissiles(2);
   });
   frames(3);
-  onServer([&] { controller(server())->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0); });
+  onServer([&] { controller(server())->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0); });
   ASSERT_TRUE(runNoting([&] { return serverIn(State::STATE_WAVE_CLEARED); }, 10));
   frames(3);
   for (NetRole* role : machines()) {
@@ -431,7 +431,7 @@ TEST_F(ControllerStatesTest, SavedGamesAreWrittenAfterWavesAndRoundTrip) {
     player(server(), 0)->setLives(4);
     player(server(), 0)->setMissiles(3);
     ship(server())->installWeapon(WEAPON_NEUTRON, 6);
-    controller(server())->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0);
+    controller(server())->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0);
   });
   ASSERT_TRUE(runUntil([&] { return serverIn(State::STATE_BUILD_WAVE); }, 300));
   EXPECT_EQ((std::array<int, 2>{1, 0}), records->savegameWrites);
@@ -462,7 +462,7 @@ TEST_F(ControllerStatesTest, SavedGamesAreWrittenAfterWavesAndRoundTrip) {
   restartSession();
   join(u"Ann");
   setWave(10);
-  onServer([&] { controller(server())->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0); });
+  onServer([&] { controller(server())->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0); });
   ASSERT_TRUE(runUntil([&] { return serverIn(State::STATE_HYPERSPACE); }, 600));
   EXPECT_EQ((std::array<int, 2>{1, 1}), records->savegameWrites);
   records->savedGames[0].clear();
@@ -479,7 +479,7 @@ TEST_F(ControllerStatesTest, SavedGamesAreWrittenAfterWavesAndRoundTrip) {
   restartSession();
   join(u"Ann");
   setWave(8);
-  onServer([&] { controller(server())->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0); });
+  onServer([&] { controller(server())->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0); });
   ASSERT_TRUE(runUntil([&] { return serverIn(State::STATE_BUILD_WAVE); }, 300));
   EXPECT_EQ((std::array<int, 2>{0, 0}), records->savegameWrites);
 }

@@ -13,7 +13,7 @@
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObject.h"
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 
 namespace sessiontest {
 
@@ -39,12 +39,7 @@ class DamageProbe : public GameObject {
     role.registerObject(object, 0);
     object->setOwner(GC);
     for (int i = 0; i < circles; ++i) {
-      auto* circle = new CollisionCircle;
-      role.registerObject(circle, 0);
-      circle->construct(object, Vector3f(10.0f * static_cast<float>(i), 0.0f, 0.0f), 8.0f);
-      circle->rpcPostReplicate();
-      circle->rpcPostConstruct();
-      object->attachments.rpcAddChild(circle);
+      object->attachCircle(Vector3f(10.0f * static_cast<float>(i), 0.0f, 0.0f), 8.0f);
     }
     object->rpcPostReplicate();
     object->rpcPostConstruct();

@@ -513,7 +513,7 @@ TEST_F(HudContents, TheProgressBarShowsTheWavesDamageAndTheDebugLinesTheCounters
     bool bBar;
     const char16_t* text;  // none: no text
   };
-  const std::int32_t running = GameSession::STATE_WAVE_RUNNING;
+  const std::int32_t running = GameControllerInterface::STATE_WAVE_RUNNING;
   const Case cases[] = {
       {"a boss wave", running, 0, 0, 200, 50, false, true, u"25.00%"},
       {"no damage yet", running, 0, 0, 200, 0, false, true, nullptr},

@@ -71,7 +71,7 @@ Builder kamikazes(std::int32_t count, std::int32_t active, const std::vector<flo
       }
       nettest::scriptOutputs(THEROLE->netRandom, outputs);
     }
-    GameSession& seam = gc;
+    GameControllerInterface& seam = gc;
     return dynamic_cast<Group*>(seam.createKamikazePublic(count, active));
   };
 }

@@ -130,6 +130,92 @@ class ServerProbe : public XafBase {
 
 std::string narrow(const UString& text) { return toUtf8(text); }
 
+// ---- the fixture's resources ----
+
+// What the game code looks up by name in the tests that run a session.
+const char16_t* const FIXTURE_FONTS[] = {u"fontTiny", u"fontSmall", u"fontSmallOutline", u"fontMedium", u"fontLarge"};
+
+const char16_t* const FIXTURE_SOUNDS[] = {
+    // The HUD's and the ship's.
+    u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat", u"overheatBeep",
+    u"explosionPlayer",
+    // The weapons', the super weapon's and the beams'.
+    u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound", u"missileLaunch", u"superMine",
+    u"explosionMissile", u"greenBeamSound", u"redBeamSound", u"yolkBeamSound",
+    // The controller's states: the planet's and the game's end, the jump between planets.
+    u"soundMinorWin", u"soundGameOver", u"hyperspaceEngine", u"hyperspaceEngineStop",
+    // The persistent weapons'.
+    u"laserWeaponSound", u"lightningMiss", u"lightningHit", u"plasmaMiss", u"plasmaHit",
+    // The pickups'.
+    u"coinSound", u"eat1", u"eat2", u"eat3", u"eat4", u"eat5", u"switchWeaponSound", u"powerupWeaponSound",
+    // The menus'.
+    u"mouseClick", u"pop"};
+
+// The seven game streams and the menus' stream.
+const char16_t* const FIXTURE_MUSIC[] = {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight",
+                                         u"musicYolk",  u"musicWin",   u"musicTheme", u"musicMenu"};
+
+struct FixtureSkins {
+  const char16_t* name;
+  std::vector<GlyphBox> boxes;
+};
+
+// Each texture with its frames, where a test measures them of the size the asset list records.
+const std::vector<FixtureSkins>& fixtureSkins() {
+  static const std::vector<FixtureSkins> table = {
+      // The shots and their hit effects.
+      {u"bulletDefault", {{8, 16}, {12, 20}}},
+      {u"bulletFork", {{10, 18}, {12, 22}}},
+      {u"bulletNeutron", {{6, 12}, {8, 14}, {10, 16}}},
+      {u"bulletGatling", {{16, 16}, {SessionHarness::GATLING_RAY_LENGTH, 8}}},
+      {u"flareSmall", {{16, 16}, {16, 16}, {16, 16}, {16, 16}}},
+      {u"flareBig", {{64, 64}}},
+      {u"spark", {{16, 4}, {16, 4}}},
+      {u"glint", {{16, 16}}},
+      // The ship's hull frames, its prediction marker and its thruster flames.
+      {u"spaceship", std::vector<GlyphBox>(5, GlyphBox{64, 64})},
+      {u"networkPredictor", {{16, 16}}},
+      {u"exhaustSpaceship", std::vector<GlyphBox>(4, GlyphBox{32, 32})},
+      // The ship's add-ons (the spin shield's arc as wide as the asset list records it), the frames
+      // of its explosion and the super missile.
+      {u"ring", std::vector<GlyphBox>(4, GlyphBox{64, 16})},
+      {u"fryingPan", std::vector<GlyphBox>(6, GlyphBox{96, 64})},
+      {u"energyPull2", {{SessionHarness::SPIN_SHIELD_ARC_WIDTH, 32}}},
+      {u"smoke", {{32, 32}, {32, 32}}},
+      {u"explosion", {{32, 32}, {32, 32}}},
+      {u"superMissile", std::vector<GlyphBox>(4, GlyphBox{32, 64})},
+      // The enemy shots.
+      {u"bulletPurpleBolt", {{16, 16}}},
+      {u"bulletZigZag", {{16, 16}}},
+      {u"thickLaser", {{SessionHarness::THICK_LASER_LENGTH, 32}}},
+      {u"taperBeamGreen", {{256, 32}}},
+      {u"taperBeamRed", {{256, 32}}},
+      {u"taperBeamYolk", {{256, 32}}},
+      // The pickups (the frame sets the reach) and the reserved atom's glow.
+      {u"coin", std::vector<GlyphBox>(8, GlyphBox{32, 32})},
+      {u"food", std::vector<GlyphBox>(9, GlyphBox{48, 48})},
+      {u"redherring", {{48, 48}}},
+      {u"giftbox", std::vector<GlyphBox>(4, GlyphBox{48, 48})},
+      {u"giftbow", std::vector<GlyphBox>(4, GlyphBox{48, 48})},
+      {u"atom", std::vector<GlyphBox>(8, GlyphBox{48, 48})},
+      {u"circleBlur", std::vector<GlyphBox>(5, GlyphBox{64, 64})},
+      // The starfield's layers.
+      {u"starfield", {{16, 16}}},
+      {u"starfieldHyperspace", {{16, 16}}},
+      // The HUD's: panels, bars, the notice plate, buttons and the scoreboard, each of its own size.
+      {u"hud", {{200, 40}, {180, 36}, {180, 34}, {120, 10}, {210, 30}}},
+      {u"progressBoss", {{200, 22}, {196, 18}}},
+      {u"crosshair", {{32, 32}}},
+      {u"hud-touchscreen", {{50, 50}, {48, 48}, {46, 46}, {44, 44}, {42, 42}}},
+      {u"gui-game-scoreboard", {{210, 100}}},
+      // The in-game overlays': the dialog and button frames, the edit box and the players' pointers.
+      {u"gui-game-button", std::vector<GlyphBox>(3, GlyphBox{64, 50})},
+      {u"gui-game-editbox", std::vector<GlyphBox>(2, GlyphBox{64, 50})},
+      {u"mousePointer", {{32, 32}}},
+  };
+  return table;
+}
+
 }  // namespace
 
 // ---- texts ----
@@ -233,7 +319,7 @@ void RecordingStoryOverlay::tickContents(double time, double dt) {
 }
 
 void RecordingStoryOverlay::renderContents() {
-  if (GameSession* game = GameSessionAccess::find()) game->draw();
+  if (GameControllerInterface* game = GameControllerAccess::find()) game->draw();
 }
 
 BonusNotice* RecordingEffects::makeBonusPopup(UColor colour, std::int32_t side, bool bNarrow, const UString& name,
@@ -607,10 +693,10 @@ void SessionHarness::SetUp() {
                                                        &RecordingStoryOverlay::staticClass(),
                                                        runtime_class_detail::factoryOf<RecordingStoryOverlay>());
   globals->contextManager = new ContextManager;
-  previousEffects = GameEffects::install(&effects);
+  previousEffects = GameEffectsSeam::fill(&effects);
 
   ResourceManager& manager = *engine->pResourceManager;
-  for (const char16_t* name : {u"fontTiny", u"fontSmall", u"fontSmallOutline", u"fontMedium", u"fontLarge"}) {
+  for (const char16_t* name : FIXTURE_FONTS) {
     textures.push_back(makeUniformPage(94, 4, 8));
     auto font = std::make_unique<FontQuad>();
     font->addSourceTexture(textures.back().get(), u'!');
@@ -624,77 +710,15 @@ void SessionHarness::SetUp() {
   globals->fontSmallOutline = findFont(u"fontSmallOutline");
   globals->fontMedium = findFont(u"fontMedium");
   globals->fontLarge = findFont(u"fontLarge");
-  // The shots' skins and those of their hit effects.
-  addSkins(u"bulletDefault", {{8, 16}, {12, 20}});
-  addSkins(u"bulletFork", {{10, 18}, {12, 22}});
-  addSkins(u"bulletNeutron", {{6, 12}, {8, 14}, {10, 16}});
-  addSkins(u"bulletGatling", {{16, 16}, {GATLING_RAY_LENGTH, 8}});
-  addSkins(u"flareSmall", {{16, 16}, {16, 16}, {16, 16}, {16, 16}});
-  addSkins(u"flareBig", {{64, 64}});
-  addSkins(u"spark", {{16, 4}, {16, 4}});
-  // The ship's hull frames, its prediction marker and its thruster flames.
-  addSkins(u"spaceship", {{64, 64}, {64, 64}, {64, 64}, {64, 64}, {64, 64}});
-  addSkins(u"networkPredictor", {{16, 16}});
-  addSkins(u"exhaustSpaceship", {{32, 32}, {32, 32}, {32, 32}, {32, 32}});
-  // The ship's add-ons (the spin shield's arc as wide as the asset list records it) and the frames
-  // of its explosion.
-  addSkins(u"ring", {{64, 16}, {64, 16}, {64, 16}, {64, 16}});
-  addSkins(u"fryingPan", {{96, 64}, {96, 64}, {96, 64}, {96, 64}, {96, 64}, {96, 64}});
-  addSkins(u"energyPull2", {{SPIN_SHIELD_ARC_WIDTH, 32}});
-  addSkins(u"smoke", {{32, 32}, {32, 32}});
-  addSkins(u"explosion", {{32, 32}, {32, 32}});
-  addSkins(u"superMissile", {{32, 64}, {32, 64}, {32, 64}, {32, 64}});
-  addSkins(u"bulletPurpleBolt", {{16, 16}});
-  addSkins(u"bulletZigZag", {{16, 16}});
-  addSkins(u"thickLaser", {{THICK_LASER_LENGTH, 32}});
-  for (const char16_t* beam : {u"taperBeamGreen", u"taperBeamRed", u"taperBeamYolk"}) addSkins(beam, {{256, 32}});
+  for (const FixtureSkins& skins : fixtureSkins()) addSkins(skins.name, skins.boxes);
   soundFolder = std::make_unique<testsupport::TempFolder>();
-  addSounds({u"bonusBeep", u"extraLife", u"extraMissile", u"messageBeep", u"speechBeep", u"overheat",
-             u"overheatBeep", u"defaultWeaponSound", u"forkWeaponSound", u"gatlingSound", u"greenWeaponSound",
-             u"explosionPlayer", u"missileLaunch", u"superMine", u"explosionMissile", u"greenBeamSound",
-             u"redBeamSound", u"yolkBeamSound"});
-  // The controller's states: the planet's and the game's end, the jump between planets.
-  addSounds({u"soundMinorWin", u"soundGameOver", u"hyperspaceEngine", u"hyperspaceEngineStop"});
-  // The persistent weapons' sounds, and the glints of the chain shots' hits.
-  addSounds({u"laserWeaponSound", u"lightningMiss", u"lightningHit", u"plasmaMiss", u"plasmaHit"});
-  addSkins(u"glint", {{16, 16}});
-  // The pickups, each frame of the size the asset list records (it sets the reach), the reserved
-  // atom's glow, and their sounds.
-  addSkins(u"coin", std::vector<GlyphBox>(8, GlyphBox{32, 32}));
-  addSkins(u"food", std::vector<GlyphBox>(9, GlyphBox{48, 48}));
-  addSkins(u"redherring", {{48, 48}});
-  addSkins(u"giftbox", std::vector<GlyphBox>(4, GlyphBox{48, 48}));
-  addSkins(u"giftbow", std::vector<GlyphBox>(4, GlyphBox{48, 48}));
-  addSkins(u"atom", std::vector<GlyphBox>(8, GlyphBox{48, 48}));
-  addSkins(u"circleBlur", std::vector<GlyphBox>(5, GlyphBox{64, 64}));
-  for (const char16_t* name : {u"coinSound", u"eat1", u"eat2", u"eat3", u"eat4", u"eat5", u"switchWeaponSound",
-                               u"powerupWeaponSound"}) {
-    auto sound = std::make_unique<Sound>(0, 64, toneFile(name));
-    sounds[name] = sound.get();
-    manager.addResource(sound.get(), name);
-    resources.push_back(std::move(sound));
-  }
-  for (const char16_t* name : {u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk",
-                               u"musicWin", u"musicTheme", u"musicMenu"}) {
+  addSounds(std::vector<UString>(std::begin(FIXTURE_SOUNDS), std::end(FIXTURE_SOUNDS)));
+  for (const char16_t* name : FIXTURE_MUSIC) {
     auto stream = std::make_unique<SoundStream>(1, toneFile(name));
     music[name] = stream.get();
     manager.addResource(stream.get(), name);
     resources.push_back(std::move(stream));
   }
-  addSkins(u"starfield", {GlyphBox{16, 16}});
-  addSkins(u"starfieldHyperspace", {GlyphBox{16, 16}});
-  // The HUD's: panels, bars, the notice plate, buttons and the scoreboard, each of its own size.
-  addSkins(u"hud", {{200, 40}, {180, 36}, {180, 34}, {120, 10}, {210, 30}});
-  addSkins(u"progressBoss", {{200, 22}, {196, 18}});
-  addSkins(u"crosshair", {{32, 32}});
-  addSkins(u"hud-touchscreen", {{50, 50}, {48, 48}, {46, 46}, {44, 44}, {42, 42}});
-  addSkins(u"gui-game-scoreboard", {{210, 100}});
-  // The in-game overlays': the dialog and button frames, the edit box, the players' pointers, and
-  // the menus' sounds.
-  addSkins(u"gui-game-button", std::vector<GlyphBox>(3, GlyphBox{64, 50}));
-  addSkins(u"gui-game-editbox", std::vector<GlyphBox>(2, GlyphBox{64, 50}));
-  addSkins(u"mousePointer", {{32, 32}});
-  addSounds({u"mouseClick", u"pop"});
   current = this;
   startSession();
 }
@@ -740,7 +764,7 @@ void SessionHarness::TearDown() {
   session.reset();
   storyOverlayClass.reset();
   current = nullptr;
-  GameEffects::install(previousEffects);
+  GameEffectsSeam::fill(previousEffects);
   globals.reset();
   records = nullptr;
   engine->pLanguage = previousTexts;
@@ -947,7 +971,7 @@ void enemiesUnder(XafBase* object, std::vector<Enemy*>& found) {
 bool waveOver(const GameController* gc) {
   if (!gc || gc->enemyLayer->firstChild) return false;
   return gc->state != GameController::STATE_BUILD_WAVE && gc->state != GameController::STATE_WAVE_INTRO &&
-         gc->state != GameSession::STATE_WAVE_RUNNING;
+         gc->state != GameControllerInterface::STATE_WAVE_RUNNING;
 }
 
 }  // namespace
@@ -1011,7 +1035,7 @@ SessionHarness::WaveRun SessionHarness::buildWaveGroup(const std::function<void(
     made->firstUID = first;
     made->endUID = role.nextObjectUID;
   });
-  onServer([&] { controller(server())->rpcSetState(GameSession::STATE_WAVE_RUNNING, 0.0); });
+  onServer([&] { controller(server())->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0); });
   return *made;
 }
 
@@ -1296,7 +1320,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
   noteState();
   // A wave already running when the run begins is flown on from where it is.
   if (const GameController* gc = controller(server()); gc->enemyLayer->firstChild &&
-      (gc->state == GameController::STATE_WAVE_INTRO || gc->state == GameSession::STATE_WAVE_RUNNING)) {
+      (gc->state == GameController::STATE_WAVE_INTRO || gc->state == GameControllerInterface::STATE_WAVE_RUNNING)) {
     WaveRun resumed;
     resumed.wave = gc->wave;
     game.waves.push_back(resumed);

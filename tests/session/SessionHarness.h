@@ -16,31 +16,10 @@
 // - The engine: fake clock, recording graphics device, scripted audio device, scripted input
 //   (press a key with `input->keys[DIK_ESCAPE] = 0x80`; every frame polls the input service and
 //   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
-//   in `texts` (set more with texts.set), and fixture resources: the fonts "fontTiny", "fontSmall",
-//   "fontSmallOutline", "fontMedium", "fontLarge", the sounds "bonusBeep", "extraLife",
-//   "extraMissile", "messageBeep", "speechBeep", "overheat", "overheatBeep", "defaultWeaponSound",
-//   "forkWeaponSound", "gatlingSound", "greenWeaponSound", "explosionPlayer", the super weapon's
-//   "missileLaunch", "superMine" and "explosionMissile", the beams' "greenBeamSound", "redBeamSound"
-//   and "yolkBeamSound", the states' "soundMinorWin", "soundGameOver", "hyperspaceEngine" and
-//   "hyperspaceEngineStop" (count their voices with voicesOf;
-//   addSounds adds more), the persistent weapons'
-//   "laserWeaponSound", "lightningMiss", "lightningHit", "plasmaMiss" and "plasmaHit" (find them with
-//   soundOf), the seven music streams from "musicGame1" to "musicTheme" and the menus' "musicMenu"
-//   (musicOf), the skins
-//   "starfield:0" and "starfieldHyperspace:0", skins of any size (addSkins), the skins the shots and
-//   their hit effects show: "bulletDefault", "bulletFork", "bulletNeutron", "bulletGatling" (its ray,
-//   skin 1, GATLING_RAY_LENGTH wide), "flareSmall", "flareBig", "spark" and "glint", the ship's: five
-//   hull frames "spaceship", "networkPredictor" and four "exhaustSpaceship" frames; its add-ons'
-//   "ring" (four frames), "fryingPan" (six) and "energyPull2" (SPIN_SHIELD_ARC_WIDTH wide); the
-//   explosion's "smoke" and "explosion"; the super missile's four "superMissile" frames; the enemy
-//   shots' "bulletPurpleBolt", "bulletZigZag", "thickLaser" (THICK_LASER_LENGTH wide),
-//   "taperBeamGreen", "taperBeamRed" and "taperBeamYolk"; the HUD's: "hud" (five), "progressBoss"
-//   (two), "crosshair", "hud-touchscreen" (five), "gui-game-scoreboard"; the in-game overlays':
-//   "gui-game-button" (three), "gui-game-editbox" (two), "mousePointer" and the sounds "mouseClick"
-//   and "pop"; and the pickups': "coin" (eight 32 × 32
-//   frames), "food" (nine), "redherring", "giftbox", "giftbow" (four each), "atom" (eight), all
-//   48 × 48, "circleBlur" and their sounds "coinSound", "eat1" to "eat5", "switchWeaponSound" and
-//   "powerupWeaponSound".
+//   in `texts` (set more with texts.set), and the fixture resources that the game code looks up,
+//   listed in the tables at the top of SessionHarness.cpp: fonts, sounds (count a sound's voices
+//   with voicesOf, find it with soundOf; addSounds adds more), music streams (musicOf) and skins
+//   (addSkins adds more).
 // - The application globals as the program has them: as game configuration a recording double of
 //   the stand-in with its defaults, `configuration` (the high scores entered), a root context
 //   (`global->contextManager`), and as profile manager a recording double, `records` (the current
@@ -749,6 +728,20 @@ class SessionHarness : public RenderTest {
   bool bCompareAfterClientTick = false;
 
  public:
+  // --- builders (public: the tables of wave cases use them) ---
+  // In a body on every machine: an object of the class registered on the role, constructed by
+  // `construct`, post-replicated and post-constructed, in the order the wave builders make their
+  // groups, enemies and bosses.
+  template <typename T>
+  static T* makeReplicated(NetRole& role, const std::function<void(T&)>& construct) {
+    auto* object = new T;
+    role.registerObject(object, 0);
+    construct(*object);
+    object->rpcPostReplicate();
+    object->rpcPostConstruct();
+    return object;
+  }
+
   // --- fixture resources (public: the test supports' resource lists add theirs) ---
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
   void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);

@@ -249,9 +249,9 @@ TEST_F(HudTest, TheFiveLinesTakeTheirFontsPlacesAndTextModes) {
     }
     std::vector<Line> made;
   } lines;
-  GameEffects* kept = GameEffects::install(&lines);
+  GameEffects* kept = GameEffectsSeam::fill(&lines);
   HudContext built;
-  GameEffects::install(kept);
+  GameEffectsSeam::fill(kept);
   ResourceManager& resources = *coreServices().resourceManager;
   auto font = [&](const char16_t* name) { return static_cast<FontQuad*>(resources.find(true, name)); };
   const Line expected[] = {

@@ -34,7 +34,7 @@ namespace wavetable {
 using Builder = sessiontest::SessionHarness::WaveBuilder;
 using sessiontest::WorldImage;
 using enemytest::BossHarness;
-using enum GameSession::MusicNumber;
+using enum GameControllerInterface::MusicNumber;
 
 constexpr float PI = 3.14159265f;
 
@@ -44,7 +44,9 @@ constexpr float PI = 3.14159265f;
 
 template <typename B, typename... Args>
 Builder boss(Args... args) {
-  return [=](GameController&) -> Enemy* { return BossHarness::makeBoss<B>([=](B& made) { made.construct(args...); }); };
+  return [=](GameController&) -> Enemy* {
+    return BossHarness::makeReplicated<B>(*THEROLE, [=](B& made) { made.construct(args...); });
+  };
 }
 
 // "Random a to b": a plus a shared draw up to b - a, before the group is built.

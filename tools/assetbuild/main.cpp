@@ -48,7 +48,7 @@
 #include "core/LittleEndian.h"
 #include "core/TextUtils.h"
 #include "platform/VorbisDecoder.h"
-#include "render/ArchivePacker.h"
+#include "pack/ArchivePacker.h"
 
 namespace fs = std::filesystem;
 

@@ -24,7 +24,7 @@
 #include "core/TextUtils.h"
 #include "core/WadWriter.h"
 #include "platform/AtomicFile.h"
-#include "render/ArchivePacker.h"
+#include "pack/ArchivePacker.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "render/ArchivePacker.h"
+#include "pack/ArchivePacker.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// Interface for a later folder: session/GameController implements it.
 // The game controller as the game objects see it: the wave and planet counters, the difficulty,
 // the play area, the layers that hold the live objects, the two lists of collision circles and the
 // three statistics records. The session's GameController derives from it; game code reaches the
@@ -23,7 +24,7 @@
 class ContextBlender;
 class GameObject;
 
-class GameSession : public Context {
+class GameControllerInterface : public Context {
  public:
   // The rectangle the ships fly in, in world units (origin at the screen centre, y up).
   struct PlayArea {
@@ -60,7 +61,7 @@ class GameSession : public Context {
   };
 
   // Null layers, cleared statistics, the play area from the logical screen, WAVES_PER_PLANET.
-  GameSession();
+  GameControllerInterface();
 
   // --- the controller's commands ---
   // Clients: shows the text of the key textId in each machine's own language (the text given when
@@ -129,15 +130,15 @@ class GameSession : public Context {
 
 // GC: the current role's game controller, as game code reads it (GC->difficulty). Using it with no
 // role current, or before the role's root has a controller, is the program's own fault.
-struct GameSessionAccess {
-  GameSession* operator->() const { return get(); }
-  operator GameSession*() const { return get(); }
-  static GameSession* get();
+struct GameControllerAccess {
+  GameControllerInterface* operator->() const { return get(); }
+  operator GameControllerInterface*() const { return get(); }
+  static GameControllerInterface* get();
   // Null where get fails.
-  static GameSession* find();
+  static GameControllerInterface* find();
 };
-inline constexpr GameSessionAccess GC{};
+inline constexpr GameControllerAccess GC{};
 
 // Whether there is a session, as a remote call's target check (TargetWhere) when its body reads
 // the controller: the target itself may be anything.
-inline bool isInSession(const XafBase& /*target*/) { return GameSessionAccess::find() != nullptr; }
+inline bool isInSession(const XafBase& /*target*/) { return GameControllerAccess::find() != nullptr; }

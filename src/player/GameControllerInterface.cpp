@@ -1,4 +1,4 @@
-#include "player/GameSession.h"
+#include "player/GameControllerInterface.h"
 
 #include "core/ErrorManager.h"
 #include "net/NetRole.h"
@@ -6,7 +6,7 @@
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 
-GameSession::GameSession() {
+GameControllerInterface::GameControllerInterface() {
   // The logical screen is fixed when the graphics service is built (800 x 480 without one), so
   // the play area is the same whatever the video mode.
   const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
@@ -19,13 +19,13 @@ GameSession::GameSession() {
   wavesPerPlanet = WAVES_PER_PLANET;
 }
 
-GameSession* GameSessionAccess::find() {
+GameControllerInterface* GameControllerAccess::find() {
   SessionRoot* root = SessionRoot::current();
-  return root ? root->getGameSession() : nullptr;
+  return root ? root->getGameController() : nullptr;
 }
 
-GameSession* GameSessionAccess::get() {
-  GameSession* session = find();
+GameControllerInterface* GameControllerAccess::get() {
+  GameControllerInterface* session = find();
   XAF_ASSERT(session != NULL);
   return session;
 }
