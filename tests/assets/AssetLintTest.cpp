@@ -1189,10 +1189,10 @@ TEST(AssetListContents, TranscribesTheWholeManifest) {
     ++files[row.kind];
     names[row.kind] += static_cast<int>(row.names.size());
   }
-  // The manifest's 112 textures from 103 files, the 2 pre-loader textures and the 19 the code
-  // names besides; its 88 sounds and 2 jingles; its 7 streams and the win theme.
-  EXPECT_EQ(103 + 2 + 19, files[AssetRow::Kind::TEXTURE]);
-  EXPECT_EQ(112 + 2 + 19, names[AssetRow::Kind::TEXTURE]);
+  // The manifest's 112 textures from 103 files, the 2 pre-loader textures, the window's icon and
+  // the 19 the code names besides; its 88 sounds and 2 jingles; its 7 streams and the win theme.
+  EXPECT_EQ(103 + 2 + 1 + 19, files[AssetRow::Kind::TEXTURE]);
+  EXPECT_EQ(112 + 2 + 1 + 19, names[AssetRow::Kind::TEXTURE]);
   EXPECT_EQ(88 + 2, files[AssetRow::Kind::SOUND]);
   EXPECT_EQ(7 + 1, files[AssetRow::Kind::STREAM]);
   // Five fonts in each of the four code pages, the extra pages of four of them in the wide code
