@@ -27,7 +27,8 @@ void BM_MixThirtyTwoVoicesAndAStream(benchmark::State& state) {
   const std::vector<std::uint8_t> effect = platform::VorbisEncoder::encodeTone(22050, 1, 22050, 660.0);
   const std::vector<std::uint8_t> music = platform::VorbisEncoder::encodeTone(44100, 2, 4 * 44100, 220.0);
   AudioMixer mixer{OUTPUT};
-  const AudioHandle sample = mixer.sampleLoad(effect.data(), static_cast<int>(effect.size()), VOICES, AUDIO_SAMPLE_LOOP);
+  const AudioHandle sample =
+      mixer.sampleLoad(effect.data(), static_cast<int>(effect.size()), VOICES, AUDIO_SAMPLE_LOOP);
   const AudioHandle stream = mixer.streamCreate(music.data(), static_cast<int>(music.size()), AUDIO_SAMPLE_LOOP);
   if (sample == 0 || stream == 0) {
     state.SkipWithError("the sounds did not load");

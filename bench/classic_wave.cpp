@@ -30,25 +30,25 @@
 #include <vector>
 
 #include "BenchEngine.h"
+#include "career/GameClient.h"
+#include "career/GameServer.h"
 #include "core/ChildIterator.h"
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
-#include "career/GameClient.h"
-#include "career/GameServer.h"
+#include "effects/EffectsFiller.h"
 #include "enemy/Enemy.h"
 #include "enemy/Group.h"
-#include "effects/EffectsFiller.h"
 #include "enemy/GroupDelay.h"
 #include "frontend/Loader.h"
 #include "generated/TextKey.h"
-#include "player/Collectible.h"
-#include "player/PlayerObject.h"
-#include "player/Weapon.h"
 #include "net/NetConnection.h"
 #include "net/RPC.h"
 #include "net/XafNetwork.h"
 #include "platform/RecordingGraphicsDevice.h"
 #include "platform/ScriptedInputSystem.h"
+#include "player/Collectible.h"
+#include "player/PlayerObject.h"
+#include "player/Weapon.h"
 #include "render/ContextManager.h"
 #include "render/GameGlobal.h"
 #include "runtime/GameConfiguration.h"
@@ -245,8 +245,8 @@ class WaveSession {
   XafNetwork network;
   std::unique_ptr<GameServer> server;
   std::vector<std::unique_ptr<GameClient>> clients;
-  double serverSeconds = 0.0;  // thread CPU time of the server's ticks
-  double clientSeconds = 0.0;  // and of the first client's
+  double serverSeconds = 0.0;      // thread CPU time of the server's ticks
+  double clientSeconds = 0.0;      // and of the first client's
   double worstFrameSeconds = 0.0;  // the longest frame of the two together
   int livesGiven = 0;
   // The server and the first client draw every frame on the recording device, inside their timing.
@@ -398,7 +398,9 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
   state.counters["together_ms_per_frame"] = (serverSeconds + clientSeconds) * perFrame;
   state.counters["together_worst_frame_ms"] = worstFrameSeconds * 1000.0;
   state.counters["bytes_per_second_to_client"] = static_cast<double>(bytes) / gameSeconds;
-  const auto perWave = [&](std::int64_t count) { return static_cast<double>(count) / static_cast<double>(state.iterations()); };
+  const auto perWave = [&](std::int64_t count) {
+    return static_cast<double>(count) / static_cast<double>(state.iterations());
+  };
   state.counters["frames_per_wave"] = perWave(frames);
   state.counters["shots_per_wave"] = perWave(shotsFired);
   state.counters["lives_lost_per_wave"] = perWave(livesLost);

@@ -49,7 +49,10 @@ void checkCollisions(benchmark::State& state) {
 // The machine is shared: the fastest of the repetitions is the figure of the code itself.
 double fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
-BENCHMARK(checkCollisions)->Name("BM_CheckCollisions")->Arg(500)->Unit(benchmark::kNanosecond)
+BENCHMARK(checkCollisions)
+    ->Name("BM_CheckCollisions")
+    ->Arg(500)
+    ->Unit(benchmark::kNanosecond)
     ->ComputeStatistics("min", fastest);
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "BenchEngine.h"
 
-
 #include <memory>
 #include <string>
 #include <utility>

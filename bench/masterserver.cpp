@@ -36,8 +36,8 @@ std::vector<std::uint8_t> heartbeatBytes(int i, Mix mix) {
   const double z = 1.0 - 2.0 * (i + 0.5) / GAMES;
   const double angle = i * 2.399963;
   const double r = std::sqrt(1.0 - z * z);
-  heartbeat.location = Vector3f(static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle)),
-                                static_cast<float>(z));
+  heartbeat.location =
+      Vector3f(static_cast<float>(r * std::cos(angle)), static_cast<float>(r * std::sin(angle)), static_cast<float>(z));
   heartbeat.searchRange = 2;
   Packet packet(PACKET_FILTER_1, 512);
   MasterServerCodec::writeHeartbeat(packet, heartbeat);

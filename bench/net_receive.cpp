@@ -40,7 +40,8 @@ class CountingHost : public NetHost {
 
 // A server and a client, connected; the client's datagrams for the server can be captured.
 struct Setup {
-  explicit Setup(bool bEmulate) : network(clock, XafNetworkSettings{bEmulate}), server(network, true), client(network, false) {
+  explicit Setup(bool bEmulate)
+      : network(clock, XafNetworkSettings{bEmulate}), server(network, true), client(network, false) {
     for (NetHost* host : {static_cast<NetHost*>(&server), static_cast<NetHost*>(&client)}) {
       host->connection = new NetConnection(network, NetAddress(NetAddress::LOOPBACK, 0));
       host->bOwnsConnection = true;
@@ -99,7 +100,8 @@ void BM_ServicePacket(benchmark::State& state) {
     }
     setup.server.serviceIncoming();  // processes the ready packets
   }
-  if (setup.server.packets != static_cast<std::int64_t>(state.iterations()) * BATCH) state.SkipWithError("lost packets");
+  if (setup.server.packets != static_cast<std::int64_t>(state.iterations()) * BATCH)
+    state.SkipWithError("lost packets");
   state.SetItemsProcessed(state.iterations() * BATCH);
 }
 BENCHMARK(BM_ServicePacket);
@@ -117,7 +119,8 @@ void BM_ServiceIncomingLink(benchmark::State& state) {
     state.ResumeTiming();
     setup.server.serviceIncoming();
   }
-  if (setup.server.packets != static_cast<std::int64_t>(state.iterations()) * BATCH) state.SkipWithError("lost packets");
+  if (setup.server.packets != static_cast<std::int64_t>(state.iterations()) * BATCH)
+    state.SkipWithError("lost packets");
   state.SetItemsProcessed(state.iterations() * BATCH);
 }
 BENCHMARK(BM_ServiceIncomingLink);

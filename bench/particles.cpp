@@ -9,7 +9,6 @@
 
 #include "BenchEngine.h"
 
-
 #include <functional>
 #include <memory>
 #include <string>

@@ -180,7 +180,8 @@ void BM_ServerAndClientNetworkTick(benchmark::State& state) {
   }
   const auto* client = static_cast<Mover*>(session.client->findObject(session.root->movers.front()->objectUID));
   // Positions travel as 16-bit floats.
-  if (std::abs(client->position.x - session.root->movers.front()->position.x) > 1.0f) state.SkipWithError("worlds differ");
+  if (std::abs(client->position.x - session.root->movers.front()->position.x) > 1.0f)
+    state.SkipWithError("worlds differ");
 }
 BENCHMARK(BM_ServerAndClientNetworkTick)->Unit(benchmark::kMicrosecond);
 

@@ -16,8 +16,8 @@
 #include "net/XafNetwork.h"
 #include "player/BulletDefault.h"
 #include "player/CollisionCircle.h"
-#include "player/GameObject.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameObject.h"
 #include "player/SessionRoot.h"
 #include "session/GameController.h"
 

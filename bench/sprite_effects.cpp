@@ -73,8 +73,8 @@ struct Fixture {
     // The splat's two sounds: one short tone read from the scratch folder.
     const std::string tone = bench.folder + "/tone.ogg";
     const std::vector<std::uint8_t> bytes = platform::VorbisEncoder::encodeTone(22050, 1, 2205);
-    std::ofstream(tone, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(tone, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     engine.pFileManager->bUseWad = false;
     for (const char16_t* name : {u"eggSplat", u"glassSqueak"}) {
       sounds.push_back(std::make_unique<Sound>(0, 3, fromUtf8(tone)));
@@ -133,9 +133,12 @@ XafBase* makeEffect(Kind kind, int i) {
       notice->anchor = Vector3f(i % 2 ? 400.0f : -400.0f, at.y, 0.0f);
       return notice;
     }
-    case RING: return new ShockwaveRing(at, UColor(0xff00c0ffu), 800.0f, 0.25, kSlow);
-    case FLARE: return new BigFlare(at, 6.0);
-    default: return nullptr;
+    case RING:
+      return new ShockwaveRing(at, UColor(0xff00c0ffu), 800.0f, 0.25, kSlow);
+    case FLARE:
+      return new BigFlare(at, 6.0);
+    default:
+      return nullptr;
   }
 }
 

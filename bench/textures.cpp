@@ -10,9 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "BenchEngine.h"
 #include <jpeglib.h>
-
+#include "BenchEngine.h"
 
 #include <cstdint>
 #include <cstdio>

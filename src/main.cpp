@@ -38,8 +38,7 @@ class MainWindow final : public ShellWindow {
 }  // namespace
 
 int main(int argc, char** argv) {
-  platform::CrashHandler::install(
-      {toUtf8(getCrashDumpPath()), toUtf8(getLogFilePath()), toUtf8(getCrashLogPath())});
+  platform::CrashHandler::install({toUtf8(getCrashDumpPath()), toUtf8(getLogFilePath()), toUtf8(getCrashLogPath())});
 
   // Before any thread exists; torn down after the engine has joined its request workers.
   platform::HttpLibrary httpLibrary;

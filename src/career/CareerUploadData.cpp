@@ -28,11 +28,12 @@ void CareerUploadData::fill(const GameConfiguration& configuration, const Profil
   writeInt32LE(record + MISSIONS_COMPLETED_OFFSET, stats.missionsCompleted);
   writeInt32LE(record + WAVES_FLOWN_OFFSET, stats.wavesFlown);
   const std::int32_t counters[COUNTER_COUNT] = {
-      stats.shotsFired,     stats.shotsImpacted, stats.missilesUsed,   stats.livesLost,     stats.powerupsSpawned,
-      stats.powerupsCollected, stats.foodSpawned, stats.foodCollected, stats.coinsSpawned, stats.coinsCollected,
-      stats.enemiesSpawned, stats.enemiesKilled, stats.healthSpawned,  stats.damageDone,    stats.largestMultikill};
+      stats.shotsFired,        stats.shotsImpacted, stats.missilesUsed,  stats.livesLost,    stats.powerupsSpawned,
+      stats.powerupsCollected, stats.foodSpawned,   stats.foodCollected, stats.coinsSpawned, stats.coinsCollected,
+      stats.enemiesSpawned,    stats.enemiesKilled, stats.healthSpawned, stats.damageDone,   stats.largestMultikill};
   for (std::size_t i = 0; i < COUNTER_COUNT; ++i) writeInt32LE(record + COUNTERS_OFFSET + 4 * i, counters[i]);
-  for (std::size_t i = 0; i < MEDAL_COUNT; ++i) writeInt32LE(record + MEDAL_COUNTS_OFFSET + 4 * i, profile.medalCounts[i]);
+  for (std::size_t i = 0; i < MEDAL_COUNT; ++i)
+    writeInt32LE(record + MEDAL_COUNTS_OFFSET + 4 * i, profile.medalCounts[i]);
   const MD5Digest digest = ScoreUploadData::digestOf(record, SIZE, digestConstant);
   std::copy(digest.begin(), digest.end(), record);
 }

@@ -92,8 +92,7 @@ ContextCareer::ContextCareer() : OptionsPage(text(SOLOTITLE)) {
   medalsButton = addToBox(new MenuItemButton(column, b - s, 0.0f, text(MEDALS), UString()));
   statisticsButton = addToBox(new MenuItemButton(column, b - 2.0f * s, 0.0f, text(STATISTICS), UString()));
   unlockablesButton = addToBox(new MenuItemButton(column, b - 3.0f * s, 0.0f, text(UNLOCKABLES), UString()));
-  uploadButton =
-      addToBox(new MenuItemButton(column, b - 4.0f * s, 0.0f, text(UPLOADCAREER), text(UPLOADCAREERHINT)));
+  uploadButton = addToBox(new MenuItemButton(column, b - 4.0f * s, 0.0f, text(UPLOADCAREER), text(UPLOADCAREERHINT)));
   worldWideLink = new MenuItemLink(column, b - 5.0f * s, 0.0f, text(WORLDWIDECAREERS), text(WORLDWIDECAREERSHINT));
   worldWideLink->url = xaf->pXafNetwork->getWebServiceBase() + CAREER_TABLE_PATH;
   addToBox(worldWideLink);

@@ -41,9 +41,9 @@ class ContextCareer : public OptionsPage {
 
   // --- fields, in their documented order ---
   std::int32_t selection = CONTINUE_MISSION;
-  MenuItemRadio* continueRadio;                                  // a child
+  MenuItemRadio* continueRadio;                                   // a child
   std::array<MenuItemRadio*, DIFFICULTY_COUNT> difficultyRadios;  // children
-  GameButton* careerBox;                                         // a child, holding the five below
+  GameButton* careerBox;                                          // a child, holding the five below
   MenuItemButton* medalsButton;
   MenuItemButton* statisticsButton;
   MenuItemButton* unlockablesButton;

@@ -29,7 +29,8 @@ struct Row {
 UString count(std::int32_t n) { return formatNumber(n); }
 
 const Row ROWS[] = {
-    {150.0f, STATSCORE, [](const Stats& s) { return ContextCareerStatistics::formatBigCount(s.score, s.scoreBillions); }},
+    {150.0f, STATSCORE,
+     [](const Stats& s) { return ContextCareerStatistics::formatBigCount(s.score, s.scoreBillions); }},
     {120.0f, STATPLAYTIME, [](const Stats& s) { return ContextCareerStatistics::formatFlightTime(s.playTime); }},
     {90.0f, STATMISSIONSFLOWN, [](const Stats& s) { return count(s.missionsFlown); }},
     {60.0f, STATMISSIONSCOMPLETED, [](const Stats& s) { return count(s.missionsCompleted); }},
@@ -59,13 +60,13 @@ ContextCareerStatistics::ContextCareerStatistics() : OptionsPage(text(CAREERSTAT
 
 void ContextCareerStatistics::addRow(const Vector3f& position, const UString& label, const UString& value) {
   const ReadingOrderLayout& layout = sharedState().readingOrderLayout;
-  auto* labelText = new TextLabel(position + Vector3f(-ROW_GAP * layout.layoutSignF, 0.0f, 0.0f), label, &fontMedium(),
-                                  LABEL_COLOUR);
+  auto* labelText =
+      new TextLabel(position + Vector3f(-ROW_GAP * layout.layoutSignF, 0.0f, 0.0f), label, &fontMedium(), LABEL_COLOUR);
   labelText->flags = layout.alignMiddleEnd;
   labelText->bShadow = false;
   addChild(labelText);
-  auto* valueText = new TextLabel(position + Vector3f(ROW_GAP * layout.layoutSignF, 0.0f, 0.0f), value, &fontMedium(),
-                                  VALUE_COLOUR);
+  auto* valueText =
+      new TextLabel(position + Vector3f(ROW_GAP * layout.layoutSignF, 0.0f, 0.0f), value, &fontMedium(), VALUE_COLOUR);
   valueText->flags = layout.alignMiddleStart;
   valueText->bShadow = false;
   addChild(valueText);

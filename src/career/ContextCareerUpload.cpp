@@ -16,11 +16,9 @@ namespace {
 Context* makeCareerUpload() { return new ContextCareerUpload; }
 const ScreenRegistry::Filler careerUploadScreen(ScreenRegistry::CAREER_UPLOAD, &makeCareerUpload);
 
-
 }  // namespace
 
-ContextCareerUpload::ContextCareerUpload()
-    : ContextUploadFrame(UPLOADCAREER, {UPLOADTEXT1, UPLOADTEXT2, UPLOADTEXT3}) {
+ContextCareerUpload::ContextCareerUpload() : ContextUploadFrame(UPLOADCAREER, {UPLOADTEXT1, UPLOADTEXT2, UPLOADTEXT3}) {
   addRecordSizeLine(u"CareerUploadData", static_cast<std::int32_t>(CareerUploadData::SIZE));
 }
 

@@ -37,7 +37,6 @@ const CrashFile CRASH_FILES[] = {
 // In the order they are removed.
 UString (*const REMOVAL_ORDER[])() = {&getCrashLogPath, &getCrashScreenshotPath, &getCrashNetPath, &getCrashDumpPath};
 
-
 }  // namespace
 
 ContextErrorReport::ContextErrorReport()

@@ -154,8 +154,8 @@ void ContextNetManager::reset() {
 }
 
 void ContextNetManager::startLocalGame() {
-  server = std::make_unique<GameServer>(network, NetRole::GAME_LOCAL, SOLO_PLAYERS, GAME_NAME, gameVersion(),
-                                        playerName());
+  server =
+      std::make_unique<GameServer>(network, NetRole::GAME_LOCAL, SOLO_PLAYERS, GAME_NAME, gameVersion(), playerName());
   server->connection = makeConnection(NetAddress(NetAddress::LOOPBACK, 0));
   server->bOwnsConnection = true;
   server->start();

@@ -57,8 +57,8 @@ void ContextNetworkConfiguration::updateMaxPlayers() {
   GameConfiguration& config = configuration();
   // The type is kept in range by the configuration's loader; the item shows the nearest bound of
   // anything else, and so does this.
-  const std::int32_t type = std::clamp<std::int32_t>(config.connectionType, 0,
-                                                     static_cast<std::int32_t>(maxPlayersForConnection.size()) - 1);
+  const std::int32_t type =
+      std::clamp<std::int32_t>(config.connectionType, 0, static_cast<std::int32_t>(maxPlayersForConnection.size()) - 1);
   config.maxPlayers = maxPlayersForConnection[static_cast<std::size_t>(type)];
   maxPlayersItem->maximum = config.maxPlayers;
 }

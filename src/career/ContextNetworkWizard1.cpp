@@ -14,14 +14,13 @@
 #include "platform/UdpSocket.h"
 #include "render/Global.h"
 #include "render/ScreenRegistry.h"
-#include "runtime/Xaf.h"
 #include "runtime/GameConfiguration.h"
+#include "runtime/Xaf.h"
 
 namespace {
 
 Context* makeNetworkWizard() { return new ContextNetworkWizard1; }
 const ScreenRegistry::Filler networkWizardScreen(ScreenRegistry::NETWORK_WIZARD, &makeNetworkWizard);
-
 
 }  // namespace
 

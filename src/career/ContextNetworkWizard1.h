@@ -38,13 +38,13 @@ class ContextNetworkWizard1 : public OptionsPage {
   void tickContents(double time, double dt) override;
 
   // --- fields ---
-  MessageViewer* viewer;               // a child
-  HttpUploader::Owner uploader;        // null until the test starts
-  MenuItemButton* nextButton;          // a child
-  MenuItemButton* helpButton;          // a child
-  MenuItemCheckbox* desktopCheckbox;   // a child
-  bool bSavedFullScreen;               // bFullScreen when the page was built
-  bool bRunOnDesktop;                  // bound to the checkbox
+  MessageViewer* viewer;              // a child
+  HttpUploader::Owner uploader;       // null until the test starts
+  MenuItemButton* nextButton;         // a child
+  MenuItemButton* helpButton;         // a child
+  MenuItemCheckbox* desktopCheckbox;  // a child
+  bool bSavedFullScreen;              // bFullScreen when the page was built
+  bool bRunOnDesktop;                 // bound to the checkbox
   // The port opened for the firewall; tests take a free one.
   std::uint16_t firewallPort = GAME_PORT;
 

@@ -42,5 +42,6 @@ void ContextScoreOptions::tickContents(double time, double dt) {
     global->highlightedHighScore = -1;
   }
   if (takeClick(uploadButton))
-    pushScreen(options().bNetworkSetUp ? new ContextUploadScores : ScreenRegistry::create(ScreenRegistry::NETWORK_WIZARD));
+    pushScreen(options().bNetworkSetUp ? new ContextUploadScores
+                                       : ScreenRegistry::create(ScreenRegistry::NETWORK_WIZARD));
 }

@@ -30,9 +30,9 @@ class ContextSpeedTest : public ContextMenu {
   // --- fields ---
   // Where the samples come from: the engine's measured frame rate; tests put in their own.
   std::function<double()> frameRate;
-  MessageViewer* messages;      // a child
-  MenuItemButton* nextButton;   // a child
-  PercentageBar* progressBar;   // a child
+  MessageViewer* messages;     // a child
+  MenuItemButton* nextButton;  // a child
+  PercentageBar* progressBar;  // a child
   float fpsSum = 0.0f;
   std::int32_t fpsCount = 0;
 

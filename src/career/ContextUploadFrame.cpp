@@ -9,7 +9,6 @@
 #include "generated/TextKey.h"
 #include "runtime/Xaf.h"
 
-
 ContextUploadFrame::ContextUploadFrame(std::int32_t titleKey, std::initializer_list<std::int32_t> lineKeys)
     : OptionsPage(text(titleKey)) {
   viewer = new MessageViewer;

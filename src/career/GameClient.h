@@ -46,8 +46,8 @@ class GameClient : public Client, public SystemMessageLog {
   void addSystemMessage(const UString& text) override;
 
   // --- fields ---
-  Context* messageContext;               // owned; systemMessageViewer is its child
-  MessageViewer* systemMessageViewer;    // owned by messageContext
+  Context* messageContext;             // owned; systemMessageViewer is its child
+  MessageViewer* systemMessageViewer;  // owned by messageContext
   Vector3f statisticsPosition{0.0f, 280.0f, 0.0f};
   // Where the connected client records what it receives (empty: nothing is recorded). The header
   // is written on connecting, so that a playback shows this player's view.

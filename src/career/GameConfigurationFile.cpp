@@ -160,8 +160,8 @@ bool loadFromDisk(const UString& folder, const UString& version, std::uint8_t* r
   FileManager& files = fileManager();
   const bool bWasReadingFromDisk = files.bReadFromDisk;
   files.bReadFromDisk = true;
-  const bool bLoaded = files.loadPackedFile(folder, getConfigurationFileName(), version, record,
-                                            GameConfiguration::STORED_SIZE);
+  const bool bLoaded =
+      files.loadPackedFile(folder, getConfigurationFileName(), version, record, GameConfiguration::STORED_SIZE);
   files.bReadFromDisk = bWasReadingFromDisk;
   return bLoaded;
 }
@@ -238,7 +238,8 @@ void GameConfigurationFile::store(std::uint8_t* bytes) const {
     storeEntry(highScores[i], bytes + HIGHSCORES_OFFSET + i * HIGHSCOREENTRY::STORED_SIZE);
   for (const IntField& f : INT_FIELDS) writeInt32LE(bytes + f.offset, this->*f.field);
   for (const PlayerField& f : PLAYER_FIELDS)
-    for (int player = 0; player < PLAYERS; ++player) writeInt32LE(bytes + f.offset + 4 * player, (this->*f.field)[player]);
+    for (int player = 0; player < PLAYERS; ++player)
+      writeInt32LE(bytes + f.offset + 4 * player, (this->*f.field)[player]);
   for (const FlagField& f : FLAG_FIELDS) bytes[f.offset] = this->*f.field ? 1 : 0;
   storeText(bytes + GAME_KEYWORD_OFFSET, gameKeyword);
   storeSocketAddress(bytes + MASTER_SERVER_OFFSET, masterServer);

@@ -32,8 +32,7 @@ void HttpUploader::Release::operator()(HttpUploader* uploader) const {
   if (uploader) uploader->releaseShare();
 }
 
-HttpUploader::Owner HttpUploader::create(const UString& hostName, const UString& path,
-                                         platform::HttpWorkers& workers) {
+HttpUploader::Owner HttpUploader::create(const UString& hostName, const UString& path, platform::HttpWorkers& workers) {
   return Owner(new HttpUploader(hostName, path, workers));
 }
 
@@ -62,8 +61,7 @@ void HttpUploader::addStandardFields() {
   const std::string fields[] = {fixedFieldValue<256>(getPlatformName()), fixedFieldValue<32>(GAME_NAME),
                                 fixedFieldValue<16>(GAME_VERSION), fixedFieldValue<256>(GAME_PATCH)};
   const char16_t* names[] = {u"platform", u"gameName", u"gameVersion", u"gamePatch"};
-  for (int i = 0; i < 4; ++i)
-    addPart(fields[i].data(), static_cast<int>(fields[i].size()), names[i], UString());
+  for (int i = 0; i < 4; ++i) addPart(fields[i].data(), static_cast<int>(fields[i].size()), names[i], UString());
 }
 
 void HttpUploader::appendBody(const void* data, int size) {

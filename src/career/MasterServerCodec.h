@@ -66,8 +66,8 @@ class MasterServerCodec {
   // What a datagram from the master server says. Only the fields of its kind are set.
   struct Message {
     std::int32_t kind = -1;
-    UString errorText;      // ERROR_REPLY: cut and cleaned (see readMessage)
-    double interval = 0.0;  // REGISTRATION_REPLY
+    UString errorText;       // ERROR_REPLY: cut and cleaned (see readMessage)
+    double interval = 0.0;   // REGISTRATION_REPLY
     bool bHostHere = false;  // MATCH_NOTICE: this computer hosts the game with the peer
     NetAddress peer;         // MATCH_NOTICE
     Vector3f location;       // MATCH_NOTICE

@@ -58,7 +58,8 @@ std::optional<NetAddress> NettestReply::parseMasterServer(std::u16string_view va
   for (long long part : {a, b, c, d})
     if (part < 0 || part > 255) return std::nullopt;
   if (port < 1 || port > 65535) return std::nullopt;
-  const NetAddress address(static_cast<std::uint32_t>(a << 24 | b << 16 | c << 8 | d), static_cast<std::uint16_t>(port));
+  const NetAddress address(static_cast<std::uint32_t>(a << 24 | b << 16 | c << 8 | d),
+                           static_cast<std::uint16_t>(port));
   if (!MasterServerCodec::isReachablePeer(address)) return std::nullopt;
   return address;
 }
@@ -75,7 +76,8 @@ NettestReply NettestReply::read(const ByteBuffer& reply) {
     if (ini.hasKey(u"", u"masterServer")) result.masterServer = parseMasterServer(ini.getString(u"", u"masterServer"));
     if (ini.hasKey(u"", u"message")) result.lines.push_back(messageLine(ini.getString(u"", u"message")));
   } else if (!reply.empty() && isPrintableReply(reply)) {
-    for (const UString& line : splitLines(reply.decodeText())) result.lines.push_back(UploadReplyDisplay::printableLine(line));
+    for (const UString& line : splitLines(reply.decodeText()))
+      result.lines.push_back(UploadReplyDisplay::printableLine(line));
   } else {
     result.problem = UNPRINTABLE;
   }

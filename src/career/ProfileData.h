@@ -78,10 +78,10 @@ class ProfileData {
   std::uint32_t profileId = 0;
   Stats careerStats;
   std::int32_t medalCounts[MEDAL_COUNT] = {};
-  std::uint8_t bUnlocked[UNLOCKABLE_COUNT] = {};        // 0 or 1: the unlockable was earned
+  std::uint8_t bUnlocked[UNLOCKABLE_COUNT] = {};          // 0 or 1: the unlockable was earned
   std::int32_t unlockableOptions[UNLOCKABLE_COUNT] = {};  // 0 off, 1 on
-  std::int32_t difficulty = 0;                           // 0..MAX_DIFFICULTY
-  std::uint8_t bHasSavegame[SAVEGAME_KIND_COUNT] = {};   // 0 or 1, by SavegameKind
-  std::int32_t savedLives = 0;      // the lives a restored save game is capped at
-  std::int32_t lastPowerLevel = 0;  // the power level a restored weapon is capped at
+  std::int32_t difficulty = 0;                            // 0..MAX_DIFFICULTY
+  std::uint8_t bHasSavegame[SAVEGAME_KIND_COUNT] = {};    // 0 or 1, by SavegameKind
+  std::int32_t savedLives = 0;                            // the lives a restored save game is capped at
+  std::int32_t lastPowerLevel = 0;                        // the power level a restored weapon is capped at
 };

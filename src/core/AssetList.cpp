@@ -19,7 +19,7 @@ struct KindName {
   AssetRow::Kind kind;
 };
 constexpr KindName KIND_NAMES[] = {
-    {"texture", AssetRow::Kind::TEXTURE}, {"sound", AssetRow::Kind::SOUND}, {"stream", AssetRow::Kind::STREAM},
+    {"texture", AssetRow::Kind::TEXTURE},   {"sound", AssetRow::Kind::SOUND}, {"stream", AssetRow::Kind::STREAM},
     {"fontpage", AssetRow::Kind::FONTPAGE}, {"data", AssetRow::Kind::DATA},
 };
 
@@ -28,8 +28,10 @@ struct LayoutName {
   AssetRow::Layout layout;
 };
 constexpr LayoutName LAYOUT_NAMES[] = {
-    {"cells", AssetRow::Layout::CELLS}, {"frames", AssetRow::Layout::FRAMES},
-    {"strip", AssetRow::Layout::STRIP}, {"tile", AssetRow::Layout::TILE},
+    {"cells", AssetRow::Layout::CELLS},
+    {"frames", AssetRow::Layout::FRAMES},
+    {"strip", AssetRow::Layout::STRIP},
+    {"tile", AssetRow::Layout::TILE},
 };
 
 bool isFontArchive(const std::string& key) { return key != "main" && key != "language"; }
@@ -89,8 +91,8 @@ bool parseRow(const std::vector<std::string>& words, AssetRow& row, std::string&
     error = "a row needs a kind, an archive, a path and its keys";
     return false;
   }
-  auto kind = std::find_if(std::begin(KIND_NAMES), std::end(KIND_NAMES),
-                           [&](const KindName& k) { return words[0] == k.name; });
+  auto kind =
+      std::find_if(std::begin(KIND_NAMES), std::end(KIND_NAMES), [&](const KindName& k) { return words[0] == k.name; });
   if (kind == std::end(KIND_NAMES)) {
     error = "unknown kind '" + words[0] + "'";
     return false;
@@ -176,7 +178,8 @@ bool parseRow(const std::vector<std::string>& words, AssetRow& row, std::string&
     case AssetRow::Kind::FONTPAGE:
       if (!require("flags") || !forbid({"voices", "length"})) return false;
       if (!endsWith(row.path, ".tga") && !(row.kind == AssetRow::Kind::TEXTURE && endsWith(row.path, ".jpg"))) {
-        error = "an image path ends in \".tga\"" + std::string(row.kind == AssetRow::Kind::TEXTURE ? " or \".jpg\"" : "");
+        error =
+            "an image path ends in \".tga\"" + std::string(row.kind == AssetRow::Kind::TEXTURE ? " or \".jpg\"" : "");
         return false;
       }
       if (row.roles.size() > static_cast<std::size_t>(row.skins)) {
@@ -249,8 +252,7 @@ std::string AssetList::archiveFileName(const std::string& archiveKey, int scale)
   return name;
 }
 
-bool AssetList::parse(const std::string& text, const std::string& file, const std::string& group,
-                      std::string& error) {
+bool AssetList::parse(const std::string& text, const std::string& file, const std::string& group, std::string& error) {
   std::istringstream in(text);
   int lineNumber = 0;
   for (std::string line; std::getline(in, line);) {

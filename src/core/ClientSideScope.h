@@ -22,6 +22,6 @@ class ClientSideScope {
 
  private:
   RoleInterface* role;  // the role current at entry; null without one
-  bool bSaved;  // bExecutesOnServer as found
+  bool bSaved;          // bExecutesOnServer as found
   bool bSkip;
 };

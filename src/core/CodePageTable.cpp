@@ -188,8 +188,8 @@ struct Named {
   std::string_view name;
   const CodePageTable::Table* table;
 };
-constexpr Named BUILT_IN[] = {{"1250", &CP1250}, {"1251", &CP1251}, {"1252", &CP1252}, {"1253", &CP1253},
-                              {"1255", &CP1255}};
+constexpr Named BUILT_IN[] = {
+    {"1250", &CP1250}, {"1251", &CP1251}, {"1252", &CP1252}, {"1253", &CP1253}, {"1255", &CP1255}};
 static_assert(std::size(BUILT_IN) == CodePageTable::BUILT_IN_NAMES.size());
 
 }  // namespace

@@ -39,8 +39,8 @@ class CodePageTable {
   static constexpr std::uint32_t FILE_VERSION = 1;
 
   // Reads the entries of a table file into entries. A file too short for its header, a negative
-  // count, a count above MAX_FILE_ENTRIES, or a count its bytes cannot hold gives false and the problem in words; nothing is read
-  // past length.
+  // count, a count above MAX_FILE_ENTRIES, or a count its bytes cannot hold gives false and the problem in words;
+  // nothing is read past length.
   static bool readFile(const std::uint8_t* bytes, std::size_t length, std::vector<std::uint16_t>& entries,
                        std::string& problem);
   // The bytes of a table file holding the entries (the first word FILE_VERSION).

@@ -22,8 +22,9 @@ bool setDamagedFileAside(const UString& path, std::u16string_view description, s
     }
     break;
   }
-  XAF_LOG(formatString(u"WARNING: The %s %s is damaged or of another version and was not loaded; it could not be "
-                       u"set aside, so this run does not save the %s over it.",
-                       UString(description), path, UString(contents)));
+  XAF_LOG(
+      formatString(u"WARNING: The %s %s is damaged or of another version and was not loaded; it could not be "
+                   u"set aside, so this run does not save the %s over it.",
+                   UString(description), path, UString(contents)));
   return false;
 }

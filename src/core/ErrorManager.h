@@ -58,15 +58,14 @@ class ErrorManager {
 UString getHRESULTString(std::int32_t code);
 
 // A fatal condition with its message: "Error: %s\n Function: %s()\n File: %s\n Line: %d".
-#define XAF_FATAL(message)                                                                        \
+#define XAF_FATAL(message)                                                                          \
   ErrorManager::error(u"Error: %s\n Function: %s()\n File: %s\n Line: %d", (message), XAF_FUNCTION, \
                       getFileName(fromUtf8(__FILE__)), __LINE__)
 
 // An assertion: "Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d".
-#define XAF_ASSERT(statement)                                                                   \
-  do {                                                                                          \
-    if (!(statement))                                                                           \
-      ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d",  \
-                          u"Assertion failed.", #statement, XAF_FUNCTION,                       \
-                          getFileName(fromUtf8(__FILE__)), __LINE__);                           \
+#define XAF_ASSERT(statement)                                                                                        \
+  do {                                                                                                               \
+    if (!(statement))                                                                                                \
+      ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d", u"Assertion failed.", \
+                          #statement, XAF_FUNCTION, getFileName(fromUtf8(__FILE__)), __LINE__);                      \
   } while (0)

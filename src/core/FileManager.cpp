@@ -9,11 +9,11 @@
 #include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
 #include "core/FileStream.h"
-#include "core/ReadFromDiskScope.h"
 #include "core/Logger.h"
 #include "core/MemoryStream.h"
 #include "core/PackedFile.h"
 #include "core/PlatformUtils.h"
+#include "core/ReadFromDiskScope.h"
 #include "core/WadDirectory.h"
 #include "core/WadFile.h"
 #include "core/WadWriter.h"
@@ -147,9 +147,7 @@ UString FileManager::resolvePath(const UString& name) const {
 
 // --- existence ---
 
-bool FileManager::exists(const UString& name) const {
-  return isArchiveMode() ? existsInWad(name) : existsOnDisk(name);
-}
+bool FileManager::exists(const UString& name) const { return isArchiveMode() ? existsInWad(name) : existsOnDisk(name); }
 
 bool FileManager::existsOnDisk(const UString& name) const { return fileExists(resolvePath(name)); }
 
@@ -226,8 +224,7 @@ void FileManager::useWad(UString name) {
     }
     if (isDebugLockOpen && isDebugLockOpen())
       XAF_LOG(formatString(u"%s WAD contents: %s @ %d (%d/%d bytes) %s", name, record.name, record.offset,
-                           record.storedSize, record.size,
-                           record.storedSize != record.size ? u"COMPRESSED" : u"OK"));
+                           record.storedSize, record.size, record.storedSize != record.size ? u"COMPRESSED" : u"OK"));
   }
 }
 

@@ -79,12 +79,12 @@ class FileManager {
   // Compresses size bytes of record and writes them checksummed to folder + "/" + fileName, keyed
   // by the file name and versionText. Nothing is written for size 0. The previous file is replaced
   // only by a complete new one; false when the file could not be written.
-  bool savePackedFile(const UString& folder, const UString& fileName, const UString& versionText,
-                      const void* record, int size);
+  bool savePackedFile(const UString& folder, const UString& fileName, const UString& versionText, const void* record,
+                      int size);
   // Reads folder + "/" + fileName back into destination. True when the file passed its check and
   // held exactly size bytes (and at once for size 0); otherwise false with destination untouched.
-  bool loadPackedFile(const UString& folder, const UString& fileName, const UString& versionText,
-                      void* destination, int size);
+  bool loadPackedFile(const UString& folder, const UString& fileName, const UString& versionText, void* destination,
+                      int size);
   // The 32-bit key of a packed file: a multiplicative hash over the UTF-16 code units.
   static std::uint32_t hashName(std::u16string_view text);
 
@@ -94,7 +94,7 @@ class FileManager {
   bool bUseWad = true;         // files are looked up in the mounted archives
 
   // --- engine settings that file access follows; the engine sets them from its configuration ---
-  int hq2x = 1;                     // asset scale: 2 selects the ".hq2x" archives and override files
+  int hq2x = 1;  // asset scale: 2 selects the ".hq2x" archives and override files
   // Whether the engine's debug lock is open, asked when it matters: mounting then logs every
   // entry. Empty: closed.
   std::function<bool()> isDebugLockOpen;

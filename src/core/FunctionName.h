@@ -17,9 +17,12 @@ constexpr std::string_view qualifiedFunctionName(std::string_view pretty) {
   int depth = 0;
   for (std::size_t i = open; i-- > 0;) {
     char c = pretty[i];
-    if (c == '>' || c == ')') ++depth;
-    else if ((c == '<' || c == '(') && depth > 0) --depth;
-    else if (c == ' ' && depth == 0) return pretty.substr(i + 1, open - i - 1);
+    if (c == '>' || c == ')')
+      ++depth;
+    else if ((c == '<' || c == '(') && depth > 0)
+      --depth;
+    else if (c == ' ' && depth == 0)
+      return pretty.substr(i + 1, open - i - 1);
   }
   return pretty.substr(0, open);
 }

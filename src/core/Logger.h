@@ -56,9 +56,9 @@ class Logger {
   UString path;
   Clock& clock;
   std::unique_ptr<std::FILE, FileCloser> stream;
-  bool bWritten = false;                // this run created the file
-  bool bHasLastLine = false;            // lastLineTime holds the time of a line
-  std::uint64_t lastLineTime = 0;       // reference clock, milliseconds
+  bool bWritten = false;           // this run created the file
+  bool bHasLastLine = false;       // lastLineTime holds the time of a line
+  std::uint64_t lastLineTime = 0;  // reference clock, milliseconds
 };
 
 // Logs "%s(): %s" with the function name and the text through the engine's logger, if there is one.

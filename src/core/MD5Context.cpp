@@ -13,7 +13,7 @@
 
 // One of the 64 steps: a = b + ((a + f(b, c, d) + word + constant) <<< shift).
 #define MD5_STEP(f, a, b, c, d, word, constant, shift) \
-  (a) += f((b), (c), (d)) + (word) + (constant);      \
+  (a) += f((b), (c), (d)) + (word) + (constant);       \
   (a) = std::rotl((a), (shift));                       \
   (a) += (b)
 

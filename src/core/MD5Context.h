@@ -26,7 +26,7 @@ class MD5Context {
   // Transforms count consecutive 64-byte blocks into the state.
   void transformBlocks(const std::uint8_t* blocks, std::size_t count);
 
-  std::uint32_t bitCount[2];   // message length in bits, low word first
-  std::uint32_t state[4];      // A, B, C, D
-  std::uint8_t block[64];      // pending input of an unfinished block
+  std::uint32_t bitCount[2];  // message length in bits, low word first
+  std::uint32_t state[4];     // A, B, C, D
+  std::uint8_t block[64];     // pending input of an unfinished block
 };

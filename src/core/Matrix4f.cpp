@@ -121,8 +121,7 @@ Matrix4f Matrix4f::operator*(const Matrix4f& other) const {
   Matrix4f r;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j)
-      r.m[i][j] = m[i][0] * other.m[0][j] + m[i][1] * other.m[1][j] + m[i][2] * other.m[2][j] +
-                  m[i][3] * other.m[3][j];
+      r.m[i][j] = m[i][0] * other.m[0][j] + m[i][1] * other.m[1][j] + m[i][2] * other.m[2][j] + m[i][3] * other.m[3][j];
   return r;
 }
 

@@ -64,8 +64,8 @@ int MemoryIniFile::getInt(const UString& section, const UString& key) {
   if (clamped != value) {
     // A hand-edited number too large for the setting would otherwise wrap to an unrelated one.
     logMessage("MemoryIniFile::getInt",
-               formatString(u"WARNING: '%s' of key '%s' in section '%s' is out of range; using %d.", text, key,
-                            section, static_cast<int>(clamped)));
+               formatString(u"WARNING: '%s' of key '%s' in section '%s' is out of range; using %d.", text, key, section,
+                            static_cast<int>(clamped)));
   }
   return static_cast<int>(clamped);
 }

@@ -20,8 +20,8 @@ bool isValidHostName(std::u16string_view host) {
       labelLength = 0;
       continue;
     }
-    bool allowed = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
-                   c == u'_';
+    bool allowed =
+        (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
     if (!allowed || ++labelLength > 63) return false;
   }
   return true;

@@ -12,7 +12,7 @@
 class NetAddress {
  public:
   static constexpr std::uint32_t ANY = 0;
-  static constexpr std::uint32_t LOOPBACK = 0x7f000001;  // 127.0.0.1
+  static constexpr std::uint32_t LOOPBACK = 0x7f000001;   // 127.0.0.1
   static constexpr std::uint32_t BROADCAST = 0xffffffff;  // 255.255.255.255
 
   // 0.0.0.0 port 0.

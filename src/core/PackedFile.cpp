@@ -20,7 +20,6 @@ namespace {
 constexpr int HEADER = PackedFile::PACKEDFILE_HEADER_BYTESIZE;
 constexpr int DIGEST_POSITION = PackedFile::PACKEDFILE_NAME_BYTESIZE + PackedFile::PACKEDFILE_VERSION_BYTESIZE;
 
-
 }  // namespace
 
 PackedFile::~PackedFile() {}

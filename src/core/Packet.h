@@ -51,8 +51,8 @@ class Packet : public XafBase {
 
   // ---- transport header: set by the transport or the recording reader, never by replication ----
   PacketSender* node = nullptr;  // the peer this packet came from; null for packets built locally
-  NetAddress address;       // that peer's address
-  double time = 0.0;        // time stamp in seconds
+  NetAddress address;            // that peer's address
+  double time = 0.0;             // time stamp in seconds
   std::int32_t sequence = -1;    // transport sequence number; -1 when unset
   bool bMoreFragments = false;   // more fragments of the same transport packet follow
   // While set, reading an object UID that names nothing here yields null and counts it in
@@ -212,7 +212,7 @@ class Packet : public XafBase {
   std::unique_ptr<std::uint8_t[]> buffer;
   std::uint8_t* begin = nullptr;
   std::uint8_t* cursor = nullptr;
-  std::uint8_t* limit = nullptr;    // begin + size
+  std::uint8_t* limit = nullptr;  // begin + size
 };
 
 // ---- inline definitions of the common cases ----
@@ -262,11 +262,15 @@ inline std::uint16_t Packet::encodeFloat16(float value) {
   // Both zeros, and NaN, are the word 0.
   if (value == 0.0f || value != value) return 0;
   if (value > 0.0f) {
-    if (value < smallest) value = smallest;
-    else if (value > largest) value = largest;
+    if (value < smallest)
+      value = smallest;
+    else if (value > largest)
+      value = largest;
   } else {
-    if (value < -largest) value = -largest;
-    else if (value > -smallest) value = -smallest;
+    if (value < -largest)
+      value = -largest;
+    else if (value > -smallest)
+      value = -smallest;
   }
   std::uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
@@ -289,8 +293,10 @@ inline float Packet::decodeFloat16(std::uint16_t word) {
 
 inline void Packet::doFloat16(float& value) {
   if (bWriting) {
-    if (limit - cursor < 2) [[unlikely]] requireRoom(2);
-    if (float16Offsets) [[unlikely]] float16Offsets->push_back(getOffset());
+    if (limit - cursor < 2) [[unlikely]]
+      requireRoom(2);
+    if (float16Offsets) [[unlikely]]
+      float16Offsets->push_back(getOffset());
     const std::uint16_t word = encodeFloat16(value);
     cursor[0] = static_cast<std::uint8_t>(word);
     cursor[1] = static_cast<std::uint8_t>(word >> 8);
@@ -318,8 +324,10 @@ inline void Packet::doPlanar(Vector3f& value) {
 
 inline void Packet::doFloat(double& value) {
   if (bWriting) {
-    if (limit - cursor < 4) [[unlikely]] requireRoom(4);
-    if (float32Offsets) [[unlikely]] float32Offsets->push_back(getOffset());
+    if (limit - cursor < 4) [[unlikely]]
+      requireRoom(4);
+    if (float32Offsets) [[unlikely]]
+      float32Offsets->push_back(getOffset());
     const float single = static_cast<float>(value);
     value = single;
     std::uint32_t bits;
@@ -327,7 +335,8 @@ inline void Packet::doFloat(double& value) {
     for (int i = 0; i < 4; ++i) cursor[i] = static_cast<std::uint8_t>(bits >> (8 * i));
     cursor += 4;
   } else if (limit - cursor >= 4) [[likely]] {
-    const std::uint32_t bits = cursor[0] | cursor[1] << 8 | cursor[2] << 16 | static_cast<std::uint32_t>(cursor[3]) << 24;
+    const std::uint32_t bits =
+        cursor[0] | cursor[1] << 8 | cursor[2] << 16 | static_cast<std::uint32_t>(cursor[3]) << 24;
     float single;
     std::memcpy(&single, &bits, sizeof single);
     value = single;
@@ -339,7 +348,8 @@ inline void Packet::doFloat(double& value) {
 }
 
 inline void Packet::doBit(std::uint8_t& byte, std::int32_t bit) {
-  if (static_cast<std::uint32_t>(bit) >= 8) [[unlikely]] badBitNumber(bit);
+  if (static_cast<std::uint32_t>(bit) >= 8) [[unlikely]]
+    badBitNumber(bit);
   const std::uint8_t mask = static_cast<std::uint8_t>(1u << bit);
   bitMask = static_cast<std::uint8_t>(bitMask << 1);
   ++bitIndex;
@@ -355,7 +365,8 @@ inline void Packet::doBit(std::uint8_t& byte, std::int32_t bit) {
 }
 
 inline void Packet::doBits(std::uint8_t& byte, std::int32_t n) {
-  if (static_cast<std::uint32_t>(n) > 8) [[unlikely]] badBitNumber(n);
+  if (static_cast<std::uint32_t>(n) > 8) [[unlikely]]
+    badBitNumber(n);
   for (std::int32_t bit = 0; bit < n; ++bit) doBit(byte, bit);
 }
 

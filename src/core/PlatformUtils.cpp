@@ -40,10 +40,11 @@ UString getUserDataFolder() {
 UString checkUserDataFolder() {
   const UString folder = getUserDataFolder();
   if (platform::folderWritable(toUtf8(folder))) return UString();
-  return formatString(u"The data folder %s cannot be used: it is not a folder this user may write to. "
-                      u"The game runs without its log, without saving settings, profiles and high scores, "
-                      u"and without its check for a second running copy.",
-                      folder);
+  return formatString(
+      u"The data folder %s cannot be used: it is not a folder this user may write to. "
+      u"The game runs without its log, without saving settings, profiles and high scores, "
+      u"and without its check for a second running copy.",
+      folder);
 }
 
 UString getLogFileName() { return UString(GAME_NAME) + u".log"; }

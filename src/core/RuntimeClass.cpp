@@ -4,8 +4,8 @@
 
 #include "core/TextFormat.h"
 
-RuntimeClass::RuntimeClass(std::uint32_t classID, std::u16string_view name, const RuntimeClass* parent,
-                           Factory factory, RuntimeClassManager* manager, bool bPeerCreatable)
+RuntimeClass::RuntimeClass(std::uint32_t classID, std::u16string_view name, const RuntimeClass* parent, Factory factory,
+                           RuntimeClassManager* manager, bool bPeerCreatable)
     : name(name),
       classID(classID),
       factory(factory),

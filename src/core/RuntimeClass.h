@@ -36,7 +36,9 @@ class RuntimeClassManager;
 inline constexpr int RPCCOUNT = 0x600;
 
 template <typename T>
-concept HasRegistryRoot = requires { typename T::RegistryRoot; };
+concept HasRegistryRoot = requires {
+  typename T::RegistryRoot;
+};
 
 class RuntimeClass {
  public:
@@ -164,47 +166,46 @@ const RuntimeClass* parentOf() {
 
 }  // namespace runtime_class_detail
 
-#define XAF_DECLARE_ROOT_CLASS(ClassName)              \
- public:                                               \
-  static const RuntimeClass& staticClass();            \
-  virtual const RuntimeClass* getClass() const;        \
-                                                       \
+#define XAF_DECLARE_ROOT_CLASS(ClassName)       \
+ public:                                        \
+  static const RuntimeClass& staticClass();     \
+  virtual const RuntimeClass* getClass() const; \
+                                                \
  private:
 
-#define XAF_DECLARE_CLASS(ClassName)                   \
- public:                                               \
-  static const RuntimeClass& staticClass();            \
-  const RuntimeClass* getClass() const override;       \
-                                                       \
+#define XAF_DECLARE_CLASS(ClassName)             \
+ public:                                         \
+  static const RuntimeClass& staticClass();      \
+  const RuntimeClass* getClass() const override; \
+                                                 \
  private:
 
-#define XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, ID, NAME, FACTORY, ...)                    \
-  const RuntimeClass& ClassName::staticClass() {                                                \
+#define XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, ID, NAME, FACTORY, ...)                          \
+  const RuntimeClass& ClassName::staticClass() {                                                        \
     static const RuntimeClass record(ID, NAME, runtime_class_detail::parentOf<ClassName, ParentName>(), \
-                                     FACTORY __VA_OPT__(, nullptr, __VA_ARGS__));               \
-    return record;                                                                              \
-  }                                                                                             \
-  const RuntimeClass* ClassName::getClass() const { return &staticClass(); }                    \
-  namespace {                                                                                   \
-  [[maybe_unused]] const RuntimeClass& registrar##ClassName = ClassName::staticClass();          \
+                                     FACTORY __VA_OPT__(, nullptr, __VA_ARGS__));                       \
+    return record;                                                                                      \
+  }                                                                                                     \
+  const RuntimeClass* ClassName::getClass() const { return &staticClass(); }                            \
+  namespace {                                                                                           \
+  [[maybe_unused]] const RuntimeClass& registrar##ClassName = ClassName::staticClass();                 \
   }
 
-#define XAF_REGISTER_CLASS(ClassName, ParentName)                                         \
-  XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, RuntimeClass::engineClassID(u## #ClassName), \
-                          u## #ClassName, runtime_class_detail::factoryOf<ClassName>())
+#define XAF_REGISTER_CLASS(ClassName, ParentName)                                                             \
+  XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, RuntimeClass::engineClassID(u## #ClassName), u## #ClassName, \
+                          runtime_class_detail::factoryOf<ClassName>())
 
-#define XAF_REGISTER_CLASS_NO_FACTORY(ClassName, ParentName)                              \
-  XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, RuntimeClass::engineClassID(u## #ClassName), \
-                          u## #ClassName, nullptr)
+#define XAF_REGISTER_CLASS_NO_FACTORY(ClassName, ParentName) \
+  XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, RuntimeClass::engineClassID(u## #ClassName), u## #ClassName, nullptr)
 
-#define XAF_REGISTER_GAME_CLASS(ClassName, ParentName, ClassID)                                \
+#define XAF_REGISTER_GAME_CLASS(ClassName, ParentName, ClassID)                                 \
   XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, ClassID, RuntimeClass::gameClassName(ClassID), \
                           runtime_class_detail::factoryOf<ClassName>())
 
-#define XAF_REGISTER_REPLICATED_CLASS(ClassName, ParentName)                                   \
-  XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, RuntimeClass::engineClassID(u## #ClassName), \
-                          u## #ClassName, runtime_class_detail::factoryOf<ClassName>(), true)
+#define XAF_REGISTER_REPLICATED_CLASS(ClassName, ParentName)                                                  \
+  XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, RuntimeClass::engineClassID(u## #ClassName), u## #ClassName, \
+                          runtime_class_detail::factoryOf<ClassName>(), true)
 
-#define XAF_REGISTER_REPLICATED_GAME_CLASS(ClassName, ParentName, ClassID)                     \
+#define XAF_REGISTER_REPLICATED_GAME_CLASS(ClassName, ParentName, ClassID)                      \
   XAF_DEFINE_CLASS_RECORD(ClassName, ParentName, ClassID, RuntimeClass::gameClassName(ClassID), \
                           runtime_class_detail::factoryOf<ClassName>(), true)

@@ -22,6 +22,6 @@ class ServerSideScope {
 
  private:
   RoleInterface* role;  // the role current at entry; null without one
-  bool bSaved;  // bExecutesOnClient as found
+  bool bSaved;          // bExecutesOnClient as found
   bool bSkip;
 };

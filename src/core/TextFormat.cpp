@@ -23,7 +23,8 @@ int addDigit(int number, char16_t digit) {
 // Appends text padded to the spec's width with blanks.
 void appendPadded(UString& out, std::u16string_view text, const Spec& spec) {
   std::size_t pad = spec.width > 0 && static_cast<std::size_t>(spec.width) > text.size()
-                        ? static_cast<std::size_t>(spec.width) - text.size() : 0;
+                        ? static_cast<std::size_t>(spec.width) - text.size()
+                        : 0;
   bool left = spec.flags.find('-') != std::string::npos;
   if (!left) out.append(pad, u' ');
   out.append(text);
@@ -50,10 +51,14 @@ bool appendNarrowNumber(UString& out, const std::string& spec, auto value) {
 
 std::int64_t truncateSigned(std::uint64_t raw, int bits) {
   switch (bits) {
-    case 8: return static_cast<std::int8_t>(raw);
-    case 16: return static_cast<std::int16_t>(raw);
-    case 32: return static_cast<std::int32_t>(raw);
-    default: return static_cast<std::int64_t>(raw);
+    case 8:
+      return static_cast<std::int8_t>(raw);
+    case 16:
+      return static_cast<std::int16_t>(raw);
+    case 32:
+      return static_cast<std::int32_t>(raw);
+    default:
+      return static_cast<std::int64_t>(raw);
   }
 }
 
@@ -61,9 +66,7 @@ std::uint64_t truncateUnsigned(std::uint64_t raw, int bits) {
   return bits >= 64 ? raw : raw & ((std::uint64_t{1} << bits) - 1);
 }
 
-bool isInteger(const FormatArg& a) {
-  return a.kind == FormatArg::Kind::Signed || a.kind == FormatArg::Kind::Unsigned;
-}
+bool isInteger(const FormatArg& a) { return a.kind == FormatArg::Kind::Signed || a.kind == FormatArg::Kind::Unsigned; }
 
 std::uint64_t rawInteger(const FormatArg& a) {
   return a.kind == FormatArg::Kind::Signed ? static_cast<std::uint64_t>(a.s) : a.u;
@@ -86,10 +89,19 @@ bool formatOne(UString& out, const Spec& spec, const FormatArg& arg) {
       return appendNarrowNumber(out, numericSpec(spec, "ll", static_cast<char>(spec.conversion)),
                                 static_cast<unsigned long long>(truncateUnsigned(rawInteger(arg), spec.intBits)));
     }
-    case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A': {
+    case u'f':
+    case u'F':
+    case u'e':
+    case u'E':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A': {
       double v;
-      if (arg.kind == FormatArg::Kind::Floating) v = arg.f;
-      else return false;
+      if (arg.kind == FormatArg::Kind::Floating)
+        v = arg.f;
+      else
+        return false;
       return appendNarrowNumber(out, numericSpec(spec, "", static_cast<char>(spec.conversion)), v);
     }
     case u'p': {
@@ -161,17 +173,42 @@ FormatConversion readConversion(std::u16string_view format, std::size_t i) {
   }
   // Length modifiers.
   std::u16string_view rest = format.substr(i);
-  if (rest.starts_with(u"I64")) { spec.intBits = 64; i += 3; }
-  else if (rest.starts_with(u"I32")) { spec.intBits = 32; i += 3; }
-  else if (rest.starts_with(u"ll")) { spec.intBits = 64; i += 2; }
-  else if (rest.starts_with(u"hh")) { spec.intBits = 8; spec.narrowText = true; i += 2; }
-  else if (!rest.empty()) {
+  if (rest.starts_with(u"I64")) {
+    spec.intBits = 64;
+    i += 3;
+  } else if (rest.starts_with(u"I32")) {
+    spec.intBits = 32;
+    i += 3;
+  } else if (rest.starts_with(u"ll")) {
+    spec.intBits = 64;
+    i += 2;
+  } else if (rest.starts_with(u"hh")) {
+    spec.intBits = 8;
+    spec.narrowText = true;
+    i += 2;
+  } else if (!rest.empty()) {
     switch (rest[0]) {
-      case u'h': spec.intBits = 16; spec.narrowText = true; ++i; break;
-      case u'l': case u'w': ++i; break;
-      case u'L': ++i; break;
-      case u'z': case u'j': case u't': case u'I': spec.intBits = 64; ++i; break;
-      default: break;
+      case u'h':
+        spec.intBits = 16;
+        spec.narrowText = true;
+        ++i;
+        break;
+      case u'l':
+      case u'w':
+        ++i;
+        break;
+      case u'L':
+        ++i;
+        break;
+      case u'z':
+      case u'j':
+      case u't':
+      case u'I':
+        spec.intBits = 64;
+        ++i;
+        break;
+      default:
+        break;
     }
   }
   if (i < format.size()) {

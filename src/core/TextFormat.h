@@ -58,12 +58,12 @@ class FormatArg {
 struct FormatConversion {
   static constexpr int STAR = -2;  // a width or precision given as '*', taken from the arguments
 
-  std::size_t offset = 0;  // of the '%'
-  std::size_t length = 0;  // through the conversion character, or to the end of a format that stops first
-  std::string flags;       // of "-+ #0", as written
-  int width = -1;          // -1 when none is given
-  int precision = -1;      // -1 when none is given
-  int intBits = 32;        // size of an integer argument: 8, 16, 32 or 64
+  std::size_t offset = 0;   // of the '%'
+  std::size_t length = 0;   // through the conversion character, or to the end of a format that stops first
+  std::string flags;        // of "-+ #0", as written
+  int width = -1;           // -1 when none is given
+  int precision = -1;       // -1 when none is given
+  int intBits = 32;         // size of an integer argument: 8, 16, 32 or 64
   bool narrowText = false;  // h, hh, S or C: the string or character is narrow
   char16_t conversion = 0;  // u'%' for "%%"; 0 when the format ends inside the conversion
 

@@ -23,11 +23,17 @@ std::string takeNumberText(std::u16string_view text, std::size_t& pos, std::size
   if (more() && (text[pos] == u'+' || text[pos] == u'-')) s.push_back(static_cast<char>(text[pos++]));
   if (floating) {
     bool any = false;
-    while (more() && text[pos] >= u'0' && text[pos] <= u'9') { s.push_back(static_cast<char>(text[pos++])); any = true; }
+    while (more() && text[pos] >= u'0' && text[pos] <= u'9') {
+      s.push_back(static_cast<char>(text[pos++]));
+      any = true;
+    }
     if (more() && text[pos] == u'.') {
       s.push_back('.');
       ++pos;
-      while (more() && text[pos] >= u'0' && text[pos] <= u'9') { s.push_back(static_cast<char>(text[pos++])); any = true; }
+      while (more() && text[pos] >= u'0' && text[pos] <= u'9') {
+        s.push_back(static_cast<char>(text[pos++]));
+        any = true;
+      }
     }
     if (any && more() && (text[pos] == u'e' || text[pos] == u'E')) {
       std::size_t save = pos;
@@ -39,7 +45,10 @@ std::string takeNumberText(std::u16string_view text, std::size_t& pos, std::size
         exp.push_back(static_cast<char>(text[pos++]));
         expDigits = true;
       }
-      if (expDigits) s += exp; else pos = save;
+      if (expDigits)
+        s += exp;
+      else
+        pos = save;
     }
     if (!any) s.clear();
     return s;
@@ -58,29 +67,33 @@ std::string takeNumberText(std::u16string_view text, std::size_t& pos, std::size
 // magnitude read from text can overflow a signed operation.
 bool storeInteger(const ScanArg& target, bool negative, unsigned long long magnitude) {
   constexpr unsigned long long kLargest = std::numeric_limits<long long>::max();
-  const long long saturated = negative ? (magnitude > kLargest ? std::numeric_limits<long long>::min()
-                                                               : -static_cast<long long>(magnitude))
-                                       : static_cast<long long>(std::min(magnitude, kLargest));
+  const long long saturated =
+      negative ? (magnitude > kLargest ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude))
+               : static_cast<long long>(std::min(magnitude, kLargest));
   const unsigned long long modular = negative ? 0ULL - magnitude : magnitude;
-  return std::visit([&](auto* p) {
-    using P = std::remove_pointer_t<decltype(p)>;
-    if constexpr (std::is_integral_v<P> && !std::is_same_v<P, char16_t>) {
-      if (p) *p = std::is_signed_v<P> ? static_cast<P>(saturated) : static_cast<P>(modular);
-      return true;
-    }
-    return false;
-  }, target);
+  return std::visit(
+      [&](auto* p) {
+        using P = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_integral_v<P> && !std::is_same_v<P, char16_t>) {
+          if (p) *p = std::is_signed_v<P> ? static_cast<P>(saturated) : static_cast<P>(modular);
+          return true;
+        }
+        return false;
+      },
+      target);
 }
 
 bool storeFloating(const ScanArg& target, double value) {
-  return std::visit([&](auto* p) {
-    using P = std::remove_pointer_t<decltype(p)>;
-    if constexpr (std::is_floating_point_v<P>) {
-      if (p) *p = static_cast<P>(value);
-      return true;
-    }
-    return false;
-  }, target);
+  return std::visit(
+      [&](auto* p) {
+        using P = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_floating_point_v<P>) {
+          if (p) *p = static_cast<P>(value);
+          return true;
+        }
+        return false;
+      },
+      target);
 }
 
 }  // namespace
@@ -107,7 +120,10 @@ int scanStringV(std::u16string_view text, std::u16string_view format, std::span<
     }
     ++i;
     bool suppress = false;
-    if (i < format.size() && format[i] == u'*') { suppress = true; ++i; }
+    if (i < format.size() && format[i] == u'*') {
+      suppress = true;
+      ++i;
+    }
     std::size_t width = 0;
     while (i < format.size() && format[i] >= u'0' && format[i] <= u'9') width = width * 10 + (format[i++] - u'0');
     while (i < format.size() && std::u16string_view(u"hlLqjztI6432").find(format[i]) != std::u16string_view::npos) ++i;
@@ -129,20 +145,33 @@ int scanStringV(std::u16string_view text, std::u16string_view format, std::span<
     anyConversion = true;
     std::size_t limit = width ? width : std::u16string_view::npos;
     switch (conv) {
-      case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': {
+      case u'd':
+      case u'i':
+      case u'u':
+      case u'x':
+      case u'X':
+      case u'o': {
         int base = conv == u'x' || conv == u'X' ? 16 : conv == u'o' ? 8 : conv == u'i' ? 0 : 10;
         std::string digits = takeNumberText(text, pos, limit, false, base);
         if (digits.empty() || digits == "+" || digits == "-") return stored;
         errno = 0;
         bool negative = digits[0] == '-';
-        unsigned long long magnitude = std::strtoull(digits.c_str() + ((negative || digits[0] == '+') ? 1 : 0), nullptr, base);
+        unsigned long long magnitude =
+            std::strtoull(digits.c_str() + ((negative || digits[0] == '+') ? 1 : 0), nullptr, base);
         if (target) {
           if (!storeInteger(*target, negative, magnitude)) return stored;
           ++stored;
         }
         break;
       }
-      case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A': {
+      case u'f':
+      case u'F':
+      case u'e':
+      case u'E':
+      case u'g':
+      case u'G':
+      case u'a':
+      case u'A': {
         std::string digits = takeNumberText(text, pos, limit, true, 10);
         if (digits.empty() || digits == "+" || digits == "-") return stored;
         double value = std::strtod(digits.c_str(), nullptr);

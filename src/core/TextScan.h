@@ -19,8 +19,7 @@
 #include "core/UString.h"
 
 using ScanArg = std::variant<int*, unsigned*, short*, unsigned short*, long*, unsigned long*, long long*,
-                             unsigned long long*, signed char*, unsigned char*, float*, double*, UString*,
-                             char16_t*>;
+                             unsigned long long*, signed char*, unsigned char*, float*, double*, UString*, char16_t*>;
 
 int scanStringV(std::u16string_view text, std::u16string_view format, std::span<const ScanArg> targets);
 

@@ -67,7 +67,8 @@ UString fromUtf8(std::string_view bytes) {
     }
     if ((b0 & 0xF0) == 0xE0 && isContinuation(i + 1) && isContinuation(i + 2) &&
         (b0 != 0xE0 || byteAt(i + 1) >= 0xA0)) {
-      out.push_back(static_cast<char16_t>(((b0 & 0x0F) << 12) | ((byteAt(i + 1) & 0x3F) << 6) | (byteAt(i + 2) & 0x3F)));
+      out.push_back(
+          static_cast<char16_t>(((b0 & 0x0F) << 12) | ((byteAt(i + 1) & 0x3F) << 6) | (byteAt(i + 2) & 0x3F)));
       i += 3;
       continue;
     }
@@ -97,6 +98,4 @@ std::string toUtf8(std::u16string_view text) {
   return out;
 }
 
-UString cutAtNul(std::u16string_view text) {
-  return UString(text.substr(0, text.find(u'\0')));
-}
+UString cutAtNul(std::u16string_view text) { return UString(text.substr(0, text.find(u'\0'))); }

@@ -36,8 +36,8 @@ class Vector3f {
   void setInterpolated(const Vector3f& from, const Vector3f& to, float t, std::int32_t type);
   // The point at t (clamped to [0, 1]) on the cubic Bezier curve with the control points start,
   // start + startTangent, end - endTangent and end.
-  void setBezier(const Vector3f& start, const Vector3f& startTangent, const Vector3f& end,
-                 const Vector3f& endTangent, float t);
+  void setBezier(const Vector3f& start, const Vector3f& startTangent, const Vector3f& end, const Vector3f& endTangent,
+                 float t);
 
   // ---- arithmetic ----
   Vector3f operator+(const Vector3f& o) const { return {x + o.x, y + o.y, z + o.z}; }

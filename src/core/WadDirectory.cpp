@@ -8,8 +8,7 @@
 #include "core/TextUtils.h"
 
 WadDirectory::Status WadDirectory::decodeHeader(const std::uint8_t* header, std::int64_t archiveSize,
-                                                std::int32_t& version, std::int32_t& entryCount,
-                                                UString& problem) {
+                                                std::int32_t& version, std::int32_t& entryCount, UString& problem) {
   version = readInt32LE(header);
   entryCount = readInt32LE(header + 4);
   if (version != WAD_VERSION) return Status::BAD_VERSION;
@@ -39,13 +38,12 @@ bool WadDirectory::decodeRecord(const std::uint8_t* record, std::int64_t archive
     return false;
   }
   if (std::int64_t{out.offset} + out.storedSize > archiveSize) {
-    problem = formatString(u"entry '%s' (%d bytes at %d) lies outside the file of %lld bytes", out.name,
-                           out.storedSize, out.offset, static_cast<long long>(archiveSize));
+    problem = formatString(u"entry '%s' (%d bytes at %d) lies outside the file of %lld bytes", out.name, out.storedSize,
+                           out.offset, static_cast<long long>(archiveSize));
     return false;
   }
   if (out.storedSize != out.size && out.size > out.storedSize * MAX_INFLATE_RATIO) {
-    problem = formatString(u"entry '%s' claims %d bytes from %d compressed bytes", out.name, out.size,
-                           out.storedSize);
+    problem = formatString(u"entry '%s' claims %d bytes from %d compressed bytes", out.name, out.size, out.storedSize);
     return false;
   }
   return true;

@@ -48,8 +48,8 @@ class WadDirectory {
   // --- writing ---
   // Fills the 92-byte record: the name's UTF-8 bytes with their NUL over filler bytes drawn from
   // fillerState, scrambled, then the three numbers. The caller has checked that the name fits.
-  static void encodeRecord(const std::string& utf8Name, std::int32_t offset, std::int32_t size,
-                           std::int32_t storedSize, std::uint32_t& fillerState, std::uint8_t* record);
+  static void encodeRecord(const std::string& utf8Name, std::int32_t offset, std::int32_t size, std::int32_t storedSize,
+                           std::uint32_t& fillerState, std::uint8_t* record);
 
   // Combines the 80-byte name field with the key; applying it twice gives the field back.
   static void scrambleName(std::uint8_t* field);

@@ -18,7 +18,9 @@ class WadFile : public XafBase {
   // The archive's length in bytes.
   int getSize() const { return file->getSize(); }
   // Up to count bytes from offset in the archive; fewer when the archive ends first.
-  int readAt(std::int64_t offset, void* destination, int count) const { return file->readAt(offset, destination, count); }
+  int readAt(std::int64_t offset, void* destination, int count) const {
+    return file->readAt(offset, destination, count);
+  }
 
  private:
   std::unique_ptr<FileStream> file;

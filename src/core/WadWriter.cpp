@@ -62,8 +62,8 @@ void WadWriter::add(const UString& name, const std::uint8_t* bytes, std::size_t 
 }
 
 std::int64_t WadWriter::layout() {
-  std::int64_t totalOffset =
-      WadDirectory::WAD_HEADER_BYTESIZE + std::int64_t{WadDirectory::WADDISKENTRY_BYTESIZE} * std::int64_t(entries.size());
+  std::int64_t totalOffset = WadDirectory::WAD_HEADER_BYTESIZE +
+                             std::int64_t{WadDirectory::WADDISKENTRY_BYTESIZE} * std::int64_t(entries.size());
   for (auto i = entries.begin(); i != entries.end(); ++i) {
     // A name must fit its field with its NUL, and start below 0x80 so that its scrambled first
     // byte tells readers the field is scrambled.
@@ -71,7 +71,8 @@ std::int64_t WadWriter::layout() {
     XAF_ASSERT(i->second.filename.empty() || static_cast<std::uint8_t>(i->second.filename[0]) < 0x80);
     i->second.gap = 0;
     if (totalOffset % WadDirectory::WAD_DATA_ALIGNMENT != 0) {
-      i->second.gap = static_cast<std::int32_t>(WadDirectory::WAD_DATA_ALIGNMENT - totalOffset % WadDirectory::WAD_DATA_ALIGNMENT);
+      i->second.gap =
+          static_cast<std::int32_t>(WadDirectory::WAD_DATA_ALIGNMENT - totalOffset % WadDirectory::WAD_DATA_ALIGNMENT);
       totalOffset += i->second.gap;
     }
     XAF_ASSERT(totalOffset % 8 == 0);
@@ -86,7 +87,8 @@ bool WadWriter::write(const UString& path) {
   layout();
   platform::AtomicFile file(toUtf8(path));
 
-  std::vector<std::uint8_t> head(WadDirectory::WAD_HEADER_BYTESIZE + WadDirectory::WADDISKENTRY_BYTESIZE * entries.size());
+  std::vector<std::uint8_t> head(WadDirectory::WAD_HEADER_BYTESIZE +
+                                 WadDirectory::WADDISKENTRY_BYTESIZE * entries.size());
   writeInt32LE(head.data(), WadDirectory::WAD_VERSION);
   writeInt32LE(head.data() + 4, static_cast<std::int32_t>(entries.size()));
   // The filler restarts with every archive, so equal contents give equal files.

@@ -22,16 +22,28 @@ namespace {
 void runHere(const ObjectCall& call) {
   XafBase* target = call.target;
   switch (call.kind) {
-    case ObjectCall::DELETE_CHILDREN: target->deleteChildren(); break;
-    case ObjectCall::ADD_CHILD: target->addChild(call.child); break;
-    case ObjectCall::REMOVE_CHILD: target->removeChild(call.child); break;
-    case ObjectCall::POST_REPLICATE: target->netPostReplicate(); break;
-    case ObjectCall::POST_CONSTRUCT: target->netPostConstruct(); break;
+    case ObjectCall::DELETE_CHILDREN:
+      target->deleteChildren();
+      break;
+    case ObjectCall::ADD_CHILD:
+      target->addChild(call.child);
+      break;
+    case ObjectCall::REMOVE_CHILD:
+      target->removeChild(call.child);
+      break;
+    case ObjectCall::POST_REPLICATE:
+      target->netPostReplicate();
+      break;
+    case ObjectCall::POST_CONSTRUCT:
+      target->netPostConstruct();
+      break;
     case ObjectCall::SYNC_STATE:
       target->state = call.state;
       target->timeInState = 0.0;
       break;
-    case ObjectCall::SET_STATE: target->local_setState(call.state, call.delay); break;
+    case ObjectCall::SET_STATE:
+      target->local_setState(call.state, call.delay);
+      break;
   }
 }
 

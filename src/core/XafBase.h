@@ -145,7 +145,8 @@ T* xafCast(From* object) {
   static_assert(std::is_base_of_v<XafBase, T> && std::is_base_of_v<XafBase, std::remove_const_t<From>>);
   using Base = std::conditional_t<std::is_const_v<From>, const XafBase, XafBase>;
   Base* base = object;
-  T* result = base && base->getClass()->isKindOf(&std::remove_const_t<T>::staticClass()) ? static_cast<T*>(base) : nullptr;
+  T* result =
+      base && base->getClass()->isKindOf(&std::remove_const_t<T>::staticClass()) ? static_cast<T*>(base) : nullptr;
   assert(result == dynamic_cast<T*>(base));
   return result;
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr UColor FLARE_COLOUR{0xff00c0ffu};
 constexpr UColor HALO_COLOUR{0xff0080ffu};
-constexpr float STREAK_REACH = 50.0f;   // the nearest a streak starts from
+constexpr float STREAK_REACH = 50.0f;    // the nearest a streak starts from
 constexpr float STREAK_SPREAD = 250.0f;  // and how much further it may start
 
 }  // namespace

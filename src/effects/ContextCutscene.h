@@ -88,11 +88,11 @@ class ContextCutscene : public ContextBlender {
   static Vector3f between(const Vector3f& from, const Vector3f& to, float t, std::int32_t curve);
 
   // --- fields ---
-  SoundStream* music = nullptr;          // not owned
-  XafBase* actorLayer = nullptr;         // owned through the children
-  Context* textLayer = nullptr;          // owned through the children
-  Renderable* speaker = nullptr;         // an actor of the actor layer; not owned
-  Messenger* messengers[3] = {};         // messengers 1 to 3, children of the text layer
+  SoundStream* music = nullptr;            // not owned
+  XafBase* actorLayer = nullptr;           // owned through the children
+  Context* textLayer = nullptr;            // owned through the children
+  Renderable* speaker = nullptr;           // an actor of the actor layer; not owned
+  Messenger* messengers[3] = {};           // messengers 1 to 3, children of the text layer
   const CutsceneScript* script = nullptr;  // program data; null: the scene has no cues
   ScreenTransition* transition = nullptr;  // what fade-outs cover; not owned, null: none
 };

@@ -13,17 +13,19 @@ namespace {
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr float IDLE = CutsceneSpaceship::IDLE_THRUST;
 
-const CutsceneScript backHomeScript(u"CutsceneBackHome", {
-    CutsceneShipScene::shipAcross<1.2f, 0.5f, 6, 1.0, 5.0>(),
-    CutsceneShipScene::thrustTo<IDLE>(5.0),
-    CutsceneScript::camera(5.0, [] { return ContextCutscene::across(-1.5f); }, 6, 8.0),
-    CutsceneScript::say(13.0, CUTSCENEARRIVINGATSOL1, 3.0),
-    CutsceneScript::say(17.0, CUTSCENEARRIVINGATSOL2, 4.0),
-    CutsceneScript::say(22.0, CUTSCENEARRIVINGATSOL3, 3.0),
-    CutsceneScript::fadeOut(27.0),
-    CutsceneScript::musicOut(27.0),
-    CutsceneScript::end(29.0),
-});
+const CutsceneScript backHomeScript(u"CutsceneBackHome",
+                                    {
+                                        CutsceneShipScene::shipAcross<1.2f, 0.5f, 6, 1.0, 5.0>(),
+                                        CutsceneShipScene::thrustTo<IDLE>(5.0),
+                                        CutsceneScript::camera(
+                                            5.0, [] { return ContextCutscene::across(-1.5f); }, 6, 8.0),
+                                        CutsceneScript::say(13.0, CUTSCENEARRIVINGATSOL1, 3.0),
+                                        CutsceneScript::say(17.0, CUTSCENEARRIVINGATSOL2, 4.0),
+                                        CutsceneScript::say(22.0, CUTSCENEARRIVINGATSOL3, 3.0),
+                                        CutsceneScript::fadeOut(27.0),
+                                        CutsceneScript::musicOut(27.0),
+                                        CutsceneScript::end(29.0),
+                                    });
 
 ContextCutscene* makeBackHome(std::int32_t) { return new CutsceneBackHome; }
 const CutsceneTable::Row backHomeRow(13, 0, &makeBackHome);

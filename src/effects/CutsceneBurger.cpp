@@ -35,36 +35,40 @@ Vector3f table() {
 Vector3f quarterWidth() { return Vector3f(static_cast<float>(ContextCutscene::screenHalfWidth() / 2), 0.0f, 0.0f); }
 Vector3f eggStart() { return Vector3f(0.0f, ContextCutscene::halfHeights(1.0f), 0.0f); }
 
-const CutsceneScript burgerScript(u"CutsceneBurger", {
-    CutsceneScript::everyFrame<&CutsceneBurger::glideToTable>(u"glideToTable"),
-    // The slow pan from -W to W over the first minute.
-    CutsceneScript::camera(0.1, [] { return ContextCutscene::across(2.0f); }, 1, 60.0),
-    CutsceneScript::say(1.1, CUTSCENEINTRO2X1, 3.0),
-    CutsceneScript::say(5.1, CUTSCENEINTRO2X2, 4.0),
-    CutsceneScript::say(10.1, CUTSCENEINTRO2X3, 4.0),
-    CutsceneScript::call<&CutsceneBurger::throwEggs>(EGG_FLIGHT_START, u"throwEggs"),
-    CutsceneScript::during<&CutsceneBurger::flyEggs>(EGG_FLIGHT_START, 20.1, u"flyEggs"),
-    CutsceneScript::call<&CutsceneBurger::splatEgg>(20.1, u"splatEgg"),
-    CutsceneScript::say(44.0, CUTSCENEINTRO2X4, 3.0),
-    CutsceneScript::say(52.0, CUTSCENEINTRO2X5, 5.0),
-    CutsceneScript::call<&CutsceneBurger::idle>(55.0, u"idle"),
-    CutsceneScript::bubble(60.0, CUTSCENEINTRO2X6, 5.0, true),
-    CutsceneScript::say(65.0, CUTSCENEINTRO2X7, 3.0),
-    CutsceneScript::camera(66.0, &quarterWidth, 6, 3.0),
-    CutsceneScript::call<&CutsceneBurger::sparkle>(69.0, u"sparkle"),
-    CutsceneScript::camera(70.0, [] { return ContextCutscene::across(2.0f); }, 6, 3.0),
-    CutsceneScript::say(73.0, CUTSCENEINTRO2X8, 3.0),
-    CutsceneScript::say(77.0, CUTSCENEINTRO2X9, 3.0),
-    CutsceneScript::say(81.0, CUTSCENEINTRO2X10, 3.0),
-    CutsceneScript::bubble(84.0, CUTSCENEINTRO2X11, 3.0, true),
-    CutsceneScript::say(87.0, CUTSCENEINTRO2X12, 3.0),
-    CutsceneScript::bubble(90.0, CUTSCENEINTRO2X13, 3.0, true),
-    CutsceneScript::during<&CutsceneBurger::turnRound>(TURN_START, GLIDE_BACK_START, u"turnRound"),
-    CutsceneScript::call<&CutsceneBurger::fullThrust>(GLIDE_BACK_START, u"fullThrust"),
-    CutsceneScript::during<&CutsceneBurger::glideBack>(GLIDE_BACK_START, 97.0, u"glideBack"),
-    CutsceneScript::fadeOut(96.0),
-    CutsceneScript::end(98.0),
-});
+const CutsceneScript burgerScript(
+    u"CutsceneBurger",
+    {
+        CutsceneScript::everyFrame<&CutsceneBurger::glideToTable>(u"glideToTable"),
+        // The slow pan from -W to W over the first minute.
+        CutsceneScript::camera(
+            0.1, [] { return ContextCutscene::across(2.0f); }, 1, 60.0),
+        CutsceneScript::say(1.1, CUTSCENEINTRO2X1, 3.0),
+        CutsceneScript::say(5.1, CUTSCENEINTRO2X2, 4.0),
+        CutsceneScript::say(10.1, CUTSCENEINTRO2X3, 4.0),
+        CutsceneScript::call<&CutsceneBurger::throwEggs>(EGG_FLIGHT_START, u"throwEggs"),
+        CutsceneScript::during<&CutsceneBurger::flyEggs>(EGG_FLIGHT_START, 20.1, u"flyEggs"),
+        CutsceneScript::call<&CutsceneBurger::splatEgg>(20.1, u"splatEgg"),
+        CutsceneScript::say(44.0, CUTSCENEINTRO2X4, 3.0),
+        CutsceneScript::say(52.0, CUTSCENEINTRO2X5, 5.0),
+        CutsceneScript::call<&CutsceneBurger::idle>(55.0, u"idle"),
+        CutsceneScript::bubble(60.0, CUTSCENEINTRO2X6, 5.0, true),
+        CutsceneScript::say(65.0, CUTSCENEINTRO2X7, 3.0),
+        CutsceneScript::camera(66.0, &quarterWidth, 6, 3.0),
+        CutsceneScript::call<&CutsceneBurger::sparkle>(69.0, u"sparkle"),
+        CutsceneScript::camera(
+            70.0, [] { return ContextCutscene::across(2.0f); }, 6, 3.0),
+        CutsceneScript::say(73.0, CUTSCENEINTRO2X8, 3.0),
+        CutsceneScript::say(77.0, CUTSCENEINTRO2X9, 3.0),
+        CutsceneScript::say(81.0, CUTSCENEINTRO2X10, 3.0),
+        CutsceneScript::bubble(84.0, CUTSCENEINTRO2X11, 3.0, true),
+        CutsceneScript::say(87.0, CUTSCENEINTRO2X12, 3.0),
+        CutsceneScript::bubble(90.0, CUTSCENEINTRO2X13, 3.0, true),
+        CutsceneScript::during<&CutsceneBurger::turnRound>(TURN_START, GLIDE_BACK_START, u"turnRound"),
+        CutsceneScript::call<&CutsceneBurger::fullThrust>(GLIDE_BACK_START, u"fullThrust"),
+        CutsceneScript::during<&CutsceneBurger::glideBack>(GLIDE_BACK_START, 97.0, u"glideBack"),
+        CutsceneScript::fadeOut(96.0),
+        CutsceneScript::end(98.0),
+    });
 
 ContextCutscene* makeBurger(std::int32_t) { return new CutsceneBurger; }
 const CutsceneTable::Row burgerRow(1, 1, &makeBurger);

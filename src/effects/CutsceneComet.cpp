@@ -11,7 +11,7 @@
 namespace {
 
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
-constexpr float TAIL_SIZE = 2.6f;      // the tail's size per unit of the comet's scale
+constexpr float TAIL_SIZE = 2.6f;       // the tail's size per unit of the comet's scale
 constexpr float TAIL_DISTANCE = 60.0f;  // along the direction, per unit of size
 constexpr float TAIL_RIPPLE_RATE = 64.0f;
 constexpr float TAIL_RIPPLE = 0.1f;

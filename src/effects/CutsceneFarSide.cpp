@@ -21,31 +21,33 @@ constexpr double AWAY_SECONDS = 3.0;
 constexpr double BACK_START = 51.0;
 constexpr double BACK_SECONDS = 2.0;
 
-const CutsceneScript farSideScript(u"CutsceneFarSide", {
-    CutsceneScript::call<&CutsceneFarSide::openHole>(3.0, u"openHole"),
-    CutsceneScript::call<&CutsceneFarSide::launchShip>(EMERGE_START, u"launchShip"),
-    CutsceneScript::camera(EMERGE_START, [] { return ContextCutscene::across(2.0f); }, 6, 5.0),
-    CutsceneScript::during<&CutsceneFarSide::emerge>(EMERGE_START, 11.0, u"emerge"),
-    CutsceneScript::call<&CutsceneFarSide::closeHole>(11.0, u"closeHole"),
-    CutsceneScript::say(11.0, CUTSCENEINTRO6X1, 3.0),
-    CutsceneScript::say(15.0, CUTSCENEINTRO6X2, 3.0),
-    CutsceneScript::bubble(19.0, CUTSCENEINTRO6X3, 2.0),
-    CutsceneScript::say(22.0, CUTSCENEINTRO6X4, 2.0),
-    CutsceneScript::say(25.0, CUTSCENEINTRO6X5, 3.0),
-    CutsceneScript::say(29.0, CUTSCENEINTRO6X6, 4.0),
-    CutsceneScript::say(34.0, CUTSCENEINTRO6X7, 4.0),
-    CutsceneScript::bubble(39.0, CUTSCENEINTRO6X8, 2.0),
-    CutsceneScript::bubble(41.0, CUTSCENEINTRO6X9, 2.0),
-    CutsceneScript::bubble(43.0, CUTSCENEINTRO6X10, 2.0),
-    CutsceneScript::call<&CutsceneFarSide::fullThrust>(AWAY_START, u"fullThrust"),
-    CutsceneScript::during<&CutsceneFarSide::flyAway>(AWAY_START, 48.0, u"flyAway"),
-    CutsceneScript::say(47.0, CUTSCENEINTRO6X11, 3.0),
-    CutsceneScript::call<&CutsceneFarSide::turnBack>(BACK_START, u"turnBack"),
-    CutsceneScript::during<&CutsceneFarSide::flyBack>(BACK_START, 53.0, u"flyBack"),
-    CutsceneScript::fadeOut(54.0),
-    CutsceneScript::musicOut(54.0),
-    CutsceneScript::end(56.0),
-});
+const CutsceneScript farSideScript(u"CutsceneFarSide",
+                                   {
+                                       CutsceneScript::call<&CutsceneFarSide::openHole>(3.0, u"openHole"),
+                                       CutsceneScript::call<&CutsceneFarSide::launchShip>(EMERGE_START, u"launchShip"),
+                                       CutsceneScript::camera(
+                                           EMERGE_START, [] { return ContextCutscene::across(2.0f); }, 6, 5.0),
+                                       CutsceneScript::during<&CutsceneFarSide::emerge>(EMERGE_START, 11.0, u"emerge"),
+                                       CutsceneScript::call<&CutsceneFarSide::closeHole>(11.0, u"closeHole"),
+                                       CutsceneScript::say(11.0, CUTSCENEINTRO6X1, 3.0),
+                                       CutsceneScript::say(15.0, CUTSCENEINTRO6X2, 3.0),
+                                       CutsceneScript::bubble(19.0, CUTSCENEINTRO6X3, 2.0),
+                                       CutsceneScript::say(22.0, CUTSCENEINTRO6X4, 2.0),
+                                       CutsceneScript::say(25.0, CUTSCENEINTRO6X5, 3.0),
+                                       CutsceneScript::say(29.0, CUTSCENEINTRO6X6, 4.0),
+                                       CutsceneScript::say(34.0, CUTSCENEINTRO6X7, 4.0),
+                                       CutsceneScript::bubble(39.0, CUTSCENEINTRO6X8, 2.0),
+                                       CutsceneScript::bubble(41.0, CUTSCENEINTRO6X9, 2.0),
+                                       CutsceneScript::bubble(43.0, CUTSCENEINTRO6X10, 2.0),
+                                       CutsceneScript::call<&CutsceneFarSide::fullThrust>(AWAY_START, u"fullThrust"),
+                                       CutsceneScript::during<&CutsceneFarSide::flyAway>(AWAY_START, 48.0, u"flyAway"),
+                                       CutsceneScript::say(47.0, CUTSCENEINTRO6X11, 3.0),
+                                       CutsceneScript::call<&CutsceneFarSide::turnBack>(BACK_START, u"turnBack"),
+                                       CutsceneScript::during<&CutsceneFarSide::flyBack>(BACK_START, 53.0, u"flyBack"),
+                                       CutsceneScript::fadeOut(54.0),
+                                       CutsceneScript::musicOut(54.0),
+                                       CutsceneScript::end(56.0),
+                                   });
 
 ContextCutscene* makeFarSide(std::int32_t) { return new CutsceneFarSide; }
 const CutsceneTable::Row farSideRow(2, 2, &makeFarSide);
@@ -95,11 +97,9 @@ void CutsceneFarSide::fullThrust() { ship->thrust.setTarget(CutsceneSpaceship::F
 void CutsceneFarSide::turnBack() { ship->heading = PI; }
 
 void CutsceneFarSide::flyAway(double total, double) {
-  ship->setPosition(between(across(2.0f), across(4.0f),
-                            static_cast<float>((total - AWAY_START) / AWAY_SECONDS), 2));
+  ship->setPosition(between(across(2.0f), across(4.0f), static_cast<float>((total - AWAY_START) / AWAY_SECONDS), 2));
 }
 
 void CutsceneFarSide::flyBack(double total, double) {
-  ship->setPosition(
-      between(across(4.0f), Vector3f(), static_cast<float>((total - BACK_START) / BACK_SECONDS), 2));
+  ship->setPosition(between(across(4.0f), Vector3f(), static_cast<float>((total - BACK_START) / BACK_SECONDS), 2));
 }

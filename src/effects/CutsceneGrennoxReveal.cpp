@@ -32,35 +32,38 @@ constexpr float BOSS_ROLL = -PI / 8;
 // The dish swings to an offset from the station at its own pace.
 template <int X, int Y>
 void dishTo(ContextCutscene& s) {
-  static_cast<CutsceneGrennoxReveal&>(s).grennoxStar->dishOffset.setTarget(static_cast<float>(X),
-                                                                          static_cast<float>(Y), 0.0f);
+  static_cast<CutsceneGrennoxReveal&>(s).grennoxStar->dishOffset.setTarget(static_cast<float>(X), static_cast<float>(Y),
+                                                                           0.0f);
 }
 
-const CutsceneScript revealScript(u"CutsceneGrennoxReveal", {
-    CutsceneScript::everyFrame<&CutsceneGrennoxReveal::placeSign>(u"placeSign"),
-    CutsceneScript::during<&CutsceneGrennoxReveal::flyPastSun>(FLIGHT_START, 5.0, u"flyPastSun"),
-    CutsceneScript::camera(3.0, [] { return ContextCutscene::across(-4.0f); }, 6, 6.0),
-    CutsceneScript::call<&CutsceneGrennoxReveal::idle>(3.0, u"idle"),
-    CutsceneScript::call<&CutsceneGrennoxReveal::cutMusic>(4.0, u"cutMusic"),
-    CutsceneScript::bubble(10.0, CUTSCENEINTRO3X1, 3.0),
-    CutsceneScript::call<&CutsceneGrennoxReveal::startYolkMusic>(10.0, u"startYolkMusic"),
-    CutsceneScript::call(13.0, u"dish", &dishTo<-30, 55>),
-    CutsceneScript::call(15.0, u"dish", &dishTo<-46, -75>),
-    CutsceneScript::call(15.75, u"dish", &dishTo<-30, 55>),
-    CutsceneScript::say(17.75, CUTSCENEINTRO3X2, 2.5),
-    CutsceneScript::say(20.25, CUTSCENEINTRO3X3, 5.0),
-    CutsceneScript::call(20.25, u"dish", &dishTo<55, 57>),
-    CutsceneScript::say(25.25, CUTSCENEINTRO3X4, 4.0),
-    CutsceneScript::call(25.25, u"dish", &dishTo<-30, 55>),
-    CutsceneScript::say(30.25, CUTSCENEINTRO3X5, 3.0),
-    CutsceneScript::call(30.25, u"dish", &dishTo<-46, -75>),
-    CutsceneScript::call<&CutsceneGrennoxReveal::sendBoss>(34.25, u"sendBoss"),
-    CutsceneScript::call(34.25, u"dish", &dishTo<-30, 55>),
-    CutsceneScript::during<&CutsceneGrennoxReveal::flyBoss>(BOSS_FLIGHT_START, BOSS_FLIGHT_END, u"flyBoss"),
-    CutsceneScript::say(38.25, CUTSCENEINTRO3X6, 3.0),
-    CutsceneScript::fadeOut(43.25),
-    CutsceneScript::end(45.25),
-});
+const CutsceneScript revealScript(
+    u"CutsceneGrennoxReveal",
+    {
+        CutsceneScript::everyFrame<&CutsceneGrennoxReveal::placeSign>(u"placeSign"),
+        CutsceneScript::during<&CutsceneGrennoxReveal::flyPastSun>(FLIGHT_START, 5.0, u"flyPastSun"),
+        CutsceneScript::camera(
+            3.0, [] { return ContextCutscene::across(-4.0f); }, 6, 6.0),
+        CutsceneScript::call<&CutsceneGrennoxReveal::idle>(3.0, u"idle"),
+        CutsceneScript::call<&CutsceneGrennoxReveal::cutMusic>(4.0, u"cutMusic"),
+        CutsceneScript::bubble(10.0, CUTSCENEINTRO3X1, 3.0),
+        CutsceneScript::call<&CutsceneGrennoxReveal::startYolkMusic>(10.0, u"startYolkMusic"),
+        CutsceneScript::call(13.0, u"dish", &dishTo<-30, 55>),
+        CutsceneScript::call(15.0, u"dish", &dishTo<-46, -75>),
+        CutsceneScript::call(15.75, u"dish", &dishTo<-30, 55>),
+        CutsceneScript::say(17.75, CUTSCENEINTRO3X2, 2.5),
+        CutsceneScript::say(20.25, CUTSCENEINTRO3X3, 5.0),
+        CutsceneScript::call(20.25, u"dish", &dishTo<55, 57>),
+        CutsceneScript::say(25.25, CUTSCENEINTRO3X4, 4.0),
+        CutsceneScript::call(25.25, u"dish", &dishTo<-30, 55>),
+        CutsceneScript::say(30.25, CUTSCENEINTRO3X5, 3.0),
+        CutsceneScript::call(30.25, u"dish", &dishTo<-46, -75>),
+        CutsceneScript::call<&CutsceneGrennoxReveal::sendBoss>(34.25, u"sendBoss"),
+        CutsceneScript::call(34.25, u"dish", &dishTo<-30, 55>),
+        CutsceneScript::during<&CutsceneGrennoxReveal::flyBoss>(BOSS_FLIGHT_START, BOSS_FLIGHT_END, u"flyBoss"),
+        CutsceneScript::say(38.25, CUTSCENEINTRO3X6, 3.0),
+        CutsceneScript::fadeOut(43.25),
+        CutsceneScript::end(45.25),
+    });
 
 ContextCutscene* makeGrennoxReveal(std::int32_t) { return new CutsceneGrennoxReveal; }
 const CutsceneTable::Row grennoxRevealRow(1, 2, &makeGrennoxReveal);

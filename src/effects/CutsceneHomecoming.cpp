@@ -23,34 +23,38 @@ constexpr float GLINT_Y = 0.6f;  // halves of the screen's height
 
 using Scene = CutsceneHomecoming;
 
-const CutsceneScript homecomingScript(u"CutsceneHomecoming", {
-    CutsceneScript::during<&Scene::arrive>(Scene::ARRIVAL_START, Scene::ARRIVAL_END, u"arrive"),
-    CutsceneShipScene::thrustTo<IDLE>(5.0),
-    CutsceneScript::say(2.0, CUTSCENEWIN1X11, 3.0),
-    CutsceneScript::say(6.0, CUTSCENEWIN1X12, 2.5),
-    CutsceneScript::say(9.5, CUTSCENEWIN1X13, 2.5),
-    CutsceneScript::bubble(13.0, CUTSCENEWIN1X14, 2.5),
-    CutsceneScript::say(16.0, CUTSCENEWIN1X15, 2.5),
-    CutsceneScript::bubble(19.5, CUTSCENEWIN1X16, 2.5),
-    CutsceneScript::say(22.5, CUTSCENEWIN1X17, 2.5),
-    CutsceneShipScene::thrustTo<FULL>(Scene::FLIGHT_START),
-    CutsceneScript::camera(Scene::FLIGHT_START, [] { return ContextCutscene::across(2.0f); }, 6,
-                           Scene::FLIGHT_END - Scene::FLIGHT_START),
-    CutsceneScript::during<&Scene::flyToBurger>(Scene::FLIGHT_START, Scene::FLIGHT_END, u"flyToBurger"),
-    CutsceneShipScene::thrustTo<IDLE>(29.0),
-    CutsceneScript::bubble(31.0, CUTSCENEWIN1X18, 3.0, true),
-    CutsceneScript::bubble(34.5, CUTSCENEWIN1X19, 3.0, true),
-    CutsceneScript::say(38.0, CUTSCENEWIN1X20, 2.5),
-    CutsceneScript::call<&Scene::glint>(41.0, u"glint"),
-    CutsceneScript::say(41.5, CUTSCENEWIN1X21, 2.5),
-    CutsceneScript::bubble(45.0, CUTSCENEWIN1X22, 2.5, true),
-    CutsceneScript::bubble(48.0, CUTSCENEWIN1X23, 2.0, true),
-    CutsceneScript::camera(Scene::LAST_LOOK, [] { return ContextCutscene::across(0.0f); }, 6, 3.0),
-    CutsceneScript::call<&Scene::showTheEnd>(Scene::THE_END_TIME, u"showTheEnd"),
-    CutsceneScript::fadeOut(Scene::COVER_TIME),
-    CutsceneScript::musicOut(Scene::COVER_TIME),
-    CutsceneScript::end(Scene::LENGTH),
-});
+const CutsceneScript homecomingScript(
+    u"CutsceneHomecoming",
+    {
+        CutsceneScript::during<&Scene::arrive>(Scene::ARRIVAL_START, Scene::ARRIVAL_END, u"arrive"),
+        CutsceneShipScene::thrustTo<IDLE>(5.0),
+        CutsceneScript::say(2.0, CUTSCENEWIN1X11, 3.0),
+        CutsceneScript::say(6.0, CUTSCENEWIN1X12, 2.5),
+        CutsceneScript::say(9.5, CUTSCENEWIN1X13, 2.5),
+        CutsceneScript::bubble(13.0, CUTSCENEWIN1X14, 2.5),
+        CutsceneScript::say(16.0, CUTSCENEWIN1X15, 2.5),
+        CutsceneScript::bubble(19.5, CUTSCENEWIN1X16, 2.5),
+        CutsceneScript::say(22.5, CUTSCENEWIN1X17, 2.5),
+        CutsceneShipScene::thrustTo<FULL>(Scene::FLIGHT_START),
+        CutsceneScript::camera(
+            Scene::FLIGHT_START, [] { return ContextCutscene::across(2.0f); }, 6,
+            Scene::FLIGHT_END - Scene::FLIGHT_START),
+        CutsceneScript::during<&Scene::flyToBurger>(Scene::FLIGHT_START, Scene::FLIGHT_END, u"flyToBurger"),
+        CutsceneShipScene::thrustTo<IDLE>(29.0),
+        CutsceneScript::bubble(31.0, CUTSCENEWIN1X18, 3.0, true),
+        CutsceneScript::bubble(34.5, CUTSCENEWIN1X19, 3.0, true),
+        CutsceneScript::say(38.0, CUTSCENEWIN1X20, 2.5),
+        CutsceneScript::call<&Scene::glint>(41.0, u"glint"),
+        CutsceneScript::say(41.5, CUTSCENEWIN1X21, 2.5),
+        CutsceneScript::bubble(45.0, CUTSCENEWIN1X22, 2.5, true),
+        CutsceneScript::bubble(48.0, CUTSCENEWIN1X23, 2.0, true),
+        CutsceneScript::camera(
+            Scene::LAST_LOOK, [] { return ContextCutscene::across(0.0f); }, 6, 3.0),
+        CutsceneScript::call<&Scene::showTheEnd>(Scene::THE_END_TIME, u"showTheEnd"),
+        CutsceneScript::fadeOut(Scene::COVER_TIME),
+        CutsceneScript::musicOut(Scene::COVER_TIME),
+        CutsceneScript::end(Scene::LENGTH),
+    });
 
 ContextCutscene* makeHomecoming(std::int32_t) { return new CutsceneHomecoming; }
 const CutsceneTable::Row homecomingRow(14, 1, &makeHomecoming);

@@ -29,16 +29,18 @@ const Vector3f DISTANCE_AT(10.0f, -10.0f, 0.0f);
 constexpr UColor DISTANCE_COLOUR{0xffffff00u};
 constexpr double DISTANCE_FADE_IN = 0.5;
 
-const CutsceneScript lostScript(u"CutsceneLostInSpace", {
-    CutsceneScript::everyFrame<&CutsceneLostInSpace::hurlShip>(u"hurlShip"),
-    CutsceneScript::say(5.0, CUTSCENEINTRO5X2, 3.0),
-    CutsceneScript::call<&CutsceneLostInSpace::markShip>(14.0, u"markShip"),
-    CutsceneScript::during<&CutsceneLostInSpace::drawJump>(JUMP_START, 20.0, u"drawJump"),
-    CutsceneScript::call<&CutsceneLostInSpace::labelJump>(20.0, u"labelJump"),
-    CutsceneScript::say(20.5, CUTSCENEINTRO5X5, 2.0),
-    CutsceneScript::fadeOut(24.5),
-    CutsceneScript::end(26.5),
-});
+const CutsceneScript lostScript(u"CutsceneLostInSpace",
+                                {
+                                    CutsceneScript::everyFrame<&CutsceneLostInSpace::hurlShip>(u"hurlShip"),
+                                    CutsceneScript::say(5.0, CUTSCENEINTRO5X2, 3.0),
+                                    CutsceneScript::call<&CutsceneLostInSpace::markShip>(14.0, u"markShip"),
+                                    CutsceneScript::during<&CutsceneLostInSpace::drawJump>(JUMP_START, 20.0,
+                                                                                           u"drawJump"),
+                                    CutsceneScript::call<&CutsceneLostInSpace::labelJump>(20.0, u"labelJump"),
+                                    CutsceneScript::say(20.5, CUTSCENEINTRO5X5, 2.0),
+                                    CutsceneScript::fadeOut(24.5),
+                                    CutsceneScript::end(26.5),
+                                });
 
 ContextCutscene* makeLostInSpace(std::int32_t) { return new CutsceneLostInSpace; }
 const CutsceneTable::Row lostInSpaceRow(2, 1, &makeLostInSpace);

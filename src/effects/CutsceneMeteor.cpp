@@ -35,32 +35,36 @@ constexpr float SWARM_ROLL_SPREAD = PI / 2;
 Vector3f cameraStop() { return ContextCutscene::across(9.0f); }
 Vector3f swarmView() { return ContextCutscene::across(10.0f); }
 
-const CutsceneScript meteorScript(u"CutsceneMeteor", {
-    CutsceneScript::camera(0.001, [] { return ContextCutscene::across(4.0f); }, 1, 4.0),
-    CutsceneShipScene::shipAcross<-2.0f, 4.0f, 6, 0.001, 4.001>(),
-    CutsceneScript::camera(4.001, [] { return ContextCutscene::across(8.0f); }, 1, 4.0),
-    CutsceneShipScene::shipAcross<4.0f, 8.0f, 1, 4.001, CutsceneMeteor::IMPACT>(),
-    CutsceneScript::call<&CutsceneMeteor::dropMeteor>(CutsceneMeteor::FALL_START, u"dropMeteor"),
-    CutsceneScript::during<&CutsceneMeteor::fall>(CutsceneMeteor::FALL_START, CutsceneMeteor::IMPACT, u"fall"),
-    CutsceneScript::call<&CutsceneMeteor::impact>(CutsceneMeteor::IMPACT, u"impact"),
-    CutsceneShipScene::shipAcross<8.0f, 9.0f, 3, CutsceneMeteor::IMPACT, 10.001>(),
-    CutsceneScript::bubble(10.001, CUTSCENEMETEORS1, 2.0),
-    CutsceneScript::bubble(12.001, CUTSCENEMETEORS2, 5.0),
-    CutsceneScript::bubble(17.001, CUTSCENEMETEORS3, 3.0),
-    CutsceneScript::call<&CutsceneMeteor::shake>(19.001, u"shake"),
-    CutsceneScript::say(20.001, CUTSCENEMETEORS4, 3.0),
-    CutsceneScript::bubble(23.001, CUTSCENEMETEORS5, 2.0),
-    CutsceneScript::say(25.001, CUTSCENEMETEORS6, 3.0),
-    CutsceneScript::say(29.001, CUTSCENEMETEORS7, 3.0),
-    CutsceneScript::camera(30.001, &swarmView, 6, 4.0),
-    CutsceneScript::call<&CutsceneMeteor::releaseSwarm>(32.001, u"releaseSwarm"),
-    CutsceneScript::camera(32.001, &swarmView, 6, 4.0),
-    CutsceneScript::call<&CutsceneMeteor::shake>(35.001, u"shake"),
-    CutsceneScript::say(35.001, CUTSCENEMETEORS8, 3.0),
-    CutsceneScript::fadeOut(37.001),
-    CutsceneScript::musicOut(37.001),
-    CutsceneScript::end(39.001),
-});
+const CutsceneScript meteorScript(
+    u"CutsceneMeteor",
+    {
+        CutsceneScript::camera(
+            0.001, [] { return ContextCutscene::across(4.0f); }, 1, 4.0),
+        CutsceneShipScene::shipAcross<-2.0f, 4.0f, 6, 0.001, 4.001>(),
+        CutsceneScript::camera(
+            4.001, [] { return ContextCutscene::across(8.0f); }, 1, 4.0),
+        CutsceneShipScene::shipAcross<4.0f, 8.0f, 1, 4.001, CutsceneMeteor::IMPACT>(),
+        CutsceneScript::call<&CutsceneMeteor::dropMeteor>(CutsceneMeteor::FALL_START, u"dropMeteor"),
+        CutsceneScript::during<&CutsceneMeteor::fall>(CutsceneMeteor::FALL_START, CutsceneMeteor::IMPACT, u"fall"),
+        CutsceneScript::call<&CutsceneMeteor::impact>(CutsceneMeteor::IMPACT, u"impact"),
+        CutsceneShipScene::shipAcross<8.0f, 9.0f, 3, CutsceneMeteor::IMPACT, 10.001>(),
+        CutsceneScript::bubble(10.001, CUTSCENEMETEORS1, 2.0),
+        CutsceneScript::bubble(12.001, CUTSCENEMETEORS2, 5.0),
+        CutsceneScript::bubble(17.001, CUTSCENEMETEORS3, 3.0),
+        CutsceneScript::call<&CutsceneMeteor::shake>(19.001, u"shake"),
+        CutsceneScript::say(20.001, CUTSCENEMETEORS4, 3.0),
+        CutsceneScript::bubble(23.001, CUTSCENEMETEORS5, 2.0),
+        CutsceneScript::say(25.001, CUTSCENEMETEORS6, 3.0),
+        CutsceneScript::say(29.001, CUTSCENEMETEORS7, 3.0),
+        CutsceneScript::camera(30.001, &swarmView, 6, 4.0),
+        CutsceneScript::call<&CutsceneMeteor::releaseSwarm>(32.001, u"releaseSwarm"),
+        CutsceneScript::camera(32.001, &swarmView, 6, 4.0),
+        CutsceneScript::call<&CutsceneMeteor::shake>(35.001, u"shake"),
+        CutsceneScript::say(35.001, CUTSCENEMETEORS8, 3.0),
+        CutsceneScript::fadeOut(37.001),
+        CutsceneScript::musicOut(37.001),
+        CutsceneScript::end(39.001),
+    });
 
 ContextCutscene* makeMeteor(std::int32_t) { return new CutsceneMeteor; }
 const CutsceneTable::Row meteorRow(11, 1, &makeMeteor);
@@ -89,7 +93,8 @@ void CutsceneMeteor::dropMeteor() {
 
 void CutsceneMeteor::fall(double total, double) {
   const auto t = static_cast<float>((total - FALL_START) / (IMPACT - FALL_START));
-  meteor->setPosition(between(Vector3f(halfWidths(FALL_FROM_X), halfHeights(FALL_FROM_Y), 0.0f), across(FALL_TO_X), t, 1));
+  meteor->setPosition(
+      between(Vector3f(halfWidths(FALL_FROM_X), halfHeights(FALL_FROM_Y), 0.0f), across(FALL_TO_X), t, 1));
 }
 
 void CutsceneMeteor::impact() {

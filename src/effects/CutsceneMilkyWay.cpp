@@ -10,13 +10,14 @@ namespace {
 
 constexpr double EARTH_LABEL_SECONDS = 6.0;
 
-const CutsceneScript milkyWayScript(u"CutsceneMilkyWay", {
-    CutsceneScript::say(5.5, CUTSCENEINTRO1X1, 3.0),
-    CutsceneScript::say(10.5, CUTSCENEINTRO1X2, 3.0),
-    CutsceneScript::call<&CutsceneMilkyWay::showEarth>(11.5, u"showEarth"),
-    CutsceneScript::fadeOut(16.5),
-    CutsceneScript::end(18.5),
-});
+const CutsceneScript milkyWayScript(u"CutsceneMilkyWay",
+                                    {
+                                        CutsceneScript::say(5.5, CUTSCENEINTRO1X1, 3.0),
+                                        CutsceneScript::say(10.5, CUTSCENEINTRO1X2, 3.0),
+                                        CutsceneScript::call<&CutsceneMilkyWay::showEarth>(11.5, u"showEarth"),
+                                        CutsceneScript::fadeOut(16.5),
+                                        CutsceneScript::end(18.5),
+                                    });
 
 ContextCutscene* makeMilkyWay(std::int32_t) { return new CutsceneMilkyWay; }
 const CutsceneTable::Row milkyWay(1, 0, &makeMilkyWay);

@@ -25,21 +25,23 @@ constexpr PathPoint PATH[] = {
     {0.0f, 2.0f, 200.0f, 200.0f},
 };
 
-const CutsceneScript overtakenScript(u"CutsceneOvertaken", {
-    CutsceneScript::everyFrame<&CutsceneOvertaken::fly>(u"fly"),
-    CutsceneScript::call(1.001, u"startEngine", [](ContextCutscene&) { CutsceneOvertaken::startEngine(); }),
-    CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE1, 3.0>(10.001),
-    CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE2, 3.0>(14.001),
-    CutsceneOvertaken::crew<RIGHT_X, RIGHT_Y, CUTSCENEENTERPRISE3, 3.0>(17.001),
-    CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE4, 3.0>(20.001),
-    CutsceneOvertaken::crew<LOW_X, LOW_Y, CUTSCENEENTERPRISE5, 3.0>(23.001),
-    CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE6, 3.0>(26.001),
-    CutsceneOvertaken::crew<RIGHT_X, RIGHT_Y, CUTSCENEENTERPRISE7, 3.0>(29.001),
-    CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE8, 3.0>(32.001),
-    CutsceneScript::fadeOut(37.001),
-    CutsceneScript::musicOut(37.001),
-    CutsceneScript::end(39.001),
-});
+const CutsceneScript overtakenScript(
+    u"CutsceneOvertaken",
+    {
+        CutsceneScript::everyFrame<&CutsceneOvertaken::fly>(u"fly"),
+        CutsceneScript::call(1.001, u"startEngine", [](ContextCutscene&) { CutsceneOvertaken::startEngine(); }),
+        CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE1, 3.0>(10.001),
+        CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE2, 3.0>(14.001),
+        CutsceneOvertaken::crew<RIGHT_X, RIGHT_Y, CUTSCENEENTERPRISE3, 3.0>(17.001),
+        CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE4, 3.0>(20.001),
+        CutsceneOvertaken::crew<LOW_X, LOW_Y, CUTSCENEENTERPRISE5, 3.0>(23.001),
+        CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE6, 3.0>(26.001),
+        CutsceneOvertaken::crew<RIGHT_X, RIGHT_Y, CUTSCENEENTERPRISE7, 3.0>(29.001),
+        CutsceneOvertaken::crew<LEFT_X, LEFT_Y, CUTSCENEENTERPRISE8, 3.0>(32.001),
+        CutsceneScript::fadeOut(37.001),
+        CutsceneScript::musicOut(37.001),
+        CutsceneScript::end(39.001),
+    });
 
 ContextCutscene* makeOvertaken(std::int32_t) { return new CutsceneOvertaken; }
 const CutsceneTable::Row overtakenRow(9, 1, &makeOvertaken);

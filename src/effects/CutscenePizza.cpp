@@ -40,35 +40,36 @@ void fire(ContextCutscene& s) {
   static_cast<CutscenePizza&>(s).fireBeam(CutscenePizza::BEAMS[N]);
 }
 
-const CutsceneScript pizzaScript(u"CutscenePizza", {
-    CutsceneScript::everyFrame<&CutscenePizza::placeSign>(u"placeSign"),
-    CutsceneScript::say(2.0, CUTSCENEMEANWHILE1X1, 3.0),
-    CutsceneScript::say(6.0, CUTSCENEMEANWHILE1X2, 3.0),
-    CutsceneScript::call<&CutscenePizza::callSaucer>(CutscenePizza::ARRIVAL_START, u"callSaucer"),
-    CutsceneScript::everyFrame<&CutscenePizza::moveSaucer>(u"moveSaucer"),
-    CutsceneScript::sound(25.0, u"doorBell"),
-    CutsceneScript::bubble(27.0, CUTSCENEMEANWHILE1X3, 3.0, true),
-    CutsceneScript::call<&CutscenePizza::raiseDish>(30.0, u"raiseDish"),
-    CutsceneScript::call<&CutscenePizza::lowerDish>(31.0, u"lowerDish"),
-    CutsceneScript::bubble(34.0, CUTSCENEMEANWHILE1X4, 5.0, true),
-    CutsceneScript::call<&CutscenePizza::chargeDish>(40.0, u"chargeDish"),
-    CutsceneScript::sound(41.0, u"yolkBeamCharge"),
-    CutsceneScript::call(42.3, u"beam", &fire<0>),
-    CutsceneScript::call<&CutscenePizza::startBeamVoice>(42.3, u"startBeamVoice"),
-    CutsceneScript::bubble(42.3, CUTSCENEMEANWHILE1X5, 3.0, true),
-    CutsceneScript::call(43.3, u"beam", &fire<1>),
-    CutsceneScript::call(44.3, u"beam", &fire<2>),
-    CutsceneScript::call(CutscenePizza::FLIGHT_START, u"beam", &fire<3>),
-    CutsceneScript::call<&CutscenePizza::flee>(CutscenePizza::FLIGHT_START, u"flee"),
-    CutsceneScript::call(46.3, u"beam", &fire<4>),
-    CutsceneScript::call<&CutscenePizza::shootDown>(CutscenePizza::FLIGHT_END, u"shootDown"),
-    CutsceneScript::call<&CutscenePizza::clearEffects>(47.8, u"clearEffects"),
-    CutsceneScript::call<&CutscenePizza::dischargeDish>(49.8, u"dischargeDish"),
-    CutsceneScript::say(51.8, CUTSCENEMEANWHILE1X6, 3.0),
-    CutsceneScript::fadeOut(55.8),
-    CutsceneScript::musicOut(55.8),
-    CutsceneScript::end(57.8),
-});
+const CutsceneScript pizzaScript(
+    u"CutscenePizza", {
+                          CutsceneScript::everyFrame<&CutscenePizza::placeSign>(u"placeSign"),
+                          CutsceneScript::say(2.0, CUTSCENEMEANWHILE1X1, 3.0),
+                          CutsceneScript::say(6.0, CUTSCENEMEANWHILE1X2, 3.0),
+                          CutsceneScript::call<&CutscenePizza::callSaucer>(CutscenePizza::ARRIVAL_START, u"callSaucer"),
+                          CutsceneScript::everyFrame<&CutscenePizza::moveSaucer>(u"moveSaucer"),
+                          CutsceneScript::sound(25.0, u"doorBell"),
+                          CutsceneScript::bubble(27.0, CUTSCENEMEANWHILE1X3, 3.0, true),
+                          CutsceneScript::call<&CutscenePizza::raiseDish>(30.0, u"raiseDish"),
+                          CutsceneScript::call<&CutscenePizza::lowerDish>(31.0, u"lowerDish"),
+                          CutsceneScript::bubble(34.0, CUTSCENEMEANWHILE1X4, 5.0, true),
+                          CutsceneScript::call<&CutscenePizza::chargeDish>(40.0, u"chargeDish"),
+                          CutsceneScript::sound(41.0, u"yolkBeamCharge"),
+                          CutsceneScript::call(42.3, u"beam", &fire<0>),
+                          CutsceneScript::call<&CutscenePizza::startBeamVoice>(42.3, u"startBeamVoice"),
+                          CutsceneScript::bubble(42.3, CUTSCENEMEANWHILE1X5, 3.0, true),
+                          CutsceneScript::call(43.3, u"beam", &fire<1>),
+                          CutsceneScript::call(44.3, u"beam", &fire<2>),
+                          CutsceneScript::call(CutscenePizza::FLIGHT_START, u"beam", &fire<3>),
+                          CutsceneScript::call<&CutscenePizza::flee>(CutscenePizza::FLIGHT_START, u"flee"),
+                          CutsceneScript::call(46.3, u"beam", &fire<4>),
+                          CutsceneScript::call<&CutscenePizza::shootDown>(CutscenePizza::FLIGHT_END, u"shootDown"),
+                          CutsceneScript::call<&CutscenePizza::clearEffects>(47.8, u"clearEffects"),
+                          CutsceneScript::call<&CutscenePizza::dischargeDish>(49.8, u"dischargeDish"),
+                          CutsceneScript::say(51.8, CUTSCENEMEANWHILE1X6, 3.0),
+                          CutsceneScript::fadeOut(55.8),
+                          CutsceneScript::musicOut(55.8),
+                          CutsceneScript::end(57.8),
+                      });
 
 ContextCutscene* makePizza(std::int32_t) { return new CutscenePizza; }
 const CutsceneTable::Row pizzaRow(4, 1, &makePizza);
@@ -77,7 +78,8 @@ const CutsceneTable::Row pizzaRow(4, 1, &makePizza);
 
 // The committee's five beams, from the other side: the station here faces left.
 const CutscenePizza::Beam CutscenePizza::BEAMS[5] = {
-    {-115.0f, 115.0f, 0.5f}, {-103.0f, 44.0f, 0.6f}, {-42.0f, 166.0f, 0.7f}, {-11.0f, 50.0f, 0.8f}, {25.0f, 130.0f, 0.9f},
+    {-115.0f, 115.0f, 0.5f}, {-103.0f, 44.0f, 0.6f}, {-42.0f, 166.0f, 0.7f},
+    {-11.0f, 50.0f, 0.8f},   {25.0f, 130.0f, 0.9f},
 };
 
 CutscenePizza::CutscenePizza() : beamVoice(findSound(u"yolkBeamSound")) {
@@ -158,10 +160,13 @@ void CutscenePizza::shootDown() {
 
   const Vector3f& at = saucer->position;
   if (GameObject::isDetailHigh()) {
-    actorLayer->addChild(new SmokeBurst(15, at.x, at.y, at.z, 50.0f, 150.0f, 0.0f, FULL_TURN, 2.0f, 4.0f, WHITE, 0.33, 0.5));
-    actorLayer->addChild(new FlareBurst(20, at.x, at.y, at.z, 150.0f, 300.0f, 0.0f, FULL_TURN, DEFAULT_FLARE, 2.0f, 0.5));
+    actorLayer->addChild(
+        new SmokeBurst(15, at.x, at.y, at.z, 50.0f, 150.0f, 0.0f, FULL_TURN, 2.0f, 4.0f, WHITE, 0.33, 0.5));
+    actorLayer->addChild(
+        new FlareBurst(20, at.x, at.y, at.z, 150.0f, 300.0f, 0.0f, FULL_TURN, DEFAULT_FLARE, 2.0f, 0.5));
   }
-  actorLayer->addChild(new ExplosionBurst(10, at.x, at.y, at.z, 10.0f, 100.0f, 0.0f, FULL_TURN, 3.0f, 4.0f, WHITE, 0.4, 0.6));
+  actorLayer->addChild(
+      new ExplosionBurst(10, at.x, at.y, at.z, 10.0f, 100.0f, 0.0f, FULL_TURN, 3.0f, 4.0f, WHITE, 0.4, 0.6));
   playSound(u"explosionPlayer");
   shakeCamera(SHAKE_AMPLITUDE, SHAKE_SECONDS);
 }

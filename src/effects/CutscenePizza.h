@@ -77,7 +77,7 @@ class CutscenePizza : public ContextCutscene {
   static Vector3f focus();
   static Vector3f saucerAt(float halfWidths);
 
-  SoundChannel beamVoice;  // "yolkBeamSound"
+  SoundChannel beamVoice;                      // "yolkBeamSound"
   XafBase* effects = nullptr;                  // the saucer and the beams, on the actor layer
   CutsceneGrennoxStar* grennoxStar = nullptr;  // actors of the actor layer
   CutsceneSaucer* saucer = nullptr;            // from 20 s to 47.8 s, in effects

@@ -7,13 +7,12 @@
 
 CutscenePlayer::CutscenePlayer(std::int32_t stackType, ScreenTransition* transition) : transition(transition) {
   CutsceneTable::appendScenes(stackType, scenes);
-  for (ChildIterator it(&scenes, 0); !it.bDone; it.next()) static_cast<ContextCutscene*>(it.current)->transition = transition;
+  for (ChildIterator it(&scenes, 0); !it.bDone; it.next())
+    static_cast<ContextCutscene*>(it.current)->transition = transition;
   if (transition) transition->progress = transition->target = 1.0f;
 }
 
-CutscenePlayer::~CutscenePlayer() {
-  scenes.destroyChildren();
-}
+CutscenePlayer::~CutscenePlayer() { scenes.destroyChildren(); }
 
 ContextCutscene* CutscenePlayer::getCurrent() const { return static_cast<ContextCutscene*>(scenes.firstChild); }
 

@@ -32,7 +32,7 @@ class CutscenePlayer {
   ContextCutscene* getCurrent() const;
   bool isDone() const { return scenes.firstChild == nullptr; }
 
-  XafBase scenes;  // the scenes still to play, first to play first; owned through the children
+  XafBase scenes;                           // the scenes still to play, first to play first; owned through the children
   ContextCutscene* currentScene = nullptr;  // the scene activated last
   ScreenTransition* transition;
 };

@@ -40,8 +40,12 @@ void CutsceneRouteTrail::update(const BezierPath& path, float distance) {
     float heading = 0.0f;
     path.evaluate(point, std::min(s, distance), &heading);
     const float side = heading + (i % 2 == 0 ? QUARTER_TURN : -QUARTER_TURN);
-    vertex[i] = Vertex{point.x + halfWidth * std::cos(side), point.y + halfWidth * std::sin(side), point.z,
-                       UColor(0xffffffffu), s / textureWidth, i % 2 == 0 ? 0.0f : vFar};
+    vertex[i] = Vertex{point.x + halfWidth * std::cos(side),
+                       point.y + halfWidth * std::sin(side),
+                       point.z,
+                       UColor(0xffffffffu),
+                       s / textureWidth,
+                       i % 2 == 0 ? 0.0f : vFar};
   }
   buffer.upload();
 }

@@ -97,15 +97,27 @@ void CutsceneScript::run(ContextCutscene& scene, double total, double dt) const 
   for (const Cue& cue : cues) {
     if (!runsIn(cue, total, dt)) continue;
     switch (cue.action) {
-      case Action::SAY: scene.sayLine(cue.messenger, ContextCutscene::textOf(cue.key), cue.seconds); break;
-      case Action::BUBBLE: scene.addSpeechBubble(cue.bMirrored, ContextCutscene::textOf(cue.key), cue.seconds); break;
-      case Action::SOUND: playSound(cue.name); break;
+      case Action::SAY:
+        scene.sayLine(cue.messenger, ContextCutscene::textOf(cue.key), cue.seconds);
+        break;
+      case Action::BUBBLE:
+        scene.addSpeechBubble(cue.bMirrored, ContextCutscene::textOf(cue.key), cue.seconds);
+        break;
+      case Action::SOUND:
+        playSound(cue.name);
+        break;
       case Action::CAMERA:
         scene.addCameraMove(cue.place ? cue.place() : Vector3f(cue.x, cue.y, 0.0f), cue.curve, cue.seconds);
         break;
-      case Action::FADE_OUT: scene.fadeOut(); break;
-      case Action::MUSIC_OUT: scene.musicOut(cue.seconds); break;
-      case Action::END: scene.bFinished = true; break;
+      case Action::FADE_OUT:
+        scene.fadeOut();
+        break;
+      case Action::MUSIC_OUT:
+        scene.musicOut(cue.seconds);
+        break;
+      case Action::END:
+        scene.bFinished = true;
+        break;
       case Action::CALL:
         // A table that names an action without giving it is the scene's own fault.
         if (!cue.callback) ErrorManager::error(u"The cutscene %s has no action %s.", sceneName, cue.name);

@@ -42,19 +42,19 @@ class CutsceneScript {
   struct Cue {
     double time = 0.0;
     Action action = Action::END;
-    std::int32_t key = -1;            // say, bubble: the text key
-    double seconds = 0.0;             // say, bubble: how long the text shows; camera: the move's time;
-                                      // music out: the fade's time
-    std::int32_t messenger = 0;       // say: the first messenger, 0 to count the pieces
-    bool bMirrored = false;           // bubble
-    const char16_t* name = nullptr;   // sound: the resource; call: the action's name
-    float x = 0.0f;                   // camera: the target, unless place gives it
+    std::int32_t key = -1;           // say, bubble: the text key
+    double seconds = 0.0;            // say, bubble: how long the text shows; camera: the move's time;
+                                     // music out: the fade's time
+    std::int32_t messenger = 0;      // say: the first messenger, 0 to count the pieces
+    bool bMirrored = false;          // bubble
+    const char16_t* name = nullptr;  // sound: the resource; call: the action's name
+    float x = 0.0f;                  // camera: the target, unless place gives it
     float y = 0.0f;
-    Place place = nullptr;            // camera
-    std::int32_t curve = 6;           // camera: an InterpolationCurve type
-    Callback callback = nullptr;      // call
-    double until = 0.0;               // during: the range's end, not included
-    FrameCallback frame = nullptr;    // during
+    Place place = nullptr;          // camera
+    std::int32_t curve = 6;         // camera: an InterpolationCurve type
+    Callback callback = nullptr;    // call
+    double until = 0.0;             // during: the range's end, not included
+    FrameCallback frame = nullptr;  // during
   };
 
   // --- the cues ---

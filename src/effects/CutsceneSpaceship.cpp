@@ -52,7 +52,8 @@ void CutsceneSpaceship::tick(double time, double dt) {
   sprite.updateXform();
 
   const float sy = scale.y;
-  exhaust.position = position - Vector3f(std::cos(heading), DEPTH_SQUASH * std::sin(heading), 0.0f) * (EXHAUST_DISTANCE * sy);
+  exhaust.position =
+      position - Vector3f(std::cos(heading), DEPTH_SQUASH * std::sin(heading), 0.0f) * (EXHAUST_DISTANCE * sy);
   exhaust.rotation = Vector3f(0.0f, 0.0f, heading);
   exhaust.updateXform();
 
@@ -60,7 +61,8 @@ void CutsceneSpaceship::tick(double time, double dt) {
   exhaust.thrust = t;
   exhaust.glowScaleX = t;
   exhaust.nozzleWidth = EXHAUST_DISTANCE * sy * (t > 1.0f ? t : 1.0f);
-  exhaust.glowScaleY = exhaust.pSkin && exhaust.pSkin->height != 0.0f ? exhaust.nozzleWidth / exhaust.pSkin->height : 1.0f;
+  exhaust.glowScaleY =
+      exhaust.pSkin && exhaust.pSkin->height != 0.0f ? exhaust.nozzleWidth / exhaust.pSkin->height : 1.0f;
   exhaust.trailLength = TRAIL_PER_THRUST * t;
   exhaust.tick(time, dt);
 }

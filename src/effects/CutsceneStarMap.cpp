@@ -18,8 +18,8 @@ namespace {
 // The music of each leg, from planet 1 to 2 onward: the legs whose planet scene takes place back in
 // the Solar System play "musicYolk".
 constexpr const char16_t* LEG_MUSIC[] = {
-    u"musicTheme", u"musicYolk", u"musicTheme", u"musicTheme", u"musicYolk",
-    u"musicTheme", u"musicTheme", u"musicYolk", u"musicTheme", u"musicTheme",
+    u"musicTheme", u"musicYolk",  u"musicTheme", u"musicTheme", u"musicYolk",
+    u"musicTheme", u"musicTheme", u"musicYolk",  u"musicTheme", u"musicTheme",
 };
 static_assert(std::size(LEG_MUSIC) == CutsceneStarMap::LAST_LEG - CutsceneStarMap::FIRST_LEG + 1);
 
@@ -27,17 +27,16 @@ static_assert(std::size(LEG_MUSIC) == CutsceneStarMap::LAST_LEG - CutsceneStarMa
 constexpr std::int32_t TYPE_OF_FIRST_LEG = 3;
 
 const CutsceneScript starMapScript(u"CutsceneStarMap", {
-    CutsceneScript::everyFrame<&CutsceneStarMap::fly>(u"fly"),
-});
+                                                           CutsceneScript::everyFrame<&CutsceneStarMap::fly>(u"fly"),
+                                                       });
 
 ContextCutscene* makeStarMap(std::int32_t stackType) {
   const std::int32_t n = stackType - TYPE_OF_FIRST_LEG + CutsceneStarMap::FIRST_LEG;
   return new CutsceneStarMap(n, findSoundStream(LEG_MUSIC[n - CutsceneStarMap::FIRST_LEG]));
 }
 const CutsceneTable::Row starMapRows[] = {
-    {3, 0, &makeStarMap}, {4, 0, &makeStarMap}, {5, 0, &makeStarMap},  {6, 0, &makeStarMap},
-    {7, 0, &makeStarMap}, {8, 0, &makeStarMap}, {9, 0, &makeStarMap}, {10, 0, &makeStarMap},
-    {11, 0, &makeStarMap}, {12, 0, &makeStarMap},
+    {3, 0, &makeStarMap}, {4, 0, &makeStarMap}, {5, 0, &makeStarMap},  {6, 0, &makeStarMap},  {7, 0, &makeStarMap},
+    {8, 0, &makeStarMap}, {9, 0, &makeStarMap}, {10, 0, &makeStarMap}, {11, 0, &makeStarMap}, {12, 0, &makeStarMap},
 };
 
 }  // namespace
@@ -98,13 +97,18 @@ void CutsceneStarMap::fly(double total, double dt) {
 
 void CutsceneStarMap::onStateChange() {
   switch (state) {
-    case STATE_FLYING: setState(STATE_COVERING, SHOW_SECONDS); break;
+    case STATE_FLYING:
+      setState(STATE_COVERING, SHOW_SECONDS);
+      break;
     case STATE_COVERING:
       fadeOut();
       setState(STATE_ENDED, COVER_SECONDS);
       break;
-    case STATE_ENDED: bFinished = true; break;
-    default: break;
+    case STATE_ENDED:
+      bFinished = true;
+      break;
+    default:
+      break;
   }
 }
 

@@ -56,7 +56,7 @@ class CutsceneStarMap : public CutsceneGalaxyMap {
   // The label of planet k (1 to 12), or null when the map does not name it.
   TextLabel* getLabel(std::int32_t k) const;
 
-  std::int32_t planet;  // n, the planet just finished
+  std::int32_t planet;                  // n, the planet just finished
   CutsceneRouteTrail* trail = nullptr;  // actors of the actor layer
   CutsceneSpaceship* ship = nullptr;
   // The hero's distance along the route, eased in and out.

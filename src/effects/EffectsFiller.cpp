@@ -119,4 +119,6 @@ Renderable* EffectsFiller::makeBigFlare(const Vector3f& position, double rate) {
 
 Renderable* EffectsFiller::makeStarfield(bool bHyperspace) { return new Starfield(bHyperspace); }
 
-void EffectsFiller::appendScenes(std::int32_t stackType, XafBase& list) { CutsceneTable::appendScenes(stackType, list); }
+void EffectsFiller::appendScenes(std::int32_t stackType, XafBase& list) {
+  CutsceneTable::appendScenes(stackType, list);
+}

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr float PI = std::numbers::pi_v<float>;
-constexpr double SLIDE_TIME = 4.75;         // until the slide's full length
-constexpr float SLIDE_LENGTH = 150.0f;      // the yolk's run down the white
+constexpr double SLIDE_TIME = 4.75;          // until the slide's full length
+constexpr float SLIDE_LENGTH = 150.0f;       // the yolk's run down the white
 constexpr float FALL_ACCELERATION = 150.0f;  // units per second²
 // The white's pop: 0.5 at the impact, past 1.2, and 1.0 at its end (sin(3π/4) × this = 0.5).
 constexpr float POP = 0.7072135785007072f;

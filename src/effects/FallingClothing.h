@@ -21,7 +21,7 @@ class FallingClothing : public Renderable {
   // Spin, then velocity, then position over dt; deleted once below the bottom edge and unseen.
   void tick(double time, double dt) override;
 
-  Vector3f velocity;  // units per second
+  Vector3f velocity;       // units per second
   float spinAngle = 0.0f;  // radians
   float spinSpeed;         // radians per second
 };

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr float SINK_SPEED = 64.0f;  // units per second
-constexpr float SWAY_WIDTH = 16.0f;  // at the end of the life
+constexpr float SINK_SPEED = 64.0f;   // units per second
+constexpr float SWAY_WIDTH = 16.0f;   // at the end of the life
 constexpr double SHRINK_FROM = 0.85;  // of the lifetime
 
 // x wrapped into [0, 1).
@@ -48,7 +48,8 @@ void Feather::tick(double time, double dt) {
   Vector3f base;
   base.setInterpolated(start, end, static_cast<float>(std::min(age, 1.0)), InterpolationCurve::EASE_OUT);
   const double lived = lifetime > 0.0 ? age / lifetime : 0.0;
-  const auto sway = static_cast<float>(SWAY_WIDTH * std::clamp(lived, 0.0, 1.0) * std::cos(swayFrequency * age + swayPhase));
+  const auto sway =
+      static_cast<float>(SWAY_WIDTH * std::clamp(lived, 0.0, 1.0) * std::cos(swayFrequency * age + swayPhase));
   position = base + Vector3f(sway, static_cast<float>(-SINK_SPEED * age), 0.0f);
   const float k = remapClamped(1.0f, 0.0f, static_cast<float>(SHRINK_FROM * lifetime), static_cast<float>(lifetime),
                                static_cast<float>(age));

@@ -26,7 +26,7 @@ class Feather : public Renderable {
   double swayFrequency;  // radians per second
   double swayPhase;      // radians
   float size;
-  Texture* frames;   // "feather": its skins are the frames
-  float frameSpeed;  // frame cycles per second, signed: negative runs the frames backwards
+  Texture* frames;             // "feather": its skins are the frames
+  float frameSpeed;            // frame cycles per second, signed: negative runs the frames backwards
   float framePosition = 0.0f;  // in [0, 1)
 };

@@ -57,8 +57,8 @@ void Messenger::showAnimated(const UString& text, double duration) {
   for (std::size_t i = 0; i < text.length(); ++i) {
     const FontSymbol& symbol = font.getSymbol(text[i]);
     const double delay = static_cast<double>(i) * step;
-    addChild(new MessengerGlyph(symbol.pBaseQuad, Vector3f(penX, position.y, position.z), glyphHeight, delay,
-                                duration));
+    addChild(
+        new MessengerGlyph(symbol.pBaseQuad, Vector3f(penX, position.y, position.z), glyphHeight, delay, duration));
     if (symbol.pAccentQuad) {
       const Vector3f accentAt(penX + static_cast<float>(symbol.accentOffsetX),
                               position.y + static_cast<float>(symbol.accentOffsetY), position.z);

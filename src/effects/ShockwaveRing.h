@@ -25,6 +25,6 @@ class ShockwaveRing : public Renderable {
 
   float radius;
   double startFraction;
-  double rate;  // life per second
+  double rate;          // life per second
   SegmentedQuad* ring;  // the owned pSkin
 };

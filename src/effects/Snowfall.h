@@ -20,9 +20,9 @@ class Camera;
 class Snowfall : public XafBase {
  public:
   static constexpr std::int32_t FLAKE_COUNT = 128;
-  static constexpr float FALL_SPEED = 64.0f;   // units per second
-  static constexpr float SWAY = 16.0f;         // units to either side of the fall line
-  static constexpr float PHASE_SPEED = 2.0f;   // radians per second: one sway in π seconds
+  static constexpr float FALL_SPEED = 64.0f;  // units per second
+  static constexpr float SWAY = 16.0f;        // units to either side of the fall line
+  static constexpr float PHASE_SPEED = 2.0f;  // radians per second: one sway in π seconds
   static constexpr float FLAKE_SCALE = 0.3f;
 
   // The flakes spread over the field around the world origin; the camera is not owned.

@@ -84,8 +84,8 @@ class Asteroid : public Enemy {
   // --- fields, in their documented order ---
   std::int32_t lava = 0;  // 0 grey ("asteroid" frames), else lava ("asteroidLava")
   std::int32_t size = 0;
-  Vector3f velocity;  // units per second; z is always 0
-  float phase;  // [0, 1): where the tumble is, each machine's own
-  float rate = 0.0f;  // tumbles per second
+  Vector3f velocity;          // units per second; z is always 0
+  float phase;                // [0, 1): where the tumble is, each machine's own
+  float rate = 0.0f;          // tumbles per second
   Texture* frames = nullptr;  // chosen by netPostReplicate
 };

@@ -16,8 +16,8 @@
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "render/BendableQuad.h"
 #include "render/ExplosionBurst.h"
 #include "render/FlareBurst.h"
@@ -34,12 +34,12 @@ constexpr float PI = std::numbers::pi_v<float>;
 constexpr float ENTRY_FROM = 0.75f;
 constexpr float ENTRY_TO = 0.25f;
 constexpr float PATH_TANGENT = 200.0f;  // of the entry and wander paths
-constexpr float BOB_RATE = 0.5f;  // bobs per second
+constexpr float BOB_RATE = 0.5f;        // bobs per second
 constexpr float BOB_HEIGHT = 16.0f;
 constexpr float BOB_SQUASH = 0.03125f;
 constexpr float HIT_WOBBLE = 0.05f;
-constexpr float LEAN = PI / 16.0f;  // towards where it flies, sideways
-constexpr float FLINCH_FADE = 2.0f;  // per second
+constexpr float LEAN = PI / 16.0f;         // towards where it flies, sideways
+constexpr float FLINCH_FADE = 2.0f;        // per second
 constexpr float HEAD_FLINCH_GAIN = 1.25f;  // the last head frame until the flinch falls below 0.8
 // The wings swing from WING_UP (body at the top of its bob) to WING_UP + WING_SWING, and flutter
 // after a hit.
@@ -47,15 +47,16 @@ constexpr float WING_UP = -PI / 4.0f;
 constexpr float WING_SWING = 9.0f * PI / 16.0f;
 constexpr float WING_FLUTTER = 0.25f;
 constexpr float WING_FLUTTER_RATE = 64.0f;  // radians per second
-constexpr float FOOT_SWING = 1.0f / 8.0f;  // of the wing's angle
-constexpr std::int32_t WING_ANCHOR = 4;  // the middle of the left edge
+constexpr float FOOT_SWING = 1.0f / 8.0f;   // of the wing's angle
+constexpr std::int32_t WING_ANCHOR = 4;     // the middle of the left edge
 const Vector3f HEAD_OFFSET(0.0f, -2.0f, 0.0f);
 // The circles: offsets in the boss's own space, radii before bodyScale.
 struct CircleSpec {
   Vector3f offset;
   float radius;
 };
-const CircleSpec CIRCLES[] = {{{0.0f, -32.0f, 0.0f}, 50.0f}, {{64.0f, 0.0f, 0.0f}, 32.0f}, {{-64.0f, 0.0f, 0.0f}, 32.0f}};
+const CircleSpec CIRCLES[] = {
+    {{0.0f, -32.0f, 0.0f}, 50.0f}, {{64.0f, 0.0f, 0.0f}, 32.0f}, {{-64.0f, 0.0f, 0.0f}, 32.0f}};
 // An egg leaves within this box around the body, before bodyScale: x in [-50, 50), y in [-50, 0).
 constexpr float EGG_SPREAD_X = 100.0f;
 constexpr float EGG_SPREAD_Y = 50.0f;
@@ -66,8 +67,7 @@ constexpr std::int32_t PLUCK_COUNT = 6;  // "chickPluck1" to 6
 
 }  // namespace
 
-BossChicken::BossChicken()
-    : parts{&rightWing, &leftWing, &rightFoot, &leftFoot, &body, &head} {
+BossChicken::BossChicken() : parts{&rightWing, &leftWing, &rightFoot, &leftFoot, &body, &head} {
   resistMask = DAMAGE_NEUTRON;
   weakMask = DAMAGE_PELLET | DAMAGE_FORK;
   attackFirstDelay = 3.0;
@@ -140,9 +140,9 @@ void BossChicken::local_onHit(float x, float y, float z, bool bFatal) {
     for (std::uint32_t i = 0; i < count; ++i) {
       const float u1 = localRandomFraction();
       const float u2 = localRandomFraction();
-      GC->effectLayer->addChild(GameEffects::get(u"makeFeather")
-                                    .makeFeather(where, away + PI + (u2 * PI - PI / 2.0f),
-                                                 FEATHER_REACH + FEATHER_REACH_SPREAD * u1));
+      GC->effectLayer->addChild(
+          GameEffects::get(u"makeFeather")
+              .makeFeather(where, away + PI + (u2 * PI - PI / 2.0f), FEATHER_REACH + FEATHER_REACH_SPREAD * u1));
     }
     lastFeatherTime = now;
   }
@@ -165,8 +165,8 @@ void BossChicken::local_onDeath(GameObject* killer) {
                                    UColor(0xffffffffu), 1.0 / 0.5, 1.0 / 0.25));
   effects->addChild(
       new FlareBurst(20, at.x, at.y, at.z, 300.0f * k, 500.0f * k, 0.0f, FULL_TURN, UColor(0), 5.0f * k, 1.0 / 0.4));
-  effects->addChild(new ExplosionBurst(10, at.x, at.y, at.z, 50.0f * k, 200.0f * k, 0.0f, FULL_TURN, 3.0f * k,
-                                       6.0f * k, UColor(0xffff8080u), 1.0 / 0.6, 1.0 / 0.3));
+  effects->addChild(new ExplosionBurst(10, at.x, at.y, at.z, 50.0f * k, 200.0f * k, 0.0f, FULL_TURN, 3.0f * k, 6.0f * k,
+                                       UColor(0xffff8080u), 1.0 / 0.6, 1.0 / 0.3));
   playPositionalSound(findSound(u"explosionBoss"), at, 0.0f, 0.0f);
   playPositionalSound(findSound(u"chickBossDie"), at, 0.0f, 0.0f);
   GC->shakeScreen(0.05f, 2.0f);
@@ -260,8 +260,8 @@ void BossChicken::animateParts(double time, double dt, float bob) {
   leftFoot.setPlacement(nullptr, nullptr, &leftTurn, nullptr);
   const auto frames = static_cast<std::int32_t>(headSprite->skins.size());
   if (frames > 0) {
-    const auto frame =
-        static_cast<std::int32_t>(static_cast<float>(frames - 1) * std::clamp(HEAD_FLINCH_GAIN * hitFlinch, 0.0f, 1.0f));
+    const auto frame = static_cast<std::int32_t>(static_cast<float>(frames - 1) *
+                                                 std::clamp(HEAD_FLINCH_GAIN * hitFlinch, 0.0f, 1.0f));
     head.setSkin(headSprite->skins[static_cast<std::size_t>(frame)].get());
   }
   hitFlinch = std::max(hitFlinch - FLINCH_FADE * static_cast<float>(dt), 0.0f);

@@ -88,7 +88,7 @@ class BossChicken : public Enemy {
   float eggSpeedMax = 0.0f;
   float bodyScale = 1.0f;
   std::int32_t initialHealth = 0;  // set by the construct body
-  float bobPhase = 0.0f;  // [0, 1): one bob every 2 s
+  float bobPhase = 0.0f;           // [0, 1): one bob every 2 s
   Renderable body;
   Renderable rightWing;  // owns its strip
   Renderable leftWing;
@@ -96,7 +96,7 @@ class BossChicken : public Enemy {
   Renderable leftFoot;
   Texture* headSprite;  // its skins are the head's expressions, calm to frightened
   Renderable head;
-  float hitFlinch = 0.0f;  // 1 right after a hit, back to 0 in half a second
+  float hitFlinch = 0.0f;      // 1 right after a hit, back to 0 in half a second
   double lastPluckTime = 0.0;  // game time
   double lastFeatherTime = 0.0;
 

@@ -10,8 +10,8 @@
 #include "enemy/BossClothesCalls.h"
 #include "enemy/Egg.h"
 #include "net/NetRole.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
 #include "render/Texture.h"
@@ -159,9 +159,15 @@ void BossClothes::updateClothes() {
     Renderable& part = this->*piece.part;
     const bool bShown = isShown(piece, clothesLost);
     switch (piece.worn) {
-      case Worn::PART: part.bHidden = !bShown; break;
-      case Worn::GLOVE: setWingSource(part, *findQuad(bShown ? u"bossClothesGloves:0" : u"chickenBossWing:0")); break;
-      case Worn::BOOT: part.setSkin(findSkin(bShown ? u"bossClothesBoots:0" : u"chickenBoss:1")); break;
+      case Worn::PART:
+        part.bHidden = !bShown;
+        break;
+      case Worn::GLOVE:
+        setWingSource(part, *findQuad(bShown ? u"bossClothesGloves:0" : u"chickenBossWing:0"));
+        break;
+      case Worn::BOOT:
+        part.setSkin(findSkin(bShown ? u"bossClothesBoots:0" : u"chickenBoss:1"));
+        break;
     }
   }
 }

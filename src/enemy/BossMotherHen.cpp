@@ -14,8 +14,8 @@
 #include "enemy/ShellCrack.h"
 #include "net/NetRole.h"
 #include "player/BulletPurpleBolt.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(BossMotherHen, Enemy, 0xbec34fe1)

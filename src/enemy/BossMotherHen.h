@@ -73,7 +73,7 @@ class BossMotherHen : public Enemy {
   static bool isValidStage(std::int32_t stage) { return stage >= 0 && stage <= LAST_STAGE; }
 
   // --- fields, in their documented order ---
-  double lastCrackTime = 0.0;  // game time of the last crack sound
+  double lastCrackTime = 0.0;   // game time of the last crack sound
   std::int32_t shellStage = 0;  // bars already broken
   Renderable crackOverlay;
 

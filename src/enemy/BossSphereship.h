@@ -63,7 +63,7 @@ class BossSphereship : public Enemy {
 
   // --- fields ---
   double lastRicochetTime = 0.0;  // game time
-  float spin = 0.0f;  // radians per second; client side
+  float spin = 0.0f;              // radians per second; client side
 
  private:
   // Server side: a straight glide of 4 s from where the Navigator is to the point.

@@ -233,7 +233,8 @@ GameObject* BossUfo::chooseShip() {
 }
 
 void BossUfo::aimAt(std::int32_t index, const Vector3f& point, double speed) {
-  if (UfoTentacle* arm = tentacles.at(static_cast<std::size_t>(index)).get()) arm->aim(point, static_cast<float>(speed));
+  if (UfoTentacle* arm = tentacles.at(static_cast<std::size_t>(index)).get())
+    arm->aim(point, static_cast<float>(speed));
 }
 
 void BossUfo::aimAtShip(std::int32_t index, const GameObject* ship, double speed, float offsetX) {

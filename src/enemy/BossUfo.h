@@ -113,11 +113,11 @@ class BossUfo : public Group {
                       const std::function<SpriteBurst*(const Vector3f&)>& last);
 
   // --- fields, in their documented order ---
-  SoundChannel engineSound;  // "ufoEngine"
-  Texture* bodySprite;  // "bossUfo", its skins the body's frames
-  float animPhase = 0.0f;  // [0, 1) through the body's frames
+  SoundChannel engineSound;       // "ufoEngine"
+  Texture* bodySprite;            // "bossUfo", its skins the body's frames
+  float animPhase = 0.0f;         // [0, 1) through the body's frames
   double lastRicochetTime = 0.0;  // game time
-  Renderable body;  // drawn over the arms
+  Renderable body;                // drawn over the arms
   // The variant's tentacles t0 .. tN-1; each empties itself when its tentacle goes.
   std::deque<WatchedPointerTo<UfoTentacle>> tentacles;
   std::int32_t volley = 0;  // volleys fired since the last flight

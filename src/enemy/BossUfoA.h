@@ -1,7 +1,7 @@
 #pragma once
-// The UFO boss of planet 1: a red-beam gun in the middle and two thick-laser guns below. Its cycle: a 4 s flight, then three
-// volleys: the beam at the bottom left corner; both lasers at a player while the beam's gun swings,
-// four times slower, to the bottom right corner; the beam there.
+// The UFO boss of planet 1: a red-beam gun in the middle and two thick-laser guns below. Its cycle: a 4 s flight, then
+// three volleys: the beam at the bottom left corner; both lasers at a player while the beam's gun swings, four times
+// slower, to the bottom right corner; the beam there.
 //
 // The boss wave builds it on every machine (see BossUfo); the fight is the base's cycle.
 

@@ -1,6 +1,6 @@
 #pragma once
-// The UFO boss of planet 4: four egg guns in an arc. Each of its three volleys fires four eggs at one player: together on the
-// first, then spread by 50 and 100 units to each side, then by 100 and 200.
+// The UFO boss of planet 4: four egg guns in an arc. Each of its three volleys fires four eggs at one player: together
+// on the first, then spread by 50 and 100 units to each side, then by 100 and 200.
 //
 // The boss wave builds it on every machine (see BossUfo); the fight is the base's cycle.
 

@@ -1,6 +1,6 @@
 #pragma once
-// The UFO boss of planet 7: a red-beam gun on top and four purple-bolt guns in an arc. Both its volleys fire the four bolts at a
-// player; the beam, aimed at the player as the cycle starts, fires with the second.
+// The UFO boss of planet 7: a red-beam gun on top and four purple-bolt guns in an arc. Both its volleys fire the four
+// bolts at a player; the beam, aimed at the player as the cycle starts, fires with the second.
 //
 // The boss wave builds it on every machine (see BossUfo); the fight is the base's cycle.
 

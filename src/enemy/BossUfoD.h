@@ -1,7 +1,7 @@
 #pragma once
-// The UFO boss of planet 10: two red-beam guns on top, two thick-laser guns at the sides and two egg guns below. Its first volley
-// fires both beams from the bottom corners, both lasers at a player and the left egg gun; the seven
-// after it, 0.2 s apart, one egg each at a player, the left and the right egg gun in turn.
+// The UFO boss of planet 10: two red-beam guns on top, two thick-laser guns at the sides and two egg guns below. Its
+// first volley fires both beams from the bottom corners, both lasers at a player and the left egg gun; the seven after
+// it, 0.2 s apart, one egg each at a player, the left and the right egg gun in turn.
 //
 // The boss wave builds it on every machine (see BossUfo); the fight is the base's cycle.
 

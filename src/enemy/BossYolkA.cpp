@@ -3,9 +3,9 @@
 #include <functional>
 
 #include "core/ClientSideScope.h"
-#include "core/ServerSideScope.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
+#include "core/ServerSideScope.h"
 #include "enemy/BossYolkB.h"
 #include "enemy/BossYolkCalls.h"
 #include "enemy/MotionLine.h"

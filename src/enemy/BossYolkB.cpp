@@ -10,8 +10,8 @@
 #include "enemy/BossYolkCalls.h"
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(BossYolkB, Enemy, 0x1fd43738)

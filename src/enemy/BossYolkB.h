@@ -74,9 +74,9 @@ class BossYolkB : public Enemy {
   // --- fields, in their documented order ---
   std::int32_t maxHealth = FULL_HEALTH;
   double lastBubbleTime = 0.0;  // game time of the last bubble sound
-  float spinSpeed = 0.0f;  // radians per second; client side
-  float hitPulse = 0.0f;  // 1 right after a hit, falling by 1 a second; client side
-  Renderable yolkPart;  // drawn at the egg's position under the white
+  float spinSpeed = 0.0f;       // radians per second; client side
+  float hitPulse = 0.0f;        // 1 right after a hit, falling by 1 a second; client side
+  Renderable yolkPart;          // drawn at the egg's position under the white
 
  private:
   // Server side: a curved dash from where the Navigator is to a random point.

@@ -14,8 +14,8 @@
 #include "net/NetRole.h"
 #include "player/Bullet.h"
 #include "player/CollisionCircle.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "render/Flare.h"
 #include "render/FlareBurst.h"
 #include "render/NamedResources.h"
@@ -26,7 +26,7 @@ namespace {
 
 constexpr float CIRCLE_RADIUS = 25.0f;
 const Vector3f CIRCLE_OFFSET(-15.0f, -12.0f, 0.0f);
-constexpr std::int32_t FLARE_FRAME = 3;  // of "flareSmall"
+constexpr std::int32_t FLARE_FRAME = 3;   // of "flareSmall"
 constexpr double FLARE_RATE = 1.0 / 2.5;  // the flare lasts 2.5 s
 
 }  // namespace
@@ -94,7 +94,8 @@ void Bugle::local_onStateChange() {
       if (ServerSideScope side; side.runs()) BugleAttackRpc(this, position, 0).send();
       rpcSetState(STATE_WARNING, beamInterval);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -116,9 +117,8 @@ void Bugle::local_attack(const Vector3f& /*position*/, std::int32_t /*kind*/) {
   if (ServerSideScope side; side.runs()) {
     const float length = beamLength;
     const float angle = direction;
-    if (CollisionCircle* circle = Bullet::findTarget(GC->playerCircles, [&](const CollisionCircle& c) {
-          return c.hitByBeam(origin, angle, length, 0.0f);
-        }))
+    if (CollisionCircle* circle = Bullet::findTarget(
+            GC->playerCircles, [&](const CollisionCircle& c) { return c.hitByBeam(origin, angle, length, 0.0f); }))
       beamHit(circle);
   }
   if (ClientSideScope side; side.runs()) {
@@ -147,7 +147,8 @@ void Bugle::local_construct(std::int32_t newSide, double firstDelay, double inte
 }
 
 void Bugle::local_beamHit(CollisionCircle* circle) {
-  if (GameObject* ship = circle->getOwner()) ship->takeDamage(this, BEAM_DAMAGE, DAMAGE_PELLET, circle->position, circle);
+  if (GameObject* ship = circle->getOwner())
+    ship->takeDamage(this, BEAM_DAMAGE, DAMAGE_PELLET, circle->position, circle);
 }
 
 // ---- other operations ----

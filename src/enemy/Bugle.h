@@ -80,8 +80,8 @@ class Bugle : public Enemy {
   Vector3f getMouth() const;
 
   // --- fields, in their documented order ---
-  float beamLength;  // the screen's width when made
+  float beamLength;               // the screen's width when made
   double lastRicochetTime = 0.0;  // game time of the last ricochet
-  std::int32_t side = 0;  // 1 facing right (direction 0), -1 facing left (direction pi, mirrored)
-  double beamInterval = 0.0;  // seconds from a beam to the next warning
+  std::int32_t side = 0;          // 1 facing right (direction 0), -1 facing left (direction pi, mirrored)
+  double beamInterval = 0.0;      // seconds from a beam to the next warning
 };

@@ -15,8 +15,8 @@
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
 #include "render/Texture.h"
@@ -27,19 +27,19 @@ namespace {
 
 // The body skin of a plain chicken by planet.
 constexpr std::array<std::int32_t, GameControllerInterface::PLANET_COUNT> PLANET_SKINS = {0,  0,  3,  6, 9, 12, 12,
-                                                                              15, 18, 21, 0, 0, 24};
-constexpr float BOB_HEIGHT = 4.0f;  // up and down once per wing beat
-constexpr float SQUASH = 32.0f;  // 1 / the largest change of width, at constant area
-constexpr float BANKING_TILT = -0.5f;  // the roll of a banking chicken heading right
-constexpr float HIT_JOLT = 8.0f;  // the body's jump on a hit
+                                                                                          15, 18, 21, 0, 0, 24};
+constexpr float BOB_HEIGHT = 4.0f;      // up and down once per wing beat
+constexpr float SQUASH = 32.0f;         // 1 / the largest change of width, at constant area
+constexpr float BANKING_TILT = -0.5f;   // the roll of a banking chicken heading right
+constexpr float HIT_JOLT = 8.0f;        // the body's jump on a hit
 constexpr float CIRCLE_RADIUS = 16.0f;  // times bodyScale
-constexpr float CIRCLE_DROP = -8.0f;  // the circle's centre below the body's
-constexpr float EGG_DROP = 10.0f;  // the egg starts this far below the body
+constexpr float CIRCLE_DROP = -8.0f;    // the circle's centre below the body's
+constexpr float EGG_DROP = 10.0f;       // the egg starts this far below the body
 constexpr float EGG_SPEED_MIN = 50.0f;
-constexpr float EGG_SPEED_SPREAD = 50.0f;  // at the start of the game
+constexpr float EGG_SPEED_SPREAD = 50.0f;               // at the start of the game
 constexpr float EGG_SPEED_SPREAD_BY_PROGRESS = 200.0f;  // added to the spread at full progress
-constexpr std::int32_t CRY_COUNT = 6;  // "chickPluck1" to 6, "chickDie1" to 6
-constexpr std::int32_t SMOKE_PUFFS = 4;  // of a death
+constexpr std::int32_t CRY_COUNT = 6;                   // "chickPluck1" to 6, "chickDie1" to 6
+constexpr std::int32_t SMOKE_PUFFS = 4;                 // of a death
 
 void checkPlanet(std::int32_t planet) { XAF_ASSERT(planet >= 0 && planet < GameControllerInterface::PLANET_COUNT); }
 

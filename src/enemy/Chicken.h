@@ -91,15 +91,15 @@ class Chicken : public Enemy {
 
   // --- fields, in their documented order ---
   float bodyScale = 1.0f;  // body and wings; the circle's radius is 16 times this
-  float flapRate = 1.0f;  // wing beats per second
-  float blinkDuration;  // seconds per blink cycle with the eyes shut
+  float flapRate = 1.0f;   // wing beats per second
+  float blinkDuration;     // seconds per blink cycle with the eyes shut
   std::int32_t skin = 0;
-  bool bBanking = false;  // upright and only tilting, instead of turning with the path
-  double lastPluckTime = 0.0;  // game time of the last cluck
-  float flapPhase;  // [0, 1)
-  Texture* wingsSkin;  // its skins are the wing poses
+  bool bBanking = false;        // upright and only tilting, instead of turning with the path
+  double lastPluckTime = 0.0;   // game time of the last cluck
+  float flapPhase;              // [0, 1)
+  Texture* wingsSkin;           // its skins are the wing poses
   InterpolatedValue hitOffset;  // extra height after a hit
-  Renderable wings;  // drawn behind the body
-  Renderable blink;  // the shut eyes, drawn over the body
-  double blinkTimer = 0.0;  // left in the current blink cycle
+  Renderable wings;             // drawn behind the body
+  Renderable blink;             // the shut eyes, drawn over the body
+  double blinkTimer = 0.0;      // left in the current blink cycle
 };

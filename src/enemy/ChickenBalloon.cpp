@@ -21,14 +21,14 @@ XAF_REGISTER_REPLICATED_GAME_CLASS(ChickenBalloon, Enemy, 0x538a925c)
 namespace {
 
 constexpr float BOUNCE_HEIGHT = 8.0f;  // the jump on a hit
-constexpr float SWING_RATE = 4.0f;  // radians of swing phase per second
-constexpr float SWING_ROLL = 0.1f;  // the largest roll of the swing
-constexpr float FALL_SPIN = 6.0f;  // radians per second once the balloons are gone
-constexpr float FALL_SPEED = 100.0f;  // units per second
-constexpr float FALL_DEPTH = -1.2f;  // the fall ends this many half screens below the centre
+constexpr float SWING_RATE = 4.0f;     // radians of swing phase per second
+constexpr float SWING_ROLL = 0.1f;     // the largest roll of the swing
+constexpr float FALL_SPIN = 6.0f;      // radians per second once the balloons are gone
+constexpr float FALL_SPEED = 100.0f;   // units per second
+constexpr float FALL_DEPTH = -1.2f;    // the fall ends this many half screens below the centre
 constexpr float CIRCLE_RADIUS = 16.0f;
 constexpr float CIRCLE_DROP = -30.0f;  // the body hangs below the balloons
-constexpr float EGG_DROP = 40.0f;  // the egg starts this far below the balloons' centre
+constexpr float EGG_DROP = 40.0f;      // the egg starts this far below the balloons' centre
 constexpr std::int32_t SMOKE_PUFFS = 5;
 
 }  // namespace

@@ -67,8 +67,8 @@ class ChickenBalloon : public Enemy {
   static bool isValidStage(std::int32_t value) { return value >= 0 && value <= MAXSTAGE; }
 
   // --- fields, in their documented order ---
-  std::int32_t stage = 0;  // balloons popped, 0 to MAXSTAGE
-  float swingPhase = 0.0f;  // radians, [0, 2 pi)
+  std::int32_t stage = 0;      // balloons popped, 0 to MAXSTAGE
+  float swingPhase = 0.0f;     // radians, [0, 2 pi)
   double lastPluckTime = 0.0;  // game time of the last pluck
-  InterpolatedValue bounce;  // added to the height; each machine's own
+  InterpolatedValue bounce;    // added to the height; each machine's own
 };

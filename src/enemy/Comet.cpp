@@ -86,8 +86,8 @@ void Comet::local_onDeath(GameObject* killer) {
   if (!side.runs()) return;
   const float s = scale.x;
   GC->effectLayer->addChild(new FlareBurst(isDetailHigh() ? SPARKS_HIGH : SPARKS_LOW, position.x, position.y,
-                                           position.z, 50.0f * s, 300.0f * s, 0.0f, FULL_TURN,
-                                           UColor(0xffc040ffu), 6.0f * s, 1.0));
+                                           position.z, 50.0f * s, 300.0f * s, 0.0f, FULL_TURN, UColor(0xffc040ffu),
+                                           6.0f * s, 1.0));
   const auto crack = 1 + static_cast<std::int32_t>(localRandom() % CRACK_COUNT);
   playPositionalSound(findSound(formatString(u"rock%d", crack)), position, 0.5f, 1.0f);
 }

@@ -55,8 +55,8 @@ class Comet : public Enemy {
   float removalMargin() const;
 
   // --- fields, in their documented order ---
-  float spin;  // radians per second, each machine's own
-  float tailPhase;  // [0, 2π), each machine's own
+  float spin;                  // radians per second, each machine's own
+  float tailPhase;             // [0, 2π), each machine's own
   Renderable* tail = nullptr;  // clients only; a child of the comet
-  Vector3f velocity;  // units per second; z is always 0
+  Vector3f velocity;           // units per second; z is always 0
 };

@@ -7,8 +7,8 @@
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "enemy/EggCalls.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(Egg, Bullet, 0x00013333)

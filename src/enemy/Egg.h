@@ -53,6 +53,6 @@ class Egg : public Bullet {
   static std::int32_t frameOf(bool bFirst, bool bSecond);
 
   // --- fields ---
-  Vector3f velocity;  // units per second; z is always 0
+  Vector3f velocity;   // units per second; z is always 0
   float groundOffset;  // the server's own; never sent
 };

@@ -37,9 +37,7 @@ bool debugDrawing() { return xaf && (xaf->debugLevel & Enemy::DEBUG_DRAW_BIT); }
 
 // A holder a peer names must be a plain object outside the tree: the enemy deletes it with itself,
 // so it must be neither a layer, the root nor another object's part.
-bool isPlainHolder(const XafBase* holder) {
-  return holder->getClass() == &XafBase::staticClass() && !holder->parent;
-}
+bool isPlainHolder(const XafBase* holder) { return holder->getClass() == &XafBase::staticClass() && !holder->parent; }
 
 }  // namespace
 
@@ -222,17 +220,21 @@ void Enemy::server_makeCarried(int kind, std::int32_t players) {
     }
     case CARRIED_GIFT: {
       if (session->waveStats.powerupsSpawned >= 2 * players) return;
-      const bool bFork = role->gameType == NetRole::GAME_LOCAL &&
-                         SessionRoot::profiles().isUnlockableOptionOn(UNLOCKABLE_FORK_WEAPON);
-      const auto type = static_cast<std::int32_t>(localRandom() % static_cast<std::uint32_t>(
-                                                                     giftLimit(session->planet, bFork) + 1));
+      const bool bFork =
+          role->gameType == NetRole::GAME_LOCAL && SessionRoot::profiles().isUnlockableOptionOn(UNLOCKABLE_FORK_WEAPON);
+      const auto type =
+          static_cast<std::int32_t>(localRandom() % static_cast<std::uint32_t>(giftLimit(session->planet, bFork) + 1));
       auto* item = new CollectibleGift;
       build(item, [&] { item->construct(type, where); });
       carried.get()->rpcAddChild(item);
       return;
     }
-    case CARRIED_FOOD_1: food(1); return;
-    case CARRIED_COIN_2: coin(2); return;
+    case CARRIED_FOOD_1:
+      food(1);
+      return;
+    case CARRIED_COIN_2:
+      coin(2);
+      return;
     case CARRIED_COIN_RANDOM: {
       // Both draws are always made; the second wins.
       const float first = localRandomFraction();
@@ -240,12 +242,23 @@ void Enemy::server_makeCarried(int kind, std::int32_t players) {
       coin(second < 0.0625f ? 2 : first < 0.25f ? 1 : 0);
       return;
     }
-    case CARRIED_FOOD_8: food(8); return;
-    case CARRIED_FOOD_7: food(7); return;
-    case CARRIED_FOOD_6: food(6); return;
-    case CARRIED_FOOD_2_TO_5: food(RANDOM_FOOD[localRandom() % 4]); return;
-    case CARRIED_FOOD_0: food(0); return;
-    default: return;
+    case CARRIED_FOOD_8:
+      food(8);
+      return;
+    case CARRIED_FOOD_7:
+      food(7);
+      return;
+    case CARRIED_FOOD_6:
+      food(6);
+      return;
+    case CARRIED_FOOD_2_TO_5:
+      food(RANDOM_FOOD[localRandom() % 4]);
+      return;
+    case CARRIED_FOOD_0:
+      food(0);
+      return;
+    default:
+      return;
   }
 }
 

@@ -63,9 +63,9 @@ class FlyingSaucer : public Enemy {
   static std::int32_t burstOn(std::int32_t planet);
 
   // --- fields, in their documented order ---
-  float shotSpeed = 256.0f;  // units per second
+  float shotSpeed = 256.0f;    // units per second
   bool bEnginePending = true;  // the hum has not played yet
   std::int32_t variant = 0;
-  Texture* frames;  // "flyingSaucer"; its last frame is never shown
+  Texture* frames;       // "flyingSaucer"; its last frame is never shown
   float animationPhase;  // [0, 1), two cycles a second
 };

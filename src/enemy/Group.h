@@ -53,7 +53,7 @@ class Group : public Enemy {
   bool bRemoveWhenEmpty = true;
   bool bInOrderBonus = true;
   std::int32_t inOrderKills = 0;  // members killed while they were the first child
-  bool bInOrder = true;  // cleared by the death of any other member
+  bool bInOrder = true;           // cleared by the death of any other member
 
  protected:
   // The Navigator's parentWeight, once constructed.

@@ -26,8 +26,8 @@ void GroupRandomMotion::construct(float speed, bool isRate, float tangent, float
   GroupRandomMotionConstructRpc(this, speed, isRate, tangent, left, right, bottom, top).send();
 }
 
-void GroupRandomMotion::local_construct(float speed, bool isRate, float tangent, float left, float right,
-                                        float bottom, float top) {
+void GroupRandomMotion::local_construct(float speed, bool isRate, float tangent, float left, float right, float bottom,
+                                        float top) {
   Group::local_construct();
   pathSpeed = speed;
   bPathIsRate = isRate;

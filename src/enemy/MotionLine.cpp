@@ -19,7 +19,8 @@ void MotionLine::tick(double time, double dt) {
       rate = speed;
     } else {
       // The way as the Navigator will travel it: into the followed frame when the move uses it.
-      const bool bRelative = static_cast<bool>(navigator->followed) && (targetWeight > 0.0f || navigator->parentWeight > 0.0f);
+      const bool bRelative =
+          static_cast<bool>(navigator->followed) && (targetWeight > 0.0f || navigator->parentWeight > 0.0f);
       const Vector3f end = bRelative ? navigator->toFollowedFrame(target) : target;
       rate = rateOver((end - navigator->outPosition).length());
     }

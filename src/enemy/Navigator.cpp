@@ -159,9 +159,7 @@ Vector3f Navigator::toFollowedFrame(const Vector3f& point) const {
 
 // ---- the queue ----
 
-NavigatorStep* Navigator::getCurrentStep() const {
-  return xafCast<NavigatorStep>(static_cast<XafBase*>(firstChild));
-}
+NavigatorStep* Navigator::getCurrentStep() const { return xafCast<NavigatorStep>(static_cast<XafBase*>(firstChild)); }
 
 void Navigator::commit(NavigatorStep* step) {
   XafBase* holder = doneSteps.get();
@@ -183,11 +181,20 @@ void Navigator::commit(NavigatorStep* step) {
 
 void Navigator::takeHeading(float heading) {
   switch (angleMode) {
-    case ANGLE_NONE: angle = 0.0f; break;
-    case ANGLE_TILT: angle = -0.5f * std::cos(heading); break;
-    case ANGLE_SMALL_TILT: angle = -0.25f * std::cos(heading); break;
+    case ANGLE_NONE:
+      angle = 0.0f;
+      break;
+    case ANGLE_TILT:
+      angle = -0.5f * std::cos(heading);
+      break;
+    case ANGLE_SMALL_TILT:
+      angle = -0.25f * std::cos(heading);
+      break;
     case ANGLE_HEADING:
-    case ANGLE_HEADING_ALSO: angle = heading; break;
-    default: break;
+    case ANGLE_HEADING_ALSO:
+      angle = heading;
+      break;
+    default:
+      break;
   }
 }

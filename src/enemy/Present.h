@@ -64,7 +64,7 @@ class Present : public Enemy {
   static std::int32_t coinsAt(float boxScale);
 
   // --- fields, in their documented order ---
-  float spin;  // radians per second, each machine's own
+  float spin;         // radians per second, each machine's own
   Vector3f velocity;  // units per second; z is always 0
-  Renderable bow;  // drawn over the box
+  Renderable bow;     // drawn over the box
 };

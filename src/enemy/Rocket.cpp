@@ -81,10 +81,10 @@ void Rocket::local_explode() {
   bExploded = true;
   ClientSideScope side;
   if (!side.runs()) return;
-  GC->effectLayer->addChild(new SmokeBurst(5, position.x, position.y, position.z, 20.0f, 100.0f, 0.0f, HALF_TURN,
-                                           3.0f, 4.0f, UColor(0xff606060u), 2.0, 2.0));
-  GC->effectLayer->addChild(new SmokeBurst(5, position.x, position.y, position.z, 20.0f, 80.0f, 0.0f, HALF_TURN,
-                                           2.0f, 3.0f, UColor(0xffa0a0a0u), 2.0, 2.0));
+  GC->effectLayer->addChild(new SmokeBurst(5, position.x, position.y, position.z, 20.0f, 100.0f, 0.0f, HALF_TURN, 3.0f,
+                                           4.0f, UColor(0xff606060u), 2.0, 2.0));
+  GC->effectLayer->addChild(new SmokeBurst(5, position.x, position.y, position.z, 20.0f, 80.0f, 0.0f, HALF_TURN, 2.0f,
+                                           3.0f, UColor(0xffa0a0a0u), 2.0, 2.0));
   playPositionalSound(findSound(u"explosionMedium"), position, -0.25f, -0.25f);
   GC->shakeScreen(SHAKE_AMPLITUDE, SHAKE_TIME);
 }

@@ -47,8 +47,8 @@ class Rocket : public Enemy {
 
   // --- fields, in their documented order ---
   bool bLaunchSoundPending = true;  // "rocketSound" not played yet
-  double trailTimer = 0.0;  // seconds since the last puff
-  double trailInterval = 0.05;  // seconds between puffs
+  double trailTimer = 0.0;          // seconds since the last puff
+  double trailInterval = 0.05;      // seconds between puffs
   // The explosion has run: the curve's end and the death each explode only a rocket that has not.
   bool bExploded = false;
 };

@@ -45,8 +45,8 @@ void Scooter::tick(double time, double dt) {
     if (exhaustTimer >= exhaustInterval) {
       exhaustTimer = 0.0;
       const float b = static_cast<float>(frame) * FULL_TURN / static_cast<float>(n + 1) + HALF_TURN;
-      const Vector3f from = own->outPosition + Vector3f(EXHAUST_REACH_X * std::cos(b),
-                                                        EXHAUST_DROP + EXHAUST_REACH_Y * std::sin(b), 0.0f);
+      const Vector3f from = own->outPosition +
+                            Vector3f(EXHAUST_REACH_X * std::cos(b), EXHAUST_DROP + EXHAUST_REACH_Y * std::sin(b), 0.0f);
       auto* puff = new SmokeBurst(1, from.x, from.y, from.z, 10.0f, 12.0f, heading + HALF_TURN, HALF_TURN / 256.0f,
                                   1.0f, 1.0f, UColor(0xff808080u), 2.0, 2.0);
       // Heading up the screen the scooter rides away from the viewer: its exhaust lies over it.

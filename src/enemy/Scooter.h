@@ -45,7 +45,7 @@ class Scooter : public Enemy {
   static std::int32_t frameOf(float heading, std::int32_t n);
 
   // --- fields, in their documented order ---
-  Texture* frames;  // one frame per heading sector
-  double exhaustTimer = 0.0;  // seconds since the last puff
+  Texture* frames;                // one frame per heading sector
+  double exhaustTimer = 0.0;      // seconds since the last puff
   double exhaustInterval = 0.05;  // seconds between puffs
 };

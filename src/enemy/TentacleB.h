@@ -1,7 +1,8 @@
 #pragma once
-// The UFO tentacle whose gun ("lasergun:1") fires a red tapered beam of one second that keeps this tentacle as its source, with a red flare at the muzzle (the beam makes its own sound).
-// Every machine makes the shot in the fire call's body, so it has the same UID everywhere; the
-// effects and sound are the clients' and are heard at the gun, not at the muzzle.
+// The UFO tentacle whose gun ("lasergun:1") fires a red tapered beam of one second that keeps this tentacle as its
+// source, with a red flare at the muzzle (the beam makes its own sound). Every machine makes the shot in the fire
+// call's body, so it has the same UID everywhere; the effects and sound are the clients' and are heard at the gun, not
+// at the muzzle.
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
-// The UFO tentacle whose gun ("lasergun:2") fires an egg of the egg ships' sprite at 200 units per second, and "tubePop".
-// Every machine makes the shot in the fire call's body, so it has the same UID everywhere; the
-// effects and sound are the clients' and are heard at the gun, not at the muzzle.
+// The UFO tentacle whose gun ("lasergun:2") fires an egg of the egg ships' sprite at 200 units per second, and
+// "tubePop". Every machine makes the shot in the fire call's body, so it has the same UID everywhere; the effects and
+// sound are the clients' and are heard at the gun, not at the muzzle.
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The UFO tentacle whose gun ("lasergun:4") fires a purple bolt at 384 units per second, with a purple flare at the muzzle and "zap3".
-// Every machine makes the shot in the fire call's body, so it has the same UID everywhere; the
+// The UFO tentacle whose gun ("lasergun:4") fires a purple bolt at 384 units per second, with a purple flare at the
+// muzzle and "zap3". Every machine makes the shot in the fire call's body, so it has the same UID everywhere; the
 // effects and sound are the clients' and are heard at the gun, not at the muzzle.
 
 #include <cstdint>

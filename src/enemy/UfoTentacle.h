@@ -76,11 +76,11 @@ class UfoTentacle : public Enemy {
 
   // --- fields, in their documented order ---
   bool bFirstArmSkin = false;  // "tentacle:0", else "tentacle:1"
-  float baseAngle = 0.0f;  // the arm's rest direction, a world angle
-  Renderable arm;  // owns its BendableQuad
-  InterpolatedValue bend;  // the arm's bend angle
+  float baseAngle = 0.0f;      // the arm's rest direction, a world angle
+  Renderable arm;              // owns its BendableQuad
+  InterpolatedValue bend;      // the arm's bend angle
   InterpolatedValue aimAngle;  // the gun's direction
-  Vector3f aimTarget;  // the point the gun turns to
+  Vector3f aimTarget;          // the point the gun turns to
 
  protected:
   // The muzzle: the distance along the angle from the position.

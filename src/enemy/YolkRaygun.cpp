@@ -72,8 +72,11 @@ void YolkRaygun::local_onStateChange() {
       attack(position, 1);
       rpcSetState(STATE_COOL, 0.0);
       break;
-    case STATE_COOL: rpcSetState(STATE_MOVE, COOL_TIME); break;
-    default: break;
+    case STATE_COOL:
+      rpcSetState(STATE_MOVE, COOL_TIME);
+      break;
+    default:
+      break;
   }
 }
 

@@ -40,7 +40,8 @@ class YolkRaygun : public Enemy {
   static constexpr double FIRST_MOVE_DELAY = 7.0;
   // Patrol moves, units per second.
   static constexpr float MOVE_SPEED = 300.0f;
-  // The guns ride this far up in the yolk's space, and this much lower under the middle of the yolk, level again this far out.
+  // The guns ride this far up in the yolk's space, and this much lower under the middle of the yolk, level again this
+  // far out.
   static constexpr float RIDE_HEIGHT = 150.0f;
   static constexpr float CURVE_DEPTH = 110.0f;
   static constexpr float CURVE_HALF_WIDTH = 1000.0f;

@@ -53,8 +53,8 @@ ContextAdvancedOptions::ContextAdvancedOptions() : OptionsPage(text(ADVANCEDOPTI
   addItem(new MenuItemCheckbox(-CHECKBOX_X * d, y0 - rows(3), 0.0f, &config.bVSync, text(VSYNC), text(VSYNCHINT)));
   addItem(new MenuItemCheckbox(-CHECKBOX_X * d, y0 - rows(4), 0.0f, &config.bBilinearFilter, text(BILINEARFILTER),
                                text(BILINEARFILTERHINT)));
-  addItem(new MenuItemCheckbox(-CHECKBOX_X * d, y0 - rows(5), 0.0f, &config.bShowFps, text(SHOWFPS),
-                               text(SHOWFPSHINT)));
+  addItem(
+      new MenuItemCheckbox(-CHECKBOX_X * d, y0 - rows(5), 0.0f, &config.bShowFps, text(SHOWFPS), text(SHOWFPSHINT)));
   addBackItem();
 }
 

@@ -21,9 +21,9 @@ ContextChatEntry::ContextChatEntry() {
   addChild(new DialogFrame(0.0f, static_cast<float>(-halfHeight), 0.0f,
                            static_cast<float>(xaf->pXafGraphics->screenWidth - FRAME_MARGIN),
                            static_cast<float>(FRAME_HEIGHT), false, UString()));
-  auto* field = new TextEntryItem(static_cast<float>(FIELD_X), static_cast<float>(FIELD_RISE - halfHeight), 0.0f,
-                                  &chatText, MAX_CHAT_LENGTH, UString(xaf->pLanguage->getText(SENDCHATMESSAGE)),
-                                  UString());
+  auto* field =
+      new TextEntryItem(static_cast<float>(FIELD_X), static_cast<float>(FIELD_RISE - halfHeight), 0.0f, &chatText,
+                        MAX_CHAT_LENGTH, UString(xaf->pLanguage->getText(SENDCHATMESSAGE)), UString());
   field->setWidth(halfWidth);
   // It takes typing wherever the pointer is.
   field->bForceHighlight = true;

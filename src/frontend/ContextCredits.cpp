@@ -26,8 +26,9 @@ ContextCredits::ContextCredits() : scrollText(new ContextScrollText) {
   bSkippable = true;
   if (global) underlay = global->backgroundContext;
   const UString version = formatString(u"%s %dx", getVersionString(), xaf ? xaf->hq2x : 1);
-  auto* label = new TextLabel(Vector3f(static_cast<float>(screenWidth() / 2 - 4), static_cast<float>(2 - screenHeight() / 2), 0.0f),
-                              version, &fontSmall(), WHITE);
+  auto* label = new TextLabel(
+      Vector3f(static_cast<float>(screenWidth() / 2 - 4), static_cast<float>(2 - screenHeight() / 2), 0.0f), version,
+      &fontSmall(), WHITE);
   label->flags = TEXT_RIGHT | TEXT_BOTTOM;
   label->bShadow = false;
   addChild(label);

@@ -54,10 +54,9 @@ bool isLowSurrogate(char16_t c) { return c >= 0xdc00 && c <= 0xdfff; }
 }  // namespace
 
 bool ContextEnterName::isRefusedCharacter(char16_t c) {
-  return c < SPACE ||
-         (c >= 0x200b && c <= 0x200f) ||  // zero-width space, joiners, direction marks
-         (c >= 0x202a && c <= 0x202e) ||  // direction embeddings and overrides
-         (c >= 0x2066 && c <= 0x2069);    // direction isolates
+  return c < SPACE || (c >= 0x200b && c <= 0x200f) ||  // zero-width space, joiners, direction marks
+         (c >= 0x202a && c <= 0x202e) ||               // direction embeddings and overrides
+         (c >= 0x2066 && c <= 0x2069);                 // direction isolates
 }
 
 ContextEnterName::ContextEnterName(bool bNewPlayer) {
@@ -90,8 +89,8 @@ void ContextEnterName::buildLayout() {
   };
   for (std::int32_t i = 0; i < LETTERS; ++i) {
     const char16_t letter = static_cast<char16_t>(u'a' + i);
-    addKey(static_cast<float>(i % KEYS_PER_ROW - 3) * KEY_PITCH, FIRST_ROW_Y - static_cast<float>(i / KEYS_PER_ROW) * ROW_PITCH,
-           letter, formatString(u"%c", letter));
+    addKey(static_cast<float>(i % KEYS_PER_ROW - 3) * KEY_PITCH,
+           FIRST_ROW_Y - static_cast<float>(i / KEYS_PER_ROW) * ROW_PITCH, letter, formatString(u"%c", letter));
   }
   const float lastRowY = FIRST_ROW_Y - 3.0f * ROW_PITCH;
   addKey(2.0f * KEY_PITCH, lastRowY, SPACE, u" ");

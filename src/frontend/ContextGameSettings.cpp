@@ -80,8 +80,8 @@ ContextGameSettings::ContextGameSettings(std::int32_t gameType, bool bFriendsGam
       new MenuItemBack(static_cast<float>(80 - cornerX), static_cast<float>(-cornerY), 0.0f, text(BACK), UString());
   back->setWidth(CORNER_BUTTON_WIDTH);
   addItem(back);
-  nextButton = new MenuItemButton(static_cast<float>(cornerX - 80), static_cast<float>(-cornerY), 0.0f, text(NEXT),
-                                  UString());
+  nextButton =
+      new MenuItemButton(static_cast<float>(cornerX - 80), static_cast<float>(-cornerY), 0.0f, text(NEXT), UString());
   nextButton->setWidth(CORNER_BUTTON_WIDTH);
   addItem(nextButton);
 }

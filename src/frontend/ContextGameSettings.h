@@ -30,7 +30,7 @@ class ContextGameSettings : public ContextMenu {
   // --- fields, in their documented order ---
   std::int32_t gameType;
   bool bFriendsGame;
-  bool bIgnoreOngoingGames = false;  // bound to the "Ignore ongoing games" box
+  bool bIgnoreOngoingGames = false;        // bound to the "Ignore ongoing games" box
   MenuItemButton* wizardButton = nullptr;  // a child; Internet games only
   MenuItemButton* nextButton;              // a child
   // The difficulty choice's value; the profile is reached through calls, so the choice edits this

@@ -7,8 +7,8 @@
 #include "runtime/GameConfiguration.h"
 
 ContextGraphicsOptions::ContextGraphicsOptions() : OptionsPage(text(GRAPHICS)) {
-  addItem(new MenuItemTextChoice(0.0f, 0.0f, 0.0f, &options().detail, 0, 1, ENUMDETAIL0, text(DETAIL),
-                                 text(DETAILHINT)));
+  addItem(
+      new MenuItemTextChoice(0.0f, 0.0f, 0.0f, &options().detail, 0, 1, ENUMDETAIL0, text(DETAIL), text(DETAILHINT)));
   advanced = new MenuItemButton(static_cast<float>(cornerX - 128), static_cast<float>(-cornerY), 0.0f,
                                 text(ADVANCEDOPTIONS), UString());
   addItem(advanced);

@@ -37,7 +37,8 @@ ContextHallOfFame::ContextHallOfFame() {
   addChild(title);
   optionsButton = new MenuItemButton(static_cast<float>(cornerX - 128), static_cast<float>(-cornerY), 0.0f,
                                      text(HIGHSCOREOPTIONSDOTS), UString());
-  auto* ok = new MenuItemBack(static_cast<float>(80 - cornerX), static_cast<float>(-cornerY), 0.0f, text(OK), UString());
+  auto* ok =
+      new MenuItemBack(static_cast<float>(80 - cornerX), static_cast<float>(-cornerY), 0.0f, text(OK), UString());
   ok->setWidth(CORNER_BUTTON_WIDTH);
   // OK comes first in the navigation order.
   addItem(ok);
@@ -51,7 +52,8 @@ void ContextHallOfFame::tickContents(double total, double dt) {
   highlightColour.setLerp(PULSE_FROM, PULSE_TO, static_cast<float>(0.5 + 0.5 * std::sin(PULSE_RATE * total)));
   if (optionsButton->bClicked) {
     optionsButton->bClicked = false;
-    if (global && global->contextManager) global->contextManager->push(ScreenRegistry::create(ScreenRegistry::SCORE_OPTIONS));
+    if (global && global->contextManager)
+      global->contextManager->push(ScreenRegistry::create(ScreenRegistry::SCORE_OPTIONS));
   }
 }
 

@@ -28,8 +28,8 @@ ContextHelp::ContextHelp() {
   addChild(title);
 
   // "readme.htm" alone would be looked up in whatever folder the program was started from.
-  documentationLink = new MenuItemLink(0.0f, static_cast<float>(itemSpacing), 0.0f, text(DOCUMENTATION),
-                                       text(DOCUMENTATIONHINT));
+  documentationLink =
+      new MenuItemLink(0.0f, static_cast<float>(itemSpacing), 0.0f, text(DOCUMENTATION), text(DOCUMENTATIONHINT));
   documentationLink->url = readmeLink();
   addItem(documentationLink);
 
@@ -37,7 +37,8 @@ ContextHelp::ContextHelp() {
   onlineHelpLink->url = isPlaceholderLink(OWN_HELP_URL) ? readmeLink() : UString(OWN_HELP_URL);
   addItem(onlineHelpLink);
 
-  auto* back = new MenuItemBack(static_cast<float>(80 - cornerX), static_cast<float>(-cornerY), 0.0f, text(BACK), UString());
+  auto* back =
+      new MenuItemBack(static_cast<float>(80 - cornerX), static_cast<float>(-cornerY), 0.0f, text(BACK), UString());
   back->setWidth(CORNER_BUTTON_WIDTH);
   addItem(back);
 }

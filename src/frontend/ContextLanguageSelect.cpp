@@ -42,8 +42,7 @@ ContextLanguageSelect::ContextLanguageSelect() {
   layOutFlags();
   // The wheel total stays where it is: a change of it would read as a pointer move.
   XafInput& input = *xaf->pXafInput;
-  const Vector3f park =
-      worldToPointer(Vector3f(POINTER_PARK_X * screenWidth(), POINTER_PARK_Y * screenHeight(), 0.0f));
+  const Vector3f park = worldToPointer(Vector3f(POINTER_PARK_X * screenWidth(), POINTER_PARK_Y * screenHeight(), 0.0f));
   input.setMousePosition(park.x, park.y, input.pointerPosition.z);
 }
 

@@ -36,7 +36,8 @@ constexpr std::int32_t DIRECTION_CODES[4][3] = {
 };
 constexpr std::int32_t ENTER_CODES[3] = {KEY_RETURN, JOYSTICK_1 + BUTTON, JOYSTICK_2 + BUTTON};
 constexpr std::int32_t BACK_CODES[2] = {JOYSTICK_1 + BUTTON + 1, JOYSTICK_2 + BUTTON + 1};
-const Vector3f DIRECTION_VECTORS[4] = {{0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
+const Vector3f DIRECTION_VECTORS[4] = {
+    {0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}};
 
 // The points under the pointer are no target of a direction.
 constexpr float MIN_DIRECTION_DISTANCE = 4.0f;
@@ -258,7 +259,8 @@ void ContextMenu::renderContents() {
   if (engine().bRelease) return;
   // Black, blinking magenta 2.5 times a second while the keys navigate.
   UColor color(MARKER_COLOR);
-  if (sharedState().navigationMode == MENU_NAVIGATION_KEYS && static_cast<std::int64_t>(std::floor(time * 5.0)) % 2 != 0)
+  if (sharedState().navigationMode == MENU_NAVIGATION_KEYS &&
+      static_cast<std::int64_t>(std::floor(time * 5.0)) % 2 != 0)
     color = UColor(MARKER_BLINK_COLOR);
   forEachNavigationPoint([&](const Vector3f& point) {
     const Vector3f world = pointerToWorld(point);

@@ -47,9 +47,9 @@ class ContextScrollText : public Context {
   void fillCredits();
 
   // --- fields, in their documented order ---
-  XafBase* lines;  // a child; its children are the line labels
+  XafBase* lines;                        // a child; its children are the line labels
   Vector3f velocity{0.0f, 20.0f, 0.0f};  // units per second
-  float cursor;  // y of the next line
+  float cursor;                          // y of the next line
 
  private:
   // The lines object's new label, without drop shadow.

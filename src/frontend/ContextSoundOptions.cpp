@@ -23,10 +23,10 @@ ContextSoundOptions::ContextSoundOptions() : OptionsPage(text(SOUND)) {
                                  text(SOUNDQUALITY), text(SOUNDQUALITYHINT)));
   addItem(new MenuItemBar(VALUE_X, rows(1), 0.0f, &config.soundVolume, 0, MAX_LEVEL, text(SOUNDVOLUME), UString()));
   addItem(new MenuItemBar(VALUE_X, 0.0f, 0.0f, &config.musicVolume, 0, MAX_LEVEL, text(MUSICVOLUME), UString()));
-  addItem(new MenuItemCheckbox(CHECKBOX_X, rows(-1), 0.0f, &config.bInGameMusic, text(INGAMEMUSIC),
-                               text(INGAMEMUSICHINT)));
-  addItem(new MenuItemConfigCheckbox(CHECKBOX_X, rows(-2), 0.0f, &config.bMuteAudio, text(MUTEAUDIO),
-                                     text(MUTEAUDIOHINT)));
+  addItem(
+      new MenuItemCheckbox(CHECKBOX_X, rows(-1), 0.0f, &config.bInGameMusic, text(INGAMEMUSIC), text(INGAMEMUSICHINT)));
+  addItem(
+      new MenuItemConfigCheckbox(CHECKBOX_X, rows(-2), 0.0f, &config.bMuteAudio, text(MUTEAUDIO), text(MUTEAUDIOHINT)));
   addBackItem();
 }
 

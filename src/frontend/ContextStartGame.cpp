@@ -73,9 +73,9 @@ ContextStartGame::ContextStartGame() {
     const float y = (firstRow - static_cast<float>(i)) * static_cast<float>(step);
     addItem(new MenuItemRadio(static_cast<float>(-q), y, 0.0f, &selection, i, text(MODES[i].caption), UString()));
     // Labels do not mirror by themselves: the layout sign puts the line on the radios' side.
-    auto* description =
-        new TextLabel(Vector3f((DESCRIPTION_INSET - static_cast<float>(q)) * layout.layoutSignF, y - DESCRIPTION_DROP, 0.0f),
-                      text(MODES[i].description), &fontSmall(), DESCRIPTION_COLOUR);
+    auto* description = new TextLabel(
+        Vector3f((DESCRIPTION_INSET - static_cast<float>(q)) * layout.layoutSignF, y - DESCRIPTION_DROP, 0.0f),
+        text(MODES[i].description), &fontSmall(), DESCRIPTION_COLOUR);
     description->flags = layout.alignStart;
     description->bShadow = false;
     addChild(description);
@@ -88,8 +88,8 @@ ContextStartGame::ContextStartGame() {
       new MenuItemBack(static_cast<float>(80 - cornerX), static_cast<float>(-cornerY), 0.0f, text(CANCEL), UString());
   cancel->setWidth(CORNER_BUTTON_WIDTH);
   addItem(cancel);
-  nextButton = new MenuItemButton(static_cast<float>(cornerX - 80), static_cast<float>(-cornerY), 0.0f, text(NEXT),
-                                  UString());
+  nextButton =
+      new MenuItemButton(static_cast<float>(cornerX - 80), static_cast<float>(-cornerY), 0.0f, text(NEXT), UString());
   nextButton->setWidth(CORNER_BUTTON_WIDTH);
   addItem(nextButton);
 }

@@ -22,8 +22,8 @@ ContextTouchOptions::ContextTouchOptions() : OptionsPage(text(DEVICE_TOUCHSCREEN
   addChild(descriptionHolder);
 
   GameConfiguration& config = options();
-  controlMethod = new MenuItemTextChoice(0.0f, CONTROL_METHOD_Y, 0.0f, &config.controlMethod, 0, 1,
-                                         ENUMCONTROLMETHOD0, text(CONTROLMETHOD), UString());
+  controlMethod = new MenuItemTextChoice(0.0f, CONTROL_METHOD_Y, 0.0f, &config.controlMethod, 0, 1, ENUMCONTROLMETHOD0,
+                                         text(CONTROLMETHOD), UString());
   addItem(controlMethod);
   firingMode = new MenuItemTextChoice(0.0f, FIRING_MODE_Y, 0.0f, &config.firingMode, 0, 3, ENUMFIRINGMETHOD0,
                                       text(FIRINGMETHOD), UString());

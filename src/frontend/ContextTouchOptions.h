@@ -18,7 +18,7 @@ class ContextTouchOptions : public OptionsPage {
   // Replaces the two description blocks with those of the current values.
   void updateDescriptions();
 
-  XafBase* descriptionHolder;  // a child; owns the two description blocks
+  XafBase* descriptionHolder;         // a child; owns the two description blocks
   MenuItemTextChoice* controlMethod;  // a child
   MenuItemTextChoice* firingMode;     // a child
 };

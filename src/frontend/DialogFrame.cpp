@@ -17,9 +17,9 @@ DialogFrame::DialogFrame(float x, float y, float z, float width, float height, b
     : title(title) {
   bOwnsSkin = true;
   const Vector3f at(x, y, z);
-  setPlacement(makeFrame(findQuad(bAltSkin ? u"gui-game-button:2" : u"gui-game-button:0"), 25, 20, 20, 25, width,
-                         height),
-               &at, nullptr, nullptr);
+  setPlacement(
+      makeFrame(findQuad(bAltSkin ? u"gui-game-button:2" : u"gui-game-button:0"), 25, 20, 20, 25, width, height), &at,
+      nullptr, nullptr);
 }
 
 void DialogFrame::render() {

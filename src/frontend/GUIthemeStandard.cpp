@@ -9,17 +9,10 @@ namespace {
 
 // The frame texture of styles 1 to 11.
 constexpr const char16_t* STYLE_TEXTURES[] = {
-    u"gui-invisible",
-    u"gui-standard-generic",
-    u"gui-standard-thickframe",
-    u"gui-standard-thinframe",
-    u"gui-standard-groove",
-    u"gui-standard-panel-bevelinner",
-    u"gui-standard-editbox",
-    u"gui-standard-button",
-    u"gui-standard-button-nogroove",
-    u"gui-standard-tab",
-    u"gui-standard-tab-selected",
+    u"gui-invisible",          u"gui-standard-generic",      u"gui-standard-thickframe",
+    u"gui-standard-thinframe", u"gui-standard-groove",       u"gui-standard-panel-bevelinner",
+    u"gui-standard-editbox",   u"gui-standard-button",       u"gui-standard-button-nogroove",
+    u"gui-standard-tab",       u"gui-standard-tab-selected",
 };
 constexpr std::int32_t STYLE_COUNT = static_cast<std::int32_t>(std::size(STYLE_TEXTURES));
 constexpr std::int32_t STYLE_THICK_FRAME = 3;

@@ -29,9 +29,9 @@ GameButton::GameButton(float x, float y, float z, float width, float expandedHei
   bHasInvXform = true;
   bOwnsSkin = true;
   const Vector3f at(isRightToLeft() ? -x : x, y + expandedHeight / 2.0f - BAR_HEIGHT / 2.0f, z);
-  setPlacement(makeFrame(findQuad(bAltSkin ? u"gui-game-button:2" : u"gui-game-button:0"), 25, 20, 20, 25, width,
-                         BAR_HEIGHT),
-               &at, nullptr, nullptr);
+  setPlacement(
+      makeFrame(findQuad(bAltSkin ? u"gui-game-button:2" : u"gui-game-button:0"), 25, 20, 20, 25, width, BAR_HEIGHT),
+      &at, nullptr, nullptr);
 }
 
 void GameButton::tick(double time, double dt) {

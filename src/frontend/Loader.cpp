@@ -11,8 +11,8 @@
 #include "core/ResourceManager.h"
 #include "core/SourceData.h"
 #include "core/TextFormat.h"
-#include "generated/TextKey.h"
 #include "frontend/PercentageBar.h"
+#include "generated/TextKey.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
@@ -160,8 +160,9 @@ void Loader::loadAsset(const LoaderStep& step) {
 
       std::vector<std::unique_ptr<Skin>>& skins = texture->skins;
       for (std::size_t i = 0; i < skins.size(); ++i) {
-        const std::int8_t anchor =
-            step.everySkinAnchor != 0 ? step.everySkinAnchor : i < step.skinAnchors.size() ? step.skinAnchors[i] : 0;
+        const std::int8_t anchor = step.everySkinAnchor != 0     ? step.everySkinAnchor
+                                   : i < step.skinAnchors.size() ? step.skinAnchors[i]
+                                                                 : 0;
         if (anchor != 0) skins[i]->setAnchor(anchor);
       }
       if (step.zeroOriginSkin >= 0) {

@@ -46,7 +46,7 @@ class Loader : public Context {
   // --- fields, in their documented order ---
   PercentageBar* pProgressBar = nullptr;  // a child
   std::int32_t stepCount = 0;
-  bool bYieldAfterStep = true;  // end the current tick right after the next step
+  bool bYieldAfterStep = true;   // end the current tick right after the next step
   std::int32_t currentStep = 0;  // the last step performed; 0 before the first
 
   // The length of a tick's loading slice, in seconds of running time.

@@ -20,7 +20,7 @@ class Loader;
 // One of the five fonts: where its pages come from and how its glyphs are set.
 struct FontSetup {
   const char16_t* resourceName;  // the font's registered name
-  FontQuad* Global::*pointer;     // and its pointer in the globals
+  FontQuad* Global::*pointer;    // and its pointer in the globals
   const char16_t* texName;       // the pages' registered base name
   const char16_t* fontName;      // the pages' file base name
   std::int32_t spaceWidth;       // the advance of a symbol without glyph (the space)
@@ -29,7 +29,7 @@ struct FontSetup {
   std::int32_t lowercaseTop;     // and to the lower-case letters' top
   bool bFontCache;
   bool bWhiteCacheBackground;
-  bool bScreenScaling;           // requested only; granted where the platform scales fonts
+  bool bScreenScaling;  // requested only; granted where the platform scales fonts
 };
 
 struct LoaderStep {
@@ -62,7 +62,8 @@ struct LoaderStep {
     step.kind = Kind::STREAM, step.name = name, step.path = path, step.flags = 1;
     return step;
   }
-  static constexpr LoaderStep sound(const char16_t* name, const char16_t* path, std::int32_t voices, bool bLoop = false) {
+  static constexpr LoaderStep sound(const char16_t* name, const char16_t* path, std::int32_t voices,
+                                    bool bLoop = false) {
     LoaderStep step;
     step.kind = Kind::SOUND, step.name = name, step.path = path, step.flags = bLoop ? 1 : 0, step.voices = voices;
     return step;

@@ -37,8 +37,9 @@ XafInput& input() {
 
 FontQuad* fontForViewport() {
   const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
-  const bool bSmallViewport = graphics && graphics->screenWidth > 0 &&
-                              static_cast<float>(graphics->viewportWidth) / static_cast<float>(graphics->screenWidth) < 0.5f;
+  const bool bSmallViewport =
+      graphics && graphics->screenWidth > 0 &&
+      static_cast<float>(graphics->viewportWidth) / static_cast<float>(graphics->screenWidth) < 0.5f;
   return bSmallViewport ? &fontSmall() : &fontMedium();
 }
 
@@ -60,7 +61,8 @@ MenuItem::~MenuItem() = default;
 float MenuItem::frameWidth() const { return frame ? frame->width : 0.0f; }
 float MenuItem::frameHeight() const { return frame ? frame->height : 0.0f; }
 
-void MenuItem::setFrame(Texture* texture, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+void MenuItem::setFrame(Texture* texture, std::int32_t left, std::int32_t top, std::int32_t right,
+                        std::int32_t bottom) {
   // The renderables own their frames: replacing the skins deletes the old ones.
   if (bOwnsSkin) delete pSkin;
   pSkin = nullptr;

@@ -71,7 +71,7 @@ class MenuItem : public NavigableItem {
   UColor disabledColour{0x80800000u};
   FontQuad* font;
   float baseScale = 1.0f;
-  float clickPulse = 0.0f;  // 1 at a press, falling to 0 within a quarter second
+  float clickPulse = 0.0f;          // 1 at a press, falling to 0 within a quarter second
   NinePatchFrame* frame = nullptr;  // the item's own skin
   Renderable highlightFrame;        // owns its NinePatchFrame
 };

@@ -59,7 +59,8 @@ void MenuItemChoice::tick(double time, double dt) {
     stepped += bLtr ? std::int64_t{step} : -std::int64_t{step};
     bArrowHit = true;
   }
-  if (bArrowHit) *value = static_cast<std::int32_t>(std::min<std::int64_t>(std::max<std::int64_t>(stepped, minimum), maximum));
+  if (bArrowHit)
+    *value = static_cast<std::int32_t>(std::min<std::int64_t>(std::max<std::int64_t>(stepped, minimum), maximum));
   onClick();
 }
 

@@ -27,8 +27,8 @@ OptionsPage::OptionsPage(const UString& title) {
 }
 
 void OptionsPage::addBackItem() {
-  auto* back = new MenuItemBack(static_cast<float>(80 - cornerX), static_cast<float>(-cornerY), 0.0f, text(BACK),
-                                UString());
+  auto* back =
+      new MenuItemBack(static_cast<float>(80 - cornerX), static_cast<float>(-cornerY), 0.0f, text(BACK), UString());
   back->setWidth(CORNER_BUTTON_WIDTH);
   addItem(back);
 }

@@ -23,8 +23,8 @@ UString makeDefaultAllowedCharacters() {
 
 const UString TextEntryItem::DEFAULT_ALLOWED_CHARACTERS = makeDefaultAllowedCharacters();
 
-TextEntryItem::TextEntryItem(float x, float y, float z, UString* target, std::int32_t maxLength,
-                             const UString& caption, const UString& hint)
+TextEntryItem::TextEntryItem(float x, float y, float z, UString* target, std::int32_t maxLength, const UString& caption,
+                             const UString& hint)
     : MenuItem(x, y, z, caption, hint), text(target ? *target : UString()), maxLength(maxLength), target(target) {}
 
 void TextEntryItem::tick(double time, double dt) {

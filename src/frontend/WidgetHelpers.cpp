@@ -51,7 +51,7 @@ UColor scaleColor(UColor colour, float factor) {
     return static_cast<std::uint8_t>(static_cast<std::int64_t>(static_cast<float>(value) * factor) & 0xFF);
   };
   return UColor::fromChannels(colour.getAlpha(), channel(colour.getRed()), channel(colour.getGreen()),
-                          channel(colour.getBlue()));
+                              channel(colour.getBlue()));
 }
 
 Vector3f getCentreNavigationPoint(Renderable& element, bool bNavigable, std::int32_t i) {

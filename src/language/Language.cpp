@@ -17,7 +17,9 @@ struct KeyboardName {
   TextKey key;
   platform::DIK code;
 };
-#define KEYBOARD_NAME(name) {::name, platform::name}
+#define KEYBOARD_NAME(name) \
+  { ::name, platform::name }
+// clang-format off
 constexpr KeyboardName KEYBOARD_NAMES[] = {
     KEYBOARD_NAME(DIK_ESCAPE), KEYBOARD_NAME(DIK_1), KEYBOARD_NAME(DIK_2), KEYBOARD_NAME(DIK_3),
     KEYBOARD_NAME(DIK_4), KEYBOARD_NAME(DIK_5), KEYBOARD_NAME(DIK_6), KEYBOARD_NAME(DIK_7),
@@ -58,6 +60,7 @@ constexpr KeyboardName KEYBOARD_NAMES[] = {
     KEYBOARD_NAME(DIK_WEBSTOP), KEYBOARD_NAME(DIK_WEBFORWARD), KEYBOARD_NAME(DIK_WEBBACK),
     KEYBOARD_NAME(DIK_MYCOMPUTER), KEYBOARD_NAME(DIK_MAIL), KEYBOARD_NAME(DIK_MEDIASELECT),
 };
+// clang-format on
 #undef KEYBOARD_NAME
 
 // The list runs through the keyboard keys in order, one text key after the other.
@@ -71,7 +74,7 @@ static_assert(keyboardNamesFollowTheKeys());
 
 // Each joystick's names carry its number.
 constexpr const char16_t* JOYSTICK_PREFIX_FORMATS[XafInput::MAX_JOYSTICKS] = {u"(1) %s", u"(2) %s", u"(3) %s",
-                                                                             u"(4) %s"};
+                                                                              u"(4) %s"};
 
 }  // namespace
 
@@ -162,9 +165,7 @@ void buildTextTable(Xaf& engine) {
   engine.pLanguage = new Language(engine.languageMask, engine.pXafInput->inputNames, &Language::fillCompiledIn);
 }
 
-void releaseTextTable(Xaf& engine) {
-  delete static_cast<Language*>(std::exchange(engine.pLanguage, nullptr));
-}
+void releaseTextTable(Xaf& engine) { delete static_cast<Language*>(std::exchange(engine.pLanguage, nullptr)); }
 
 const EngineBuildStepSeam::Filler textTableStep(EngineBuildSteps::TEXT_TABLE, {&buildTextTable, &releaseTextTable});
 

@@ -15,4 +15,6 @@ void AddChildRpc::addPropertiesTo(PropertyContainer* container) { addPropertyXaf
 
 void AddChildRpc::execute() { target->addChild(child); }
 
-bool AddChildRpc::isWellFormed() const { return RPC::isWellFormed() && child && !child->parent && target->mayAdoptFromPeer(child); }
+bool AddChildRpc::isWellFormed() const {
+  return RPC::isWellFormed() && child && !child->parent && target->mayAdoptFromPeer(child);
+}

@@ -8,7 +8,6 @@
 #include "net/NetInput.h"
 #include "net/XafNetwork.h"
 
-
 Client::Client(XafNetwork& network, std::int32_t gameType, const UString& buildName, double version,
                const UString& playerName, double netTickInterval)
     : NetRole(network, gameType, false, buildName, version, playerName, netTickInterval) {
@@ -22,8 +21,8 @@ void Client::start(const NetAddress& address) {
   serverAddress = address;
   const NetRole* role = THEROLE;
   const char16_t* marker = !role ? u"???    " : role->isServerRole() ? u"S      " : u"     C ";
-  getNetwork().printConsole(formatString(u"%s %s |   %s", marker, u"Client::start",
-                                         formatString(u"Connecting to %s", address.toString())));
+  getNetwork().printConsole(
+      formatString(u"%s %s |   %s", marker, u"Client::start", formatString(u"Connecting to %s", address.toString())));
 }
 
 void Client::tick(double time, double dt) {

@@ -79,8 +79,7 @@ void NetConnection::sendRaw(Packet& datagram, const NetAddress& to) {
     network.queueEmulated(address, to, datagram.getData(), length);
   } else {
     int error = socket.sendTo(datagram.getData(), static_cast<std::size_t>(length), {to.getAddress(), to.getPort()});
-    if (error != 0)
-      XAF_LOG(formatString(u"WARNING: sendto() failed with error %s.", network.getWSAErrorString(error)));
+    if (error != 0) XAF_LOG(formatString(u"WARNING: sendto() failed with error %s.", network.getWSAErrorString(error)));
   }
   TrafficStats& stats = getCurrentStats();
   stats.packetsOut += 1;
@@ -96,8 +95,8 @@ Packet* NetConnection::receiveRaw() {
       return nullptr;
   } else {
     platform::Ipv4Endpoint source;
-    long received = socket.receiveFrom(receiveBuffer.getData(), static_cast<std::size_t>(receiveBuffer.getCapacity()),
-                                       source);
+    long received =
+        socket.receiveFrom(receiveBuffer.getData(), static_cast<std::size_t>(receiveBuffer.getCapacity()), source);
     if (received < 0) {
       int error = static_cast<int>(-received);
       if (error != platform::WSAEWOULDBLOCK && error != platform::WSAECONNRESET)
@@ -181,16 +180,17 @@ TrafficGraph NetConnection::buildGraph(TrafficCounter counter, float x0, float y
   graph.topLabel = static_cast<int>(largest);
   for (std::size_t i = 0; i < count; ++i) {
     const double value = history[i].get(counter);
-    graph.points.push_back({static_cast<float>(x0 + (x1 - x0) * static_cast<double>(i) / static_cast<double>(count - 1)),
-                            static_cast<float>(y1 + (y0 - y1) * value / graph.top)});
+    graph.points.push_back(
+        {static_cast<float>(x0 + (x1 - x0) * static_cast<double>(i) / static_cast<double>(count - 1)),
+         static_cast<float>(y1 + (y0 - y1) * value / graph.top)});
   }
   graph.newestClosedValue = history[count - 2].get(counter);
   graph.newestClosedPoint = graph.points[count - 2];
   return graph;
 }
 
-void NetConnection::drawGraph(StatisticsCanvas& canvas, TrafficCounter counter, float x0, float y0, float x1,
-                              float y1, const UString& label) const {
+void NetConnection::drawGraph(StatisticsCanvas& canvas, TrafficCounter counter, float x0, float y0, float x1, float y1,
+                              const UString& label) const {
   // The alignment codes of the three texts: right edge and bottom on the point; top-left corner on
   // it; left edge and bottom on it.
   constexpr std::int32_t NEWEST_ALIGNMENT = 40;

@@ -296,11 +296,21 @@ void NetHost::serviceInPacketSpecial(Packet& datagram) {
   }
   const std::uint32_t type = readRaw32(datagram);
   switch (type) {
-    case static_cast<std::uint32_t>(SpecialPacketType::CONNECT): handleConnect(datagram); break;
-    case static_cast<std::uint32_t>(SpecialPacketType::ACCEPT): handleAccept(datagram); break;
-    case static_cast<std::uint32_t>(SpecialPacketType::FULL): handleFull(datagram); break;
-    case static_cast<std::uint32_t>(SpecialPacketType::DISCONNECT): handleDisconnect(datagram); break;
-    default: countMalformed(); break;
+    case static_cast<std::uint32_t>(SpecialPacketType::CONNECT):
+      handleConnect(datagram);
+      break;
+    case static_cast<std::uint32_t>(SpecialPacketType::ACCEPT):
+      handleAccept(datagram);
+      break;
+    case static_cast<std::uint32_t>(SpecialPacketType::FULL):
+      handleFull(datagram);
+      break;
+    case static_cast<std::uint32_t>(SpecialPacketType::DISCONNECT):
+      handleDisconnect(datagram);
+      break;
+    default:
+      countMalformed();
+      break;
   }
 }
 
@@ -411,7 +421,8 @@ void NetHost::handleFull(Packet& datagram) {
 
 void NetHost::handleDisconnect(Packet& datagram) {
   const NetAddress source = datagram.address;
-  logMessage(SPECIAL_HANDLER, formatString(u"%s: New DISCONNECT notify from %s", bServer ? u"SERVER" : u"CLIENT", source.toString()));
+  logMessage(SPECIAL_HANDLER,
+             formatString(u"%s: New DISCONNECT notify from %s", bServer ? u"SERVER" : u"CLIENT", source.toString()));
   if (!datagram.hasRoom(4)) {
     countMalformed();
     return;
@@ -458,7 +469,8 @@ void NetHost::dropReadyPacketsOf(const Node& node) {
 }
 
 bool NetHost::ownsNode(const Node* node) const {
-  return std::any_of(nodes.begin(), nodes.end(), [&](const std::unique_ptr<Node>& entry) { return entry.get() == node; });
+  return std::any_of(nodes.begin(), nodes.end(),
+                     [&](const std::unique_ptr<Node>& entry) { return entry.get() == node; });
 }
 
 void NetHost::eraseNode(const Node* node) {

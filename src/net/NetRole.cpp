@@ -181,7 +181,8 @@ void NetRole::dropMalformed(const Packet& packet) {
   countMalformed();
   if (malformedPackets == 1) {
     XAF_LOG(formatString(u"WARNING: dropped a malformed packet from %s (%d bytes); further ones are only counted.",
-                         packet.node ? packet.node->getSenderAddress().toString() : UString(u"a recording"), packet.getLength()));
+                         packet.node ? packet.node->getSenderAddress().toString() : UString(u"a recording"),
+                         packet.getLength()));
   }
 }
 
@@ -225,7 +226,9 @@ void NetRole::processCommand(Packet& packet, NetCommand command) {
       if (!packet.isMalformed()) object->netPostReplicate();
       break;
     }
-    case NetCommand::RPC: executeReceivedRPC(packet); break;
+    case NetCommand::RPC:
+      executeReceivedRPC(packet);
+      break;
   }
 }
 
@@ -325,13 +328,27 @@ void NetRole::deleteEverywhere(XafBase* object) {
 
 void NetRole::sendObjectCall(const ObjectCall& call) {
   switch (call.kind) {
-    case ObjectCall::DELETE_CHILDREN: DeleteChildrenRpc(call.target).send(); break;
-    case ObjectCall::ADD_CHILD: AddChildRpc(call.target, call.child).send(); break;
-    case ObjectCall::REMOVE_CHILD: RemoveChildRpc(call.target, call.child).send(); break;
-    case ObjectCall::POST_REPLICATE: PostReplicateRpc(call.target).send(); break;
-    case ObjectCall::POST_CONSTRUCT: PostConstructRpc(call.target).send(); break;
-    case ObjectCall::SYNC_STATE: SyncStateRpc(call.target, call.state).send(); break;
-    case ObjectCall::SET_STATE: SetStateRpc(call.target, call.state, call.delay).send(); break;
+    case ObjectCall::DELETE_CHILDREN:
+      DeleteChildrenRpc(call.target).send();
+      break;
+    case ObjectCall::ADD_CHILD:
+      AddChildRpc(call.target, call.child).send();
+      break;
+    case ObjectCall::REMOVE_CHILD:
+      RemoveChildRpc(call.target, call.child).send();
+      break;
+    case ObjectCall::POST_REPLICATE:
+      PostReplicateRpc(call.target).send();
+      break;
+    case ObjectCall::POST_CONSTRUCT:
+      PostConstructRpc(call.target).send();
+      break;
+    case ObjectCall::SYNC_STATE:
+      SyncStateRpc(call.target, call.state).send();
+      break;
+    case ObjectCall::SET_STATE:
+      SetStateRpc(call.target, call.state, call.delay).send();
+      break;
   }
 }
 
@@ -407,12 +424,18 @@ void NetRole::startRecording(const UString& path) {
 
 UString NetRole::getQuitReasonText() const {
   switch (quitReason) {
-    case QUIT_USER: return getNetwork().getText(QUITUSERQUIT);
-    case QUIT_DISCONNECTED: return getNetwork().getText(QUITDISCONNECTED);
-    case QUIT_GAME_OVER: return getNetwork().getText(QUITGAMEOVER);
-    case QUIT_PLAYBACK_FINISHED: return getNetwork().getText(QUITPLAYBACKFINISHED);
-    case QUIT_EMERGENCY: return getNetwork().getText(QUITEMERGENCY);
-    default: return getNetwork().getText(QUITUNKNOWN);
+    case QUIT_USER:
+      return getNetwork().getText(QUITUSERQUIT);
+    case QUIT_DISCONNECTED:
+      return getNetwork().getText(QUITDISCONNECTED);
+    case QUIT_GAME_OVER:
+      return getNetwork().getText(QUITGAMEOVER);
+    case QUIT_PLAYBACK_FINISHED:
+      return getNetwork().getText(QUITPLAYBACKFINISHED);
+    case QUIT_EMERGENCY:
+      return getNetwork().getText(QUITEMERGENCY);
+    default:
+      return getNetwork().getText(QUITUNKNOWN);
   }
 }
 
@@ -453,10 +476,10 @@ void NetRole::dumpStatistics(float x, float y, float z, StatisticsCanvas& canvas
   StatisticsLines lines(canvas, x + INDENT, y - HEADER_DROP, z);
 
   lines.write(u"XAF (tick/render)");
-  static constexpr const char16_t* COUNTER_LINES[7] = {
-      u"renderablesVisible: %4d %4d", u"renderablesTotal: %4d %4d", u"verticesTotal: %4d %4d",
-      u"vbufferWrites: %4d %4d",      u"updateVisuals: %4d %4d",    u"matrixInversions: %4d %4d",
-      u"collisionChecks: %4d %4d"};
+  static constexpr const char16_t* COUNTER_LINES[7] = {u"renderablesVisible: %4d %4d", u"renderablesTotal: %4d %4d",
+                                                       u"verticesTotal: %4d %4d",      u"vbufferWrites: %4d %4d",
+                                                       u"updateVisuals: %4d %4d",      u"matrixInversions: %4d %4d",
+                                                       u"collisionChecks: %4d %4d"};
   for (std::size_t i = 0; i < tickCounters.size(); ++i)
     lines.write(formatString(COUNTER_LINES[i], tickCounters[i], renderCounters[i]));
   lines.write(formatString(u"hostUID: %08x", hostUID));
@@ -472,7 +495,8 @@ void NetRole::dumpStatistics(float x, float y, float z, StatisticsCanvas& canvas
   lines.write(formatString(u"resends: %d", totals.resends));
   lines.write(formatString(u"outOfOrder: %d", totals.outOfOrder));
   lines.write(formatString(u"STATE: %d", state));
-  lines.write(formatString(bServer ? u"--- SERVER objectMap (%d) ---" : u"--- CLIENT objectMap (%d) ---", countObjects()));
+  lines.write(
+      formatString(bServer ? u"--- SERVER objectMap (%d) ---" : u"--- CLIENT objectMap (%d) ---", countObjects()));
 
   const TrafficStats& current = connection ? connection->getCurrentStats() : noTraffic;
   lines.write(u"--- PACKET CONTENTS ---");
@@ -480,7 +504,8 @@ void NetRole::dumpStatistics(float x, float y, float z, StatisticsCanvas& canvas
   lines.write(formatString(u"SPAWNNAMED: %d ", current.commandCounts[static_cast<int>(NetCommand::SPAWNNAMED)]));
   lines.write(formatString(u"COPYOBJ: %d ", current.commandCounts[static_cast<int>(NetCommand::COPYOBJ)]));
   lines.write(formatString(u"RPC: %d ", current.commandCounts[static_cast<int>(NetCommand::RPC)]));
-  lines.write(formatString(u"  -- inQsimulated %d", connection ? static_cast<int>(connection->inQsimulated.size()) : 0));
+  lines.write(
+      formatString(u"  -- inQsimulated %d", connection ? static_cast<int>(connection->inQsimulated.size()) : 0));
 
   lines.write(formatString(u"--- %d NODES ---", static_cast<int>(nodes.size())));
   for (const std::unique_ptr<Node>& node : nodes) {
@@ -505,11 +530,13 @@ void NetRole::dumpStatistics(float x, float y, float z, StatisticsCanvas& canvas
     TrafficCounter counter;
     const char16_t* label;
   };
-  static constexpr GraphRow GRAPHS[3] = {
-      {TrafficCounter::bytesIn, u"bytes in"}, {TrafficCounter::bytesOut, u"bytes out"}, {TrafficCounter::resends, u"resends"}};
+  static constexpr GraphRow GRAPHS[3] = {{TrafficCounter::bytesIn, u"bytes in"},
+                                         {TrafficCounter::bytesOut, u"bytes out"},
+                                         {TrafficCounter::resends, u"resends"}};
   const float top = lines.nextY();
   for (int i = 0; i < 3; ++i) {
     const float left = x + INDENT + GRAPH_SPACING * static_cast<float>(i);
-    connection->drawGraph(canvas, GRAPHS[i].counter, left, top, left + GRAPH_WIDTH, top - GRAPH_HEIGHT, GRAPHS[i].label);
+    connection->drawGraph(canvas, GRAPHS[i].counter, left, top, left + GRAPH_WIDTH, top - GRAPH_HEIGHT,
+                          GRAPHS[i].label);
   }
 }

@@ -45,8 +45,8 @@ class StatisticsCanvas;
 class NetRole : public XafBase, public NetHost, public RoleInterface {
  public:
   // gameType values.
-  static constexpr std::int32_t GAME_LOCAL = 0;     // solo game on this computer
-  static constexpr std::int32_t GAME_DOUBLE = 1;    // two players on one computer
+  static constexpr std::int32_t GAME_LOCAL = 0;   // solo game on this computer
+  static constexpr std::int32_t GAME_DOUBLE = 1;  // two players on one computer
   static constexpr std::int32_t GAME_LAN = 2;
   static constexpr std::int32_t GAME_INTERNET = 3;
   static constexpr std::int32_t GAME_PLAYBACK = 4;  // playback of a recording

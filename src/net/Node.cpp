@@ -95,8 +95,8 @@ void Node::processAcknowledgement() {
   if (best < 1000000.0) ping = ping * 0.9 + best * 0.1;
   // A genuine peer never asks for what it acknowledged; these only answer a peer whose
   // acknowledgement someone else forged, for as long as that peer can still be waiting.
-  while (!outQacknowledged.empty() && (outQacknowledged.size() > MAX_ACKNOWLEDGED ||
-                                       now - outQacknowledged.front()->time > KEEP_ACKNOWLEDGED))
+  while (!outQacknowledged.empty() &&
+         (outQacknowledged.size() > MAX_ACKNOWLEDGED || now - outQacknowledged.front()->time > KEEP_ACKNOWLEDGED))
     outQacknowledged.pop_front();
 }
 
@@ -123,8 +123,9 @@ std::int32_t Node::nextResendRequest() {
 namespace {
 
 Packet* findBySequence(const std::deque<std::unique_ptr<Packet>>& queue, std::int32_t sequence) {
-  auto found = std::lower_bound(queue.begin(), queue.end(), sequence,
-                                [](const std::unique_ptr<Packet>& entry, std::int32_t s) { return entry->sequence < s; });
+  auto found =
+      std::lower_bound(queue.begin(), queue.end(), sequence,
+                       [](const std::unique_ptr<Packet>& entry, std::int32_t s) { return entry->sequence < s; });
   if (found == queue.end() || (*found)->sequence != sequence) return nullptr;
   return found->get();
 }

@@ -55,7 +55,9 @@ class RPC {
   // All three flags false.
   RPC() = default;
   RPC(bool bExecuteOnServer, bool bExecuteOnClient, bool bClientCallable, XafBase* target = nullptr)
-      : bExecuteOnServer(bExecuteOnServer), bExecuteOnClient(bExecuteOnClient), bClientCallable(bClientCallable),
+      : bExecuteOnServer(bExecuteOnServer),
+        bExecuteOnClient(bExecuteOnClient),
+        bClientCallable(bClientCallable),
         target(target) {}
   virtual ~RPC() = default;
   RPC(const RPC&) = delete;

@@ -11,7 +11,9 @@ void RemoveChildRpc::serialize(Packet& packet) {
   packet.doPointer2(child);
 }
 
-void RemoveChildRpc::addPropertiesTo(PropertyContainer* container) { addPropertyXafBasePointer(container, u"", &child); }
+void RemoveChildRpc::addPropertiesTo(PropertyContainer* container) {
+  addPropertyXafBasePointer(container, u"", &child);
+}
 
 void RemoveChildRpc::execute() { target->removeChild(child); }
 

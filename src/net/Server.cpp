@@ -5,7 +5,6 @@
 #include "core/TextFormat.h"
 #include "net/RootObject.h"
 
-
 Server::Server(XafNetwork& network, std::int32_t gameType, std::int32_t maxNodes, const UString& buildName,
                double version, const UString& playerName, double netTickInterval)
     : NetRole(network, gameType, true, buildName, version, playerName, netTickInterval) {

@@ -23,17 +23,28 @@ void TrafficStats::add(const TrafficStats& other) {
 
 std::int32_t TrafficStats::get(TrafficCounter counter) const {
   switch (counter) {
-    case TrafficCounter::packetsOut: return packetsOut;
-    case TrafficCounter::packetsIn: return packetsIn;
-    case TrafficCounter::bytesOut: return bytesOut;
-    case TrafficCounter::bytesIn: return bytesIn;
-    case TrafficCounter::payloadOut: return payloadOut;
-    case TrafficCounter::payloadIn: return payloadIn;
-    case TrafficCounter::resendRequests: return resendRequests;
-    case TrafficCounter::resends: return resends;
-    case TrafficCounter::packetsLost: return packetsLost;
-    case TrafficCounter::outOfOrder: return outOfOrder;
-    case TrafficCounter::malformed: return malformed;
+    case TrafficCounter::packetsOut:
+      return packetsOut;
+    case TrafficCounter::packetsIn:
+      return packetsIn;
+    case TrafficCounter::bytesOut:
+      return bytesOut;
+    case TrafficCounter::bytesIn:
+      return bytesIn;
+    case TrafficCounter::payloadOut:
+      return payloadOut;
+    case TrafficCounter::payloadIn:
+      return payloadIn;
+    case TrafficCounter::resendRequests:
+      return resendRequests;
+    case TrafficCounter::resends:
+      return resends;
+    case TrafficCounter::packetsLost:
+      return packetsLost;
+    case TrafficCounter::outOfOrder:
+      return outOfOrder;
+    case TrafficCounter::malformed:
+      return malformed;
   }
   return 0;
 }

@@ -24,11 +24,11 @@ struct TrafficStats {
   // Bytes of IP and UDP header counted with every datagram.
   static constexpr int HEADER_BYTES = 28;
 
-  std::int32_t packetsOut = 0;      // datagrams sent
-  std::int32_t packetsIn = 0;       // datagrams received
-  std::int32_t bytesOut = 0;        // with 28 bytes of IP and UDP header per datagram
+  std::int32_t packetsOut = 0;  // datagrams sent
+  std::int32_t packetsIn = 0;   // datagrams received
+  std::int32_t bytesOut = 0;    // with 28 bytes of IP and UDP header per datagram
   std::int32_t bytesIn = 0;
-  std::int32_t payloadOut = 0;      // datagram bytes without headers
+  std::int32_t payloadOut = 0;  // datagram bytes without headers
   std::int32_t payloadIn = 0;
   std::int32_t resendRequests = 0;  // resend requests received
   std::int32_t resends = 0;         // datagrams sent again

@@ -53,7 +53,8 @@ bool isHostAndPort(std::u16string_view text) {
       if (!isAsciiLetterOrDigit(c) && c != u':' && c != u'.') return false;
     ++hostEnd;
   } else {
-    while (hostEnd < text.size() && (isAsciiLetterOrDigit(text[hostEnd]) || text[hostEnd] == u'-' || text[hostEnd] == u'.'))
+    while (hostEnd < text.size() &&
+           (isAsciiLetterOrDigit(text[hostEnd]) || text[hostEnd] == u'-' || text[hostEnd] == u'.'))
       ++hostEnd;
     if (hostEnd == 0) return false;
   }
@@ -185,11 +186,16 @@ UString XafNetwork::getText(int keyIndex) const {
     if (!text.empty()) return text;
   }
   switch (keyIndex) {
-    case ERRORSERVERISFULL: return u"The server is full.";
-    case ERRORINCOMPATIBLEGAME: return u"The other side runs an incompatible game.";
-    case ERRORMINVERSIONCLIENT: return u"The server needs version %s or later; this client is version %.3f.";
-    case ERRORMINVERSIONSERVER: return u"This client needs a server of version %s or later; the server is version %.3f.";
-    default: return UString();
+    case ERRORSERVERISFULL:
+      return u"The server is full.";
+    case ERRORINCOMPATIBLEGAME:
+      return u"The other side runs an incompatible game.";
+    case ERRORMINVERSIONCLIENT:
+      return u"The server needs version %s or later; this client is version %.3f.";
+    case ERRORMINVERSIONSERVER:
+      return u"This client needs a server of version %s or later; the server is version %.3f.";
+    default:
+      return UString();
   }
 }
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "core/UString.h"
 #include "core/NetAddress.h"
 #include "core/RuntimeClass.h"
+#include "core/UString.h"
 #include "net/NetClock.h"
 #include "platform/HttpWorkers.h"
 

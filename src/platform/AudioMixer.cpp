@@ -19,10 +19,14 @@ bool isAttribute(int attrib) { return attrib >= AUDIO_ATTRIB_FREQ && attrib <= A
 
 int globalVolumeIndex(int option) {
   switch (option) {
-    case AUDIO_CONFIG_GVOL_SAMPLE: return 0;
-    case AUDIO_CONFIG_GVOL_STREAM: return 1;
-    case AUDIO_CONFIG_GVOL_MUSIC: return 2;
-    default: return -1;
+    case AUDIO_CONFIG_GVOL_SAMPLE:
+      return 0;
+    case AUDIO_CONFIG_GVOL_STREAM:
+      return 1;
+    case AUDIO_CONFIG_GVOL_MUSIC:
+      return 2;
+    default:
+      return -1;
   }
 }
 
@@ -371,10 +375,18 @@ bool AudioMixer::channelGetAttribute(AudioHandle handle, int attrib, float& valu
   Channel* channel = findChannel(handle);
   if (!channel) return false;
   switch (attrib) {
-    case AUDIO_ATTRIB_FREQ: value = channel->frequency; break;
-    case AUDIO_ATTRIB_VOL: value = channel->volume; break;
-    case AUDIO_ATTRIB_PAN: value = channel->pan; break;
-    default: errorCode = AUDIO_ERROR_ILLTYPE; return false;
+    case AUDIO_ATTRIB_FREQ:
+      value = channel->frequency;
+      break;
+    case AUDIO_ATTRIB_VOL:
+      value = channel->volume;
+      break;
+    case AUDIO_ATTRIB_PAN:
+      value = channel->pan;
+      break;
+    default:
+      errorCode = AUDIO_ERROR_ILLTYPE;
+      return false;
   }
   errorCode = AUDIO_OK;
   return true;
@@ -394,12 +406,19 @@ bool AudioMixer::channelSlideAttribute(AudioHandle handle, int attrib, float val
   }
   Slide& slide = channel->slides[attrib - 1];
   switch (attrib) {
-    case AUDIO_ATTRIB_FREQ: slide.from = channel->frequency; break;
-    case AUDIO_ATTRIB_VOL: slide.from = channel->volume; break;
-    default: slide.from = channel->pan; break;
+    case AUDIO_ATTRIB_FREQ:
+      slide.from = channel->frequency;
+      break;
+    case AUDIO_ATTRIB_VOL:
+      slide.from = channel->volume;
+      break;
+    default:
+      slide.from = channel->pan;
+      break;
   }
-  if (attrib == AUDIO_ATTRIB_FREQ && value <= 0.0f) value = channel->stream ? static_cast<float>(channel->stream->rate)
-                                                                             : static_cast<float>(channel->sample->info.freq);
+  if (attrib == AUDIO_ATTRIB_FREQ && value <= 0.0f)
+    value =
+        channel->stream ? static_cast<float>(channel->stream->rate) : static_cast<float>(channel->sample->info.freq);
   if (attrib == AUDIO_ATTRIB_PAN) value = std::clamp(value, -1.0f, 1.0f);
   if (attrib == AUDIO_ATTRIB_VOL) value = std::min(value, 1.0f);
   slide.to = value;
@@ -464,7 +483,8 @@ void AudioMixer::render(std::int16_t* out, int frames) {
   for (int i = 0; i < 2 * frames; ++i)
     out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(mixBuffer[i], -1.0f, 1.0f) * 32767.0f));
 
-  busyNanoseconds += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
+  busyNanoseconds +=
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started).count();
   measuredFrames += frames;
   if (measuredFrames >= outputFrequency) {
     const double outputNanoseconds = static_cast<double>(measuredFrames) * 1e9 / outputFrequency;
@@ -576,13 +596,18 @@ void AudioMixer::stopChannel(Channel& channel) {
 void AudioMixer::setAttribute(Channel& channel, int attrib, float value) {
   switch (attrib) {
     case AUDIO_ATTRIB_FREQ:
-      channel.frequency = value > 0.0f ? value
+      channel.frequency = value > 0.0f     ? value
                           : channel.stream ? static_cast<float>(channel.stream->rate)
                                            : static_cast<float>(channel.sample->info.freq);
       break;
-    case AUDIO_ATTRIB_VOL: channel.volume = std::clamp(value, 0.0f, 1.0f); break;
-    case AUDIO_ATTRIB_PAN: channel.pan = std::clamp(value, -1.0f, 1.0f); break;
-    default: break;
+    case AUDIO_ATTRIB_VOL:
+      channel.volume = std::clamp(value, 0.0f, 1.0f);
+      break;
+    case AUDIO_ATTRIB_PAN:
+      channel.pan = std::clamp(value, -1.0f, 1.0f);
+      break;
+    default:
+      break;
   }
 }
 
@@ -592,7 +617,8 @@ bool AudioMixer::advanceSlides(Channel& channel, std::int64_t frames) {
     if (!slide.bActive) continue;
     slide.elapsed += frames;
     bool bDone = slide.elapsed >= slide.duration;
-    float t = bDone ? 1.0f : static_cast<float>(static_cast<double>(slide.elapsed) / static_cast<double>(slide.duration));
+    float t =
+        bDone ? 1.0f : static_cast<float>(static_cast<double>(slide.elapsed) / static_cast<double>(slide.duration));
     float value = slide.from + (slide.to - slide.from) * t;
     if (i + 1 == AUDIO_ATTRIB_VOL) {
       channel.volume = std::clamp(value, 0.0f, 1.0f);

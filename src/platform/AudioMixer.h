@@ -139,8 +139,8 @@ class AudioMixer {
     double position = 0.0;  // source frames
     float volume = 1.0f;
     float pan = 0.0f;
-    float frequency = 0.0f;  // Hz
-    Slide slides[3];         // by attribute - 1
+    float frequency = 0.0f;    // Hz
+    Slide slides[3];           // by attribute - 1
     Sample* sample = nullptr;  // a voice's sample
     Stream* stream = nullptr;  // or the stream itself
   };

@@ -25,9 +25,12 @@ bool AudioSystem::setConfig(int option, int value) {
       return mixer->setGlobalVolume(option, value);
     }
   }
-  if (option == AUDIO_CONFIG_DEV_DEFAULT) deviceDefault = value;
-  else if (option == AUDIO_CONFIG_UNICODE) unicode = value;
-  else return fail(AUDIO_ERROR_ILLTYPE);
+  if (option == AUDIO_CONFIG_DEV_DEFAULT)
+    deviceDefault = value;
+  else if (option == AUDIO_CONFIG_UNICODE)
+    unicode = value;
+  else
+    return fail(AUDIO_ERROR_ILLTYPE);
   mixer->setErrorCode(AUDIO_OK);
   return true;
 }
@@ -43,8 +46,10 @@ int AudioSystem::getConfig(int option) const {
 bool AudioSystem::getDeviceInfo(int device, AudioDeviceInfo& info) {
   if (device == 0 || !bListed) refreshDevices();
   if (device < 0 || device > static_cast<int>(devices.size())) return fail(AUDIO_ERROR_DEVICE);
-  if (device == 0) info = {"No sound", "", AUDIO_DEVICE_ENABLED};
-  else info = devices[static_cast<std::size_t>(device - 1)];
+  if (device == 0)
+    info = {"No sound", "", AUDIO_DEVICE_ENABLED};
+  else
+    info = devices[static_cast<std::size_t>(device - 1)];
   if (device == openDevice || (openDevice == -1 && device >= 1 && (info.flags & AUDIO_DEVICE_DEFAULT)))
     info.flags |= AUDIO_DEVICE_INIT;
   mixer->setErrorCode(AUDIO_OK);
@@ -59,9 +64,12 @@ bool AudioSystem::init(int device, int frequency, std::uint32_t flags) {
   for (int i = 0; i < 3; ++i) newMixer->setGlobalVolume(GVOL_OPTIONS[i], globalVolume[i]);
   int error = AUDIO_OK;
   std::unique_ptr<AudioSink> newSink;
-  if (device == 0) newSink = std::make_unique<NullAudioSink>(newMixer->getOutputFrequency());
-  else if (backend) newSink = backend->open(device, *newMixer, error);
-  else error = AUDIO_ERROR_DRIVER;
+  if (device == 0)
+    newSink = std::make_unique<NullAudioSink>(newMixer->getOutputFrequency());
+  else if (backend)
+    newSink = backend->open(device, *newMixer, error);
+  else
+    error = AUDIO_ERROR_DRIVER;
   if (!newSink) return fail(error == AUDIO_OK ? AUDIO_ERROR_UNKNOWN : error);
   // The old mixer goes only once no device pulls from it.
   mixer = std::move(newMixer);

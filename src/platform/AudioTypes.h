@@ -12,7 +12,7 @@ namespace platform {
 using AudioHandle = std::uint32_t;
 
 // --- sample and stream flags ---
-inline constexpr std::uint32_t AUDIO_SAMPLE_LOOP = 0x4;         // loops when it reaches its end
+inline constexpr std::uint32_t AUDIO_SAMPLE_LOOP = 0x4;          // loops when it reaches its end
 inline constexpr std::uint32_t AUDIO_SAMPLE_OVER_VOL = 0x10000;  // a full sample steals its quietest voice
 inline constexpr std::uint32_t AUDIO_SAMPLE_OVER_POS = 0x20000;  // a full sample steals its furthest voice
 inline constexpr std::uint32_t AUDIO_SAMPLE_VAM = 0x40000;       // voice management by the mixer (accepted)
@@ -34,9 +34,9 @@ inline constexpr int AUDIO_ACTIVE_STOPPED = 0;
 inline constexpr int AUDIO_ACTIVE_PLAYING = 1;
 
 // --- configuration options ---
-inline constexpr int AUDIO_CONFIG_GVOL_SAMPLE = 4;  // 0..10000, all sample voices
-inline constexpr int AUDIO_CONFIG_GVOL_STREAM = 5;  // 0..10000, all streams
-inline constexpr int AUDIO_CONFIG_GVOL_MUSIC = 6;   // 0..10000, tracker music (kept, nothing uses it)
+inline constexpr int AUDIO_CONFIG_GVOL_SAMPLE = 4;   // 0..10000, all sample voices
+inline constexpr int AUDIO_CONFIG_GVOL_STREAM = 5;   // 0..10000, all streams
+inline constexpr int AUDIO_CONFIG_GVOL_MUSIC = 6;    // 0..10000, tracker music (kept, nothing uses it)
 inline constexpr int AUDIO_CONFIG_DEV_DEFAULT = 36;  // follow the system's default device
 inline constexpr int AUDIO_CONFIG_UNICODE = 42;      // device texts in UTF-8 (they always are)
 inline constexpr int AUDIO_GLOBAL_VOLUME_MAX = 10000;
@@ -63,8 +63,8 @@ inline constexpr std::uint32_t AUDIO_VERSION = 0x02040a08;
 
 // One output device as listed to the engine.
 struct AudioDeviceInfo {
-  std::string name;    // UTF-8; empty when the device has none
-  std::string driver;  // UTF-8; empty when there is none
+  std::string name;         // UTF-8; empty when the device has none
+  std::string driver;       // UTF-8; empty when there is none
   std::uint32_t flags = 0;  // AUDIO_DEVICE_ENABLED, _DEFAULT, _INIT
 };
 
@@ -78,23 +78,23 @@ struct AudioInfo {
   std::uint32_t minrate = 0;
   std::uint32_t maxrate = 0;
   bool eax = false;
-  std::uint32_t minbuf = 0;   // milliseconds
+  std::uint32_t minbuf = 0;  // milliseconds
   std::uint32_t dsver = 0;
   std::uint32_t latency = 0;  // milliseconds
   std::uint32_t initflags = 0;
   std::uint32_t speakers = 0;
-  std::uint32_t freq = 0;     // output rate
+  std::uint32_t freq = 0;  // output rate
 };
 
 // A loaded sample's properties; lengths count 16-bit frames, as the sample would be held.
 struct AudioSampleInfo {
-  std::uint32_t freq = 0;    // default rate
-  float volume = 1.0f;       // default volume
-  float pan = 0.0f;          // default pan
+  std::uint32_t freq = 0;  // default rate
+  float volume = 1.0f;     // default volume
+  float pan = 0.0f;        // default pan
   std::uint32_t flags = 0;
-  std::uint32_t length = 0;  // bytes
-  std::uint32_t max = 0;     // most voices at once
-  std::uint32_t origres = 0; // bits per sample of the source
+  std::uint32_t length = 0;   // bytes
+  std::uint32_t max = 0;      // most voices at once
+  std::uint32_t origres = 0;  // bits per sample of the source
   std::uint32_t chans = 0;
 };
 

@@ -8,8 +8,8 @@ namespace platform {
 ClientMapping ClientMapping::fit(int backBufferWidth, int backBufferHeight, int drawableWidth, int drawableHeight,
                                  int windowWidth, int windowHeight) {
   ClientMapping mapping;
-  if (backBufferWidth <= 0 || backBufferHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0 ||
-      windowWidth <= 0 || windowHeight <= 0)
+  if (backBufferWidth <= 0 || backBufferHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0 || windowWidth <= 0 ||
+      windowHeight <= 0)
     return mapping;
   mapping.identity = false;
   mapping.backBufferWidth = backBufferWidth;
@@ -52,11 +52,11 @@ void ClientMapping::clientToWindow(float clientX, float clientY, int* windowX, i
     *windowY = static_cast<int>(std::floor(clientY));
     return;
   }
-  float x = (static_cast<float>(area.x) + (clientX + 0.5f) * static_cast<float>(area.width) /
-                                               static_cast<float>(backBufferWidth)) /
+  float x = (static_cast<float>(area.x) +
+             (clientX + 0.5f) * static_cast<float>(area.width) / static_cast<float>(backBufferWidth)) /
             drawablePerWindowX;
-  float y = (static_cast<float>(area.y) + (clientY + 0.5f) * static_cast<float>(area.height) /
-                                               static_cast<float>(backBufferHeight)) /
+  float y = (static_cast<float>(area.y) +
+             (clientY + 0.5f) * static_cast<float>(area.height) / static_cast<float>(backBufferHeight)) /
             drawablePerWindowY;
   *windowX = static_cast<int>(std::floor(x));
   *windowY = static_cast<int>(std::floor(y));

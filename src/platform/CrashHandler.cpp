@@ -35,12 +35,18 @@ void copyPath(char (&to)[PATH_CAPACITY], const std::string& from) {
 
 const char* signalName(int signal) {
   switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+      return "SIGSEGV";
+    case SIGBUS:
+      return "SIGBUS";
+    case SIGFPE:
+      return "SIGFPE";
+    case SIGILL:
+      return "SIGILL";
+    case SIGABRT:
+      return "SIGABRT";
+    default:
+      return "signal";
   }
 }
 
@@ -126,7 +132,7 @@ void CrashHandler::install(const Files& files) {
   if (!stackInstalled) {
     // Kept for the life of the process: the handlers may run at any moment until it ends.
     static char* alternateStack = static_cast<char*>(std::malloc(ALTERNATE_STACK_SIZE));
-    stack_t stack {};
+    stack_t stack{};
     stack.ss_sp = alternateStack;
     stack.ss_size = ALTERNATE_STACK_SIZE;
     if (alternateStack && ::sigaltstack(&stack, nullptr) == 0) stackInstalled = true;

@@ -24,8 +24,7 @@ bool isSupportedOperation(DWORD op) {
 bool isSupportedArgument(DWORD argument) {
   if (argument & ~(D3DTA_SELECTMASK | D3DTA_COMPLEMENT | D3DTA_ALPHAREPLICATE)) return false;
   DWORD select = argument & D3DTA_SELECTMASK;
-  return select == D3DTA_DIFFUSE || select == D3DTA_CURRENT || select == D3DTA_TEXTURE ||
-         select == D3DTA_TFACTOR;
+  return select == D3DTA_DIFFUSE || select == D3DTA_CURRENT || select == D3DTA_TEXTURE || select == D3DTA_TFACTOR;
 }
 
 bool isSupportedFilter(DWORD filter) { return filter == D3DTEXF_POINT || filter == D3DTEXF_LINEAR; }
@@ -125,8 +124,7 @@ bool DeviceState::setTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX& mat
 bool DeviceState::setViewport(const D3DVIEWPORT9& viewport) {
   std::uint64_t right = static_cast<std::uint64_t>(viewport.X) + viewport.Width;
   std::uint64_t bottom = static_cast<std::uint64_t>(viewport.Y) + viewport.Height;
-  if (viewport.Width == 0 || viewport.Height == 0 || right > renderTargetWidth ||
-      bottom > renderTargetHeight)
+  if (viewport.Width == 0 || viewport.Height == 0 || right > renderTargetWidth || bottom > renderTargetHeight)
     return false;
   if (!(viewport.MinZ >= 0.0f && viewport.MaxZ <= 1.0f && viewport.MinZ <= viewport.MaxZ)) return false;
   currentViewport = viewport;

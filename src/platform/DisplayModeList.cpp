@@ -45,7 +45,8 @@ D3DFORMAT DisplayModeList::displayFormatOf(std::uint32_t sdlPixelFormat) {
 }
 
 UINT DisplayModeList::count(D3DFORMAT format) const {
-  return static_cast<UINT>(std::count_if(modes.begin(), modes.end(), [&](const auto& mode) { return mode.Format == format; }));
+  return static_cast<UINT>(
+      std::count_if(modes.begin(), modes.end(), [&](const auto& mode) { return mode.Format == format; }));
 }
 
 bool DisplayModeList::get(D3DFORMAT format, UINT index, D3DDISPLAYMODE* mode) const {

@@ -107,8 +107,9 @@ struct ColorComponents {
 };
 
 ColorComponents componentsOf(D3DCOLOR color) {
-  return ColorComponents{{static_cast<float>((color >> 16) & 0xff) / 255.0f, static_cast<float>((color >> 8) & 0xff) / 255.0f,
-                          static_cast<float>(color & 0xff) / 255.0f, static_cast<float>(color >> 24) / 255.0f}};
+  return ColorComponents{{static_cast<float>((color >> 16) & 0xff) / 255.0f,
+                          static_cast<float>((color >> 8) & 0xff) / 255.0f, static_cast<float>(color & 0xff) / 255.0f,
+                          static_cast<float>(color >> 24) / 255.0f}};
 }
 
 void copyString(char* destination, std::size_t size, const char* source) {
@@ -503,7 +504,8 @@ HRESULT GlGraphicsDevice::Present() {
   window.getClientSize(&windowWidth, &windowHeight);
   int backWidth = static_cast<int>(presentation.BackBufferWidth);
   int backHeight = static_cast<int>(presentation.BackBufferHeight);
-  ClientMapping mapping = ClientMapping::fit(backWidth, backHeight, drawableWidth, drawableHeight, windowWidth, windowHeight);
+  ClientMapping mapping =
+      ClientMapping::fit(backWidth, backHeight, drawableWidth, drawableHeight, windowWidth, windowHeight);
   window.setClientMapping(mapping);
 
   gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -539,8 +541,8 @@ HRESULT GlGraphicsDevice::ReadBackBuffer(void* destination, UINT pitch) {
   std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height);
   gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   gl.glPixelStorei(GL_PACK_ALIGNMENT, 4);
-  gl.glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
-                  GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+  gl.glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                  rows.data());
   D3DFORMAT format = presentation.BackBufferFormat;
   for (UINT y = 0; y < height; ++y) {
     // OpenGL's rows run from the bottom.
@@ -650,8 +652,7 @@ HRESULT GlGraphicsDevice::EndScene() {
 }
 
 HRESULT GlGraphicsDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float, DWORD) {
-  if (!created || (count > 0 && !rects) || (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
-    return D3DERR_INVALIDCALL;
+  if (!created || (count > 0 && !rects) || (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) return D3DERR_INVALIDCALL;
   if (needsReset || !(flags & D3DCLEAR_TARGET)) return D3D_OK;
   const D3DVIEWPORT9& viewport = state.viewport();
   std::int64_t left = viewport.X, top = viewport.Y;

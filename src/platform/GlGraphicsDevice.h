@@ -35,8 +35,7 @@ class GlGraphicsDevice : public GraphicsDevice {
   HRESULT EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* displayMode) override;
   HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* displayMode) override;
 
-  HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, DWORD behaviourFlags,
-                       D3DPRESENT_PARAMETERS* parameters) override;
+  HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, DWORD behaviourFlags, D3DPRESENT_PARAMETERS* parameters) override;
   HRESULT TestCooperativeLevel() override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
   HRESULT Present() override;

@@ -81,9 +81,7 @@ GLenum glBlendFactorOf(DWORD blend) {
   }
 }
 
-GLint glFilterOf(DWORD filter) {
-  return filter == D3DTEXF_NONE || filter == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR;
-}
+GLint glFilterOf(DWORD filter) { return filter == D3DTEXF_NONE || filter == D3DTEXF_POINT ? GL_NEAREST : GL_LINEAR; }
 
 GLint glAddressModeOf(DWORD address) {
   switch (address) {
@@ -99,8 +97,7 @@ GLint glAddressModeOf(DWORD address) {
   }
 }
 
-GlRect glRectFromTop(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
-                     UINT targetHeight) {
+GlRect glRectFromTop(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height, UINT targetHeight) {
   return GlRect{static_cast<GLint>(left), static_cast<GLint>(static_cast<std::int64_t>(targetHeight) - top - height),
                 static_cast<GLsizei>(width), static_cast<GLsizei>(height)};
 }

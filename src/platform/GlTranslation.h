@@ -34,8 +34,7 @@ struct GlRect {
   GLsizei width, height;
 };
 // A rectangle given from the top of a render target targetHeight pixels high.
-GlRect glRectFromTop(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height,
-                     UINT targetHeight);
+GlRect glRectFromTop(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height, UINT targetHeight);
 
 // The matrix the vertex shader applies to row vectors: world × view × projection, then the
 // differences between the two pipelines. Direct3D clips depth to 0..w where OpenGL clips to -w..w,

@@ -58,8 +58,8 @@ class GraphicsTexture : public GraphicsResource {
   // Copies sourceRect (required) of an image in memory into destRect of level 0 (the whole level
   // when null), converting the pixel format. The two rectangles must have the same size: no
   // filtering is done (D3DXLoadSurfaceFromMemory with D3DX_FILTER_NONE).
-  virtual HRESULT LoadFromMemory(const RECT* destRect, const void* source, D3DFORMAT sourceFormat,
-                                 UINT sourcePitch, const RECT* sourceRect) = 0;
+  virtual HRESULT LoadFromMemory(const RECT* destRect, const void* source, D3DFORMAT sourceFormat, UINT sourcePitch,
+                                 const RECT* sourceRect) = 0;
 
  protected:
   explicit GraphicsTexture(GraphicsDevice* device) : GraphicsResource(device, Kind::texture) {}
@@ -115,8 +115,8 @@ class GraphicsDevice {
   virtual HRESULT ReadBackBuffer(void* destination, UINT pitch) = 0;
 
   // ---- Resources ---------------------------------------------------------------------------------
-  virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
-                                D3DPOOL pool, std::unique_ptr<GraphicsTexture>* texture) = 0;
+  virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                                std::unique_ptr<GraphicsTexture>* texture) = 0;
   virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
                                      std::unique_ptr<GraphicsVertexBuffer>* vertexBuffer) = 0;
 
@@ -142,10 +142,8 @@ class GraphicsDevice {
   virtual HRESULT EndScene() = 0;
   // Clears the render target inside the viewport (and inside the rectangles when count > 0). No
   // depth or stencil buffer exists, so D3DCLEAR_ZBUFFER or D3DCLEAR_STENCIL fail the call.
-  virtual HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z,
-                        DWORD stencil) = 0;
-  virtual HRESULT SetStreamSource(UINT stream, GraphicsVertexBuffer* vertexBuffer, UINT offset,
-                                  UINT stride) = 0;
+  virtual HRESULT Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float z, DWORD stencil) = 0;
+  virtual HRESULT SetStreamSource(UINT stream, GraphicsVertexBuffer* vertexBuffer, UINT offset, UINT stride) = 0;
   // Draws primitiveCount primitives from startVertex of stream 0 with the current state.
   virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) = 0;
 

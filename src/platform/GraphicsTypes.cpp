@@ -77,8 +77,7 @@ UINT bytesPerPixel(D3DFORMAT format) {
 bool isTextureFormat(D3DFORMAT format) { return bytesPerPixel(format) != 0; }
 
 bool isBackBufferFormat(D3DFORMAT format) {
-  return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8 || format == D3DFMT_R5G6B5 ||
-         format == D3DFMT_X1R5G5B5;
+  return format == D3DFMT_X8R8G8B8 || format == D3DFMT_A8R8G8B8 || format == D3DFMT_R5G6B5 || format == D3DFMT_X1R5G5B5;
 }
 
 namespace {

@@ -16,9 +16,7 @@ using WORD = std::uint16_t;
 using D3DCOLOR = std::uint32_t;
 
 // ---- Result codes --------------------------------------------------------------------------------
-inline constexpr HRESULT makeD3DResult(std::uint32_t code) {
-  return static_cast<HRESULT>(0x88760000u | code);
-}
+inline constexpr HRESULT makeD3DResult(std::uint32_t code) { return static_cast<HRESULT>(0x88760000u | code); }
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT D3D_OK = 0;
 inline constexpr HRESULT S_FALSE = 1;

@@ -70,6 +70,7 @@ inline constexpr DWORD DIJOFS_RY = 16;
 inline constexpr DWORD DIJOFS_RZ = 20;
 
 // ---- Key numbers ---------------------------------------------------------------------------------
+// clang-format off
 enum DIK : std::uint8_t {
   DIK_ESCAPE = 0x01, DIK_1 = 0x02, DIK_2 = 0x03, DIK_3 = 0x04, DIK_4 = 0x05, DIK_5 = 0x06, DIK_6 = 0x07,
   DIK_7 = 0x08, DIK_8 = 0x09, DIK_9 = 0x0A, DIK_0 = 0x0B, DIK_MINUS = 0x0C, DIK_EQUALS = 0x0D,
@@ -101,5 +102,6 @@ enum DIK : std::uint8_t {
   DIK_WEBREFRESH = 0xE7, DIK_WEBSTOP = 0xE8, DIK_WEBFORWARD = 0xE9, DIK_WEBBACK = 0xEA,
   DIK_MYCOMPUTER = 0xEB, DIK_MAIL = 0xEC, DIK_MEDIASELECT = 0xED,
 };
+// clang-format on
 
 }  // namespace platform

@@ -14,6 +14,7 @@ struct KeyPair {
   std::uint8_t dik;
 };
 
+// clang-format off
 constexpr KeyPair kKeyPairs[] = {
     {SDL_SCANCODE_A, DIK_A}, {SDL_SCANCODE_B, DIK_B}, {SDL_SCANCODE_C, DIK_C}, {SDL_SCANCODE_D, DIK_D},
     {SDL_SCANCODE_E, DIK_E}, {SDL_SCANCODE_F, DIK_F}, {SDL_SCANCODE_G, DIK_G}, {SDL_SCANCODE_H, DIK_H},
@@ -69,6 +70,7 @@ constexpr KeyPair kKeyPairs[] = {
     {SDL_SCANCODE_AC_STOP, DIK_WEBSTOP}, {SDL_SCANCODE_AC_REFRESH, DIK_WEBREFRESH},
     {SDL_SCANCODE_AC_BOOKMARKS, DIK_WEBFAVORITES},
 };
+// clang-format on
 
 // The table by scancode, built once from the pairs (a constant of the program, not engine state).
 const std::array<std::uint8_t, SDL_NUM_SCANCODES>& dikByScancode() {

@@ -30,15 +30,16 @@ void writePixel(std::uint8_t* at, UINT size, std::uint32_t value) {
 
 }  // namespace
 
-MemoryTexture::MemoryTexture(GraphicsDevice* device, UINT width, UINT height, D3DFORMAT format,
-                             DWORD usage, D3DPOOL pool)
+MemoryTexture::MemoryTexture(GraphicsDevice* device, UINT width, UINT height, D3DFORMAT format, DWORD usage,
+                             D3DPOOL pool)
     : GraphicsTexture(device),
       textureWidth(width),
       textureHeight(height),
       textureFormat(format),
       usage(usage),
       pool(pool),
-      storage(static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(std::size_t{width} * height * bytesPerPixel(format), 1), 1))) {
+      storage(static_cast<std::uint8_t*>(
+          std::calloc(std::max<std::size_t>(std::size_t{width} * height * bytesPerPixel(format), 1), 1))) {
   if (!storage) throw std::bad_alloc();
 }
 
@@ -66,8 +67,8 @@ HRESULT MemoryTexture::LockRect(UINT level, D3DLOCKED_RECT* lockedRectOut, const
   if (!resolveRect(rect, area)) return D3DERR_INVALIDCALL;
   UINT size = bytesPerPixel(textureFormat);
   lockedRectOut->Pitch = static_cast<std::int32_t>(pitch());
-  lockedRectOut->pBits = storage.get() + static_cast<std::size_t>(area.top) * pitch() +
-                         static_cast<std::size_t>(area.left) * size;
+  lockedRectOut->pBits =
+      storage.get() + static_cast<std::size_t>(area.top) * pitch() + static_cast<std::size_t>(area.left) * size;
   locked = true;
   lockedReadOnly = (flags & D3DLOCK_READONLY) != 0;
   lockedRect = area;
@@ -83,8 +84,7 @@ HRESULT MemoryTexture::UnlockRect(UINT level) {
 
 HRESULT MemoryTexture::LoadFromMemory(const RECT* destRect, const void* source, D3DFORMAT sourceFormat,
                                       UINT sourcePitch, const RECT* sourceRect) {
-  if (!device() || !source || !sourceRect || locked || !isTextureFormat(sourceFormat))
-    return D3DERR_INVALIDCALL;
+  if (!device() || !source || !sourceRect || locked || !isTextureFormat(sourceFormat)) return D3DERR_INVALIDCALL;
   RECT dest;
   if (!resolveRect(destRect, dest)) return D3DERR_INVALIDCALL;
   const RECT& from = *sourceRect;
@@ -99,8 +99,8 @@ HRESULT MemoryTexture::LoadFromMemory(const RECT* destRect, const void* source, 
   for (std::int32_t row = 0; row < dest.bottom - dest.top; ++row) {
     const std::uint8_t* in = sourceBytes + static_cast<std::size_t>(from.top + row) * sourcePitch +
                              static_cast<std::size_t>(from.left) * sourceSize;
-    std::uint8_t* out = storage.get() + static_cast<std::size_t>(dest.top + row) * pitch() +
-                        static_cast<std::size_t>(dest.left) * size;
+    std::uint8_t* out =
+        storage.get() + static_cast<std::size_t>(dest.top + row) * pitch() + static_cast<std::size_t>(dest.left) * size;
     // The engine's images are in the textures' own format: their rows are copied as they are.
     if (sourceFormat == D3DFMT_A8R8G8B8 && textureFormat == D3DFMT_A8R8G8B8) {
       std::memcpy(out, in, static_cast<std::size_t>(dest.right - dest.left) * size);
@@ -118,8 +118,7 @@ HRESULT MemoryTexture::LoadFromMemory(const RECT* destRect, const void* source, 
 D3DCOLOR MemoryTexture::pixelAt(UINT x, UINT y) const {
   if (x >= textureWidth || y >= textureHeight) return 0;
   UINT size = bytesPerPixel(textureFormat);
-  return unpackColor(readPixel(storage.get() + static_cast<std::size_t>(y) * pitch() + x * size, size),
-                     textureFormat);
+  return unpackColor(readPixel(storage.get() + static_cast<std::size_t>(y) * pitch() + x * size, size), textureFormat);
 }
 
 }  // namespace platform

@@ -14,14 +14,13 @@ namespace platform {
 class MemoryTexture : public GraphicsTexture {
  public:
   // The format must pass isTextureFormat and the size must be at least 1 × 1.
-  MemoryTexture(GraphicsDevice* device, UINT width, UINT height, D3DFORMAT format, DWORD usage,
-                D3DPOOL pool);
+  MemoryTexture(GraphicsDevice* device, UINT width, UINT height, D3DFORMAT format, DWORD usage, D3DPOOL pool);
 
   HRESULT GetLevelDesc(UINT level, D3DSURFACE_DESC* desc) override;
   HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) override;
   HRESULT UnlockRect(UINT level) override;
-  HRESULT LoadFromMemory(const RECT* destRect, const void* source, D3DFORMAT sourceFormat,
-                         UINT sourcePitch, const RECT* sourceRect) override;
+  HRESULT LoadFromMemory(const RECT* destRect, const void* source, D3DFORMAT sourceFormat, UINT sourcePitch,
+                         const RECT* sourceRect) override;
 
   UINT width() const { return textureWidth; }
   UINT height() const { return textureHeight; }

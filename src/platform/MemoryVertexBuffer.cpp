@@ -2,8 +2,7 @@
 
 namespace platform {
 
-MemoryVertexBuffer::MemoryVertexBuffer(GraphicsDevice* device, UINT length, DWORD usage, DWORD fvf,
-                                       D3DPOOL pool)
+MemoryVertexBuffer::MemoryVertexBuffer(GraphicsDevice* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
     : GraphicsVertexBuffer(device), usage(usage), fvf(fvf), pool(pool), storage(length, 0) {}
 
 HRESULT MemoryVertexBuffer::Lock(UINT offset, UINT size, void** data, DWORD flags) {

@@ -69,7 +69,8 @@ std::string samplerStateName(D3DSAMPLERSTATETYPE type) {
 }
 
 std::string transformName(D3DTRANSFORMSTATETYPE type) {
-  return nameOf(type, {{D3DTS_WORLD, "D3DTS_WORLD"}, {D3DTS_VIEW, "D3DTS_VIEW"}, {D3DTS_PROJECTION, "D3DTS_PROJECTION"}});
+  return nameOf(type,
+                {{D3DTS_WORLD, "D3DTS_WORLD"}, {D3DTS_VIEW, "D3DTS_VIEW"}, {D3DTS_PROJECTION, "D3DTS_PROJECTION"}});
 }
 
 std::string primitiveName(D3DPRIMITIVETYPE type) {
@@ -183,10 +184,9 @@ HRESULT RecordingGraphicsDevice::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYM
 HRESULT RecordingGraphicsDevice::applyPresentation(D3DPRESENT_PARAMETERS& parameters) {
   if (parameters.Windowed && parameters.BackBufferFormat == D3DFMT_UNKNOWN)
     parameters.BackBufferFormat = configuration.desktopMode.Format;
-  if (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0 ||
-      parameters.BackBufferWidth > 16384 || parameters.BackBufferHeight > 16384 ||
-      !isBackBufferFormat(parameters.BackBufferFormat) || parameters.BackBufferCount > 1 ||
-      parameters.EnableAutoDepthStencil)
+  if (parameters.BackBufferWidth == 0 || parameters.BackBufferHeight == 0 || parameters.BackBufferWidth > 16384 ||
+      parameters.BackBufferHeight > 16384 || !isBackBufferFormat(parameters.BackBufferFormat) ||
+      parameters.BackBufferCount > 1 || parameters.EnableAutoDepthStencil)
     return D3DERR_INVALIDCALL;
   presentation = parameters;
   backBufferPixels.assign(static_cast<std::size_t>(parameters.BackBufferWidth) * parameters.BackBufferHeight,
@@ -271,8 +271,8 @@ HRESULT RecordingGraphicsDevice::CreateTexture(UINT width, UINT height, UINT lev
                                                D3DPOOL pool, std::unique_ptr<GraphicsTexture>* texture) {
   record(call("CreateTexture", {number(width), number(height), number(levels), number(format)}));
   if (HRESULT failure = plannedFailure("CreateTexture")) return failure;
-  if (!created || !texture || levels > 1 || width == 0 || height == 0 ||
-      width > configuration.caps.MaxTextureWidth || height > configuration.caps.MaxTextureHeight)
+  if (!created || !texture || levels > 1 || width == 0 || height == 0 || width > configuration.caps.MaxTextureWidth ||
+      height > configuration.caps.MaxTextureHeight)
     return D3DERR_INVALIDCALL;
   if (!isTextureFormat(format)) return D3DERR_WRONGTEXTUREFORMAT;
   *texture = std::make_unique<MemoryTexture>(this, width, height, format, usage, pool);
@@ -350,8 +350,8 @@ HRESULT RecordingGraphicsDevice::GetTransform(D3DTRANSFORMSTATETYPE type, D3DMAT
 
 HRESULT RecordingGraphicsDevice::SetViewport(const D3DVIEWPORT9* viewport) {
   if (!viewport) return D3DERR_INVALIDCALL;
-  record(call("SetViewport", {number(viewport->X), number(viewport->Y), number(viewport->Width),
-                              number(viewport->Height)}));
+  record(call("SetViewport",
+              {number(viewport->X), number(viewport->Y), number(viewport->Width), number(viewport->Height)}));
   return created && state.setViewport(*viewport) ? D3D_OK : D3DERR_INVALIDCALL;
 }
 
@@ -382,11 +382,9 @@ HRESULT RecordingGraphicsDevice::EndScene() {
   return D3D_OK;
 }
 
-HRESULT RecordingGraphicsDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float,
-                                       DWORD) {
+HRESULT RecordingGraphicsDevice::Clear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR color, float, DWORD) {
   record(call("Clear", {number(count), hex(flags), hex(color)}));
-  if (!created || (count > 0 && !rects) || (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
-    return D3DERR_INVALIDCALL;
+  if (!created || (count > 0 && !rects) || (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) return D3DERR_INVALIDCALL;
   if (loss != D3D_OK || !(flags & D3DCLEAR_TARGET)) return D3D_OK;
   const D3DVIEWPORT9& viewport = state.viewport();
   std::int64_t left = viewport.X, top = viewport.Y;
@@ -439,7 +437,8 @@ HRESULT RecordingGraphicsDevice::DrawPrimitive(D3DPRIMITIVETYPE type, UINT start
                   {}};
   draw.vertices.resize(vertexCount);
   for (UINT i = 0; i < vertexCount; ++i)
-    std::memcpy(&draw.vertices[i], buffer->bytes() + state.streamOffset() + (static_cast<std::size_t>(startVertex) + i) * stride,
+    std::memcpy(&draw.vertices[i],
+                buffer->bytes() + state.streamOffset() + (static_cast<std::size_t>(startVertex) + i) * stride,
                 sizeof(DeviceVertex));
   drawLog.push_back(std::move(draw));
   return D3D_OK;

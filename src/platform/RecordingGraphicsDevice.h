@@ -57,8 +57,7 @@ class RecordingGraphicsDevice : public GraphicsDevice {
   UINT GetAdapterModeCount(UINT adapter, D3DFORMAT format) override;
   HRESULT EnumAdapterModes(UINT adapter, D3DFORMAT format, UINT mode, D3DDISPLAYMODE* displayMode) override;
   HRESULT GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* displayMode) override;
-  HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, DWORD behaviourFlags,
-                       D3DPRESENT_PARAMETERS* parameters) override;
+  HRESULT CreateDevice(UINT adapter, D3DDEVTYPE type, DWORD behaviourFlags, D3DPRESENT_PARAMETERS* parameters) override;
   HRESULT TestCooperativeLevel() override;
   HRESULT Reset(D3DPRESENT_PARAMETERS* parameters) override;
   HRESULT Present() override;

@@ -50,9 +50,8 @@ class ScriptedDevice : public InputDevice {
   std::string prefix() const { return joystick < 0 ? "keyboard." : "joystick."; }
   HRESULT readable() {
     if (!bAcquired) return DIERR_NOTACQUIRED;
-    if ((bForeground && !system.bFocused) ||
-        (joystick >= 0 && (joystick >= static_cast<int>(system.joysticks.size()) ||
-                           !system.joysticks[joystick].bAttached))) {
+    if ((bForeground && !system.bFocused) || (joystick >= 0 && (joystick >= static_cast<int>(system.joysticks.size()) ||
+                                                                !system.joysticks[joystick].bAttached))) {
       bAcquired = false;
       return DIERR_INPUTLOST;
     }

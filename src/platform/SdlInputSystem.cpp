@@ -150,8 +150,8 @@ class SdlJoystick : public SdlDevice {
       return DIERR_INPUTLOST;
     }
     DIJOYSTATE state;
-    LONG* axes[numAxes] = {&state.lX, &state.lY, &state.lZ, &state.lRx, &state.lRy, &state.lRz,
-                           &state.rglSlider[0], &state.rglSlider[1]};
+    LONG* axes[numAxes] = {&state.lX,  &state.lY,  &state.lZ,           &state.lRx,
+                           &state.lRy, &state.lRz, &state.rglSlider[0], &state.rglSlider[1]};
     const int sdlAxes = SDL_JoystickNumAxes(joystick);
     for (int i = 0; i < static_cast<int>(numAxes); ++i)
       *axes[i] = scaleAxis(i < sdlAxes ? SDL_JoystickGetAxis(joystick, i) : 0, ranges[i]);
@@ -180,15 +180,24 @@ class SdlJoystick : public SdlDevice {
   // Hundredths of a degree clockwise from north; -1 centred.
   static DWORD hatToPOV(Uint8 hat) {
     switch (hat) {
-      case SDL_HAT_UP: return 0;
-      case SDL_HAT_RIGHTUP: return 4500;
-      case SDL_HAT_RIGHT: return 9000;
-      case SDL_HAT_RIGHTDOWN: return 13500;
-      case SDL_HAT_DOWN: return 18000;
-      case SDL_HAT_LEFTDOWN: return 22500;
-      case SDL_HAT_LEFT: return 27000;
-      case SDL_HAT_LEFTUP: return 31500;
-      default: return 0xFFFFFFFFu;
+      case SDL_HAT_UP:
+        return 0;
+      case SDL_HAT_RIGHTUP:
+        return 4500;
+      case SDL_HAT_RIGHT:
+        return 9000;
+      case SDL_HAT_RIGHTDOWN:
+        return 13500;
+      case SDL_HAT_DOWN:
+        return 18000;
+      case SDL_HAT_LEFTDOWN:
+        return 22500;
+      case SDL_HAT_LEFT:
+        return 27000;
+      case SDL_HAT_LEFTUP:
+        return 31500;
+      default:
+        return 0xFFFFFFFFu;
     }
   }
 

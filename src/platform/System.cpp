@@ -64,12 +64,10 @@ std::string userDataHome() {
   return {};
 }
 
-bool createPrivateDirectory(const std::string& path) {
-  return ::mkdir(path.c_str(), 0700) == 0;
-}
+bool createPrivateDirectory(const std::string& path) { return ::mkdir(path.c_str(), 0700) == 0; }
 
 void createPrivateDirectories(const std::string& path) {
-  for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+  for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     createPrivateDirectory(path.substr(0, slash));
     if (slash == std::string::npos) break;
   }
@@ -127,13 +125,9 @@ bool copyFile(const std::string& from, const std::string& to) {
   return ok;
 }
 
-bool removeFile(const std::string& path) {
-  return ::unlink(path.c_str()) == 0;
-}
+bool removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
 
-bool renameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
-}
+bool renameFile(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
 
 void sleepMilliseconds(std::uint32_t ms) {
   struct timespec remaining = {static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
@@ -141,8 +135,6 @@ void sleepMilliseconds(std::uint32_t ms) {
   }
 }
 
-std::int64_t wallClockSeconds() {
-  return static_cast<std::int64_t>(::time(nullptr));
-}
+std::int64_t wallClockSeconds() { return static_cast<std::int64_t>(::time(nullptr)); }
 
 }  // namespace platform

@@ -98,8 +98,8 @@ bool sizeToCell(FT_Face face, int cellHeight, int* ascentOut) {
   if (ascentOut)
     *ascentOut = static_cast<int>((static_cast<long long>(ascentUnits) * cellHeight * 2 + cellUnits) / (2 * cellUnits));
   // The em is the part of the cell the design grid takes: units per em of cellUnits.
-  const FT_F26Dot6 emSize =
-      static_cast<FT_F26Dot6>((static_cast<long long>(cellHeight) * face->units_per_EM * 64 + cellUnits / 2) / cellUnits);
+  const FT_F26Dot6 emSize = static_cast<FT_F26Dot6>(
+      (static_cast<long long>(cellHeight) * face->units_per_EM * 64 + cellUnits / 2) / cellUnits);
   return FT_Set_Char_Size(face, 0, std::max<FT_F26Dot6>(emSize, 1), 72, 72) == 0;
 }
 
@@ -199,8 +199,9 @@ FT_FaceRec_* SystemFont::loadGlyph(char32_t codePoint, bool bRender) const {
   // Coverage comes as 8-bit grey, or 1-bit from a face's embedded bitmaps; colour bitmaps are not
   // drawn.
   const FT_Bitmap& bitmap = used->glyph->bitmap;
-  const bool bDrawable = !bRender || (used->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
-                                      (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO));
+  const bool bDrawable =
+      !bRender || (used->glyph->format == FT_GLYPH_FORMAT_BITMAP &&
+                   (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO));
   return bDrawable ? used : nullptr;
 }
 

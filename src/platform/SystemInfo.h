@@ -11,11 +11,11 @@ namespace platform {
 class SystemInfo {
  public:
   struct OsVersion {
-    std::string name;      // the kernel's name, such as "Linux"
-    unsigned major = 0;    // release numbers, "6.1.0-13-amd64" giving 6, 1 and 0
+    std::string name;    // the kernel's name, such as "Linux"
+    unsigned major = 0;  // release numbers, "6.1.0-13-amd64" giving 6, 1 and 0
     unsigned minor = 0;
     unsigned build = 0;
-    std::string version;   // the kernel's build text
+    std::string version;  // the kernel's build text
   };
   struct MemoryStatus {
     unsigned loadPercent = 0;         // physical memory in use
@@ -23,7 +23,7 @@ class SystemInfo {
     std::uint64_t availablePhysical = 0;
     std::uint64_t totalPageFile = 0;  // physical memory and swap together: what may be committed
     std::uint64_t availablePageFile = 0;
-    std::uint64_t totalVirtual = 0;   // this process's address space limit
+    std::uint64_t totalVirtual = 0;  // this process's address space limit
     std::uint64_t availableVirtual = 0;
   };
   struct Process {

@@ -8,8 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -114,8 +114,8 @@ int UdpSocket::sendTo(const std::uint8_t* data, std::size_t length, const Ipv4En
   sockaddr_in address = toSockAddr(to);
   ssize_t sent;
   do {
-    sent = ::sendto(descriptor, data, length, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address),
-                    sizeof address);
+    sent =
+        ::sendto(descriptor, data, length, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   } while (sent < 0 && errno == EINTR);
   return sent < 0 ? lastError() : 0;
 }
@@ -169,8 +169,8 @@ int UdpSocket::fillBatch() {
   batch->count = batch->next = 0;
   int received;
   do {
-    received = ::recvmmsg(descriptor, batch->messages.data(), static_cast<unsigned>(batch->slots()), MSG_DONTWAIT,
-                          nullptr);
+    received =
+        ::recvmmsg(descriptor, batch->messages.data(), static_cast<unsigned>(batch->slots()), MSG_DONTWAIT, nullptr);
   } while (received < 0 && errno == EINTR);
   if (received < 0) return lastError();
   if (received == 0) return WSAEWOULDBLOCK;

@@ -29,9 +29,12 @@ size_t readMemory(void* buffer, size_t size, size_t count, void* source) {
 int seekMemory(void* source, ogg_int64_t offset, int whence) {
   auto* memory = static_cast<MemoryView*>(source);
   ogg_int64_t base = 0;
-  if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(memory->offset);
-  else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(memory->size);
-  else if (whence != SEEK_SET) return -1;
+  if (whence == SEEK_CUR)
+    base = static_cast<ogg_int64_t>(memory->offset);
+  else if (whence == SEEK_END)
+    base = static_cast<ogg_int64_t>(memory->size);
+  else if (whence != SEEK_SET)
+    return -1;
   ogg_int64_t target = base + offset;
   if (target < 0 || target > static_cast<ogg_int64_t>(memory->size)) return -1;
   memory->offset = static_cast<std::size_t>(target);

@@ -39,9 +39,9 @@ Window::Window(SDL_Window* window) : window(window) { refreshPlacement(); }
 namespace {
 
 // What the user's hands send: dropped once the program is closing.
-constexpr Uint32 INPUT_EVENTS[] = {SDL_KEYDOWN,         SDL_KEYUP,         SDL_TEXTEDITING, SDL_TEXTINPUT,
-                                   SDL_MOUSEMOTION,     SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-                                   SDL_FINGERDOWN,      SDL_FINGERUP,      SDL_FINGERMOTION};
+constexpr Uint32 INPUT_EVENTS[] = {SDL_KEYDOWN,     SDL_KEYUP,           SDL_TEXTEDITING,   SDL_TEXTINPUT,
+                                   SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                                   SDL_FINGERDOWN,  SDL_FINGERUP,        SDL_FINGERMOTION};
 
 }  // namespace
 

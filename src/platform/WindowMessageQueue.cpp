@@ -139,8 +139,7 @@ void WindowMessageQueue::translate(const SDL_Event& event, std::uint32_t windowI
                                                          : TOUCHEVENTF_MOVE;
       WindowMessage message{.message = WM_TOUCH};
       message.touch = TOUCHINPUT{static_cast<std::int32_t>(std::lround(screenX * 100.0)),
-                                 static_cast<std::int32_t>(std::lround(screenY * 100.0)),
-                                 id, flags};
+                                 static_cast<std::int32_t>(std::lround(screenY * 100.0)), id, flags};
       post(message);
       break;
     }

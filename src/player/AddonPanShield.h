@@ -46,6 +46,6 @@ class AddonPanShield : public Addon {
 
   // --- fields, in their documented order ---
   Texture* panFrames = nullptr;  // "fryingPan"
-  float animPhase = 0.0f;  // 0 to 1 through the frame cycle
+  float animPhase = 0.0f;        // 0 to 1 through the frame cycle
   ShieldOrbit orbit;
 };

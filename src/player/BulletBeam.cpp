@@ -8,17 +8,15 @@
 #include "core/ServerSideScope.h"
 #include "net/NetRole.h"
 #include "player/EnemyShotCalls.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "player/ShotSoundEmitter.h"
 #include "render/NamedResources.h"
 #include "render/SegmentedQuad.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(BulletBeam, Bullet, 0x7e781044)
 
-BulletBeam::BulletBeam() : sound(GameEffects::get(u"makeSoundEmitter").makeSoundEmitter()) {
-  bDestroyOnHit = false;
-}
+BulletBeam::BulletBeam() : sound(GameEffects::get(u"makeSoundEmitter").makeSoundEmitter()) { bDestroyOnHit = false; }
 
 BulletBeam::~BulletBeam() {
   source.set(nullptr);

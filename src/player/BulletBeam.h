@@ -49,8 +49,7 @@ class BulletBeam : public Bullet {
   // --- remote call on every machine ---
   // source and the position, angle, maximum cone and rate travel (the position, angles and rate as
   // 16-bit floats).
-  void construct(XafBase* newSource, const Vector3f& newPosition, float angle, float newMaxConeAngle,
-                 double newRate);
+  void construct(XafBase* newSource, const Vector3f& newPosition, float angle, float newMaxConeAngle, double newRate);
   // Body: the source, the position, the heading (direction and drawn rotation alike), rate and
   // cone; on clients the voice starts, fading in.
   void local_construct(XafBase* newSource, const Vector3f& newPosition, float angle, float newMaxConeAngle,
@@ -64,14 +63,14 @@ class BulletBeam : public Bullet {
   SegmentedQuad& getStrip() const;
 
   // --- fields, in their documented order ---
-  Sound* beamSound = nullptr;  // played when the beam starts
+  Sound* beamSound = nullptr;   // played when the beam starts
   float startHalfWidth = 8.0f;  // the drawn width at the origin
-  float scrollSpeed = 256.0f;  // texels per second
+  float scrollSpeed = 256.0f;   // texels per second
   std::unique_ptr<ShotSoundEmitter> sound;
   WatchedPointer source{this};  // the firing part; the beam ends when it is gone
-  float maxConeAngle = 0.0f;  // radians, full opening at the widest
-  float progress = 0.0f;  // 0 at the start, 1 at the end
-  double rate = 0.0;  // progress per second
+  float maxConeAngle = 0.0f;    // radians, full opening at the widest
+  float progress = 0.0f;        // 0 at the start, 1 at the end
+  double rate = 0.0;            // progress per second
 
  protected:
   // The strip of SEGMENTS segments showing the skin, anchored at the middle of its left edge so that

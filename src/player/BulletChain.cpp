@@ -11,8 +11,8 @@
 #include "player/BulletCalls.h"
 #include "player/BulletChainCalls.h"
 #include "player/ChainStrip.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "player/PlayerObject.h"
 #include "player/ShotSoundEmitter.h"
 #include "render/Context.h"
@@ -122,8 +122,12 @@ void BulletChain::render() {
   if (!side.runs()) return;
   const Vector3f apex = bolt->position;
   auto corner = [&](float angle) {
-    return Vertex{apex.x + DEBUG_CONE_LENGTH * std::cos(angle), apex.y + DEBUG_CONE_LENGTH * std::sin(angle), apex.z,
-                  UColor(0x40FFFFFFu), 0.0f, 0.0f};
+    return Vertex{apex.x + DEBUG_CONE_LENGTH * std::cos(angle),
+                  apex.y + DEBUG_CONE_LENGTH * std::sin(angle),
+                  apex.z,
+                  UColor(0x40FFFFFFu),
+                  0.0f,
+                  0.0f};
   };
   const Vertex cone[3] = {Vertex{apex.x, apex.y, apex.z, UColor(0x2000FFFFu), 0.0f, 0.0f},
                           corner(aimAngle - coneAngle / 2.0f), corner(aimAngle + coneAngle / 2.0f)};
@@ -146,8 +150,8 @@ void BulletChain::serializeFields(Packet& packet) {
 void BulletChain::onHit(CollisionCircle* circle, Vector3f position) {
   Bullet::onHit(circle, position);
   showHitEffect([&] {
-    GC->effectLayer->addChild(new GlintBurst(position.x, position.y, position.z, 50.0f, 75.0f, 0.0f, FULL_TURN,
-                                             UColor(0xFFFFFFFFu), 2.0));
+    GC->effectLayer->addChild(
+        new GlintBurst(position.x, position.y, position.z, 50.0f, 75.0f, 0.0f, FULL_TURN, UColor(0xFFFFFFFFu), 2.0));
   });
 }
 
@@ -174,8 +178,7 @@ void BulletChain::strike() {
       const float reach = static_cast<float>(getDisplayHeight() / 2) - origin.y;
       if (distance < reach) {
         chosen = candidate;
-        BulletChainHitRpc(this, chosen,
-                          origin + Vector3f(distance * std::cos(angle), distance * std::sin(angle), 0.0f))
+        BulletChainHitRpc(this, chosen, origin + Vector3f(distance * std::cos(angle), distance * std::sin(angle), 0.0f))
             .send();
       }
     }

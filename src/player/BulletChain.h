@@ -89,18 +89,18 @@ class BulletChain : public BulletPersistent {
   float getSoundPitch() const;
 
   // --- fields, in their documented order ---
-  Renderable* bolt = nullptr;  // child, clients only: the strip from the muzzle
-  Renderable* startFlare = nullptr;  // child, clients only: at the muzzle
-  Renderable* endFlare = nullptr;  // child, clients only: at the target
-  Sound* missSound = nullptr;  // clients only: looped while there is no target
-  Sound* hitSound = nullptr;  // clients only: looped while a target is locked
-  float widthFactor = 1.0f;  // size of the visuals and pitch of the sounds
-  InterpolatedValue bend{1, 20.0f, true, false};  // sideways bend of the strip
+  Renderable* bolt = nullptr;                      // child, clients only: the strip from the muzzle
+  Renderable* startFlare = nullptr;                // child, clients only: at the muzzle
+  Renderable* endFlare = nullptr;                  // child, clients only: at the target
+  Sound* missSound = nullptr;                      // clients only: looped while there is no target
+  Sound* hitSound = nullptr;                       // clients only: looped while a target is locked
+  float widthFactor = 1.0f;                        // size of the visuals and pitch of the sounds
+  InterpolatedValue bend{1, 20.0f, true, false};   // sideways bend of the strip
   WatchedPointerTo<CollisionCircle> target{this};  // the locked enemy circle
-  std::unique_ptr<ShotSoundEmitter> sound;  // clients only: the looping voice
-  float aimAngle = 0.0f;  // direction of the search cone, radians
-  float coneAngle = 0.0f;  // full opening of the search cone, radians
-  bool bActive = false;  // fire is held: the chain is drawn and may lock a target
+  std::unique_ptr<ShotSoundEmitter> sound;         // clients only: the looping voice
+  float aimAngle = 0.0f;                           // direction of the search cone, radians
+  float coneAngle = 0.0f;                          // full opening of the search cone, radians
+  bool bActive = false;                            // fire is held: the chain is drawn and may lock a target
 
  private:
   ChainStrip& strip() const;

@@ -42,8 +42,8 @@ void BulletDefault::serializeFields(Packet& packet) {
 void BulletDefault::onHit(CollisionCircle* circle, Vector3f position) {
   Bullet::onHit(circle, position);
   showHitEffect([&] {
-    GC->effectLayer->addChild(new FlareBurst(3, position.x, position.y, position.z, 50.0f, 100.0f, 0.0f, FULL_TURN,
-                                             UColor(0), 0.4f, 2.0));
+    GC->effectLayer->addChild(
+        new FlareBurst(3, position.x, position.y, position.z, 50.0f, 100.0f, 0.0f, FULL_TURN, UColor(0), 0.4f, 2.0));
   });
 }
 

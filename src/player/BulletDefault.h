@@ -28,5 +28,5 @@ class BulletDefault : public Bullet {
   // --- fields, in their documented order ---
   float hitRadius = 6.0f;
   float acceleration = 384.0f;  // units per second, per second
-  float speed = 128.0f;  // units per second
+  float speed = 128.0f;         // units per second
 };

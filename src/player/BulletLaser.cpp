@@ -3,8 +3,8 @@
 #include "core/ClientSideScope.h"
 #include "player/BulletLaserCalls.h"
 #include "player/CollisionCircle.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "player/PlayerObject.h"
 #include "render/Renderable.h"
 
@@ -56,6 +56,7 @@ void BulletLaser::local_showBeam(bool /*bHit*/, float length, float /*deflection
   if (!side.runs()) return;
   const PlayerObject* ship = getShip();
   if (!ship) return;
-  Renderable* beam = GameEffects::get(u"makeLaserBeam").makeLaserBeam(getWorldOrigin(*ship), length, direction, beamKind);
+  Renderable* beam =
+      GameEffects::get(u"makeLaserBeam").makeLaserBeam(getWorldOrigin(*ship), length, direction, beamKind);
   GC->weaponEffectLayer->addChild(beam);
 }

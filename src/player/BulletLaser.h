@@ -40,6 +40,6 @@ class BulletLaser : public BulletPersistent {
   void local_showBeam(bool bHit, float length, float deflection);
 
   // --- fields, in their documented order ---
-  std::int32_t beamKind = 0;  // the look of the flash (LaserBeam's kind)
+  std::int32_t beamKind = 0;   // the look of the flash (LaserBeam's kind)
   float beamHalfWidth = 4.0f;  // of the traced beam
 };

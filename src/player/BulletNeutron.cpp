@@ -3,8 +3,8 @@
 #include "core/LocalRandom.h"
 #include "core/MathUtils.h"
 #include "core/ServerSideScope.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "player/PlayerShotCalls.h"
 #include "render/NamedResources.h"
 #include "render/Renderable.h"
@@ -34,9 +34,9 @@ void BulletNeutron::onHit(CollisionCircle* circle, Vector3f position) {
   Bullet::onHit(circle, position);
   showHitEffect([&] {
     const float direction = localRandomFraction() * FULL_TURN;
-    GC->effectLayer->addChild(GameEffects::get(u"makeParticleBurst")
-                                  .makeParticleBurst(1, position, 50.0f, 100.0f, direction, FULL_TURN,
-                                                     UColor(PARTICLE_COLOUR), 1.0f));
+    GC->effectLayer->addChild(
+        GameEffects::get(u"makeParticleBurst")
+            .makeParticleBurst(1, position, 50.0f, 100.0f, direction, FULL_TURN, UColor(PARTICLE_COLOUR), 1.0f));
   });
 }
 

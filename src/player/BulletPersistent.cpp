@@ -12,7 +12,9 @@ PlayerObject* BulletPersistent::getShip() const {
   return player ? dynamic_cast<PlayerObject*>(player->ship.get()) : nullptr;
 }
 
-Vector3f BulletPersistent::getWorldOrigin(const PlayerObject& ship) const { return ship.xform.transformCoord(position); }
+Vector3f BulletPersistent::getWorldOrigin(const PlayerObject& ship) const {
+  return ship.xform.transformCoord(position);
+}
 
 std::int32_t BulletPersistent::getDisplayHeight() {
   const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;

@@ -49,16 +49,16 @@ class BulletRay : public Bullet {
   SpanQuad& getQuad() const;
 
   // --- fields, in their documented order ---
-  bool bGrowFromStart = true;  // the drawn ray never reaches behind its start point
-  bool bClipAtStop = true;  // after a hit the drawn ray ends at the hit point
+  bool bGrowFromStart = true;    // the drawn ray never reaches behind its start point
+  bool bClipAtStop = true;       // after a hit the drawn ray ends at the hit point
   float rayLengthFactor = 0.8f;  // part of the skin length that the hit test takes
-  float widthScale = 1.0f;  // y scale
-  bool bStopped = false;  // server: the ray has hit
-  bool bHitsEnemies = false;  // the ray has an owner: enemyCircles, else playerCircles
-  Vector3f velocity;  // speed × direction
-  float stopLength = NO_STOP;  // distance covered at the hit
-  float travelled = 0.0f;  // distance covered since construction
-  float speed = 0.0f;  // units per second
+  float widthScale = 1.0f;       // y scale
+  bool bStopped = false;         // server: the ray has hit
+  bool bHitsEnemies = false;     // the ray has an owner: enemyCircles, else playerCircles
+  Vector3f velocity;             // speed × direction
+  float stopLength = NO_STOP;    // distance covered at the hit
+  float travelled = 0.0f;        // distance covered since construction
+  float speed = 0.0f;            // units per second
 
  private:
   // The server's test of the hit segment, the ray's front part: the first circle it hits stops

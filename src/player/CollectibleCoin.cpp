@@ -17,8 +17,8 @@
 XAF_REGISTER_REPLICATED_GAME_CLASS(CollectibleCoin, Collectible, 0xe75df90b)
 
 const CollectibleCoin::TypeRow CollectibleCoin::TYPES[TYPE_COUNT] = {
-    {100, 0xffce6504u, 0.6f},  // bronze
-    {1000, 0xffc0c0c0u, 0.8f},  // silver
+    {100, 0xffce6504u, 0.6f},    // bronze
+    {1000, 0xffc0c0c0u, 0.8f},   // silver
     {10000, 0xfffad156u, 1.0f},  // gold, drawn at its own size
 };
 

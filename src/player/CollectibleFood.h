@@ -19,7 +19,7 @@ class CollectibleFood : public Collectible {
   };
   static constexpr std::int32_t TYPE_COUNT = 9;
   static const TypeRow TYPES[TYPE_COUNT];
-  static constexpr std::int32_t TYPE_DRUMSTICK = 0;  // the one that may show the red herring
+  static constexpr std::int32_t TYPE_DRUMSTICK = 0;   // the one that may show the red herring
   static constexpr std::int32_t TYPE_SUPER_SIZE = 8;  // gives the "Super size me!" bonus
   static bool isFoodType(std::int32_t type) { return type >= 0 && type < TYPE_COUNT; }
 

@@ -76,10 +76,10 @@ class CollisionCircle : public XafBase {
   // --- fields, in their documented order ---
   Vector3f position;  // world position of the centre
   float radius = 0.0f;
-  bool bEnabled = true;  // disabled circles are skipped by every walker
-  bool bPrimary = false;  // the owner's main circle: the only kind that collects pickups
+  bool bEnabled = true;     // disabled circles are skipped by every walker
+  bool bPrimary = false;    // the owner's main circle: the only kind that collects pickups
   float multiplier = 1.0f;  // damage multiplier of hits through this circle
-  Vector3f prevPosition;  // position before the last updatePosition
+  Vector3f prevPosition;    // position before the last updatePosition
   // The object that carries the circle. Watched, so that a circle whose owner went first (as a
   // peer may arrange) never reaches a freed object.
   WatchedPointerTo<GameObject> owner;

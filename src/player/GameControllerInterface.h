@@ -96,13 +96,13 @@ class GameControllerInterface : public Context {
   virtual GameObject* createKamikazePublic(std::int32_t count, std::int32_t active) = 0;
 
   // --- fields, in their documented order ---
-  ContextBlender* starfield = nullptr;  // behind the world
+  ContextBlender* starfield = nullptr;     // behind the world
   ContextBlender* worldContext = nullptr;  // the world; its children are the eight layers
-  Context* hud = nullptr;  // in front of the world
+  Context* hud = nullptr;                  // in front of the world
   XafBase* enemyShotLayer = nullptr;
   XafBase* pickupLayer = nullptr;
   XafBase* backEffectLayer = nullptr;  // effects behind the enemies
-  XafBase* enemyLayer = nullptr;  // the wave's groups and enemies; the wave ends when it is empty
+  XafBase* enemyLayer = nullptr;       // the wave's groups and enemies; the wave ends when it is empty
   XafBase* playerShotLayer = nullptr;
   XafBase* weaponEffectLayer = nullptr;
   XafBase* playerLayer = nullptr;  // the ships
@@ -113,11 +113,11 @@ class GameControllerInterface : public Context {
   Stats waveStats;  // game code counts here
   Stats planetStats;
   Stats gameStats;
-  std::int32_t wave = 0;  // 0 to 120
+  std::int32_t wave = 0;    // 0 to 120
   std::int32_t planet = 0;  // 0 to 12
   std::int32_t waveInPlanet = 0;
   std::int32_t difficulty = 0;  // 0 to 2
-  float waveProgress = 0.0f;  // wave over [0, 120], clamped to [0, 1]
+  float waveProgress = 0.0f;    // wave over [0, 120], clamped to [0, 1]
   float planetProgress = 0.0f;  // planet over [1, 12], clamped to [0, 1]
   std::int32_t music = 0;
   std::int32_t taintCount = 0;  // results are void while not 0

@@ -28,10 +28,10 @@ class Sound;
 
 // The bits of a damage type: what a hit is made of, tested against the masks of its target.
 enum DamageTypeMask : std::int32_t {
-  DAMAGE_BODY = 1,       // a ship's body meeting an enemy
-  DAMAGE_PELLET = 2,     // default pellets, gatling rays and laser beams
+  DAMAGE_BODY = 1,    // a ship's body meeting an enemy
+  DAMAGE_PELLET = 2,  // default pellets, gatling rays and laser beams
   DAMAGE_LIGHTNING = 4,
-  DAMAGE_NEUTRON = 8,    // neutron shots and plasma
+  DAMAGE_NEUTRON = 8,  // neutron shots and plasma
   DAMAGE_FORK = 16,
 };
 
@@ -121,8 +121,8 @@ class GameObject : public Renderable {
   // Holds the CollisionCircles, in attachment order: neither ticked nor drawn with the children.
   XafBase attachments;
   WatchedPointerTo<XafBase> owner;  // empty when the owner dies
-  float direction = 0.0f;  // radians
-  Vector3f directionVector;  // cos, sin, 0 of direction
+  float direction = 0.0f;           // radians
+  Vector3f directionVector;         // cos, sin, 0 of direction
 
  private:
   // getOwnerRecord's answer and the owner (by address and UID) it was given for.

@@ -7,8 +7,8 @@
 #include "core/Vector3f.h"
 
 struct PlayerControls {
-  Vector3f pointer;  // the pointer in game coordinates (z 0 on arrival)
-  Vector3f target;   // desired ship position (z 0 on arrival)
+  Vector3f pointer;           // the pointer in game coordinates (z 0 on arrival)
+  Vector3f target;            // desired ship position (z 0 on arrival)
   bool bTargetStill = false;  // within 1 unit of the previous target
   bool bFire = false;         // fire held
   bool bFirePressed = false;

@@ -16,8 +16,8 @@
 #include "player/Addon.h"
 #include "player/Bullet.h"
 #include "player/CollisionCircle.h"
-#include "player/GameEffects.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameEffects.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObjectCalls.h"
 #include "player/PlayerRecord.h"
@@ -150,7 +150,8 @@ void PlayerObject::tickEngine(double time, double dt) {
     thrusterLeft.setPlacement(nullptr, &left, &sideways, &length);
     thrusterRight.setPlacement(nullptr, &right, &sideways, &length);
   }
-  const float strength = 1.0f + 7.0f * GC->getStarfieldSpeed() + 0.5f * std::fabs(player->steerX) + 0.5f * player->steerY;
+  const float strength =
+      1.0f + 7.0f * GC->getStarfieldSpeed() + 0.5f * std::fabs(player->steerX) + 0.5f * player->steerY;
   const float flame = strength > 1.0f ? 16.0f * strength : 16.0f;
   exhaust->thrust = strength;
   exhaust->glowScaleX = strength;
@@ -347,7 +348,8 @@ void PlayerObject::local_onStateChange() {
                                 UString());
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

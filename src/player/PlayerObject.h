@@ -45,8 +45,8 @@ class PlayerObject : public GameObject {
     STATE_APPEAR = 1,  // about to enter; add-ons removed
     STATE_ENTER = 2,   // flying in from below with the protective ring
     STATE_ALIVE = 3,
-    STATE_HIT = 4,     // a life is taken
-    STATE_OUT = 5,     // no lives left; waits for fire to play along
+    STATE_HIT = 4,  // a life is taken
+    STATE_OUT = 5,  // no lives left; waits for fire to play along
   };
   static constexpr float CIRCLE_RADIUS = 18.0f;
   // Seconds in appear and in enter, and from a hit to the next state.
@@ -157,24 +157,24 @@ class PlayerObject : public GameObject {
   void updateHullFrame();
 
   // --- fields, in their documented order ---
-  float heat = 1.0f;  // 1 is cool; each shot lowers it; at 0 or below the ship overheats
+  float heat = 1.0f;           // 1 is cool; each shot lowers it; at 0 or below the ship overheats
   float heatRecovery = 0.35f;  // per second
-  bool bOverheated = false;  // the weapon may not fire
+  bool bOverheated = false;    // the weapon may not fire
   WatchedPointerTo<Weapon> weapon{this};
   Renderable shipSprite;  // the visible hull
   WatchedPointer superWeapon{this};
-  WatchedPointer addons{this};  // its children are the ship's add-ons
+  WatchedPointer addons{this};           // its children are the ship's add-ons
   std::unique_ptr<ShipExhaust> exhaust;  // the engine flame
-  Renderable thrusterLeft;  // side-thruster flames shown while banking
+  Renderable thrusterLeft;               // side-thruster flames shown while banking
   Renderable thrusterRight;
-  Renderable predictorMarker;  // the owning client's predicted position
-  float bank = 0.0f;  // -1 full left .. 1 full right
-  Texture* shipFrames = nullptr;  // the hull's frames by bank
-  Vector3f netPosition;  // the hull's position without recoil, as the server decides it
-  InterpolatedVector netInterpolator;  // other players' ships between server updates
-  float recoilDecayRate = 0.0f;  // per second
-  float recoilFraction = 0.0f;  // 1 when a recoil starts, falls to 0
-  float recoilAmount = 0.0f;  // vertical displacement at fraction 1 (negative is down)
+  Renderable predictorMarker;                // the owning client's predicted position
+  float bank = 0.0f;                         // -1 full left .. 1 full right
+  Texture* shipFrames = nullptr;             // the hull's frames by bank
+  Vector3f netPosition;                      // the hull's position without recoil, as the server decides it
+  InterpolatedVector netInterpolator;        // other players' ships between server updates
+  float recoilDecayRate = 0.0f;              // per second
+  float recoilFraction = 0.0f;               // 1 when a recoil starts, falls to 0
+  float recoilAmount = 0.0f;                 // vertical displacement at fraction 1 (negative is down)
   std::unique_ptr<Renderable> speechBubble;  // a member, ticked and drawn by the ship
 
  private:

@@ -4,8 +4,8 @@
 // rounded on the sender too, so it runs with the numbers the receivers read.
 
 #include "net/RemoteCall.h"
-#include "player/GameObjectCalls.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameObjectCalls.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerRecord.h"

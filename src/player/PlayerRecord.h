@@ -48,13 +48,13 @@ class PlayerRecord : public XafBase {
   UColor getColor() const { return playerID2color(playerID); }
 
   // --- fields, in their documented order ---
-  std::int32_t hostID = 0;  // host ID of the owning connection
+  std::int32_t hostID = 0;    // host ID of the owning connection
   WatchedPointer ship{this};  // the player's ship; null once it is destroyed
   UString name;
   std::int32_t playerID = 0;  // 0 to 3, unique in the session
   std::int32_t score = 0;
   std::int32_t lives = 5;
-  std::int32_t food = 0;      // food eaten toward the next missile
+  std::int32_t food = 0;  // food eaten toward the next missile
   std::int32_t missiles = 0;
   std::int32_t nextExtraLife = 0;  // score of the next extra life
   std::int32_t extraLifeStep = 0;

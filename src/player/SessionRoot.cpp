@@ -1,10 +1,10 @@
 #include "player/SessionRoot.h"
 
+#include "core/ErrorManager.h"
+#include "core/Logger.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
 #include "net/NetRole.h"
-#include "core/ErrorManager.h"
-#include "core/Logger.h"
 #include "net/XafNetwork.h"
 #include "render/Global.h"
 #include "runtime/ProfileManager.h"

@@ -25,8 +25,8 @@ struct ShieldOrbit {
   // The server's network tick on which the angle goes to the clients.
   static bool isSyncTick();
 
-  float radius = 0.0f;  // from the ship's centre
+  float radius = 0.0f;        // from the ship's centre
   float angularSpeed = 0.0f;  // radians per second
-  float angleOffset = 0.0f;  // added to the orbit angle
-  float orbitAngle = 0.0f;  // radians, in [0, 2π)
+  float angleOffset = 0.0f;   // added to the orbit angle
+  float orbitAngle = 0.0f;    // radians, in [0, 2π)
 };

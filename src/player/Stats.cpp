@@ -12,11 +12,11 @@ namespace {
 
 // The counters in the image's order: the first five stand before playTime.
 constexpr std::array<std::int32_t Stats::*, 20> COUNTERS = {
-    &Stats::score,          &Stats::scoreBillions,     &Stats::missionsFlown, &Stats::missionsCompleted,
-    &Stats::wavesFlown,     &Stats::shotsFired,        &Stats::shotsImpacted, &Stats::missilesUsed,
-    &Stats::livesLost,      &Stats::powerupsSpawned,   &Stats::powerupsCollected, &Stats::foodSpawned,
-    &Stats::foodCollected,  &Stats::coinsSpawned,      &Stats::coinsCollected, &Stats::enemiesSpawned,
-    &Stats::enemiesKilled,  &Stats::healthSpawned,     &Stats::damageDone,    &Stats::largestMultikill};
+    &Stats::score,         &Stats::scoreBillions,   &Stats::missionsFlown,     &Stats::missionsCompleted,
+    &Stats::wavesFlown,    &Stats::shotsFired,      &Stats::shotsImpacted,     &Stats::missilesUsed,
+    &Stats::livesLost,     &Stats::powerupsSpawned, &Stats::powerupsCollected, &Stats::foodSpawned,
+    &Stats::foodCollected, &Stats::coinsSpawned,    &Stats::coinsCollected,    &Stats::enemiesSpawned,
+    &Stats::enemiesKilled, &Stats::healthSpawned,   &Stats::damageDone,        &Stats::largestMultikill};
 constexpr std::size_t COUNTERS_BEFORE_TIME = 5;
 constexpr std::size_t TIME_OFFSET = 24;
 constexpr std::size_t LATER_COUNTERS_OFFSET = 32;

@@ -3,9 +3,9 @@
 #include "core/ClientSideScope.h"
 #include "core/MathUtils.h"
 #include "player/Bullet.h"
+#include "player/GameControllerInterface.h"
 #include "player/GameEffects.h"
 #include "player/GameObject.h"
-#include "player/GameControllerInterface.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
 #include "render/Renderable.h"
@@ -23,9 +23,9 @@ void SuperExplosion::explode(GameObject& source, const Vector3f& position, bool 
         GameEffects::get(u"makeShockwaveRing").makeShockwaveRing(position, colour, RING_SIZE, RING_START, RING_RATE));
   }
   if (bMissile)
-    effects->addChild(new ExplosionBurst(bHigh ? BURST_SPRITES : BURST_SPRITES_LOW, position.x, position.y,
-                                         position.z, 50.0f, 500.0f, 0.0f, FULL_TURN, 4.0f, 10.0f,
-                                         UColor(0xffffffffu), 1.0 / 1.5, 1.0 / 1.0));
+    effects->addChild(new ExplosionBurst(bHigh ? BURST_SPRITES : BURST_SPRITES_LOW, position.x, position.y, position.z,
+                                         50.0f, 500.0f, 0.0f, FULL_TURN, 4.0f, 10.0f, UColor(0xffffffffu), 1.0 / 1.5,
+                                         1.0 / 1.0));
   GC->shakeScreen(SHAKE_AMPLITUDE, SHAKE_TIME);
   source.playPositionalSound(findSound(u"explosionMissile"), position, 0.0f, 0.25f);
 }

@@ -54,6 +54,6 @@ class SuperMissile : public GameObject {
   float thrust = 150.0f;  // units per second, per second
   std::unique_ptr<MissileExhaust> exhaust;
   Texture* frames = nullptr;  // "superMissile"
-  float animPhase = 0.0f;  // 0 to 1 through the frame cycle
+  float animPhase = 0.0f;     // 0 to 1 through the frame cycle
   float flightSpeed = 25.0f;  // units per second
 };

@@ -20,13 +20,13 @@ XAF_REGISTER_REPLICATED_GAME_CLASS(Weapon, GameObject, 0xd24b958a)
 // By WeaponType: the class each type creates, its held-fire interval and its heat per shot. Every
 // weapon keeps the base's re-press interval.
 const Weapon::TypeRow Weapon::WEAPON_TYPES[WEAPON_TYPE_COUNT] = {
-    {0x01ccd54f, 0.25, 0.125f},   // WeaponDefault
-    {0x04ad0335, 0.35, 0.15f},    // WeaponNeutron
-    {0xd14f0981, 0.35, 0.175f},   // WeaponLaser
-    {0xe06a1570, 0.095, 0.05f},   // WeaponGatling
-    {0x5a7f79ce, 0.2, 0.085f},    // WeaponLightning
-    {0x05424628, 0.2, 0.13f},     // WeaponPlasma
-    {0x91f7945c, 0.3, 0.125f},    // WeaponFork
+    {0x01ccd54f, 0.25, 0.125f},  // WeaponDefault
+    {0x04ad0335, 0.35, 0.15f},   // WeaponNeutron
+    {0xd14f0981, 0.35, 0.175f},  // WeaponLaser
+    {0xe06a1570, 0.095, 0.05f},  // WeaponGatling
+    {0x5a7f79ce, 0.2, 0.085f},   // WeaponLightning
+    {0x05424628, 0.2, 0.13f},    // WeaponPlasma
+    {0x91f7945c, 0.3, 0.125f},   // WeaponFork
 };
 
 Weapon::Weapon() = default;

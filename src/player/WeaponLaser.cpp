@@ -34,8 +34,11 @@ std::vector<Beam> inner(std::int32_t grade) {
 }
 // The outer pair of the grade, then the strongest inner pair and centre beam.
 std::vector<Beam> outer(std::int32_t grade) {
-  return {{grade, 20, -10, OUTER_RIGHT}, {grade, -20, -10, OUTER_LEFT}, {3, 10, 5, INNER_RIGHT},
-          {3, -10, 5, INNER_LEFT},       {3, 0, 12, A0}};
+  return {{grade, 20, -10, OUTER_RIGHT},
+          {grade, -20, -10, OUTER_LEFT},
+          {3, 10, 5, INNER_RIGHT},
+          {3, -10, 5, INNER_LEFT},
+          {3, 0, 12, A0}};
 }
 
 // By powerLevelRow: levels 0 to 9, the band 10 to 19, and 20 and above.

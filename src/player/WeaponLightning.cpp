@@ -15,14 +15,14 @@ constexpr float A0 = 1.5707964f;
 constexpr float RIGHT = 1.4726216f, LEFT = 1.6689712f;
 
 struct Row {
-  std::int32_t shape;  // 0 the centre bolt, 1 the pair, 2 the centre bolt and the wide pair
+  std::int32_t shape;   // 0 the centre bolt, 1 the pair, 2 the centre bolt and the wide pair
   std::int32_t damage;  // of each bolt
   float widthFactor;
 };
 
 // By powerLevelRow: levels 0 to 9, the band 10 to 19, and 20 and above.
 constexpr Row LEVEL_ROWS[POWER_LEVEL_ROWS] = {
-    {0, 40, 0.5f},  {0, 90, 0.6f},  {0, 150, 0.7f}, {0, 220, 0.8f}, {0, 300, 0.9f},  {0, 390, 1.0f},
+    {0, 40, 0.5f},  {0, 90, 0.6f},  {0, 150, 0.7f}, {0, 220, 0.8f}, {0, 300, 0.9f}, {0, 390, 1.0f},
     {1, 245, 0.6f}, {1, 300, 0.7f}, {1, 360, 0.8f}, {1, 425, 0.9f}, {1, 495, 1.0f}, {2, 500, 1.0f},
 };
 

@@ -12,7 +12,7 @@ namespace {
 
 // By powerLevelRow: levels 0 to 9, the band 10 to 19, and 20 and above.
 constexpr WeaponPlasma::Beam LEVEL_ROWS[POWER_LEVEL_ROWS] = {
-    {200, 0.3f},  {400, 0.4f},  {550, 0.5f},   {700, 0.6f},   {800, 0.7f},   {900, 0.75f},
+    {200, 0.3f},  {400, 0.4f},   {550, 0.5f},  {700, 0.6f},   {800, 0.7f},  {900, 0.75f},
     {1000, 0.8f}, {1100, 0.85f}, {1200, 0.9f}, {1300, 0.95f}, {1400, 1.0f}, {1600, 1.25f},
 };
 

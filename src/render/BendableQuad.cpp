@@ -130,6 +130,4 @@ Vector3f BendableQuad::unwarpPointPrevious(const Vector3f& point) const {
   return unwarp(point, previousAngle, previousRadius);
 }
 
-Vector3f BendableQuad::getBoundsCorner() const {
-  return Vector3f(-halfLength, halfHeight + 2 * width / PI, 0.0f);
-}
+Vector3f BendableQuad::getBoundsCorner() const { return Vector3f(-halfLength, halfHeight + 2 * width / PI, 0.0f); }

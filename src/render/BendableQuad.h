@@ -47,11 +47,11 @@ class BendableQuad : public SegmentedQuad {
   // The vertices flat or along the arc; uploads once.
   virtual void layout();
 
-  float bendAngle = 0.0f;     // radians over the strip's length; 0 is flat
-  float arcRadius = 0.0f;     // width / bendAngle while bent; negative for a negative angle
+  float bendAngle = 0.0f;  // radians over the strip's length; 0 is flat
+  float arcRadius = 0.0f;  // width / bendAngle while bent; negative for a negative angle
   float halfLength = 0.0f;
   float halfHeight = 0.0f;
-  bool bRotated = false;      // u runs across the strip and v along it
+  bool bRotated = false;            // u runs across the strip and v along it
   std::int32_t previousFrame = -1;  // the engine frame in which the previous values were taken
   float previousAngle = 0.0f;
   float previousRadius = 0.0f;

@@ -16,8 +16,7 @@ class BezierSegment : public XafBase {
   static constexpr std::int32_t HEADING_STEPS = 8;
 
   // Stores the points and builds the length and the heading table.
-  BezierSegment(const Vector3f& start, const Vector3f& startTangent, const Vector3f& end,
-                const Vector3f& endTangent);
+  BezierSegment(const Vector3f& start, const Vector3f& startTangent, const Vector3f& end, const Vector3f& endTangent);
 
   // --- evaluation ---
   // The point at curve parameter u (clamped to [0, 1]).

@@ -42,7 +42,8 @@ void Camera::placeEye(bool bSnap) {
   // Half a pixel (as the configuration says) at whatever size the viewport shows a screen unit,
   // scaled down with the depth of the target.
   Vector3f offset;
-  if (XafGraphics* graphics = graphicsService(); graphics && graphics->viewportWidth > 0 && graphics->viewportHeight > 0) {
+  if (XafGraphics* graphics = graphicsService();
+      graphics && graphics->viewportWidth > 0 && graphics->viewportHeight > 0) {
     offset.x = graphics->texelAlignment[0] * static_cast<float>(graphics->screenWidth) /
                static_cast<float>(graphics->viewportWidth) * m;
     offset.y = graphics->texelAlignment[1] * static_cast<float>(graphics->screenHeight) /

@@ -38,7 +38,7 @@ class Console : public Context, public ConsoleOutput {
   virtual void executeCommand(const UString& text);
 
   // --- fields, in their documented order ---
-  std::vector<UString> lines;  // oldest first; nothing is ever removed
+  std::vector<UString> lines;    // oldest first; nothing is ever removed
   std::int32_t scrollLine = -1;  // the line drawn right above the command line; -1 with no lines
   UString inputLine;
   bool bVisible = false;

@@ -18,8 +18,8 @@
 #include "core/UColor.h"
 #include "core/Vector3f.h"
 #include "core/XafBase.h"
-#include "render/VertexBuffer.h"
 #include "render/Vertex.h"
+#include "render/VertexBuffer.h"
 #include "render/WorldRect.h"
 #include "runtime/TurnContext.h"
 

@@ -48,16 +48,16 @@ class ContextManager : public Context {
   void renderContents() override;
 
   // --- fields, in their documented order ---
-  bool bQuit = false;  // the program should end; never cleared
-  Context* pointerLayer = nullptr;             // owned; its one child is the pointer sprite
-  Renderable* mousePointer = nullptr;          // owned by pointerLayer; null without a sprite
-  Context* overlayLayer = nullptr;             // owned; its one child is the transition
+  bool bQuit = false;                             // the program should end; never cleared
+  Context* pointerLayer = nullptr;                // owned; its one child is the pointer sprite
+  Renderable* mousePointer = nullptr;             // owned by pointerLayer; null without a sprite
+  Context* overlayLayer = nullptr;                // owned; its one child is the transition
   ScreenTransition* transitionOverlay = nullptr;  // owned by overlayLayer
-  Context* activeContext = nullptr;  // the screen that last received onActivate
-  Context* topContext = nullptr;     // the top screen of the current turn
-  float shownFps = 0.0f;             // the frame rate on display
-  double nextFpsUpdate = 0.0;        // engine clock time of the next refresh of shownFps
-  std::int32_t confirmResult = -1;   // the exit confirmation's answer: -1 none, 0 yes, 1 no
+  Context* activeContext = nullptr;               // the screen that last received onActivate
+  Context* topContext = nullptr;                  // the top screen of the current turn
+  float shownFps = 0.0f;                          // the frame rate on display
+  double nextFpsUpdate = 0.0;                     // engine clock time of the next refresh of shownFps
+  std::int32_t confirmResult = -1;                // the exit confirmation's answer: -1 none, 0 yes, 1 no
 
  private:
   // Takes the finished screens off the top; false when the stack is then empty.
@@ -73,6 +73,6 @@ using MousePointerSeam = Seam<struct MousePointerSeamTag, Renderable* (*)()>;
 // A built, unpushed modal box with a title (empty: none), a text ("|" breaks lines), a first and
 // a second button (empty: none) and where the answer goes (-1 at build, 0 first, 1 second; may be
 // null); the front end fills it, and the exit confirmation is a fatal error while it is empty.
-using MessageBoxSeam = Seam<struct MessageBoxSeamTag, Context* (*)(const UString& title, const UString& text,
-                                                                    const UString& button1, const UString& button2,
-                                                                    std::int32_t* result)>;
+using MessageBoxSeam =
+    Seam<struct MessageBoxSeamTag, Context* (*)(const UString& title, const UString& text, const UString& button1,
+                                                const UString& button2, std::int32_t* result)>;

@@ -29,9 +29,7 @@ constexpr UColor WHITE(0xffffffffu);
 constexpr int POINTS = Xaf::HISTORY_SIZE;
 constexpr double MEGABYTE = 1048576.0;
 
-int historySlot(const Xaf& engine, int i) {
-  return ((engine.frameNumber - i) % POINTS + POINTS) % POINTS;
-}
+int historySlot(const Xaf& engine, int i) { return ((engine.frameNumber - i) % POINTS + POINTS) % POINTS; }
 
 int milliseconds(double seconds) { return static_cast<int>(seconds * 1000.0); }
 
@@ -84,8 +82,8 @@ void drawInputLines(Xaf& engine, LineWriter& lines) {
   for (std::int32_t index = 0; TouchContact* contact = input->getContact(index); ++index) {
     // Addresses in full: a 64-bit pointer does not fit the 8 digits of old.
     lines.write(formatString(u"touch:%d tag:%08x state:%d pos:%.1lf, %.1lf %s usage:%d handled:%llx", index,
-                             contact->touchId, contact->state, double(contact->position.x),
-                             double(contact->position.y), contact->bMoved ? u"DRAG" : u"", contact->userTag,
+                             contact->touchId, contact->state, double(contact->position.x), double(contact->position.y),
+                             contact->bMoved ? u"DRAG" : u"", contact->userTag,
                              static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(contact->userObject))));
   }
 }
@@ -102,19 +100,20 @@ void drawStatisticsLines(Xaf& engine, LineWriter& lines) {
       milliseconds(engine.frameEndTime - engine.waitStartTime),
       milliseconds(engine.frameStartTime - engine.frameEndTime)));
   const Xaf::KeptCounters& kept = engine.keptCounters;
-  lines.write(formatString(u"%d/%d renderables, %d vertices, %d vbuffer writes, %d update visuals, %d invXforms, "
-                           u"%d collisions",
-                           kept.renderablesDrawn, kept.renderablesConsidered, kept.verticesDrawn,
-                           kept.vertexBufferWrites, kept.visualUpdates, kept.inverseTransforms, kept.collisionTests));
+  lines.write(
+      formatString(u"%d/%d renderables, %d vertices, %d vbuffer writes, %d update visuals, %d invXforms, "
+                   u"%d collisions",
+                   kept.renderablesDrawn, kept.renderablesConsidered, kept.verticesDrawn, kept.vertexBufferWrites,
+                   kept.visualUpdates, kept.inverseTransforms, kept.collisionTests));
   const ResidentBytes& bytes = residentBytes();
-  lines.write(formatString(u"resident: %dK textures (%d used: %dK), %dK memoryimagefiles, %dK sounds, %dK streams, "
-                           u"%dK memoryfiles.",
-                           static_cast<std::int32_t>(bytes.textures / 1024), engine.texturesUsed,
-                           static_cast<std::int32_t>(std::int64_t(engine.texturePixelsUsed) * 4 / 1024),
-                           static_cast<std::int32_t>(bytes.images / 1024),
-                           static_cast<std::int32_t>(bytes.samples / 1024),
-                           static_cast<std::int32_t>(bytes.streams / 1024),
-                           static_cast<std::int32_t>(SourceData::getLoadedByteCount() / 1024)));
+  lines.write(
+      formatString(u"resident: %dK textures (%d used: %dK), %dK memoryimagefiles, %dK sounds, %dK streams, "
+                   u"%dK memoryfiles.",
+                   static_cast<std::int32_t>(bytes.textures / 1024), engine.texturesUsed,
+                   static_cast<std::int32_t>(std::int64_t(engine.texturePixelsUsed) * 4 / 1024),
+                   static_cast<std::int32_t>(bytes.images / 1024), static_cast<std::int32_t>(bytes.samples / 1024),
+                   static_cast<std::int32_t>(bytes.streams / 1024),
+                   static_cast<std::int32_t>(SourceData::getLoadedByteCount() / 1024)));
   drawInputLines(engine, lines);
 }
 
@@ -131,7 +130,8 @@ void drawGraphs(Xaf& engine, FontGDI& font, const WorldRect& view) {
   for (int i = 0; i < POINTS; ++i) heights[i] = float(engine.workTimeHistory[historySlot(engine, i)]);
   const UColor red(0xffff0000u);
   drawStrip(heights, view.right, view.bottom, red);
-  font.drawTextAt(view.right, view.bottom + heights[0], 0.0f, red, labelFlags, formatString(u"%.0lfms", double(heights[0])));
+  font.drawTextAt(view.right, view.bottom + heights[0], 0.0f, red, labelFlags,
+                  formatString(u"%.0lfms", double(heights[0])));
   const float target = view.bottom + float((engine.timer ? engine.timer->frameInterval : 0.0) * 1000.0);
   const UColor halfRed(0x80ff0000u);
   const Vertex targetLine[2] = {{view.right - POINTS, target, 0.0f, halfRed, 0.0f, 0.0f},

@@ -38,8 +38,7 @@ class FontCache : public XafBase {
   FontCacheEntry* findText(const UString& text);
   // Caches a top-down 32-bit bitmap of width × height (white text on black) in pieces of at most
   // maxPieceWidth columns, chained from the first, which holds the text and is returned.
-  FontCacheEntry* addFromGDI(const std::uint32_t* pixels, const UString& text, std::int32_t width,
-                             std::int32_t height);
+  FontCacheEntry* addFromGDI(const std::uint32_t* pixels, const UString& text, std::int32_t width, std::int32_t height);
   // Caches a text composed from a bitmap font's glyphs, in as many rows as it needs, chained from
   // the first, which holds the text and is returned.
   FontCacheEntry* addFromFontQuad(FontQuad& font, const UString& text);

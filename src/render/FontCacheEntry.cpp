@@ -29,8 +29,7 @@ FontCacheEntry::~FontCacheEntry() = default;
 void FontCacheEntry::release() {
   // A chain is walked, not recursed: a long text is many pieces.
   for (FontCacheEntry* piece = this; piece;) {
-    if (MemoryImageFile* image = piece->pQuad->pTexture->getSavedSourceData())
-      image->clear(&piece->cacheBounds, true);
+    if (MemoryImageFile* image = piece->pQuad->pTexture->getSavedSourceData()) image->clear(&piece->cacheBounds, true);
     piece->text.clear();
     piece->bPrimaryLine = true;
     piece->lastUsedFrame = FREE_FRAME;
@@ -40,9 +39,8 @@ void FontCacheEntry::release() {
   }
 }
 
-void FontCacheEntry::fillCacheFromGDI(const std::uint32_t* pixels, std::int32_t sourceWidth,
-                                      std::int32_t sourceHeight, std::int32_t x0, std::int32_t y0, std::int32_t y1,
-                                      std::int32_t x1) {
+void FontCacheEntry::fillCacheFromGDI(const std::uint32_t* pixels, std::int32_t sourceWidth, std::int32_t sourceHeight,
+                                      std::int32_t x0, std::int32_t y0, std::int32_t y1, std::int32_t x1) {
   lastUsedFrame = xaf->frameNumber;
   XAF_ASSERT(pixels != nullptr && 0 <= x0 && x0 <= x1 && x1 <= sourceWidth && 0 <= y0 && y0 <= y1 &&
              y1 <= sourceHeight);
@@ -105,7 +103,8 @@ std::int32_t FontCacheEntry::fillCacheFromFontQuad(FontQuad& font, std::u16strin
   }
   XAF_ASSERT(numCharsBlitted > 0);
 
-  pQuad->setSourceRect(Rect{cacheBounds.left + margin, cacheBounds.top, cacheBounds.top + hq2x * font.fontHeightRaw, x});
+  pQuad->setSourceRect(
+      Rect{cacheBounds.left + margin, cacheBounds.top, cacheBounds.top + hq2x * font.fontHeightRaw, x});
   pQuad->setAnchor(TOP_LEFT_ANCHOR);
   pQuad->pTexture->copyImageData(*pDestMIF, &cacheBounds, nullptr);
   return numCharsBlitted;

@@ -50,12 +50,12 @@ class FontCacheEntry : public XafBase {
   void draw(Renderable& renderable);
 
   // --- fields, in their documented order ---
-  bool bPrimaryLine = true;  // starts a text (every free row does); false for a continuation piece
-  FontCacheEntry* pNextPiece = nullptr;  // the next piece of the same text
+  bool bPrimaryLine = true;                 // starts a text (every free row does); false for a continuation piece
+  FontCacheEntry* pNextPiece = nullptr;     // the next piece of the same text
   std::int32_t lastUsedFrame = FREE_FRAME;  // the engine frame of the latest fill or draw
-  UString text;  // the whole text on a primary entry; empty on free rows and continuation pieces
+  UString text;                 // the whole text on a primary entry; empty on free rows and continuation pieces
   std::unique_ptr<Quad> pQuad;  // on the cache texture, anchored at its top-left corner
-  Rect cacheBounds;  // the row in the cache texture
+  Rect cacheBounds;             // the row in the cache texture
   std::int32_t margin = 0;
 
   static constexpr std::int32_t FREE_FRAME = -999;

@@ -71,10 +71,10 @@ class FontGDI : public XafBase {
   void drawTextAt(float x, float y, float z, UColor color, std::int32_t flags, const UString& text);
 
   // --- fields, in their documented order ---
-  std::int32_t heightPixels;       // the requested height; the console's line height too
-  FontCache* pFontCache = nullptr;  // owned
-  std::int32_t rawHeight;          // heightPixels / y scale, truncated
-  std::int32_t fontBaselineRaw;      // 80 % of rawHeight
+  std::int32_t heightPixels;          // the requested height; the console's line height too
+  FontCache* pFontCache = nullptr;    // owned
+  std::int32_t rawHeight;             // heightPixels / y scale, truncated
+  std::int32_t fontBaselineRaw;       // 80 % of rawHeight
   std::int32_t fontUppercaseLineRaw;  // 20 %
   std::int32_t fontLowercaseLineRaw;  // 34 %
   Vector3f fontScale;

@@ -58,41 +58,68 @@ constexpr char16_t GRAVE = 0x0060, CIRCUMFLEX = 0x02C6, TILDE = 0x02DC, DIAERESI
 constexpr char16_t DOTLESS_I = 0x007F;
 
 constexpr Composite COMPOSITES_1250[] = {
-    {0x0104, u'A', OGONEK, 0}, {0x0106, u'C', ACUTE, AUTO},    {0x0118, u'E', OGONEK, 0},
-    {0x0143, u'N', ACUTE, AUTO}, {0x00D3, u'O', ACUTE, AUTO},  {0x015A, u'S', ACUTE, AUTO},
+    {0x0104, u'A', OGONEK, 0},   {0x0106, u'C', ACUTE, AUTO},     {0x0118, u'E', OGONEK, 0},
+    {0x0143, u'N', ACUTE, AUTO}, {0x00D3, u'O', ACUTE, AUTO},     {0x015A, u'S', ACUTE, AUTO},
     {0x0179, u'Z', ACUTE, AUTO}, {0x017B, u'Z', DOT_ABOVE, AUTO}, {0x0105, u'a', OGONEK, 0},
-    {0x0107, u'c', ACUTE, AUTO}, {0x0119, u'e', OGONEK, 0},    {0x0144, u'n', ACUTE, AUTO},
-    {0x00F3, u'o', ACUTE, AUTO}, {0x015B, u's', ACUTE, AUTO},  {0x017A, u'z', ACUTE, AUTO},
+    {0x0107, u'c', ACUTE, AUTO}, {0x0119, u'e', OGONEK, 0},       {0x0144, u'n', ACUTE, AUTO},
+    {0x00F3, u'o', ACUTE, AUTO}, {0x015B, u's', ACUTE, AUTO},     {0x017A, u'z', ACUTE, AUTO},
 };
 
 constexpr Composite COMPOSITES_1252[] = {
     {0x0178, u'Y', DIAERESIS, AUTO},
-    {0x00C0, u'A', GRAVE, AUTO},      {0x00C1, u'A', ACUTE, AUTO},     {0x00C2, u'A', CIRCUMFLEX, AUTO},
-    {0x00C3, u'A', TILDE, AUTO},      {0x00C4, u'A', DIAERESIS, AUTO}, {0x00C5, u'A', RING, AUTO},
+    {0x00C0, u'A', GRAVE, AUTO},
+    {0x00C1, u'A', ACUTE, AUTO},
+    {0x00C2, u'A', CIRCUMFLEX, AUTO},
+    {0x00C3, u'A', TILDE, AUTO},
+    {0x00C4, u'A', DIAERESIS, AUTO},
+    {0x00C5, u'A', RING, AUTO},
     {0x00C7, u'C', CEDILLA, 0},
-    {0x00C8, u'E', GRAVE, AUTO},      {0x00C9, u'E', ACUTE, AUTO},     {0x00CA, u'E', CIRCUMFLEX, AUTO},
+    {0x00C8, u'E', GRAVE, AUTO},
+    {0x00C9, u'E', ACUTE, AUTO},
+    {0x00CA, u'E', CIRCUMFLEX, AUTO},
     {0x00CB, u'E', DIAERESIS, AUTO},
-    {0x00CC, u'I', GRAVE, AUTO},      {0x00CD, u'I', ACUTE, AUTO},     {0x00CE, u'I', CIRCUMFLEX, AUTO},
+    {0x00CC, u'I', GRAVE, AUTO},
+    {0x00CD, u'I', ACUTE, AUTO},
+    {0x00CE, u'I', CIRCUMFLEX, AUTO},
     {0x00CF, u'I', DIAERESIS, AUTO},
     {0x00D1, u'N', TILDE, AUTO},
-    {0x00D2, u'O', GRAVE, AUTO},      {0x00D3, u'O', ACUTE, AUTO},     {0x00D4, u'O', CIRCUMFLEX, AUTO},
-    {0x00D5, u'O', TILDE, AUTO},      {0x00D6, u'O', DIAERESIS, AUTO},
-    {0x00D9, u'U', GRAVE, AUTO},      {0x00DA, u'U', ACUTE, AUTO},     {0x00DB, u'U', CIRCUMFLEX, AUTO},
+    {0x00D2, u'O', GRAVE, AUTO},
+    {0x00D3, u'O', ACUTE, AUTO},
+    {0x00D4, u'O', CIRCUMFLEX, AUTO},
+    {0x00D5, u'O', TILDE, AUTO},
+    {0x00D6, u'O', DIAERESIS, AUTO},
+    {0x00D9, u'U', GRAVE, AUTO},
+    {0x00DA, u'U', ACUTE, AUTO},
+    {0x00DB, u'U', CIRCUMFLEX, AUTO},
     {0x00DC, u'U', DIAERESIS, AUTO},
     {0x00DD, u'Y', ACUTE, AUTO},
-    {0x00E0, u'a', GRAVE, AUTO},      {0x00E1, u'a', ACUTE, AUTO},     {0x00E2, u'a', CIRCUMFLEX, AUTO},
-    {0x00E3, u'a', TILDE, AUTO},      {0x00E4, u'a', DIAERESIS, AUTO}, {0x00E5, u'a', RING, AUTO},
+    {0x00E0, u'a', GRAVE, AUTO},
+    {0x00E1, u'a', ACUTE, AUTO},
+    {0x00E2, u'a', CIRCUMFLEX, AUTO},
+    {0x00E3, u'a', TILDE, AUTO},
+    {0x00E4, u'a', DIAERESIS, AUTO},
+    {0x00E5, u'a', RING, AUTO},
     {0x00E7, u'c', CEDILLA, 0},
-    {0x00E8, u'e', GRAVE, AUTO},      {0x00E9, u'e', ACUTE, AUTO},     {0x00EA, u'e', CIRCUMFLEX, AUTO},
+    {0x00E8, u'e', GRAVE, AUTO},
+    {0x00E9, u'e', ACUTE, AUTO},
+    {0x00EA, u'e', CIRCUMFLEX, AUTO},
     {0x00EB, u'e', DIAERESIS, AUTO},
-    {0x00EC, DOTLESS_I, GRAVE, AUTO}, {0x00ED, DOTLESS_I, ACUTE, AUTO}, {0x00EE, DOTLESS_I, CIRCUMFLEX, AUTO},
+    {0x00EC, DOTLESS_I, GRAVE, AUTO},
+    {0x00ED, DOTLESS_I, ACUTE, AUTO},
+    {0x00EE, DOTLESS_I, CIRCUMFLEX, AUTO},
     {0x00EF, DOTLESS_I, DIAERESIS, AUTO},
     {0x00F1, u'n', TILDE, AUTO},
-    {0x00F2, u'o', GRAVE, AUTO},      {0x00F3, u'o', ACUTE, AUTO},     {0x00F4, u'o', CIRCUMFLEX, AUTO},
-    {0x00F5, u'o', TILDE, AUTO},      {0x00F6, u'o', DIAERESIS, AUTO},
-    {0x00F9, u'u', GRAVE, AUTO},      {0x00FA, u'u', ACUTE, AUTO},     {0x00FB, u'u', CIRCUMFLEX, AUTO},
+    {0x00F2, u'o', GRAVE, AUTO},
+    {0x00F3, u'o', ACUTE, AUTO},
+    {0x00F4, u'o', CIRCUMFLEX, AUTO},
+    {0x00F5, u'o', TILDE, AUTO},
+    {0x00F6, u'o', DIAERESIS, AUTO},
+    {0x00F9, u'u', GRAVE, AUTO},
+    {0x00FA, u'u', ACUTE, AUTO},
+    {0x00FB, u'u', CIRCUMFLEX, AUTO},
     {0x00FC, u'u', DIAERESIS, AUTO},
-    {0x00FD, u'y', ACUTE, AUTO},      {0x00FF, u'y', DIAERESIS, AUTO},
+    {0x00FD, u'y', ACUTE, AUTO},
+    {0x00FF, u'y', DIAERESIS, AUTO},
 };
 static_assert(std::size(COMPOSITES_1250) == 15);
 static_assert(std::size(COMPOSITES_1252) == 54);
@@ -222,8 +249,8 @@ void FontQuad::createFontCache() {
     }
   }
   delete pFontCache;
-  pFontCache = new FontCache(xaf->hq2x * fontHeightRaw + 1, bWhiteCacheBackground,
-                             formatString(u"%s%dpx", name, fontHeightRaw));
+  pFontCache =
+      new FontCache(xaf->hq2x * fontHeightRaw + 1, bWhiteCacheBackground, formatString(u"%s%dpx", name, fontHeightRaw));
   updateScale();
 }
 
@@ -316,8 +343,7 @@ Vector3f FontQuad::alignmentOffset(std::int32_t flags, std::int32_t width) const
 
 void FontQuad::snapToScreen(const Renderable& renderable, Vector3f& offset) {
   const XafGraphics* g = xaf->pXafGraphics;
-  if (!g || g->screenWidth <= 0 || g->screenHeight <= 0 || g->viewportWidth <= 0 || g->viewportHeight <= 0)
-    return;
+  if (!g || g->screenWidth <= 0 || g->screenHeight <= 0 || g->viewportWidth <= 0 || g->viewportHeight <= 0) return;
   Vector3f origin = renderable.position + offset;
   if (const Context* context = Context::getCurrent(); context && context->pCamera)
     origin = origin - context->pCamera->position;
@@ -374,8 +400,7 @@ void FontQuad::drawAccents(Renderable& t, const UString& text) {
   for (char16_t c : text) {
     const FontSymbol& symbol = getSymbol(c);
     if (symbol.pAccentQuad) {
-      const Vector3f at(static_cast<float>(x + symbol.accentOffsetX), static_cast<float>(symbol.accentOffsetY),
-                        0.0f);
+      const Vector3f at(static_cast<float>(x + symbol.accentOffsetX), static_cast<float>(symbol.accentOffsetY), 0.0f);
       accent.setPlacement(symbol.pAccentQuad, &at, nullptr, nullptr);
       accent.render();
     }

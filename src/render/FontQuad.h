@@ -93,8 +93,7 @@ class FontQuad : public XafBase {
   // TEXT_GDI the system font measures.
   RawSize measureRaw(bool bTrailingSpacing, std::int32_t* maxWidthInOut, std::int32_t flags, const UString& text);
   // measureRaw at the font's scale; maxWidthInOut in scaled units going in.
-  TextSize getTextExtent(bool bTrailingSpacing, std::int32_t* maxWidthInOut, std::int32_t flags,
-                         const UString& text);
+  TextSize getTextExtent(bool bTrailingSpacing, std::int32_t* maxWidthInOut, std::int32_t flags, const UString& text);
   // The raw size of a text with colour mark-ups (U+001E and the eight characters after it), which
   // take no room; an incomplete mark-up at the end is dropped.
   RawSize measureMarkedRaw(const UString& text);
@@ -108,11 +107,11 @@ class FontQuad : public XafBase {
   // drawText through a temporary renderable at the position with the colour.
   void drawTextAt(float x, float y, float z, UColor color, std::int32_t flags, const UString& text);
   // With the device's text shadows on, the text in the shadow colour moved by the offset first.
-  void drawShadowedText(Renderable& renderable, std::int32_t flags, const Vector3f& shadowOffset,
-                        UColor shadowColour, const UString& text);
+  void drawShadowedText(Renderable& renderable, std::int32_t flags, const Vector3f& shadowOffset, UColor shadowColour,
+                        const UString& text);
   // drawShadowedText at the position with the colour, centred on it and standing on it.
-  void drawShadowedTextAt(float x, float y, float z, UColor color, const Vector3f& shadowOffset,
-                          UColor shadowColour, const UString& text);
+  void drawShadowedTextAt(float x, float y, float z, UColor color, const Vector3f& shadowOffset, UColor shadowColour,
+                          const UString& text);
 
   // The system font of TEXT_GDI, made on first use.
   FontGDI* getGDIFont();
@@ -130,14 +129,14 @@ class FontQuad : public XafBase {
   std::int32_t fontBaselineRaw = 0;
   std::int32_t fontUppercaseLineRaw = 0;  // from the glyph top down to the capitals' top
   std::int32_t fontLowercaseLineRaw = 0;  // and to the lower-case letters' top
-  std::int32_t fontHeight = 0;  // the raw metrics × fontScale.y, truncated
+  std::int32_t fontHeight = 0;            // the raw metrics × fontScale.y, truncated
   std::int32_t fontBaseline = 0;
   std::int32_t fontUppercaseLine = 0;
   std::int32_t fontLowercaseLine = 0;
   bool bUseFontCache = true;
-  bool bWhiteCacheBackground = false;  // cache images cleared to 0x00FFFFFF, else to 0
-  FontCache* pFontCache = nullptr;     // owned
-  UString name = u"<unknown>";         // the page textures' base name
+  bool bWhiteCacheBackground = false;                          // cache images cleared to 0x00FFFFFF, else to 0
+  FontCache* pFontCache = nullptr;                             // owned
+  UString name = u"<unknown>";                                 // the page textures' base name
   std::array<std::unique_ptr<FontSymbol[]>, 256> symbolPages;  // by the code point's high byte
   std::uint16_t nextSymbolToLoad = 0;
   FontGDI* pGDIFont = nullptr;  // owned

@@ -7,9 +7,9 @@
 class Skin;
 
 struct FontSymbol {
-  Skin* pBaseQuad = nullptr;    // null when the code point has no glyph
-  Skin* pAccentQuad = nullptr;  // a composite character's accent, else null
-  std::int32_t spacing = 0;     // pixels after the glyph: the font's letterSpacing when loaded
+  Skin* pBaseQuad = nullptr;       // null when the code point has no glyph
+  Skin* pAccentQuad = nullptr;     // a composite character's accent, else null
+  std::int32_t spacing = 0;        // pixels after the glyph: the font's letterSpacing when loaded
   std::int32_t accentOffsetX = 0;  // the accent quad's place relative to the glyph's origin
   std::int32_t accentOffsetY = 0;
 };

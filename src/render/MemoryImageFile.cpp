@@ -18,9 +18,7 @@
 #include "runtime/Xaf.h"
 #include "runtime/XafMode.h"
 
-
 namespace {
-
 
 constexpr int kTgaHeaderBytes = 18;
 constexpr int kBmpHeaderBytes = 54;  // the file header and the 40-byte information header
@@ -73,8 +71,8 @@ struct JpegDecompressor {
 
 // The size and, unless headerOnly, the pixels of a JPEG in memory. Returns false when libjpeg
 // failed; errors then tells why. image's size is checked before any pixel is stored.
-bool decodeJpeg(JpegDecompressor& state, const std::uint8_t* bytes, int length, bool headerOnly,
-                MemoryImageFile& image, PixelImage& decoded) {
+bool decodeJpeg(JpegDecompressor& state, const std::uint8_t* bytes, int length, bool headerOnly, MemoryImageFile& image,
+                PixelImage& decoded) {
   jpeg_decompress_struct* info = &state.info;
   info->err = useJpegErrors(state.errors);
   if (setjmp(state.errors.jump)) return false;
@@ -97,8 +95,7 @@ bool decodeJpeg(JpegDecompressor& state, const std::uint8_t* bytes, int length, 
 
   jpeg_start_decompress(info);
   if (info->output_components == 1) XAF_FATAL(u"Not implemented.");
-  if (info->output_components != 3)
-    XAF_FATAL(formatString(u"JPEG has %d colour components.", info->output_components));
+  if (info->output_components != 3) XAF_FATAL(formatString(u"JPEG has %d colour components.", info->output_components));
   if (static_cast<std::int32_t>(info->output_width) != image.width ||
       static_cast<std::int32_t>(info->output_height) != image.height)
     XAF_FATAL(u"JPEG output size differs from its header.");
@@ -133,8 +130,7 @@ MemoryImageFile::MemoryImageFile(std::int32_t flags, const UString& fileName, co
   decode(bytes, length);
 }
 
-MemoryImageFile::MemoryImageFile(std::int32_t width, std::int32_t height)
-    : SourceData(0, UString()), bHasAlpha(true) {
+MemoryImageFile::MemoryImageFile(std::int32_t width, std::int32_t height) : SourceData(0, UString()), bHasAlpha(true) {
   checkSize(width, height);
   replacePixels(PixelImage::uninitialised(width, height));
 }
@@ -385,8 +381,8 @@ void MemoryImageFile::ditherDiffusion(std::uint8_t keepMask, std::uint8_t errorM
     // The error pushed off the right end of this row and off the left end of the next one goes to
     // the next row's first pixel.
     for (int c = 0; c < 3; ++c)
-      next[1].channel[c] =
-          static_cast<std::uint8_t>(next[1].channel[c] + current[std::size_t(width) + 1].channel[c] + next[0].channel[c]);
+      next[1].channel[c] = static_cast<std::uint8_t>(next[1].channel[c] + current[std::size_t(width) + 1].channel[c] +
+                                                     next[0].channel[c]);
     std::fill(current.begin(), current.end(), Slot{});
     std::swap(current, next);
   }

@@ -5,10 +5,10 @@
 #include "core/FileManager.h"
 #include "core/FileStream.h"
 #include "core/LittleEndian.h"
-#include "core/SourceData.h"
 #include "core/MemoryIniFile.h"
-#include "render/MemoryImageFile.h"
 #include "core/ReadFromDiskScope.h"
+#include "core/SourceData.h"
+#include "render/MemoryImageFile.h"
 
 static_assert(PreloadRecord::HEADER_BYTES == 4 + 4 + 4 + 1 + 3 + 4);
 static_assert(PreloadRecord::SKIN_BYTES == 6 * 4);
@@ -22,8 +22,7 @@ PreloadRecord PreloadRecord::wholeImage(std::int32_t width, std::int32_t height,
   return record;
 }
 
-PreloadRecord PreloadRecord::fromSkinIni(MemoryIniFile& ini, std::int32_t width, std::int32_t height,
-                                         bool bHasAlpha) {
+PreloadRecord PreloadRecord::fromSkinIni(MemoryIniFile& ini, std::int32_t width, std::int32_t height, bool bHasAlpha) {
   PreloadRecord record;
   record.width = width;
   record.height = height;
@@ -99,8 +98,7 @@ PreloadRecord PreloadRecord::fromBytes(const std::uint8_t* bytes, int length, co
   record.height = readInt32LE(bytes + 8);
   record.bHasAlpha = bytes[12] != 0;
   const std::int32_t count = readInt32LE(bytes + 16);
-  if (record.width < 0 || record.height < 0 || count < 0 ||
-      HEADER_BYTES + std::int64_t{SKIN_BYTES} * count > length)
+  if (record.width < 0 || record.height < 0 || count < 0 || HEADER_BYTES + std::int64_t{SKIN_BYTES} * count > length)
     ErrorManager::error(u"Preload record '%s' is damaged.", name);
   record.skins.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
@@ -123,8 +121,8 @@ ByteBuffer PreloadRecord::toBytes() const {
   writeInt32LE(at + 16, static_cast<std::int32_t>(skins.size()));
   at += HEADER_BYTES;
   for (const Skin& skin : skins) {
-    const std::int32_t fields[6] = {skin.left, skin.top, skin.width, skin.height, skin.originAdjustX,
-                                    skin.originAdjustY};
+    const std::int32_t fields[6] = {skin.left,   skin.top,           skin.width,
+                                    skin.height, skin.originAdjustX, skin.originAdjustY};
     for (std::int32_t field : fields) {
       writeInt32LE(at, field);
       at += 4;
@@ -138,8 +136,7 @@ void PreloadRecord::checkSkins(const UString& imageName) const {
     const Skin& skin = skins[i];
     if (skin.left < 0 || skin.top < 0 || skin.width < 0 || skin.height < 0 ||
         std::int64_t{skin.left} + skin.width > width || std::int64_t{skin.top} + skin.height > height)
-      ErrorManager::error(u"Skin %d of '%s' (%d, %d, %d x %d) lies outside the image of %d x %d.",
-                          static_cast<int>(i), imageName, skin.left, skin.top, skin.width, skin.height, width,
-                          height);
+      ErrorManager::error(u"Skin %d of '%s' (%d, %d, %d x %d) lies outside the image of %d x %d.", static_cast<int>(i),
+                          imageName, skin.left, skin.top, skin.width, skin.height, width, height);
   }
 }

@@ -43,7 +43,7 @@ class Quad : public Skin {
   void setSourceRect(Rect rect);
 
   bool bPixelExact = false;
-  Vector3f texelOffset;  // pixel-exact mode: subtracted (x, y) before dividing by the texture size
+  Vector3f texelOffset;         // pixel-exact mode: subtracted (x, y) before dividing by the texture size
   Texture* pTexture = nullptr;  // not owned
   UVRect texCoords;
   Rect sourceRect;

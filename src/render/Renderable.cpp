@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <limits>
+#include <type_traits>
 #include <utility>
 
 #include "core/ErrorManager.h"
@@ -28,11 +28,11 @@ XAF_REGISTER_CLASS(Renderable, XafBase)
 namespace {
 
 // The engine's debug bits that a renderable reads or adds for itself.
-constexpr std::int32_t DEBUG_FOCUS_OUTLINE = 0x08;   // the vertex buffer outlines the mesh
-constexpr std::int32_t DEBUG_HOVER_CIRCLE = 0x10;    // the collision circle, dashed
-constexpr std::int32_t DEBUG_BOUNDS_CIRCLE = 0x20;   // the bounds circle with two crosses
-constexpr std::int32_t DEBUG_OVERLAY = 0x40;         // the vertex buffer overlays the mesh
-constexpr std::int32_t DEBUG_FRESH_XFORMS = 0x80;    // overlay objects updated this frame
+constexpr std::int32_t DEBUG_FOCUS_OUTLINE = 0x08;  // the vertex buffer outlines the mesh
+constexpr std::int32_t DEBUG_HOVER_CIRCLE = 0x10;   // the collision circle, dashed
+constexpr std::int32_t DEBUG_BOUNDS_CIRCLE = 0x20;  // the bounds circle with two crosses
+constexpr std::int32_t DEBUG_OVERLAY = 0x40;        // the vertex buffer overlays the mesh
+constexpr std::int32_t DEBUG_FRESH_XFORMS = 0x80;   // overlay objects updated this frame
 
 constexpr int CIRCLE_POINTS = 64;
 constexpr float CIRCLE_TURN = 6.28f;
@@ -357,8 +357,12 @@ void Renderable::drawDebugCircles(std::int32_t debugBits) {
     const UColor red = halfAlpha(color, 0xff0000);
     for (int i = 0; i < CIRCLE_POINTS; ++i) {
       const float angle = static_cast<float>(i + 1) * CIRCLE_TURN / CIRCLE_POINTS;
-      points[i] = Vertex{boundsCentre.x + radius * std::cos(angle), boundsCentre.y + radius * std::sin(angle),
-                         position.z, red, 0.0f, 0.0f};
+      points[i] = Vertex{boundsCentre.x + radius * std::cos(angle),
+                         boundsCentre.y + radius * std::sin(angle),
+                         position.z,
+                         red,
+                         0.0f,
+                         0.0f};
     }
     drawImmediate(points, CIRCLE_POINTS, PRIMITIVE_LINELIST);
   }
@@ -368,7 +372,11 @@ void Renderable::drawDebugCircles(std::int32_t debugBits) {
     for (int i = 0; i < CIRCLE_POINTS; ++i) {
       const float angle = static_cast<float>(i) * CIRCLE_TURN / CIRCLE_POINTS;
       points[i] = Vertex{boundsCentre.x + boundsRadius * std::cos(angle),
-                         boundsCentre.y + boundsRadius * std::sin(angle), position.z, tint, 0.0f, 0.0f};
+                         boundsCentre.y + boundsRadius * std::sin(angle),
+                         position.z,
+                         tint,
+                         0.0f,
+                         0.0f};
     }
     auto cross = [&points](int at, const Vector3f& centre, float arm, UColor crossColor) {
       points[at] = Vertex{centre.x - arm, centre.y, centre.z, crossColor, 0.0f, 0.0f};

@@ -22,7 +22,8 @@ bool TextLine::readMarkup(const UString& markup, std::uint32_t& value) {
   // The standard formatted-input rules on a narrow copy; a character outside ASCII reads as none
   // of the format's characters.
   char narrow[FontQuad::MARKUP_LENGTH + 1] = {};
-  for (std::size_t i = 0; i < markup.size(); ++i) narrow[i] = markup[i] < 0x80 && markup[i] != 0 ? char(markup[i]) : '?';
+  for (std::size_t i = 0; i < markup.size(); ++i)
+    narrow[i] = markup[i] < 0x80 && markup[i] != 0 ? char(markup[i]) : '?';
   unsigned int read = 0;
   if (std::sscanf(narrow, "{%08x}", &read) != 1) return false;
   value = read;

@@ -6,10 +6,10 @@
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
+#include "core/ReadFromDiskScope.h"
 #include "render/DeviceError.h"
 #include "render/PreloadRecord.h"
 #include "render/Quad.h"
-#include "core/ReadFromDiskScope.h"
 #include "render/TiledQuad.h"
 #include "runtime/ResidentBytes.h"
 #include "runtime/Xaf.h"
@@ -19,7 +19,6 @@
 using namespace platform;
 
 XAF_REGISTER_CLASS_NO_FACTORY(Texture, XafBase)
-
 
 namespace {
 
@@ -158,9 +157,10 @@ void Texture::createEmptyTexture(std::int32_t width, std::int32_t height, std::i
     HRESULT result = g.dxDevice->CreateTexture(static_cast<UINT>(realWidth), static_cast<UINT>(realHeight), 1, 0,
                                                D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &dxTexture);
     if (FAILED(result))
-      XAF_DEVICE_ERROR(u"D3DXCreateTexture( xaf->pXafGraphics->dxDevice, realWidth, realHeight, 1, 0, "
-                       u"D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &dxTexture)",
-                       result);
+      XAF_DEVICE_ERROR(
+          u"D3DXCreateTexture( xaf->pXafGraphics->dxDevice, realWidth, realHeight, 1, 0, "
+          u"D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &dxTexture)",
+          result);
     D3DSURFACE_DESC description{};
     if (SUCCEEDED(dxTexture->GetLevelDesc(0, &description))) {
       realWidth = static_cast<std::int32_t>(description.Width);
@@ -248,9 +248,9 @@ void Texture::splitIntoTiles(std::int32_t w, std::int32_t h) {
         XAF_ASSERT(index < grid.size());
         Texture* tile = grid[index];
         const std::int32_t tileX = (firstCol + c) * s.stepW, tileY = (firstRow + r) * s.stepH;
-        const Rect piece{clampTo(area.left - tileX, 0, s.stepW) + s.padX, clampTo(area.top - tileY, 0, s.stepH) + s.padY,
-                         clampTo(area.bottom - tileY, 0, s.stepH) + s.padY,
-                         clampTo(area.right - tileX, 0, s.stepW) + s.padX};
+        const Rect piece{
+            clampTo(area.left - tileX, 0, s.stepW) + s.padX, clampTo(area.top - tileY, 0, s.stepH) + s.padY,
+            clampTo(area.bottom - tileY, 0, s.stepH) + s.padY, clampTo(area.right - tileX, 0, s.stepW) + s.padX};
         auto pieceQuad = std::make_unique<Quad>();
         pieceQuad->pTexture = tile;
         pieceQuad->fitToSourceRect();
@@ -271,8 +271,8 @@ void Texture::splitIntoTiles(std::int32_t w, std::int32_t h) {
 UVRect Texture::calcUV(const Rect& rect) const {
   const float w = static_cast<float>(sourceWidth * xaf->hq2x);
   const float h = static_cast<float>(sourceHeight * xaf->hq2x);
-  return UVRect{static_cast<float>(rect.left) / w, static_cast<float>(rect.top) / h,
-                static_cast<float>(rect.right) / w, static_cast<float>(rect.bottom) / h};
+  return UVRect{static_cast<float>(rect.left) / w, static_cast<float>(rect.top) / h, static_cast<float>(rect.right) / w,
+                static_cast<float>(rect.bottom) / h};
 }
 
 void Texture::use() {
@@ -305,10 +305,11 @@ void Texture::copyImageData(MemoryImageFile& source, const Rect* sourceRectIn, c
                                                          static_cast<UINT>(source.width) * 4, &sourceRectDX)
                              : D3DERR_INVALIDCALL;
   if (FAILED(result))
-    XAF_DEVICE_ERROR(u"D3DXLoadSurfaceFromMemory( pSurfaceLevel, NULL, &destRectDX, sourceData->pImageData, "
-                     u"D3DFMT_A8R8G8B8, sourceData->width * sizeof(UColor), NULL, &sourceRectDX, "
-                     u"D3DX_FILTER_NONE, 0 )",
-                     result);
+    XAF_DEVICE_ERROR(
+        u"D3DXLoadSurfaceFromMemory( pSurfaceLevel, NULL, &destRectDX, sourceData->pImageData, "
+        u"D3DFMT_A8R8G8B8, sourceData->width * sizeof(UColor), NULL, &sourceRectDX, "
+        u"D3DX_FILTER_NONE, 0 )",
+        result);
 }
 
 MemoryImageFile* Texture::getSavedSourceData() {

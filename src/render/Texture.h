@@ -103,7 +103,7 @@ class Texture : public XafBase {
   std::unique_ptr<MemoryImageFile> pSavedSourceData;
   UString fileName;  // empty for an empty texture
   std::int32_t flags = 0;
-  bool bReadFromDisk = false;  // the file manager's, as it stood at creation from a file
+  bool bReadFromDisk = false;                            // the file manager's, as it stood at creation from a file
   std::unique_ptr<platform::GraphicsTexture> dxTexture;  // null while not resident
 
  private:

@@ -21,7 +21,7 @@ platform::GraphicsDevice& device() {
 }
 
 // The device's primitive for each PrimitiveType, in the enumeration's order.
-constexpr D3DPRIMITIVETYPE DEVICE_PRIMITIVES[] = {D3DPT_POINTLIST,    D3DPT_LINELIST,     D3DPT_LINESTRIP,
+constexpr D3DPRIMITIVETYPE DEVICE_PRIMITIVES[] = {D3DPT_POINTLIST,    D3DPT_LINELIST,      D3DPT_LINESTRIP,
                                                   D3DPT_TRIANGLELIST, D3DPT_TRIANGLESTRIP, D3DPT_TRIANGLEFAN};
 
 constexpr std::uint32_t DEBUG_OVERLAY = 0x40;  // every textured mesh again as a translucent white area
@@ -54,9 +54,10 @@ void VertexBuffer::createDXobject() {
     result = device().CreateVertexBuffer(static_cast<UINT>(bytes), D3DUSAGE_WRITEONLY, D3DFVF_XAFVERTEX,
                                          D3DPOOL_MANAGED, &dxVBuffer);
   if (FAILED(result))
-    XAF_DEVICE_ERROR(u"xaf->pXafGraphics->dxDevice->CreateVertexBuffer( vertices * sizeof(Vertex), "
-                     u"D3DUSAGE_WRITEONLY, D3DFVF_XAFVERTEX, D3DPOOL_MANAGED, &dxVBuffer, NULL)",
-                     result);
+    XAF_DEVICE_ERROR(
+        u"xaf->pXafGraphics->dxDevice->CreateVertexBuffer( vertices * sizeof(Vertex), "
+        u"D3DUSAGE_WRITEONLY, D3DFVF_XAFVERTEX, D3DPOOL_MANAGED, &dxVBuffer, NULL)",
+        result);
 }
 
 void VertexBuffer::upload() {
@@ -78,12 +79,17 @@ void VertexBuffer::setColor(UColor color, bool bAll) {
 
 std::int32_t VertexBuffer::primitiveCount(PrimitiveType type, std::int32_t n) {
   switch (type) {
-    case PRIMITIVE_POINTLIST: return n;
-    case PRIMITIVE_LINELIST: return n / 2;
-    case PRIMITIVE_LINESTRIP: return n > 1 ? n - 1 : 0;
-    case PRIMITIVE_TRIANGLELIST: return n / 3;
+    case PRIMITIVE_POINTLIST:
+      return n;
+    case PRIMITIVE_LINELIST:
+      return n / 2;
+    case PRIMITIVE_LINESTRIP:
+      return n > 1 ? n - 1 : 0;
+    case PRIMITIVE_TRIANGLELIST:
+      return n / 3;
     case PRIMITIVE_TRIANGLESTRIP:
-    case PRIMITIVE_TRIANGLEFAN: return n > 2 ? n - 2 : 0;
+    case PRIMITIVE_TRIANGLEFAN:
+      return n > 2 ? n - 2 : 0;
   }
   return -1;
 }

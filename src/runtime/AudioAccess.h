@@ -21,4 +21,3 @@ inline double engineClock() {
   TimeSource* timeKeeper = coreServices().timeKeeper;
   return timeKeeper ? timeKeeper->getTime() : 0.0;
 }
-

@@ -16,12 +16,12 @@ class XafNetwork;
 
 // The codes of the events the focus manager sends (ObjectEvent::type).
 enum FocusEvent : std::int32_t {
-  FOCUS_EVENT_LOST = 2,      // param2: the new focus, or null
+  FOCUS_EVENT_LOST = 2,  // param2: the new focus, or null
   FOCUS_EVENT_GAINED = 3,
-  FOCUS_EVENT_CLICK = 4,     // the first contact released close to where it was pressed
-  FOCUS_EVENT_DRAG = 5,      // the pointer moved while the first contact is down
-  FOCUS_EVENT_KEY = 6,       // a key press (with repeat) or a typed character; read them from the input
-  FOCUS_EVENT_MOVED = 7,     // the pointer moved during the turn
+  FOCUS_EVENT_CLICK = 4,  // the first contact released close to where it was pressed
+  FOCUS_EVENT_DRAG = 5,   // the pointer moved while the first contact is down
+  FOCUS_EVENT_KEY = 6,    // a key press (with repeat) or a typed character; read them from the input
+  FOCUS_EVENT_MOVED = 7,  // the pointer moved during the turn
 };
 
 class FocusManager : public XafBase, public FocusInterface {

@@ -13,8 +13,8 @@ std::int32_t GameConfiguration::addHighScore(std::int32_t, std::int32_t, std::in
 }
 
 void GameConfiguration::unbindKey(std::int32_t code) {
-  for (auto* bindings : {&keyLeft, &keyRight, &keyUp, &keyDown, &keyFire, &keyMissile, &joystickFire, &joystickMissile,
-                        &joystickMenu})
+  for (auto* bindings :
+       {&keyLeft, &keyRight, &keyUp, &keyDown, &keyFire, &keyMissile, &joystickFire, &joystickMissile, &joystickMenu})
     for (std::int32_t& bound : *bindings)
       if (bound == code) bound = 0;
   if (keyChat == code) keyChat = 0;

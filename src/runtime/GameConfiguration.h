@@ -25,10 +25,10 @@ struct HIGHSCOREENTRY {
   std::array<std::uint8_t, 16> digest{};  // proof of the entry; all zero for default entries
   FixedUTF8String<256> name;              // the player's profile name
   std::int32_t score = 0;
-  std::int32_t wave = 0;        // the wave reached
-  std::int32_t difficulty = 0;  // 0..2
+  std::int32_t wave = 0;                  // the wave reached
+  std::int32_t difficulty = 0;            // 0..2
   std::array<std::uint8_t, 4> padding{};  // carried along unchanged when entries move
-  std::int64_t time = 0;  // seconds since 1970 (UTC) when the entry was written
+  std::int64_t time = 0;                  // seconds since 1970 (UTC) when the entry was written
 };
 
 class GameConfiguration {
@@ -101,7 +101,7 @@ class GameConfiguration {
   std::int32_t searchRange = 2;
   std::int32_t country = 0;
   Vector3f location{0.0f, 0.0f, -1.0f};  // (0, 0, -1): not chosen
-  std::int32_t joystickDeadZone = 5;  // 0..24; the engine's dead zone is 0.5 × value / 24
+  std::int32_t joystickDeadZone = 5;     // 0..24; the engine's dead zone is 0.5 × value / 24
   // Input codes per player, player 1 first.
   std::array<std::int32_t, PLAYERS> keyLeft{203, 30};
   std::array<std::int32_t, PLAYERS> keyRight{205, 32};
@@ -114,7 +114,7 @@ class GameConfiguration {
   std::array<std::int32_t, PLAYERS> joystickFire{272, 320};
   std::array<std::int32_t, PLAYERS> joystickMissile{273, 321};
   std::array<std::int32_t, PLAYERS> joystickMenu{279, 327};
-  std::int32_t mouseFireButton = 0;     // 0 left, 1 right, 2 middle
+  std::int32_t mouseFireButton = 0;  // 0 left, 1 right, 2 middle
   std::int32_t mouseMissileButton = 1;
   bool bProfileNameMissing = true;
 };

@@ -14,10 +14,10 @@ inline constexpr char16_t OWN_TABLES_URL[] = u"https://www.tollervane.example/qx
 // The address of the documentation file "readme.htm" in the executable's folder.
 UString readmeLink();
 
-// True for the documentation's address, for one of the addresses above, or a page below one of them written only in the characters
-// of a plain address (letters, digits and - . _ ~ / ? = & % + #): nothing that could be read as an
-// option, a second argument or another scheme. Pages below the web service's base (the engine's
-// "webService" setting, XafNetwork::getWebServiceBase) count too; an empty base adds nothing.
+// True for the documentation's address, for one of the addresses above, or a page below one of them written only in the
+// characters of a plain address (letters, digits and - . _ ~ / ? = & % + #): nothing that could be read as an option, a
+// second argument or another scheme. Pages below the web service's base (the engine's "webService" setting,
+// XafNetwork::getWebServiceBase) count too; an empty base adds nothing.
 bool isOwnLink(std::u16string_view url, std::u16string_view webServiceBase = {});
 
 // True when the address's host is the reserved ".example" domain, which no browser reaches: the

@@ -20,9 +20,10 @@ struct PointerMapping {
   // A window pixel in screen units, clamped to the screen; z passes through. A viewport of zero
   // extent gives 0.
   Vector3f windowToScreen(float x, float y, float z) const {
-    return {static_cast<float>(screenWidth) * inverseLerpClamped(static_cast<float>(left), static_cast<float>(right), x),
-            static_cast<float>(screenHeight) * inverseLerpClamped(static_cast<float>(bottom), static_cast<float>(top), y),
-            z};
+    return {
+        static_cast<float>(screenWidth) * inverseLerpClamped(static_cast<float>(left), static_cast<float>(right), x),
+        static_cast<float>(screenHeight) * inverseLerpClamped(static_cast<float>(bottom), static_cast<float>(top), y),
+        z};
   }
   Vector3f windowToScreen(const Vector3f& point) const { return windowToScreen(point.x, point.y, point.z); }
   // A point in screen units as window pixels inside the viewport (not truncated); z passes through.

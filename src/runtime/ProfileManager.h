@@ -21,19 +21,19 @@
 // awards the wave medals at the end of every wave and the planet medals at the end of a star
 // system; nothing awards the last five.
 enum Medal : std::int32_t {
-  MEDAL_WAVE_30_MULTIKILL = 0,    // MEDALWAVE30MULTIKILL: a multikill of 30 or more
-  MEDAL_WAVE_90_COINS = 1,        // MEDALWAVE90COINS: 90 % of the coins collected
-  MEDAL_WAVE_90_ACCURACY = 2,     // MEDALWAVE90ACCURACY: 90 % of the shots hit
-  MEDAL_WAVE_90_FOOD = 3,         // MEDALWAVE90FOOD: 90 % of the food collected
-  MEDAL_PLANET_90_KILL_RATIO = 4, // MEDALPLANET90KILLRATIO: 90 % of the enemies killed
-  MEDAL_PLANET_NO_DEATHS = 5,     // MEDALPLANETNODEATHS: no life lost
-  MEDAL_PLANET_NO_MISSILES = 6,   // MEDALPLANETNOMISSILES: no missile used
-  MEDAL_PLANET_NO_POWERUPS = 7,   // MEDALPLANETNOPOWERUPS: power-ups came, none collected
-  MEDAL_GAME_NO_MISSILES = 8,     // MEDALGAMENOMISSILES
-  MEDAL_GAME_NO_DEATHS = 9,       // MEDALGAMENODEATHS
-  MEDAL_WIN_DIFFICULTY_0 = 10,    // MEDALWINDIFFICULTY0
-  MEDAL_WIN_DIFFICULTY_1 = 11,    // MEDALWINDIFFICULTY1
-  MEDAL_WIN_DIFFICULTY_2 = 12,    // MEDALWINDIFFICULTY2
+  MEDAL_WAVE_30_MULTIKILL = 0,     // MEDALWAVE30MULTIKILL: a multikill of 30 or more
+  MEDAL_WAVE_90_COINS = 1,         // MEDALWAVE90COINS: 90 % of the coins collected
+  MEDAL_WAVE_90_ACCURACY = 2,      // MEDALWAVE90ACCURACY: 90 % of the shots hit
+  MEDAL_WAVE_90_FOOD = 3,          // MEDALWAVE90FOOD: 90 % of the food collected
+  MEDAL_PLANET_90_KILL_RATIO = 4,  // MEDALPLANET90KILLRATIO: 90 % of the enemies killed
+  MEDAL_PLANET_NO_DEATHS = 5,      // MEDALPLANETNODEATHS: no life lost
+  MEDAL_PLANET_NO_MISSILES = 6,    // MEDALPLANETNOMISSILES: no missile used
+  MEDAL_PLANET_NO_POWERUPS = 7,    // MEDALPLANETNOPOWERUPS: power-ups came, none collected
+  MEDAL_GAME_NO_MISSILES = 8,      // MEDALGAMENOMISSILES
+  MEDAL_GAME_NO_DEATHS = 9,        // MEDALGAMENODEATHS
+  MEDAL_WIN_DIFFICULTY_0 = 10,     // MEDALWINDIFFICULTY0
+  MEDAL_WIN_DIFFICULTY_1 = 11,     // MEDALWINDIFFICULTY1
+  MEDAL_WIN_DIFFICULTY_2 = 12,     // MEDALWINDIFFICULTY2
   MEDAL_COUNT = 13
 };
 // Ratios of the medal checks need at least this denominator.
@@ -42,13 +42,13 @@ inline constexpr std::int32_t MEDAL_MIN_DENOMINATOR = 10;
 // The career unlockables, by their index in the profile's unlocked flags and options. Only a solo
 // game applies options 1 to 6; option 0 also governs the difficulty choice of network games.
 enum Unlockable : std::int32_t {
-  UNLOCKABLE_DIFFICULTY_2 = 0,         // UNLOCKABLEDIFFICULTY2: difficulty 2 may be chosen
-  UNLOCKABLE_DAMAGE_INDICATOR = 1,     // UNLOCKABLEDAMAGEINDICATOR: a popup per hit on an enemy
-  UNLOCKABLE_POINTS_INDICATOR = 2,     // UNLOCKABLEPOINTSINDICATOR: a popup per score gain
-  UNLOCKABLE_PROGRESS_INDICATOR = 3,   // UNLOCKABLEPROGRESSINDICATOR: wave progress on the HUD
-  UNLOCKABLE_FORK_WEAPON = 4,          // UNLOCKABLEFORKWEAPON: gifts may carry the fork weapon
-  UNLOCKABLE_ALTERNATIVE_SUPER = 5,    // UNLOCKABLEALTERNATIVESUPER: mine bombs for missiles
-  UNLOCKABLE_RED_HERRING = 6,          // UNLOCKABLEREDHERRING: the red-herring food sprite
+  UNLOCKABLE_DIFFICULTY_2 = 0,        // UNLOCKABLEDIFFICULTY2: difficulty 2 may be chosen
+  UNLOCKABLE_DAMAGE_INDICATOR = 1,    // UNLOCKABLEDAMAGEINDICATOR: a popup per hit on an enemy
+  UNLOCKABLE_POINTS_INDICATOR = 2,    // UNLOCKABLEPOINTSINDICATOR: a popup per score gain
+  UNLOCKABLE_PROGRESS_INDICATOR = 3,  // UNLOCKABLEPROGRESSINDICATOR: wave progress on the HUD
+  UNLOCKABLE_FORK_WEAPON = 4,         // UNLOCKABLEFORKWEAPON: gifts may carry the fork weapon
+  UNLOCKABLE_ALTERNATIVE_SUPER = 5,   // UNLOCKABLEALTERNATIVESUPER: mine bombs for missiles
+  UNLOCKABLE_RED_HERRING = 6,         // UNLOCKABLEREDHERRING: the red-herring food sprite
   UNLOCKABLE_COUNT = 7
 };
 

@@ -5,9 +5,9 @@
 
 #include "core/Logger.h"
 #include "core/TextUtils.h"
+#include "net/XafNetwork.h"
 #include "platform/Clock.h"
 #include "platform/CloseRequestSignals.h"
-#include "net/XafNetwork.h"
 #include "platform/ProgramLauncher.h"
 #include "runtime/OwnLinks.h"
 #include "runtime/ShellWindow.h"

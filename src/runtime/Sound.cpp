@@ -35,7 +35,8 @@ void Sound::prepare() {
   XafAudio* audio = activeAudio();
   if (!audio || decoded || pendingDecode.valid()) return;
   const ByteBuffer bytes = readFile();
-  pendingDecode = audio->getDecodeQueue().submit(std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.length()));
+  pendingDecode =
+      audio->getDecodeQueue().submit(std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.length()));
 }
 
 int Sound::takeDecoded() {
@@ -65,8 +66,9 @@ void Sound::recreateSound() {
   if (bassFlags & 1) flags |= platform::AUDIO_SAMPLE_LOOP;
   if (decoded) pSample = audio->getMixer().sampleCreate(decoded, savedMaxPlaybacks, flags);
   if (!pSample)
-    XAF_AUDIO_FAILED(*audio, u"pSample = BASS_SampleLoad( true, f.block.pData, 0, f.block.size, savedMaxPlaybacks, "
-                             u"bassFlags | BASS_SAMPLE_OVER_POS | BASS_SAMPLE_VAM)");
+    XAF_AUDIO_FAILED(*audio,
+                     u"pSample = BASS_SampleLoad( true, f.block.pData, 0, f.block.size, savedMaxPlaybacks, "
+                     u"bassFlags | BASS_SAMPLE_OVER_POS | BASS_SAMPLE_VAM)");
   info = platform::AudioSampleInfo();
   if (!audio->getMixer().sampleGetInfo(pSample, info)) XAF_AUDIO_FAILED(*audio, u"BASS_SampleGetInfo(pSample, &info)");
   residentBytes().samples += info.length;

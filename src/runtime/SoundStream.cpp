@@ -12,8 +12,10 @@ SoundStream::SoundStream(std::int32_t flags, const UString& name)
     : sourceData(SourceData::SOURCEDATA_DELAYABLE, name), name(name), bassFlags(flags) {
   FileManager* files = coreServices().fileManager;
   if (files) bSavedReadFromDisk = files->bReadFromDisk;
-  if (!activeAudio()) sourceData.release();  // sound is off: hold nothing
-  else if (!files || !files->bEnableDelayedLoad) recreateSoundStream();
+  if (!activeAudio())
+    sourceData.release();  // sound is off: hold nothing
+  else if (!files || !files->bEnableDelayedLoad)
+    recreateSoundStream();
 }
 
 SoundStream::~SoundStream() {
@@ -34,8 +36,9 @@ void SoundStream::recreateSoundStream() {
                                            (bassFlags & 1) ? platform::AUDIO_SAMPLE_LOOP : 0);
   if (!pStream) {
     residentBytes().streams -= sourceData.data.length();
-    XAF_AUDIO_FAILED(*audio, u"pStream = BASS_StreamCreateFile( true, sourceData.block.pData, 0, "
-                             u"sourceData.block.size, bassFlags)");
+    XAF_AUDIO_FAILED(*audio,
+                     u"pStream = BASS_StreamCreateFile( true, sourceData.block.pData, 0, "
+                     u"sourceData.block.size, bassFlags)");
   }
 }
 

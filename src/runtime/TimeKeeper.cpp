@@ -66,9 +66,8 @@ double TimeKeeper::getAbsoluteTime() const {
 }
 
 double TimeKeeper::getPhysicalTime() {
-  double t = bHighResolution
-                 ? static_cast<double>(clock.counterNanoseconds() - counterOrigin) * timerPeriod
-                 : getAbsoluteTime();
+  double t = bHighResolution ? static_cast<double>(clock.counterNanoseconds() - counterOrigin) * timerPeriod
+                             : getAbsoluteTime();
   if (!bCalibrated && t > kCalibrationTime) calibrate(t);
   if (t < lastPhysicalTime) t = lastPhysicalTime;
   lastPhysicalTime = t;

@@ -45,13 +45,13 @@ class TimeKeeper : public XafBase, public TimeSource {
   void calibrate(double t);
 
   Clock& clock;
-  std::int64_t counterOrigin = 0;      // counter reading that counts as time 0
-  std::int64_t counterFrequency = 0;   // counter ticks per second
-  double timerPeriod = 0.0;            // seconds per tick, 1 / counterFrequency until calibrated
-  bool bHighResolution = false;        // a high-resolution counter is available
-  double discardStartTime = 0.0;       // physical time when discarding began
-  double discardedTime = 0.0;          // seconds left out of game time
-  double lastPhysicalTime = 0.0;       // the last value getPhysicalTime returned
-  double absoluteTimeOrigin = 0.0;     // reference clock at construction, seconds
+  std::int64_t counterOrigin = 0;     // counter reading that counts as time 0
+  std::int64_t counterFrequency = 0;  // counter ticks per second
+  double timerPeriod = 0.0;           // seconds per tick, 1 / counterFrequency until calibrated
+  bool bHighResolution = false;       // a high-resolution counter is available
+  double discardStartTime = 0.0;      // physical time when discarding began
+  double discardedTime = 0.0;         // seconds left out of game time
+  double lastPhysicalTime = 0.0;      // the last value getPhysicalTime returned
+  double absoluteTimeOrigin = 0.0;    // reference clock at construction, seconds
   bool bCalibrated = false;
 };

@@ -29,8 +29,8 @@
 #include "runtime/TimeKeeper.h"
 #include "runtime/TurnContext.h"
 #include "runtime/XafAudio.h"
-#include "runtime/XafInput.h"
 #include "runtime/XafGraphics.h"
+#include "runtime/XafInput.h"
 #include "runtime/XafNetInput.h"
 #include "runtime/XafProcessEntry.h"
 
@@ -112,8 +112,8 @@ Xaf::~Xaf() {
   logAs("Xaf::~Xaf", u"Initiating shutdown...");
   bShuttingDown = true;
   if (frameNumber > 0)
-    logAs("Xaf::~Xaf", formatString(u"Rendered %d frames, avg=%.1lfms.", frameNumber,
-                                    totalWorkTime * 1000.0 / frameNumber));
+    logAs("Xaf::~Xaf",
+          formatString(u"Rendered %d frames, avg=%.1lfms.", frameNumber, totalWorkTime * 1000.0 / frameNumber));
   saveConfig();
   releaseServices(true);
   logAs("Xaf::~Xaf", u"14...");
@@ -268,8 +268,7 @@ void Xaf::readEngineKeys() {
   defaultLanguage = config.readInt(SECTION, u"defaultLanguage", -2);
   bTickWhilePaused = config.readBool(SECTION, u"bTickWhilePaused", false);
   // The file manager owns the setting; while archives are being built every file must really be read.
-  pFileManager->bEnableDelayedLoad =
-      config.readBool(SECTION, u"bEnableDelayedLoad", true) && !pFileManager->bCreateWad;
+  pFileManager->bEnableDelayedLoad = config.readBool(SECTION, u"bEnableDelayedLoad", true) && !pFileManager->bCreateWad;
 }
 
 void Xaf::createResourceManager() {
@@ -372,8 +371,7 @@ void Xaf::saveConfig() {
 // Modes
 
 void Xaf::changeXAFmode(std::int32_t target) {
-  logAs("Xaf::changeXAFmode",
-        formatString(u"Change request from %d to %d (t=%.3lf).", xafMode, target, getTime()));
+  logAs("Xaf::changeXAFmode", formatString(u"Change request from %d to %d (t=%.3lf).", xafMode, target, getTime()));
   if (bShuttingDown) {
     logAs("Xaf::changeXAFmode", u"Shutdown in progress -- ignoring.");
     return;
@@ -417,7 +415,8 @@ bool Xaf::settleMode() {
     case MODE_OK: {
       const std::int32_t result = deviceTest();
       if (result != FrameDevice::DEVICE_OK) {
-        logAs("Xaf::frame", formatString(u"OK dxDevice->TestCooperativeLevel() returned %s.", getHRESULTString(result)));
+        logAs("Xaf::frame",
+              formatString(u"OK dxDevice->TestCooperativeLevel() returned %s.", getHRESULTString(result)));
         changeXAFmode(MODE_FROZEN);
         return false;
       }
@@ -457,7 +456,8 @@ bool Xaf::settleMode() {
         }
         return false;
       }
-      logAs("Xaf::frame", formatString(u"FROZEN dxDevice->TestCooperativeLevel() returned %s.", getHRESULTString(result)));
+      logAs("Xaf::frame",
+            formatString(u"FROZEN dxDevice->TestCooperativeLevel() returned %s.", getHRESULTString(result)));
       sleepMilliseconds(1000);
       return false;
     }
@@ -493,8 +493,8 @@ void Xaf::frame(TurnContext* root) {
   if (bTicking) {
     recordStatistics();
     takeScreenshotOnKey(root);
-    keptCounters = {renderablesDrawn,   renderablesConsidered, verticesDrawn,  vertexBufferWrites,
-                    visualUpdates,      inverseTransforms,     collisionTests};
+    keptCounters = {renderablesDrawn, renderablesConsidered, verticesDrawn, vertexBufferWrites,
+                    visualUpdates,    inverseTransforms,     collisionTests};
     if (auto* console = dynamic_cast<TurnContext*>(pConsole)) console->draw();
     if (debugLevel != 0 && drawDebugOverlay) drawDebugOverlay(*this);
   }

@@ -42,7 +42,7 @@ class NetInput;
 namespace platform {
 class InputSystem;
 class Window;
-}
+}  // namespace platform
 
 // Where an engine runs. The program gives its window and nothing else; tests give a fake clock and
 // a static configuration of their own.
@@ -111,7 +111,7 @@ class Xaf {
   FileManager* pFileManager = nullptr;
   ResourceManager* pResourceManager = nullptr;
   TimeKeeper* pTimeKeeper = nullptr;
-  XafBase* pConsole = nullptr;  // a Context; built by the step that later folder fills
+  XafBase* pConsole = nullptr;    // a Context; built by the step that later folder fills
   std::optional<XafTimer> timer;  // frame pacing; started last of the services
   XafBase* pDebugFont = nullptr;  // a FontGDI; built by the step that later folder fills
   FocusManager* pFocusManager = nullptr;
@@ -122,7 +122,7 @@ class Xaf {
   FrameDevice* pFrameDevice = nullptr;
 
   // --- settings and flags ---
-  bool bRelease = true;  // the debug lock: while true every debug facility is off
+  bool bRelease = true;         // the debug lock: while true every debug facility is off
   std::int32_t debugLevel = 0;  // debug bits; 0 while the debug lock is closed
   UString osName = u"<unknown>";
   std::int32_t defaultLanguage = -2;  // 0..7; -2 never chosen; -1 show the language selection
@@ -141,7 +141,7 @@ class Xaf {
   // anything: the program carries it in the clear. Never logged.
   std::uint32_t digestConstant = DEFAULT_DIGEST_CONSTANT;
   bool bWindowActive = true;
-  bool bResetPending = false;  // the graphics device asked for a reset; acted on at the turn's end
+  bool bResetPending = false;    // the graphics device asked for a reset; acted on at the turn's end
   std::int32_t frameNumber = 0;  // ticking turns so far; the first is number 1
   std::int32_t platformCode = 1;
   // Shared by every menu screen: the navigation mode and the reading-order layout values.
@@ -177,9 +177,9 @@ class Xaf {
   std::array<std::int32_t, HISTORY_SIZE> sampleBytesHistory{};
   std::array<std::int32_t, HISTORY_SIZE> streamBytesHistory{};
 
-  ObjectList objectList;  // every engine object, in creation order
-  double lastStatsTime = 0.0;  // engine clock at the previous statistics point
-  double totalWorkTime = 0.0;  // seconds of work of all ticking turns
+  ObjectList objectList;              // every engine object, in creation order
+  double lastStatsTime = 0.0;         // engine clock at the previous statistics point
+  double totalWorkTime = 0.0;         // seconds of work of all ticking turns
   XafBase* currentContext = nullptr;  // the context being ticked or drawn
   std::int32_t xafMode = MODE_OK;
 

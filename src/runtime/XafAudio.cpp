@@ -86,8 +86,10 @@ XafAudio::~XafAudio() {
 }
 
 void XafAudio::onXAFmodeChange(std::int32_t oldMode, std::int32_t newMode) {
-  if (oldMode == MODE_OK && newMode == MODE_PAUSED) system->pause();
-  else if (oldMode == MODE_PAUSED && newMode == MODE_OK) system->start();
+  if (oldMode == MODE_OK && newMode == MODE_PAUSED)
+    system->pause();
+  else if (oldMode == MODE_PAUSED && newMode == MODE_OK)
+    system->start();
 }
 
 void XafAudio::setCurrentMusic(SoundStream* stream) {
@@ -111,15 +113,15 @@ UString XafAudio::getBASSErrorString(int code) {
     const char16_t* name;
   };
   static constexpr Named OTHERS[] = {
-      {14, u"BASS_ERROR_ALREADY"}, {18, u"BASS_ERROR_NOCHAN"},   {19, u"BASS_ERROR_ILLTYPE"},
-      {20, u"BASS_ERROR_ILLPARAM"}, {21, u"BASS_ERROR_NO3D"},    {22, u"BASS_ERROR_NOEAX"},
-      {23, u"BASS_ERROR_DEVICE"},  {24, u"BASS_ERROR_NOPLAY"},   {25, u"BASS_ERROR_FREQ"},
-      {27, u"BASS_ERROR_NOTFILE"}, {29, u"BASS_ERROR_NOHW"},     {31, u"BASS_ERROR_EMPTY"},
-      {32, u"BASS_ERROR_NONET"},   {33, u"BASS_ERROR_CREATE"},   {34, u"BASS_ERROR_NOFX"},
-      {37, u"BASS_ERROR_NOTAVAIL"}, {38, u"BASS_ERROR_DECODE"},  {39, u"BASS_ERROR_DX"},
-      {40, u"BASS_ERROR_TIMEOUT"}, {41, u"BASS_ERROR_FILEFORM"}, {42, u"BASS_ERROR_SPEAKER"},
-      {43, u"BASS_ERROR_VERSION"}, {44, u"BASS_ERROR_CODEC"},    {45, u"BASS_ERROR_ENDED"},
-      {46, u"BASS_ERROR_BUSY"},    {-1, u"BASS_ERROR_UNKNOWN"}};
+      {14, u"BASS_ERROR_ALREADY"},  {18, u"BASS_ERROR_NOCHAN"},   {19, u"BASS_ERROR_ILLTYPE"},
+      {20, u"BASS_ERROR_ILLPARAM"}, {21, u"BASS_ERROR_NO3D"},     {22, u"BASS_ERROR_NOEAX"},
+      {23, u"BASS_ERROR_DEVICE"},   {24, u"BASS_ERROR_NOPLAY"},   {25, u"BASS_ERROR_FREQ"},
+      {27, u"BASS_ERROR_NOTFILE"},  {29, u"BASS_ERROR_NOHW"},     {31, u"BASS_ERROR_EMPTY"},
+      {32, u"BASS_ERROR_NONET"},    {33, u"BASS_ERROR_CREATE"},   {34, u"BASS_ERROR_NOFX"},
+      {37, u"BASS_ERROR_NOTAVAIL"}, {38, u"BASS_ERROR_DECODE"},   {39, u"BASS_ERROR_DX"},
+      {40, u"BASS_ERROR_TIMEOUT"},  {41, u"BASS_ERROR_FILEFORM"}, {42, u"BASS_ERROR_SPEAKER"},
+      {43, u"BASS_ERROR_VERSION"},  {44, u"BASS_ERROR_CODEC"},    {45, u"BASS_ERROR_ENDED"},
+      {46, u"BASS_ERROR_BUSY"},     {-1, u"BASS_ERROR_UNKNOWN"}};
   if (code >= 0 && code < static_cast<int>(LOW.size())) return LOW[static_cast<std::size_t>(code)];
   for (const Named& named : OTHERS)
     if (named.code == code) return named.name;
@@ -133,13 +135,14 @@ void XafAudio::logDeviceInfo() {
     std::uint32_t bit;
     const char16_t* name;
   };
-  static constexpr Capability CAPABILITIES[] = {
-      {0x10, u" DSCAPS_CONTINUOUSRATE"},  {0x20, u" DSCAPS_EMULDRIVER"},     {0x40, u" DSCAPS_CERTIFIED"},
-      {0x100, u" DSCAPS_SECONDARYMONO"},  {0x200, u" DSCAPS_SECONDARYSTEREO"}, {0x400, u" DSCAPS_SECONDARY8BIT"},
-      {0x800, u" DSCAPS_SECONDARY16BIT"}};
+  static constexpr Capability CAPABILITIES[] = {{0x10, u" DSCAPS_CONTINUOUSRATE"},   {0x20, u" DSCAPS_EMULDRIVER"},
+                                                {0x40, u" DSCAPS_CERTIFIED"},        {0x100, u" DSCAPS_SECONDARYMONO"},
+                                                {0x200, u" DSCAPS_SECONDARYSTEREO"}, {0x400, u" DSCAPS_SECONDARY8BIT"},
+                                                {0x800, u" DSCAPS_SECONDARY16BIT"}};
   UString supported;
   UString unsupported;
-  for (const Capability& capability : CAPABILITIES) (info.flags & capability.bit ? supported : unsupported) += capability.name;
+  for (const Capability& capability : CAPABILITIES)
+    (info.flags & capability.bit ? supported : unsupported) += capability.name;
   logPlain(u"\t%s:%s", u"info.flags", supported);
   if (!unsupported.empty()) logPlain(u"\t%s %s", u"(unsupported)", unsupported);
   logPlain(u"\t%s: %u", u"info.hwsize", info.hwsize);

@@ -61,7 +61,7 @@ class XafAudio : public AudioService {
 };
 
 // A failed audio call: the assertion report with the call's text and the name of the last error.
-#define XAF_AUDIO_FAILED(audio, statementText)                                                      \
-  ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d",          \
-                      (audio).getLastErrorString(), UString(statementText), XAF_FUNCTION,            \
+#define XAF_AUDIO_FAILED(audio, statementText)                                             \
+  ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d", \
+                      (audio).getLastErrorString(), UString(statementText), XAF_FUNCTION,  \
                       getFileName(fromUtf8(__FILE__)), __LINE__)

@@ -22,13 +22,13 @@ XAF_REGISTER_CLASS_NO_FACTORY(XafInput, XafInput)
 
 // A failing device set-up call ends the program in the assertion format, with the result's name
 // and value as the error and the engine's statement for the call.
-#define INPUT_REQUIRE(call, statement)                                                                \
-  do {                                                                                               \
-    HRESULT inputResult = (call);                                                                    \
-    if (FAILED(inputResult))                                                                         \
-      ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d",       \
-                          fromUtf8(getInputErrorString(inputResult)), statement, XAF_FUNCTION,       \
-                          getFileName(fromUtf8(__FILE__)), __LINE__);                                \
+#define INPUT_REQUIRE(call, statement)                                                         \
+  do {                                                                                         \
+    HRESULT inputResult = (call);                                                              \
+    if (FAILED(inputResult))                                                                   \
+      ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d", \
+                          fromUtf8(getInputErrorString(inputResult)), statement, XAF_FUNCTION, \
+                          getFileName(fromUtf8(__FILE__)), __LINE__);                          \
   } while (0)
 
 namespace {
@@ -56,13 +56,15 @@ XafInput::XafInput(XafInputHost& host, MemoryIniFile& configuration) : host(host
   mouseButtonDownFrame.fill(-1);
   readConfiguration(configuration);
 
-  INPUT_REQUIRE(host.createInputSystem(&dxInput),
-                "DirectInput8Create(xaf->hAppInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, (LPVOID*)&dxInput, NULL)");
+  INPUT_REQUIRE(
+      host.createInputSystem(&dxInput),
+      "DirectInput8Create(xaf->hAppInstance, DIRECTINPUT_VERSION, IID_IDirectInput8, (LPVOID*)&dxInput, NULL)");
   if (!dxInput) XAF_FATAL(u"No input system.");
 
   if (bTrackKeyboard) {
     XAF_LOG(u"Grabbing keyboard.");
-    INPUT_REQUIRE(dxInput->CreateKeyboard(&keyboardDevice), "dxInput->CreateDevice(GUID_SysKeyboard, &keyboardDevice, NULL)");
+    INPUT_REQUIRE(dxInput->CreateKeyboard(&keyboardDevice),
+                  "dxInput->CreateDevice(GUID_SysKeyboard, &keyboardDevice, NULL)");
     INPUT_REQUIRE(keyboardDevice->SetCooperativeLevel(DISCL_FOREGROUND | DISCL_NONEXCLUSIVE),
                   "keyboardDevice->SetCooperativeLevel(xaf->hWindowHandle, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE)");
     INPUT_REQUIRE(keyboardDevice->SetDataFormat(c_dfDIKeyboard), "keyboardDevice->SetDataFormat(&c_dfDIKeyboard)");
@@ -70,11 +72,11 @@ XafInput::XafInput(XafInputHost& host, MemoryIniFile& configuration) : host(host
   }
 
   if (bTrackJoystick) {
-    INPUT_REQUIRE(dxInput->EnumDevices(
-                      DI8DEVCLASS_GAMECTRL,
-                      [this](const DIDEVICEINSTANCE& instance) { return enumerateCallback(instance); },
-                      DIEDFL_ATTACHEDONLY),
-                  "dxInput->EnumDevices(DI8DEVCLASS_GAMECTRL, enumerateCallbackHelper, this, DIEDFL_ATTACHEDONLY)");
+    INPUT_REQUIRE(
+        dxInput->EnumDevices(
+            DI8DEVCLASS_GAMECTRL, [this](const DIDEVICEINSTANCE& instance) { return enumerateCallback(instance); },
+            DIEDFL_ATTACHEDONLY),
+        "dxInput->EnumDevices(DI8DEVCLASS_GAMECTRL, enumerateCallbackHelper, this, DIEDFL_ATTACHEDONLY)");
     if (numJoysticks == 0) XAF_LOG(u"Did not find any joysticks.");
   }
   XAF_LOG(u"Started.");
@@ -111,8 +113,9 @@ bool XafInput::enumerateCallback(const DIDEVICEINSTANCE& instance) {
   std::unique_ptr<InputDevice>& device = joystickDevice[numJoysticks];
   INPUT_REQUIRE(dxInput->CreateDevice(instance, &device),
                 "dxInput->CreateDevice(devInstance->guidInstance, &(joystickDevice[numJoysticks]), NULL)");
-  INPUT_REQUIRE(device->SetCooperativeLevel(DISCL_FOREGROUND | DISCL_NONEXCLUSIVE),
-                "joystickDevice[numJoysticks]->SetCooperativeLevel(xaf->hWindowHandle, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE)");
+  INPUT_REQUIRE(
+      device->SetCooperativeLevel(DISCL_FOREGROUND | DISCL_NONEXCLUSIVE),
+      "joystickDevice[numJoysticks]->SetCooperativeLevel(xaf->hWindowHandle, DISCL_FOREGROUND | DISCL_NONEXCLUSIVE)");
   INPUT_REQUIRE(device->SetDataFormat(c_dfDIJoystick), "joystickDevice[numJoysticks]->SetDataFormat(&c_dfDIJoystick)");
 
   const bool bRangeX = SUCCEEDED(device->SetRange(DIJOFS_X, -AXIS_RANGE, AXIS_RANGE));
@@ -178,8 +181,9 @@ void XafInput::updatePointer() {
   const PointerMapping mapping = host.getPointerMapping();
   const Vector3f before = pointerPosition;
   if (inputMode == INPUT_MODE_MOUSE) {
-    pointerPosition = mapping.windowToScreen(static_cast<float>(mouseClientPosition[0]),
-                                             static_cast<float>(mouseClientPosition[1]), static_cast<float>(wheelTotal));
+    pointerPosition =
+        mapping.windowToScreen(static_cast<float>(mouseClientPosition[0]), static_cast<float>(mouseClientPosition[1]),
+                               static_cast<float>(wheelTotal));
   } else if (inputMode == INPUT_MODE_KEYS) {
     if (TouchContact* first = getContact(0)) pointerPosition = first->position;
   }
@@ -238,7 +242,8 @@ std::int32_t XafInput::firstPressedCode() const {
     if (at == 0) now &= std::endian::native == std::endian::little ? ~0xffull : ~(0xffull << 56);
     const std::uint64_t wentDown = now & ~before & HIGH_BITS;
     if (wentDown == 0) continue;
-    const int bit = std::endian::native == std::endian::little ? std::countr_zero(wentDown) : std::countl_zero(wentDown);
+    const int bit =
+        std::endian::native == std::endian::little ? std::countr_zero(wentDown) : std::countl_zero(wentDown);
     return static_cast<std::int32_t>(at) + bit / 8;
   }
   return 0;
@@ -282,7 +287,8 @@ void XafInput::setMousePosition(float x, float y, float z) {
 
 void XafInput::centerPointer() {
   const PointerMapping mapping = host.getPointerMapping();
-  pointerPosition = Vector3f(static_cast<float>(mapping.screenWidth / 2), static_cast<float>(mapping.screenHeight / 2), 0.0f);
+  pointerPosition =
+      Vector3f(static_cast<float>(mapping.screenWidth / 2), static_cast<float>(mapping.screenHeight / 2), 0.0f);
   setInputMode(INPUT_MODE_KEYS);
 }
 
@@ -413,13 +419,18 @@ void XafInput::handleWindowMessage(const WindowMessage& message) {
     case WM_MBUTTONDOWN:
       if (bRealMouse)
         onMouseButtonDown(message.x, message.y,
-                          message.message == WM_LBUTTONDOWN ? 0 : message.message == WM_RBUTTONDOWN ? 1 : 2);
+                          message.message == WM_LBUTTONDOWN   ? 0
+                          : message.message == WM_RBUTTONDOWN ? 1
+                                                              : 2);
       break;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
       if (bRealMouse)
-        onMouseButtonUp(message.x, message.y, message.message == WM_LBUTTONUP ? 0 : message.message == WM_RBUTTONUP ? 1 : 2);
+        onMouseButtonUp(message.x, message.y,
+                        message.message == WM_LBUTTONUP   ? 0
+                        : message.message == WM_RBUTTONUP ? 1
+                                                          : 2);
       break;
     case WM_MOUSEWHEEL:
       addWheelDelta(message.wheelDelta);

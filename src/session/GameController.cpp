@@ -8,12 +8,12 @@
 #include "core/ClientSideScope.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/ObjectRefNode.h"
 #include "core/Packet.h"
 #include "core/ResourceManager.h"
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "net/NetRole.h"
-#include "core/ObjectRefNode.h"
 #include "platform/AudioMixer.h"
 #include "player/CollisionCircle.h"
 #include "player/GameEffects.h"
@@ -26,20 +26,20 @@
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
+#include "runtime/AudioAccess.h"
 #include "runtime/GameConfiguration.h"
+#include "runtime/ProfileManager.h"
 #include "runtime/SoundStream.h"
 #include "runtime/TextTable.h"
-#include "runtime/AudioAccess.h"
-#include "runtime/ProfileManager.h"
-#include "runtime/XafAudio.h"
 #include "runtime/Xaf.h"
+#include "runtime/XafAudio.h"
 #include "runtime/XafGraphics.h"
 #include "runtime/XafInput.h"
 #include "session/GameControllerCalls.h"
 #include "session/HudContext.h"
-#include "session/StarfieldContext.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
+#include "session/StarfieldContext.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(GameController, Context, 0xff6c9f1e)
 
@@ -125,8 +125,8 @@ void GameController::local_construct() {
 }
 
 bool GameController::isConstructed() const {
-  const XafBase* children[] = {starfield,       worldContext,      pickupLayer, enemyShotLayer, backEffectLayer,
-                               enemyLayer,      playerShotLayer,   weaponEffectLayer, playerLayer, effectLayer};
+  const XafBase* children[] = {starfield,  worldContext,    pickupLayer,       enemyShotLayer, backEffectLayer,
+                               enemyLayer, playerShotLayer, weaponEffectLayer, playerLayer,    effectLayer};
   for (const XafBase* child : children)
     if (!child) return false;
   return getHud() != nullptr;
@@ -203,8 +203,8 @@ bool GameController::locateWave(std::int32_t wave, std::int32_t& planetOut, std:
 }
 
 void GameController::serializeSavegame(bool bWithoutStats, Packet& packet) {
-  SavedProgress record{wave,       planet,        waveInPlanet, difficulty, waveProgress, planetProgress,
-                       taintCount, planetStats, gameStats};
+  SavedProgress record{wave,           planet,     waveInPlanet, difficulty, waveProgress,
+                       planetProgress, taintCount, planetStats,  gameStats};
   record.serialize(bWithoutStats, packet);
   if (packet.isWriting()) return;
   // A saved game is a file the user can edit and re-sign: a record that does not hold together is
@@ -362,8 +362,8 @@ void GameController::setMessage(std::int32_t messenger, std::int32_t textId, dou
   SetMessageRpc(this, messenger, textId, text, static_cast<float>(seconds)).send();
 }
 
-void GameController::setPlayerMessage(std::int32_t hostID, std::int32_t messenger, std::int32_t textId,
-                                      double seconds, const UString& text) {
+void GameController::setPlayerMessage(std::int32_t hostID, std::int32_t messenger, std::int32_t textId, double seconds,
+                                      const UString& text) {
   if (!PeerValues::isMessenger(messenger)) XAF_FATAL(u"Unknown messenger.");
   SetPlayerMessageRpc(this, hostID, messenger, textId, text, static_cast<float>(seconds)).send();
 }
@@ -409,8 +409,9 @@ void GameController::local_damageAllEnemies(GameObject* source, std::int32_t dam
 }
 
 SoundStream* GameController::musicEnum2SoundStream(std::int32_t musicNumber) {
-  static constexpr const char16_t* STREAMS[PeerValues::MUSIC_COUNT] = {
-      nullptr, u"musicGame1", u"musicGame2", u"musicGame3", u"musicBossFight", u"musicYolk", u"musicWin", u"musicTheme"};
+  static constexpr const char16_t* STREAMS[PeerValues::MUSIC_COUNT] = {nullptr,       u"musicGame1",     u"musicGame2",
+                                                                       u"musicGame3", u"musicBossFight", u"musicYolk",
+                                                                       u"musicWin",   u"musicTheme"};
   if (!PeerValues::isMusic(musicNumber)) XAF_FATAL(u"Should not be here.");
   const char16_t* name = STREAMS[musicNumber];
   if (!name) return nullptr;

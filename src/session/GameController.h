@@ -35,23 +35,23 @@ class GameController : public GameControllerInterface {
   // The states of a game (GameControllerInterface::STATE_WAVE_RUNNING is 7). Each has its entry actions in
   // local_onStateChange; a state outside 1 to 18 has none.
   enum GameControllerState : std::int32_t {
-    STATE_NEW_GAME = 1,          // the opening story
-    STATE_PLANET_INTRO = 2,      // the planet's story; the weapons of planets 0 and 1
-    STATE_ARRIVAL = 3,           // the stars slow down; the first hints
-    STATE_PLANET_TITLE = 4,      // the planet's title and music; a resumed game starts here
-    STATE_BUILD_WAVE = 5,        // charity, the wave group and the wave plan
-    STATE_WAVE_INTRO = 6,        // the ship's remark on some waves
-    STATE_WAVE_CLEARED = 8,      // the counters move on; clean sweep
-    STATE_SAVE_PROGRESS = 9,     // statistics, medals, saved games
-    STATE_PLANET_CLEARED = 10,   // the planet's boss is beaten
-    STATE_HYPERSPACE = 11,       // hints and the jump to the next planet
-    STATE_HYPERSPACE_END = 12,   // the screen fades; back to 2
-    STATE_ALL_OUT = 13,          // every player is out of lives
-    STATE_GAME_OVER = 14,        // "GAMEOVER" and a hint
-    STATE_VICTORY = 15,          // every planet is done
-    STATE_ENDING = 16,           // the ending's story
-    STATE_LEAVE_FADE = 17,       // the screen fades
-    STATE_LEAVE = 18,            // quit reason 3: the network manager ends the game
+    STATE_NEW_GAME = 1,         // the opening story
+    STATE_PLANET_INTRO = 2,     // the planet's story; the weapons of planets 0 and 1
+    STATE_ARRIVAL = 3,          // the stars slow down; the first hints
+    STATE_PLANET_TITLE = 4,     // the planet's title and music; a resumed game starts here
+    STATE_BUILD_WAVE = 5,       // charity, the wave group and the wave plan
+    STATE_WAVE_INTRO = 6,       // the ship's remark on some waves
+    STATE_WAVE_CLEARED = 8,     // the counters move on; clean sweep
+    STATE_SAVE_PROGRESS = 9,    // statistics, medals, saved games
+    STATE_PLANET_CLEARED = 10,  // the planet's boss is beaten
+    STATE_HYPERSPACE = 11,      // hints and the jump to the next planet
+    STATE_HYPERSPACE_END = 12,  // the screen fades; back to 2
+    STATE_ALL_OUT = 13,         // every player is out of lives
+    STATE_GAME_OVER = 14,       // "GAMEOVER" and a hint
+    STATE_VICTORY = 15,         // every planet is done
+    STATE_ENDING = 16,          // the ending's story
+    STATE_LEAVE_FADE = 17,      // the screen fades
+    STATE_LEAVE = 18,           // quit reason 3: the network manager ends the game
   };
   // The last planet; a controller past it (planet 13, wave 121) has won.
   static constexpr std::int32_t LAST_PLANET = PLANET_COUNT - 1;
@@ -123,7 +123,7 @@ class GameController : public GameControllerInterface {
   // The classic grids send no message: the wave plan announces them.
   // The first body skin of the two refilling classic grids, by planet; each further set of a row
   // or column takes the next skin, never above 24.
-  static constexpr std::array<std::int32_t, PLANET_COUNT> classicSkinByPlanet = {0,  0,  3,  6,  9, 12, 12,
+  static constexpr std::array<std::int32_t, PLANET_COUNT> classicSkinByPlanet = {0,  0,  3,  6, 9, 12, 12,
                                                                                  15, 18, 21, 0, 0, 24};
   // A planet's first grid: 24 chickens enter one by one along the bottom of the screen, rise on
   // the far side and curl up into eight columns of three. bMirrored (even planets) makes them
@@ -206,8 +206,8 @@ class GameController : public GameControllerInterface {
   // bugles climb from below the screen to above it at risingSpeed. Each draws its facing, its place
   // on the half behind its facing and its first attack, from earliestAttack to latestAttack after it
   // is let in; then a warning, and a beam every attackPause + 0.5 s.
-  GroupDelay* createBuglesBottom(float shortestInterval, float longestInterval, float risingSpeed,
-                                 float earliestAttack, float latestAttack, float attackPause);
+  GroupDelay* createBuglesBottom(float shortestInterval, float longestInterval, float risingSpeed, float earliestAttack,
+                                 float latestAttack, float attackPause);
   // The same with twelve back-to-back pairs, each drawing its column and one first attack for both,
   // the left bugle firing left and the right one right.
   GroupDelay* createTwinBuglesBottom(float shortestInterval, float longestInterval, float risingSpeed,
@@ -221,8 +221,8 @@ class GameController : public GameControllerInterface {
                              std::int32_t lowestStage, std::int32_t highestStage);
   // Saucers cross from left to right, each drawing its height (-120 to 180) and its size k (0 to 3),
   // which gives its speed lowestSpeed + (highestSpeed - lowestSpeed) k / 4: never the highest.
-  GroupDelay* createFlyingSaucers(std::int32_t count, float shortestInterval, float longestInterval,
-                                  float lowestSpeed, float highestSpeed);
+  GroupDelay* createFlyingSaucers(std::int32_t count, float shortestInterval, float longestInterval, float lowestSpeed,
+                                  float highestSpeed);
   // Fifteen eggships weave upwards from below the screen to above it, under a danger ring at the
   // bottom, each drawing its column, how far it swings and its speed.
   GroupDelay* createSinusoidalEggships(float shortestInterval, float longestInterval, float lowestSpeed,
@@ -241,8 +241,7 @@ class GameController : public GameControllerInterface {
   // the line across its flight, pushed back to the spawn rectangle's edge. Sizes: 60 % small, 30 %
   // medium, 10 % large; a size's speed lies in its own third of minimum to minimum + 1.5 (maximum -
   // minimum), so the large rocks fly faster than the maximum.
-  GroupDelay* createAsteroidGroup(std::int32_t kind, float direction, float minSpeed, float maxSpeed,
-                                  double duration);
+  GroupDelay* createAsteroidGroup(std::int32_t kind, float direction, float minSpeed, float maxSpeed, double duration);
   // count comets of drawn scales rising straight up at the speed from drawn places 256 below the
   // screen, x within 0.9 of the half width. A count below 1 gives an empty group.
   GroupDelay* createCometGroup(std::int32_t count, float speed, float minScale, float maxScale, double duration);

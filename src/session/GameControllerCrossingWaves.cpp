@@ -117,8 +117,8 @@ GroupDelay* GameController::createBuglesBottom(float shortestInterval, float lon
     const float offset = random.getF(0.9f);
     const float x = -s * offset * HALF_WIDTH;
     const float firstAttack = earliestAttack + random.getF(latestAttack - earliestAttack);
-    auto* bugle = create<Bugle>(static_cast<std::int32_t>(s), static_cast<double>(firstAttack),
-                                static_cast<double>(attackPause));
+    auto* bugle =
+        create<Bugle>(static_cast<std::int32_t>(s), static_cast<double>(firstAttack), static_cast<double>(attackPause));
     Navigator* navigator = bugle->getNavigator();
     navigator->setPlacement(Vector3f(x, -1.2f * HALF_HEIGHT, 0.0f), 0.0f, 0.0f);
     navigator->setRemoveWhenDone(true);
@@ -128,9 +128,8 @@ GroupDelay* GameController::createBuglesBottom(float shortestInterval, float lon
   return root;
 }
 
-GroupDelay* GameController::createTwinBuglesBottom(float shortestInterval, float longestInterval,
-                                                   float risingSpeed, float earliestAttack, float latestAttack,
-                                                   float attackPause) {
+GroupDelay* GameController::createTwinBuglesBottom(float shortestInterval, float longestInterval, float risingSpeed,
+                                                   float earliestAttack, float latestAttack, float attackPause) {
   announceTitle(*this, 1, WAVEEGGDRONEA, WAVEEGGDRONE);
   showWarningStrip(BOTTOM_DANGER, BOTTOM_DANGER_RADIUS, false);
   GroupDelay* root = createReleaseRoot(shortestInterval, longestInterval);

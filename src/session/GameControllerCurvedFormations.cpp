@@ -51,7 +51,7 @@ constexpr auto MAX_RINGS = static_cast<std::int32_t>(RING_ENTRIES.size());
 
 constexpr int SWEEP_STREAMS = 3;
 constexpr int SWEEP_CHICKENS = 12;
-constexpr float SWEEP_RATE = 0.2f;  // the path takes 5 s
+constexpr float SWEEP_RATE = 0.2f;          // the path takes 5 s
 constexpr double SWEEP_STREAM_DELAY = 3.0;  // seconds between the streams' starts
 // The place the sweeps leave free.
 const Vector3f SWEEP_SAFE_PLACE(0.0f, -0.5f * HALF_HEIGHT, 0.0f);
@@ -174,8 +174,7 @@ GroupDelay* GameController::createSinusoidalDescent(std::int32_t rows, float int
 // ---- the surround formations ----
 
 GroupFirstN* GameController::createQuarterFills(std::int32_t chickensPerFill, float speed,
-                                                const std::array<std::vector<PathPoint>, 4>& paths,
-                                                bool bLeadSkins) {
+                                                const std::array<std::vector<PathPoint>, 4>& paths, bool bLeadSkins) {
   GroupFirstN* root = createOneAtATime();
   for (const std::vector<PathPoint>& path : paths) {
     GroupDelay* fill = createGridSet(0.0, RELEASE_INTERVAL);
@@ -215,8 +214,7 @@ GroupFirstN* GameController::createSurroundCircle4(std::int32_t chickensPerFill,
   return createQuarterFills(chickensPerFill, speed, paths, false);
 }
 
-GroupFirstN* GameController::createSurroundKnot4(std::int32_t chickensPerFill, float speed, bool bFlipX,
-                                                 bool bFlipY) {
+GroupFirstN* GameController::createSurroundKnot4(std::int32_t chickensPerFill, float speed, bool bFlipX, bool bFlipY) {
   announceWave(WAVEACROBATICS);
   const float o = bFlipX && bFlipY ? KNOT_SHIFT : 0.0f;
   std::array<std::vector<PathPoint>, 4> paths;
@@ -234,12 +232,9 @@ GroupFirstN* GameController::createSurroundKnot4(std::int32_t chickensPerFill, f
     // In at a corner, back at one side, across the centre, back at the other side, out at the
     // opposite corner.
     paths[static_cast<std::size_t>(i)] = {
-        {Vector3f(1.1f * w + o, 1.1f * h, 0.0f), diagonal},
-        {Vector3f(o - 0.5f * w, 0.0f, 0.0f), back},
-        {Vector3f(o - 0.5f * w, 0.75f * h, 0.0f), across},
-        {Vector3f(o + 0.5f * w, -0.75f * h, 0.0f), across},
-        {Vector3f(o + 0.5f * w, 0.0f, 0.0f), back},
-        {Vector3f(o - 1.1f * w, -1.1f * h, 0.0f), diagonal},
+        {Vector3f(1.1f * w + o, 1.1f * h, 0.0f), diagonal}, {Vector3f(o - 0.5f * w, 0.0f, 0.0f), back},
+        {Vector3f(o - 0.5f * w, 0.75f * h, 0.0f), across},  {Vector3f(o + 0.5f * w, -0.75f * h, 0.0f), across},
+        {Vector3f(o + 0.5f * w, 0.0f, 0.0f), back},         {Vector3f(o - 1.1f * w, -1.1f * h, 0.0f), diagonal},
     };
   }
   return createQuarterFills(chickensPerFill, speed, paths, true);

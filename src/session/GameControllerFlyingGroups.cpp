@@ -56,7 +56,8 @@ GroupDelay* GameController::createAsteroidGroup(std::int32_t kind, float directi
     if (sizeDraw > LARGE_ABOVE) size = 2;
     const Vector3f entry = entryAcrossFlight(direction);
     const float fraction = SPEED_BAND * static_cast<float>(size) + THEROLE->netRandom.getF(SPEED_BAND);
-    group->addWaitingMember(create<Asteroid>(kind, entry, minSpeed + fraction * (maxSpeed - minSpeed), direction, size));
+    group->addWaitingMember(
+        create<Asteroid>(kind, entry, minSpeed + fraction * (maxSpeed - minSpeed), direction, size));
   }
   return group;
 }

@@ -76,7 +76,7 @@ struct TriangleCorner {
   float slotX, slotY;
 };
 constexpr TriangleCorner TRIANGLE[] = {
-    {0.0f, 1.5f, 0.0f, 60.0f},      {-0.5f, 1.1f, -40.0f, 0.0f}, {0.5f, 1.1f, 40.0f, 0.0f},
+    {0.0f, 1.5f, 0.0f, 60.0f},     {-0.5f, 1.1f, -40.0f, 0.0f}, {0.5f, 1.1f, 40.0f, 0.0f},
     {-1.1f, 1.1f, -80.0f, -60.0f}, {0.0f, 1.1f, 0.0f, -60.0f},  {1.1f, 1.1f, 80.0f, -60.0f},
 };
 
@@ -124,12 +124,12 @@ GroupDelay* GameController::createReinforcements(std::int32_t squads, float fall
       for (const float s : {-1.0f, 1.0f}) {
         const float side = -0.9f * HALF_WIDTH * s;
         Chicken* chicken = createSquadChicken(*squad);
-        addPath(*chicken, CLIMB_RATE, true, -1.0f,
-                {{Vector3f(side, -1.1f * HALF_HEIGHT - 100.0f * fk, 0.0f), UP},
-                 {Vector3f(side, -100.0f * fk, 0.0f), UP}});
-        addEntryPath(*chicken, CLIMB_RATE - 0.1f * fk,
-                     {{Vector3f(side, -100.0f * fk, 0.0f), UP},
-                      {Vector3f(-40.0f * (fk + 1.0f) * s, 50.0f * fk, 0.0f), SETTLE}});
+        addPath(
+            *chicken, CLIMB_RATE, true, -1.0f,
+            {{Vector3f(side, -1.1f * HALF_HEIGHT - 100.0f * fk, 0.0f), UP}, {Vector3f(side, -100.0f * fk, 0.0f), UP}});
+        addEntryPath(
+            *chicken, CLIMB_RATE - 0.1f * fk,
+            {{Vector3f(side, -100.0f * fk, 0.0f), UP}, {Vector3f(-40.0f * (fk + 1.0f) * s, 50.0f * fk, 0.0f), SETTLE}});
       }
     }
     root->addWaitingMember(squad);
@@ -228,11 +228,11 @@ GroupFirstN* GameController::createRandomSquares(float speed, std::int32_t colum
       for (std::int32_t c = 0; c < columns; ++c) {
         // X runs from -1 to 1 across the columns.
         const float x = 2.0f * ratio(c, columns - 1) - 1.0f;
-        addShapeChicken(*group, skin, SQUARE_ENTRY_RATE,
-                        {Vector3f(QUARTER_WIDTH * (x + y), 1.1f * HALF_HEIGHT + 100.0f * static_cast<float>(rows - r),
-                                  0.0f),
-                         Vector3f()},
-                        {Vector3f(20.0f * fc * x, 20.0f * fr * y, 0.0f), Vector3f(-200.0f * x, 0.0f, 0.0f)});
+        addShapeChicken(
+            *group, skin, SQUARE_ENTRY_RATE,
+            {Vector3f(QUARTER_WIDTH * (x + y), 1.1f * HALF_HEIGHT + 100.0f * static_cast<float>(rows - r), 0.0f),
+             Vector3f()},
+            {Vector3f(20.0f * fc * x, 20.0f * fr * y, 0.0f), Vector3f(-200.0f * x, 0.0f, 0.0f)});
       }
     }
     root->addWaitingMember(group);
@@ -262,10 +262,11 @@ GroupFirstN* GameController::createStaticCircles(std::int32_t circles, std::int3
       const float lane = j < half ? CIRCLE_LANE - 2.0f * CIRCLE_LANE * ratio(j, half)
                                   : -CIRCLE_LANE + 2.0f * CIRCLE_LANE * ratio(j - half, chickens - half);
       const float inwards = angle + HALF_TURN;
-      addShapeChicken(*circle, skin, CIRCLE_ENTRY_RATE,
-                      {Vector3f(QUARTER_WIDTH * lane, 1.1f * HALF_HEIGHT, 0.0f), Vector3f(200.0f * lane, -200.0f, 0.0f)},
-                      {Vector3f(radius * std::cos(angle), radius * std::sin(angle), 0.0f),
-                       Vector3f(200.0f * std::cos(inwards), 200.0f * std::sin(inwards), 0.0f)});
+      addShapeChicken(
+          *circle, skin, CIRCLE_ENTRY_RATE,
+          {Vector3f(QUARTER_WIDTH * lane, 1.1f * HALF_HEIGHT, 0.0f), Vector3f(200.0f * lane, -200.0f, 0.0f)},
+          {Vector3f(radius * std::cos(angle), radius * std::sin(angle), 0.0f),
+           Vector3f(200.0f * std::cos(inwards), 200.0f * std::sin(inwards), 0.0f)});
     }
     root->addWaitingMember(circle);
     skin = nextShapeSkin(skin);

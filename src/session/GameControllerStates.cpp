@@ -152,16 +152,36 @@ void GameController::installWeapons(std::int32_t type, std::int32_t level) {
 
 void GameController::local_onStateChange() {
   switch (state) {
-    case STATE_NEW_GAME: enterNewGame(); break;
-    case STATE_PLANET_INTRO: enterPlanetIntro(); break;
-    case STATE_ARRIVAL: enterArrival(); break;
-    case STATE_PLANET_TITLE: enterPlanetTitle(); break;
-    case STATE_BUILD_WAVE: enterBuildWave(); break;
-    case STATE_WAVE_INTRO: enterWaveIntro(); break;
-    case STATE_WAVE_CLEARED: enterWaveCleared(); break;
-    case STATE_SAVE_PROGRESS: enterSaveProgress(); break;
-    case STATE_PLANET_CLEARED: enterPlanetCleared(); break;
-    case STATE_HYPERSPACE: enterHyperspace(); break;
+    case STATE_NEW_GAME:
+      enterNewGame();
+      break;
+    case STATE_PLANET_INTRO:
+      enterPlanetIntro();
+      break;
+    case STATE_ARRIVAL:
+      enterArrival();
+      break;
+    case STATE_PLANET_TITLE:
+      enterPlanetTitle();
+      break;
+    case STATE_BUILD_WAVE:
+      enterBuildWave();
+      break;
+    case STATE_WAVE_INTRO:
+      enterWaveIntro();
+      break;
+    case STATE_WAVE_CLEARED:
+      enterWaveCleared();
+      break;
+    case STATE_SAVE_PROGRESS:
+      enterSaveProgress();
+      break;
+    case STATE_PLANET_CLEARED:
+      enterPlanetCleared();
+      break;
+    case STATE_HYPERSPACE:
+      enterHyperspace();
+      break;
     case STATE_HYPERSPACE_END:
       fadeScreenOut();
       rpcSetState(STATE_PLANET_INTRO, FADE_DELAY);
@@ -171,7 +191,9 @@ void GameController::local_onStateChange() {
       fadeOutMusic(MUSIC_FADE_SECONDS);
       rpcSetState(STATE_GAME_OVER, ALL_OUT_DELAY);
       break;
-    case STATE_GAME_OVER: enterGameOver(); break;
+    case STATE_GAME_OVER:
+      enterGameOver();
+      break;
     case STATE_VICTORY:
       playSound(u"soundMinorWin");
       setMessage(MESSENGER_TITLE, WAVEEXCELLENT, VICTORY_SECONDS, UString());
@@ -190,7 +212,8 @@ void GameController::local_onStateChange() {
       // The network manager ends the game and returns to the menus.
       THEROLE->quitReason = NetRole::QUIT_GAME_OVER;
       break;
-    default: break;  // the wave runs (7): nothing happens on entry
+    default:
+      break;  // the wave runs (7): nothing happens on entry
   }
 }
 
@@ -318,7 +341,8 @@ void GameController::enterWaveCleared() {
   const MyRootObject& own = sessionRoot();
   if (waveStats.enemiesSpawned >= CLEAN_SWEEP_MINIMUM && waveStats.enemiesSpawned == waveStats.enemiesKilled) {
     for (ChildIterator it(own.playerInfoList, 0); !it.bDone; it.next())
-      if (PlayerInfo* player = asPlayer(it.current)) player->giveBonus(PlayerInfo::BONUS_CLEAN_SWEEP, waveStats.enemiesKilled);
+      if (PlayerInfo* player = asPlayer(it.current))
+        player->giveBonus(PlayerInfo::BONUS_CLEAN_SWEEP, waveStats.enemiesKilled);
   }
   if (bAllDone) {
     for (ChildIterator it(own.playerInfoList, 0); !it.bDone; it.next()) {

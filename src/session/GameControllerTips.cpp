@@ -5,12 +5,12 @@
 #include "core/ErrorManager.h"
 #include "net/NetRole.h"
 #include "player/PlayerObject.h"
+#include "player/SessionRoot.h"
 #include "render/Global.h"
 #include "runtime/GameConfiguration.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
-#include "player/SessionRoot.h"
 
 void GameController::showTip(std::int32_t firstKey, std::int32_t secondKey, const UString& firstText,
                              const UString& secondText, double seconds) {

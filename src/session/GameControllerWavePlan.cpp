@@ -40,7 +40,7 @@ constexpr std::int32_t GRID_TITLES = 6;
 
 // ---- the starfield ----
 
-constexpr float WARP_SPEED = 350.0f;  // the comets' planet
+constexpr float WARP_SPEED = 350.0f;        // the comets' planet
 constexpr float CRUISE_SPEED_STEP = 25.0f;  // per place in the planet
 // The comets' planet marks its bottom as dangerous on its first wave.
 const Vector3f COMET_DANGER(0.0f, -0.9f * GameController::HALF_SCREEN_HEIGHT, 0.0f);
@@ -49,7 +49,7 @@ constexpr float COMET_DANGER_RADIUS = 0.8f * GameController::HALF_SCREEN_WIDTH;
 // ---- the group waves ----
 
 constexpr float EIGHTH_HALF_TURN = FULL_TURN / 16.0f;  // pi / 8
-constexpr double FLYING_SECONDS = 15.0;  // presents and asteroids
+constexpr double FLYING_SECONDS = 15.0;                // presents and asteroids
 constexpr double COMET_SECONDS = 12.0;
 constexpr std::int32_t GREY = 0;
 constexpr std::int32_t LAVA = 1;
@@ -253,8 +253,7 @@ void GameController::createPresentWave(GroupDelay& waveGroup) {
   const float t = static_cast<float>(planet) / PRESENT_PLANETS;
   // Downwards, up to an eighth of a turn either side.
   const float direction = drawBetween(11.0f * EIGHTH_HALF_TURN, 13.0f * EIGHTH_HALF_TURN);
-  waveGroup.addWaitingMember(
-      createPresentGroup(direction, 150.0f + 250.0f * t, 150.0f + 450.0f * t, FLYING_SECONDS));
+  waveGroup.addWaitingMember(createPresentGroup(direction, 150.0f + 250.0f * t, 150.0f + 450.0f * t, FLYING_SECONDS));
 }
 
 void GameController::createCometWave(GroupDelay& waveGroup) {

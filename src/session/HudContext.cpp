@@ -113,9 +113,12 @@ HudContext::HudContext() {
   // Opposite the panels; lower with two players, whose other top panel stands in that corner.
   const float fSide = static_cast<float>(side);
   const std::int32_t edge = bTwoOnOneComputer ? 60 : 30;
-  touchMenuButtonPos = Vector3f(fSide * static_cast<float>(100 - halfWidth), static_cast<float>(halfHeight - edge), 0.0f);
-  touchMissileButtonPos = Vector3f(fSide * static_cast<float>(30 - halfWidth), static_cast<float>(halfHeight - edge), 0.0f);
-  touchFireButtonPos = Vector3f(fSide * static_cast<float>(30 - halfWidth), static_cast<float>(edge - halfHeight), 0.0f);
+  touchMenuButtonPos =
+      Vector3f(fSide * static_cast<float>(100 - halfWidth), static_cast<float>(halfHeight - edge), 0.0f);
+  touchMissileButtonPos =
+      Vector3f(fSide * static_cast<float>(30 - halfWidth), static_cast<float>(halfHeight - edge), 0.0f);
+  touchFireButtonPos =
+      Vector3f(fSide * static_cast<float>(30 - halfWidth), static_cast<float>(edge - halfHeight), 0.0f);
 
   progressBar->setPosition(0.0f, static_cast<float>(halfHeight - 15), 0.0f);
   const Vector3f heatPosition(fSide * static_cast<float>(halfWidth - 172), static_cast<float>(halfHeight - 14), 0.0f);
@@ -154,12 +157,18 @@ bool HudContext::readShip(const PlayerInfo& player, ShipGauges& gauges) {
 
 XafBase* HudContext::getMessenger(std::int32_t number) const {
   switch (number) {
-    case 1: return messenger1.get();
-    case 2: return messenger2.get();
-    case 3: return messenger3.get();
-    case 8: return messenger8.get();
-    case 9: return messenger9.get();
-    default: return nullptr;
+    case 1:
+      return messenger1.get();
+    case 2:
+      return messenger2.get();
+    case 3:
+      return messenger3.get();
+    case 8:
+      return messenger8.get();
+    case 9:
+      return messenger9.get();
+    default:
+      return nullptr;
   }
 }
 
@@ -202,8 +211,7 @@ void HudContext::tickContents(double time, double dt) {
   if (bShip) {
     if (gauges.heat > OVERHEAT_ARM) bOverheatBeepArmed = true;
     if (bOverheatBeepArmed && gauges.heat < OVERHEAT_WARN) {
-      if (ClientSideScope clientSide; clientSide.runs())
-        playSound(u"overheatBeep");
+      if (ClientSideScope clientSide; clientSide.runs()) playSound(u"overheatBeep");
       bOverheatBeepArmed = false;
     }
   }
@@ -304,8 +312,8 @@ void HudContext::renderScoreboard() {
   const std::int32_t halfHeight = screenHeight() / 2;
   const float l = layout.layoutSignF;
   drawSkin(u"gui-game-scoreboard:0",
-           Vector3f(l * static_cast<float>(halfWidth - 210), static_cast<float>(halfHeight - 24 * (root->countPlayers() + 1)),
-                    0.0f),
+           Vector3f(l * static_cast<float>(halfWidth - 210),
+                    static_cast<float>(halfHeight - 24 * (root->countPlayers() + 1)), 0.0f),
            Vector3f(static_cast<float>(layout.layoutSign), 1.0f, 1.0f));
 
   FontQuad* font = findFont(u"fontSmall");
@@ -325,9 +333,15 @@ void HudContext::renderScoreboard() {
     font->drawTextAt(nameX, y, 0.0f, SCOREBOARD_TEXT, nameFlags, fitName(*font, player->name));
     UString value;
     switch (scoreboardColumn) {
-      case 0: value = formatNumber(player->score); break;
-      case 1: value = formatString(u"%d", player->lives); break;
-      default: value = formatString(u"%dms", static_cast<std::int32_t>(player->ping * 1000.0f)); break;
+      case 0:
+        value = formatNumber(player->score);
+        break;
+      case 1:
+        value = formatString(u"%d", player->lives);
+        break;
+      default:
+        value = formatString(u"%dms", static_cast<std::int32_t>(player->ping * 1000.0f));
+        break;
     }
     font->drawTextAt(x, y, 0.0f, SCOREBOARD_TEXT, layout.alignEnd, value);
     y -= 24.0f;
@@ -352,9 +366,9 @@ void HudContext::renderDebugLines() {
   font->drawTextAt(0.0f, top - 10.0f, 0.0f, WHITE, TEXT_HCENTRE,
                    formatString(u"planet %d (%.2lf%%)", controller->planet,
                                 static_cast<double>(controller->planetProgress) * 100.0));
-  font->drawTextAt(0.0f, top - 30.0f, 0.0f, WHITE, TEXT_HCENTRE,
-                   formatString(u"wave %d (%.2lf%%)", controller->wave,
-                                static_cast<double>(controller->waveProgress) * 100.0));
+  font->drawTextAt(
+      0.0f, top - 30.0f, 0.0f, WHITE, TEXT_HCENTRE,
+      formatString(u"wave %d (%.2lf%%)", controller->wave, static_cast<double>(controller->waveProgress) * 100.0));
   font->drawTextAt(0.0f, top - 50.0f, 0.0f, WHITE, TEXT_HCENTRE,
                    formatString(u"waveInPlanet %d-%d", controller->planet, controller->waveInPlanet));
 }

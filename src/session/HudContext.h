@@ -81,9 +81,9 @@ class HudContext : public Context {
   std::unique_ptr<XafBase> messenger3;  // below the title
   std::unique_ptr<XafBase> messenger8;  // first hint line
   std::unique_ptr<XafBase> messenger9;  // second hint line
-  XafBase bonusPopups;  // children: the BonusNotices, oldest first
-  std::int32_t side = -1;  // of the player panels: -1 left, +1 right
-  std::int32_t scoreboardColumn = 0;  // 0 score, 1 lives, 2 ping
+  XafBase bonusPopups;                  // children: the BonusNotices, oldest first
+  std::int32_t side = -1;               // of the player panels: -1 left, +1 right
+  std::int32_t scoreboardColumn = 0;    // 0 score, 1 lives, 2 ping
   InterpolatedValue shownScore{1, SCORE_COUNT_SPEED, true, false};
   float popupScroll = 0.0f;  // pixels the notices have risen since the oldest one went
   std::unique_ptr<HudBar> heatBar;

@@ -241,7 +241,8 @@ PlayerRecord* MyRootObject::findRandomPlayerInfo_local() {
   XAF_ASSERT(!(THEROLE->bExecutesOnServer && THEROLE->bExecutesOnClient));
   const std::int32_t count = countPlayers();
   if (count == 0) return nullptr;
-  std::int32_t n = static_cast<std::int32_t>(THEROLE->getNetwork().drawLocalRandom() % static_cast<std::uint32_t>(count));
+  std::int32_t n =
+      static_cast<std::int32_t>(THEROLE->getNetwork().drawLocalRandom() % static_cast<std::uint32_t>(count));
   for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next())
     if (n-- == 0) return asPlayer(it.current);
   return nullptr;
@@ -261,7 +262,9 @@ std::int32_t MyRootObject::getAvailablePlayerID() const {
 
 // ---- system messages and overlays ----
 
-void MyRootObject::addSystemMessage(bool bBeep, const UString& message) { AddSystemMessageRpc(this, message, bBeep).send(); }
+void MyRootObject::addSystemMessage(bool bBeep, const UString& message) {
+  AddSystemMessageRpc(this, message, bBeep).send();
+}
 
 void MyRootObject::local_addSystemMessage(const UString& message, bool bBeep) {
   XAF_ASSERT(THEROLE->isClient());

@@ -100,7 +100,7 @@ class MyRootObject : public SessionRoot {
   // Server, solo games: the saved game of each kind read at start; at most one is set.
   std::array<std::unique_ptr<Packet>, SAVEGAME_KINDS> savedGames;
   Context* contextOverlay = nullptr;  // the open in-game overlay; not a child
-  Context* chatEntry = nullptr;  // client, network games: the open chat entry; owned, not a child
+  Context* chatEntry = nullptr;       // client, network games: the open chat entry; owned, not a child
 
  private:
   // Registers a new object with the current role, as the creation of game objects requires.

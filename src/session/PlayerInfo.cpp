@@ -18,9 +18,9 @@
 #include "player/GameControllerInterface.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObject.h"
-#include "render/FontQuad.h"
 #include "render/Context.h"
 #include "render/ContextManager.h"
+#include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
@@ -39,10 +39,10 @@
 XAF_REGISTER_REPLICATED_GAME_CLASS(PlayerInfo, XafBase, 0x42d74159)
 
 const PlayerInfo::Bonus PlayerInfo::BONUSES[12] = {
-    {0x800080ffu, u"bonusBeep"},  {0x80ff0000u, u"extraLife"}, {0x80ff0000u, u"extraMissile"},
-    {0x80ffffffu, u"bonusBeep"},  {0x80ff8000u, u"bonusBeep"}, {0x80ff8000u, u"bonusBeep"},
-    {0x80ff00ffu, u"bonusBeep"},  {0x80808080u, u"bonusBeep"}, {0x80ffff00u, u"bonusBeep"},
-    {0x8000ff00u, u"bonusBeep"},  {0x8000ffffu, u"bonusBeep"}, {0xc00000ffu, u"bonusBeep"},
+    {0x800080ffu, u"bonusBeep"}, {0x80ff0000u, u"extraLife"}, {0x80ff0000u, u"extraMissile"},
+    {0x80ffffffu, u"bonusBeep"}, {0x80ff8000u, u"bonusBeep"}, {0x80ff8000u, u"bonusBeep"},
+    {0x80ff00ffu, u"bonusBeep"}, {0x80808080u, u"bonusBeep"}, {0x80ffff00u, u"bonusBeep"},
+    {0x8000ff00u, u"bonusBeep"}, {0x8000ffffu, u"bonusBeep"}, {0xc00000ffu, u"bonusBeep"},
 };
 
 namespace {
@@ -134,8 +134,7 @@ void PlayerInfo::tickServer() {
   if (role->bNetTick && role->netTickCount % RELAY_TICKS == 0) relayControls(controls.pointer);
   if (role->bNetTick && role->netTickCount % PING_TICKS == 0 && static_cast<std::uint32_t>(hostID) != NO_PING_HOST_ID) {
     // The player's node may have gone in this very frame, before its record.
-    if (const Node* node = role->findNode(static_cast<std::uint32_t>(hostID)))
-      setPing(static_cast<float>(node->ping));
+    if (const Node* node = role->findNode(static_cast<std::uint32_t>(hostID))) setPing(static_cast<float>(node->ping));
   }
   // Edges and key codes live for the frame their controls arrived in: the records tick before the
   // game controller and the ships, which read them in that frame.
@@ -533,7 +532,8 @@ void PlayerInfo::local_giveBonus(std::int32_t type, std::int32_t count) {
   }
   if (isLocal()) {
     if (ClientSideScope side; side.runs()) {
-      if (auto* hud = dynamic_cast<HudContext*>(GC->hud)) hud->addBonusPopup(UColor(BONUSES[type].colour), bonusName, line);
+      if (auto* hud = dynamic_cast<HudContext*>(GC->hud))
+        hud->addBonusPopup(UColor(BONUSES[type].colour), bonusName, line);
       playSound(BONUSES[type].sound);
     }
   }
@@ -594,15 +594,32 @@ std::int32_t PlayerInfo::bonusPoints(std::int32_t type, std::int32_t count, std:
   const std::int64_t n = count;
   std::int64_t points = 0;
   switch (type) {
-    case BONUS_PECKING_ORDER: points = 500 * n; break;
-    case BONUS_EXTRA_LIFE: points = 50000; break;
-    case BONUS_MAX_POWER: points = 100000; break;
-    case BONUS_WEAPON_SWITCH: points = 1000 * (n + 1); break;
-    case BONUS_FIREPOWER: points = 100 * (n + 10); break;
-    case BONUS_MULTIKILL: points = 100 * n; break;
-    case BONUS_CLEAN_SWEEP: points = 50 * n; break;
-    case BONUS_EARLY_BIRD: points = 1000 * static_cast<std::int64_t>(planet); break;
-    default: break;
+    case BONUS_PECKING_ORDER:
+      points = 500 * n;
+      break;
+    case BONUS_EXTRA_LIFE:
+      points = 50000;
+      break;
+    case BONUS_MAX_POWER:
+      points = 100000;
+      break;
+    case BONUS_WEAPON_SWITCH:
+      points = 1000 * (n + 1);
+      break;
+    case BONUS_FIREPOWER:
+      points = 100 * (n + 10);
+      break;
+    case BONUS_MULTIKILL:
+      points = 100 * n;
+      break;
+    case BONUS_CLEAN_SWEEP:
+      points = 50 * n;
+      break;
+    case BONUS_EARLY_BIRD:
+      points = 1000 * static_cast<std::int64_t>(planet);
+      break;
+    default:
+      break;
   }
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(points));
 }

@@ -92,8 +92,8 @@ class PlayerInfo : public PlayerRecord {
   void local_setMissiles(std::int32_t n);
   // The first controls of a server frame take the key codes and the previous buttons; later ones
   // in the same frame keep a key code already taken.
-  void local_setControls(const Vector3f& pointer, const Vector3f& target, bool bFire, bool bMissile,
-                         std::int32_t key, std::int32_t character);
+  void local_setControls(const Vector3f& pointer, const Vector3f& target, bool bFire, bool bMissile, std::int32_t key,
+                         std::int32_t character);
   void local_relayControls(const Vector3f& pointer);
   void local_setPing(float seconds);
   // Server: logs the line without control characters or "|", shows it on every client as

@@ -46,7 +46,7 @@ class StarfieldContext : public ContextBlender {
   void renderContents() override;
 
   // --- fields, in their documented order ---
-  InterpolatedValue hyperspaceAmount;  // 0 to 1
+  InterpolatedValue hyperspaceAmount;     // 0 to 1
   Renderable* hyperspaceLayer = nullptr;  // a child, when it exists
-  InterpolatedVector velocity;  // game units per second
+  InterpolatedVector velocity;            // game units per second
 };

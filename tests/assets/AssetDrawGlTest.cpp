@@ -94,8 +94,8 @@ class AssetDrawGlTest : public GlEngineTest {
 
   // The nine quads of a frame of width × height with its top-left corner at (x, y) (logical,
   // y up), cut from the skin with the unstretched borders.
-  void ninePatch(std::vector<Draw>& draws, Texture& texture, const PreloadRecord::Skin& skin, int l, int t, int r, int b,
-                 float x, float y, float width, float height) {
+  void ninePatch(std::vector<Draw>& draws, Texture& texture, const PreloadRecord::Skin& skin, int l, int t, int r,
+                 int b, float x, float y, float width, float height) {
     const int xs[4] = {skin.left, skin.left + l, skin.left + skin.width - r, skin.left + skin.width};
     const int ys[4] = {skin.top, skin.top + t, skin.top + skin.height - b, skin.top + skin.height};
     const float ws[3] = {float(l), width - l - r, float(r)};
@@ -183,7 +183,8 @@ TEST_F(AssetDrawGlTest, NinePatchButtonFrameKeepsItsCornersAtEveryWidth) {
   };
   const Placed frames[] = {{-300, 200, 180}, {-300, 60, 520}};
   std::vector<Draw> draws;
-  for (const Placed& placed : frames) ninePatch(draws, button, skin, l, t, r, b, placed.x, placed.y, placed.width, height);
+  for (const Placed& placed : frames)
+    ninePatch(draws, button, skin, l, t, r, b, placed.x, placed.y, placed.width, height);
   const PixelImage frame = drawFrame(draws);
 
   // The source pixel over the background as the device shows it: pixel centres fall on texel
@@ -203,7 +204,8 @@ TEST_F(AssetDrawGlTest, NinePatchButtonFrameKeepsItsCornersAtEveryWidth) {
     }
     std::uint32_t out = 0xff000000u;
     for (int c = 0; c < 3; ++c)
-      out |= static_cast<std::uint32_t>(std::lround(premultiplied[c] + ((BACKGROUND >> (8 * c)) & 255) * (1 - alpha))) << (8 * c);
+      out |= static_cast<std::uint32_t>(std::lround(premultiplied[c] + ((BACKGROUND >> (8 * c)) & 255) * (1 - alpha)))
+             << (8 * c);
     return out;
   };
   for (const Placed& placed : frames) {
@@ -214,17 +216,20 @@ TEST_F(AssetDrawGlTest, NinePatchButtonFrameKeepsItsCornersAtEveryWidth) {
     // The four corners, each drawn pixel against its source pixels. The frame's first row and
     // column lie on the edge of its quads, which the same convention leaves to the pixels beside.
     for (int y = 1; y < t; ++y)
-      for (int x = 1; x < l; ++x) worst = std::max(worst, channelStep(pixel(frame, left + x, top + y), expected(skin.left + x, skin.top + y)));
+      for (int x = 1; x < l; ++x)
+        worst = std::max(worst, channelStep(pixel(frame, left + x, top + y), expected(skin.left + x, skin.top + y)));
     for (int y = 1; y < t; ++y)
       for (int x = 0; x < r; ++x)
-        worst = std::max(worst, channelStep(pixel(frame, right - r + x, top + y), expected(skin.left + skin.width - r + x, skin.top + y)));
+        worst = std::max(worst, channelStep(pixel(frame, right - r + x, top + y),
+                                            expected(skin.left + skin.width - r + x, skin.top + y)));
     for (int y = 0; y < b; ++y)
       for (int x = 1; x < l; ++x)
-        worst = std::max(worst, channelStep(pixel(frame, left + x, bottom - b + y), expected(skin.left + x, skin.top + skin.height - b + y)));
+        worst = std::max(worst, channelStep(pixel(frame, left + x, bottom - b + y),
+                                            expected(skin.left + x, skin.top + skin.height - b + y)));
     for (int y = 0; y < b; ++y)
       for (int x = 0; x < r; ++x)
         worst = std::max(worst, channelStep(pixel(frame, right - r + x, bottom - b + y),
-                                     expected(skin.left + skin.width - r + x, skin.top + skin.height - b + y)));
+                                            expected(skin.left + skin.width - r + x, skin.top + skin.height - b + y)));
     EXPECT_LE(worst, 24) << "a corner drawn stretched or misplaced (sum of channel differences)";
     // Inside the frame, between the corners, the stretched middle is drawn: not the background.
     EXPECT_NE(BACKGROUND, pixel(frame, (left + right) / 2, (top + bottom) / 2));
@@ -373,7 +378,8 @@ TEST_F(AssetDrawGlTest, ClothesBossGarmentsLieOnTheBody) {
   for (const char* garment : garments) {
     SCOPED_TRACE(garment);
     const bool gloves = std::string(garment) == "gloves";
-    textures.push_back(std::make_unique<Texture>(gloves ? 2 : 0, fromUtf8(std::string("gfx/bossclothes_") + garment + ".tga")));
+    textures.push_back(
+        std::make_unique<Texture>(gloves ? 2 : 0, fromUtf8(std::string("gfx/bossclothes_") + garment + ".tga")));
     Skin* skin = textures.back()->skins[0].get();
     if (gloves) skin->setAnchor(4);
     const Draw draw = at(skin, x, y);
@@ -405,9 +411,9 @@ TEST_F(AssetDrawGlTest, GalaxyLightsEveryPointOfTheRoute) {
   Texture marker(0, u"gfx/gui/game/mapMarker.tga");
   ASSERT_EQ(1u, galaxy.skins.size());
   ASSERT_GE(marker.skins.size(), 1u);
-  const float route[17][2] = {{100, 75},  {37, 60},  {106, 56},  {15, -17},  {7, 50},    {47, -21},
-                              {-10, -43}, {-100, 10}, {-54, 32}, {-11, 63},  {-62, -8},  {11, 13},
-                              {71, 18},   {82, -57}, {-4, -68},  {-50, -83}, {-96.8f, -62.72f}};
+  const float route[17][2] = {{100, 75},  {37, 60},   {106, 56}, {15, -17},  {7, 50},          {47, -21},
+                              {-10, -43}, {-100, 10}, {-54, 32}, {-11, 63},  {-62, -8},        {11, 13},
+                              {71, 18},   {82, -57},  {-4, -68}, {-50, -83}, {-96.8f, -62.72f}};
   const PixelImage alone = drawFrame({at(galaxy.skins[0].get(), 0, 0)});
   std::vector<Draw> draws = {at(galaxy.skins[0].get(), 0, 0)};
   for (const auto& point : route) draws.push_back(at(marker.skins[0].get(), point[0] * 3.125f, point[1] * 2.5f));

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <numeric>
 #include <numbers>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,8 +36,8 @@
 #include "render/MemoryImageFile.h"
 #include "render/PreloadRecord.h"
 #include "session/GameController.h"
-#include "synth/SoundMeasure.h"
 #include "synth/Song.h"
+#include "synth/SoundMeasure.h"
 #include "synth/SoundRecipe.h"
 
 namespace {
@@ -188,7 +188,8 @@ TEST_P(AssetLint, BuiltArchivesHoldExactlyTheListedAssets) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, AssetLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
+INSTANTIATE_TEST_SUITE_P(Scales, AssetLint,
+                         testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
 
 // The decoded pixels (0xAARRGGBB, top row first) and the skins of a built image.
@@ -252,7 +253,8 @@ class FontLint : public testing::TestWithParam<int> {
 
   // The glyphs of a font's pages in a code page, by symbol index from first (pages "<prefix>1.tga"
   // and on); the pages stay in `pages`.
-  std::map<int, Glyph> loadSeries(const std::string& prefix, int first, std::vector<std::unique_ptr<BuiltImage>>& pages) {
+  std::map<int, Glyph> loadSeries(const std::string& prefix, int first,
+                                  std::vector<std::unique_ptr<BuiltImage>>& pages) {
     std::map<int, Glyph> glyphs;
     int symbol = first;
     for (int n = 1; coreServices().fileManager->existsInWad(fromUtf8(prefix + std::to_string(n) + ".tga")); ++n) {
@@ -324,8 +326,10 @@ TEST_P(FontLint, FontPagesMeetTheFontsRules) {
           EXPECT_TRUE(bNew) << "symbols " << other->first << " and " << symbol << " are both U+" << std::hex
                             << table[static_cast<std::size_t>(symbol)] << std::dec;
           const int height = glyph.skin.height / scale;
-          if (symbol < 256) tallest = std::max(tallest, height);
-          else EXPECT_LE(height, tallest) << "extra symbol " << symbol << " is taller than the main glyphs";
+          if (symbol < 256)
+            tallest = std::max(tallest, height);
+          else
+            EXPECT_LE(height, tallest) << "extra symbol " << symbol << " is taller than the main glyphs";
           EXPECT_LT(glyph.skin.width / scale, 254) << "symbol " << symbol << ": an advance the cache cannot hold";
         }
       // Every character the texts of the code page's languages show has a glyph (in 1252 the
@@ -424,15 +428,18 @@ TEST_P(FontLint, SmallCjkStrokesAreNearlyAsBoldAsTheLatinStems) {
       for (const auto& [symbol, glyph] : main)
         if (std::isalpha(symbol)) addRuns(glyph, latin);
       for (const auto& [symbol, glyph] : extra)
-        if (symbol < static_cast<int>(table.size()) && table[static_cast<std::size_t>(symbol)] >= 0x2E80) addRuns(glyph, cjk);
+        if (symbol < static_cast<int>(table.size()) && table[static_cast<std::size_t>(symbol)] >= 0x2E80)
+          addRuns(glyph, cjk);
       ASSERT_FALSE(latin.empty());
       ASSERT_GT(cjk.size(), 1000u);
-      EXPECT_GE(3 * median(cjk), 2 * median(latin)) << "the strokes' width in pixels: latin " << median(latin) << ", CJK " << median(cjk);
+      EXPECT_GE(3 * median(cjk), 2 * median(latin))
+          << "the strokes' width in pixels: latin " << median(latin) << ", CJK " << median(cjk);
     }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, FontLint, testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
+INSTANTIATE_TEST_SUITE_P(Scales, FontLint,
+                         testing::ValuesIn(ASSETS_HQ2X ? std::vector<int>{1, 2} : std::vector<int>{1}),
                          [](const testing::TestParamInfo<int>& info) { return info.param == 2 ? "Hq2x" : "Normal"; });
 
 // The art the code draws in particular ways, checked in the built main and language archives.
@@ -542,7 +549,8 @@ TEST_P(ArtLint, StarfieldTilesAreSeamless) {
     // The tile is skin 0; the image around it may be larger (a power of two).
     ASSERT_FALSE(built.record.skins.empty());
     const PreloadRecord::Skin& skin = built.record.skins[0];
-    ASSERT_TRUE(skin.left == 0 && skin.top == 0 && skin.width <= built.image->width && skin.height <= built.image->height);
+    ASSERT_TRUE(skin.left == 0 && skin.top == 0 && skin.width <= built.image->width &&
+                skin.height <= built.image->height);
     const int w = skin.width, h = skin.height;
     EXPECT_EQ(254 * GetParam(), w);
     EXPECT_EQ(w, h);
@@ -555,7 +563,8 @@ TEST_P(ArtLint, StarfieldTilesAreSeamless) {
     int count = 0;
     for (int border = 8; border < w; border += 8)
       for (int i = 0; i < h; ++i) {
-        interior += step(built.at(border - 1, i), built.at(border, i)) + step(built.at(i, border - 1), built.at(i, border));
+        interior +=
+            step(built.at(border - 1, i), built.at(border, i)) + step(built.at(i, border - 1), built.at(i, border));
         count += 2;
       }
     interior /= count;
@@ -576,10 +585,10 @@ TEST_P(ArtLint, IndexedPicturesAreDrawnInsideTheirSkins) {
     int count;
     bool bClearEdge;
   };
-  for (const Pictures& pictures : {Pictures{"language", "gfx/system/languageflags.tga", 15, true},
-                                   Pictures{"main", "gfx/medals.tga", 13, true},
-                                   Pictures{"main", "pellavin-edition/gfx/logo.tga", 6, false},
-                                   Pictures{"main", "pellavin-edition/gfx/logo-holiday.tga", 2, false}}) {
+  for (const Pictures& pictures :
+       {Pictures{"language", "gfx/system/languageflags.tga", 15, true}, Pictures{"main", "gfx/medals.tga", 13, true},
+        Pictures{"main", "pellavin-edition/gfx/logo.tga", 6, false},
+        Pictures{"main", "pellavin-edition/gfx/logo-holiday.tga", 2, false}}) {
     const BuiltImage built = load(pictures.archive, pictures.path);
     ASSERT_TRUE(built.image);
     ASSERT_GE(static_cast<int>(built.record.skins.size()), pictures.count) << pictures.path;
@@ -593,7 +602,8 @@ TEST_P(ArtLint, IndexedPicturesAreDrawnInsideTheirSkins) {
         for (int x = skin.left; x < skin.left + skin.width; ++x) {
           const std::uint32_t alpha = built.at(x, y) >> 24;
           if (alpha >= 128) ++solid;
-          const bool bEdge = x == skin.left || y == skin.top || x + 1 == skin.left + skin.width || y + 1 == skin.top + skin.height;
+          const bool bEdge =
+              x == skin.left || y == skin.top || x + 1 == skin.left + skin.width || y + 1 == skin.top + skin.height;
           if (bEdge && alpha) ++edge;
         }
       EXPECT_GE(solid, skin.width * skin.height / 20) << "nearly empty";
@@ -687,7 +697,8 @@ TEST_P(ArtLint, ShipFramesKeepTheSizesTheListRecords) {
       EXPECT_EQ(std::stoi(param("width")) * scale, skins[0].width) << "the recorded arc length (bend angle × radius)";
     }
   }
-  for (const char* name : {"exhaustSpaceship", "ring"}) EXPECT_EQ(4u, counts[name]) << name << ": one per player colour";
+  for (const char* name : {"exhaustSpaceship", "ring"})
+    EXPECT_EQ(4u, counts[name]) << name << ": one per player colour";
   EXPECT_EQ(counts["giftbox"], counts["giftbow"]) << "the gift's box and bow frames are shown together";
   EXPECT_GE(counts["spaceship360"], 16u);
   for (const char* name : {"spaceship", "coin", "giftbox", "atom", "fryingPan", "superMissile"})
@@ -738,7 +749,8 @@ TEST_P(ArtLint, EffectsWrapFadeAndKeepTheirFrameSizes) {
       for (int y = skin.top; y < skin.top + skin.height; ++y)
         for (int x = skin.left; x < skin.left + skin.width; ++x) {
           const std::uint32_t alpha = built.at(x, y) >> 24;
-          const bool bEdge = x == skin.left || y == skin.top || x + 1 == skin.left + skin.width || y + 1 == skin.top + skin.height;
+          const bool bEdge =
+              x == skin.left || y == skin.top || x + 1 == skin.left + skin.width || y + 1 == skin.top + skin.height;
           if (bEdge) rim = std::max(rim, static_cast<int>(alpha));
           if (alpha >= 224) ++lit;
         }
@@ -858,7 +870,8 @@ TEST_P(ArtLint, CutscenePropsStayInsideTheirSkinsAndStagesProgress) {
     EXPECT_LE(station.record.skins[i].height, body.height) << "skin " << i;
   }
   for (int stage = 0; stage < 3; ++stage)
-    EXPECT_GT(opaqueCount(station, station.record.skins[2 + stage]), opaqueCount(station, station.record.skins[3 + stage]))
+    EXPECT_GT(opaqueCount(station, station.record.skins[2 + stage]),
+              opaqueCount(station, station.record.skins[3 + stage]))
         << "stage " << stage + 1 << " shows no less building work than stage " << stage;
 
   const BuiltImage burger = load("main", "gfx/spaceburger.tga");
@@ -950,12 +963,12 @@ TEST_P(ArtLint, EnemyArtKeepsTheSizesTheListRecords) {
     }
   }
   const std::map<std::string, std::size_t> counts = {{"chickenBody", 25}, {"chickenBalloon", 6}, {"asteroid", 41},
-                                                     {"present", 2}, {"chickenBlink", 1},
-                                                     {"lasergun", 5}, {"bossMotherHen", 2}};
+                                                     {"present", 2},      {"chickenBlink", 1},   {"lasergun", 5},
+                                                     {"bossMotherHen", 2}};
   for (const auto& [name, count] : counts) EXPECT_EQ(count, skinsOf[name].size()) << name;
   EXPECT_GE(skinsOf["egg"].size(), 4u) << "egg 3 is the egg ships' egg";
-  for (const char* name : {"chickenWings", "flyingSaucer", "scooter", "asteroidLava", "bossUfo", "chickenBossHead",
-                           "chickenBossHeadXmas"})
+  for (const char* name :
+       {"chickenWings", "flyingSaucer", "scooter", "asteroidLava", "bossUfo", "chickenBossHead", "chickenBossHeadXmas"})
     EXPECT_GE(skinsOf[name].size(), 2u) << name << " is a frame set";
   ASSERT_FALSE(skinsOf["asteroidLava"].empty());
   ASSERT_FALSE(skinsOf["asteroid"].empty());
@@ -1049,8 +1062,8 @@ TEST(AssetLintSounds, EffectsMeetTheLevelAndLoopRules) {
   for (const AssetRow& row : list.getRows()) {
     if (row.group != "sounds") continue;
     SCOPED_TRACE(row.where() + " " + row.path);
-    const synth::SoundRecipe recipe = synth::SoundRecipe::parse(
-        readText(LIST_FOLDER / ".." / "sfx" / (row.names.front() + ".sfx")));
+    const synth::SoundRecipe recipe =
+        synth::SoundRecipe::parse(readText(LIST_FOLDER / ".." / "sfx" / (row.names.front() + ".sfx")));
     const std::vector<std::uint8_t> bytes = entryBytes(row.path);
     platform::VorbisDecoder decoder(bytes.data(), bytes.size());
     ASSERT_TRUE(decoder.isOpen());
@@ -1144,8 +1157,8 @@ TEST(AssetLintMusic, StreamsLoopExactlyAndMatchInLevel) {
   }
   EXPECT_EQ((std::set<std::string>{"soundMinorWin", "soundGameOver"}), jingles);
   ASSERT_EQ(8u, levels.size());
-  const auto [quietest, loudest] =
-      std::minmax_element(levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto [quietest, loudest] = std::minmax_element(
+      levels.begin(), levels.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
   EXPECT_LE(loudest->second - quietest->second, 2.0) << loudest->first << " against " << quietest->first;
 }
 
@@ -1174,8 +1187,10 @@ TEST(AssetLintMusic, MenuMusicStreamsOnThroughItsLoopPoint) {
   int largestStep = 0, joinStep = 0;
   for (std::size_t i = 2; i < out.size(); ++i) {
     const int step = std::abs(out[i] - out[i - 2]);
-    if (i / 2 == BEFORE) joinStep = std::max(joinStep, step);
-    else largestStep = std::max(largestStep, step);
+    if (i / 2 == BEFORE)
+      joinStep = std::max(joinStep, step);
+    else
+      largestStep = std::max(largestStep, step);
   }
   EXPECT_GT(largestStep, 0);
   EXPECT_LE(joinStep, largestStep);

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"

@@ -204,9 +204,9 @@ TEST_F(CareerScreensTest, TheStatisticsPageShowsTheCareerRecordRowByRow) {
   ASSERT_EQ(1u + 2u * 11u, labels.size()) << "the title and eleven rows";
   EXPECT_EQ(text(CAREERSTATISTICS), labels[0]->text);
   const std::pair<int, const char16_t*> rows[] = {
-      {STATSCORE, u"1,000,000,042"}, {STATPLAYTIME, u"27:46:40"},  {STATMISSIONSFLOWN, u"12,345"},
-      {STATMISSIONSCOMPLETED, u"3"}, {STATMISSILESFIRED, u"7"},    {STATLIVESLOST, u"1,000"},
-      {STATSHOTACCURACY, u"33.33%"}, {STATPOWERUPSCOLLECTED, u"25.00%"}, {STATFOODCOLLECTED, u"0.00%"},
+      {STATSCORE, u"1,000,000,042"},  {STATPLAYTIME, u"27:46:40"},        {STATMISSIONSFLOWN, u"12,345"},
+      {STATMISSIONSCOMPLETED, u"3"},  {STATMISSILESFIRED, u"7"},          {STATLIVESLOST, u"1,000"},
+      {STATSHOTACCURACY, u"33.33%"},  {STATPOWERUPSCOLLECTED, u"25.00%"}, {STATFOODCOLLECTED, u"0.00%"},
       {STATCOINSCOLLECTED, u"0.00%"}, {STATKILLRATIO, u"90.00%"},
   };
   for (std::size_t i = 0; i < 11; ++i) {
@@ -485,7 +485,8 @@ TEST_F(CareerScreensTest, TheSaveGamesDecideContinueItsHintsAndTheChoice) {
     auto* screen = open<ContextCareer>();
     EXPECT_EQ(c.selection, screen->selection);
     EXPECT_EQ(c.continueHint == 0, screen->continueRadio->bDisabled);
-    EXPECT_EQ(c.continueHint == 0 ? text(SOLOCONTINUEGAMEHINTDISABLED) : UString(), screen->continueRadio->disabledHint);
+    EXPECT_EQ(c.continueHint == 0 ? text(SOLOCONTINUEGAMEHINTDISABLED) : UString(),
+              screen->continueRadio->disabledHint);
     const std::vector<TextLabel*> hints = hintLabels(*screen);
     ASSERT_EQ(c.continueHint == 0 ? 1u : 2u, hints.size());
     const float x0 = 100.0f - 400.0f;
@@ -520,10 +521,11 @@ TEST_F(CareerScreensTest, TheMenuIsLaidOutAroundTheCareerBox) {
     EXPECT_EQ(text(DIFFICULTY0HINT + level), radio.hint);
   }
   const float column = static_cast<float>(screen->cornerX) - 160.0f;
-  const std::pair<MenuItemButton*, int> box[] = {
-      {screen->medalsButton, MEDALS},       {screen->statisticsButton, STATISTICS},
-      {screen->unlockablesButton, UNLOCKABLES}, {screen->uploadButton, UPLOADCAREER},
-      {screen->worldWideLink, WORLDWIDECAREERS}};
+  const std::pair<MenuItemButton*, int> box[] = {{screen->medalsButton, MEDALS},
+                                                 {screen->statisticsButton, STATISTICS},
+                                                 {screen->unlockablesButton, UNLOCKABLES},
+                                                 {screen->uploadButton, UPLOADCAREER},
+                                                 {screen->worldWideLink, WORLDWIDECAREERS}};
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(screen->careerBox, box[i].first->parent) << "inside the box";
     EXPECT_EQ(text(box[i].second), box[i].first->caption);

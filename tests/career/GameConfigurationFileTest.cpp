@@ -119,66 +119,67 @@ TEST_F(GameConfigurationFileTest, AFirstStartWritesAndReadsBackExactlyTheDefault
     highScores.insert(highScores.end(), entry.begin(), entry.end());
   }
   const Row rows[] = {
-      {0, text("QX7Pellavin", 32)},             // gameName
-      {32, text("3.85", 16)},                   // gameVersion
-      {48, zeros(32)},                          // reservedText
-      {80, le32(firstInstallationId())},        // installationId
-      {84, {0x2D, 0x2D}},                       // countryCode "--"
-      {86, zeros(2)},                           // padding
-      {88, highScores},                         // the default table
-      {3048, le32(1)},                          // detail
-      {3052, le32(100)},                        // maxFps
-      {3056, {1}},                              // bFullScreen
-      {3057, {1}},                              // bLetterbox
-      {3058, {1}},                              // bBilinearFilter
-      {3059, {0}},                              // bVSync
-      {3060, {0}},                              // bShowFps
-      {3061, zeros(3)},                         // padding
-      {3064, le32(1)},                          // audioQuality
-      {3068, le32(24)},                         // soundVolume
-      {3072, le32(15)},                         // musicVolume
-      {3076, {1}},                              // bInGameMusic
-      {3077, {0}},                              // bMuteAudio
-      {3078, zeros(2)},                         // padding
-      {3080, le32(2)},                          // sensitivity
-      {3084, le32(1)},                          // dragSensitivity
-      {3088, le32(1)},                          // controlMethod
-      {3092, le32(0)},                          // firingMode
-      {3096, {0}},                              // bAllowCheats
-      {3097, {1}},                              // bInGameHelp
-      {3098, zeros(32)},                        // gameKeyword
-      {3130, {0}},                              // bNetworkSetUp
-      {3131, zeros(1)},                         // padding
+      {0, text("QX7Pellavin", 32)},                              // gameName
+      {32, text("3.85", 16)},                                    // gameVersion
+      {48, zeros(32)},                                           // reservedText
+      {80, le32(firstInstallationId())},                         // installationId
+      {84, {0x2D, 0x2D}},                                        // countryCode "--"
+      {86, zeros(2)},                                            // padding
+      {88, highScores},                                          // the default table
+      {3048, le32(1)},                                           // detail
+      {3052, le32(100)},                                         // maxFps
+      {3056, {1}},                                               // bFullScreen
+      {3057, {1}},                                               // bLetterbox
+      {3058, {1}},                                               // bBilinearFilter
+      {3059, {0}},                                               // bVSync
+      {3060, {0}},                                               // bShowFps
+      {3061, zeros(3)},                                          // padding
+      {3064, le32(1)},                                           // audioQuality
+      {3068, le32(24)},                                          // soundVolume
+      {3072, le32(15)},                                          // musicVolume
+      {3076, {1}},                                               // bInGameMusic
+      {3077, {0}},                                               // bMuteAudio
+      {3078, zeros(2)},                                          // padding
+      {3080, le32(2)},                                           // sensitivity
+      {3084, le32(1)},                                           // dragSensitivity
+      {3088, le32(1)},                                           // controlMethod
+      {3092, le32(0)},                                           // firingMode
+      {3096, {0}},                                               // bAllowCheats
+      {3097, {1}},                                               // bInGameHelp
+      {3098, zeros(32)},                                         // gameKeyword
+      {3130, {0}},                                               // bNetworkSetUp
+      {3131, zeros(1)},                                          // padding
       {3132, {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},  // masterServer: IPv4, port 0, 0.0.0.0
-      {3148, le32(2)},                          // connectionType
-      {3152, le32(4)},                          // maxPlayers
-      {3156, le32(2)},                          // searchRange
-      {3160, le32(0)},                          // country
-      {3164, [] {
+      {3148, le32(2)},                                           // connectionType
+      {3152, le32(4)},                                           // maxPlayers
+      {3156, le32(2)},                                           // searchRange
+      {3160, le32(0)},                                           // country
+      {3164,
+       [] {
          Bytes v = leFloat(0.0f);
          for (float f : {0.0f, -1.0f}) {
            const Bytes b = leFloat(f);
            v.insert(v.end(), b.begin(), b.end());
          }
          return v;
-       }()},                                    // location (0, 0, -1)
-      {3176, le32(5)},                          // joystickDeadZone
-      {3180, le32Pair(203, 30)},                // keyLeft
-      {3188, le32Pair(205, 32)},                // keyRight
-      {3196, le32Pair(200, 17)},                // keyUp
-      {3204, le32Pair(208, 45)},                // keyDown
-      {3212, le32Pair(57, 42)},                 // keyFire
-      {3220, le32Pair(28, 29)},                 // keyMissile
-      {3228, le32(20)},                         // keyChat
-      {3232, le32Pair(0, 1)},                   // joystickNumber
-      {3240, le32Pair(272, 320)},               // joystickFire
-      {3248, le32Pair(273, 321)},               // joystickMissile
-      {3256, le32Pair(279, 327)},               // joystickMenu
-      {3264, le32(0)},                          // mouseFireButton
-      {3268, le32(1)},                          // mouseMissileButton
-      {3272, zeros(12)},                        // reservedBlock
-      {3284, {1}},                              // bProfileNameMissing
-      {3285, zeros(19)},                        // padding
+       }()},                       // location (0, 0, -1)
+      {3176, le32(5)},             // joystickDeadZone
+      {3180, le32Pair(203, 30)},   // keyLeft
+      {3188, le32Pair(205, 32)},   // keyRight
+      {3196, le32Pair(200, 17)},   // keyUp
+      {3204, le32Pair(208, 45)},   // keyDown
+      {3212, le32Pair(57, 42)},    // keyFire
+      {3220, le32Pair(28, 29)},    // keyMissile
+      {3228, le32(20)},            // keyChat
+      {3232, le32Pair(0, 1)},      // joystickNumber
+      {3240, le32Pair(272, 320)},  // joystickFire
+      {3248, le32Pair(273, 321)},  // joystickMissile
+      {3256, le32Pair(279, 327)},  // joystickMenu
+      {3264, le32(0)},             // mouseFireButton
+      {3268, le32(1)},             // mouseMissileButton
+      {3272, zeros(12)},           // reservedBlock
+      {3284, {1}},                 // bProfileNameMissing
+      {3285, zeros(19)},           // padding
   };
   Bytes expected;
   for (const Row& row : rows) {
@@ -378,7 +379,9 @@ TEST_F(GameConfigurationFileTest, AddingAHighScore) {
     std::vector<std::int32_t> expectedScores;
   };
   const Case cases[] = {
-      {"equal to entry 3, above entry 4", 70000, 4,
+      {"equal to entry 3, above entry 4",
+       70000,
+       4,
        {100000, 90000, 80000, 70000, 70000, 60000, 50000, 40000, 30000, 20000}},
       {"best of all", 200000, 0, {200000, 100000, 90000, 80000, 70000, 60000, 50000, 40000, 30000, 20000}},
       {"only beats the tenth", 15000, 9, {100000, 90000, 80000, 70000, 60000, 50000, 40000, 30000, 20000, 15000}},
@@ -487,9 +490,9 @@ TEST_F(GameConfigurationFileTest, TheImportGateIsClosedAndSaysWhyWhenTheFileExis
   EXPECT_TRUE(logged().empty());
   configuration.save();
   EXPECT_FALSE(configuration.isUpgradeAllowed());
-  EXPECT_EQ((std::vector<std::string>{
-                "GameConfiguration::isUpgradeAllowed(): Upgrade disallowed: Found existing HST file."}),
-            logged());
+  EXPECT_EQ(
+      (std::vector<std::string>{"GameConfiguration::isUpgradeAllowed(): Upgrade disallowed: Found existing HST file."}),
+      logged());
 }
 
 TEST_F(GameConfigurationFileTest, ResettingTheScoresKeepsTheOptions) {

@@ -235,12 +235,15 @@ TEST_P(GameRolesTest, HostingHeartbeatCountsTheLocalClient) {
   addClient(u"Host");
   ASSERT_TRUE(connectAll());
   Bytes sent;
-  ASSERT_TRUE(tickUntil([&] {
-    netManager.link.tickHostingHeartbeat();
-    ReceivedDatagram datagram = master.receive();
-    if (datagram) sent.assign(datagram->getData(), datagram->getData() + datagram->getLength());
-    return static_cast<bool>(datagram);
-  }, 120)) << "the arrival makes a heartbeat due within a second";
+  ASSERT_TRUE(tickUntil(
+      [&] {
+        netManager.link.tickHostingHeartbeat();
+        ReceivedDatagram datagram = master.receive();
+        if (datagram) sent.assign(datagram->getData(), datagram->getData() + datagram->getLength());
+        return static_cast<bool>(datagram);
+      },
+      120))
+      << "the arrival makes a heartbeat due within a second";
   auto datagram = nettest::datagramOf(sent, NetAddress());
   ASSERT_EQ(MasterServerCodec::HEARTBEAT, MasterServerCodec::readGameKind(*datagram));
   const auto heartbeat = MasterServerCodec::readHeartbeatBody(*datagram);

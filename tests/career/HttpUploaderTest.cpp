@@ -70,8 +70,8 @@ TEST_F(HttpUploaderTest, OnePartBodyAndTheRequestHeaders) {
   upload->addPart("ab", 2, u"x", u"");
   ASSERT_EQ(HttpUploader::UPLOAD_DONE, run(*upload)) << toUtf8(upload->errorText);
 
-  const std::string expected = "\r\n" + DELIMITER + "\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\nab" +
-                               "\r\n" + DELIMITER + "--\r\n";
+  const std::string expected =
+      "\r\n" + DELIMITER + "\r\nContent-Disposition: form-data; name=\"x\"\r\n\r\nab" + "\r\n" + DELIMITER + "--\r\n";
   ASSERT_EQ(140u, expected.size());
   ASSERT_EQ(1u, standIn.server.getRecorded().size());
   const webservice::WebRequest request = standIn.server.getRecorded()[0];
@@ -96,7 +96,8 @@ TEST_F(HttpUploaderTest, StandardFieldsAndAFilePartWithUtf8Names) {
 
   const webservice::WebRequest request = standIn.server.getRecorded().at(0);
   ASSERT_EQ(5u, request.parts.size());
-  const char* standard[][2] = {{"platform", "WIN"}, {"gameName", "QX7Pellavin"}, {"gameVersion", "3.85"}, {"gamePatch", "d"}};
+  const char* standard[][2] = {
+      {"platform", "WIN"}, {"gameName", "QX7Pellavin"}, {"gameVersion", "3.85"}, {"gamePatch", "d"}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(standard[i][0], request.parts[i].name);
     EXPECT_EQ(standard[i][1], request.parts[i].data) << "sent without the field's terminator";
@@ -104,7 +105,10 @@ TEST_F(HttpUploaderTest, StandardFieldsAndAFilePartWithUtf8Names) {
   }
   const webservice::FormPart& file = request.parts[4];
   EXPECT_EQ("Bericht-\xc3\xbc\xe6\x97\xa5", file.name);
-  EXPECT_EQ("gr\xc3\xb6\xc3\x9f" "e.log", file.fileName);
+  EXPECT_EQ(
+      "gr\xc3\xb6\xc3\x9f"
+      "e.log",
+      file.fileName);
   EXPECT_EQ(std::string("\x00\x01\x02", 3), file.data);
   EXPECT_EQ("application/octet-stream", file.contentType);
   // Exactly one Content-Type line in the body, directly before the file part's empty line.
@@ -158,10 +162,12 @@ TEST_F(HttpUploaderTest, ALongReplyArrivesWholeAndInOrderAndOneOverTheCapFails) 
   std::string pattern(10000, '\0');
   for (std::size_t i = 0; i < pattern.size(); ++i) pattern[i] = static_cast<char>(i * 7 % 251);
   standIn.server.setRoute("/long", fixedRoute({200, "application/octet-stream", pattern}, "GET"));
-  standIn.server.setRoute("/huge", fixedRoute({200, "application/octet-stream",
-                                               std::string(platform::HttpRequest::MAX_REPLY + 1, 'h')}, "GET"));
-  standIn.server.setRoute("/full", fixedRoute({200, "application/octet-stream",
-                                               std::string(platform::HttpRequest::MAX_REPLY, 'f')}, "GET"));
+  standIn.server.setRoute(
+      "/huge",
+      fixedRoute({200, "application/octet-stream", std::string(platform::HttpRequest::MAX_REPLY + 1, 'h')}, "GET"));
+  standIn.server.setRoute(
+      "/full",
+      fixedRoute({200, "application/octet-stream", std::string(platform::HttpRequest::MAX_REPLY, 'f')}, "GET"));
   standIn.start();
 
   HttpUploader::Owner upload = uploader(u"/long");

@@ -41,18 +41,18 @@ const Bytes BUSY = {0x04, 0x29, 0x1E, 0x18, 0x12};
 
 TEST(MasterServerCodecTest, DefaultHeartbeatIsThirtyFourBytes) {
   const Bytes expected = {
-      0xFB, 0xFC, 0xFD, 0xFE,  // marker
-      0x01,                    // kind
-      0x00,                    // flag bits
-      0x00,                    // language
+      0xFB, 0xFC, 0xFD, 0xFE,                                                  // marker
+      0x01,                                                                    // kind
+      0x00,                                                                    // flag bits
+      0x00,                                                                    // language
       0x0B, 0x3A, 0x33, 0x5C, 0x3B, 0x0E, 0x07, 0x07, 0x0A, 0x1D, 0x02, 0x05,  // "QX7Pellavin"
-      0x66, 0x66, 0x76, 0x40,  // 3.85f
-      0x00,                    // reserved text
-      0x00, 0x00, 0x00, 0x00, 0x00, 0xBC,  // location (0, 0, -1)
-      0x02,                    // search range
-      0x00,                    // players
-      0x04,                    // maximum players
-      0x00,                    // keyword
+      0x66, 0x66, 0x76, 0x40,                                                  // 3.85f
+      0x00,                                                                    // reserved text
+      0x00, 0x00, 0x00, 0x00, 0x00, 0xBC,                                      // location (0, 0, -1)
+      0x02,                                                                    // search range
+      0x00,                                                                    // players
+      0x04,                                                                    // maximum players
+      0x00,                                                                    // keyword
   };
   EXPECT_EQ(expected, written(defaultHeartbeat()));
 }
@@ -64,10 +64,8 @@ TEST(MasterServerCodecTest, FlagsShareByteFive) {
   };
   const Case cases[] = {
       {false, false, false, true, 0x08},  // bFriendsGame, written after the reserved text, still in byte 5
-      {true, false, false, false, 0x01},
-      {false, true, false, false, 0x02},
-      {false, false, true, true, 0x0C},
-      {true, false, true, true, 0x0D},
+      {true, false, false, false, 0x01}, {false, true, false, false, 0x02},
+      {false, false, true, true, 0x0C},  {true, false, true, true, 0x0D},
   };
   for (const Case& c : cases) {
     MasterServerCodec::Heartbeat heartbeat = defaultHeartbeat();

@@ -194,7 +194,8 @@ TEST_F(NetworkWizardGlTest, TheWizardEndToEndAgainstTheStandInsOnLoopback) {
   testsupport::RunningTool master{"masterserver", {"--listen", "127.0.0.1:0"}};
   const std::uint16_t masterPort = listeningPort(master);
   ASSERT_NE(0, masterPort) << master.getOutput();
-  testsupport::RunningTool web{"webservice", {"--listen", "127.0.0.1:0", "--master", "127.0.0.1:" + std::to_string(masterPort)}};
+  testsupport::RunningTool web{"webservice",
+                               {"--listen", "127.0.0.1:0", "--master", "127.0.0.1:" + std::to_string(masterPort)}};
   const std::uint16_t webPort = listeningPort(web);
   ASSERT_NE(0, webPort) << web.getOutput();
   engine->pXafNetwork->webService = u"127.0.0.1:" + fromUtf8(std::to_string(webPort));
@@ -224,7 +225,7 @@ TEST_F(NetworkWizardGlTest, TheWizardEndToEndAgainstTheStandInsOnLoopback) {
   engine->frame(root);
   rebuildCountrySortOrder();
   config->country = static_cast<std::int32_t>(std::find(countrySortOrder.begin(), countrySortOrder.end(), 74) -
-                                               countrySortOrder.begin());
+                                              countrySortOrder.begin());
   press(*location->countrySelector);
   ASSERT_TRUE(turnsUntil([&] { return !location->finishButton->bDisabled; }));
   press(*location->finishButton);
@@ -311,7 +312,7 @@ TEST_F(NetworkWizardGlTest, TheLocationPageAfterChoosingFrance) {
   // France chosen in the selector.
   rebuildCountrySortOrder();
   config->country = static_cast<std::int32_t>(std::find(countrySortOrder.begin(), countrySortOrder.end(), 74) -
-                                               countrySortOrder.begin());
+                                              countrySortOrder.begin());
   ASSERT_EQ(u"FR", std::u16string(page->countrySelector->getSelectedCountry().code));
   page->countrySelector->bClicked = true;
   // The pointer in the South Pacific, far from the pin.
@@ -345,10 +346,11 @@ TEST_F(NetworkWizardGlTest, TheLocationPageAfterChoosingFrance) {
 
   // Under the point, France's land; west of Brittany and in the Bay of Biscay, the sea.
   const auto mapPoint = [&](float lon, float lat) {
-    return worldPixel(withoutPin, static_cast<int>(lon / 180.0f * w / 2.0f * 0.8f), static_cast<int>(lat / 90.0f * h / 2.0f * 0.8f));
+    return worldPixel(withoutPin, static_cast<int>(lon / 180.0f * w / 2.0f * 0.8f),
+                      static_cast<int>(lat / 90.0f * h / 2.0f * 0.8f));
   };
-  EXPECT_TRUE(isLand(worldPixel(withoutPin, static_cast<int>(expectedX), static_cast<int>(expectedY)))) << std::hex
-      << worldPixel(withoutPin, static_cast<int>(expectedX), static_cast<int>(expectedY));
+  EXPECT_TRUE(isLand(worldPixel(withoutPin, static_cast<int>(expectedX), static_cast<int>(expectedY))))
+      << std::hex << worldPixel(withoutPin, static_cast<int>(expectedX), static_cast<int>(expectedY));
   EXPECT_TRUE(isLand(mapPoint(2.0f, 46.0f))) << "central France";
   EXPECT_TRUE(isSea(mapPoint(-12.0f, 48.0f))) << std::hex << mapPoint(-12.0f, 48.0f);
   EXPECT_TRUE(isSea(mapPoint(-30.0f, 40.0f))) << "the Atlantic";

@@ -94,11 +94,15 @@ TEST(CountryTableTest, ACountryBecomesTheUnitDirectionOfItsLatitudeAndLongitude)
     Vector3f expected;
   };
   const Case cases[] = {
-      {u"--", {0.0f, 0.0f, -1.0f}},           {u"AQ", {0.0f, -0.98481f, -0.17365f}},
-      {u"FR", {0.02676f, 0.75276f, -0.65775f}}, {u"FJ", {0.02491f, -0.30736f, 0.95127f}},
-      {u"US", {-0.74069f, 0.64958f, -0.17155f}}, {u"AU", {0.42158f, -0.57000f, 0.70525f}},
+      {u"--", {0.0f, 0.0f, -1.0f}},
+      {u"AQ", {0.0f, -0.98481f, -0.17365f}},
+      {u"FR", {0.02676f, 0.75276f, -0.65775f}},
+      {u"FJ", {0.02491f, -0.30736f, 0.95127f}},
+      {u"US", {-0.74069f, 0.64958f, -0.17155f}},
+      {u"AU", {0.42158f, -0.57000f, 0.70525f}},
   };
-  for (const Case& c : cases) expectNear(c.expected, countryToLocation(countryAtPosition(positionOf(c.code))), 2e-5f, toUtf8(c.code));
+  for (const Case& c : cases)
+    expectNear(c.expected, countryToLocation(countryAtPosition(positionOf(c.code))), 2e-5f, toUtf8(c.code));
   EXPECT_EQ(Vector3f(0.0f, 0.0f, -1.0f), countryToLocation(countryTable[0])) << "exactly the default";
   // Every row comes back through directionToLongLat.
   for (const Country& country : countryTable) {
@@ -235,7 +239,8 @@ TEST_F(NetworkWizardTest, TheSelectorsArrowsStopAtNoneAndTheLastCode) {
     int to;
     const char16_t* code;
   };
-  const Case cases[] = {{0, -arrow, 0, u"--"}, {0, arrow, 1, u"AD"}, {240, arrow, 240, u"ZW"}, {240, -arrow, 239, u"ZM"}};
+  const Case cases[] = {
+      {0, -arrow, 0, u"--"}, {0, arrow, 1, u"AD"}, {240, arrow, 240, u"ZW"}, {240, -arrow, 239, u"ZM"}};
   for (const Case& c : cases) {
     config->country = c.from;
     click(c.x, 0.0f);
@@ -278,7 +283,8 @@ TEST_F(NetworkWizardTest, TheLocationPageEnablesFinishOnlyAwayFromTheDefault) {
   EXPECT_FALSE(page->countrySelector->bClicked);
   float longitude = 0.0f, latitude = 0.0f;
   directionToLongLat(config->location.x, config->location.y, config->location.z, longitude, latitude);
-  expectNear(Vector3f(longitude / PI * halfW, latitude / (PI / 2.0f) * halfH, 0.0f), map.pushpin->position, 1e-3f, "AD");
+  expectNear(Vector3f(longitude / PI * halfW, latitude / (PI / 2.0f) * halfH, 0.0f), map.pushpin->position, 1e-3f,
+             "AD");
   EXPECT_FALSE(page->finishButton->bDisabled);
   // "--" again disables Finish.
   click(-arrow, page->countrySelector->position.y);
@@ -358,8 +364,8 @@ TEST_F(NetworkWizardTest, TheSpeedTestAveragesThePerFrameRatesForThreeSeconds) {
     EXPECT_EQ(!c.bPass, page->nextButton->bDisabled);
     std::vector<std::u16string> lines(page->messages->lines.begin(), page->messages->lines.end());
     const std::vector<std::u16string> pass = {u"0.591", u"0.592", c.result, u"Success."};
-    const std::vector<std::u16string> fail = {u"0.591", u"0.592", c.result, u"0.594",
-                                              u"You need at least 20 frames per second.", u"Failed."};
+    const std::vector<std::u16string> fail = {
+        u"0.591", u"0.592", c.result, u"0.594", u"You need at least 20 frames per second.", u"Failed."};
     EXPECT_EQ(c.bPass ? pass : fail, lines);
     // No more samples once decided.
     steps(3);

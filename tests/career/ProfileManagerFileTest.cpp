@@ -44,7 +44,8 @@ void writeProfileFile(const Record& record, int size = ProfileManager::STORED_SI
 }
 
 bool logHas(const std::vector<std::string>& lines, const std::string& text) {
-  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
 class ProfileManagerFileTest : public CareerTest {};
@@ -54,7 +55,8 @@ TEST_F(ProfileManagerFileTest, AFirstStartHasNoProfilesAndAnAllZeroRecord) {
   EXPECT_EQ(0, profiles.getProfileCount());
   EXPECT_EQ(0, profiles.currentProfile);
   EXPECT_EQ(Record{}, imageOf(profiles));
-  EXPECT_EQ((std::vector<std::string>{"ProfileManager::onCurrentProfileChanged(): Changing profile to ''..."}), logged());
+  EXPECT_EQ((std::vector<std::string>{"ProfileManager::onCurrentProfileChanged(): Changing profile to ''..."}),
+            logged());
   EXPECT_FALSE(std::filesystem::exists(dataPath(getProfileFileName() + u".damaged")));
 }
 
@@ -70,7 +72,12 @@ TEST_F(ProfileManagerFileTest, AddingDeletingAndChangingTheCurrentProfile) {
     std::int32_t current;
   };
   const Case cases[] = {
-      {"a name of 21 characters is cut to 16 once current", {u"Abcdefghijklmnopqrstu"}, -1, -1, {u"Abcdefghijklmnop"}, 0},
+      {"a name of 21 characters is cut to 16 once current",
+       {u"Abcdefghijklmnopqrstu"},
+       -1,
+       -1,
+       {u"Abcdefghijklmnop"},
+       0},
       {"the cut never splits a surrogate pair", {pairAtTheCut}, -1, -1, {UString(15, u'p')}, 0},
       {"a pair just after the cut keeps 16", {UString(16, u'p') + u"\U0001F414"}, -1, -1, {UString(16, u'p')}, 0},
       {"a 17th character from the private use area", {UString(16, u'p') + u"\uE000"}, -1, -1, {UString(16, u'p')}, 0},
@@ -80,10 +87,18 @@ TEST_F(ProfileManagerFileTest, AddingDeletingAndChangingTheCurrentProfile) {
       {"deleting the last slot while it is current", {u"A", u"B", u"C"}, -1, 2, {u"A", u"B"}, 0},
       {"deleting another slot keeps the current number", {u"A", u"B", u"C"}, -1, 0, {u"B", u"C"}, 2},
       {"deleting the only profile", {u"Solo"}, -1, 0, {}, 0},
-      {"from ten slots", {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"}, -1, 9,
-       {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8"}, 0},
-      {"an eleventh name changes nothing", {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"X"}, -1, -1,
-       {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"}, 9},
+      {"from ten slots",
+       {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"},
+       -1,
+       9,
+       {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8"},
+       0},
+      {"an eleventh name changes nothing",
+       {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9", u"X"},
+       -1,
+       -1,
+       {u"0", u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8", u"9"},
+       9},
       {"a slot outside the ten is ignored", {u"A"}, -1, 10, {u"A"}, 0},
   };
   for (const Case& c : cases) {
@@ -226,10 +241,10 @@ TEST_F(ProfileManagerFileTest, ValuesUsedAsIndicesAreBroughtIntoRangeOnLoad) {
   writeInt32LE(record.data(), 12);  // currentProfile
   std::uint8_t* slot = record.data() + 8;
   slot[0] = 'Z';
-  writeInt32LE(slot + 448, 7);        // difficulty
-  writeInt32LE(slot + 420 + 4, 5);    // option 1
-  slot[412 + 2] = 9;                  // unlocked 2
-  slot[452 + 1] = 3;                  // planet save game flag
+  writeInt32LE(slot + 448, 7);      // difficulty
+  writeInt32LE(slot + 420 + 4, 5);  // option 1
+  slot[412 + 2] = 9;                // unlocked 2
+  slot[452 + 1] = 3;                // planet save game flag
   writeProfileFile(record);
   ProfileManagerFile profiles;
   EXPECT_EQ(9, profiles.currentProfile);
@@ -340,8 +355,9 @@ TEST_F(ProfileManagerFileTest, TheRecordEntriesActOnTheCurrentProfile) {
   profiles.currentProfile = 0;
   std::array<std::uint8_t, ProfileData::STORED_SIZE> first;
   files.profiles[0].store(first.data());
-  EXPECT_TRUE(std::all_of(first.begin() + ProfileData::CAREER_STATS_OFFSET, first.end(), [](std::uint8_t b) { return b == 0; }))
-      << "past its name and id, the first profile is untouched";
+  EXPECT_TRUE(std::all_of(first.begin() + ProfileData::CAREER_STATS_OFFSET, first.end(), [](std::uint8_t b) {
+    return b == 0;
+  })) << "past its name and id, the first profile is untouched";
   EXPECT_EQ(0, profiles.getMedalCount(MEDAL_WAVE_90_FOOD));
   profiles.currentProfile = 1;
   EXPECT_EQ(2, profiles.getMedalCount(MEDAL_WAVE_90_FOOD));

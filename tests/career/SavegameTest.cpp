@@ -99,11 +99,15 @@ TEST_F(SavegameTest, WhatTheFileHoldsDecidesWhatLoads) {
   std::vector<Case> cases = {
       {"an empty file", "", {LOADING, INVALID}, false},
       {"15 bytes", good.substr(0, 15), {LOADING, INVALID}, false},
-      {"16 bytes go to the digest: an empty payload", std::string(emptyDigest.begin(), emptyDigest.end()),
-       {LOADING, DONE}, true},
+      {"16 bytes go to the digest: an empty payload",
+       std::string(emptyDigest.begin(), emptyDigest.end()),
+       {LOADING, DONE},
+       true},
       {"16 bytes that are no digest", std::string(16, 'x'), {LOADING, CORRUPTED}, false},
       {"a payload cut short", good.substr(0, good.size() - 1), {LOADING, CORRUPTED}, false},
-      {"another constant", std::string(otherConstant.begin(), otherConstant.end()) + payload, {LOADING, CORRUPTED},
+      {"another constant",
+       std::string(otherConstant.begin(), otherConstant.end()) + payload,
+       {LOADING, CORRUPTED},
        false},
       {"the file as written", good, {LOADING, DONE}, true},
   };
@@ -145,8 +149,9 @@ TEST_F(SavegameTest, ASaveGameThatCannotBeReadIsNotLoadedAndLogged) {
   std::filesystem::resize_file(file(SAVEGAME_WAVE), 3ull << 30);
   profile.bHasSavegame[SAVEGAME_WAVE] = 1;
   EXPECT_EQ(nullptr, profile.loadSavegamePacket(SAVEGAME_WAVE));
-  EXPECT_EQ((std::vector<std::string>{LOADING, "ProfileData::loadSavegamePacket(): Saved game could not be read. Not "
-                                               "loaded."}),
+  EXPECT_EQ((std::vector<std::string>{LOADING,
+                                      "ProfileData::loadSavegamePacket(): Saved game could not be read. Not "
+                                      "loaded."}),
             logged());
 }
 
@@ -166,7 +171,6 @@ class ReadOnlyDataFolder {
  private:
   std::string folder;
 };
-
 
 TEST_F(SavegameTest, AFailedSaveKeepsTheFlagAndTheOldFile) {
   struct Case {
@@ -211,8 +215,12 @@ TEST_F(SavegameTest, AnUnlockableIsActiveOnlyInASoloGameWithItsOptionOn) {
     bool bActive;
   };
   const Case cases[] = {
-      {NetRole::GAME_LOCAL, 1, true}, {NetRole::GAME_LOCAL, 0, false}, {1, 1, false},
-      {2, 1, false},                  {3, 1, false},                    {4, 1, false},
+      {NetRole::GAME_LOCAL, 1, true},
+      {NetRole::GAME_LOCAL, 0, false},
+      {1, 1, false},
+      {2, 1, false},
+      {3, 1, false},
+      {4, 1, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "game type " << c.gameType << ", option " << c.option);

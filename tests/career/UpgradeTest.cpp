@@ -56,8 +56,8 @@ class UpgradeTest : public CareerTest {
 // each entry with a digest, a name, and padding.
 Bytes oldConfiguration(std::int32_t scoreBase) {
   Bytes record(GameConfiguration::STORED_SIZE, 0);
-  writeInt32LE(&record[3048], 0);    // detail
-  writeInt32LE(&record[3068], 7);    // soundVolume
+  writeInt32LE(&record[3048], 0);  // detail
+  writeInt32LE(&record[3068], 7);  // soundVolume
   for (int i = 0; i < 10; ++i) {
     std::uint8_t* entry = &record[88 + 296 * i];
     std::fill(entry, entry + 16, 0xD1);  // digest
@@ -107,9 +107,9 @@ TEST_F(UpgradeTest, AnOlderConfigurationThatDoesNotLoadIsSkipped) {
   // The 3.84 file holds a record of another size, the 3.83 one is stamped with another version.
   writeOldFile("3.84", getConfigurationFileName(), Bytes(100, 1));
   std::filesystem::create_directories(versionFolder("3.83"));
-  ASSERT_TRUE(coreServices().fileManager->savePackedFile(fromUtf8(versionFolder("3.83").string()),
-                                                         getConfigurationFileName(), u"3.80",
-                                                         oldConfiguration(83000).data(), GameConfiguration::STORED_SIZE));
+  ASSERT_TRUE(coreServices().fileManager->savePackedFile(
+      fromUtf8(versionFolder("3.83").string()), getConfigurationFileName(), u"3.80", oldConfiguration(83000).data(),
+      GameConfiguration::STORED_SIZE));
   GameConfigurationFile configuration(clock);
   const GameConfigurationFile before = configuration;
   configuration.attemptUpgrade();
@@ -156,7 +156,8 @@ TEST_F(UpgradeTest, A379ProfileFileGoesThroughItsOwnConverter) {
   EXPECT_EQ(u"Older", profiles.getProfileName(1));
   const std::vector<std::string> lines = logged();
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ("ProfileManager::attemptUpgrade(): ProfileManager: Attempting upgrade from v.3.79", lines[lines.size() - 2]);
+  EXPECT_EQ("ProfileManager::attemptUpgrade(): ProfileManager: Attempting upgrade from v.3.79",
+            lines[lines.size() - 2]);
   EXPECT_EQ("ProfileManager::upgradeFrom379toCurrent(): Upgrade successful.", lines.back());
 }
 

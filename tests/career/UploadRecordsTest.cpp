@@ -77,9 +77,11 @@ TEST(ScoreUploadDataTest, TheRecordLayoutItsZeroTailAndItsDigest) {
     std::int64_t value;
     int width;
   } fields[] = {
-      {104 + 272, 100000, 4},          {104 + 276, 10, 4},        {104 + 280, 0, 4},
-      {104 + 288, 1700000000, 8},      {104 + 296 + 272, 90000, 4}, {104 + 9 * 296 + 276, 1, 4},
-      {104 + 9 * 296 + 280, 0, 4},     {104 + 9 * 296 + 288, 1700000009, 8}, {104 + 296, 0x01, 1},
+      {104 + 272, 100000, 4},      {104 + 276, 10, 4},
+      {104 + 280, 0, 4},           {104 + 288, 1700000000, 8},
+      {104 + 296 + 272, 90000, 4}, {104 + 9 * 296 + 276, 1, 4},
+      {104 + 9 * 296 + 280, 0, 4}, {104 + 9 * 296 + 288, 1700000009, 8},
+      {104 + 296, 0x01, 1},
   };
   for (const auto& f : fields) {
     const std::uint8_t* at = bytes.data() + f.offset;
@@ -115,10 +117,11 @@ TEST(CareerUploadDataTest, TheRecordCarriesTheCurrentProfilesCareerAtItsOffsets)
   stats.missionsFlown = 7;
   stats.missionsCompleted = 2;
   stats.wavesFlown = 300;
-  std::int32_t* counters[] = {&stats.shotsFired,     &stats.shotsImpacted,     &stats.missilesUsed, &stats.livesLost,
-                              &stats.powerupsSpawned, &stats.powerupsCollected, &stats.foodSpawned,  &stats.foodCollected,
-                              &stats.coinsSpawned,   &stats.coinsCollected,    &stats.enemiesSpawned,
-                              &stats.enemiesKilled,  &stats.healthSpawned,     &stats.damageDone,   &stats.largestMultikill};
+  std::int32_t* counters[] = {&stats.shotsFired,     &stats.shotsImpacted,   &stats.missilesUsed,
+                              &stats.livesLost,      &stats.powerupsSpawned, &stats.powerupsCollected,
+                              &stats.foodSpawned,    &stats.foodCollected,   &stats.coinsSpawned,
+                              &stats.coinsCollected, &stats.enemiesSpawned,  &stats.enemiesKilled,
+                              &stats.healthSpawned,  &stats.damageDone,      &stats.largestMultikill};
   for (int field = 5; field <= 19; ++field) *counters[field - 5] = 1000 * field + 7;
   for (int medal = 0; medal < MEDAL_COUNT; ++medal) profile.medalCounts[medal] = 50 + medal;
 
@@ -143,8 +146,13 @@ TEST(CareerUploadDataTest, TheRecordCarriesTheCurrentProfilesCareerAtItsOffsets)
 
 TEST(CareerUploadDataTest, PlayTimesAreWholeSecondsTowardZero) {
   const std::pair<double, std::int32_t> cases[] = {
-      {3599.9, 3599},   {0.0, 0},     {-1.5, -1}, {2147483647.9, 2147483647},
-      {1e12, 0},        {-1e12, 0},   {std::numeric_limits<double>::quiet_NaN(), 0},
+      {3599.9, 3599},
+      {0.0, 0},
+      {-1.5, -1},
+      {2147483647.9, 2147483647},
+      {1e12, 0},
+      {-1e12, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0},
       {std::numeric_limits<double>::infinity(), 0},
   };
   for (const auto& [seconds, sent] : cases) EXPECT_EQ(sent, CareerUploadData::playTimeSeconds(seconds)) << seconds;

@@ -42,7 +42,9 @@ class UploadReplyDisplayTest : public menutest::WidgetTest {
 
 TEST_F(UploadReplyDisplayTest, ADoneReplyIsShownLineByLineWithoutControlCharactersAndNextBecomesFinish) {
   EXPECT_FALSE(UploadReplyDisplay::show(*uploader, *viewer, *next)) << "idle: nothing to show";
-  const std::string reply = "Thank you.\r\nRank \x01" "7\x1b of 9\r\nbye";
+  const std::string reply =
+      "Thank you.\r\nRank \x01"
+      "7\x1b of 9\r\nbye";
   uploader->reply = ByteBuffer(reply.data(), static_cast<int>(reply.size()));
   uploader->state.store(HttpUploader::UPLOAD_DONE);
 

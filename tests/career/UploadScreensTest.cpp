@@ -96,7 +96,8 @@ class UploadScreensTest : public menutest::WidgetTest {
     clickItem(*screen.nextButton);
     ASSERT_TRUE(screen.uploader) << "the request started";
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (screen.uploader->state.load() != HttpUploader::UPLOAD_IDLE && std::chrono::steady_clock::now() < limit) step();
+    while (screen.uploader->state.load() != HttpUploader::UPLOAD_IDLE && std::chrono::steady_clock::now() < limit)
+      step();
     ASSERT_EQ(HttpUploader::UPLOAD_IDLE, screen.uploader->state.load());
   }
   // The one request the stand-in received, with its parts' names.
@@ -170,20 +171,25 @@ TEST_F(UploadScreensTest, NextSendsTheCrashFilesThereAreAndShowsTheTotalWithTheL
     ASSERT_EQ(static_cast<std::size_t>(++report), recorded.size());
     const webservice::WebRequest& request = recorded.back();
     EXPECT_EQ("/qx7/crashreport.php", request.path);
-    EXPECT_EQ((std::vector<std::string>{"platform", "gameName", "gameVersion", "gamePatch", "crashLog", "crashMiniDump"}),
-              partNames(request));
+    EXPECT_EQ(
+        (std::vector<std::string>{"platform", "gameName", "gameVersion", "gamePatch", "crashLog", "crashMiniDump"}),
+        partNames(request));
     EXPECT_EQ(log, request.parts[4].data);
     EXPECT_EQ("crash.QX7Pellavin.log", request.parts[4].fileName) << "the base name, not the home folder";
     EXPECT_EQ(dump, request.parts[5].data);
     EXPECT_EQ("crash.QX7Pellavin.mdmp", request.parts[5].fileName);
 
     const std::vector<UString> lines = shown(*screen);
-    const std::vector<UString> expectedEnd = {u"DEBUG: Adding crashLog", u"DEBUG: Adding crashMiniDump", c.uploading,
-                                              text(ERRORREPORTPLEASEWAIT), text(CONNECTED),
+    const std::vector<UString> expectedEnd = {u"DEBUG: Adding crashLog",
+                                              u"DEBUG: Adding crashMiniDump",
+                                              c.uploading,
+                                              text(ERRORREPORTPLEASEWAIT),
+                                              text(CONNECTED),
                                               formatString(u"Thank you! Your report number is %d.", report),
                                               text(DONEDOT)};
     ASSERT_GE(lines.size(), expectedEnd.size());
-    EXPECT_EQ(expectedEnd, std::vector<UString>(lines.end() - static_cast<std::ptrdiff_t>(expectedEnd.size()), lines.end()));
+    EXPECT_EQ(expectedEnd,
+              std::vector<UString>(lines.end() - static_cast<std::ptrdiff_t>(expectedEnd.size()), lines.end()));
     EXPECT_EQ(text(FINISH), screen->nextButton->caption);
     EXPECT_FALSE(screen->nextButton->bDisabled);
     EXPECT_TRUE(std::filesystem::exists(serviceData.path() / "crash" / std::to_string(report) / "minidump.mdmp"));
@@ -245,7 +251,8 @@ TEST_F(UploadScreensTest, UploadScoresOpensTheWizardFirstThenPostsTheSignedTable
   }
   uploadAndWait(*screen);
   const webservice::WebRequest request = onlyRequest("/qx7/highscoreupload.php");
-  EXPECT_EQ((std::vector<std::string>{"platform", "gameName", "gameVersion", "gamePatch", "HSTfile"}), partNames(request));
+  EXPECT_EQ((std::vector<std::string>{"platform", "gameName", "gameVersion", "gamePatch", "HSTfile"}),
+            partNames(request));
   ASSERT_EQ(5u, request.parts.size());
   const std::string& record = request.parts[4].data;
   ASSERT_EQ(3072u, record.size());
@@ -303,7 +310,8 @@ TEST_F(CareerUploadScreenTest, NextSendsTheCareerRecordAndTheProfileFileJustSave
   ASSERT_EQ(6u, request.parts.size());
   const std::string& record = request.parts[4].data;
   ASSERT_EQ(512u, record.size());
-  EXPECT_EQ(3599, readInt32LE(reinterpret_cast<const std::uint8_t*>(record.data()) + CareerUploadData::PLAY_TIME_OFFSET));
+  EXPECT_EQ(3599,
+            readInt32LE(reinterpret_cast<const std::uint8_t*>(record.data()) + CareerUploadData::PLAY_TIME_OFFSET));
   EXPECT_EQ(std::string(12, '\0'), record.substr(500));
   EXPECT_EQ("QX7Pellavin.pro", request.parts[5].fileName);
   EXPECT_EQ(testsupport::readText(path(&getProfileFilePath)), request.parts[5].data) << "the file as saved now";

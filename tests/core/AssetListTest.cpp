@@ -12,12 +12,13 @@ namespace {
 TEST(AssetList, ReadsEveryFieldOfARow) {
   AssetList list;
   std::string error;
-  ASSERT_TRUE(list.parse("# comment\n\n"
-                         "texture main gfx/bossclothes_gloves.tga names=bossClothesGloves,bossClothesGloves_0 "
-                         "flags=2 skins=3 roles=left,right layout=frames recipe=svg svg=art/g.svg frames=4\n"
-                         "sound main sfx/(eggsplat,dopplered).ogg names=eggSplat flags=1 voices=3 length=0.5 "
-                         "recipe=placeholder\r\n",
-                         "enemies.list", "enemies", error))
+  ASSERT_TRUE(
+      list.parse("# comment\n\n"
+                 "texture main gfx/bossclothes_gloves.tga names=bossClothesGloves,bossClothesGloves_0 "
+                 "flags=2 skins=3 roles=left,right layout=frames recipe=svg svg=art/g.svg frames=4\n"
+                 "sound main sfx/(eggsplat,dopplered).ogg names=eggSplat flags=1 voices=3 length=0.5 "
+                 "recipe=placeholder\r\n",
+                 "enemies.list", "enemies", error))
       << error;
   ASSERT_EQ(2u, list.getRows().size());
   const AssetRow& texture = list.getRows()[0];
@@ -108,17 +109,19 @@ TEST(AssetList, RefusesAPathOrANameListedTwice) {
   // The same path in two archives, and a font page's name in two code pages, are distinct.
   AssetList list;
   std::string error;
-  ASSERT_TRUE(list.parse("fontpage 1252 gfx/f-1.tga names=fTex1 flags=14 recipe=placeholder\n"
-                         "fontpage 1250 gfx/f-1.tga names=fTex1 flags=14 recipe=placeholder\n",
-                         "fonts.list", "fonts", error));
+  ASSERT_TRUE(
+      list.parse("fontpage 1252 gfx/f-1.tga names=fTex1 flags=14 recipe=placeholder\n"
+                 "fontpage 1250 gfx/f-1.tga names=fTex1 flags=14 recipe=placeholder\n",
+                 "fonts.list", "fonts", error));
   EXPECT_TRUE(list.checkUnique(error)) << error;
 }
 
 TEST(AssetList, ASeriesOfFontPagesNumbersItsPages) {
   AssetList list;
   std::string error;
-  ASSERT_TRUE(list.parse("fontpage Korean gfx/font/Korean/extra-font-large-1.tga names=e1 flags=10 series=yes recipe=font\n",
-                         "fonts.list", "fonts", error))
+  ASSERT_TRUE(
+      list.parse("fontpage Korean gfx/font/Korean/extra-font-large-1.tga names=e1 flags=10 series=yes recipe=font\n",
+                 "fonts.list", "fonts", error))
       << error;
   const AssetRow& row = list.getRows().front();
   EXPECT_TRUE(row.bSeries);

@@ -19,10 +19,10 @@ TEST(ByteBuffer, DecodeText) {
   };
   const Case cases[] = {
       {{}, u""},
-      {{0xEF, 0xBB, 0xBF, 0x41}, u"A"},                                    // UTF-8 after its mark
+      {{0xEF, 0xBB, 0xBF, 0x41}, u"A"},                                     // UTF-8 after its mark
       {{0xEF, 0xBB, 0xBF, 0xC3, 0xA9, 0xE2, 0x82, 0xAC}, u"\u00E9\u20AC"},  // multi-byte sequences
       {{0xEF, 0xBB, 0xBF}, u""},
-      {{0xEF, 0xBB}, u"\u00EF\u00BB"},  // too short for a mark: bytes stand for themselves
+      {{0xEF, 0xBB}, u"\u00EF\u00BB"},                           // too short for a mark: bytes stand for themselves
       {{0xFF, 0xFE, 0x41, 0x00, 0x00, 0x00, 0x42, 0x00}, u"A"},  // UTF-16 cut at the first NUL
       {{0xFF, 0xFE, 0x41, 0x00, 0xAC, 0x20}, u"A\u20AC"},
       {{0xFF, 0xFE, 0x41, 0x00, 0x42}, u"A"},  // an odd last byte is dropped

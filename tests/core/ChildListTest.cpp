@@ -110,10 +110,8 @@ TEST(ChildList, APeerMayNotBreakTheTree) {
     XafBase* reader;
     Bytes list;
   } cases[] = {
-      {"the root as a child", middle, listOf({1})},
-      {"the object itself", middle, listOf({3})},
-      {"an object above it", middle, listOf({2})},
-      {"an unknown object", middle, listOf({9})},
+      {"the root as a child", middle, listOf({1})},    {"the object itself", middle, listOf({3})},
+      {"an object above it", middle, listOf({2})},     {"an unknown object", middle, listOf({9})},
       {"a list without its end", middle, Bytes{1, 4}},
   };
   for (const Case& c : cases) {

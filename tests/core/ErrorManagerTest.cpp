@@ -23,9 +23,10 @@ namespace {
 
 using namespace errortest;
 
-const std::string kCheckReport = "Error: Assertion failed.\n Statement: playerID < 4\n Function: "
-                                 "errortest::failingCheck()\n File: ErrorManagerTest.cpp\n Line: " +
-                                 std::to_string(kCheckLine);
+const std::string kCheckReport =
+    "Error: Assertion failed.\n Statement: playerID < 4\n Function: "
+    "errortest::failingCheck()\n File: ErrorManagerTest.cpp\n Line: " +
+    std::to_string(kCheckLine);
 
 TEST(ErrorManager, AssertionReportFormat) {
   try {
@@ -43,7 +44,8 @@ TEST(ErrorManager, FatalConditionReportFormat) {
     FAIL() << "the fatal condition did not end the call";
   } catch (const FatalError& e) {
     EXPECT_EQ(formatString(u"Error: No such thing 'ship'.\n Function: errortest::failingCondition()\n"
-                           u" File: ErrorManagerTest.cpp\n Line: %d", kConditionLine),
+                           u" File: ErrorManagerTest.cpp\n Line: %d",
+                           kConditionLine),
               e.text);
   }
 }

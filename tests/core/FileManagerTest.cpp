@@ -55,9 +55,8 @@ class FileManagerTest : public testing::Test {
 }  // namespace
 
 TEST_F(FileManagerTest, ReadsBackEveryEntryOfArchivesOfOneTwoAndThreeEntries) {
-  const Contents all = {{u"gfx/gui/pointer.tga", compressibleBytes(4000)},
-                        {u"noise.bin", randomBytes(3000)},
-                        {u"empty.txt", {}}};
+  const Contents all = {
+      {u"gfx/gui/pointer.tga", compressibleBytes(4000)}, {u"noise.bin", randomBytes(3000)}, {u"empty.txt", {}}};
   int archive = 0;
   for (Compression compression : {Compression::STORED, Compression::ZLIB, Compression::ZOPFLI}) {
     for (std::size_t count = 1; count <= all.size(); ++count) {
@@ -146,7 +145,8 @@ TEST_F(FileManagerTest, ADamagedArchiveEndsTheProgramWithItsReason) {
        "its version is 540876920, not 2"},
       {"negative count", setInt(4, -1), false, "a directory of -1 entries does not fit"},
       {"count beyond the file", setInt(4, 1000000), false, "a directory of 1000000 entries does not fit"},
-      {"directory cut short", [](Bytes& bytes) { bytes.erase(bytes.begin() + 8 + 92 + 50, bytes.end()); }, false, "does not fit"},
+      {"directory cut short", [](Bytes& bytes) { bytes.erase(bytes.begin() + 8 + 92 + 50, bytes.end()); }, false,
+       "does not fit"},
       {"data cut short", [](Bytes& bytes) { bytes.pop_back(); }, false, "entry 'b' (100 bytes"},
       {"offset beyond the file", setInt(record1 + 80, 1 << 30), false, "lies outside the file"},
       {"negative offset", setInt(record1 + 80, -8), false, "entry 'b' has a negative offset or size"},
@@ -200,8 +200,9 @@ TEST_F(FileManagerTest, MissingFilesAndEntriesAreFatal) {
   std::string cwd = std::filesystem::current_path().string();
   EXPECT_EQ(fatalText([&] { files->open(nullptr, u"nothere.tga"); }).substr(0, 46),
             "Error: WAD entry nothere.tga not found.\n Funct");
-  EXPECT_NE(fatalText([&] { files->openDisk(nullptr, u"nothere.tga"); })
-                .find("Failed to open file 'nothere.tga' (errno 2:No such file or directory, cwd " + cwd + ")"),
+  EXPECT_NE(fatalText([&] {
+              files->openDisk(nullptr, u"nothere.tga");
+            }).find("Failed to open file 'nothere.tga' (errno 2:No such file or directory, cwd " + cwd + ")"),
             std::string::npos);
   EXPECT_NE(fatalText([&] { files->useWad(u"missing.dat"); }).find("Failed to open file 'missing.dat'"),
             std::string::npos);
@@ -209,8 +210,9 @@ TEST_F(FileManagerTest, MissingFilesAndEntriesAreFatal) {
             std::string::npos);
   EXPECT_EQ(fatalText([&] { files->verifyFile(u"present"); }), "");
   files->bReadFromDisk = true;
-  EXPECT_NE(fatalText([&] { files->verifyFile(u"present"); })
-                .find("File present verification failed (errno 2:No such file or directory, cwd "),
+  EXPECT_NE(fatalText([&] {
+              files->verifyFile(u"present");
+            }).find("File present verification failed (errno 2:No such file or directory, cwd "),
             std::string::npos);
 }
 

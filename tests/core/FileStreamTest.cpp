@@ -30,7 +30,11 @@ TEST(FileStream, WrittenBytesReadBack) {
     EXPECT_TRUE(out.writeLine(u"\u00E9t\u00E9"));
     EXPECT_TRUE(out.write("", 0));
   }  // closed here
-  const std::string expected = std::string("\xEF\xBB\xBF" "a\0\xFF", 6) + "\xC3\xA9t\xC3\xA9\r\n";
+  const std::string expected = std::string(
+                                   "\xEF\xBB\xBF"
+                                   "a\0\xFF",
+                                   6) +
+                               "\xC3\xA9t\xC3\xA9\r\n";
   EXPECT_EQ(expected, fileContents(path));
 
   FileStream in(path, FileStream::MODE_READ);

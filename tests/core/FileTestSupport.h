@@ -54,6 +54,7 @@ class FileSizeLimit {
     ::setrlimit(RLIMIT_FSIZE, &previous);
     ::signal(SIGXFSZ, previousHandler);
   }
+
  private:
   rlimit previous;
   sighandler_t previousHandler;
@@ -121,9 +122,7 @@ class InstalledFileManager {
       : manager(std::make_unique<FileManager>(bCreateWad, bUseWad)), previous(coreServices().fileManager) {
     coreServices().fileManager = manager.get();
   }
-  ~InstalledFileManager() {
-    coreServices().fileManager = previous;
-  }
+  ~InstalledFileManager() { coreServices().fileManager = previous; }
   FileManager* operator->() { return manager.get(); }
   FileManager& operator*() { return *manager; }
   // Deletes the manager now (creation mode writes its archives).

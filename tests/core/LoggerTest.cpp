@@ -51,7 +51,7 @@ TEST(Logger, LinePrefixesCountWholeMillisecondsSinceThePreviousLine) {
     const char* expected;
   };
   const Step steps[] = {
-      {0, "+25\tfirst"},         // the header's last line was written 25 ms before (set below)
+      {0, "+25\tfirst"},  // the header's last line was written 25 ms before (set below)
       {25000000, "+25\tsecond"},
       {0, "\tsame millisecond"},
       {900000, "\tunder a millisecond"},

@@ -5,8 +5,8 @@
 
 #include <climits>
 
-#include "FileTestSupport.h"
 #include "../support/LogCapture.h"
+#include "FileTestSupport.h"
 #include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
 #include "core/MemoryIniFile.h"
@@ -16,7 +16,9 @@ using namespace testsupport;
 
 namespace {
 
-MemoryIniFile parse(const std::string& text) { return MemoryIniFile(ByteBuffer(text.data(), static_cast<int>(text.size()))); }
+MemoryIniFile parse(const std::string& text) {
+  return MemoryIniFile(ByteBuffer(text.data(), static_cast<int>(text.size())));
+}
 
 }  // namespace
 
@@ -84,7 +86,8 @@ TEST(MemoryIniFile, ATextCutShortOrOfOtherBytesIsNotWhole) {
 
 TEST(MemoryIniFile, TypedValues) {
   MemoryIniFile ini = parse(
-      "[T]\nint=42xyz\nneg=-7\nbad=abc\ndbl=0.25\nexp=1e3\nyes=Yes\nyellow=Yellow\nlower=yes\ntrue=true\none=1\nempty=\n");
+      "[T]\nint=42xyz\nneg=-7\nbad=abc\ndbl=0.25\nexp=1e3\nyes=Yes\nyellow=Yellow\nlower=yes\ntrue=true\none=1\nempty="
+      "\n");
   EXPECT_EQ(ini.getInt(u"T", u"int"), 42);
   EXPECT_EQ(ini.getInt(u"T", u"neg"), -7);
   EXPECT_EQ(ini.getInt(u"T", u"bad"), 0);
@@ -108,15 +111,18 @@ TEST(MemoryIniFile, TypedValues) {
 
 TEST(MemoryIniFile, IntegersBeyondAnIntAreClampedWithALogLine) {
   LogCapture log;
-  MemoryIniFile ini = parse("[A]\nfrequency=99999999999\nlow=-9223372036854775808\nhuge=99999999999999999999\n"
-                            "edge=2147483647\n");
+  MemoryIniFile ini = parse(
+      "[A]\nfrequency=99999999999\nlow=-9223372036854775808\nhuge=99999999999999999999\n"
+      "edge=2147483647\n");
   EXPECT_EQ(INT_MAX, ini.getInt(u"A", u"frequency"));
   EXPECT_EQ(INT_MIN, ini.getInt(u"A", u"low"));
   EXPECT_EQ(INT_MAX, ini.getInt(u"A", u"huge"));
   EXPECT_EQ(INT_MAX, ini.getInt(u"A", u"edge"));
   const std::vector<std::string> texts = log.texts();
   ASSERT_EQ(3u, texts.size()) << "one line per clamped value, none for a value in range";
-  EXPECT_NE(std::string::npos, texts[0].find("WARNING: '99999999999' of key 'frequency' in section 'A' is out of range; using 2147483647."))
+  EXPECT_NE(
+      std::string::npos,
+      texts[0].find("WARNING: '99999999999' of key 'frequency' in section 'A' is out of range; using 2147483647."))
       << texts[0];
   EXPECT_EQ(u"99999999999", ini.getString(u"A", u"frequency")) << "the user's text is kept as it was";
 }

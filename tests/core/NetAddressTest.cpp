@@ -15,8 +15,8 @@ TEST(NetAddress, ParsesHostAndPort) {
       {u"192.168.1.20", 0xc0a80114, 0},
       {u"localhost:5", 0x7f000001, 5},
       {u"localhost", 0x7f000001, 0},
-      {u"10.0.0.1:", 0x0a000001, 0},        // no number after the colon reads as 0
-      {u"10.0.0.1:77x", 0x0a000001, 77},    // "%d" stops at the first non-digit
+      {u"10.0.0.1:", 0x0a000001, 0},      // no number after the colon reads as 0
+      {u"10.0.0.1:77x", 0x0a000001, 77},  // "%d" stops at the first non-digit
       {u"255.255.255.255:65535", 0xffffffff, 65535},
   };
   for (const Case& c : cases) {

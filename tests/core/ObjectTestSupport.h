@@ -84,9 +84,9 @@ class ObjectTable : public RoleInterface {
   bool bServer = true;
 };
 
-
 // The bytes a sequence of do-operations writes into a packet with the given flags.
-inline std::vector<std::uint8_t> written(const std::function<void(Packet&)>& ops, std::uint32_t flags = PACKET_FILTER_1) {
+inline std::vector<std::uint8_t> written(const std::function<void(Packet&)>& ops,
+                                         std::uint32_t flags = PACKET_FILTER_1) {
   Packet p(flags);
   ops(p);
   return std::vector<std::uint8_t>(p.getData(), p.getData() + p.getLength());

@@ -19,7 +19,8 @@ namespace {
 class PackedFileTest : public testing::Test {
  protected:
   bool save(const Bytes& record, const UString& version = u"3.85") {
-    return files.savePackedFile(folderText, u"QX7Pellavin.pro", version, record.data(), static_cast<int>(record.size()));
+    return files.savePackedFile(folderText, u"QX7Pellavin.pro", version, record.data(),
+                                static_cast<int>(record.size()));
   }
   // Loads into a record pre-filled with 0xEE, which must stay so when loading fails.
   bool load(Bytes& record, const UString& name = u"QX7Pellavin.pro", const UString& version = u"3.85") {

@@ -8,13 +8,13 @@
 #include <map>
 #include <vector>
 
+#include "../support/FatalText.h"
+#include "ObjectTestSupport.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "core/ResourceManager.h"
 #include "core/RoleInterface.h"
-#include "ObjectTestSupport.h"
-#include "../support/FatalText.h"
 
 namespace {
 
@@ -60,13 +60,13 @@ TEST(Packet, VariableLengthIntegersMatchTheirWireForm) {
 
 TEST(Packet, MalformedVariableLengthIntegersReadAsZero) {
   const VarintCase cases[] = {
-      {false, 0, {}},                                        // nothing left
-      {false, 0, {0x80}},                                    // cut after a continued byte
-      {false, 0, {0xFF, 0xFF, 0xFF, 0xFF, 0x08}},            // above 2^31 - 1
-      {false, 0, {0x80, 0x80, 0x80, 0x80, 0x80, 0x00}},      // longer than five bytes
+      {false, 0, {}},                                    // nothing left
+      {false, 0, {0x80}},                                // cut after a continued byte
+      {false, 0, {0xFF, 0xFF, 0xFF, 0xFF, 0x08}},        // above 2^31 - 1
+      {false, 0, {0x80, 0x80, 0x80, 0x80, 0x80, 0x00}},  // longer than five bytes
       {true, 0, {}},
       {true, 0, {0xC0}},
-      {true, 0, {0xFF, 0xFF, 0xFF, 0xFF, 0x10}},             // magnitude of 32 bits
+      {true, 0, {0xFF, 0xFF, 0xFF, 0xFF, 0x10}},  // magnitude of 32 bits
       {true, 0, {0x80, 0x80, 0x80, 0x80, 0x80, 0x00}},
   };
   for (const auto& c : cases) {

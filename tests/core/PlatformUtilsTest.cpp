@@ -46,7 +46,8 @@ TEST(PlatformUtils, ADataFolderThatCannotBeUsedIsReported) {
   ::setenv("XDG_DATA_HOME", file.c_str(), 1);
   const UString problem = checkUserDataFolder();
   ::setenv("XDG_DATA_HOME", base.c_str(), 1);
-  EXPECT_TRUE(problem.starts_with(u"The data folder " + fromUtf8(file.string()) + u"/Tollervane/QX7Pellavin/3.85/ "
+  EXPECT_TRUE(problem.starts_with(u"The data folder " + fromUtf8(file.string()) +
+                                  u"/Tollervane/QX7Pellavin/3.85/ "
                                   u"cannot be used"))
       << toUtf8(problem);
 }

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "ObjectTestSupport.h"
 #include "core/ErrorManager.h"
-#include "core/TextUtils.h"
 #include "core/PropertyBool.h"
 #include "core/PropertyContainer.h"
 #include "core/PropertyDWORD.h"
@@ -15,8 +15,8 @@
 #include "core/PropertyUColor.h"
 #include "core/PropertyUString.h"
 #include "core/ResourceManager.h"
+#include "core/TextUtils.h"
 #include "core/XafBasePointer.h"
-#include "ObjectTestSupport.h"
 
 namespace {
 
@@ -45,10 +45,10 @@ TEST_F(PropertyTest, Printing) {
   };
   const Case cases[] = {
       {[](Members& m) { m.i = -7; }, [](Members& m) { return new PropertyInt(u"i", 0, &m.i); }, u"-7", u"i:-7"},
-      {[](Members& m) { m.word = 0xbeef; }, [](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); },
-       u"0000beef", u"w:0000beef"},
-      {[](Members& m) { m.colour = UColor(0xff00ff00); }, [](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); },
-       u"ff00ff00", u"c:ff00ff00"},
+      {[](Members& m) { m.word = 0xbeef; }, [](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); }, u"0000beef",
+       u"w:0000beef"},
+      {[](Members& m) { m.colour = UColor(0xff00ff00); },
+       [](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); }, u"ff00ff00", u"c:ff00ff00"},
       {[](Members& m) { m.f = 0.1f; }, [](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"0.100000001",
        u"f:0.100000001"},
       {[](Members& m) { m.f = 3; }, [](Members& m) { return new PropertyFloat(u"f", 0, &m.f); }, u"3.0", u"f:3.0"},
@@ -215,8 +215,7 @@ TEST_F(PropertyTest, ObjectPropertyTree) {
       u"XafBasePointer" +
       formatString(u" (%08llx)", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(&object)));
   EXPECT_EQ(expectedName, tree->name);
-  EXPECT_EQ(expectedName +
-                u"(objectUID:3,StateBase(state:2,timeInState:0.0,stateLeft:0.0,stateGoto:2),pObject:NULL)",
+  EXPECT_EQ(expectedName + u"(objectUID:3,StateBase(state:2,timeInState:0.0,stateLeft:0.0,stateGoto:2),pObject:NULL)",
             tree->describe());
 
   std::vector<std::pair<UString, std::int32_t>> flags;
@@ -242,23 +241,39 @@ TEST_F(PropertyTest, SerialisedMembersReadBackIntoAFreshObject) {
   };
   const Case cases[] = {
       {"signed int", [](Members& m) { m.i = -7; }, [](Members& m) { return new PropertyInt(u"i", 0, &m.i); }, {0x47}},
-      {"unsigned int", [](Members& m) { m.i = 300; },
-       [](Members& m) { return new PropertyInt(u"i", PROPERTY_UNSIGNED, &m.i); }, {0xAC, 0x02}},
-      {"word", [](Members& m) { m.word = 0x11223344; }, [](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); },
+      {"unsigned int",
+       [](Members& m) { m.i = 300; },
+       [](Members& m) { return new PropertyInt(u"i", PROPERTY_UNSIGNED, &m.i); },
+       {0xAC, 0x02}},
+      {"word",
+       [](Members& m) { m.word = 0x11223344; },
+       [](Members& m) { return new PropertyDWORD(u"w", 0, &m.word); },
        {0x44, 0x33, 0x22, 0x11}},
-      {"colour", [](Members& m) { m.colour = UColor(0x80FF0010); },
-       [](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); }, {0x10, 0x00, 0xFF, 0x80}},
-      {"float", [](Members& m) { m.f = 1.5f; }, [](Members& m) { return new PropertyFloat(u"f", 0, &m.f); },
+      {"colour",
+       [](Members& m) { m.colour = UColor(0x80FF0010); },
+       [](Members& m) { return new PropertyUColor(u"c", 0, &m.colour); },
+       {0x10, 0x00, 0xFF, 0x80}},
+      {"float",
+       [](Members& m) { m.f = 1.5f; },
+       [](Members& m) { return new PropertyFloat(u"f", 0, &m.f); },
        {0x00, 0x00, 0xC0, 0x3F}},
-      {"16-bit float", [](Members& m) { m.f = -0.75f; },
-       [](Members& m) { return new PropertyFloat(u"f", PROPERTY_FLOAT16, &m.f); }, {0x00, 0xBA}},
-      {"double", [](Members& m) { m.d = 2.5; }, [](Members& m) { return new PropertyDouble(u"d", 0, &m.d); },
+      {"16-bit float",
+       [](Members& m) { m.f = -0.75f; },
+       [](Members& m) { return new PropertyFloat(u"f", PROPERTY_FLOAT16, &m.f); },
+       {0x00, 0xBA}},
+      {"double",
+       [](Members& m) { m.d = 2.5; },
+       [](Members& m) { return new PropertyDouble(u"d", 0, &m.d); },
        {0x00, 0x00, 0x20, 0x40}},
-      {"16-bit double", [](Members& m) { m.d = 1.5; },
-       [](Members& m) { return new PropertyDouble(u"d", PROPERTY_FLOAT16, &m.d); }, {0x00, 0x3E}},
+      {"16-bit double",
+       [](Members& m) { m.d = 1.5; },
+       [](Members& m) { return new PropertyDouble(u"d", PROPERTY_FLOAT16, &m.d); },
+       {0x00, 0x3E}},
       {"bool", [](Members& m) { m.b = true; }, [](Members& m) { return new PropertyBool(u"b", 0, &m.b); }, {0x01}},
       // The UTF-8 bytes travel scrambled.
-      {"text", [](Members& m) { m.text = u"Ab"; }, [](Members& m) { return new PropertyUString(u"s", 0, &m.text); },
+      {"text",
+       [](Members& m) { m.text = u"Ab"; },
+       [](Members& m) { return new PropertyUString(u"s", 0, &m.text); },
        {0x02, 0x2A, 0x09}},
       {"container",
        [](Members& m) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "../support/LogCapture.h"
 #include "core/ErrorManager.h"
 #include "core/ResourceManager.h"
@@ -49,9 +48,10 @@ TEST_F(ResourceManagerTest, UnknownNameIsNullOnRequestAndFatalOtherwise) {
     registry.find(true, u"sfx/missing.ogg");
     FAIL() << "a missing resource did not end the program";
   } catch (const FatalError& e) {
-    EXPECT_TRUE(isReport("Error: Could not find resource 'sfx/missing.ogg'.\n"
-                         " Function: ResourceManager::find()\n File: ResourceManager.cpp",
-                         e.text));
+    EXPECT_TRUE(
+        isReport("Error: Could not find resource 'sfx/missing.ogg'.\n"
+                 " Function: ResourceManager::find()\n File: ResourceManager.cpp",
+                 e.text));
   }
 }
 
@@ -61,9 +61,10 @@ TEST_F(ResourceManagerTest, DuplicateNameIsAFatalAssertionAndKeepsTheFirst) {
     registry.addResource(resource(1), u"music");
     FAIL() << "a duplicate name was accepted";
   } catch (const FatalError& e) {
-    EXPECT_TRUE(isReport("Error: Assertion failed.\n Statement: map.find(key) == map.end()\n"
-                         " Function: ResourceManager::addResource()\n File: ResourceManager.cpp",
-                         e.text));
+    EXPECT_TRUE(
+        isReport("Error: Assertion failed.\n Statement: map.find(key) == map.end()\n"
+                 " Function: ResourceManager::addResource()\n File: ResourceManager.cpp",
+                 e.text));
   }
   EXPECT_EQ(resource(0), registry.find(true, u"music"));
   EXPECT_EQ(u"", registry.getName(resource(1)));
@@ -75,7 +76,8 @@ TEST(ResourceManager, DestructorReportsTheNumberOfResourcesAdded) {
   std::vector<int> slots(812);
   {
     ResourceManager registry;
-    for (int& slot : slots) registry.addResource(reinterpret_cast<XafBase*>(&slot), formatString(u"r%d", int(&slot - slots.data())));
+    for (int& slot : slots)
+      registry.addResource(reinterpret_cast<XafBase*>(&slot), formatString(u"r%d", int(&slot - slots.data())));
   }
   EXPECT_EQ((std::vector<std::string>{"ResourceManager::ResourceManager(): Starting...",
                                       "ResourceManager::~ResourceManager(): Destroying 812 resources."}),

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/Logger.h"
@@ -13,7 +14,6 @@
 #include "core/RuntimeClass.h"
 #include "core/TextUtils.h"
 #include "core/XafBasePointer.h"
-#include "../support/LogCapture.h"
 
 // A game class of the test program, registered the way game classes are.
 class RegistryProbe : public XafBase {
@@ -39,11 +39,7 @@ TEST(RuntimeClass, EngineClassIDs) {
     std::uint32_t id;
   };
   const Case cases[] = {
-      {u"", 0u},
-      {u"RPC", 0x00016765u},
-      {u"TimeKeeper", 0xC793726Bu},
-      {u"A", 65u},
-      {u"\u00e9", 0xE9u},
+      {u"", 0u}, {u"RPC", 0x00016765u}, {u"TimeKeeper", 0xC793726Bu}, {u"A", 65u}, {u"\u00e9", 0xE9u},
   };
   for (const Case& c : cases) EXPECT_EQ(c.id, RuntimeClass::engineClassID(c.name)) << toUtf8(c.name);
   static_assert(RuntimeClass::engineClassID(u"RPC") == 0x00016765u);
@@ -59,8 +55,8 @@ TEST(RuntimeClass, GameClassNames) {
 struct Registry {
   explicit Registry(std::vector<std::u16string_view> names) {
     for (auto name : names)
-      records.push_back(std::make_unique<RuntimeClass>(RuntimeClass::engineClassID(name), name, nullptr, nullptr,
-                                                       &manager));
+      records.push_back(
+          std::make_unique<RuntimeClass>(RuntimeClass::engineClassID(name), name, nullptr, nullptr, &manager));
   }
   std::vector<UString> sortedNames() {
     std::vector<UString> names;
@@ -77,10 +73,9 @@ TEST(RuntimeClass, ClassArrayIsSortedByCodeUnit) {
   r.manager.buildClassArray();
   // Capitals before the underscore before lower case; a prefix before its extensions; no locale:
   // "é" after "z", and a surrogate pair (0xD800...) before U+FF21.
-  const std::vector<UString> expected = {u"BasicLink", u"Context",   u"ContextBlender", u"Xaf",
-                                         u"XafBase",   u"Zeta",      u"_00013333",      u"_42d74159",
-                                         u"_a276be48", u"alpha",     u"\u00e9clair",    u"\U00010000",
-                                         u"\uff21"};
+  const std::vector<UString> expected = {u"BasicLink",   u"Context",    u"ContextBlender", u"Xaf",       u"XafBase",
+                                         u"Zeta",        u"_00013333",  u"_42d74159",      u"_a276be48", u"alpha",
+                                         u"\u00e9clair", u"\U00010000", u"\uff21"};
   EXPECT_EQ(expected, r.sortedNames());
   for (int i = 0; i < static_cast<int>(r.manager.classArray.size()); ++i) {
     EXPECT_EQ(i, r.manager.classArray[i]->index);
@@ -254,7 +249,8 @@ TEST(RuntimeClass, TheRegistryHoldsExactlyTheEngineClasses) {
     EXPECT_EQ(c.factory, record->factory != nullptr) << toUtf8(c.name);
   }
   // The engine classes come first, in the table's order.
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(static_cast<std::int32_t>(i), m->findByName(expected[i])->index);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(static_cast<std::int32_t>(i), m->findByName(expected[i])->index);
   EXPECT_LT(m->countClasses(), RPCCOUNT);
 
   std::unique_ptr<XafBase> holder(m->createByName<XafBase>(u"XafBasePointer"));

@@ -46,27 +46,24 @@ TEST(TextFormat, ConversionsTheEngineUses) {
 // does; the wide one keeps the whole code unit.
 TEST(TextFormat, NarrowCharacterConversionsKeepTheLowByte) {
   const FormatCase cases[] = {
-      {u"\u0141", formatString(u"%c", 0x141)},
-      {u"\u0141", formatString(u"%lc", 0x141)},
-      {u"A", formatString(u"%C", 0x141)},
-      {u"A", formatString(u"%hc", 0x141)},
-      {u"[  A]", formatString(u"[%3C]", 0x141)},
-      {u"\u00e9", formatString(u"%hc", 0xE9)},
+      {u"\u0141", formatString(u"%c", 0x141)},   {u"\u0141", formatString(u"%lc", 0x141)},
+      {u"A", formatString(u"%C", 0x141)},        {u"A", formatString(u"%hc", 0x141)},
+      {u"[  A]", formatString(u"[%3C]", 0x141)}, {u"\u00e9", formatString(u"%hc", 0xE9)},
   };
   for (const auto& c : cases) EXPECT_EQ(c.expected, c.actual);
 }
 
 TEST(TextFormat, FailuresGiveXXX) {
   const UString failed = u"<XXX>";
-  EXPECT_EQ(failed, formatString(u"%d %d", 1));           // missing argument
-  EXPECT_EQ(failed, formatString(u"%d", u"text"));        // string for a number
-  EXPECT_EQ(failed, formatString(u"%s", 1.5));            // number for a string
-  EXPECT_EQ(failed, formatString(u"%f", 3));              // integer for a float
-  EXPECT_EQ(failed, formatString(u"%q", 3));              // unknown conversion
-  EXPECT_EQ(failed, formatString(u"trailing %"));         // cut-off conversion
+  EXPECT_EQ(failed, formatString(u"%d %d", 1));     // missing argument
+  EXPECT_EQ(failed, formatString(u"%d", u"text"));  // string for a number
+  EXPECT_EQ(failed, formatString(u"%s", 1.5));      // number for a string
+  EXPECT_EQ(failed, formatString(u"%f", 3));        // integer for a float
+  EXPECT_EQ(failed, formatString(u"%q", 3));        // unknown conversion
+  EXPECT_EQ(failed, formatString(u"trailing %"));   // cut-off conversion
   UString longest(65535, u'x');
   EXPECT_EQ(longest, formatString(u"%s", longest));
-  EXPECT_EQ(failed, formatString(u"%s!", longest));       // 65,536 code units do not fit
+  EXPECT_EQ(failed, formatString(u"%s!", longest));  // 65,536 code units do not fit
   EXPECT_EQ(failed, formatString(u"%70000d", 1));
   // Widths and precisions of any length from a format text fail instead of overflowing.
   EXPECT_EQ(failed, formatString(u"%9999999999d", 1));
@@ -102,12 +99,8 @@ TEST(TextScan, IntegersAtAndBeyondTheLimitsAreValuesNotTraps) {
     long long value;
   };
   const Case cases[] = {
-      {u"-9223372036854775808", LLONG_MIN},
-      {u"9223372036854775807", LLONG_MAX},
-      {u"-99999999999999999999", LLONG_MIN},
-      {u"-9223372036854775809", LLONG_MIN},
-      {u"99999999999", 99999999999LL},
-      {u"99999999999999999999", LLONG_MAX},
+      {u"-9223372036854775808", LLONG_MIN}, {u"9223372036854775807", LLONG_MAX}, {u"-99999999999999999999", LLONG_MIN},
+      {u"-9223372036854775809", LLONG_MIN}, {u"99999999999", 99999999999LL},     {u"99999999999999999999", LLONG_MAX},
   };
   for (const Case& c : cases) {
     long long value = 0;
@@ -197,7 +190,7 @@ TEST(TextFormat, FindsTheConversionsItWouldFill) {
       {u"%-*.*hs|%I64d", {u"%-*.*hs", u"%I64d"}, {true, true}},
       {u"90% coins", {u"% c"}, {true}},  // a blank flag and a character, as printf reads it
       {u"% de los", {u"% d"}, {true}},
-      {u"50%", {u"%"}, {false}},          // ends inside the conversion
+      {u"50%", {u"%"}, {false}},  // ends inside the conversion
       {u"%q and %-%", {u"%q", u"%-%"}, {false, false}},
       {u"no conversion", {}, {}},
   };

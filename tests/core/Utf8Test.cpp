@@ -40,20 +40,20 @@ TEST(Utf8, AByteThatStartsNoCompleteShortestSequenceIsOneUnitOfItsOwn) {
     UString text;
   };
   const Case cases[] = {
-      {"\x80x", u"\u0080x"},                                          // a stray continuation byte
-      {"\xf0\x9f\x98\x80", u"\u00f0\u009f\u0098\u0080"},            // four-byte sequences are not decoded
-      {"\xe2\x82", u"\u00e2\u0082"},                                   // cut off by the end: no read past it
+      {"\x80x", u"\u0080x"},                              // a stray continuation byte
+      {"\xf0\x9f\x98\x80", u"\u00f0\u009f\u0098\u0080"},  // four-byte sequences are not decoded
+      {"\xe2\x82", u"\u00e2\u0082"},                      // cut off by the end: no read past it
       {"\xc3", u"\u00c3"},
-      {"\xc3\x41", u"\u00c3A"},                                        // the next character is kept
-      {"a=\xc3\nb=1", u"a=\u00c3\nb=1"},                               // a value never runs into the next line
+      {"\xc3\x41", u"\u00c3A"},           // the next character is kept
+      {"a=\xc3\nb=1", u"a=\u00c3\nb=1"},  // a value never runs into the next line
       {"\xe2\x82\n[s]", u"\u00e2\u0082\n[s]"},
       {"\xe2\x41\x82", u"\u00e2A\u0082"},
-      {"\xc0\xaf", u"\u00c0\u00af"},                                   // overlong forms never decode ("/")
+      {"\xc0\xaf", u"\u00c0\u00af"},  // overlong forms never decode ("/")
       {"\xc1\xbf", u"\u00c1\u00bf"},
       {"\xe0\x80\xaf", u"\u00e0\u0080\u00af"},
       {"\xe0\x9f\xbf", u"\u00e0\u009f\u00bf"},
-      {"\xe0\xa0\x80", u"\u0800"},                                    // the shortest three-byte form
-      {"\xc2\x80", u"\u0080"},                                         // the shortest two-byte form
+      {"\xe0\xa0\x80", u"\u0800"},  // the shortest three-byte form
+      {"\xc2\x80", u"\u0080"},      // the shortest two-byte form
       {"\xff\xfe", u"\u00ff\u00fe"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, fromUtf8(c.bytes)) << testing::PrintToString(c.bytes);
@@ -90,10 +90,10 @@ TEST(FixedUTF8String, TheKeywordFieldKeepsAtMost31BytesOfWholeCharacters) {
     UString stored;
   };
   const Case cases[] = {
-      {u"a" + accents, u"a" + accents},                      // 31 bytes fit
-      {u"abc" + accents, u"abc" + accents.substr(1)},        // 33: one whole accent goes
+      {u"a" + accents, u"a" + accents},                                                    // 31 bytes fit
+      {u"abc" + accents, u"abc" + accents.substr(1)},                                      // 33: one whole accent goes
       {u"abcdefghijklmnopqrstuvwxyzA\u20AC\u20AC", u"abcdefghijklmnopqrstuvwxyzA\u20AC"},  // 33
-      {UString(28, u'x') + u"\U0001F600", UString(28, u'x')},  // the pair goes whole
+      {UString(28, u'x') + u"\U0001F600", UString(28, u'x')},                              // the pair goes whole
   };
   for (const Case& c : cases) {
     FixedUTF8String<32> field;

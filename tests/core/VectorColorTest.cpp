@@ -90,9 +90,9 @@ TEST(UColor, LerpPerChannelTruncated) {
       {0x00000000, 0xFFFFFFFF, 1.0f, 0xFFFFFFFF},
       {0x10203040, 0x10203040, 0.7f, 0x10203040},
       {0x000000C8, 0x00000064, 0.0f, 0x000000C8},
-      {0x00000000, 0x000000C8, 2.0f, 0x00000090},  // 400, t unclamped, low 8 bits kept
-      {0x000000C8, 0x00000064, 3.0f, 0x0000009C},  // -100 keeps its low 8 bits
-      {0x000000C8, 0x00000064, 1e10f, 0x00000000}, // beyond 32 bits
+      {0x00000000, 0x000000C8, 2.0f, 0x00000090},   // 400, t unclamped, low 8 bits kept
+      {0x000000C8, 0x00000064, 3.0f, 0x0000009C},   // -100 keeps its low 8 bits
+      {0x000000C8, 0x00000064, 1e10f, 0x00000000},  // beyond 32 bits
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << c.from << " " << c.to << " " << c.t);

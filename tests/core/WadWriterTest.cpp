@@ -18,8 +18,8 @@ constexpr int RECORD = WadDirectory::WADDISKENTRY_BYTESIZE;
 WadRecord recordAt(const Bytes& archive, int index) {
   WadRecord record;
   UString problem;
-  EXPECT_TRUE(WadDirectory::decodeRecord(archive.data() + 8 + RECORD * index,
-                                         static_cast<std::int64_t>(archive.size()), record, problem))
+  EXPECT_TRUE(WadDirectory::decodeRecord(archive.data() + 8 + RECORD * index, static_cast<std::int64_t>(archive.size()),
+                                         record, problem))
       << toUtf8(problem);
   return record;
 }
@@ -104,10 +104,11 @@ TEST(WadWriter, RefusesNamesThatReadersCouldNotReadBack) {
     UString name;
     const char* statement;
   };
-  for (const Case& c : {Case{UString(79, u'n'), nullptr},
-                        Case{UString(80, u'n'), "i->second.filename.length() < WADDISKENTRY_FILENAME_BYTESIZE"},
-                        Case{u"a" + UString(40, u'\u00e9'), "i->second.filename.length() < WADDISKENTRY_FILENAME_BYTESIZE"},
-                        Case{u"\u00e9t\u00e9.tga", "static_cast<std::uint8_t>(i->second.filename[0]) < 0x80"}}) {
+  for (const Case& c :
+       {Case{UString(79, u'n'), nullptr},
+        Case{UString(80, u'n'), "i->second.filename.length() < WADDISKENTRY_FILENAME_BYTESIZE"},
+        Case{u"a" + UString(40, u'\u00e9'), "i->second.filename.length() < WADDISKENTRY_FILENAME_BYTESIZE"},
+        Case{u"\u00e9t\u00e9.tga", "static_cast<std::uint8_t>(i->second.filename[0]) < 0x80"}}) {
     WadWriter writer;
     writer.add(c.name, bytes.data(), bytes.size(), WadWriter::Compression::STORED);
     if (!c.statement) {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ObjectTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/ObjectEvent.h"
 #include "core/RoleInterface.h"
 #include "core/XafBasePointer.h"
-#include "ObjectTestSupport.h"
 
 namespace {
 

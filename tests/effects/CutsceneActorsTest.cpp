@@ -151,8 +151,8 @@ TEST_F(CutsceneActorsTest, TheBlackHoleWantsMoreStreaksWithAgeAddingOneATick) {
     double age;
     int streaks;
   };
-  for (const Want& c : {Want{0.0, 1}, Want{0.5, 4}, Want{1.0, 9}, Want{1.5, 16}, Want{2.0, 25}, Want{3.0, 25},
-                        Want{0.49, 3}}) {
+  for (const Want& c :
+       {Want{0.0, 1}, Want{0.5, 4}, Want{1.0, 9}, Want{1.5, 16}, Want{2.0, 25}, Want{3.0, 25}, Want{0.49, 3}}) {
     EXPECT_EQ(c.streaks, CutsceneBlackHoleActor::wantedStreaks(c.age)) << c.age;
     // Ticks of no time age nothing, so the hole fills up to what it wants, one streak a tick.
     CutsceneBlackHoleActor hole(10.0f, 20.0f, 0.0f);

@@ -150,8 +150,8 @@ TEST_F(CutsceneGlTest, TheGalaxyTheRouteToPlanetFiveAndANarratedTwoLineText) {
   for (float d = stop + 48.0f; d <= map.route.totalLength; d += 24.0f) {
     Vector3f p;
     map.route.evaluate(p, d, nullptr);
-    const bool bClear = std::all_of(travelled.begin(), travelled.end(),
-                                    [&](const Vector3f& q) { return (p - q).length() > 40.0f; });
+    const bool bClear =
+        std::all_of(travelled.begin(), travelled.end(), [&](const Vector3f& q) { return (p - q).length() > 40.0f; });
     if (!bClear || std::fabs(p.x) > 390.0f || std::fabs(p.y) > 230.0f) continue;
     ++checkedAhead;
     EXPECT_FALSE(route.near(p.x, p.y, 4.0f)) << "the trail runs on at " << d;

@@ -57,12 +57,13 @@ TEST_F(CutsceneScriptTest, ACueFiresOnceInTheFirstFrameThatReachesItsTime) {
   for (const Case& c : cases)
     EXPECT_EQ(c.bDue, CutsceneScript::isDue(c.cue, c.total, c.dt)) << c.cue << " at " << c.total << " after " << c.dt;
 
-  const CutsceneScript script(u"TestScene", {
-      CutsceneScript::call(0.0, u"never", [](ContextCutscene& s) { record(s, "zero"); }),
-      CutsceneScript::call(5.5, u"first", [](ContextCutscene& s) { record(s, "first"); }),
-      CutsceneScript::call(5.5, u"second", [](ContextCutscene& s) { record(s, "second"); }),
-      CutsceneScript::end(7.0),
-  });
+  const CutsceneScript script(u"TestScene",
+                              {
+                                  CutsceneScript::call(0.0, u"never", [](ContextCutscene& s) { record(s, "zero"); }),
+                                  CutsceneScript::call(5.5, u"first", [](ContextCutscene& s) { record(s, "first"); }),
+                                  CutsceneScript::call(5.5, u"second", [](ContextCutscene& s) { record(s, "second"); }),
+                                  CutsceneScript::end(7.0),
+                              });
   ContextCutscene scene;
   scene.script = &script;
   play(scene, 0.4, 1);
@@ -72,23 +73,27 @@ TEST_F(CutsceneScriptTest, ACueFiresOnceInTheFirstFrameThatReachesItsTime) {
 }
 
 TEST_F(CutsceneScriptTest, ARangeRunsInEveryFrameOfItsSpanInItsPlaceAmongTheCues) {
-  const CutsceneScript script(u"TestScene", {
-      CutsceneScript::everyFrame(u"first", [](ContextCutscene& s, double, double) { record(s, "every"); }),
-      CutsceneScript::call(1.0, u"start", [](ContextCutscene& s) { record(s, "start"); }),
-      CutsceneScript::during(1.0, 2.0, u"range", [](ContextCutscene&, double total, double dt) {
-        events().push_back("range " + std::to_string(total) + " after " + std::to_string(dt));
-      }),
-      CutsceneScript::call(1.5, u"middle", [](ContextCutscene& s) { record(s, "middle"); }),
-      CutsceneScript::end(2.5),
-  });
+  const CutsceneScript script(
+      u"TestScene",
+      {
+          CutsceneScript::everyFrame(u"first", [](ContextCutscene& s, double, double) { record(s, "every"); }),
+          CutsceneScript::call(1.0, u"start", [](ContextCutscene& s) { record(s, "start"); }),
+          CutsceneScript::during(1.0, 2.0, u"range",
+                                 [](ContextCutscene&, double total, double dt) {
+                                   events().push_back("range " + std::to_string(total) + " after " +
+                                                      std::to_string(dt));
+                                 }),
+          CutsceneScript::call(1.5, u"middle", [](ContextCutscene& s) { record(s, "middle"); }),
+          CutsceneScript::end(2.5),
+      });
   ContextCutscene scene;
   scene.script = &script;
   play(scene, 0.5, 5);
-  EXPECT_EQ((std::vector<std::string>{"every at 0.500000", "every at 1.000000", "start at 1.000000",
-                                      "range 1.000000 after 0.500000", "every at 1.500000",
-                                      "range 1.500000 after 0.500000", "middle at 1.500000", "every at 2.000000",
-                                      "every at 2.500000"}),
-            events())
+  EXPECT_EQ(
+      (std::vector<std::string>{"every at 0.500000", "every at 1.000000", "start at 1.000000",
+                                "range 1.000000 after 0.500000", "every at 1.500000", "range 1.500000 after 0.500000",
+                                "middle at 1.500000", "every at 2.000000", "every at 2.500000"}),
+      events())
       << "the range's end is not in it";
   EXPECT_TRUE(scene.bFinished);
 }
@@ -96,9 +101,10 @@ TEST_F(CutsceneScriptTest, ARangeRunsInEveryFrameOfItsSpanInItsPlaceAmongTheCues
 TEST_F(CutsceneScriptTest, ACameraCueReadsItsPlaceAndAMusicCutFadesForItsTime) {
   static float placeX = 0.0f;
   const CutsceneScript script(u"TestScene", {
-      CutsceneScript::camera(0.1, [] { return Vector3f(placeX, 30.0f, 99.0f); }, 6, 0.0),
-      CutsceneScript::musicOut(0.1, 0.1),
-  });
+                                                CutsceneScript::camera(
+                                                    0.1, [] { return Vector3f(placeX, 30.0f, 99.0f); }, 6, 0.0),
+                                                CutsceneScript::musicOut(0.1, 0.1),
+                                            });
   ContextCutscene scene;
   scene.script = &script;
   scene.getBlenderCamera()->setPosition(0.0f, 0.0f, -400.0f);
@@ -139,13 +145,11 @@ TEST_F(CutsceneScriptTest, SayLinePutsOnePiecePerMessengerTopDown) {
     std::int32_t first;
     std::int32_t glyphs[3];  // on messengers 1, 2, 3
   } cases[] = {
-      {u"aaaa", 0, {4, 9, 9}},
-      {u"aa|bbbbb", 0, {5, 2, 9}},
-      {u"a|bb|ccc", 0, {3, 2, 1}},
-      {u"", 0, {0, 9, 9}},         // clears messenger 1 only
-      {u"aa|", 0, {0, 2, 9}},      // a closing bar gives a last empty piece
-      {u"a||ccc", 0, {3, 0, 1}},   // two bars give an empty piece between
-      {u"aa|bbb", 3, {9, 3, 2}},   // from messenger 3 down, 1 untouched
+      {u"aaaa", 0, {4, 9, 9}},     {u"aa|bbbbb", 0, {5, 2, 9}},
+      {u"a|bb|ccc", 0, {3, 2, 1}}, {u"", 0, {0, 9, 9}},  // clears messenger 1 only
+      {u"aa|", 0, {0, 2, 9}},                            // a closing bar gives a last empty piece
+      {u"a||ccc", 0, {3, 0, 1}},                         // two bars give an empty piece between
+      {u"aa|bbb", 3, {9, 3, 2}},                         // from messenger 3 down, 1 untouched
   };
   for (const Case& c : cases) {
     ContextCutscene scene;
@@ -220,14 +224,14 @@ TEST_F(CutsceneScriptTest, TheCueActionsReachTheirTargets) {
   table.texts[0][700] = u"aa|bbb";
   table.texts[0][701] = u"Hi";
   const CutsceneScript script(u"TestScene", {
-      CutsceneScript::say(0.1, 700, 4.0),
-      CutsceneScript::say(0.2, 701, 4.0, 3),
-      CutsceneScript::bubble(0.3, 701, 2.0, true),
-      CutsceneScript::camera(0.3, 40.0f, 20.0f, 6, 0.0),
-      CutsceneScript::sound(0.4, u"speechBeep"),
-      CutsceneScript::fadeOut(0.5),
-      CutsceneScript::musicOut(0.5),
-  });
+                                                CutsceneScript::say(0.1, 700, 4.0),
+                                                CutsceneScript::say(0.2, 701, 4.0, 3),
+                                                CutsceneScript::bubble(0.3, 701, 2.0, true),
+                                                CutsceneScript::camera(0.3, 40.0f, 20.0f, 6, 0.0),
+                                                CutsceneScript::sound(0.4, u"speechBeep"),
+                                                CutsceneScript::fadeOut(0.5),
+                                                CutsceneScript::musicOut(0.5),
+                                            });
   ContextCutscene scene;
   scene.script = &script;
   scene.transition = &transition;
@@ -365,7 +369,8 @@ TEST_F(CutsceneScriptTest, TheSceneTableBuildsATypesScenesInOrder) {
   EXPECT_FALSE(player.frame(false)) << "an empty stack is done at once";
 
   for (std::int32_t type : {0, 15, -1})
-    EXPECT_NE(std::string::npos, fatalText([&] { CutsceneTable::appendScenes(type, list); }).find("Unknown overlay stack"))
+    EXPECT_NE(std::string::npos,
+              fatalText([&] { CutsceneTable::appendScenes(type, list); }).find("Unknown overlay stack"))
         << type;
 }
 
@@ -376,10 +381,10 @@ TEST_F(CutsceneScriptTest, OverlongNarrationIsFoundPerLanguage) {
   texts.texts[5][801] = u"a|b|c";
   texts.texts[2][802] = u"a|b|c|d|e";  // a bubble's text: not narrated
   const CutsceneScript script(u"TestScene", {
-      CutsceneScript::say(1.0, 800, 3.0),
-      CutsceneScript::say(2.0, 801, 3.0, 2),
-      CutsceneScript::bubble(3.0, 802, 3.0),
-  });
+                                                CutsceneScript::say(1.0, 800, 3.0),
+                                                CutsceneScript::say(2.0, 801, 3.0, 2),
+                                                CutsceneScript::bubble(3.0, 802, 3.0),
+                                            });
   EXPECT_EQ(std::vector<std::int32_t>{}, script.findOverlongNarration(texts, 0));
   EXPECT_EQ(std::vector<std::int32_t>{800}, script.findOverlongNarration(texts, 3));
   EXPECT_EQ(std::vector<std::int32_t>{801}, script.findOverlongNarration(texts, 5));

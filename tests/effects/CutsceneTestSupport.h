@@ -106,10 +106,10 @@ class StoryCutsceneTest : public CutsceneTest {
       music[name] = std::make_unique<SoundStream>(1, u"music.ogg");
       engine->pResourceManager->addResource(music[name].get(), name);
     }
-    for (const char16_t* name : {u"pop", u"needleScratch", u"yolkBeamCharge", u"loseClothing", u"eggSplat",
-                                 u"glassSqueak", u"yolkBeamSound", u"plasmaMiss", u"skid", u"saucerEngine",
-                                 u"doorBell", u"explosionPlayer", u"bonk", u"rock1", u"cometWhoosh",
-                                 u"hyperspaceEngine", u"explosionMedium", u"explosionBoss"}) {
+    for (const char16_t* name :
+         {u"pop", u"needleScratch", u"yolkBeamCharge", u"loseClothing", u"eggSplat", u"glassSqueak", u"yolkBeamSound",
+          u"plasmaMiss", u"skid", u"saucerEngine", u"doorBell", u"explosionPlayer", u"bonk", u"rock1", u"cometWhoosh",
+          u"hyperspaceEngine", u"explosionMedium", u"explosionBoss"}) {
       const bool bLoop = UString(name) == u"yolkBeamSound" || UString(name) == u"plasmaMiss";
       sounds[name] = std::make_unique<Sound>(bLoop ? 1 : 0, 4, u"beep.ogg");
       engine->pResourceManager->addResource(sounds[name].get(), name);
@@ -118,19 +118,25 @@ class StoryCutsceneTest : public CutsceneTest {
       const char16_t* name;
       int skins, width, height;
     };
-    for (const Art& a : {Art{u"starfield", 1, 64, 64}, Art{u"spaceship360", 16, 32, 32}, Art{u"exhaust", 1, 16, 16},
-                         Art{u"exhaustSpaceship", 4, 32, 64}, Art{u"circleBlur", 5, 16, 16}, Art{u"sun", 1, 64, 64},
-                         Art{u"sunCorona", 1, 64, 64}, Art{u"earth", 1, 128, 64}, Art{u"spaceBurger", 2, 32, 32},
-                         Art{u"introEgg", 1, 16, 16}, Art{u"splatWhite", 1, 32, 32}, Art{u"splatYolk", 1, 16, 16},
-                         Art{u"introGrennox", 6, 32, 32}, Art{u"underConstruction", 1, 64, 32},
-                         Art{u"introBoss", 1, 32, 32}, Art{u"chickenWings", 5, 32, 32}, Art{u"fryingPan", 8, 16, 16},
-                         Art{u"taperBeamYolk", 1, 256, 16}, Art{u"blackHole", 1, 64, 64},
-                         Art{u"energyPull", 1, 32, 8}, Art{u"mapMarker", 1, 16, 16}, Art{u"roadSignFood", 1, 64, 64},
-                         Art{u"confusingSign", 1, 64, 64}, Art{u"billboard", 1, 128, 64}, Art{u"asteroid", 41, 32, 32},
-                         Art{u"grandOpening", 1, 64, 32}, Art{u"saturn", 1, 64, 32}, Art{u"enterprise", 1, 64, 32},
-                         Art{u"comet", 1, 32, 32}, Art{u"cometTail", 1, 64, 16}, Art{u"asteroidLava", 20, 32, 32},
-                         Art{u"flyingSaucer", 8, 32, 16}, Art{u"explosion", 4, 32, 32}, Art{u"smoke", 3, 32, 32},
-                         Art{u"flareBig", 1, 64, 64}, Art{u"spark", 2, 16, 16}, Art{u"ring2", 1, 64, 16}})
+    for (const Art& a : {Art{u"starfield", 1, 64, 64},     Art{u"spaceship360", 16, 32, 32},
+                         Art{u"exhaust", 1, 16, 16},       Art{u"exhaustSpaceship", 4, 32, 64},
+                         Art{u"circleBlur", 5, 16, 16},    Art{u"sun", 1, 64, 64},
+                         Art{u"sunCorona", 1, 64, 64},     Art{u"earth", 1, 128, 64},
+                         Art{u"spaceBurger", 2, 32, 32},   Art{u"introEgg", 1, 16, 16},
+                         Art{u"splatWhite", 1, 32, 32},    Art{u"splatYolk", 1, 16, 16},
+                         Art{u"introGrennox", 6, 32, 32},  Art{u"underConstruction", 1, 64, 32},
+                         Art{u"introBoss", 1, 32, 32},     Art{u"chickenWings", 5, 32, 32},
+                         Art{u"fryingPan", 8, 16, 16},     Art{u"taperBeamYolk", 1, 256, 16},
+                         Art{u"blackHole", 1, 64, 64},     Art{u"energyPull", 1, 32, 8},
+                         Art{u"mapMarker", 1, 16, 16},     Art{u"roadSignFood", 1, 64, 64},
+                         Art{u"confusingSign", 1, 64, 64}, Art{u"billboard", 1, 128, 64},
+                         Art{u"asteroid", 41, 32, 32},     Art{u"grandOpening", 1, 64, 32},
+                         Art{u"saturn", 1, 64, 32},        Art{u"enterprise", 1, 64, 32},
+                         Art{u"comet", 1, 32, 32},         Art{u"cometTail", 1, 64, 16},
+                         Art{u"asteroidLava", 20, 32, 32}, Art{u"flyingSaucer", 8, 32, 16},
+                         Art{u"explosion", 4, 32, 32},     Art{u"smoke", 3, 32, 32},
+                         Art{u"flareBig", 1, 64, 64},      Art{u"spark", 2, 16, 16},
+                         Art{u"ring2", 1, 64, 16}})
       addArt(a.name, a.skins, a.width, a.height);
     engine->pResourceManager->addResource(font.get(), u"fontMedium");
     engine->pResourceManager->addResource(font.get(), u"fontSmallOutline");
@@ -144,7 +150,8 @@ class StoryCutsceneTest : public CutsceneTest {
 
   // The story's texts of the shipped language in the test's table, read as the current language.
   void useStoryTexts(int language) {
-    for (int key = FIRST_STORY_KEY; key <= LAST_STORY_KEY; ++key) texts.texts[0][key] = engineTexts->texts[language][key];
+    for (int key = FIRST_STORY_KEY; key <= LAST_STORY_KEY; ++key)
+      texts.texts[0][key] = engineTexts->texts[language][key];
     texts.texts[0][THE_END_KEY] = engineTexts->texts[language][THE_END_KEY];
   }
 
@@ -174,7 +181,8 @@ class StoryCutsceneTest : public CutsceneTest {
         check = waiting.erase(check);
       }
     }
-    for (const Check& check : waiting) ADD_FAILURE() << check.state << ": the scene ended before " << check.time << " s";
+    for (const Check& check : waiting)
+      ADD_FAILURE() << check.state << ": the scene ended before " << check.time << " s";
   }
 
   // The actors of a kind on the scene's actor layer, in drawing order.

@@ -111,14 +111,20 @@ TEST_F(MessengerTest, TheLineIsCentredAndAGlyphScalesAboutItsBottomCentre) {
 
   // The pop-up overshoots to 1.414 half way and settles at 1; then the glyph fades out in its last
   // quarter second.
-  const auto popScale = [](double t) { return 1.414f * static_cast<float>(std::sin(3.0 * std::numbers::pi / 4.0 * t)); };
+  const auto popScale = [](double t) {
+    return 1.414f * static_cast<float>(std::sin(3.0 * std::numbers::pi / 4.0 * t));
+  };
   struct Step {
     double until;  // the age the glyph has reached
     float scale;
     int alpha;
   } const steps[] = {
-      {0.0625, popScale(0.25), 255}, {0.125, popScale(0.5), 255}, {0.25, 1.0f, 255},
-      {1.75, 1.0f, 255},             {1.875, 1.0f, 191},          {2.0, 1.0f, 0},
+      {0.0625, popScale(0.25), 255},
+      {0.125, popScale(0.5), 255},
+      {0.25, 1.0f, 255},
+      {1.75, 1.0f, 255},
+      {1.875, 1.0f, 191},
+      {2.0, 1.0f, 0},
   };
   messenger.setText(u"W", 2.0);
   MessengerGlyph& w = *glyphs().at(0);

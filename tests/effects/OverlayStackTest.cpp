@@ -177,8 +177,8 @@ TEST_F(OverlayStackTest, AnUnknownTypeIsFatalFromTheProgramAndMalformedFromAPeer
   OverlayStack* onServer = stackOn(server());
   for (const std::int32_t type : {0, 15}) {
     SCOPED_TRACE(type);
-    EXPECT_NE(std::string::npos, fatalText([&] { asRole(server(), [&] { onServer->setType(type); }); })
-                                     .find("Unknown overlay stack"));
+    EXPECT_NE(std::string::npos,
+              fatalText([&] { asRole(server(), [&] { onServer->setType(type); }); }).find("Unknown overlay stack"));
     const std::int32_t before = ann.malformedPackets;
     asRole(server(), [&] { OverlayStackSetTypeRpc(onServer, type).send(); });
     frames(6);
@@ -204,8 +204,7 @@ TEST_F(SoloStoryTest, TheOpeningStoryPlaysItsScenesAndTheGameGoesOn) {
   ASSERT_NE(nullptr, stackOn(ann));
   EXPECT_EQ(GameController::STATE_NEW_GAME, controller(server())->state);
   ASSERT_TRUE(runUntil([&] { return controller(server())->state == GameController::STATE_ARRIVAL; }, 60 * 5));
-  EXPECT_EQ((std::vector<std::string>{"map 1 started", "map 1 ended", "scene started", "scene ended"}),
-            eventsOn(ann));
+  EXPECT_EQ((std::vector<std::string>{"map 1 started", "map 1 ended", "scene started", "scene ended"}), eventsOn(ann));
   EXPECT_TRUE(closedEverywhere());
 }
 

@@ -15,7 +15,8 @@ class ScopedSceneRow {
       saved[place] = CutsceneTable::fill(stackType, place, maker != makers.end() ? *maker++ : nullptr);
   }
   ~ScopedSceneRow() {
-    for (std::int32_t place = 0; place < CutsceneTable::PLACES; ++place) CutsceneTable::fill(stackType, place, saved[place]);
+    for (std::int32_t place = 0; place < CutsceneTable::PLACES; ++place)
+      CutsceneTable::fill(stackType, place, saved[place]);
   }
 
  private:

@@ -12,8 +12,8 @@
 #include <numbers>
 #include <vector>
 
-#include "CutsceneTestSupport.h"
 #include "../core/ObjectTestSupport.h"
+#include "CutsceneTestSupport.h"
 #include "core/CoreServices.h"
 #include "core/TextFormat.h"
 #include "effects/CutsceneAlmostComplete.h"
@@ -148,7 +148,8 @@ TEST_F(SolarSystemAndFlightCutscenesTest, TheStationReportsShowTheStationAtItsSt
     double cameraSeconds;
     const char16_t* music;  // its own, or none
   } cases[] = {
-      {"construction", [] { return new CutsceneConstruction; }, 1, 4.0f, 3.6f, u"underConstruction:0", true, 20.0, nullptr},
+      {"construction", [] { return new CutsceneConstruction; }, 1, 4.0f, 3.6f, u"underConstruction:0", true, 20.0,
+       nullptr},
       {"almost complete", [] { return new CutsceneAlmostComplete; }, 2, 4.0f, 3.6f, u"underConstruction:0", true, 20.0,
        nullptr},
       {"operational soon", [] { return new CutsceneOperationalSoon; }, 3, -2.0f, -2.4f, u"grandOpening:0", false, 10.0,

@@ -73,10 +73,10 @@ TEST_F(SpeechBubbleTest, TheFrameFitsTheWrappedTextAndIsAtLeast40By40) {
     float maxWidth;
     float width, height;
   } const cases[] = {
-      {u"ab", 0.0f, 40.0f, 40.0f},                         // 10 × 10 of text
-      {u"abcdefghij klmnopqrst", 100.0f, 70.0f, 40.0f},    // two lines of 50 within 80
+      {u"ab", 0.0f, 40.0f, 40.0f},                        // 10 × 10 of text
+      {u"abcdefghij klmnopqrst", 100.0f, 70.0f, 40.0f},   // two lines of 50 within 80
       {u"abcdefghij klmnopqrst", 200.0f, 124.0f, 40.0f},  // one line of 104
-      {u"a|b|c|d", 0.0f, 40.0f, 60.0f},                    // four lines of 10: 40 high
+      {u"a|b|c|d", 0.0f, 40.0f, 60.0f},                   // four lines of 10: 40 high
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.text));
@@ -109,7 +109,8 @@ TEST_F(SpeechBubbleTest, TheTextIsCentredInTheBodyInTheBubblesColourOrItsOwn) {
   // the middle.
   const std::vector<DrawRecord> text = textDraws(*b);
   ASSERT_EQ(4u, text.size());
-  const Vector3f expected[] = {{270.0f, 80.0f, 0.0f}, {275.0f, 80.0f, 0.0f}, {284.0f, 80.0f, 0.0f}, {289.0f, 80.0f, 0.0f}};
+  const Vector3f expected[] = {
+      {270.0f, 80.0f, 0.0f}, {275.0f, 80.0f, 0.0f}, {284.0f, 80.0f, 0.0f}, {289.0f, 80.0f, 0.0f}};
   for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(expected[i], topLeftOf(text[i])) << i;
     EXPECT_EQ(i < 2 ? PINK : 0xffff0000u, text[i].textureFactor) << i;

@@ -92,10 +92,10 @@ TEST_F(SpriteEffects, ANameThatFitsBesideItsValueIsDrawnWholeAndALongerOneIsSque
     bool bNarrow;
     bool bSqueezed;
   } const cases[] = {
-      {5, -1, false, false},  {5, 1, true, false},   // 24 wide
-      {20, -1, false, false}, {20, 1, true, true},   // 99 wide: more than a narrow room of 91
+      {5, -1, false, false},  {5, 1, true, false},  // 24 wide
+      {20, -1, false, false}, {20, 1, true, true},  // 99 wide: more than a narrow room of 91
       {20, 1, false, false},  {20, -1, true, true},
-      {60, -1, false, true},  {60, 1, true, true},   // 299 wide: more than a wide room of 187
+      {60, -1, false, true},  {60, 1, true, true},  // 299 wide: more than a wide room of 187
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.letters << " letters, side " << c.side << (c.bNarrow ? ", narrow" : ""));
@@ -146,11 +146,8 @@ TEST_F(SpriteEffects, AFeatherKeepsItsFullSizeTill85PercentOfItsLifeAndGoesOnThe
     float size;  // of the feather's own size
     bool bDeleted;
   } const cases[] = {
-      {0.5 * life, 1.0f, false},
-      {0.85 * life, 1.0f, false},
-      {0.925 * life, 0.5f, false},
-      {life, 0.0f, false},
-      {life + 1e-9, 0.0f, true},
+      {0.5 * life, 1.0f, false}, {0.85 * life, 1.0f, false}, {0.925 * life, 0.5f, false},
+      {life, 0.0f, false},       {life + 1e-9, 0.0f, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.age / life);
@@ -301,7 +298,7 @@ TEST_F(SpriteEffects, ARingIsASolidDiscUntilItsStartFractionAndThenItsHoleCatche
     float outer, inner;
     std::uint32_t alpha;
   } const steps[] = {
-      {0.25, 200.0f, 0.0f, 239}, {0.5, 400.0f, 0.0f, 191}, {0.75, 600.0f, 0.0f, 111},
+      {0.25, 200.0f, 0.0f, 239},   {0.5, 400.0f, 0.0f, 191},     {0.75, 600.0f, 0.0f, 111},
       {0.875, 700.0f, 400.0f, 59}, {0.9375, 750.0f, 600.0f, 30},
   };
   ShockwaveRing ring(Vector3f(30.0f, -40.0f, 0.0f), UColor(0xffffffffu), 800.0f, 0.75, 0.5);
@@ -355,7 +352,8 @@ TEST_F(SpriteEffects, ABrokenEggPlaysItsFramesOnceAndNeverDrawsTheLast) {
     }
     EXPECT_TRUE(egg.bDeleted);
     EXPECT_EQ(last, egg.pSkin) << "chosen only by the tick that ends it";
-    EXPECT_EQ((std::vector<const Skin*>{skinOf(u"eggBreak", 0), skinOf(u"eggBreak", 1), skinOf(u"eggBreak", 2)}), shown);
+    EXPECT_EQ((std::vector<const Skin*>{skinOf(u"eggBreak", 0), skinOf(u"eggBreak", 1), skinOf(u"eggBreak", 2)}),
+              shown);
     EXPECT_NEAR(1.0 / egg.speed, ticks * FRAME, FRAME);
   }
 }

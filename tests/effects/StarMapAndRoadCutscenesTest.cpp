@@ -219,13 +219,21 @@ struct RoadCase {
 };
 
 const RoadCase ROAD_CASES[] = {
-    {"come back", [] { return new CutsceneComeBack; }, 60.0,
+    {"come back",
+     [] { return new CutsceneComeBack; },
+     60.0,
      {{5.0, 0.2f, 0.25f}, {13.0, 0.5f, 1.0f}, {20.0, 0.75f, 0.25f}, {40.0, 0.75f, 0.25f}, {58.0, 1.0f, 1.0f}}},
-    {"lost again", [] { return new CutsceneLostAgain; }, 60.0,
-     {{7.0, 0.25f, 1.0f}, {13.0, 0.5f, 1.0f}, {17.0, 0.57f, 0.25f}, {25.0, 0.9f, 0.25f},
-      {51.0, 1.0f, 1.0f}}},
-    {"memories", [] { return new CutsceneMemories; }, 40.0, {{7.0, 0.55f, 0.25f}, {32.0, 0.55f, 0.25f}, {38.0, 1.0f, 1.0f}}},
-    {"asteroid skid", [] { return new CutsceneAsteroidSkid; }, 25.5,
+    {"lost again",
+     [] { return new CutsceneLostAgain; },
+     60.0,
+     {{7.0, 0.25f, 1.0f}, {13.0, 0.5f, 1.0f}, {17.0, 0.57f, 0.25f}, {25.0, 0.9f, 0.25f}, {51.0, 1.0f, 1.0f}}},
+    {"memories",
+     [] { return new CutsceneMemories; },
+     40.0,
+     {{7.0, 0.55f, 0.25f}, {32.0, 0.55f, 0.25f}, {38.0, 1.0f, 1.0f}}},
+    {"asteroid skid",
+     [] { return new CutsceneAsteroidSkid; },
+     25.5,
      {{4.0, 0.3f, 0.25f}, {8.5, 0.65f, 0.25f}, {17.5 + 4.0 / 3, 1.0f, 1.0f}}},
 };
 
@@ -253,8 +261,7 @@ TEST_F(StarMapAndRoadCutscenesTest, EachRoadSceneMovesTheShipAlongItsPathByItsSc
         EXPECT_EQ(Vector3f(0.0f, 4.0f * static_cast<float>(std::cos(scene->time)), 0.0f), scene->sign->position);
       }
     };
-    std::vector<Check> checks = {{STORY_FRAME, "starting off the screen",
-                                  [&] {
+    std::vector<Check> checks = {{STORY_FRAME, "starting off the screen", [&] {
                                     EXPECT_EQ(scene->pointAt(0.0f), scene->ship->position);
                                     const Vector3f& p = scene->ship->position;
                                     EXPECT_TRUE(std::fabs(p.x) > W2 || std::fabs(p.y) > H2);
@@ -310,35 +317,35 @@ TEST_F(StarMapAndRoadCutscenesTest, LostAgainJumpsAheadInTheFrameItsLoopEndsAndG
   const UString why = ContextCutscene::textOf(CUTSCENELOST1);
   const std::size_t bar = why.find(u'|');
   ASSERT_NE(UString::npos, bar);
-  playChecking(scene, STORY_FRAME,
-               {
-                   {22.0 - STORY_FRAME, "the loop almost done",
-                    [&] { EXPECT_NEAR(0.65f, scene.progress.value, 1e-3f); }},
-                   {22.0, "the loop done, then the jump",
-                    [&] {
-                      expectNear(scene.pointAt(0.65f), scene.ship->position, 1e-2f);
-                      EXPECT_EQ(0.85f, scene.progress.value);
-                      EXPECT_EQ(0.9f, scene.progress.to);
-                    }},
-                   {22.0 + STORY_FRAME, "the ship ahead on the path",
-                    [&] { expectNear(scene.pointAt(0.85f), scene.ship->position, 1.0f); }},
-                   {25.0, "two lines of narration, top down",
-                    [&] {
-                      EXPECT_EQ(0u, glyphs(3));
-                      EXPECT_EQ(bar, glyphs(2));
-                      EXPECT_EQ(why.size() - bar - 1, glyphs(1));
-                    }},
-                   {52.0, "the advice from the second line",
-                    [&] {
-                      EXPECT_EQ(0u, glyphs(3));
-                      EXPECT_EQ(ContextCutscene::textOf(CUTSCENELOST7).size(), glyphs(2));
-                    }},
-                   {53.0, "and the rest below it",
-                    [&] {
-                      EXPECT_EQ(ContextCutscene::textOf(CUTSCENELOST7).size(), glyphs(2));
-                      EXPECT_EQ(ContextCutscene::textOf(CUTSCENELOST8).size(), glyphs(1));
-                    }},
-               });
+  playChecking(
+      scene, STORY_FRAME,
+      {
+          {22.0 - STORY_FRAME, "the loop almost done", [&] { EXPECT_NEAR(0.65f, scene.progress.value, 1e-3f); }},
+          {22.0, "the loop done, then the jump",
+           [&] {
+             expectNear(scene.pointAt(0.65f), scene.ship->position, 1e-2f);
+             EXPECT_EQ(0.85f, scene.progress.value);
+             EXPECT_EQ(0.9f, scene.progress.to);
+           }},
+          {22.0 + STORY_FRAME, "the ship ahead on the path",
+           [&] { expectNear(scene.pointAt(0.85f), scene.ship->position, 1.0f); }},
+          {25.0, "two lines of narration, top down",
+           [&] {
+             EXPECT_EQ(0u, glyphs(3));
+             EXPECT_EQ(bar, glyphs(2));
+             EXPECT_EQ(why.size() - bar - 1, glyphs(1));
+           }},
+          {52.0, "the advice from the second line",
+           [&] {
+             EXPECT_EQ(0u, glyphs(3));
+             EXPECT_EQ(ContextCutscene::textOf(CUTSCENELOST7).size(), glyphs(2));
+           }},
+          {53.0, "and the rest below it",
+           [&] {
+             EXPECT_EQ(ContextCutscene::textOf(CUTSCENELOST7).size(), glyphs(2));
+             EXPECT_EQ(ContextCutscene::textOf(CUTSCENELOST8).size(), glyphs(1));
+           }},
+      });
 }
 
 TEST_F(StarMapAndRoadCutscenesTest, TheAsteroidSkidSwervesAroundTheSpinningAsteroid) {
@@ -352,8 +359,14 @@ TEST_F(StarMapAndRoadCutscenesTest, TheAsteroidSkidSwervesAroundTheSpinningAster
     float offset;  // the swerve added to the path's heading
     float thrust;  // the ship's thrust, settled
   } moments[] = {
-      {3.5 - STORY_FRAME, 0.0f, 1.0f}, {5.0, 0.0f, 0.25f},        {5.25, PI / 4, 0.25f},   {6.0, -PI / 4, 0.25f},
-      {6.75, 0.0f, 0.25f},             {7.5 + 0.25, 0.0f, 1.0f},   {8.25, 0.0f, 0.25f},    {17.5 - STORY_FRAME, 0.0f, 0.25f},
+      {3.5 - STORY_FRAME, 0.0f, 1.0f},
+      {5.0, 0.0f, 0.25f},
+      {5.25, PI / 4, 0.25f},
+      {6.0, -PI / 4, 0.25f},
+      {6.75, 0.0f, 0.25f},
+      {7.5 + 0.25, 0.0f, 1.0f},
+      {8.25, 0.0f, 0.25f},
+      {17.5 - STORY_FRAME, 0.0f, 0.25f},
       {17.75, 0.0f, 1.0f},
   };
   std::vector<Check> checks;

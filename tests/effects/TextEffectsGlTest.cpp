@@ -168,8 +168,10 @@ TEST_F(TextEffectsGlTest, AMirroredBubbleReadsLeftToRight) {
 
   // The style-0 bubble: its frame and its text, the tail in its bottom-left corner.
   const float leftWidth = left.getFrame()->width, leftHeight = left.getFrame()->height;
-  EXPECT_FALSE(differences(both, frames, -300, -300 + static_cast<int>(leftWidth), 0, static_cast<int>(leftHeight)).empty());
-  EXPECT_NE(OPAQUE_BACKGROUND, worldPixel(both, -300 + static_cast<int>(leftWidth) / 2, static_cast<int>(leftHeight) / 2));
+  EXPECT_FALSE(
+      differences(both, frames, -300, -300 + static_cast<int>(leftWidth), 0, static_cast<int>(leftHeight)).empty());
+  EXPECT_NE(OPAQUE_BACKGROUND,
+            worldPixel(both, -300 + static_cast<int>(leftWidth) / 2, static_cast<int>(leftHeight) / 2));
   EXPECT_NE(OPAQUE_BACKGROUND, worldPixel(frames, -300 + 8, 6)) << "no tail at the bottom left";
   EXPECT_EQ(OPAQUE_BACKGROUND, worldPixel(frames, -300 + static_cast<int>(leftWidth) - 8, 6));
 

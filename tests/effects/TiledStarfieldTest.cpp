@@ -108,11 +108,14 @@ TEST_F(TiledStarfieldTest, HyperspaceOnLowDetailAndAlphaZeroDrawNothing) {
     bool bDraws;
   };
   const Case cases[] = {
-      {false, 1, 0xffffffffu, true},  {true, 1, 0xffffffffu, true},
+      {false, 1, 0xffffffffu, true},
+      {true, 1, 0xffffffffu, true},
       // Low detail skips the hyperspace layer whatever its colour; the normal one ignores it.
-      {true, 0, 0xffffffffu, false},  {false, 0, 0xffffffffu, true},
+      {true, 0, 0xffffffffu, false},
+      {false, 0, 0xffffffffu, true},
       // Alpha 0 skips either, whatever the rest of the colour.
-      {false, 1, 0x00ffffffu, false}, {true, 1, 0x00000000u, false},
+      {false, 1, 0x00ffffffu, false},
+      {true, 1, 0x00000000u, false},
       {false, 1, 0x01000000u, true},
   };
   for (const Case& c : cases) {

@@ -329,12 +329,18 @@ class FirstScreensTest : public menutest::MenuTest {
   std::vector<std::string> stack() const {
     std::vector<std::string> names;
     for (auto* screen = globals->contextManager->getTop(); screen; screen = static_cast<Context*>(screen->prev)) {
-      if (dynamic_cast<ContextErrorReport*>(screen)) names.push_back("crash report");
-      else if (dynamic_cast<LogoSplashContext*>(screen)) names.push_back("splash");
-      else if (dynamic_cast<IntroStoryContext*>(screen)) names.push_back("story");
-      else if (dynamic_cast<ContextMainGame*>(screen)) names.push_back("main menu");
-      else if (dynamic_cast<Loader*>(screen)) names.push_back("loader");
-      else names.push_back("other");
+      if (dynamic_cast<ContextErrorReport*>(screen))
+        names.push_back("crash report");
+      else if (dynamic_cast<LogoSplashContext*>(screen))
+        names.push_back("splash");
+      else if (dynamic_cast<IntroStoryContext*>(screen))
+        names.push_back("story");
+      else if (dynamic_cast<ContextMainGame*>(screen))
+        names.push_back("main menu");
+      else if (dynamic_cast<Loader*>(screen))
+        names.push_back("loader");
+      else
+        names.push_back("other");
     }
     return names;
   }

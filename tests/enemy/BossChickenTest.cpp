@@ -18,8 +18,8 @@
 #include "enemy/BossChickenCalls.h"
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
-#include "player/CollisionCircle.h"
 #include "player/Collectible.h"
+#include "player/CollisionCircle.h"
 #include "render/ExplosionBurst.h"
 #include "render/FlareBurst.h"
 #include "render/Global.h"
@@ -63,8 +63,8 @@ TEST_F(BossChickenTest, TheVariantsTakeTheirNumbersCirclesAndCarriedTables) {
     Carried carried;
   };
   const Case cases[] = {
-      {u"_ada3914d", [&] { return buildBoss<BossChickenA>([](BossChickenA& b) { b.construct(0.0f); }); }, 10000,
-       50000, 3.0, 10.0, 6.0, 60.0f, 50.0f, 150.0f, 0.0f, 1.0f,
+      {u"_ada3914d", [&] { return buildBoss<BossChickenA>([](BossChickenA& b) { b.construct(0.0f); }); }, 10000, 50000,
+       3.0, 10.0, 6.0, 60.0f, 50.0f, 150.0f, 0.0f, 1.0f,
        Carried{{6, {1.0f, 1}}, {7, {1.0f, 1}}, {8, {1.0f, 1}}, {9, {1.0f, 5}}, {10, {1.0f, 10}}}},
       {u"_ada3914e", [&] { return buildBoss<BossChickenB>([](BossChickenB& b) { b.construct(-200.0f); }); }, 100000,
        60000, 0.25, 1.5, 3.0, 80.0f, 50.0f, 200.0f, -50.0f, 1.0f,

@@ -27,7 +27,9 @@ class BossClothesTest : public BossHarness {
  protected:
   BossClothes* bossOn(NetRole& role, std::int32_t uid) { return find<BossClothes>(role, uid); }
 
-  std::int32_t buildA() { return buildBoss<BossClothesA>([](BossClothesA& boss) { boss.construct(); }); }
+  std::int32_t buildA() {
+    return buildBoss<BossClothesA>([](BossClothesA& boss) { boss.construct(); });
+  }
 
   // What a boss wears, as its parts show it: the seven garments, then gloves and boots (left,
   // right).
@@ -53,11 +55,17 @@ class BossClothesTest : public BossHarness {
   }
   static std::string describe(const Dress& d) {
     std::string out;
-    const std::pair<bool, const char*> parts[] = {
-        {d.scarf, "scarf"},         {d.cap, "cap"},           {d.pants, "pants"},         {d.coat, "coat"},
-        {d.shirt, "shirt"},         {d.underwear, "underwear"}, {d.undershirt, "undershirt"},
-        {d.leftGlove, "left glove"}, {d.rightGlove, "right glove"}, {d.leftBoot, "left boot"},
-        {d.rightBoot, "right boot"}};
+    const std::pair<bool, const char*> parts[] = {{d.scarf, "scarf"},
+                                                  {d.cap, "cap"},
+                                                  {d.pants, "pants"},
+                                                  {d.coat, "coat"},
+                                                  {d.shirt, "shirt"},
+                                                  {d.underwear, "underwear"},
+                                                  {d.undershirt, "undershirt"},
+                                                  {d.leftGlove, "left glove"},
+                                                  {d.rightGlove, "right glove"},
+                                                  {d.leftBoot, "left boot"},
+                                                  {d.rightBoot, "right boot"}};
     for (const auto& [on, name] : parts)
       if (on) out += std::string(out.empty() ? "" : ", ") + name;
     return out.empty() ? "nothing" : out;
@@ -127,8 +135,8 @@ TEST_F(BossClothesTest, BossAGivesUpOnePieceABarAndDiesInCoatAndUnderwearOnTheEi
     shared([&wornAt, &ann, uid, n](NetRole& role) {
       if (&role != &ann) return;
       BossClothes* boss = find<BossClothes>(role, uid);
-      Renderable* wearers[] = {&boss->leftWing, &boss->rightWing, &boss->scarf, &boss->leftFoot,
-                               &boss->rightFoot, &boss->cap,      &boss->pants};
+      Renderable* wearers[] = {&boss->leftWing,  &boss->rightWing, &boss->scarf, &boss->leftFoot,
+                               &boss->rightFoot, &boss->cap,       &boss->pants};
       wornAt = wearers[n - 1]->xform.transformCoord(Vector3f());
     });
     emptyBar(uid);

@@ -36,7 +36,9 @@ class BossMotherHenTest : public BossHarness {
     return buildBoss<BossMotherHen>([](BossMotherHen& hen) { hen.construct(); });
   }
 
-  std::uint8_t overlayAlpha(const BossMotherHen& hen) { return static_cast<std::uint8_t>(hen.crackOverlay.color.argb >> 24); }
+  std::uint8_t overlayAlpha(const BossMotherHen& hen) {
+    return static_cast<std::uint8_t>(hen.crackOverlay.color.argb >> 24);
+  }
 
   // In a body on every machine: the hen's bar runs out, however much is left.
   void emptyBar(std::int32_t uid) { hit(uid, 0, 1000000); }

@@ -74,7 +74,8 @@ TEST_F(BossSphereshipTest, ItDropsInThenFiresACrossOfBeamsAndGlidesToARandomPoin
     EXPECT_LT(target.y, 240.0f);
   }
   // The next volley comes where that glide ends, 4 s later.
-  const Vector3f target = pathPoint(*dynamic_cast<MotionBezier*>(sphereOn(ann, uid)->getNavigator()->getCurrentStep()), 1);
+  const Vector3f target =
+      pathPoint(*dynamic_cast<MotionBezier*>(sphereOn(ann, uid)->getNavigator()->getCurrentStep()), 1);
   frames(4 * 60 + 4);
   const std::vector<BulletBeamGreen*> second = shotsOn<BulletBeamGreen>(ann);
   ASSERT_EQ(4u, second.size()) << "the first volley's beams have ended";

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "EggTestSupport.h"
+#include "core/TextUtils.h"
 #include "enemy/BossChicken.h"
 #include "enemy/BossChickenA.h"
 #include "enemy/BossChickenB.h"
@@ -32,13 +33,12 @@
 #include "player/PlayerObject.h"
 #include "player/Stats.h"
 #include "player/Weapon.h"
-#include "session/GameController.h"
-#include "core/TextUtils.h"
 #include "render/BendableQuad.h"
 #include "render/BlenderCamera.h"
 #include "render/ContextBlender.h"
 #include "render/NamedResources.h"
 #include "render/Texture.h"
+#include "session/GameController.h"
 
 namespace enemytest {
 
@@ -61,10 +61,14 @@ class BossHarness : public EggHarness {
     harness.addSkins(u"bossClothesNaked", {GlyphBox{112, 108}});
     // Each garment and its second load, whose skins fall off the boss.
     const std::vector<std::pair<const char16_t*, std::vector<GlyphBox>>> garments = {
-        {u"bossClothesGloves", {GlyphBox{96, 56}, GlyphBox{44, 44}}}, {u"bossClothesScarf", {GlyphBox{100, 44}}},
-        {u"bossClothesBoots", {GlyphBox{44, 32}}},     {u"bossClothesCap", {GlyphBox{64, 44}}},
-        {u"bossClothesPants", {GlyphBox{112, 60}}},    {u"bossClothesCoat", {GlyphBox{124, 112}}},
-        {u"bossClothesShirt", {GlyphBox{112, 96}}},    {u"bossClothesUnderwear", {GlyphBox{92, 44}}},
+        {u"bossClothesGloves", {GlyphBox{96, 56}, GlyphBox{44, 44}}},
+        {u"bossClothesScarf", {GlyphBox{100, 44}}},
+        {u"bossClothesBoots", {GlyphBox{44, 32}}},
+        {u"bossClothesCap", {GlyphBox{64, 44}}},
+        {u"bossClothesPants", {GlyphBox{112, 60}}},
+        {u"bossClothesCoat", {GlyphBox{124, 112}}},
+        {u"bossClothesShirt", {GlyphBox{112, 96}}},
+        {u"bossClothesUnderwear", {GlyphBox{92, 44}}},
         {u"bossClothesUndershirt", {GlyphBox{104, 84}}},
     };
     for (const auto& [name, boxes] : garments) {
@@ -72,8 +76,8 @@ class BossHarness : public EggHarness {
       harness.addSkins(UString(name) + u"_0", boxes);
     }
     harness.addSkins(u"bossMotherHen", {GlyphBox{160, 120}, GlyphBox{160, 120}});
-    harness.addSounds({u"chickBossCry", u"chickBossDie", u"explosionBoss", u"loseClothing", u"eggShellCrack",
-                       u"zap3", u"yolkCrack1", u"yolkCrack2", u"yolkCrack3", u"yolkCrack4"});
+    harness.addSounds({u"chickBossCry", u"chickBossDie", u"explosionBoss", u"loseClothing", u"eggShellCrack", u"zap3",
+                       u"yolkCrack1", u"yolkCrack2", u"yolkCrack3", u"yolkCrack4"});
   }
   // Those the final boss adds, at the sizes the asset list records.
   static void addYolkResources(SessionHarness& harness) {

@@ -18,22 +18,22 @@
 #include "core/TextUtils.h"
 #include "enemy/BossSphereshipCalls.h"
 #include "enemy/BossUfoCalls.h"
-#include "enemy/UfoTentacleCalls.h"
 #include "enemy/MotionBezier.h"
 #include "enemy/TentacleA.h"
 #include "enemy/TentacleB.h"
 #include "enemy/TentacleC.h"
 #include "enemy/TentacleE.h"
+#include "enemy/UfoTentacleCalls.h"
 #include "platform/AudioMixer.h"
-#include "render/NamedResources.h"
-#include "render/Texture.h"
 #include "player/BulletBeamRed.h"
 #include "player/BulletPurpleBolt.h"
 #include "player/BulletThickLaser.h"
 #include "player/CollectibleAtom.h"
 #include "player/CollectibleCoin.h"
 #include "render/FlareBurst.h"
+#include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
+#include "render/Texture.h"
 #include "runtime/Sound.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafAudio.h"
@@ -112,25 +112,42 @@ TEST(BossUfoClassesTest, EveryClassAndCallIsRegisteredUnderItsName) {
     const RuntimeClass* record;
   };
   const Row rows[] = {
-      {u"_534846fa", &UfoTentacle::staticClass()},         {u"_97fe0011", &TentacleA::staticClass()},
-      {u"_97fe0012", &TentacleB::staticClass()},           {u"_97fe0013", &TentacleC::staticClass()},
-      {u"_97fe0015", &TentacleE::staticClass()},           {u"_84ea9662", &UfoTentacleConstructRpc::staticClass()},
-      {u"_b6e8a52b", &UfoTentacleAimRpc::staticClass()},   {u"_aef123e3", &UfoTentacleFireRpc::staticClass()},
-      {u"_65eeba5a", &TentacleAFireRpc::staticClass()},    {u"_6843e2fb", &TentacleBFireRpc::staticClass()},
-      {u"_6a990b9c", &TentacleCFireRpc::staticClass()},    {u"_6f435cde", &TentacleEFireRpc::staticClass()},
-      {u"_e3d1d041", &BossUfo::staticClass()},             {u"_5777d269", &BossUfoConstructRpc::staticClass()},
-      {u"_6532bc93", &BossUfoOnHitRpc::staticClass()},     {u"_ea667e07", &BossUfoOnDeathRpc::staticClass()},
-      {u"_5e0bd8a2", &BossUfoA::staticClass()},            {u"_88c1a48a", &BossUfoAConstructRpc::staticClass()},
-      {u"_35d5b449", &BossUfoAOnStateChangeRpc::staticClass()}, {u"_5e0bd8a3", &BossUfoB::staticClass()},
-      {u"_0e1e59cb", &BossUfoBConstructRpc::staticClass()}, {u"_d91d220a", &BossUfoBOnStateChangeRpc::staticClass()},
-      {u"_5e0bd8a4", &BossUfoC::staticClass()},            {u"_937b0f0c", &BossUfoCConstructRpc::staticClass()},
-      {u"_7c648fcb", &BossUfoCOnStateChangeRpc::staticClass()}, {u"_5e0bd8a5", &BossUfoD::staticClass()},
-      {u"_18d7c44d", &BossUfoDConstructRpc::staticClass()}, {u"_1fabfd8c", &BossUfoDOnStateChangeRpc::staticClass()},
-      {u"_4763e572", &BossSphereship::staticClass()},      {u"_b44b705a", &BossSphereshipConstructRpc::staticClass()},
-      {u"_0b0e5ced", &BossSphereshipAttackRpc::staticClass()}, {u"_1d95eb04", &BossSphereshipOnHitRpc::staticClass()},
+      {u"_534846fa", &UfoTentacle::staticClass()},
+      {u"_97fe0011", &TentacleA::staticClass()},
+      {u"_97fe0012", &TentacleB::staticClass()},
+      {u"_97fe0013", &TentacleC::staticClass()},
+      {u"_97fe0015", &TentacleE::staticClass()},
+      {u"_84ea9662", &UfoTentacleConstructRpc::staticClass()},
+      {u"_b6e8a52b", &UfoTentacleAimRpc::staticClass()},
+      {u"_aef123e3", &UfoTentacleFireRpc::staticClass()},
+      {u"_65eeba5a", &TentacleAFireRpc::staticClass()},
+      {u"_6843e2fb", &TentacleBFireRpc::staticClass()},
+      {u"_6a990b9c", &TentacleCFireRpc::staticClass()},
+      {u"_6f435cde", &TentacleEFireRpc::staticClass()},
+      {u"_e3d1d041", &BossUfo::staticClass()},
+      {u"_5777d269", &BossUfoConstructRpc::staticClass()},
+      {u"_6532bc93", &BossUfoOnHitRpc::staticClass()},
+      {u"_ea667e07", &BossUfoOnDeathRpc::staticClass()},
+      {u"_5e0bd8a2", &BossUfoA::staticClass()},
+      {u"_88c1a48a", &BossUfoAConstructRpc::staticClass()},
+      {u"_35d5b449", &BossUfoAOnStateChangeRpc::staticClass()},
+      {u"_5e0bd8a3", &BossUfoB::staticClass()},
+      {u"_0e1e59cb", &BossUfoBConstructRpc::staticClass()},
+      {u"_d91d220a", &BossUfoBOnStateChangeRpc::staticClass()},
+      {u"_5e0bd8a4", &BossUfoC::staticClass()},
+      {u"_937b0f0c", &BossUfoCConstructRpc::staticClass()},
+      {u"_7c648fcb", &BossUfoCOnStateChangeRpc::staticClass()},
+      {u"_5e0bd8a5", &BossUfoD::staticClass()},
+      {u"_18d7c44d", &BossUfoDConstructRpc::staticClass()},
+      {u"_1fabfd8c", &BossUfoDOnStateChangeRpc::staticClass()},
+      {u"_4763e572", &BossSphereship::staticClass()},
+      {u"_b44b705a", &BossSphereshipConstructRpc::staticClass()},
+      {u"_0b0e5ced", &BossSphereshipAttackRpc::staticClass()},
+      {u"_1d95eb04", &BossSphereshipOnHitRpc::staticClass()},
       {u"_9127ebb8", &BossSphereshipOnDeathRpc::staticClass()},
   };
-  for (const Row& row : rows) EXPECT_EQ(row.record, RuntimeClassManager::getInstance()->findByName(row.name)) << toUtf8(row.name);
+  for (const Row& row : rows)
+    EXPECT_EQ(row.record, RuntimeClassManager::getInstance()->findByName(row.name)) << toUtf8(row.name);
 }
 
 TEST_F(BossUfoTest, EachVariantBuildsItsSaucerAndItsTentaclesInOrder) {
@@ -153,20 +170,40 @@ TEST_F(BossUfoTest, EachVariantBuildsItsSaucerAndItsTentaclesInOrder) {
   const char16_t* C = u"_97fe0013";
   const char16_t* E = u"_97fe0015";
   const std::vector<Case> cases = {
-      {u"_5e0bd8a2", [&] { return buildBoss<BossUfoA>(); }, 20000, 25000,
-       {{B, {0, 0, 0}, PI / 2, true, 2}, {A, {-20, -20, 0}, 5 * PI / 4, false, 0},
+      {u"_5e0bd8a2",
+       [&] { return buildBoss<BossUfoA>(); },
+       20000,
+       25000,
+       {{B, {0, 0, 0}, PI / 2, true, 2},
+        {A, {-20, -20, 0}, 5 * PI / 4, false, 0},
         {A, {20, -20, 0}, 7 * PI / 4, false, 1}}},
-      {u"_5e0bd8a3", [&] { return buildBoss<BossUfoB>(); }, 80000, 100000,
-       {{C, {-40, 0, 0}, 3 * PI / 4, false, 2}, {C, {-20, -20, 0}, 5 * PI / 4, false, 0},
-        {C, {20, -20, 0}, 7 * PI / 4, false, 1}, {C, {40, 0, 0}, PI / 4, false, 3}}},
-      {u"_5e0bd8a4", [&] { return buildBoss<BossUfoC>(); }, 140000, 250000,
-       {{B, {0, 10, 0}, PI / 2, true, 4}, {E, {-40, 0, 0}, 3 * PI / 4, false, 2},
-        {E, {-20, -20, 0}, 5 * PI / 4, false, 0}, {E, {20, -20, 0}, 7 * PI / 4, false, 1},
+      {u"_5e0bd8a3",
+       [&] { return buildBoss<BossUfoB>(); },
+       80000,
+       100000,
+       {{C, {-40, 0, 0}, 3 * PI / 4, false, 2},
+        {C, {-20, -20, 0}, 5 * PI / 4, false, 0},
+        {C, {20, -20, 0}, 7 * PI / 4, false, 1},
+        {C, {40, 0, 0}, PI / 4, false, 3}}},
+      {u"_5e0bd8a4",
+       [&] { return buildBoss<BossUfoC>(); },
+       140000,
+       250000,
+       {{B, {0, 10, 0}, PI / 2, true, 4},
+        {E, {-40, 0, 0}, 3 * PI / 4, false, 2},
+        {E, {-20, -20, 0}, 5 * PI / 4, false, 0},
+        {E, {20, -20, 0}, 7 * PI / 4, false, 1},
         {E, {40, 0, 0}, PI / 4, false, 3}}},
-      {u"_5e0bd8a5", [&] { return buildBoss<BossUfoD>(); }, 180000, 500000,
-       {{B, {-10, 10, 0}, PI / 2, true, 4}, {A, {-40, 0, 0}, 3 * PI / 4, true, 2},
-        {C, {-20, -20, 0}, 5 * PI / 4, false, 0}, {C, {20, -20, 0}, 7 * PI / 4, false, 1},
-        {A, {40, 0, 0}, PI / 4, true, 3}, {B, {10, 10, 0}, PI / 2, true, 5}}},
+      {u"_5e0bd8a5",
+       [&] { return buildBoss<BossUfoD>(); },
+       180000,
+       500000,
+       {{B, {-10, 10, 0}, PI / 2, true, 4},
+        {A, {-40, 0, 0}, 3 * PI / 4, true, 2},
+        {C, {-20, -20, 0}, 5 * PI / 4, false, 0},
+        {C, {20, -20, 0}, 7 * PI / 4, false, 1},
+        {A, {40, 0, 0}, PI / 4, true, 3},
+        {B, {10, 10, 0}, PI / 2, true, 5}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.className));
@@ -468,9 +505,8 @@ TEST_F(BossUfoTest, TheEngineFollowsTheSaucerAcrossTheSpeakersAndRisesInFlight) 
 TEST_F(BossUfoTest, HitsRicochetAtMostEveryHalfSecondAndTheDeathClearsEveryEnemyShot) {
   Client& ann = join(u"Ann");
   clock.advanceSeconds(10.0);
-  const std::int32_t uid = buildBoss<BossUfoB>([](BossUfoB& saucer) {
-    saucer.getNavigator()->setPlacement(Vector3f(0.0f, 100.0f, 0.0f), 0.0f, 0.0f);
-  });
+  const std::int32_t uid = buildBoss<BossUfoB>(
+      [](BossUfoB& saucer) { saucer.getNavigator()->setPlacement(Vector3f(0.0f, 100.0f, 0.0f), 0.0f, 0.0f); });
   frames(3);
   hit(uid, 0, 10);
   frames(3);

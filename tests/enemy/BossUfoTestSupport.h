@@ -56,7 +56,6 @@ class BossUfoHarness : public EggHarness {
   }
 
  protected:
-
   // In a body on every machine, as the boss wave makes a boss before it adds it to its group.
   template <typename Boss>
   static Boss* makeBoss(NetRole& role) {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "BossTestSupport.h"
 #include "core/RuntimeClass.h"
@@ -29,9 +29,9 @@ struct BossWave {
   std::function<void(Group&)> addBosses;
   std::int32_t bosses;
   std::int32_t health;  // all bars of all bosses
-  bool bEggs;  // else bolts
-  bool bFood;  // what the bosses carry: food (and gifts), else a gift alone
-  std::size_t pieces;  // of clothing falling on a client that saw the whole fight
+  bool bEggs;           // else bolts
+  bool bFood;           // what the bosses carry: food (and gifts), else a gift alone
+  std::size_t pieces;   // of clothing falling on a client that saw the whole fight
   // Clients join mid-fight once this holds for the server's first boss (null: nobody joins).
   std::function<bool(const Enemy&)> joinWhen;
   // The longest the fight may last: the scripted ship loses many lives under four chicken bosses.
@@ -48,7 +48,8 @@ const BossWave WAVES[] = {
      1, 50000, true, true, 0, nullptr},
     {"TwoChickenB",
      [](Group& wave) {
-       for (float x : {-200.0f, 200.0f}) wave.addMember(makeOne<BossChickenB>([x](BossChickenB& b) { b.construct(x); }));
+       for (float x : {-200.0f, 200.0f})
+         wave.addMember(makeOne<BossChickenB>([x](BossChickenB& b) { b.construct(x); }));
      },
      2, 2 * 60000, true, true, 0, nullptr},
     {"FourChickenC",
@@ -57,10 +58,11 @@ const BossWave WAVES[] = {
          wave.addMember(makeOne<BossChickenC>([x](BossChickenC& b) { b.construct(x); }));
      },
      4, 4 * 40000, true, true, 0, nullptr, 5},
-    {"ClothesA", [](Group& wave) { wave.addMember(makeOne<BossClothesA>([](BossClothesA& b) { b.construct(); })); },
-     1, 64000, true, true, 7, [](const Enemy& boss) { return static_cast<const BossClothes&>(boss).clothesLost >= 3; }},
+    {"ClothesA", [](Group& wave) { wave.addMember(makeOne<BossClothesA>([](BossClothesA& b) { b.construct(); })); }, 1,
+     64000, true, true, 7, [](const Enemy& boss) { return static_cast<const BossClothes&>(boss).clothesLost >= 3; }},
     {"MotherHen", [](Group& wave) { wave.addMember(makeOne<BossMotherHen>([](BossMotherHen& b) { b.construct(); })); },
-     1, 40500, false, false, 0, [](const Enemy& boss) { return static_cast<const BossMotherHen&>(boss).shellStage >= 3; }},
+     1, 40500, false, false, 0,
+     [](const Enemy& boss) { return static_cast<const BossMotherHen&>(boss).shellStage >= 3; }},
 };
 
 class BossWaveTest : public BossHarness, public testing::WithParamInterface<BossWave> {
@@ -78,7 +80,8 @@ class BossWaveTest : public BossHarness, public testing::WithParamInterface<Boss
   // How a machine shows the boss: its clothes or its shell.
   static std::string looksOf(const Enemy& boss) {
     if (const auto* hen = dynamic_cast<const BossMotherHen*>(&boss))
-      return "stage " + std::to_string(hen->shellStage) + ", alpha " + std::to_string(hen->crackOverlay.color.argb >> 24);
+      return "stage " + std::to_string(hen->shellStage) + ", alpha " +
+             std::to_string(hen->crackOverlay.color.argb >> 24);
     const auto& clothes = static_cast<const BossClothes&>(boss);
     std::string shown = std::to_string(clothes.clothesLost) + " lost:";
     for (const Renderable* part : {&clothes.scarf, &clothes.cap, &clothes.pants, &clothes.coat, &clothes.shirt,
@@ -102,8 +105,8 @@ TEST_P(BossWaveTest, TheBossesComeInFightAndDieAndEveryMachineAgrees) {
   std::size_t mostShots = 0;
   onWaveFrame = [&](WaveRun&) {
     const XafBase* shots = controller(server())->enemyShotLayer;
-    mostShots = std::max(mostShots, static_cast<std::size_t>(wave.bEggs ? countIn<Egg>(shots)
-                                                                        : countIn<BulletPurpleBolt>(shots)));
+    mostShots = std::max(mostShots,
+                         static_cast<std::size_t>(wave.bEggs ? countIn<Egg>(shots) : countIn<BulletPurpleBolt>(shots)));
   };
   if (wave.joinWhen) {
     // Played until the fight is under way, then a second client joins.

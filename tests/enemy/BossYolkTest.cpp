@@ -548,9 +548,18 @@ TEST_F(BossYolkTest, APeersBadStageOrSecondConstructIsMalformed) {
   // A second construct of the yolk, a gun or the egg would register a second set of parts.
   const std::int32_t gunUID = gunsOf(*yolkOn(server(), uid))[2]->objectUID;
   const std::vector<std::function<void()>> seconds = {
-      [&] { BossYolkAConstructRpc rpc(yolkOn(server(), uid)); THEROLE->queueRPC(rpc); },
-      [&] { YolkRaygunConstructRpc rpc(find<YolkRaygun>(server(), gunUID), 0.0f, 10.0f); THEROLE->queueRPC(rpc); },
-      [&] { BossYolkBConstructRpc rpc(find<BossYolkB>(server(), eggUID)); THEROLE->queueRPC(rpc); },
+      [&] {
+        BossYolkAConstructRpc rpc(yolkOn(server(), uid));
+        THEROLE->queueRPC(rpc);
+      },
+      [&] {
+        YolkRaygunConstructRpc rpc(find<YolkRaygun>(server(), gunUID), 0.0f, 10.0f);
+        THEROLE->queueRPC(rpc);
+      },
+      [&] {
+        BossYolkBConstructRpc rpc(find<BossYolkB>(server(), eggUID));
+        THEROLE->queueRPC(rpc);
+      },
   };
   for (const auto& send : seconds) {
     const std::int32_t before = ann.malformedPackets;
@@ -581,8 +590,9 @@ TEST_F(BossYolkTest, TheWholeFightEndsTheWaveWithTheWorldsAgreeing) {
       XafBase* object = server().findObjectOrNull(uid);
       if (auto* yolk = dynamic_cast<BossYolkA*>(object)) yolkUID = uid, highestStage = yolk->bossStage;
       if (dynamic_cast<BossYolkB*>(object)) eggUID = uid;
-      if (auto* boss = dynamic_cast<Enemy*>(object); boss && (dynamic_cast<BossYolkA*>(object) || dynamic_cast<BossYolkB*>(object)) &&
-                                                     boss->health > SHORT_BAR && !boss->bDeleted)
+      if (auto* boss = dynamic_cast<Enemy*>(object);
+          boss && (dynamic_cast<BossYolkA*>(object) || dynamic_cast<BossYolkB*>(object)) && boss->health > SHORT_BAR &&
+          !boss->bDeleted)
         onServer([boss, SHORT_BAR] { boss->setHealth(SHORT_BAR); });
     }
     (void)gc;
@@ -595,9 +605,11 @@ TEST_F(BossYolkTest, TheWholeFightEndsTheWaveWithTheWorldsAgreeing) {
       EXPECT_EQ(4u, gunsOf(*late).size());
     }
   };
-  WaveRun run = runWave([](GameController&) -> Group* {
-    return makeReplicated<BossYolkA>(*THEROLE, [](BossYolkA& yolk) { yolk.construct(); });
-  }, 5 * 60 * 60);
+  WaveRun run = runWave(
+      [](GameController&) -> Group* {
+        return makeReplicated<BossYolkA>(*THEROLE, [](BossYolkA& yolk) { yolk.construct(); });
+      },
+      5 * 60 * 60);
   EXPECT_TRUE(run.firstDifference.empty()) << run.firstDifference;
   EXPECT_TRUE(run.bEnded) << "frames " << run.frames << ", stage " << highestStage;
   EXPECT_TRUE(bJoined) << "nobody joined between two stages";
@@ -612,12 +624,18 @@ TEST_F(BossYolkTest, TheWholeFightEndsTheWaveWithTheWorldsAgreeing) {
 
 TEST_F(BossYolkTest, EveryClassAndCallIsRegisteredUnderItsName) {
   const std::vector<std::pair<const char16_t*, const RuntimeClass*>> names = {
-      {u"_1fd43737", &BossYolkA::staticClass()},          {u"_88651375", &YolkRaygun::staticClass()},
-      {u"_1fd43738", &BossYolkB::staticClass()},          {u"_9f75addf", &BossYolkAConstructRpc::staticClass()},
-      {u"_169841f1", &BossYolkASetBossStageRpc::staticClass()}, {u"_e6fd6309", &BossYolkAOnHitRpc::staticClass()},
-      {u"_ef2b03fd", &BossYolkAOnDeathRpc::staticClass()},  {u"_f2bbac1d", &YolkRaygunConstructRpc::staticClass()},
-      {u"_43037790", &YolkRaygunAttackRpc::staticClass()},  {u"_95df4d5c", &YolkRaygunOnStateChangeRpc::staticClass()},
-      {u"_24d26320", &BossYolkBConstructRpc::staticClass()}, {u"_8a44d0ca", &BossYolkBOnHitRpc::staticClass()},
+      {u"_1fd43737", &BossYolkA::staticClass()},
+      {u"_88651375", &YolkRaygun::staticClass()},
+      {u"_1fd43738", &BossYolkB::staticClass()},
+      {u"_9f75addf", &BossYolkAConstructRpc::staticClass()},
+      {u"_169841f1", &BossYolkASetBossStageRpc::staticClass()},
+      {u"_e6fd6309", &BossYolkAOnHitRpc::staticClass()},
+      {u"_ef2b03fd", &BossYolkAOnDeathRpc::staticClass()},
+      {u"_f2bbac1d", &YolkRaygunConstructRpc::staticClass()},
+      {u"_43037790", &YolkRaygunAttackRpc::staticClass()},
+      {u"_95df4d5c", &YolkRaygunOnStateChangeRpc::staticClass()},
+      {u"_24d26320", &BossYolkBConstructRpc::staticClass()},
+      {u"_8a44d0ca", &BossYolkBOnHitRpc::staticClass()},
       {u"_63a774fe", &BossYolkBOnDeathRpc::staticClass()},
   };
   for (const auto& [name, record] : names) {

@@ -234,7 +234,8 @@ TEST_F(BugleTest, ASideOtherThanLeftOrRightIsMalformedFromAPeer) {
   }
   EXPECT_EQ(server().nextObjectUID, ann.nextObjectUID);
   Bugle& bugle = *bugleOn(ann, uid);
-  EXPECT_TRUE(fieldsReadMalformed<Bugle>(ann, bugle, [](Bugle& b) { b.side = 3; }, [](Bugle& b) { b.side = -1; }));
+  EXPECT_TRUE(fieldsReadMalformed<Bugle>(
+      ann, bugle, [](Bugle& b) { b.side = 3; }, [](Bugle& b) { b.side = -1; }));
   EXPECT_EQ(-1, bugle.side);
 }
 

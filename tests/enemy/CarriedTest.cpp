@@ -90,7 +90,8 @@ TEST_F(CarriedTest, EveryKindIsMadeInOrderReleasedEverywhereAndCollectedAlike) {
   EXPECT_EQ("atom", made[0]);
   EXPECT_EQ("coin:2", made[1]);
   EXPECT_EQ("coin:", made[2].substr(0, 5));
-  EXPECT_EQ((std::vector<std::string>{"food:8", "food:7", "food:6"}), std::vector<std::string>(made.begin() + 3, made.begin() + 6));
+  EXPECT_EQ((std::vector<std::string>{"food:8", "food:7", "food:6"}),
+            std::vector<std::string>(made.begin() + 3, made.begin() + 6));
   EXPECT_TRUE(made[6] == "food:2" || made[6] == "food:3" || made[6] == "food:4" || made[6] == "food:5") << made[6];
   EXPECT_EQ("food:0", made[7]);
   EXPECT_EQ(made, pickups(client(0))) << "the same pickups in the same order";
@@ -157,8 +158,8 @@ TEST_F(CarriedTest, TheGiftsWeaponIsBelowThePlanetsLimitAndTheForkOnlyWithItsUnl
     bool bFork;
     std::int32_t limit;
   };
-  const Case cases[] = {{0, true, 2}, {1, false, 2}, {2, false, 3}, {3, false, 4}, {4, true, 5},
-                        {5, false, 5}, {5, true, 6},  {12, true, 6}};
+  const Case cases[] = {{0, true, 2}, {1, false, 2}, {2, false, 3}, {3, false, 4},
+                        {4, true, 5}, {5, false, 5}, {5, true, 6},  {12, true, 6}};
   for (const Case& c : cases) EXPECT_EQ(c.limit, Enemy::giftLimit(c.planet, c.bFork)) << c.planet << " " << c.bFork;
 
   // In a network game the unlockable never counts: on planet 6 gifts stop at plasma.

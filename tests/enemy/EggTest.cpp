@@ -14,9 +14,9 @@
 #include "enemy/Navigator.h"
 #include "player/BulletFork.h"
 #include "player/PlayerObject.h"
-#include "session/PlayerInfo.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
+#include "session/PlayerInfo.h"
 
 namespace {
 
@@ -57,10 +57,11 @@ TEST_F(EggTest, AnEggHurtsTheFirstShipCircleItMayAndGoes) {
     const std::int32_t first = shipCircle({x, -100.0f, 0.0f}, 16.0f);
     const std::int32_t second = c.bSecond ? shipCircle({x, -100.0f, 0.0f}, 16.0f) : 0;
     frames(3);
-    if (c.bFirstDisabled) shared([first](NetRole& role) {
-        dynamic_cast<CollisionCircle*>(role.findObjectOrNull(first))->setEnabled(false);
-      });
-    if (c.bFirstInvulnerable) onServer([&] {
+    if (c.bFirstDisabled)
+      shared(
+          [first](NetRole& role) { dynamic_cast<CollisionCircle*>(role.findObjectOrNull(first))->setEnabled(false); });
+    if (c.bFirstInvulnerable)
+      onServer([&] {
         dynamic_cast<CollisionCircle*>(server().findObjectOrNull(first))->getOwner()->rpcSetInvulnerable(true);
       });
     const std::int32_t egg = layEgg({x, 0.0f, 0.0f}, -QUARTER_TURN, 300.0f);
@@ -72,9 +73,12 @@ TEST_F(EggTest, AnEggHurtsTheFirstShipCircleItMayAndGoes) {
         EXPECT_EQ(egg, each.shot);
         EXPECT_EQ(1, each.damage);
         EXPECT_EQ(0, each.bits) << "an egg carries no damage type";
-        if (each.circle == first) ++firstHits;
-        else if (each.circle == second) ++secondHits;
-        else ADD_FAILURE() << "a circle of an earlier case";
+        if (each.circle == first)
+          ++firstHits;
+        else if (each.circle == second)
+          ++secondHits;
+        else
+          ADD_FAILURE() << "a circle of an earlier case";
       }
       EXPECT_EQ(c.firstHits, firstHits);
       EXPECT_EQ(c.secondHits, secondHits);

@@ -45,8 +45,8 @@ TEST(EnemyDamageTest, TheDamageScalesByCircleMasksDifficultyAndPlayers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_FLOAT_EQ(c.expected, Enemy::scaleDamage(100, c.multiplier, c.bits, c.immune, c.resist, c.weak,
-                                                    c.difficulty, c.players));
+    EXPECT_FLOAT_EQ(c.expected,
+                    Enemy::scaleDamage(100, c.multiplier, c.bits, c.immune, c.resist, c.weak, c.difficulty, c.players));
   }
 }
 
@@ -91,7 +91,12 @@ TEST_F(EnemyTest, AKillingHitCreditsTheKillerOnEveryMachineAndASecondHitDoesNoth
     const std::int32_t first = enemy->takeDamage(&shot, 50, DAMAGE_PELLET, Vector3f(10.0f, 20.0f, 0.0f), nullptr);
     // In the same frame, after the death.
     const std::int32_t second = enemy->takeDamage(&shot, 50, DAMAGE_PELLET, Vector3f(), nullptr);
-    seen[&role] = {first, second, enemy->health, enemy->hits, counters(role), player(role, 0)->score,
+    seen[&role] = {first,
+                   second,
+                   enemy->health,
+                   enemy->hits,
+                   counters(role),
+                   player(role, 0)->score,
                    player(role, 0)->multikillCount};
   });
   frames(3);

@@ -39,8 +39,8 @@ TestEnemy* EnemyHarness::makeEnemy(NetRole& role, std::int32_t health) {
   return enemy;
 }
 
-std::int32_t EnemyHarness::buildGroup(const std::function<Group*(NetRole&)>& makeIt, int count,
-                                      std::int32_t health, std::vector<std::int32_t>& members) {
+std::int32_t EnemyHarness::buildGroup(const std::function<Group*(NetRole&)>& makeIt, int count, std::int32_t health,
+                                      std::vector<std::int32_t>& members) {
   std::int32_t uid = 0;
   members.clear();
   // The clients run the body after this returns: what they read is captured by value.
@@ -72,8 +72,7 @@ std::int32_t EnemyHarness::buildEnemy(std::int32_t health) {
   return uid;
 }
 
-std::int32_t EnemyHarness::hit(std::int32_t uid, std::int32_t playerID, std::int32_t damage,
-                               std::int32_t damageBits) {
+std::int32_t EnemyHarness::hit(std::int32_t uid, std::int32_t playerID, std::int32_t damage, std::int32_t damageBits) {
   std::int32_t done = 0;
   shared([this, &done, uid, playerID, damage, damageBits](NetRole& role) {
     GameObject shot;

@@ -25,9 +25,7 @@ class FlyingSaucerTest : public RegularEnemyHarness {
     return buildEnemy<FlyingSaucer>(where, [variant](FlyingSaucer& saucer) { saucer.construct(variant); });
   }
   FlyingSaucer* saucerOn(NetRole& role, std::int32_t uid) { return find<FlyingSaucer>(role, uid); }
-  std::vector<BulletZigZag*> shotsOn(NetRole& role) {
-    return liveIn<BulletZigZag>(controller(role)->enemyShotLayer);
-  }
+  std::vector<BulletZigZag*> shotsOn(NetRole& role) { return liveIn<BulletZigZag>(controller(role)->enemyShotLayer); }
 };
 
 TEST_F(FlyingSaucerTest, SizeHealthPointsAndBurstsFollowTheVariantAndThePlanet) {
@@ -38,9 +36,8 @@ TEST_F(FlyingSaucerTest, SizeHealthPointsAndBurstsFollowTheVariantAndThePlanet) 
     std::int32_t health, points, burst;
   };
   const Case cases[] = {
-      {0, 0, 0.5f, 9.0f, 100, 3000, 1},    {1, 4, 0.75f, 13.5f, 500, 4000, 1},
-      {2, 5, 1.0f, 18.0f, 700, 5000, 2},   {3, 9, 1.5f, 27.0f, 1200, 6000, 2},
-      {2, 10, 1.0f, 18.0f, 1200, 5000, 3}, {3, 12, 1.5f, 27.0f, 1500, 6000, 3},
+      {0, 0, 0.5f, 9.0f, 100, 3000, 1},   {1, 4, 0.75f, 13.5f, 500, 4000, 1},  {2, 5, 1.0f, 18.0f, 700, 5000, 2},
+      {3, 9, 1.5f, 27.0f, 1200, 6000, 2}, {2, 10, 1.0f, 18.0f, 1200, 5000, 3}, {3, 12, 1.5f, 27.0f, 1500, 6000, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("variant " + std::to_string(c.variant) + ", planet " + std::to_string(c.planet));

@@ -252,11 +252,26 @@ TEST_F(GroupTest, APeerMayAddOnlyAnEnemyThatNoListHolds) {
     std::function<void(Group*, Enemy*, Enemy*)> send;
   };
   const Case cases[] = {
-      {"an active member from a layer", [](Group* g, Enemy*, Enemy* e) { GroupAddMemberRpc rpc(g, e); THEROLE->queueRPC(rpc); }},
+      {"an active member from a layer",
+       [](Group* g, Enemy*, Enemy* e) {
+         GroupAddMemberRpc rpc(g, e);
+         THEROLE->queueRPC(rpc);
+       }},
       {"a waiting member from a layer",
-       [](Group* g, Enemy*, Enemy* e) { GroupFirstNAddMemberRpc rpc(g, e); THEROLE->queueRPC(rpc); }},
-      {"the group into itself", [](Group* g, Enemy*, Enemy*) { GroupAddMemberRpc rpc(g, g); THEROLE->queueRPC(rpc); }},
-      {"a second construct", [](Group* g, Enemy*, Enemy*) { GroupFirstNConstructRpc rpc(g, 3); THEROLE->queueRPC(rpc); }},
+       [](Group* g, Enemy*, Enemy* e) {
+         GroupFirstNAddMemberRpc rpc(g, e);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"the group into itself",
+       [](Group* g, Enemy*, Enemy*) {
+         GroupAddMemberRpc rpc(g, g);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"a second construct",
+       [](Group* g, Enemy*, Enemy*) {
+         GroupFirstNConstructRpc rpc(g, 3);
+         THEROLE->queueRPC(rpc);
+       }},
       {"a waiting add to an enemy that is no first-N group",
        [](Group*, Enemy* m, Enemy* e) {
          GroupFirstNAddMemberRpc rpc(m, e);

@@ -55,7 +55,6 @@ class HazardHarness : public EggHarness {
   }
 
  protected:
-
   // Something of the class built in a body on every machine by `make` (which constructs it), then
   // post-replicated, post-constructed, given to `place` and added to the enemy layer; its UID.
   template <typename T>
@@ -85,8 +84,9 @@ class HazardHarness : public EggHarness {
   }
   // A guided rocket placed at the position with the heading; it aims on its first server tick.
   std::int32_t buildRocket(Vector3f where, float heading, float homingSpeed) {
-    return build<RocketGuided>([=](RocketGuided& rocket) { rocket.construct(homingSpeed); },
-                               [=](RocketGuided& rocket) { rocket.getNavigator()->setPlacement(where, heading, 0.0f); });
+    return build<RocketGuided>(
+        [=](RocketGuided& rocket) { rocket.construct(homingSpeed); },
+        [=](RocketGuided& rocket) { rocket.getNavigator()->setPlacement(where, heading, 0.0f); });
   }
 
   // The live objects of the class in a machine's layer, front to back.

@@ -69,9 +69,8 @@ TEST_F(MotionStepsTest, TimedStepsLastAsTheirSpeedOrRateSaysAndAWayOfNoLengthEnd
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::int32_t nav = navigatorAt(c.bLine ? Vector3f() : Vector3f(100.0f, 0.0f, 0.0f));
-    NavigatorStep* step = c.bLine ? static_cast<NavigatorStep*>(queue<MotionLine>(nav, [&](MotionLine& s) {
-      s.setTarget(c.speed, c.bIsRate, c.target);
-    }))
+    NavigatorStep* step = c.bLine ? static_cast<NavigatorStep*>(queue<MotionLine>(
+                                        nav, [&](MotionLine& s) { s.setTarget(c.speed, c.bIsRate, c.target); }))
                                   : queue<MotionArc>(nav, [&](MotionArc& s) {
                                       s.setArc(c.speed, c.bIsRate, {0.0f, 0.0f, 0.0f}, c.target.x, false);
                                     });
@@ -166,7 +165,9 @@ TEST_F(MotionStepsTest, SetUpCallsReachEveryMachineAsTheSenderRunsThem) {
                                       {{300.3f, 200.0f, 0.0f}, {0.0f, 100.7f, 0.0f}}});
   const float sweep = 1.2345678f;
   const std::int32_t arcNav = navigatorAt({0.0f, 0.0f, 0.0f});
-  MotionArc* arc = queue<MotionArc>(arcNav, [&](MotionArc& s) { s.setArc(33.3f, false, {1.1f, 2.2f, 3.0f}, sweep, true); });
+  MotionArc* arc = queue<MotionArc>(arcNav, [&](MotionArc& s) {
+    s.setArc(33.3f, false, {1.1f, 2.2f, 3.0f}, sweep, true);
+  });
   frames(3);
 
   EXPECT_EQ(Packet::roundFloat16(150.1f), bezier->speed) << "the sender runs with the 16-bit value";
@@ -222,10 +223,12 @@ TEST_F(MotionStepsTest, APeersBezierPathIsBoundedAndOneWithoutPointsIsHeldNotRun
   const std::int32_t nav = navigatorAt({0.0f, 0.0f, 0.0f});
   MotionBezier* full = queue<MotionBezier>(nav, [](MotionBezier& s) {
     s.setSpeed(10.0f, false);
-    for (int i = 0; i <= MotionBezier::MAX_PEER_SEGMENTS; ++i) s.addSegment({10.0f * i, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f});
+    for (int i = 0; i <= MotionBezier::MAX_PEER_SEGMENTS; ++i)
+      s.addSegment({10.0f * i, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f});
   });
-  EXPECT_NE(std::string::npos,
-            fatalText([&] { onServer([&] { full->addSegment({0.0f, 0.0f, 0.0f}, {}); }); }).find("hasRoomForPoint"));
+  EXPECT_NE(std::string::npos, fatalText([&] {
+                                 onServer([&] { full->addSegment({0.0f, 0.0f, 0.0f}, {}); });
+                               }).find("hasRoomForPoint"));
   frames(3);
   EXPECT_EQ(MotionBezier::MAX_PEER_SEGMENTS, find<MotionBezier>(ann, full->objectUID)->path.getSegmentCount());
   std::int32_t before = ann.malformedPackets;
@@ -270,8 +273,8 @@ TEST_F(MotionStepsTest, DebugDrawingShowsTheCurrentStepsWayInTheFollowedFrame) {
   Navigator* own = navigatorOf(server(), nav);
   own->followed.set(find<Mover>(server(), group));
   queue<MotionLine>(nav, [](MotionLine& s) { s.setTarget(1.0f, true, {50.0f, 0.0f, 0.0f}); });
-  MotionBezier* bezier = queueBezier(nav, 100.0f,
-                                     {{{50.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}}, {{50.0f, 60.0f, 0.0f}, {-30.0f, 0.0f, 0.0f}}});
+  MotionBezier* bezier = queueBezier(
+      nav, 100.0f, {{{50.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}}, {{50.0f, 60.0f, 0.0f}, {-30.0f, 0.0f, 0.0f}}});
   bezier->targetWeight = 0.0f;  // drifts out of the group over the flight
   tickOn(server(), nav, 0.5);
 

@@ -148,8 +148,8 @@ TEST_F(NavigatorTest, TheAngleModesDeriveTheLocalAngleFromTheStepsHeading) {
   };
   constexpr float PI = 3.14159265f;
   const Case cases[] = {
-      {0, 1.0f, 0.0f},  {0, PI, 0.0f},    {1, 0.0f, -0.5f}, {1, PI, 0.5f}, {2, 0.0f, -0.25f},
-      {3, 1.0f, 1.0f},  {4, 2.0f, 2.0f},  {5, 1.0f, 0.75f}, {-1, 1.0f, 0.75f},
+      {0, 1.0f, 0.0f}, {0, PI, 0.0f},   {1, 0.0f, -0.5f}, {1, PI, 0.5f},     {2, 0.0f, -0.25f},
+      {3, 1.0f, 1.0f}, {4, 2.0f, 2.0f}, {5, 1.0f, 0.75f}, {-1, 1.0f, 0.75f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mode " << c.mode << " heading " << c.heading);

@@ -52,7 +52,6 @@ class NavigatorHarness : public sessiontest::SessionHarness {
   // the tick that sent it: the worlds are compared once both have ticked.
   NavigatorHarness() { bCompareAfterClientTick = true; }
 
-
   template <typename T>
   static T* find(NetRole& role, std::int32_t uid) {
     return dynamic_cast<T*>(role.findObjectOrNull(uid));

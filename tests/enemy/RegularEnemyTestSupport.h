@@ -42,12 +42,11 @@ class RegularEnemyHarness : public EggHarness {
     harness.addSkins(u"chickenBalloon", std::vector<GlyphBox>(ChickenBalloon::MAXSTAGE + 1, GlyphBox{64, 64}));
     harness.addSkins(u"flyingSaucer", std::vector<GlyphBox>(SAUCER_FRAMES, GlyphBox{64, 40}));
     harness.addSkins(u"bugle", {GlyphBox{40, 48}});
-    harness.addSounds({u"balloonPop", u"balloonDeflate", u"saucerEngine", u"zigzagZap", u"explosionSmall",
-                       u"bugleBeep", u"bugleZap"});
+    harness.addSounds({u"balloonPop", u"balloonDeflate", u"saucerEngine", u"zigzagZap", u"explosionSmall", u"bugleBeep",
+                       u"bugleZap"});
   }
 
  protected:
-
   // An enemy of the class made as the wave builders make it, constructed by `construct`, placed
   // at the point heading right and put in the enemy layer, in a body on every machine; its UID.
   template <typename E>

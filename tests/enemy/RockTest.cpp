@@ -191,9 +191,8 @@ TEST_F(RockTest, ShotDownRocksCrackAndDropTheirCoinsAlikeOnEveryMachine) {
 
 TEST_F(RockTest, ARockFlyingIntoTheShipCostsALifeAndBreaks) {
   join(u"Ann");
-  ASSERT_TRUE(runUntil([&] {
-    return ship(server())->state == PlayerObject::STATE_ALIVE && !ship(server())->isShielded();
-  }));
+  ASSERT_TRUE(
+      runUntil([&] { return ship(server())->state == PlayerObject::STATE_ALIVE && !ship(server())->isShielded(); }));
   frames(3);
   const Vector3f at = ship(server())->position;
   const std::int32_t uid = buildAsteroid(0, at + Vector3f(0.0f, 120.0f, 0.0f), 200.0f, -QUARTER_TURN, 2);
@@ -273,7 +272,9 @@ TEST_F(RockTest, CometsHave300HealthAndLeaveOnlyBeyondTwiceTheirWidth) {
     float scale, x;
     bool bRemoved;
   };
-  const Case cases[] = {{1.0f, 400.0f + 60.0f, false}, {1.0f, 400.0f + 68.0f, true}, {0.5f, 400.0f + 30.0f, false},
+  const Case cases[] = {{1.0f, 400.0f + 60.0f, false},
+                        {1.0f, 400.0f + 68.0f, true},
+                        {0.5f, 400.0f + 30.0f, false},
                         {0.5f, 400.0f + 34.0f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("scale " + std::to_string(c.scale) + " at x " + std::to_string(c.x));

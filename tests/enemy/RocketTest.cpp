@@ -61,9 +61,8 @@ class RocketTest : public HazardHarness {
     return seen;
   }
   void untilShipUnshielded() {
-    ASSERT_TRUE(runUntil([&] {
-      return ship(server())->state == PlayerObject::STATE_ALIVE && !ship(server())->isShielded();
-    }));
+    ASSERT_TRUE(
+        runUntil([&] { return ship(server())->state == PlayerObject::STATE_ALIVE && !ship(server())->isShielded(); }));
   }
 };
 
@@ -72,8 +71,8 @@ TEST_F(RocketTest, PresentsCarryCoinsByScaleAndSpinWithTheirBowOnClients) {
     float scale;
     std::int32_t coins;
   };
-  for (const Coins& c : {Coins{0.1f, 1}, Coins{0.25f, 1}, Coins{0.5f, 2}, Coins{0.9f, 4}, Coins{1.0f, 5},
-                         Coins{2.0f, 5}, Coins{NAN, 1}})
+  for (const Coins& c :
+       {Coins{0.1f, 1}, Coins{0.25f, 1}, Coins{0.5f, 2}, Coins{0.9f, 4}, Coins{1.0f, 5}, Coins{2.0f, 5}, Coins{NAN, 1}})
     EXPECT_EQ(c.coins, Present::coinsAt(c.scale)) << "scale " << c.scale;
 
   Client& ann = join(u"Ann");

@@ -151,24 +151,36 @@ TEST_F(UfoTentacleTest, EachGunFiresItsShotFromItsMuzzleWithItsEffectAndSound) {
     const char16_t* gunSkin;
     float muzzle;
     std::function<GameObject*(NetRole&)> shot;  // the shot made, on a machine
-    const char16_t* sound;  // null: none of its own
-    int flares;  // made on the client
+    const char16_t* sound;                      // null: none of its own
+    int flares;                                 // made on the client
     int sprays;
   };
   const Vector3f from(40.0f, 60.0f, 0.0f);
   const float angle = -1.0f;
   const std::vector<Case> cases = {
       {"thick laser", [&] { return buildTentacle<TentacleA>({}, 0.0f); }, u"lasergun:0", 75.0f,
-       [&](NetRole& role) -> GameObject* { auto s = shotsOn<BulletThickLaser>(role); return s.empty() ? nullptr : s.back(); },
+       [&](NetRole& role) -> GameObject* {
+         auto s = shotsOn<BulletThickLaser>(role);
+         return s.empty() ? nullptr : s.back();
+       },
        u"zap2", 0, 1},
       {"red beam", [&] { return buildTentacle<TentacleB>({}, 0.0f); }, u"lasergun:1", 84.0f,
-       [&](NetRole& role) -> GameObject* { auto s = shotsOn<BulletBeamRed>(role); return s.empty() ? nullptr : s.back(); },
+       [&](NetRole& role) -> GameObject* {
+         auto s = shotsOn<BulletBeamRed>(role);
+         return s.empty() ? nullptr : s.back();
+       },
        nullptr, 1, 0},
       {"egg", [&] { return buildTentacle<TentacleC>({}, 0.0f); }, u"lasergun:2", 20.0f,
-       [&](NetRole& role) -> GameObject* { auto s = eggsOn(role); return s.empty() ? nullptr : s.back(); },
+       [&](NetRole& role) -> GameObject* {
+         auto s = eggsOn(role);
+         return s.empty() ? nullptr : s.back();
+       },
        u"tubePop", 0, 0},
       {"purple bolt", [&] { return buildTentacle<TentacleE>({}, 0.0f); }, u"lasergun:4", 60.0f,
-       [&](NetRole& role) -> GameObject* { auto s = shotsOn<BulletPurpleBolt>(role); return s.empty() ? nullptr : s.back(); },
+       [&](NetRole& role) -> GameObject* {
+         auto s = shotsOn<BulletPurpleBolt>(role);
+         return s.empty() ? nullptr : s.back();
+       },
        u"zap3", 1, 0},
   };
   for (const Case& c : cases) {

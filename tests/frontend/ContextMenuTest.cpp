@@ -89,17 +89,14 @@ TEST_F(ContextMenuTest, ScoresByCosineOverDistanceAndRefusesPointsUnderThePointe
     int direction;
     float score;
   } cases[] = {
-      {{400, 243, 0}, ContextMenu::UP, -1.0f},             // within 4 units
-      {{400, 244, 0}, ContextMenu::UP, 64.0f},             // 4 units straight up
-      {{500, 240, 0}, ContextMenu::UP, 0.0f},              // exactly beside: perpendicular
-      {{500, 240, 0}, ContextMenu::DOWN, 0.0f},
-      {{400, 140, 0}, ContextMenu::UP, -2.56f},            // behind
-      {{500, 340, 0}, ContextMenu::RIGHT, 1.28f},          // 45 degrees off at 141.4 units
-      {{300, 240, 0}, ContextMenu::LEFT, 2.56f},
-      {{400, 140, 0}, ContextMenu::DOWN, 2.56f},
-      {{400.5f, 240, 0}, ContextMenu::NEAREST, 256.0f},    // closer than 1 unit
-      {{400, 240, 0}, ContextMenu::NEAREST, 256.0f},
-      {{400, 340, 0}, ContextMenu::NEAREST, 2.56f},
+      {{400, 243, 0}, ContextMenu::UP, -1.0f},  // within 4 units
+      {{400, 244, 0}, ContextMenu::UP, 64.0f},  // 4 units straight up
+      {{500, 240, 0}, ContextMenu::UP, 0.0f},   // exactly beside: perpendicular
+      {{500, 240, 0}, ContextMenu::DOWN, 0.0f},         {{400, 140, 0}, ContextMenu::UP, -2.56f},  // behind
+      {{500, 340, 0}, ContextMenu::RIGHT, 1.28f},  // 45 degrees off at 141.4 units
+      {{300, 240, 0}, ContextMenu::LEFT, 2.56f},        {{400, 140, 0}, ContextMenu::DOWN, 2.56f},
+      {{400.5f, 240, 0}, ContextMenu::NEAREST, 256.0f},  // closer than 1 unit
+      {{400, 240, 0}, ContextMenu::NEAREST, 256.0f},    {{400, 340, 0}, ContextMenu::NEAREST, 2.56f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(c.score, ContextMenu::scoreNavigationPoint(from, c.to, c.direction), 1e-3f)
@@ -125,7 +122,10 @@ TEST_F(ContextMenuTest, FindsTheBestCandidateOnScreenWithTiesKeepingRegistration
       {"tie: the other order", {{{500, 340, 0}}, {{300, 340, 0}}}, {400, 240, 0}, ContextMenu::UP, {500, 340, 0}},
       {"nearer in line", {{{400, 400, 0}}, {{400, 300, 0}}}, {400, 240, 0}, ContextMenu::UP, {400, 300, 0}},
       {"near beats aligned", {{{400, 300, 0}}, {{410, 260, 0}}}, {400, 240, 0}, ContextMenu::UP, {410, 260, 0}},
-      {"under 1 unit all tie", {{{400.5f, 240, 0}}, {{400.2f, 240, 0}}}, {400, 240, 0}, ContextMenu::NEAREST,
+      {"under 1 unit all tie",
+       {{{400.5f, 240, 0}}, {{400.2f, 240, 0}}},
+       {400, 240, 0},
+       ContextMenu::NEAREST,
        {400.5f, 240, 0}},
       {"x = W is off screen", {{{800, 300, 0}}}, {700, 300, 0}, ContextMenu::RIGHT, {700, 300, 0}},
       {"x = 0 is on screen", {{{0, 240, 0}}}, {100, 240, 0}, ContextMenu::LEFT, {0, 240, 0}},
@@ -348,8 +348,8 @@ TEST_F(ContextMenuTest, APointerMoveOfMoreThanTwoUnitsReturnsToPointerMode) {
     Vector3f delta;
     MenuNavigationMode mode;
   } cases[] = {
-      {{2, 0, 0}, MENU_NAVIGATION_KEYS},   {{0, -2, 0}, MENU_NAVIGATION_KEYS},
-      {{1.5f, 1.3f, 0}, MENU_NAVIGATION_KEYS}, {{2.1f, 0, 0}, MENU_NAVIGATION_POINTER},
+      {{2, 0, 0}, MENU_NAVIGATION_KEYS},        {{0, -2, 0}, MENU_NAVIGATION_KEYS},
+      {{1.5f, 1.3f, 0}, MENU_NAVIGATION_KEYS},  {{2.1f, 0, 0}, MENU_NAVIGATION_POINTER},
       {{0, -2.1f, 0}, MENU_NAVIGATION_POINTER}, {{1.5f, 1.5f, 0}, MENU_NAVIGATION_POINTER},
   };
   for (const Case& c : cases) {
@@ -390,7 +390,10 @@ TEST_F(ContextMenuTest, TheSecondButtonBacksOutOfAScreenThatEscapeClosesWithoutA
     int pad;
     bool bFinished;
   } cases[] = {
-      {true, false, 0, true}, {true, false, 1, true}, {false, false, 0, false}, {true, true, 1, false},
+      {true, false, 0, true},
+      {true, false, 1, true},
+      {false, false, 0, false},
+      {true, true, 1, false},
   };
   for (const Case& c : cases) {
     ContextMenu menu;

@@ -27,10 +27,10 @@
 namespace {
 
 const char16_t* const THEME_TEXTURES[] = {
-    u"gui-invisible",          u"gui-standard-generic",         u"gui-standard-thickframe",
-    u"gui-standard-thinframe", u"gui-standard-groove",          u"gui-standard-panel-bevelinner",
-    u"gui-standard-editbox",   u"gui-standard-button",          u"gui-standard-button-nogroove",
-    u"gui-standard-tab",       u"gui-standard-tab-selected",    u"gui-minimal-generic",
+    u"gui-invisible",          u"gui-standard-generic",      u"gui-standard-thickframe",
+    u"gui-standard-thinframe", u"gui-standard-groove",       u"gui-standard-panel-bevelinner",
+    u"gui-standard-editbox",   u"gui-standard-button",       u"gui-standard-button-nogroove",
+    u"gui-standard-tab",       u"gui-standard-tab-selected", u"gui-minimal-generic",
 };
 
 struct Margins {
@@ -53,9 +53,10 @@ class GUIthemeTest : public RenderTest {
     // A 48 × 24 sheet of three 16 × 24 skins, loaded once per theme name.
     std::vector<std::uint32_t> pixels(48 * 24, 0xff808080u);
     testsupport::writeFile(folder.path() / "frame.tga", imagetest::makeTga(48, 24, pixels));
-    testsupport::writeFile(folder.path() / "frame.tga.ini",
-                           "[Skin 0]\nleft=0\ntop=0\nwidth=16\nheight=24\n[Skin 1]\nleft=16\ntop=0\nwidth=16\nheight=24\n"
-                           "[Skin 2]\nleft=32\ntop=0\nwidth=16\nheight=24\n");
+    testsupport::writeFile(
+        folder.path() / "frame.tga.ini",
+        "[Skin 0]\nleft=0\ntop=0\nwidth=16\nheight=24\n[Skin 1]\nleft=16\ntop=0\nwidth=16\nheight=24\n"
+        "[Skin 2]\nleft=32\ntop=0\nwidth=16\nheight=24\n");
     for (const char16_t* name : THEME_TEXTURES) {
       textures[name] = std::make_unique<Texture>(0, folder / "frame.tga");
       registerTextureAs(*engine->pResourceManager, *textures[name], name);
@@ -91,8 +92,8 @@ TEST_F(GUIthemeTest, EachThemeStartsWithItsOwnMetricsMarginsAndFont) {
   EXPECT_EQ(20, standard.firstMetric);
   EXPECT_EQ(3, standard.secondMetric);
   EXPECT_EQ(1, standard.thirdMetric);
-  EXPECT_EQ((Margins{5, 5, 5, 5}), (Margins{standard.marginLeft, standard.marginTop, standard.marginRight,
-                                            standard.marginBottom}));
+  EXPECT_EQ((Margins{5, 5, 5, 5}),
+            (Margins{standard.marginLeft, standard.marginTop, standard.marginRight, standard.marginBottom}));
   EXPECT_EQ(&fontSmall, standard.font);
 
   GUIthemeMinimal minimal(&fontTiny);

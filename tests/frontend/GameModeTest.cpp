@@ -264,7 +264,8 @@ TEST_F(GameModeTest, TheAdvancedOptionsOfAnInternetGameReachTheNetManager) {
   // The range's left arrow stands 24 units inside its 256-wide frame.
   MenuItemTextChoice* range = nullptr;
   for (BasicLink* child = settings->firstChild; child; child = child->next)
-    if (auto* item = dynamic_cast<MenuItemTextChoice*>(child); item && item->value == &options->searchRange) range = item;
+    if (auto* item = dynamic_cast<MenuItemTextChoice*>(child); item && item->value == &options->searchRange)
+      range = item;
   ASSERT_NE(nullptr, range);
   click(range->position.x - 104.0f, range->position.y);
   EXPECT_EQ(1, options->searchRange) << "written straight into the configuration";

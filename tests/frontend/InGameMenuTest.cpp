@@ -14,12 +14,12 @@
 #include "frontend/OverlayPointer.h"
 #include "net/NetRole.h"
 #include "platform/InputTypes.h"
-#include "render/Global.h"
-#include "runtime/GameConfiguration.h"
-#include "runtime/XafInput.h"
 #include "render/FontQuad.h"
+#include "render/Global.h"
 #include "render/Quad.h"
 #include "render/Texture.h"
+#include "runtime/GameConfiguration.h"
+#include "runtime/XafInput.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
@@ -188,11 +188,11 @@ TEST_F(NetworkMenuTest, ALanGameOfThreeShowsTheOtherTwoPointersWithTheirNamesAnd
   const PlayersDrawn drawn = drawMenu(ann);
   EXPECT_EQ(2, drawn.pointers);
   for (std::int32_t id : {1, 2})
-    EXPECT_NE(drawn.nameColours.end(), std::find(drawn.nameColours.begin(), drawn.nameColours.end(),
-                                                 PlayerInfo::playerID2color(id).argb))
+    EXPECT_NE(drawn.nameColours.end(),
+              std::find(drawn.nameColours.begin(), drawn.nameColours.end(), PlayerInfo::playerID2color(id).argb))
         << "player " << id;
-  EXPECT_EQ(drawn.nameColours.end(), std::find(drawn.nameColours.begin(), drawn.nameColours.end(),
-                                               PlayerInfo::playerID2color(0).argb))
+  EXPECT_EQ(drawn.nameColours.end(),
+            std::find(drawn.nameColours.begin(), drawn.nameColours.end(), PlayerInfo::playerID2color(0).argb))
       << "not Ann's own";
 
   options.gameType = NetRole::GAME_LOCAL;

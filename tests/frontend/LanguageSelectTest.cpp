@@ -39,7 +39,8 @@ class LanguageSelectTest : public WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     addSheet(u"languageFlags", 15, FLAG_WIDTH, FLAG_HEIGHT);
-    for (int language = 0; language < 8; ++language) world.table->texts[language][LANGUAGEISOCODE] = ROW_CODES[language];
+    for (int language = 0; language < 8; ++language)
+      world.table->texts[language][LANGUAGEISOCODE] = ROW_CODES[language];
   }
 
   // The mask the table reads (the engine's in the program).
@@ -58,7 +59,8 @@ class LanguageSelectTest : public WidgetTest {
 
   std::vector<LanguageFlag*> flagsOf(ContextLanguageSelect& screen) {
     std::vector<LanguageFlag*> flags;
-    for (BasicLink* link = screen.firstChild; link; link = link->next) flags.push_back(static_cast<LanguageFlag*>(link));
+    for (BasicLink* link = screen.firstChild; link; link = link->next)
+      flags.push_back(static_cast<LanguageFlag*>(link));
     return flags;
   }
 
@@ -84,7 +86,14 @@ TEST_F(LanguageSelectTest, LaysTheAllowedLanguagesOutOnACentredGrid) {
   const Case cases[] = {
       // Eight: three columns, the last row short and starting at the left.
       {u"",
-       {{0, -100, 100}, {1, 0, 100}, {2, 100, 100}, {3, -100, 0}, {4, 0, 0}, {5, 100, 0}, {6, -100, -100}, {7, 0, -100}}},
+       {{0, -100, 100},
+        {1, 0, 100},
+        {2, 100, 100},
+        {3, -100, 0},
+        {4, 0, 0},
+        {5, 100, 0},
+        {6, -100, -100},
+        {7, 0, -100}}},
       {u"10100101", {{0, -50, 50}, {2, 50, 50}, {5, -50, -50}, {7, 50, -50}}},
       {u"01011011", {{1, -50, 100}, {3, 50, 100}, {4, -50, 0}, {6, 50, 0}, {7, -50, -100}}},
       // Up to three flags stand in one column.
@@ -162,8 +171,10 @@ TEST_F(LanguageSelectTest, FlagsAreScaledByHq2x) {
 }
 
 TEST_F(LanguageSelectTest, EveryCodeHasItsFlagAndOthersAreFatal) {
-  const std::pair<const char16_t*, int> known[] = {{u"en", 0}, {u"de", 2}, {u"pl", 8}, {u"ja", 11}, {u"ko", 12}, {u"nl", 14}};
-  for (const auto& [code, skin] : known) EXPECT_EQ(skin, ContextLanguageSelect::isoCode2skinIndex(code)) << toUtf8(code);
+  const std::pair<const char16_t*, int> known[] = {{u"en", 0},  {u"de", 2},  {u"pl", 8},
+                                                   {u"ja", 11}, {u"ko", 12}, {u"nl", 14}};
+  for (const auto& [code, skin] : known)
+    EXPECT_EQ(skin, ContextLanguageSelect::isoCode2skinIndex(code)) << toUtf8(code);
   for (const char16_t* code : {u"xx", u"EN", u""}) {
     const std::string text = fatalText([&] { ContextLanguageSelect::isoCode2skinIndex(code); });
     EXPECT_THAT(text, HasSubstr("Error: Could not find flag for ISO code '" + toUtf8(code) + "'\n"));

@@ -11,20 +11,20 @@
 
 #include "../support/GlEngineTest.h"
 #include "../support/InkBox.h"
-#include "core/TextUtils.h"
-#include "generated/TextKey.h"
-#include "render/FontQuad.h"
-#include "render/TextAlignFlags.h"
-#include "runtime/TextTable.h"
 #include "core/FileManager.h"
 #include "core/ResourceManager.h"
+#include "core/TextUtils.h"
 #include "frontend/Loader.h"
 #include "frontend/PercentageBar.h"
+#include "generated/TextKey.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioTypes.h"
 #include "render/ContextManager.h"
+#include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/TextAlignFlags.h"
 #include "runtime/SoundStream.h"
+#include "runtime/TextTable.h"
 #include "runtime/XafAudio.h"
 
 namespace {
@@ -107,7 +107,8 @@ TEST_F(LoaderGlTest, EveryFontDrawsALineInEachCodePage) {
     SetUp();
     if (setUpStopped()) return;
     int language = 0;
-    while (language < TextTable::LANGUAGECOUNT && UString(xaf->pLanguage->getText(language, LANGUAGEISOCODE)) != isoCode)
+    while (language < TextTable::LANGUAGECOUNT &&
+           UString(xaf->pLanguage->getText(language, LANGUAGEISOCODE)) != isoCode)
       ++language;
     ASSERT_LT(language, TextTable::LANGUAGECOUNT);
     engine->singleLanguage = language;
@@ -118,8 +119,8 @@ TEST_F(LoaderGlTest, EveryFontDrawsALineInEachCodePage) {
     ASSERT_TRUE(loader->bFinished);
 
     // The up-arrow icon, the language's name in itself and its code page.
-    const UString sample = UString(u"\u0005 ") + xaf->pLanguage->getText(LANGUAGENAME) + u" " +
-                           xaf->pLanguage->getText(LANGUAGECODEPAGE);
+    const UString sample =
+        UString(u"\u0005 ") + xaf->pLanguage->getText(LANGUAGENAME) + u" " + xaf->pLanguage->getText(LANGUAGECODEPAGE);
     FontQuad* fonts[] = {globals->fontTiny, globals->fontSmall, globals->fontSmallOutline, globals->fontMedium,
                          globals->fontLarge};
     const float x = -380.0f;
@@ -136,7 +137,8 @@ TEST_F(LoaderGlTest, EveryFontDrawsALineInEachCodePage) {
       SCOPED_TRACE(line);
       FontQuad& font = *fonts[line];
       const int top = viewport.top + static_cast<int>(std::floor((240.0f - lineTop(line)) * scaleY));
-      const int bottom = viewport.top + static_cast<int>(std::ceil((240.0f - lineTop(line) + float(font.fontHeightRaw)) * scaleY));
+      const int bottom =
+          viewport.top + static_cast<int>(std::ceil((240.0f - lineTop(line) + float(font.fontHeightRaw)) * scaleY));
       const int width = font.measureRaw(false, nullptr, 0, sample).width;
       ASSERT_LE(bottom, frame.getHeight());
       const InkBox ink = findInk(frame.row(top), frame.getWidth(), bottom - top,

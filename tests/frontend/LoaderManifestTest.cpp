@@ -128,10 +128,17 @@ TEST(LoaderManifest, StepsKeepTheirNumbersAndTheAddedAssetsFollowTheSounds) {
 
 // The functions that find a resource by a name among their arguments (the first, but for the
 // cutscenes' sound cues).
-const std::vector<std::string> LOOKUPS = {"findSkin",        "findTexture",         "findQuad",
-                                          "findFont",        "findSound",           "findSoundStream",
-                                          "findOptionalTexture", "isResourceRegistered", "playSound",
-                                          "playSoundAtFrequency", "CutsceneScript::sound"};
+const std::vector<std::string> LOOKUPS = {"findSkin",
+                                          "findTexture",
+                                          "findQuad",
+                                          "findFont",
+                                          "findSound",
+                                          "findSoundStream",
+                                          "findOptionalTexture",
+                                          "isResourceRegistered",
+                                          "playSound",
+                                          "playSoundAtFrequency",
+                                          "CutsceneScript::sound"};
 
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
@@ -183,7 +190,9 @@ std::vector<std::string> tableNames(const std::string& text) {
     while (end < text.size() && isIdentifierChar(text[end])) ++end;
     const std::string word = text.substr(at, end - at);
     if (word.size() >= 3 && std::isupper(static_cast<unsigned char>(word[0])) &&
-        std::all_of(word.begin(), word.end(), [](char c) { return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_'; }))
+        std::all_of(word.begin(), word.end(), [](char c) {
+          return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+        }))
       found.push_back(word);
     at = end;
   }

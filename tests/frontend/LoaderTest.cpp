@@ -14,11 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
-#include "../render/ImageTestSupport.h"
-#include "platform/AudioMixer.h"
-#include "platform/AudioTypes.h"
 #include "../core/FileTestSupport.h"
+#include "../render/ImageTestSupport.h"
+#include "../render/RenderTestSupport.h"
 #include "../support/FatalText.h"
 #include "../support/LocaleEnvironment.h"
 #include "../support/LogCapture.h"
@@ -26,14 +24,16 @@
 #include "core/FileManager.h"
 #include "core/ResourceManager.h"
 #include "core/SourceData.h"
-#include "core/WadWriter.h"
 #include "core/TextFormat.h"
+#include "core/WadWriter.h"
 #include "frontend/ContextLanguageSelect.h"
 #include "frontend/Loader.h"
 #include "frontend/LoaderManifest.h"
 #include "frontend/PercentageBar.h"
 #include "generated/TextKey.h"
 #include "language/Language.h"
+#include "platform/AudioMixer.h"
+#include "platform/AudioTypes.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
@@ -120,8 +120,9 @@ TEST_F(LoaderTest, TheScreenCannotBeClosedShowsNoPointerAndHidesItsBarWhileLoadi
     EXPECT_EQ(0, loader.currentStep);
     EXPECT_TRUE(loader.bYieldAfterStep);
   }
-  EXPECT_EQ((std::vector<std::string>{"Loader::Loader(): Loading resources...", "Loader::Loader(): Loading resources..."}),
-            capture.texts());
+  EXPECT_EQ(
+      (std::vector<std::string>{"Loader::Loader(): Loading resources...", "Loader::Loader(): Loading resources..."}),
+      capture.texts());
 }
 
 TEST_F(LoaderTest, ATickStartsStepsUntilAQuarterSecondHasPassed) {
@@ -228,15 +229,24 @@ TEST_F(LoaderTest, AnchorsAndTheOriginsOfTheCopiesAreSetAfterLoading) {
     int column, row;  // -1 left or bottom, 0 middle, 1 right or top
   };
   const Case cases[] = {
-      {u"hud:0", -1, 1},  {u"hud:1", -1, -1}, {u"hud:2", 1, -1},        {u"hud:3", -1, 0},
-      {u"hud:4", -1, 0},  {u"starfield:0", -1, -1}, {u"starfieldHyperspace:0", -1, -1},
-      {u"gui-game-scoreboard:0", -1, -1}, {u"energyPull:0", 1, 0},      {u"spark:0", 1, 0},
-      {u"earth:0", 0, -1}, {u"introEgg:0", 0, 0},
+      {u"hud:0", -1, 1},
+      {u"hud:1", -1, -1},
+      {u"hud:2", 1, -1},
+      {u"hud:3", -1, 0},
+      {u"hud:4", -1, 0},
+      {u"starfield:0", -1, -1},
+      {u"starfieldHyperspace:0", -1, -1},
+      {u"gui-game-scoreboard:0", -1, -1},
+      {u"energyPull:0", 1, 0},
+      {u"spark:0", 1, 0},
+      {u"earth:0", 0, -1},
+      {u"introEgg:0", 0, 0},
   };
   for (const Case& c : cases) {
     auto* skin = dynamic_cast<Skin*>(resource(c.skin));
     ASSERT_NE(nullptr, skin) << toUtf8(c.skin);
-    const Vector3f expected = skin->anchorOffset + Vector3f(c.column * (skin->width / 2), c.row * (skin->height / 2), 0.0f);
+    const Vector3f expected =
+        skin->anchorOffset + Vector3f(c.column * (skin->width / 2), c.row * (skin->height / 2), 0.0f);
     EXPECT_EQ(expected.x, skin->origin.x) << toUtf8(c.skin);
     EXPECT_EQ(expected.y, skin->origin.y) << toUtf8(c.skin);
   }
@@ -250,7 +260,8 @@ TEST_F(LoaderTest, AnchorsAndTheOriginsOfTheCopiesAreSetAfterLoading) {
     const char16_t* name;
     std::size_t skin;
   };
-  for (const Copy& copy : {Copy{u"bossClothesGloves", 1}, Copy{u"bossClothesScarf", 0}, Copy{u"bossClothesUnderwear", 0}}) {
+  for (const Copy& copy :
+       {Copy{u"bossClothesGloves", 1}, Copy{u"bossClothesScarf", 0}, Copy{u"bossClothesUnderwear", 0}}) {
     auto* plain = dynamic_cast<Texture*>(resource(copy.name));
     auto* zeroed = dynamic_cast<Texture*>(resource((UString(copy.name) + u"_0").c_str()));
     ASSERT_TRUE(plain && zeroed && plain != zeroed) << toUtf8(copy.name);
@@ -265,10 +276,12 @@ class LanguageStepTest : public LoaderTest {
  protected:
   void SetUp() override {
     LoaderTest::SetUp();
-    for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) saved[language] = table().texts[language][LANGUAGECODEPAGE];
+    for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language)
+      saved[language] = table().texts[language][LANGUAGECODEPAGE];
   }
   void TearDown() override {
-    for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) table().texts[language][LANGUAGECODEPAGE] = saved[language];
+    for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language)
+      table().texts[language][LANGUAGECODEPAGE] = saved[language];
     engine->languageMask.clear();
     for (const std::filesystem::path& file : madeFiles) std::filesystem::remove(file);
     LoaderTest::TearDown();
@@ -277,9 +290,11 @@ class LanguageStepTest : public LoaderTest {
   // A flag texture of the given number of skins under "languageFlags".
   void flagsAt(int skins) {
     std::string ini;
-    for (int i = 0; i < skins; ++i) ini += "[Skin " + std::to_string(i) + "]\nleft=" + std::to_string(i * 4) + "\ntop=0\nwidth=4\nheight=4\n";
-    testsupport::writeFile(folder.path() / "flags.tga",
-                           imagetest::makeTga(4 * skins, 4, std::vector<std::uint32_t>(std::size_t(16 * skins), 0xff808080u)));
+    for (int i = 0; i < skins; ++i)
+      ini += "[Skin " + std::to_string(i) + "]\nleft=" + std::to_string(i * 4) + "\ntop=0\nwidth=4\nheight=4\n";
+    testsupport::writeFile(
+        folder.path() / "flags.tga",
+        imagetest::makeTga(4 * skins, 4, std::vector<std::uint32_t>(std::size_t(16 * skins), 0xff808080u)));
     testsupport::writeFile(folder.path() / "flags.tga.ini", ini);
     engine->pFileManager->bReadFromDisk = true;
     registerTexture(new Texture(0, folder / "flags.tga"), u"languageFlags");
@@ -289,7 +304,8 @@ class LanguageStepTest : public LoaderTest {
   // ISO code (or only the first flags).
   std::string settle(int flags = static_cast<int>(ContextLanguageSelect::isoFlagCodes.size())) {
     if (!resource(u"languageFlags")) flagsAt(flags);
-    Loader& loader = useSteps({LoaderStep::run(&LoaderManifest::settleLanguage), LoaderStep::run(&LoaderManifest::setLanguage)});
+    Loader& loader =
+        useSteps({LoaderStep::run(&LoaderManifest::settleLanguage), LoaderStep::run(&LoaderManifest::setLanguage)});
     return fatalText([&] {
       loader.loadStuff(false);
       if (root->getTop() == &loader) loader.loadStuff(false);
@@ -360,8 +376,8 @@ TEST_F(LanguageStepTest, AtDoubleScaleTheCheckedArchivesEndInHq2x) {
   engine->hq2x = 2;
   makeBesideProgram(Global::getDataFilePath() + u"." + first + u".hq2x");
   makeBesideProgram(Global::getDataFilePath() + u"." + second);
-  EXPECT_THAT(settle(), HasSubstr("File " + toUtf8(Global::getDataFilePath() + u"." + second) +
-                                  ".hq2x verification failed"));
+  EXPECT_THAT(settle(),
+              HasSubstr("File " + toUtf8(Global::getDataFilePath() + u"." + second) + ".hq2x verification failed"));
   makeBesideProgram(Global::getDataFilePath() + u"." + second + u".hq2x");
   EXPECT_EQ("no fatal error", settle());
 }
@@ -489,14 +505,16 @@ class FontStepTest : public LanguageStepTest {
   static void addPage(WadWriter& archive, const UString& path, int count, int height = 6) {
     constexpr int COLUMNS = 64, CELL = 4;
     const int width = COLUMNS * CELL, rows = (count + COLUMNS - 1) / COLUMNS;
-    const imagetest::Bytes image =
-        imagetest::makeTga(width, rows * height, std::vector<std::uint32_t>(std::size_t(width * rows * height), 0xffffffffu));
+    const imagetest::Bytes image = imagetest::makeTga(
+        width, rows * height, std::vector<std::uint32_t>(std::size_t(width * rows * height), 0xffffffffu));
     PreloadRecord record = PreloadRecord::wholeImage(width, rows * height, true);
     record.skins.clear();
-    for (int i = 0; i < count; ++i) record.skins.push_back({(i % COLUMNS) * CELL, (i / COLUMNS) * height, 3, height, 0, 0});
+    for (int i = 0; i < count; ++i)
+      record.skins.push_back({(i % COLUMNS) * CELL, (i / COLUMNS) * height, 3, height, 0, 0});
     const ByteBuffer recordBytes = record.toBytes();
     archive.add(path, image.data(), image.size(), WadWriter::Compression::STORED);
-    archive.add(path + u".ini.preload", recordBytes.data(), std::size_t(recordBytes.length()), WadWriter::Compression::STORED);
+    archive.add(path + u".ini.preload", recordBytes.data(), std::size_t(recordBytes.length()),
+                WadWriter::Compression::STORED);
   }
   // Code-point table bytes of count entries from first on; the first word holds anything.
   static std::vector<std::uint8_t> tableBytes(std::uint16_t first, int count) {
@@ -571,8 +589,7 @@ TEST_F(FontStepTest, WesternPagesStopAtTheFirstGapAndMustFitTheTable) {
   EXPECT_EQ("no fatal error", loadPages(1));
   ASSERT_NE(nullptr, page(u"fontSmallTex2"));
   EXPECT_EQ(160u, page(u"fontSmallTex2")->skins.size());
-  EXPECT_THAT(build(1),
-              HasSubstr("Statement: nextSymbolToLoad + _pTexture->skins.size() <= codepage2unicodeEntries"));
+  EXPECT_THAT(build(1), HasSubstr("Statement: nextSymbolToLoad + _pTexture->skins.size() <= codepage2unicodeEntries"));
 
   // Extra pages start at index 256, which the 256 entries of 1252 do not reach.
   EXPECT_THAT(build(4), HasSubstr("codepage2unicodeEntries"));
@@ -629,7 +646,8 @@ TEST_F(FontStepTest, DamagedTablesEndByTheirFileNameBeforeAnyReadPastTheirEnd) {
   for (const auto& c : cases) {
     SCOPED_TRACE(toUtf8(c.codePage));
     WadWriter archive;
-    addPage(archive, u"gfx/font/" + UString(c.codePage) + u"/" + LoaderManifest::FONTS[c.font].fontName + u"-1.tga", 10);
+    addPage(archive, u"gfx/font/" + UString(c.codePage) + u"/" + LoaderManifest::FONTS[c.font].fontName + u"-1.tga",
+            10);
     addTable(archive, c.codePage, c.bytes);
     writeArchive(archive, c.codePage);
     useCodePage(c.codePage);

@@ -121,7 +121,9 @@ TEST_F(MainMenuTest, ControlAltXAloneRaisesTheCrash) {
     key(platform::DIK_X, true);
     const std::string fatal = fatalText([&] { step(); });
     if (c.bCrash)
-      EXPECT_EQ(0u, fatal.find("Error: Crash requested.\n Function: ContextMain::tickContents()\n File: ContextMain.cpp\n Line: "))
+      EXPECT_EQ(0u,
+                fatal.find(
+                    "Error: Crash requested.\n Function: ContextMain::tickContents()\n File: ContextMain.cpp\n Line: "))
           << fatal;
     else
       EXPECT_EQ("no fatal error", fatal);
@@ -159,10 +161,11 @@ TEST_F(MainMenuTest, APressOnTheGreetingBoxOpensThePlayers) {
     float x, y;
     bool bInside;
   };
-  const Point edges[] = {{-100.0f, 0.0f, true},  {99.9f, 35.0f, true},  {0.0f, -0.9f, true}, {100.0f, 10.0f, false},
+  const Point edges[] = {{-100.0f, 0.0f, true},   {99.9f, 35.0f, true}, {0.0f, -0.9f, true}, {100.0f, 10.0f, false},
                          {-100.1f, 10.0f, false}, {0.0f, -1.0f, false}, {0.0f, 35.1f, false}};
   auto* menu = open<ContextMain>();
-  for (const Point& p : edges) EXPECT_EQ(p.bInside, menu->greeting->isHovered(Vector3f(p.x, p.y, 0.0f))) << p.x << ", " << p.y;
+  for (const Point& p : edges)
+    EXPECT_EQ(p.bInside, menu->greeting->isHovered(Vector3f(p.x, p.y, 0.0f))) << p.x << ", " << p.y;
 
   // Real presses, in the menu's coordinates: the colour shows the hover.
   mouseMove(100.0f, 20.0f);
@@ -205,7 +208,8 @@ TEST_F(MainMenuTest, TheButtonsOpenTheirScreensAndAPlainMenuStartsNothing) {
     bool (*opened)(Context*);
   };
   const Case cases[] = {
-      {"hall of fame", &ContextMain::hallOfFameButton, [](Context* c) { return dynamic_cast<ContextHallOfFame*>(c) != nullptr; }},
+      {"hall of fame", &ContextMain::hallOfFameButton,
+       [](Context* c) { return dynamic_cast<ContextHallOfFame*>(c) != nullptr; }},
       {"options", &ContextMain::optionsButton, [](Context* c) { return dynamic_cast<ContextOptions*>(c) != nullptr; }},
       {"credits", &ContextMain::creditsButton, [](Context* c) { return dynamic_cast<ContextCredits*>(c) != nullptr; }},
       {"start", &ContextMain::startButton, [](Context* c) { return dynamic_cast<ContextStartGame*>(c) != nullptr; }},

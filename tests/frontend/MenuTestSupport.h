@@ -124,8 +124,8 @@ struct FrontEndWorld {
     globals = makeGlobals();
     globals->contextManager = new ContextManager;
     root = globals->contextManager;
-    FontQuad* Global::*fonts[] = {&Global::fontTiny, &Global::fontSmall, &Global::fontSmallOutline,
-                                  &Global::fontMedium, &Global::fontLarge};
+    FontQuad* Global::*fonts[] = {&Global::fontTiny, &Global::fontSmall, &Global::fontSmallOutline, &Global::fontMedium,
+                                  &Global::fontLarge};
     for (FontQuad* Global::*font : fonts) {
       pages.push_back(makeUniformPage(94, 8, 16));
       auto made = std::make_unique<FontQuad>();
@@ -227,8 +227,9 @@ class WidgetTest : public MenuTest {
   // A sheet of count skins side by side, w × h each, registered under name and "<name>:<i>".
   void addSheet(const char16_t* name, int count, int w, int h) {
     const std::string file = toUtf8(name) + ".tga";
-    testsupport::writeFile(folder.path() / file,
-                           imagetest::makeTga(w * count, h, std::vector<std::uint32_t>(std::size_t(w * count * h), 0xff808080u)));
+    testsupport::writeFile(
+        folder.path() / file,
+        imagetest::makeTga(w * count, h, std::vector<std::uint32_t>(std::size_t(w * count * h), 0xff808080u)));
     std::string ini;
     for (int i = 0; i < count; ++i)
       ini += "[Skin " + std::to_string(i) + "]\nleft=" + std::to_string(i * w) + "\ntop=0\nwidth=" + std::to_string(w) +

@@ -60,8 +60,10 @@ TEST_F(MousePointerTest, InputModeAndDebugLockDecideVisibilityAndAlpha) {
     std::uint8_t alpha;
   };
   const Case cases[] = {
-      {INPUT_MODE_MOUSE, true, false, 255}, {INPUT_MODE_KEYS, true, true, 255},
-      {INPUT_MODE_MOUSE, false, false, 255}, {INPUT_MODE_KEYS, false, false, 64},
+      {INPUT_MODE_MOUSE, true, false, 255},
+      {INPUT_MODE_KEYS, true, true, 255},
+      {INPUT_MODE_MOUSE, false, false, 255},
+      {INPUT_MODE_KEYS, false, false, 64},
       {0, true, false, 255},  // before the first input
   };
   for (const Case& c : cases) {

@@ -2,8 +2,9 @@
 // the engine on a real window with the OpenGL device, the built archives and the game globals;
 // once the loader is through, presses skip the title screens, the options are opened from the main
 // menu, and a click on Language, all injected as the window's mouse messages, makes the shell
-// delete the engine at the end of that turn and build it again, into the flag screen. The user configuration then holds defaultLanguage -1; a click on a
-// flag loads on into that language. tests/e2e/options_language.sh runs this on a virtual X server.
+// delete the engine at the end of that turn and build it again, into the flag screen. The user configuration then holds
+// defaultLanguage -1; a click on a flag loads on into that language. tests/e2e/options_language.sh runs this on a
+// virtual X server.
 
 #include <gtest/gtest.h>
 

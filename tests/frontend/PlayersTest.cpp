@@ -90,7 +90,8 @@ class PlayersTest : public WidgetTest {
   }
   static int gridKeys(ContextEnterName& dialog) {
     int count = 0;
-    for (BasicLink* child = dialog.firstChild; child; child = child->next) count += dynamic_cast<MenuItemNameEdit*>(child) != nullptr;
+    for (BasicLink* child = dialog.firstChild; child; child = child->next)
+      count += dynamic_cast<MenuItemNameEdit*>(child) != nullptr;
     return count;
   }
   static MenuItemNameEdit* gridKey(ContextEnterName& dialog, char16_t value) {
@@ -167,15 +168,11 @@ TEST_F(PlayersTest, APressOnARowMakesItsProfileCurrent) {
     std::int32_t row;  // -1: none
   };
   const Case cases[] = {
-      {-150.0f, 135.0f, 0},  // the left edge belongs to the row
-      {149.0f, 149.0f, 0},
-      {150.0f, 135.0f, -1},  // the right edge does not
-      {0.0f, 120.0f, 1},     // nor the bottom: that is the next row's top edge
-      {0.0f, 91.0f, 1},
-      {-10.0f, 75.0f, 2},
-      {0.0f, 60.0f, -1},  // below the last row
-      {0.0f, 151.0f, -1},
-      {-151.0f, 135.0f, -1},
+      {-150.0f, 135.0f, 0},                        // the left edge belongs to the row
+      {149.0f, 149.0f, 0},  {150.0f, 135.0f, -1},  // the right edge does not
+      {0.0f, 120.0f, 1},                           // nor the bottom: that is the next row's top edge
+      {0.0f, 91.0f, 1},     {-10.0f, 75.0f, 2},    {0.0f, 60.0f, -1},  // below the last row
+      {0.0f, 151.0f, -1},   {-151.0f, 135.0f, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "(" << c.x << ", " << c.y << ")");
@@ -199,8 +196,8 @@ TEST(PlayerListRows, EachRowHoldsItsTopEdgeAndNotItsBottomEdge) {
     std::int32_t row;
   };
   const Case cases[] = {
-      {0.0f, 150.0f, 3, 0},   {0.0f, 150.01f, 3, -1}, {0.0f, 120.01f, 3, 0}, {0.0f, 120.0f, 3, 1},
-      {0.0f, 120.0f, 1, -1},  {0.0f, 60.0f, 3, -1},   {0.0f, 60.01f, 3, 2},  {-150.0f, 135.0f, 3, 0},
+      {0.0f, 150.0f, 3, 0},    {0.0f, 150.01f, 3, -1},  {0.0f, 120.01f, 3, 0}, {0.0f, 120.0f, 3, 1},
+      {0.0f, 120.0f, 1, -1},   {0.0f, 60.0f, 3, -1},    {0.0f, 60.01f, 3, 2},  {-150.0f, 135.0f, 3, 0},
       {150.0f, 135.0f, 3, -1}, {149.99f, 135.0f, 3, 0}, {0.0f, 135.0f, 0, -1},
   };
   for (const Case& c : cases)
@@ -230,10 +227,12 @@ TEST_F(PlayersTest, TheNameIsTypedWithinItsLimits) {
   const Case cases[] = {
       {u"Bo\u00e9", u"Bo\u00e9"},
       {u"abcdefghijklmnopq", u"abcdefghijklmnop"},  // 16 at most
-      {u"a\tb\x1b" u"c", u"abc"},                    // controls are refused
-      {u"abcdefghijklmn\U0001F600", u"abcdefghijklmn\U0001F600"},    // a pair that fits
-      {u"abcdefghijklmno\U0001F600", u"abcdefghijklmno"},            // a pair the limit would split
-      {std::u16string(u"x") + u'\xd83d' + u"y", u"xy"},               // half a pair alone
+      {u"a\tb\x1b"
+       u"c",
+       u"abc"},                                                    // controls are refused
+      {u"abcdefghijklmn\U0001F600", u"abcdefghijklmn\U0001F600"},  // a pair that fits
+      {u"abcdefghijklmno\U0001F600", u"abcdefghijklmno"},          // a pair the limit would split
+      {std::u16string(u"x") + u'\xd83d' + u"y", u"xy"},            // half a pair alone
       {std::u16string(u"x") + u'\xde00' + u"y", u"xy"},
       {u"\U0001F600\b", u""},  // backspace takes the whole pair
   };

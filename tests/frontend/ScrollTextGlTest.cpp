@@ -104,7 +104,8 @@ TEST_F(ScrollTextGlTest, TheCreditsTwentySecondsIn) {
 
 TEST_F(ScrollTextGlTest, TheHallOfFameWithAFixtureTable) {
   auto& table = globals->gameConfiguration->highScores;
-  const char16_t* names[] = {u"Ada Quill", u"", u"Bo Lind", u"Cy Marsh", u"Dee Ross", u"", u"Eli Park", u"", u"Fay Holt", u"Gus"};
+  const char16_t* names[] = {u"Ada Quill", u"",         u"Bo Lind", u"Cy Marsh", u"Dee Ross",
+                             u"",          u"Eli Park", u"",        u"Fay Holt", u"Gus"};
   for (int i = 0; i < GameConfiguration::HIGHSCORE_COUNT; ++i) {
     table[i].name.store(names[i]);
     table[i].score = 1234567 - 111111 * i;

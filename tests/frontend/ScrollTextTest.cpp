@@ -26,7 +26,8 @@ using menutest::WidgetTest;
 
 std::vector<TextLabel*> labelsOf(const ContextScrollText& roll) {
   std::vector<TextLabel*> labels;
-  for (BasicLink* link = roll.lines->firstChild; link; link = link->next) labels.push_back(static_cast<TextLabel*>(link));
+  for (BasicLink* link = roll.lines->firstChild; link; link = link->next)
+    labels.push_back(static_cast<TextLabel*>(link));
   return labels;
 }
 
@@ -59,8 +60,10 @@ TEST_F(ScrollTextTest, TheColumnGapIsCentredAndMirroredRightToLeft) {
     const std::string what = toUtf8(c.left) + "|" + toUtf8(c.right) + " in language " + std::to_string(c.language);
     EXPECT_EQ(UString(c.first) + u"      " + c.second, label.text) << what;
     EXPECT_EQ(TEXT_LEFT | TEXT_VCENTRE, label.flags) << what;
-    EXPECT_FLOAT_EQ(-halfGap, label.position.x + advance(c.first)) << what << ": the first column ends left of the centre";
-    EXPECT_FLOAT_EQ(halfGap, label.position.x + advance(UString(c.first) + u"      ")) << what << ": the second begins right of it";
+    EXPECT_FLOAT_EQ(-halfGap, label.position.x + advance(c.first))
+        << what << ": the first column ends left of the centre";
+    EXPECT_FLOAT_EQ(halfGap, label.position.x + advance(UString(c.first) + u"      "))
+        << what << ": the second begins right of it";
     EXPECT_FALSE(label.bShadow);
   }
   setLanguage(0);
@@ -122,9 +125,9 @@ TEST_F(ScrollTextTest, LinesFadeByTheirDistanceFromTheEdgesAndGoPastTheTop) {
     bool bDeleted;
   };
   const Case cases[] = {
-      {view.bottom - 10.0f, 0, false},   {view.bottom + 32.0f, 0, false},  {view.bottom + 33.0f, 1, false},
+      {view.bottom - 10.0f, 0, false},   {view.bottom + 32.0f, 0, false},    {view.bottom + 33.0f, 1, false},
       {view.bottom + 96.0f, 127, false}, {view.bottom + 160.0f, 255, false}, {-240.0f, 255, false},
-      {view.top - 128.0f, 255, false},   {view.top - 64.0f, 127, false},   {view.top, 0, false},
+      {view.top - 128.0f, 255, false},   {view.top - 64.0f, 127, false},     {view.top, 0, false},
       {view.top + 64.0f, 0, false},      {view.top + 65.0f, 0, true},
   };
   roll.addText(u"Line", u"");
@@ -166,12 +169,18 @@ TEST_F(ScrollTextTest, TheCreditsRollReadsItsKeysInOrder) {
     UString text;
   };
   const Case cases[] = {
-      {2, u"0.778"},           {3, u""},
-      {4, u"0.779"},           {6, two(u"0.781", u" ")},
-      {8, two(u"0.783", u"0.784")}, {10, two(u"", u"0.787")},
-      {13, two(u"0.792", u"0.793")}, {16, two(u"", u"0.796")},
-      {17, two(u"0.798", u"0.799")}, {18, two(u"0.800", u"0.801")},
-      {19, two(u"", u"0.802")},  {61, two(u"", u"0.844")},
+      {2, u"0.778"},
+      {3, u""},
+      {4, u"0.779"},
+      {6, two(u"0.781", u" ")},
+      {8, two(u"0.783", u"0.784")},
+      {10, two(u"", u"0.787")},
+      {13, two(u"0.792", u"0.793")},
+      {16, two(u"", u"0.796")},
+      {17, two(u"0.798", u"0.799")},
+      {18, two(u"0.800", u"0.801")},
+      {19, two(u"", u"0.802")},
+      {61, two(u"", u"0.844")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text, row(c.row)) << "row " << c.row;
   for (TextLabel* label : labels) {
@@ -205,7 +214,8 @@ TEST_F(CreditsTest, TheCreditsEndAfter124SecondsWithLinesStillShowing) {
   root->push(credits);
   while (credits->time < ContextCredits::DURATION) turnOf(0.5);
   ASSERT_EQ(credits, root->getTop()) << "still on at " << credits->time << " s";
-  EXPECT_FLOAT_EQ(-2700.0f + 20.0f * static_cast<float>(credits->time), late.position.y) << "it rose with the page's clock";
+  EXPECT_FLOAT_EQ(-2700.0f + 20.0f * static_cast<float>(credits->time), late.position.y)
+      << "it rose with the page's clock";
   EXPECT_EQ(255, late.color.getAlpha());
   EXPECT_FALSE(late.bHidden);
   turnOf(0.5);
@@ -234,8 +244,8 @@ TEST_F(ScrollTextTest, TheHelpLinksEndTheProgramForTheDocumentation) {
     const char* which;
     MenuItemLink* ContextHelp::*link;
   };
-  for (const Case c : {Case{"documentation", &ContextHelp::documentationLink},
-                       Case{"on-line help", &ContextHelp::onlineHelpLink}}) {
+  for (const Case c :
+       {Case{"documentation", &ContextHelp::documentationLink}, Case{"on-line help", &ContextHelp::onlineHelpLink}}) {
     globals->exitUrl.clear();
     auto* help = new ContextHelp;
     root->push(help);

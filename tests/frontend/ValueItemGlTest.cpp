@@ -151,7 +151,8 @@ TEST_F(ValueItemGlTest, TheFixtureSettingsScreenIsEditedByClicksKeysAndTyping) {
   for (const Row& row : rows) {
     const int y = static_cast<int>(row.y);
     const int halfWidth = static_cast<int>(row.item->frameWidth() / 2.0f) - 4;
-    EXPECT_GT(differences(before, after, 60 - halfWidth, 60 + halfWidth, y - 15, y + 15), 10) << toUtf8(row.item->caption);
+    EXPECT_GT(differences(before, after, 60 - halfWidth, 60 + halfWidth, y - 15, y + 15), 10)
+        << toUtf8(row.item->caption);
   }
   EXPECT_EQ(0, differences(before, after, -390, -200, -235, 235)) << "left of the captions";
   EXPECT_EQ(0, differences(before, after, 200, 390, -235, 215)) << "right of the frames";

@@ -275,9 +275,13 @@ TEST_F(ValueItemTest, ValuesOutOfRangeShowTheNearestBoundAndAreNotWrittenBack) {
     UString text;
   };
   const Case cases[] = {
-      {"a bar at -5", 0, -5, 0, u""},       {"a bar at 0", 0, 0, 0, u""},  {"a bar at 25", 0, 25, 24, u""},
-      {"a four-way choice at 9", 1, 9, 1, u"W"}, {"a four-way choice at -1", 1, -1, 1, u"N"},
-      {"a key code of 999", 2, 999, 0, u""}, {"a key code of -3", 2, -3, 0, u""},
+      {"a bar at -5", 0, -5, 0, u""},
+      {"a bar at 0", 0, 0, 0, u""},
+      {"a bar at 25", 0, 25, 24, u""},
+      {"a four-way choice at 9", 1, 9, 1, u"W"},
+      {"a four-way choice at -1", 1, -1, 1, u"N"},
+      {"a key code of 999", 2, 999, 0, u""},
+      {"a key code of -3", 2, -3, 0, u""},
   };
   for (const Case& c : cases) {
     ContextMenu* menu = pushMenu();
@@ -358,10 +362,8 @@ TEST_F(KeyCaptureTest, TheFirstNewCodeIsCapturedAndTakenFromTheOtherBindings) {
     int bound;
   };
   const Case cases[] = {
-      {"Escape", {ESCAPE}, ESCAPE, true, LEFT},
-      {"space, player 1's fire key", {SPACE}, SPACE, true, SPACE},
-      {"A, player 2's left key", {A}, A, false, A},
-      {"two keys in one frame", {X, A}, A, false, A},
+      {"Escape", {ESCAPE}, ESCAPE, true, LEFT},     {"space, player 1's fire key", {SPACE}, SPACE, true, SPACE},
+      {"A, player 2's left key", {A}, A, false, A}, {"two keys in one frame", {X, A}, A, false, A},
       {"a mouse click", {}, 0, true, LEFT},
   };
   for (const Case& c : cases) {
@@ -455,8 +457,8 @@ TEST_F(TextEntryTest, TheCaretBlinksAtFourHertzOnlyOnAnEnabledHoveredField) {
   UString bound = u"ab";
   TextEntryItem entry(0.0f, 200.0f, 0.0f, &bound, 8, u"Name", u"");
   entry.bForceHighlight = true;
-  const std::pair<double, bool> times[] = {{0.0, true},    {0.124, true}, {0.125, false}, {0.249, false},
-                                           {0.25, true},   {0.374, true}, {0.375, false}, {10.0, true}};
+  const std::pair<double, bool> times[] = {{0.0, true},  {0.124, true}, {0.125, false}, {0.249, false},
+                                           {0.25, true}, {0.374, true}, {0.375, false}, {10.0, true}};
   for (auto [time, bOn] : times) {
     typeAt(entry, 0, time);
     EXPECT_EQ(bOn, entry.bCaretVisible) << time;

@@ -81,8 +81,10 @@ TEST_F(WidgetGlTest, TheFixtureScreenDrawsFromTheArchiveAndAnswersThePointer) {
   // The corners: left 25 and top 20 texels at the top left, right 20 and bottom 25 at the bottom
   // right, at their source size in both frames.
   auto corner = [&](DialogFrame& f, int dx, int dy, bool bTopLeft) {
-    const int left = static_cast<int>(f.position.x - f.pSkin->width / 2), right = static_cast<int>(f.position.x + f.pSkin->width / 2);
-    const int top = static_cast<int>(f.position.y + f.pSkin->height / 2), bottom = static_cast<int>(f.position.y - f.pSkin->height / 2);
+    const int left = static_cast<int>(f.position.x - f.pSkin->width / 2),
+              right = static_cast<int>(f.position.x + f.pSkin->width / 2);
+    const int top = static_cast<int>(f.position.y + f.pSkin->height / 2),
+              bottom = static_cast<int>(f.position.y - f.pSkin->height / 2);
     return bTopLeft ? worldPixel(frame, left + dx, top - dy) : worldPixel(frame, right - 1 - dx, bottom + 1 + dy);
   };
   int differing = 0, framed = 0;

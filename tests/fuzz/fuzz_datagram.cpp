@@ -11,8 +11,8 @@
 // Both hosts use fixed identifiers (server 0x0a0b0c0d, client 0x01020304), so inputs can reach
 // the data path.
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "../net/NetTestSupport.h"
@@ -29,10 +29,14 @@ constexpr std::uint32_t CLIENT_UID = 0x01020304;
 NetAddress sourceFor(const nettest::HostPair& pair, bool toClient, int variant) {
   const NetAddress& peer = toClient ? pair.serverAddress() : pair.clientAddress();
   switch (variant) {
-    case 0: return peer;
-    case 1: return NetAddress(peer.getAddress(), static_cast<std::uint16_t>(peer.getPort() + 40));
-    case 2: return NetAddress(0x0a000001, peer.getPort());
-    default: return NetAddress(NetAddress::BROADCAST, peer.getPort());
+    case 0:
+      return peer;
+    case 1:
+      return NetAddress(peer.getAddress(), static_cast<std::uint16_t>(peer.getPort() + 40));
+    case 2:
+      return NetAddress(0x0a000001, peer.getPort());
+    default:
+      return NetAddress(NetAddress::BROADCAST, peer.getPort());
   }
 }
 

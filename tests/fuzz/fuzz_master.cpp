@@ -86,10 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const MasterServerLink::Received received = link.receiveMasterServerPacket(state);
       using R = MasterServerLink::Received;
       if (control & 4) check(received.outcome == R::NOTHING);
-      check(received.outcome != R::MATCHED || (state == NetManagerState::WAITING_FOR_MATCH &&
-                                               MasterServerCodec::isReachablePeer(received.peer)));
+      check(received.outcome != R::MATCHED ||
+            (state == NetManagerState::WAITING_FOR_MATCH && MasterServerCodec::isReachablePeer(received.peer)));
       check((received.outcome == R::ERROR || received.outcome == R::REGISTERED) ==
-                (state == NetManagerState::REGISTERING && received.outcome != R::NOTHING));
+            (state == NetManagerState::REGISTERING && received.outcome != R::NOTHING));
       check(isCleanText(received.errorText, MasterServerCodec::ERROR_TEXT_LIMIT));
       if (received.outcome != R::REGISTERED) check(link.heartbeatInterval == 600.0 && link.nextHeartbeatTime == 0.0);
     }

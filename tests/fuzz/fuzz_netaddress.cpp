@@ -19,7 +19,8 @@ bool isDottedQuad(std::u16string_view host) {
     std::size_t dot = host.find(u'.', start);
     if (dot == std::u16string_view::npos) dot = host.size();
     const std::u16string_view part = host.substr(start, dot - start);
-    if (part.empty() || part.size() > 3 || part.find_first_not_of(u"0123456789") != std::u16string_view::npos) return false;
+    if (part.empty() || part.size() > 3 || part.find_first_not_of(u"0123456789") != std::u16string_view::npos)
+      return false;
     int value = 0;
     for (char16_t c : part) value = value * 10 + (c - u'0');
     if (value > 255) return false;

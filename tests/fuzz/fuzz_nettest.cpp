@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (result.masterServer) check(payload && MasterServerCodec::isReachablePeer(*result.masterServer));
   for (const UString& line : result.lines)
     for (char16_t c : line) check(c >= 0x20);
-  if (payload) check(result.lines.size() <= 1 && (result.lines.empty() || result.lines[0].size() <= NettestReply::MESSAGE_LIMIT));
+  if (payload)
+    check(result.lines.size() <= 1 && (result.lines.empty() || result.lines[0].size() <= NettestReply::MESSAGE_LIMIT));
   return 0;
 }

@@ -24,9 +24,7 @@ class World : public RoleInterface {
   }
   void deleteEverywhere(XafBase*) override {}
   XafBase* findObject(std::int32_t uid) override { return findObjectOrNull(uid); }
-  XafBase* findObjectOrNull(std::int32_t uid) override {
-    return uid >= 1 && uid <= 3 ? &objects[uid - 1] : nullptr;
-  }
+  XafBase* findObjectOrNull(std::int32_t uid) override { return uid >= 1 && uid <= 3 ? &objects[uid - 1] : nullptr; }
   bool isServerRole() const override { return true; }
   void sendObjectCall(const ObjectCall&) override {}
   XafBase objects[3];
@@ -41,14 +39,47 @@ void check(bool condition) {
 bool readOne(Packet& p, std::int32_t op) {
   std::uint8_t byte = 0;
   switch (op % 15) {
-    case 0: { std::int32_t v; p.doInt(v); break; }
-    case 1: { std::int32_t v; p.doUInt(v); check(v >= 0); break; }
-    case 2: { float v; p.doFloat16(v); break; }
-    case 3: { Vector3f v; p.doVector3(v); break; }
-    case 4: { double v; p.doFloat(v); break; }
-    case 5: { bool v; p.doBool(v); break; }
-    case 6: { p.doBits(byte, 5); check(byte < 32); break; }
-    case 7: { NetAddress a; p.doSockAddr(a); break; }
+    case 0: {
+      std::int32_t v;
+      p.doInt(v);
+      break;
+    }
+    case 1: {
+      std::int32_t v;
+      p.doUInt(v);
+      check(v >= 0);
+      break;
+    }
+    case 2: {
+      float v;
+      p.doFloat16(v);
+      break;
+    }
+    case 3: {
+      Vector3f v;
+      p.doVector3(v);
+      break;
+    }
+    case 4: {
+      double v;
+      p.doFloat(v);
+      break;
+    }
+    case 5: {
+      bool v;
+      p.doBool(v);
+      break;
+    }
+    case 6: {
+      p.doBits(byte, 5);
+      check(byte < 32);
+      break;
+    }
+    case 7: {
+      NetAddress a;
+      p.doSockAddr(a);
+      break;
+    }
     case 8: {
       UString s;
       p.doUString(s, 16);

@@ -48,12 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 1 || size > 4096) return 0;
   const UString text = fromUtf8(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   switch (data[0] % 8) {
-    case 0: roundTrip<PropertyInt, std::int32_t>(text); break;
-    case 1: roundTrip<PropertyDWORD, std::uint32_t>(text); break;
-    case 2: roundTrip<PropertyDouble, double>(text); break;
-    case 3: roundTrip<PropertyFloat, float>(text); break;
-    case 4: roundTrip<PropertyBool, bool>(text); break;
-    case 5: roundTrip<PropertyUColor, UColor>(text); break;
+    case 0:
+      roundTrip<PropertyInt, std::int32_t>(text);
+      break;
+    case 1:
+      roundTrip<PropertyDWORD, std::uint32_t>(text);
+      break;
+    case 2:
+      roundTrip<PropertyDouble, double>(text);
+      break;
+    case 3:
+      roundTrip<PropertyFloat, float>(text);
+      break;
+    case 4:
+      roundTrip<PropertyBool, bool>(text);
+      break;
+    case 5:
+      roundTrip<PropertyUColor, UColor>(text);
+      break;
     case 6: {
       UString value;
       PropertyUString reader(u"p", 0, &value);

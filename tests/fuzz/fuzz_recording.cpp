@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     network.setInput(&keys);
     Client role(network, NetRole::GAME_PLAYBACK, u"QX7 fuzz", 3.85, u"Viewer", 0.05);
     role.startPlayback(fromUtf8(path));
-    check(role.netTickInterval >= NetPlayback::MIN_TICK_INTERVAL && role.netTickInterval <= NetPlayback::MAX_TICK_INTERVAL);
+    check(role.netTickInterval >= NetPlayback::MIN_TICK_INTERVAL &&
+          role.netTickInterval <= NetPlayback::MAX_TICK_INTERVAL);
     for (int tick = 0; tick < 400 && role.quitReason == NetRole::QUIT_NONE; ++tick) {
       clock.advance(role.netTickInterval);
       role.tick(clock.getTime(), role.netTickInterval);

@@ -67,11 +67,30 @@ class FuzzServer : public Server {
 };
 
 const char16_t* const CLASS_NAMES[] = {
-    u"XafBase",   u"_7e57f000", u"_02468b57", u"_98af025c", u"_ae3f6255", u"_67719ab0", u"_9a4605a1", u"_21ae2a05",
-    u"_7b13321b", u"_cfad751b", u"_4472ef3a", u"RPC",       u"BasicLink", u"XafBasePointer", u"Property", u"_04790976",
-    u"_7e57f001", u"Quad",      u"VertexBuffer", u"Skin",
+    u"XafBase",
+    u"_7e57f000",
+    u"_02468b57",
+    u"_98af025c",
+    u"_ae3f6255",
+    u"_67719ab0",
+    u"_9a4605a1",
+    u"_21ae2a05",
+    u"_7b13321b",
+    u"_cfad751b",
+    u"_4472ef3a",
+    u"RPC",
+    u"BasicLink",
+    u"XafBasePointer",
+    u"Property",
+    u"_04790976",
+    u"_7e57f001",
+    u"Quad",
+    u"VertexBuffer",
+    u"Skin",
     // A navigator, a Bezier step and the step's addSegment call.
-    u"_7aa0cb6b", u"_e47bb6ff", u"_bc4fe3d5",
+    u"_7aa0cb6b",
+    u"_e47bb6ff",
+    u"_bc4fe3d5",
     // A player record.
     u"_42d74159",
 };

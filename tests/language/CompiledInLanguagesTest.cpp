@@ -91,8 +91,8 @@ TEST_F(CompiledInLanguages, EveryRowServesAsTheCurrentLanguage) {
 
 TEST_F(CompiledInLanguages, NumbersAreGroupedByEachRowsSeparator) {
   start("11111111");
-  constexpr const char16_t* GROUPED[TextTable::LANGUAGECOUNT] = {u"1,234,567", u"1 234 567", u"1 234 567", u"1.234.567",
-                                                                 u"1.234.567", u"1,234,567", u"1,234,567", u"1 234 567"};
+  constexpr const char16_t* GROUPED[TextTable::LANGUAGECOUNT] = {
+      u"1,234,567", u"1 234 567", u"1 234 567", u"1.234.567", u"1.234.567", u"1,234,567", u"1,234,567", u"1 234 567"};
   for (int language = 0; language < TextTable::LANGUAGECOUNT; ++language) {
     table().setLanguage(language);
     EXPECT_EQ(UString(GROUPED[language]), formatNumber(1234567)) << toUtf8(ISO_CODES[language]);
@@ -119,14 +119,10 @@ TEST_F(CompiledInLanguages, TheShippedMaskOffersTheCompleteLanguages) {
   }
 
   // A system that reports an offered language starts in it; one whose language is not written in English.
-  const std::pair<const char*, int> systems[] = {{"de_DE.UTF-8", 2}, {"de", 2},
-                                                 {"fr_FR.UTF-8", 1}, {"it_IT.UTF-8", 3},
-                                                 {"it", 3},          {"es_ES.UTF-8", 4},
-                                                 {"es", 4},          {"ko_KR.UTF-8", 6},
-                                                 {"ko", 6},          {"pl_PL.UTF-8", 7},
-                                                 {"pl", 7},          {"ja_JP.UTF-8", 5},
-                                                 {"ja", 5},          {"nl_NL.UTF-8", 0},
-                                                 {"C", 0}};
+  const std::pair<const char*, int> systems[] = {
+      {"de_DE.UTF-8", 2}, {"de", 2},          {"fr_FR.UTF-8", 1}, {"it_IT.UTF-8", 3}, {"it", 3},
+      {"es_ES.UTF-8", 4}, {"es", 4},          {"ko_KR.UTF-8", 6}, {"ko", 6},          {"pl_PL.UTF-8", 7},
+      {"pl", 7},          {"ja_JP.UTF-8", 5}, {"ja", 5},          {"nl_NL.UTF-8", 0}, {"C", 0}};
   for (const auto& [lang, language] : systems) {
     LocaleEnvironment locale(nullptr, nullptr, lang);
     EXPECT_EQ(language, ContextLanguageSelect::autodetectLanguage()) << lang;
@@ -297,7 +293,8 @@ TEST_F(CompiledInLanguages, TheGermanRowHoldsTheTextsCodeReliesOn) {
       {FAILEDWITHCODE, u"Fehler %d ist aufgetreten."},
       {ERRORREPORTUPLOADING, u"Fehler beim Hochladen (%s Bytes)."},
       {ERRORMINVERSIONCLIENT, u"Sie benötigen mindestens die Version %s dieses Spiels (Sie haben zurzeit %.2lf)."},
-      {ERRORMINVERSIONSERVER, u"Der Server benötigt mindestens die Version %s dieses Spiels (zurzeit läuft dort %.2lf)."},
+      {ERRORMINVERSIONSERVER,
+       u"Der Server benötigt mindestens die Version %s dieses Spiels (zurzeit läuft dort %.2lf)."},
       {CONNECTEDTO, u"Verbunden mit %s"},
       {DISCONNECTEDFROM, u"Getrennt von %s"},
       {PLAYERJOINED, u"Spieler '%s' ist mit eingestiegen."},
@@ -963,21 +960,34 @@ TEST_F(CompiledInLanguages, TheJapaneseRowHoldsTheTextsCodeReliesOn) {
       {FPSTESTRESULT, u"fps: %.1lf"},
       {FPSTESTFAIL2, u"%.0lf \u306Efps\u304C\u5FC5\u8981\u3067\u3059"},
       {FAILEDWITHCODE, u"\u5931\u6557 \u72B6\u614B\u30B3\u30FC\u30C9: %d"},
-      {ERRORREPORTUPLOADING, u"\u30A8\u30E9\u30FC\u30C7\u30FC\u30BF\u3092\u30A2\u30C3\u30D7\u30ED\u30FC\u30C9\u3057\u3066\u3044\u307E\u3059 (%s \u30D0\u30A4\u30C8)"},
-      {ERRORMINVERSIONCLIENT, u"\u30D0\u30FC\u30B8\u30E7\u30F3%s\u4EE5\u4E0A\u306E\u30B2\u30FC\u30E0\u304C\u5FC5\u8981\u3067\u3059 (\u73FE\u5728\u306E\u30D0\u30FC\u30B8\u30E7\u30F3 %.2lf)"},
-      {ERRORMINVERSIONSERVER, u"\u30D0\u30FC\u30B8\u30E7\u30F3%s\u4EE5\u4E0A\u306E\u30B5\u30FC\u30D0\u30FC\u304C\u5FC5\u8981\u3067\u3059 (\u73FE\u5728\u306E\u30D0\u30FC\u30B8\u30E7\u30F3 %.2lf)"},
+      {ERRORREPORTUPLOADING,
+       u"\u30A8\u30E9\u30FC\u30C7\u30FC\u30BF\u3092\u30A2\u30C3\u30D7\u30ED\u30FC\u30C9\u3057\u3066\u3044\u307E\u3059 "
+       u"(%s \u30D0\u30A4\u30C8)"},
+      {ERRORMINVERSIONCLIENT,
+       u"\u30D0\u30FC\u30B8\u30E7\u30F3%s\u4EE5\u4E0A\u306E\u30B2\u30FC\u30E0\u304C\u5FC5\u8981\u3067\u3059 "
+       u"(\u73FE\u5728\u306E\u30D0\u30FC\u30B8\u30E7\u30F3 %.2lf)"},
+      {ERRORMINVERSIONSERVER,
+       u"\u30D0\u30FC\u30B8\u30E7\u30F3%s\u4EE5\u4E0A\u306E\u30B5\u30FC\u30D0\u30FC\u304C\u5FC5\u8981\u3067\u3059 "
+       u"(\u73FE\u5728\u306E\u30D0\u30FC\u30B8\u30E7\u30F3 %.2lf)"},
       {CONNECTEDTO, u"%s\u306B\u63A5\u7D9A"},
       {DISCONNECTEDFROM, u"%s\u304B\u3089\u5207\u65AD"},
       {PLAYERJOINED, u"\u30D7\u30EC\u30FC\u30E4\u30FC '%s' \u304C\u53C2\u52A0\u3057\u307E\u3057\u305F"},
-      {PLAYERLEFT, u"\u30D7\u30EC\u30FC\u30E4\u30FC '%s' \u304C\u30B2\u30FC\u30E0\u304B\u3089\u9000\u51FA\u3057\u307E\u3057\u305F"},
+      {PLAYERLEFT,
+       u"\u30D7\u30EC\u30FC\u30E4\u30FC '%s' \u304C\u30B2\u30FC\u30E0\u304B\u3089\u9000\u51FA\u3057\u307E\u3057\u305F"},
       {NETMANAGERRECEIVEDERROR, u"\u30A8\u30E9\u30FC: %s"},
       {NETMANAGERMATCHEDWITH, u"\u30CD\u30C3\u30C8\u30EF\u30FC\u30AF\u30A2\u30C9\u30EC\u30B9: %s"},
       {NETMANAGERATTEMPTNORESPONSE, u"\u8A66\u884C\u56DE\u6570 %d: \u5FDC\u7B54\u306A\u3057"},
       {WAVEX, u"\u30A6\u30A7\u30FC\u30D6 %d"},
       {WAVEWARP, u"\u30EF\u30FC\u30D7 9.%d"},
-      {TIPCHAT, u"\u4ED6\u306E\u30D7\u30EC\u30FC\u30E4\u30FC\u3068\u30C1\u30E3\u30C3\u30C8\u3059\u308B\u306B\u306F%s\u3092\u62BC\u3057\u3066\u304F\u3060\u3055\u3044"},
-      {TIPFLYAROUND, u"\u79FB\u52D5\u306B\u306F\u30DE\u30A6\u30B9\u307E\u305F\u306F\u30AD\u30FC\u30DC\u30FC\u30C9(%s\u3001 %s\u3001 %s\u3001 %s)\u3092\u4F7F\u3044\u307E\u3059!"},
-      {TIPMISSILES2, u"\u53F3\u30AF\u30EA\u30C3\u30AF\u307E\u305F\u306F%s\u3092\u62BC\u3059\u3068\u30ED\u30B1\u30C3\u30C8\u304C\u767A\u5C04\u3057\u307E\u3059"},
+      {TIPCHAT,
+       u"\u4ED6\u306E\u30D7\u30EC\u30FC\u30E4\u30FC\u3068\u30C1\u30E3\u30C3\u30C8\u3059\u308B\u306B\u306F%"
+       u"s\u3092\u62BC\u3057\u3066\u304F\u3060\u3055\u3044"},
+      {TIPFLYAROUND,
+       u"\u79FB\u52D5\u306B\u306F\u30DE\u30A6\u30B9\u307E\u305F\u306F\u30AD\u30FC\u30DC\u30FC\u30C9(%s\u3001 %s\u3001 "
+       u"%s\u3001 %s)\u3092\u4F7F\u3044\u307E\u3059!"},
+      {TIPMISSILES2,
+       u"\u53F3\u30AF\u30EA\u30C3\u30AF\u307E\u305F\u306F%"
+       u"s\u3092\u62BC\u3059\u3068\u30ED\u30B1\u30C3\u30C8\u304C\u767A\u5C04\u3057\u307E\u3059"},
       // Icon glyphs, with the blanks that set them apart from the words, and the bare cancel word.
       {DIK_UP, u"\x05"},
       {DIK_LEFT, u"\x03"},
@@ -1048,9 +1058,11 @@ TEST_F(CompiledInLanguages, TheJapaneseRowHoldsTheTextsCodeReliesOn) {
   EXPECT_EQ(u"1,000,000", formatNumber(1000000));
   EXPECT_EQ(u"\u30A6\u30A7\u30FC\u30D6 7", formatString(table().getText(WAVEX), 7));
   const auto& names = engine->pXafInput->inputNames;
-  EXPECT_EQ(u"\u79FB\u52D5\u306B\u306F\u30DE\u30A6\u30B9\u307E\u305F\u306F\u30AD\u30FC\u30DC\u30FC\u30C9(\x05\u3001 \x06\u3001 \x03\u3001 \x04)\u3092\u4F7F\u3044\u307E\u3059!",
-            formatString(table().getText(TIPFLYAROUND), names[platform::DIK_UP], names[platform::DIK_DOWN],
-                         names[platform::DIK_LEFT], names[platform::DIK_RIGHT]));
+  EXPECT_EQ(
+      u"\u79FB\u52D5\u306B\u306F\u30DE\u30A6\u30B9\u307E\u305F\u306F\u30AD\u30FC\u30DC\u30FC\u30C9(\x05\u3001 "
+      u"\x06\u3001 \x03\u3001 \x04)\u3092\u4F7F\u3044\u307E\u3059!",
+      formatString(table().getText(TIPFLYAROUND), names[platform::DIK_UP], names[platform::DIK_DOWN],
+                   names[platform::DIK_LEFT], names[platform::DIK_RIGHT]));
   EXPECT_EQ(u"\u5909\u63DB", names[platform::DIK_CONVERT]);
   // "Japanese" is no code page of the built-in tables: the glyphs come through the font archive's table.
   const UString codePage = table().getText(LANGUAGECODEPAGE);

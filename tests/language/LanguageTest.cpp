@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "../support/LogCapture.h"
+#include "LanguageTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/TextUtils.h"
 #include "generated/TextKeyTable.h"
-#include "LanguageTestSupport.h"
-#include "../support/LogCapture.h"
 
 using languagetest::TestTexts;
 using testing::HasSubstr;
@@ -42,8 +42,8 @@ TEST(Language, BuildsWithNoLanguageSetAndEveryListedKeyInTheMap) {
   EXPECT_EQ(0, table->rtl);
   EXPECT_EQ(static_cast<std::size_t>(TEXTKEYCOUNT), table->keyMap.size());
   const std::pair<const char16_t*, int> pairs[] = {
-      {u"NULL", 0},         {u"DIK_UNKNOWN", 13},  {u"DIK_ESCAPE", 14},       {u"DIK_MEDIASELECT", 157},
-      {u"DIK_JOYUP", 158},  {u"DIK_JOYBUTTON31", 193}, {u"DIK_MOUSEBUTTON3", 201},
+      {u"NULL", 0},        {u"DIK_UNKNOWN", 13},      {u"DIK_ESCAPE", 14},        {u"DIK_MEDIASELECT", 157},
+      {u"DIK_JOYUP", 158}, {u"DIK_JOYBUTTON31", 193}, {u"DIK_MOUSEBUTTON3", 201},
   };
   for (const auto& [key, index] : pairs) {
     ASSERT_TRUE(table->keyMap.contains(key)) << toUtf8(key);
@@ -97,7 +97,8 @@ TEST(Language, ReportsTheFirstMissingEntryEnglishAheadOfAll) {
     TestTexts texts;
     for (const auto& [language, key] : c.missing) texts.leaveMissing(language, key);
     const UString failure = buildFailure(texts);
-    EXPECT_THAT(toUtf8(failure), StartsWith("Error: " + toUtf8(c.message) + "\n Function: Language::Language()\n"
+    EXPECT_THAT(toUtf8(failure), StartsWith("Error: " + toUtf8(c.message) +
+                                            "\n Function: Language::Language()\n"
                                             " File: Language.cpp\n Line: "));
   }
 }
@@ -121,9 +122,9 @@ TEST(Language, SetLanguageFallsBackToEnglishByTheMask) {
     int current;
   };
   const Case cases[] = {
-      {u"", 5, 5},        {u"1", 3, 0},         {u"01", 0, 0},         {u"10000001", 7, 7},
-      {u"10000001", 0, 0}, {u"10000001", 1, 0}, {u"10000001", 6, 0},   {u"10000001", 8, 0},
-      {u"10000001", -1, 0}, {u"", 8, 0},        {u"", -1, 0},          {u"11111111", 4, 4},
+      {u"", 5, 5},          {u"1", 3, 0},        {u"01", 0, 0},       {u"10000001", 7, 7},
+      {u"10000001", 0, 0},  {u"10000001", 1, 0}, {u"10000001", 6, 0}, {u"10000001", 8, 0},
+      {u"10000001", -1, 0}, {u"", 8, 0},         {u"", -1, 0},        {u"11111111", 4, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(toUtf8(c.mask) + " " + std::to_string(c.language));
@@ -217,7 +218,7 @@ TEST(Language, InputNamesInTheCurrentLanguage) {
       {83, u"1.96"},  // DIK_DECIMAL
       {84, u"Touche-84"},
       {85, u"Touche-85"},
-      {86, u"1.97"},  // DIK_OEM_102
+      {86, u"1.97"},    // DIK_OEM_102
       {200, u"1.134"},  // DIK_UP
       {237, u"1.157"},  // DIK_MEDIASELECT
       {255, u"Touche-255"},

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "LanguageTestSupport.h"
 #include "core/TextUtils.h"
 #include "generated/TextKeyTable.h"
-#include "LanguageTestSupport.h"
 #include "net/NetRole.h"
 #include "net/XafNetwork.h"
 
@@ -214,9 +214,9 @@ TEST(TextKeyList, RunsReadAsAFirstKeyPlusANumberAreContiguous) {
 
   // The medals: name at the first name plus the medal, hint at the first hint plus the medal.
   const char* const medals[] = {
-      "MEDALWAVE30MULTIKILL",   "MEDALWAVE90COINS",      "MEDALWAVE90ACCURACY", "MEDALWAVE90FOOD",
-      "MEDALPLANET90KILLRATIO", "MEDALPLANETNODEATHS",   "MEDALPLANETNOMISSILES", "MEDALPLANETNOPOWERUPS",
-      "MEDALGAMENOMISSILES",    "MEDALGAMENODEATHS",     "MEDALWINDIFFICULTY0", "MEDALWINDIFFICULTY1",
+      "MEDALWAVE30MULTIKILL",   "MEDALWAVE90COINS",    "MEDALWAVE90ACCURACY",   "MEDALWAVE90FOOD",
+      "MEDALPLANET90KILLRATIO", "MEDALPLANETNODEATHS", "MEDALPLANETNOMISSILES", "MEDALPLANETNOPOWERUPS",
+      "MEDALGAMENOMISSILES",    "MEDALGAMENODEATHS",   "MEDALWINDIFFICULTY0",   "MEDALWINDIFFICULTY1",
       "MEDALWINDIFFICULTY2",
   };
   for (int medal = 0; medal < 13; ++medal) {
@@ -227,7 +227,8 @@ TEST(TextKeyList, RunsReadAsAFirstKeyPlusANumberAreContiguous) {
   EXPECT_EQ(764, MEDALWAVE30MULTIKILLHINT);
 
   // The six game modes in value order, each followed by its hint.
-  const char* const modes[] = {"LOCALGAME", "DOUBLEGAME", "LANGAME", "INTERNETPRIVATEGAME", "INTERNETGAME", "PLAYBACKGAME"};
+  const char* const modes[] = {"LOCALGAME",           "DOUBLEGAME",   "LANGAME",
+                               "INTERNETPRIVATEGAME", "INTERNETGAME", "PLAYBACKGAME"};
   for (int mode = 0; mode < 6; ++mode) {
     expectAt(modes[mode], 555 + 2 * mode);
     expectAt(std::string(modes[mode]) + "TEXT", 556 + 2 * mode);
@@ -323,7 +324,7 @@ TEST(TextKeyList, MarksTheEmptyRowsAndThePlainPercentTexts) {
   for (int index = 1070; index <= 1156; ++index) empty.insert(index);  // reserved
   for (int index = 1278; index <= 1287; ++index) empty.insert(index);  // unused
   for (int index = 1306; index <= 1316; ++index) empty.insert(index);  // unused
-  const std::set<std::string> plain = {"DIK_APOSTROPHE",      "UNLOCKABLEPROGRESSINDICATORHINT",
+  const std::set<std::string> plain = {"DIK_APOSTROPHE",       "UNLOCKABLEPROGRESSINDICATORHINT",
                                        "MEDALWAVE90COINSHINT", "MEDALWAVE90ACCURACYHINT",
                                        "MEDALWAVE90FOODHINT",  "MEDALPLANET90KILLRATIOHINT"};
   ASSERT_EQ(136u, empty.size());

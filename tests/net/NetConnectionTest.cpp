@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "NetTestSupport.h"
 #include "core/ErrorManager.h"
 #include "net/NetConnection.h"
 #include "net/XafNetwork.h"
-#include "NetTestSupport.h"
 
 namespace {
 
@@ -211,7 +211,8 @@ TEST_F(EmulatedPair, DrawGraphDrawsTheFrameTheStripAndItsThreeTexts) {
     float x, y;
     std::int32_t flags;
   };
-  const Expected expected[3] = {{u"58", strip[0].x, strip[0].y, 40}, {u"87", 0.0f, 100.0f, 3}, {u"bytes out", 0.0f, 0.0f, 34}};
+  const Expected expected[3] = {
+      {u"58", strip[0].x, strip[0].y, 40}, {u"87", 0.0f, 100.0f, 3}, {u"bytes out", 0.0f, 0.0f, 34}};
   ASSERT_EQ(3u, canvas.texts.size());
   for (int i = 0; i < 3; ++i) {
     const auto& text = canvas.texts[std::size_t(i)];

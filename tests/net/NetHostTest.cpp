@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "NetTestSupport.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
-#include "NetTestSupport.h"
 
 namespace {
 
@@ -96,7 +96,12 @@ TEST(NetHostFragments, SizesFollowThePacketLength) {
     std::int32_t length;
     std::vector<std::int32_t> fragments;
   } cases[] = {
-      {0, {0}}, {1, {1}}, {511, {511}}, {512, {257, 255}}, {1024, {342, 342, 340}}, {5000, {501, 501, 501, 501, 501, 501, 501, 501, 501, 491}},
+      {0, {0}},
+      {1, {1}},
+      {511, {511}},
+      {512, {257, 255}},
+      {1024, {342, 342, 340}},
+      {5000, {501, 501, 501, 501, 501, 501, 501, 501, 501, 491}},
   };
   for (const Case& c : cases) {
     HostPair pair;
@@ -152,7 +157,8 @@ TEST(NetHostFragments, OnlyTheFirstFragmentCarriesAResendRequest) {
   pair.server.sendFragmented(*packetOf(patternBytes(1024)), node);
   std::vector<Bytes> datagrams = pair.takeForClient();
   ASSERT_EQ(3u, datagrams.size());
-  EXPECT_EQ(1, decodeData(datagrams[0].data(), static_cast<std::int32_t>(datagrams[0].size())).resendRequest.value_or(-1));
+  EXPECT_EQ(1,
+            decodeData(datagrams[0].data(), static_cast<std::int32_t>(datagrams[0].size())).resendRequest.value_or(-1));
   EXPECT_FALSE(decodeData(datagrams[1].data(), static_cast<std::int32_t>(datagrams[1].size())).resendRequest);
   EXPECT_FALSE(decodeData(datagrams[2].data(), static_cast<std::int32_t>(datagrams[2].size())).resendRequest);
 }
@@ -565,7 +571,7 @@ TEST(NetHostData, WhatAForgedAcknowledgementReleasedIsStillSentOnRequest) {
   const std::uint32_t uid = pair.client.hostUID;
   pair.server.sendToAllNodes(*packetOf({10}));
   pair.server.sendToAllNodes(*packetOf({20}));
-  (void)pair.takeForClient();  // both lost
+  (void)pair.takeForClient();                                               // both lost
   deliver(pair.server, dataDatagram(uid, 1, 2, {}), pair.clientAddress());  // forged: acknowledges both
   EXPECT_TRUE(node.outQunacked.empty());
   pair.clock.advance(1.0);
@@ -684,8 +690,10 @@ struct Exchange {
     std::vector<Bytes> payloads;
     int empties = 0;
     for (const Bytes& bytes : pair.client.received) {
-      if (bytes.empty()) ++empties;
-      else payloads.push_back(bytes);
+      if (bytes.empty())
+        ++empties;
+      else
+        payloads.push_back(bytes);
     }
     std::vector<Bytes> expected;
     for (int i = 0; i < count; ++i)
@@ -727,8 +735,8 @@ TEST(NetHostExchange, FragmentedPacketsSurviveLossLatencyAndReordering) {
 // client's datagrams are lost, so the server asks for resends. The link must go on delivering every
 // packet once and in order both ways, and neither side may drop the other.
 TEST(NetHostExchange, CapturedServerTrafficPlayedBackWithTheServersAddressChangesNothing) {
-  using Forge = std::function<std::vector<Bytes>(const Bytes& datagram, const std::vector<Bytes>& past,
-                                                 HostPair& pair)>;
+  using Forge =
+      std::function<std::vector<Bytes>(const Bytes& datagram, const std::vector<Bytes>& past, HostPair& pair)>;
   auto reencoded = [](const Bytes& bytes, std::int32_t sequence, std::int32_t ack) {
     const nettest::DataDatagram d = decodeData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     std::vector<std::int32_t> requests;
@@ -768,7 +776,9 @@ TEST(NetHostExchange, CapturedServerTrafficPlayedBackWithTheServersAddressChange
        },
        Counted::NONE},
       {"the latest datagrams from another port",
-       [](const Bytes& d, const std::vector<Bytes>&, HostPair&) { return std::vector<Bytes>{d, {}}; },
+       [](const Bytes& d, const std::vector<Bytes>&, HostPair&) {
+         return std::vector<Bytes>{d, {}};
+       },
        Counted::EVERY},
   };
   for (const Case& c : cases) {
@@ -807,8 +817,7 @@ TEST(NetHostExchange, CapturedServerTrafficPlayedBackWithTheServersAddressChange
       pair.server.sendToAllNodes(*packetOf(sent < count ? exchange.packetNumber(sent) : Bytes{}));
       if (sent < count) ++sent;
       pair.client.sendToAllNodes(*packetOf({static_cast<std::uint8_t>(keepAlives++)}));
-      if (sent == count && exchange.deliveredPayloads() == exchange.expectedPayloads(count) && keepAlives >= 120)
-        break;
+      if (sent == count && exchange.deliveredPayloads() == exchange.expectedPayloads(count) && keepAlives >= 120) break;
     }
     ASSERT_LT(tick, 2000);
     EXPECT_GT(forged, 0);
@@ -820,9 +829,15 @@ TEST(NetHostExchange, CapturedServerTrafficPlayedBackWithTheServersAddressChange
     TrafficStats clientIn = pair.client.connection->totals;
     clientIn.add(pair.client.connection->getCurrentStats());
     switch (c.counted) {
-      case Counted::NONE: EXPECT_EQ(0, clientIn.malformed) << "played-back datagrams are no fault"; break;
-      case Counted::EVERY: EXPECT_EQ(forged, clientIn.malformed); break;
-      case Counted::NEW: EXPECT_GE(clientIn.malformed, forged / 2) << "the forgeries not yet received are counted"; break;
+      case Counted::NONE:
+        EXPECT_EQ(0, clientIn.malformed) << "played-back datagrams are no fault";
+        break;
+      case Counted::EVERY:
+        EXPECT_EQ(forged, clientIn.malformed);
+        break;
+      case Counted::NEW:
+        EXPECT_GE(clientIn.malformed, forged / 2) << "the forgeries not yet received are counted";
+        break;
     }
   }
 }

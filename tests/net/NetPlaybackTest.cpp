@@ -9,14 +9,14 @@
 #include <fstream>
 #include <limits>
 
+#include "../support/LogCapture.h"
+#include "ReplicationWorld.h"
 #include "core/LittleEndian.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
 #include "net/NetInput.h"
 #include "net/NetPlayback.h"
 #include "net/NetRecorder.h"
-#include "ReplicationWorld.h"
-#include "../support/LogCapture.h"
 
 namespace {
 
@@ -147,8 +147,7 @@ TEST_F(Playback, FilesThatAreNotThisGamesRecordingsAreNotPlayed) {
       {"another game", [](Bytes& b) { b[0] = 'X'; }},
       {"another version", [](Bytes& b) { b[34] = '9'; }},
       {"a random state of another size", [](Bytes& b) { writeInt32LE(b.data() + 60, 2499); }},
-      {"a tick interval of 0",
-       [](Bytes& b) { std::memset(b.data() + 52, 0, 8); }},
+      {"a tick interval of 0", [](Bytes& b) { std::memset(b.data() + 52, 0, 8); }},
       {"a tick interval that is no number",
        [](Bytes& b) {
          const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <random>
 
+#include "../support/FatalText.h"
+#include "ScriptedNetRandom.h"
 #include "core/ErrorManager.h"
 #include "net/NetRandom.h"
 #include "net/NetRole.h"
 #include "net/XafNetwork.h"
-#include "../support/FatalText.h"
-#include "ScriptedNetRandom.h"
 
 namespace {
 
@@ -97,7 +97,8 @@ TEST_F(NetRandomDraws, TheFloatDrawsEndsAreZeroAndTheBound) {
     std::uint32_t output;
     float expected;
   };
-  const Case cases[] = {{0xffffffffu, 0.0f}, {0xffffffffu - 100, 10.0f}, {0xffffffffu - 300, std::nextafter(10.0f, 0.0f)}};
+  const Case cases[] = {
+      {0xffffffffu, 0.0f}, {0xffffffffu - 100, 10.0f}, {0xffffffffu - 300, std::nextafter(10.0f, 0.0f)}};
   for (const Case& c : cases) {
     NetRandom& random = role.netRandom;
     random.words[0] = untemper(c.output);

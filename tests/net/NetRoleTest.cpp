@@ -6,6 +6,10 @@
 
 #include <functional>
 
+#include "../support/FatalText.h"
+#include "../support/LogCapture.h"
+#include "NetTestSupport.h"
+#include "ReplicationWorld.h"
 #include "core/ErrorManager.h"
 #include "core/Property.h"
 #include "core/TextFormat.h"
@@ -16,10 +20,6 @@
 #include "render/Camera.h"
 #include "render/Quad.h"
 #include "render/VertexBuffer.h"
-#include "NetTestSupport.h"
-#include "ReplicationWorld.h"
-#include "../support/LogCapture.h"
-#include "../support/FatalText.h"
 
 namespace {
 
@@ -297,39 +297,55 @@ TEST_F(ConnectedSession, BadCommandsFromTheServerDropThePacket) {
       {"class index out of range",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, 5000); }},
       {"spawn of an RPC class",
-       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, SetValueRpc::staticClass().index); }},
+       [&](Packet& p, NetRole&) {
+         command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, SetValueRpc::staticClass().index);
+       }},
       {"spawn of a class without factory",
-       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Property::staticClass().index); }},
+       [&](Packet& p, NetRole&) {
+         command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Property::staticClass().index);
+       }},
       // Classes with a factory that the server never replicates: a quad, a vertex buffer, a
       // camera. Building them from outside would break their own invariants. (Plain engine
       // objects are replicated: they are the containers of the game's world.)
       {"spawn of a class that is not replicated",
-       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Quad::staticClass().index); }},
+       [&](Packet& p, NetRole&) {
+         command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Quad::staticClass().index);
+       }},
       {"named spawn of a class that is not replicated",
        [&](Packet& p, NetRole&) {
          command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, VertexBuffer::staticClass().index), uid(p, 5000);
        }},
       {"spawn of a camera",
-       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Camera::staticClass().index); }},
+       [&](Packet& p, NetRole&) {
+         command(p, NetRole::NetCommand::SPAWNOBJ), classIndex(p, Camera::staticClass().index);
+       }},
       {"named spawn of a UID in use",
-       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, thingClass), uid(p, bUID); }},
+       [&](Packet& p, NetRole&) {
+         command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, thingClass), uid(p, bUID);
+       }},
       {"named spawn of UID 0",
        [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, thingClass), uid(p, 0); }},
-      {"a second root", [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, thingClass), uid(p, 1); }},
-      {"call of a class that is no RPC", [&](Packet& p, NetRole&) { rpcCommand(p, Thing::staticClass()), uid(p, bUID); }},
-      {"call on an unknown object", [&](Packet& p, NetRole&) { rpcCommand(p, SetValueRpc::staticClass()), uid(p, 4242); }},
-      {"call without a target", [&](Packet& p, NetRole&) { rpcCommand(p, SetValueRpc::staticClass()), uid(p, 0), uid(p, 1); }},
+      {"a second root",
+       [&](Packet& p, NetRole&) { command(p, NetRole::NetCommand::SPAWNNAMED), classIndex(p, thingClass), uid(p, 1); }},
+      {"call of a class that is no RPC",
+       [&](Packet& p, NetRole&) { rpcCommand(p, Thing::staticClass()), uid(p, bUID); }},
+      {"call on an unknown object",
+       [&](Packet& p, NetRole&) { rpcCommand(p, SetValueRpc::staticClass()), uid(p, 4242); }},
+      {"call without a target",
+       [&](Packet& p, NetRole&) { rpcCommand(p, SetValueRpc::staticClass()), uid(p, 0), uid(p, 1); }},
       {"call on an object of another class",
        [&](Packet& p, NetRole&) { rpcCommand(p, SetValueRpc::staticClass()), uid(p, 1), uid(p, 1); }},
       {"call cut short", [&](Packet& p, NetRole&) { rpcCommand(p, SetValueRpc::staticClass()), uid(p, bUID); }},
       {"adding a parent below its child",
        [&](Packet& p, NetRole&) { rpcCommand(p, AddChildRpc::staticClass()), uid(p, bUID), uid(p, boxUID); }},
-      {"adding the root", [&](Packet& p, NetRole&) { rpcCommand(p, AddChildRpc::staticClass()), uid(p, bUID), uid(p, 1); }},
+      {"adding the root",
+       [&](Packet& p, NetRole&) { rpcCommand(p, AddChildRpc::staticClass()), uid(p, bUID), uid(p, 1); }},
       {"adding a child that has a parent",
        [&](Packet& p, NetRole&) { rpcCommand(p, AddChildRpc::staticClass()), uid(p, 1), uid(p, bUID); }},
       {"removing a child of another parent",
        [&](Packet& p, NetRole&) { rpcCommand(p, RemoveChildRpc::staticClass()), uid(p, 1), uid(p, bUID); }},
-      {"destroying nothing", [&](Packet& p, NetRole&) { rpcCommand(p, DestroyObjectRpc::staticClass()), uid(p, 1), uid(p, 0); }},
+      {"destroying nothing",
+       [&](Packet& p, NetRole&) { rpcCommand(p, DestroyObjectRpc::staticClass()), uid(p, 1), uid(p, 0); }},
       {"a child list naming the root",
        [&](Packet& p, NetRole&) {
          command(p, NetRole::NetCommand::COPYOBJ), uid(p, 1);
@@ -467,12 +483,14 @@ TEST_F(ConnectedSession, TheStatisticsOverlayOfBothRolesShowsWithBit0x200) {
     EXPECT_EQ(formatString(u"bytes:   %8d %8d", totals.bytesIn, totals.bytesOut), overlay.texts[11].text);
     const UString side = role->isClient() ? u"CLIENT" : u"SERVER";
     ASSERT_NE(nullptr, overlay.find(u"--- " + side));
-    EXPECT_EQ(formatString(u"--- %s objectMap (%d) ---", side, role->countObjects()), overlay.find(u"--- " + side)->text);
+    EXPECT_EQ(formatString(u"--- %s objectMap (%d) ---", side, role->countObjects()),
+              overlay.find(u"--- " + side)->text);
     ASSERT_NE(nullptr, overlay.find(u"--- 1 NODES ---"));
     const Node& node = *role->nodes.front();
     const auto* nodeLine = overlay.find(u"nodeUID: ");
     ASSERT_NE(nullptr, nodeLine);
-    EXPECT_EQ(formatString(u"nodeUID: %08x (%s) ping: %.3lf", node.nodeUID, node.playerName, node.ping), nodeLine->text);
+    EXPECT_EQ(formatString(u"nodeUID: %08x (%s) ping: %.3lf", node.nodeUID, node.playerName, node.ping),
+              nodeLine->text);
     EXPECT_EQ(role->isClient() ? u"ServerPlayer" : u"Guest", node.playerName);
     // The last network tick's calls by class: the server sent the one SetValueRpc.
     const auto* rpcs = overlay.find(u"OUTGOING RPCs");

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "net/Node.h"
 #include "NetTestSupport.h"
+#include "net/Node.h"
 
 namespace {
 

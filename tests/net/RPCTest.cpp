@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include "../support/FatalText.h"
+#include "ReplicationWorld.h"
 #include "core/ClientSideScope.h"
 #include "core/ErrorManager.h"
 #include "core/ServerSideScope.h"
@@ -24,8 +26,6 @@
 #include "net/SetStateRpc.h"
 #include "net/SyncStateRpc.h"
 #include "net/XafNetwork.h"
-#include "ReplicationWorld.h"
-#include "../support/FatalText.h"
 
 // An RPC with any flags whose body runs a function.
 class ProbeRpc : public RPC {

@@ -77,7 +77,8 @@ class SetValueRpc : public RPC {
   XAF_DECLARE_CLASS(SetValueRpc)
 
  public:
-  explicit SetValueRpc(Thing* target = nullptr, std::int32_t value = 0) : RPC(true, true, false, target), value(value) {}
+  explicit SetValueRpc(Thing* target = nullptr, std::int32_t value = 0)
+      : RPC(true, true, false, target), value(value) {}
   void serialize(Packet& packet) override;
   const RuntimeClass* getTargetClass() const override { return &Thing::staticClass(); }
   void execute() override { static_cast<Thing*>(target)->local_setValue(value); }

@@ -7,12 +7,12 @@
 #include <functional>
 #include <set>
 
+#include "../support/FatalText.h"
+#include "../support/LogCapture.h"
+#include "ReplicationWorld.h"
 #include "core/ErrorManager.h"
 #include "core/TextFormat.h"
 #include "net/NetInput.h"
-#include "ReplicationWorld.h"
-#include "../support/LogCapture.h"
-#include "../support/FatalText.h"
 
 namespace {
 
@@ -76,7 +76,8 @@ TEST(ClientRole, AsksToConnectOnceASecondOfTheCallersTime) {
     EXPECT_GT(sentAt[i] - sentAt[i - 1], 1.0);
     EXPECT_LT(sentAt[i] - sentAt[i - 1], 1.0 + 1.5 * FRAME);
   }
-  EXPECT_EQ(formatString(u"     C  Client::start |   Connecting to %s", lonely.nowhere.toString()), lonely.console.front());
+  EXPECT_EQ(formatString(u"     C  Client::start |   Connecting to %s", lonely.nowhere.toString()),
+            lonely.console.front());
 }
 
 TEST(ClientRole, APlaybackNeverConnects) {

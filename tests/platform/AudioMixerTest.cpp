@@ -96,7 +96,8 @@ TEST_F(AudioMixerTest, FramesDecodedOnTheQueueMakeSamplesThatShareThemAndPlayAsL
   ASSERT_NE(second, 0u);
   EXPECT_EQ(result.audio.use_count(), 3);
   AudioMixer reference(RATE);
-  reference.channelPlay(reference.sampleGetChannel(reference.sampleLoad(tone.data(), static_cast<int>(tone.size()), 1, 0)), false);
+  reference.channelPlay(
+      reference.sampleGetChannel(reference.sampleLoad(tone.data(), static_cast<int>(tone.size()), 1, 0)), false);
   mixer.channelPlay(mixer.sampleGetChannel(second), false);
   EXPECT_EQ(renderFrames(mixer, 300), renderFrames(reference, 300));
   mixer.sampleFree(first);

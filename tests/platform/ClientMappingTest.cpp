@@ -16,8 +16,8 @@ TEST(ClientMapping, FitsTheBackBufferKeepingItsAspect) {
       {1024, 768, 512, 384, {0, 0, 512, 384}},       // same aspect, smaller
   };
   for (const Case& c : cases) {
-    ClientMapping mapping =
-        ClientMapping::fit(c.backWidth, c.backHeight, c.drawableWidth, c.drawableHeight, c.drawableWidth, c.drawableHeight);
+    ClientMapping mapping = ClientMapping::fit(c.backWidth, c.backHeight, c.drawableWidth, c.drawableHeight,
+                                               c.drawableWidth, c.drawableHeight);
     const ClientMapping::Area& area = mapping.destination();
     EXPECT_EQ(area.x, c.area.x);
     EXPECT_EQ(area.y, c.area.y);

@@ -52,12 +52,12 @@ class GlDeviceTest : public testing::Test {
     // checked by the recording device's tests.
     __lsan_disable();
 #endif
-    window = Window::create("GlDeviceTest", 0, 0, static_cast<int>(width), static_cast<int>(height), &setUpError)
-                 .release();
+    window =
+        Window::create("GlDeviceTest", 0, 0, static_cast<int>(width), static_cast<int>(height), &setUpError).release();
     if (window) device = GlGraphicsDevice::create(*window, &setUpError).release();
     D3DPRESENT_PARAMETERS parameters = windowed(width, height, D3DFMT_A8R8G8B8);
-    if (device &&
-        device->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters) != D3D_OK)
+    if (device && device->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING,
+                                       &parameters) != D3D_OK)
       setUpError = "CreateDevice failed";
   }
 
@@ -205,11 +205,11 @@ TEST_F(GlDeviceTest, TintedQuadCoversItsPixelsAndTransparentTexelsAreDiscarded) 
   clear(0xff0000ffu);
   drawQuad(texture.get(), 0xff00ff00u, 4, 2, 20, 10);
   auto pixels = readBack();
-  EXPECT_EQ(at(pixels, 4, 2), 0xff00ff00u);    // opaque white texel × green
+  EXPECT_EQ(at(pixels, 4, 2), 0xff00ff00u);  // opaque white texel × green
   EXPECT_EQ(at(pixels, 11, 9), 0xff00ff00u);
-  EXPECT_EQ(at(pixels, 12, 2), 0xff0000ffu);   // alpha 0: discarded, background stays
+  EXPECT_EQ(at(pixels, 12, 2), 0xff0000ffu);  // alpha 0: discarded, background stays
   EXPECT_EQ(at(pixels, 19, 9), 0xff0000ffu);
-  EXPECT_EQ(at(pixels, 3, 2), 0xff0000ffu);    // just outside the quad
+  EXPECT_EQ(at(pixels, 3, 2), 0xff0000ffu);  // just outside the quad
   EXPECT_EQ(at(pixels, 4, 10), 0xff0000ffu);
 
   device->SetRenderState(D3DRS_ALPHATESTENABLE, 0);

@@ -64,8 +64,8 @@ TEST(GlTranslation, TextureFormats) {
     bool opaque;
   };
   const Case cases[] = {
-      {D3DFMT_A8R8G8B8, GL_UNSIGNED_INT_8_8_8_8_REV, false}, {D3DFMT_X8R8G8B8, GL_UNSIGNED_INT_8_8_8_8_REV, true},
-      {D3DFMT_R5G6B5, GL_UNSIGNED_SHORT_5_6_5, true},        {D3DFMT_A1R5G5B5, GL_UNSIGNED_SHORT_1_5_5_5_REV, false},
+      {D3DFMT_A8R8G8B8, GL_UNSIGNED_INT_8_8_8_8_REV, false},   {D3DFMT_X8R8G8B8, GL_UNSIGNED_INT_8_8_8_8_REV, true},
+      {D3DFMT_R5G6B5, GL_UNSIGNED_SHORT_5_6_5, true},          {D3DFMT_A1R5G5B5, GL_UNSIGNED_SHORT_1_5_5_5_REV, false},
       {D3DFMT_A4R4G4B4, GL_UNSIGNED_SHORT_4_4_4_4_REV, false},
   };
   for (const Case& c : cases) {

@@ -39,9 +39,9 @@ TEST(GraphicsTypes, VertexCountsPerPrimitiveType) {
     UINT vertices;
   };
   const Case cases[] = {
-      {D3DPT_POINTLIST, 5, 5},    {D3DPT_LINELIST, 3, 6},      {D3DPT_LINESTRIP, 3, 4},
-      {D3DPT_LINESTRIP, 0, 0},    {D3DPT_TRIANGLELIST, 2, 6},  {D3DPT_TRIANGLESTRIP, 2, 4},
-      {D3DPT_TRIANGLEFAN, 4, 6},  {D3DPT_TRIANGLEFAN, 0, 0},   {static_cast<D3DPRIMITIVETYPE>(9), 3, 0},
+      {D3DPT_POINTLIST, 5, 5},   {D3DPT_LINELIST, 3, 6},     {D3DPT_LINESTRIP, 3, 4},
+      {D3DPT_LINESTRIP, 0, 0},   {D3DPT_TRIANGLELIST, 2, 6}, {D3DPT_TRIANGLESTRIP, 2, 4},
+      {D3DPT_TRIANGLEFAN, 4, 6}, {D3DPT_TRIANGLEFAN, 0, 0},  {static_cast<D3DPRIMITIVETYPE>(9), 3, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(vertexCountOf(c.type, c.primitives), c.vertices) << c.type;
 }

@@ -238,7 +238,8 @@ TEST_F(RecordingDeviceTest, LostDeviceRecoversThroughReset) {
 TEST_F(RecordingDeviceTest, PlannedFailuresHitOnlyTheNextCallOfThatName) {
   device.failNextCall("CreateVertexBuffer", E_OUTOFMEMORY);
   std::unique_ptr<GraphicsVertexBuffer> buffer;
-  EXPECT_EQ(device.CreateVertexBuffer(24, D3DUSAGE_WRITEONLY, D3DFVF_XAFVERTEX, D3DPOOL_MANAGED, &buffer), E_OUTOFMEMORY);
+  EXPECT_EQ(device.CreateVertexBuffer(24, D3DUSAGE_WRITEONLY, D3DFVF_XAFVERTEX, D3DPOOL_MANAGED, &buffer),
+            E_OUTOFMEMORY);
   EXPECT_EQ(buffer, nullptr);
   EXPECT_EQ(device.CreateVertexBuffer(24, D3DUSAGE_WRITEONLY, D3DFVF_XAFVERTEX, D3DPOOL_MANAGED, &buffer), D3D_OK);
   EXPECT_EQ(device.liveVertexBuffers(), 1);

@@ -15,11 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/PlatformUtils.h"
+#include "core/TextUtils.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioSystem.h"
 #include "platform/SdlAudioBackend.h"
-#include "core/PlatformUtils.h"
-#include "core/TextUtils.h"
 #include "platform/VorbisEncoder.h"
 
 using namespace platform;
@@ -136,8 +136,7 @@ TEST_F(DiskAudio, ALoopingMusicStreamGoesOnWithoutAGapAtItsLoopPoint) {
   for (std::size_t start = lead > 0 ? lead - 1 : 0; start <= lead + 1; ++start) {
     double worstFromHere = 0.0;
     for (std::size_t f = start; f < written.size() / 2; ++f) {
-      const double ideal =
-          amplitude * std::sin(2.0 * 3.14159265358979 * HZ * static_cast<double>(f - start) / RATE);
+      const double ideal = amplitude * std::sin(2.0 * 3.14159265358979 * HZ * static_cast<double>(f - start) / RATE);
       for (int side = 0; side < 2; ++side)
         worstFromHere = std::max(worstFromHere, std::abs(written[2 * f + side] - ideal));
     }

@@ -61,7 +61,9 @@ TEST(SystemFont, SurrogatePairsAreOneCharacterAndLoneSurrogatesAreReplaced) {
       {u"a", U'a', U'a'},
       {u"ab", U'a', U'b'},
       {u"\U0001F600x\U0001F601", U'\U0001F600', U'\U0001F601'},
-      {u"\xDC00" u"a\xD800", 0xFFFD, 0xFFFD},
+      {u"\xDC00"
+       u"a\xD800",
+       0xFFFD, 0xFFFD},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.first, SystemFont::firstCharacter(c.text));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <netdb.h>
 #include <cerrno>
 #include <cstring>
-#include <netdb.h>
 
 #include "platform/SocketErrors.h"
 #include "platform/UdpSocket.h"

@@ -139,7 +139,7 @@ TEST(WindowMessageQueue, TypedCharactersAreQueuedOnePerPass) {
 TEST(WindowMessageQueue, TextBecomesUtf16UnitsAndControlKeysBecomeCharacters) {
   WindowMessageQueue queue;
   queue.translate(textEvent("\xc3\xa9\xf0\x9f\x98\x80"), windowId);  // é and U+1F600
-  queue.translate(textEvent("\xff\xc3(x"), windowId);                   // malformed, then "(x"
+  queue.translate(textEvent("\xff\xc3(x"), windowId);                // malformed, then "(x"
   queue.translate(keyEvent(SDLK_RETURN), windowId);
   queue.translate(keyEvent(SDLK_KP_ENTER), windowId);
   queue.translate(keyEvent(SDLK_TAB), windowId);
@@ -197,14 +197,10 @@ TEST(WindowMessageQueue, EachFingerDownHasASmallIdOfItsOwnFreedOnItsRelease) {
       {SDL_FINGERDOWN, 0, true, 1},           // not the mouse contact's 0
       {SDL_FINGERDOWN, -1, true, 2},          // not a released contact's -1
       {SDL_FINGERDOWN, WRAPS_TO_5, true, 3},  // not the same finger as 5
-      {SDL_FINGERDOWN, 5, true, 4},
-      {SDL_FINGERMOTION, -1, true, 2},
-      {SDL_FINGERUP, 0, true, 1},
-      {SDL_FINGERMOTION, 0, false, 0},  // a lifted finger moves nothing
-      {SDL_FINGERUP, 0, false, 0},
-      {SDL_FINGERDOWN, 7, true, 1},  // the freed id serves the next finger
-      {SDL_FINGERUP, WRAPS_TO_5, true, 3},
-      {SDL_FINGERDOWN, WRAPS_TO_5, true, 3},  // a finger used again
+      {SDL_FINGERDOWN, 5, true, 4},          {SDL_FINGERMOTION, -1, true, 2},       {SDL_FINGERUP, 0, true, 1},
+      {SDL_FINGERMOTION, 0, false, 0},                                      // a lifted finger moves nothing
+      {SDL_FINGERUP, 0, false, 0},           {SDL_FINGERDOWN, 7, true, 1},  // the freed id serves the next finger
+      {SDL_FINGERUP, WRAPS_TO_5, true, 3},   {SDL_FINGERDOWN, WRAPS_TO_5, true, 3},  // a finger used again
       {SDL_FINGERMOTION, 5, true, 4},
   };
   WindowMessageQueue queue;

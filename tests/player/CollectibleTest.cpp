@@ -140,7 +140,8 @@ TEST_F(PickupTest, TheFirstPrimaryCircleInReachCollectsAndTheReachFollowsTheSkin
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     x += 60.0f;
-    for (const Probe& p : c.probes) buildProbe(p.playerID, Vector3f(x + p.dx, PROBE_Y, 0.0f), p.bPrimary, p.bInvulnerable);
+    for (const Probe& p : c.probes)
+      buildProbe(p.playerID, Vector3f(x + p.dx, PROBE_Y, 0.0f), p.bPrimary, p.bInvulnerable);
     const std::int32_t scores[] = {player(server(), 0)->score, player(server(), 1)->score};
     const std::int32_t uid = drop<CollectibleCoin>([&](CollectibleCoin& coin) {
       coin.construct(c.coinType, Vector3f(x, PROBE_Y, 0.0f));
@@ -173,7 +174,8 @@ TEST_F(PickupTest, OnceTheReservedPlayerLeavesAnyShipCollects) {
     atom.setReservedFor(player(server(), 1));
   });
   frames(6);
-  EXPECT_EQ(player(client(0), 1), find<CollectibleAtom>(client(0), uid)->reservedFor.get()) << "the reservation travels";
+  EXPECT_EQ(player(client(0), 1), find<CollectibleAtom>(client(0), uid)->reservedFor.get())
+      << "the reservation travels";
   leave(ben);
   ASSERT_NE(nullptr, find<CollectibleAtom>(server(), uid));
   EXPECT_EQ(nullptr, find<CollectibleAtom>(server(), uid)->reservedFor.get());
@@ -186,7 +188,9 @@ TEST_F(PickupTest, CoinsBounceOffTheSidesKeepingTheirSpeedAndOffTheFloorAtHalfSp
   join(u"Ann");
   // Off the right side, moving right: the x speed turns and keeps its size.
   const std::int32_t side = dropCoin(1, Vector3f(399.0f, 200.0f, 0.0f));
-  onServer([&] { find<CollectibleCoin>(server(), side)->setMotion(Vector3f(399.0f, 200.0f, 0.0f), Vector3f(150.0f, 0.0f, 0.0f)); });
+  onServer([&] {
+    find<CollectibleCoin>(server(), side)->setMotion(Vector3f(399.0f, 200.0f, 0.0f), Vector3f(150.0f, 0.0f, 0.0f));
+  });
   frames(2);
   EXPECT_FLOAT_EQ(-150.0f, find<CollectibleCoin>(server(), side)->velocity.x);
   frames(4);
@@ -195,7 +199,9 @@ TEST_F(PickupTest, CoinsBounceOffTheSidesKeepingTheirSpeedAndOffTheFloorAtHalfSp
   // Falling at 100 just above the floor, away from the ship: it meets the floor at about 104, goes
   // up at half of that (52), comes down at the same speed and, halved to 26, is removed.
   const std::int32_t floor = dropCoin(2, Vector3f(250.0f, -209.0f, 0.0f));
-  onServer([&] { find<CollectibleCoin>(server(), floor)->setMotion(Vector3f(250.0f, -209.0f, 0.0f), Vector3f(0.0f, -100.0f, 0.0f)); });
+  onServer([&] {
+    find<CollectibleCoin>(server(), floor)->setMotion(Vector3f(250.0f, -209.0f, 0.0f), Vector3f(0.0f, -100.0f, 0.0f));
+  });
   std::vector<float> upward;
   float last = -100.0f;
   ASSERT_TRUE(runUntil([&] {
@@ -217,7 +223,8 @@ TEST_F(PickupTest, TheCoinTableSetsPointsColourAndScaleAndCountsSpawnsAndCollect
   const std::uint32_t colours[] = {0xffce6504u, 0xffc0c0c0u, 0xfffad156u};
   const float scales[] = {0.6f, 0.8f, 1.0f};
   std::vector<std::int32_t> uids;
-  for (std::int32_t type = 0; type < 3; ++type) uids.push_back(dropCoin(type, Vector3f(-200.0f + 50.0f * type, 150.0f, 0.0f)));
+  for (std::int32_t type = 0; type < 3; ++type)
+    uids.push_back(dropCoin(type, Vector3f(-200.0f + 50.0f * type, 150.0f, 0.0f)));
   frames(3);
   for (NetRole* role : machines()) {
     for (std::int32_t type = 0; type < 3; ++type) {
@@ -246,8 +253,10 @@ TEST_F(PickupTest, TheCoinTableSetsPointsColourAndScaleAndCountsSpawnsAndCollect
 TEST_F(PickupTest, FoodGivesPointsAndUnitsTowardsAMissileAndTheBiggestGivesSuperSize) {
   join(u"Ann");
   onServer([&] { player(server(), 0)->setFood(45); });
-  const std::int32_t big = drop<CollectibleFood>([](CollectibleFood& food) { food.construct(1, Vector3f(0.0f, 150.0f, 0.0f)); });
-  const std::int32_t best = drop<CollectibleFood>([](CollectibleFood& food) { food.construct(8, Vector3f(50.0f, 150.0f, 0.0f)); });
+  const std::int32_t big =
+      drop<CollectibleFood>([](CollectibleFood& food) { food.construct(1, Vector3f(0.0f, 150.0f, 0.0f)); });
+  const std::int32_t best =
+      drop<CollectibleFood>([](CollectibleFood& food) { food.construct(8, Vector3f(50.0f, 150.0f, 0.0f)); });
   frames(3);
   for (NetRole* role : machines()) {
     EXPECT_EQ(10 + 5, controller(*role)->waveStats.foodSpawned);
@@ -284,11 +293,14 @@ class SoloPickupTest : public PickupTest {
 
 TEST_F(SoloPickupTest, TheRedHerringShowsForTypeZeroOnlyInASoloGameWithItsUnlockableOn) {
   join(u"Ann");
-  const std::int32_t plain = drop<CollectibleFood>([](CollectibleFood& f) { f.construct(0, Vector3f(0.0f, 150.0f, 0.0f)); });
+  const std::int32_t plain =
+      drop<CollectibleFood>([](CollectibleFood& f) { f.construct(0, Vector3f(0.0f, 150.0f, 0.0f)); });
   frames(3);  // every machine has made it
   records->bRedHerring = true;
-  const std::int32_t herring = drop<CollectibleFood>([](CollectibleFood& f) { f.construct(0, Vector3f(0.0f, 150.0f, 0.0f)); });
-  const std::int32_t other = drop<CollectibleFood>([](CollectibleFood& f) { f.construct(2, Vector3f(0.0f, 150.0f, 0.0f)); });
+  const std::int32_t herring =
+      drop<CollectibleFood>([](CollectibleFood& f) { f.construct(0, Vector3f(0.0f, 150.0f, 0.0f)); });
+  const std::int32_t other =
+      drop<CollectibleFood>([](CollectibleFood& f) { f.construct(2, Vector3f(0.0f, 150.0f, 0.0f)); });
   frames(3);
   for (NetRole* role : machines()) {
     EXPECT_EQ(findSkin(u"food:0"), find<CollectibleFood>(*role, plain)->pSkin);
@@ -301,7 +313,8 @@ TEST_F(SoloPickupTest, TheRedHerringShowsForTypeZeroOnlyInASoloGameWithItsUnlock
 TEST_F(PickupTest, TheRedHerringNeverShowsInANetworkGame) {
   records->bRedHerring = true;
   join(u"Ann");
-  const std::int32_t food = drop<CollectibleFood>([](CollectibleFood& f) { f.construct(0, Vector3f(0.0f, 150.0f, 0.0f)); });
+  const std::int32_t food =
+      drop<CollectibleFood>([](CollectibleFood& f) { f.construct(0, Vector3f(0.0f, 150.0f, 0.0f)); });
   frames(3);
   for (NetRole* role : machines()) EXPECT_EQ(findSkin(u"food:0"), find<CollectibleFood>(*role, food)->pSkin);
 }
@@ -327,9 +340,8 @@ TEST_F(PickupTest, GiftsAndAtomsChangeTheWeaponWithTheirBonusesInOrder) {
     SCOPED_TRACE(c.what);
     onServer([&] { ship(server(), 0)->installWeapon(c.weapon, c.level); });
     const Vector3f far(-300.0f, 200.0f, 0.0f);  // collected by the call below, not by touch
-    const std::int32_t uid =
-        c.gift >= 0 ? drop<CollectibleGift>([&](CollectibleGift& g) { g.construct(c.gift, far); })
-                    : drop<CollectibleAtom>([&](CollectibleAtom& a) { a.construct(far); });
+    const std::int32_t uid = c.gift >= 0 ? drop<CollectibleGift>([&](CollectibleGift& g) { g.construct(c.gift, far); })
+                                         : drop<CollectibleAtom>([&](CollectibleAtom& a) { a.construct(far); });
     frames(3);
     takeNotices();
     EXPECT_EQ(0, find<Collectible>(server(), uid)->basePoints) << "no points of their own";
@@ -352,8 +364,10 @@ TEST_F(PickupTest, GiftsAndAtomsChangeTheWeaponWithTheirBonusesInOrder) {
 
 TEST_F(PickupTest, GiftsTakeTheirWeaponsColoursAndAReservedAtomGlowsInItsPlayersColour) {
   join(u"Ann");
-  const std::int32_t gift = drop<CollectibleGift>([](CollectibleGift& g) { g.construct(WEAPON_GATLING, Vector3f(0.0f, 200.0f, 0.0f)); });
-  const std::int32_t plain = drop<CollectibleAtom>([](CollectibleAtom& a) { a.construct(Vector3f(50.0f, 200.0f, 0.0f)); });
+  const std::int32_t gift =
+      drop<CollectibleGift>([](CollectibleGift& g) { g.construct(WEAPON_GATLING, Vector3f(0.0f, 200.0f, 0.0f)); });
+  const std::int32_t plain =
+      drop<CollectibleAtom>([](CollectibleAtom& a) { a.construct(Vector3f(50.0f, 200.0f, 0.0f)); });
   const std::int32_t reserved = drop<CollectibleAtom>([&](CollectibleAtom& a) {
     a.construct(Vector3f(100.0f, 200.0f, 0.0f));
     a.setReservedFor(player(server(), 0));
@@ -373,7 +387,8 @@ TEST_F(PickupTest, GiftsTakeTheirWeaponsColoursAndAReservedAtomGlowsInItsPlayers
 
 TEST_F(PickupTest, GiftsAndAtomsFallSteadilyAndGoOnceOutOfViewBelowTheDisplay) {
   join(u"Ann");
-  const std::int32_t uid = drop<CollectibleAtom>([](CollectibleAtom& a) { a.construct(Vector3f(300.0f, -200.0f, 0.0f)); });
+  const std::int32_t uid =
+      drop<CollectibleAtom>([](CollectibleAtom& a) { a.construct(Vector3f(300.0f, -200.0f, 0.0f)); });
   frames(1);
   const float speed = -find<CollectibleAtom>(server(), uid)->velocity.y;
   EXPECT_GE(speed, 50.0f);

@@ -33,13 +33,11 @@ TEST(CollisionCircleTest, APointHitsOnlyStrictlyInsideTheSumOfTheRadii) {
     float r;
     bool bHit;
   } cases[] = {
-      {{18.0f, 20.0f, 0.0f}, 3.0f, false},           // exactly 5 + 3 away: touching
-      {{17.999f, 20.0f, 0.0f}, 3.0f, true},          // a little nearer
-      {{13.0f, 24.0f, 0.0f}, 0.0f, false},           // 3-4-5: on the rim
-      {{13.0f, 23.99f, 0.0f}, 0.0f, true},
-      {{10.0f, 20.0f, 5.5f}, 1.0f, true},            // z counts too
-      {{10.0f, 20.0f, 7.0f}, 1.0f, false},
-      {{10.0f, 20.0f, 0.0f}, 0.0f, true},            // the centre
+      {{18.0f, 20.0f, 0.0f}, 3.0f, false},                                       // exactly 5 + 3 away: touching
+      {{17.999f, 20.0f, 0.0f}, 3.0f, true},                                      // a little nearer
+      {{13.0f, 24.0f, 0.0f}, 0.0f, false},                                       // 3-4-5: on the rim
+      {{13.0f, 23.99f, 0.0f}, 0.0f, true},  {{10.0f, 20.0f, 5.5f}, 1.0f, true},  // z counts too
+      {{10.0f, 20.0f, 7.0f}, 1.0f, false},  {{10.0f, 20.0f, 0.0f}, 0.0f, true},  // the centre
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.bHit, circle.overlapsPoint(c.point, c.r)) << c.point.x << "," << c.point.y << "," << c.point.z;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "../session/DamageProbe.h"
 #include "../session/SessionHarness.h"
 #include "core/ChildIterator.h"
 #include "core/MathUtils.h"
-#include "../session/DamageProbe.h"
 #include "player/BulletBeam.h"
 #include "player/BulletBeamGreen.h"
 #include "player/BulletBeamRed.h"
@@ -22,8 +22,8 @@
 #include "player/BulletZigZag.h"
 #include "player/PlayerObject.h"
 #include "render/Flare.h"
-#include "render/NamedResources.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
@@ -145,9 +145,8 @@ TEST(BulletBeamCone, OpensEasingOutIsFullAcrossTheDamagingPhaseAndClosesEasingIn
     bool bDamaging;
   };
   const Case cases[] = {
-      {0.0f, 0.0f, false},   {0.125f, 0.75f, false}, {0.2499f, 1.0f, false}, {0.25f, 1.0f, true},
-      {0.5f, 1.0f, true},    {0.75f, 1.0f, true},    {0.875f, 0.25f, false}, {1.0f, 0.0f, false},
-      {1.2f, 0.0f, false},
+      {0.0f, 0.0f, false}, {0.125f, 0.75f, false}, {0.2499f, 1.0f, false}, {0.25f, 1.0f, true}, {0.5f, 1.0f, true},
+      {0.75f, 1.0f, true}, {0.875f, 0.25f, false}, {1.0f, 0.0f, false},    {1.2f, 0.0f, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.progress);
@@ -221,7 +220,7 @@ TEST_F(EnemyShotTest, ABeamWhoseSourceIsDestroyedGoesOnTheNextServerTick) {
   struct Case {
     const char* name;
     int framesBefore;  // of a beam that lives 2 s
-    bool bSource;  // constructed with a source at all
+    bool bSource;      // constructed with a source at all
   };
   const Case cases[] = {{"red, opening", 3, true}, {"yolk, damaging", 60, true}, {"green, no source", 0, false}};
   for (const Case& c : cases) {
@@ -232,9 +231,12 @@ TEST_F(EnemyShotTest, ABeamWhoseSourceIsDestroyedGoesOnTheNextServerTick) {
                      0.5);
     };
     std::int32_t uid = 0;
-    if (c.framesBefore == 3) uid = buildShot<BulletBeamRed>(construct);
-    else if (c.framesBefore == 60) uid = buildShot<BulletBeamYolk>(construct);
-    else uid = buildShot<BulletBeamGreen>(construct);
+    if (c.framesBefore == 3)
+      uid = buildShot<BulletBeamRed>(construct);
+    else if (c.framesBefore == 60)
+      uid = buildShot<BulletBeamYolk>(construct);
+    else
+      uid = buildShot<BulletBeamGreen>(construct);
     auto* beam = dynamic_cast<BulletBeam*>(server().findObjectOrNull(uid));
     ASSERT_NE(nullptr, beam);
     if (c.bSource) {

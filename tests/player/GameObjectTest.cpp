@@ -18,9 +18,9 @@
 #include "core/ObjectRefNode.h"
 #include "core/Packet.h"
 #include "core/ResourceManager.h"
+#include "platform/AudioMixer.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObject.h"
-#include "platform/AudioMixer.h"
 #include "runtime/Sound.h"
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
@@ -67,7 +67,6 @@ class GameObjectTest : public SessionHarness {
     stateChanges.clear();
   }
 
-
   // Builds a probe with its circles on every machine, the way a construct body does, and returns
   // its UID.
   std::int32_t build(bool bEnemy, Vector3f where, std::vector<CircleSpec> circles) {
@@ -105,7 +104,8 @@ class GameObjectTest : public SessionHarness {
 TEST_F(GameObjectTest, ObjectsBuiltInABodyAgreeEverywhereAndTheirCirclesFollowEveryTransform) {
   join(u"Ann");
   join(u"Bob");
-  const std::int32_t uid = build(false, {100.0f, 50.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 12.0f}, {{10.0f, 20.0f, 0.0f}, 4.0f}});
+  const std::int32_t uid =
+      build(false, {100.0f, 50.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 12.0f}, {{10.0f, 20.0f, 0.0f}, 4.0f}});
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");
     Probe* object = probe(*role, uid);
@@ -203,15 +203,16 @@ TEST_F(GameObjectTest, TheCollisionWalkReportsTheFirstHitPerOwnCircleOnEveryMach
       {"dead circle's node", [](GameObject&, GameObject&, CollisionCircle& c) { c.netDelete(); }, true, false},
       {"own circle disabled", [](GameObject& s, GameObject&, CollisionCircle&) { s.getCircle(0)->setEnabled(false); },
        false, true},
-      {"own invulnerability not looked at", [](GameObject& s, GameObject&, CollisionCircle&) { s.rpcSetInvulnerable(true); },
-       true, true},
+      {"own invulnerability not looked at",
+       [](GameObject& s, GameObject&, CollisionCircle&) { s.rpcSetInvulnerable(true); }, true, true},
   };
   float x = -900.0f;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     x += 250.0f;
     // Both enemies overlap the ship's first circle; a third overlaps its second circle.
-    const std::int32_t ship = build(false, {x, 0.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 10.0f}, {{0.0f, 60.0f, 0.0f}, 10.0f}});
+    const std::int32_t ship =
+        build(false, {x, 0.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 10.0f}, {{0.0f, 60.0f, 0.0f}, 10.0f}});
     const std::int32_t first = build(true, {x + 5.0f, 0.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 10.0f}});
     const std::int32_t second = build(true, {x - 5.0f, 0.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 10.0f}});
     const std::int32_t third = build(true, {x, 65.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 10.0f}});
@@ -225,7 +226,8 @@ TEST_F(GameObjectTest, TheCollisionWalkReportsTheFirstHitPerOwnCircleOnEveryMach
     std::vector<std::pair<std::int32_t, std::int32_t>> expected;
     if (row.bFirstCircleReports) expected.emplace_back(ship + 1, (row.bFirstEnemyHit ? first : second) + 1);
     expected.emplace_back(ship + 2, third + 1);
-    for (NetRole* role : machines()) EXPECT_EQ(expected, collisionsOn(*role)) << (role->isServerRole() ? "server" : "client");
+    for (NetRole* role : machines())
+      EXPECT_EQ(expected, collisionsOn(*role)) << (role->isServerRole() ? "server" : "client");
   }
   EXPECT_TRUE(worldsIdentical());
 }
@@ -322,7 +324,8 @@ TEST_F(GameObjectTest, PointsGrowWithTheDifficultyUpToTwo) {
 TEST_F(GameObjectTest, TheDebugBitOutlinesEveryListedCircleInTheColourOfItsState) {
   Client& ann = join(u"Ann");
   addSkins(u"debugCircle", {{32, 32}});
-  const std::int32_t ship = build(false, {0.0f, -100.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 8.0f}, {{0.0f, 30.0f, 0.0f}, 4.0f}});
+  const std::int32_t ship =
+      build(false, {0.0f, -100.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 8.0f}, {{0.0f, 30.0f, 0.0f}, 4.0f}});
   const std::int32_t shield = build(true, {-50.0f, 0.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 16.0f}});
   const std::int32_t weak = build(true, {50.0f, 0.0f, 0.0f}, {{{0.0f, 0.0f, 0.0f}, 16.0f}});
   onServer([&] {
@@ -376,11 +379,11 @@ TEST_F(GameObjectTest, TheDebugBitOutlinesEveryListedCircleInTheColourOfItsState
   ASSERT_NE(nullptr, annShip);
   ASSERT_FALSE(annShip->getCircle(0)->bEnabled);
   const Vector3f shipCircle = annShip->getCircle(0)->position;
-  const Outline expected[] = {{1.0f, -50.0f, 0.0f, 0xff000000u},                    // invulnerable owner
-                              {1.0f, 50.0f, 0.0f, 0xff40ff00u},                     // any other circle
-                              {1.125f, shipCircle.x, shipCircle.y, 0xff800000u},    // the ship's, disabled
-                              {0.5f, 0.0f, -100.0f, 0xffffff00u},                   // primary
-                              {0.25f, 0.0f, -70.0f, 0xff800000u}};                  // disabled
+  const Outline expected[] = {{1.0f, -50.0f, 0.0f, 0xff000000u},                  // invulnerable owner
+                              {1.0f, 50.0f, 0.0f, 0xff40ff00u},                   // any other circle
+                              {1.125f, shipCircle.x, shipCircle.y, 0xff800000u},  // the ship's, disabled
+                              {0.5f, 0.0f, -100.0f, 0xffffff00u},                 // primary
+                              {0.25f, 0.0f, -70.0f, 0xff800000u}};                // disabled
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(expected[i].scale, outlines[i].scale) << i;
     EXPECT_EQ(expected[i].x, outlines[i].x) << i;

@@ -39,17 +39,17 @@ using sessiontest::RecordingStrip;
 using sessiontest::SessionHarness;
 using shottest::damagesOn;
 
-constexpr float A0 = 1.5707964f;  // straight ahead
+constexpr float A0 = 1.5707964f;                       // straight ahead
 constexpr float L128 = 1.5953400f, R128 = 1.5462527f;  // pi/2 -+ pi/128
-constexpr float L64 = 1.6198838f, R64 = 1.5217090f;  // pi/2 -+ pi/64
-constexpr float L32 = 1.6689712f, R32 = 1.4726216f;  // pi/2 -+ pi/32
+constexpr float L64 = 1.6198838f, R64 = 1.5217090f;    // pi/2 -+ pi/64
+constexpr float L32 = 1.6689712f, R32 = 1.4726216f;    // pi/2 -+ pi/32
 
 // ---- the tables ----
 
 TEST(PersistentWeaponTables, TheLaserBeamsOfEachLevel) {
   using Beam = WeaponLaser::Beam;
-  const std::vector<Beam> outerB = {{2, 20, -10, R64}, {2, -20, -10, L64}, {3, 10, 5, R128}, {3, -10, 5, L128},
-                                    {3, 0, 12, A0}};
+  const std::vector<Beam> outerB = {
+      {2, 20, -10, R64}, {2, -20, -10, L64}, {3, 10, 5, R128}, {3, -10, 5, L128}, {3, 0, 12, A0}};
   std::vector<Beam> outerA = outerB;
   outerA[0].grade = outerA[1].grade = 1;
   std::vector<Beam> outerC = outerB;
@@ -84,7 +84,8 @@ TEST(PersistentWeaponTables, TheFourLaserGradesGrowInKindWidthAndDamage) {
     std::int32_t kind;
     float halfWidth;
     std::int32_t damage;
-  } grades[] = {{u"_7de758ff", 0, 4, 100}, {u"_3ad27911", 1, 6, 200}, {u"_3ad27912", 2, 8, 300}, {u"_3ad27913", 3, 10, 400}};
+  } grades[] = {
+      {u"_7de758ff", 0, 4, 100}, {u"_3ad27911", 1, 6, 200}, {u"_3ad27912", 2, 8, 300}, {u"_3ad27913", 3, 10, 400}};
   for (std::int32_t grade = 0; grade < 4; ++grade) {
     std::unique_ptr<BulletLaser> beam(WeaponLaser::makeBeam(grade));
     EXPECT_EQ(grades[grade].className, beam->getClass()->getName());
@@ -101,8 +102,7 @@ TEST(PersistentWeaponTables, TheLightningBoltsOfEachLevel) {
   const auto pair = [](std::int32_t damage, float width) {
     return std::vector<Bolt>{{10, 10, R32, damage, width}, {-10, 10, L32, damage, width}};
   };
-  const std::vector<Bolt> level20 = {
-      {0, 20, A0, 500, 1.0f}, {18, -15, R32, 500, 1.0f}, {-18, -15, L32, 500, 1.0f}};
+  const std::vector<Bolt> level20 = {{0, 20, A0, 500, 1.0f}, {18, -15, R32, 500, 1.0f}, {-18, -15, L32, 500, 1.0f}};
   const std::vector<std::pair<std::int32_t, std::vector<Bolt>>> golden = {
       {-1, {}},
       {0, {{0, 20, A0, 40, 0.5f}}},
@@ -130,9 +130,9 @@ TEST(PersistentWeaponTables, TheLightningBoltsOfEachLevel) {
 
 TEST(PersistentWeaponTables, ThePlasmaBeamOfEachLevel) {
   const std::pair<std::int32_t, float> rows[] = {
-      {200, 0.3f},  {400, 0.4f},   {550, 0.5f},  {700, 0.6f},   {800, 0.7f},   {900, 0.75f}, {1000, 0.8f},
+      {200, 0.3f},   {400, 0.4f},  {550, 0.5f},   {700, 0.6f},  {800, 0.7f},  {900, 0.75f}, {1000, 0.8f},
       {1100, 0.85f}, {1200, 0.9f}, {1300, 0.95f}, {1400, 1.0f}, {1400, 1.0f}, {1400, 1.0f}, {1400, 1.0f},
-      {1400, 1.0f}, {1400, 1.0f},  {1400, 1.0f}, {1400, 1.0f},  {1400, 1.0f}, {1400, 1.0f}, {1600, 1.25f},
+      {1400, 1.0f},  {1400, 1.0f}, {1400, 1.0f},  {1400, 1.0f}, {1400, 1.0f}, {1400, 1.0f}, {1600, 1.25f},
   };
   for (std::int32_t level = 0; level <= 20; ++level) {
     const std::optional<WeaponPlasma::Beam> beam = WeaponPlasma::beam(level);
@@ -147,9 +147,10 @@ TEST(PersistentWeaponTables, ThePlasmaBeamOfEachLevel) {
 }
 
 TEST(PersistentWeaponTables, TheLaserSoundRisesFromThreeQuartersToFiveQuarters) {
-  const std::pair<std::int32_t, float> factors[] = {{-3, 0.75f}, {0, 0.75f}, {5, 1.0f},
+  const std::pair<std::int32_t, float> factors[] = {{-3, 0.75f}, {0, 0.75f},  {5, 1.0f},
                                                     {10, 1.25f}, {19, 1.25f}, {30, 1.25f}};
-  for (const auto& [level, factor] : factors) EXPECT_NEAR(factor, 1.0f + WeaponLaser::soundPitch(level), 1e-6f) << level;
+  for (const auto& [level, factor] : factors)
+    EXPECT_NEAR(factor, 1.0f + WeaponLaser::soundPitch(level), 1e-6f) << level;
 }
 
 TEST(PersistentWeaponTables, TheWeaponTableMakesTheThreeWeapons) {
@@ -344,9 +345,9 @@ TEST_F(PersistentWeaponTest, AHeldChainWeaponStartsStrikesAndRecoilsPerShotAndSt
   };
   // autoFireInterval 0.2 s in ticks of 0.1 s: a shot on the press, then on every second tick.
   const Tick held[] = {
-      {true, 1, 2, 1, 0}, {true, 0, 0, 0, 0}, {true, 0, 2, 1, 0}, {true, 0, 0, 0, 0}, {true, 0, 2, 1, 0},
-      {true, 0, 0, 0, 0}, {true, 0, 2, 1, 0}, {true, 0, 0, 0, 0}, {true, 0, 2, 1, 0}, {true, 0, 0, 0, 0},
-      {false, 0, 0, 0, 1}, {false, 0, 0, 0, 0},
+      {true, 1, 2, 1, 0}, {true, 0, 0, 0, 0}, {true, 0, 2, 1, 0},  {true, 0, 0, 0, 0},
+      {true, 0, 2, 1, 0}, {true, 0, 0, 0, 0}, {true, 0, 2, 1, 0},  {true, 0, 0, 0, 0},
+      {true, 0, 2, 1, 0}, {true, 0, 0, 0, 0}, {false, 0, 0, 0, 1}, {false, 0, 0, 0, 0},
   };
   onServer([&] {
     Weapon* own = weapon(server());

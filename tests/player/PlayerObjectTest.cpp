@@ -41,7 +41,8 @@ class ShipTest : public SessionHarness {
     EXPECT_TRUE(runUntil([&] {
       ++count;
       return ship(server(), playerID)->state == state;
-    })) << "state " << state;
+    })) << "state "
+        << state;
     return count;
   }
   void hit(std::int32_t playerID = 0) {
@@ -312,11 +313,11 @@ TEST_F(ShipTest, ARecoilGivesWayOnlyToAStrongerOneOrOnceItHasRunOut) {
     float decayAfter;
   };
   const Case cases[] = {
-      {0.0f, -16.0f, 4.0f, -16.0f, 4.0f},   // taken
-      {1.0f, -8.0f, 2.0f, -16.0f, 4.0f},    // weaker while running: dropped
-      {0.5f, 16.0f, 2.0f, 16.0f, 2.0f},     // as strong: taken
-      {0.5f, -256.0f, 1.0f, -256.0f, 1.0f}, // stronger: taken
-      {0.0f, -8.0f, 4.0f, -8.0f, 4.0f},     // any once it has run out
+      {0.0f, -16.0f, 4.0f, -16.0f, 4.0f},    // taken
+      {1.0f, -8.0f, 2.0f, -16.0f, 4.0f},     // weaker while running: dropped
+      {0.5f, 16.0f, 2.0f, 16.0f, 2.0f},      // as strong: taken
+      {0.5f, -256.0f, 1.0f, -256.0f, 1.0f},  // stronger: taken
+      {0.0f, -8.0f, 4.0f, -8.0f, 4.0f},      // any once it has run out
   };
   asRole(server(), [&] {
     PlayerObject* own = ship(server());
@@ -369,7 +370,8 @@ TEST_F(ShipTest, APeerMayNotInstallAnUnknownWeaponNorBuildAShipTwice) {
   frames(3);
   asRole(ann, [&] {
     PlayerObject* copy = ship(ann);
-    for (std::int32_t type : {-1, 7, 99}) EXPECT_FALSE(PlayerObjectInstallWeaponRpc(copy, type, 0).isWellFormed()) << type;
+    for (std::int32_t type : {-1, 7, 99})
+      EXPECT_FALSE(PlayerObjectInstallWeaponRpc(copy, type, 0).isWellFormed()) << type;
     for (std::int32_t type : {0, 6}) EXPECT_TRUE(PlayerObjectInstallWeaponRpc(copy, type, 0).isWellFormed()) << type;
     EXPECT_FALSE(PlayerObjectConstructRpc(copy, player(ann, 0)).isWellFormed()) << "already built";
     EXPECT_FALSE(PlayerConstructRpc(player(ann, 0), 1, 0, u"Ann").isWellFormed()) << "the record has its ship";

@@ -226,8 +226,8 @@ TEST_F(ShipControlTest, BankingFollowsTheMovementAndPicksTheHullFrame) {
     std::size_t frame;
     float side;
   };
-  const Frame table[] = {{0.3f, 1, 1.0f},  {-0.3f, 1, -1.0f}, {0.2f, 0, -1.0f}, {0.0f, 0, -1.0f},
-                         {0.5f, 2, 1.0f},  {1.0f, 4, 1.0f},   {-1.0f, 4, -1.0f}, {-0.74f, 2, -1.0f}};
+  const Frame table[] = {{0.3f, 1, 1.0f}, {-0.3f, 1, -1.0f}, {0.2f, 0, -1.0f},  {0.0f, 0, -1.0f},
+                         {0.5f, 2, 1.0f}, {1.0f, 4, 1.0f},   {-1.0f, 4, -1.0f}, {-0.74f, 2, -1.0f}};
   asRole(ann, [&] {
     for (const Frame& f : table) {
       own->bank = f.bank;
@@ -405,8 +405,8 @@ TEST_F(ShipControlTest, TheRingPulsesBurstsAndFadesAndIsGoneAfterThreeSeconds) {
   };
   const double pi = 3.14159265358979;
   const Case cases[] = {
-      {pi / 4, 25.0f, 100.0f, 255},       // pulse at its widest
-      {3 * pi / 8, 0.0f, 50.0f, 255},     // and at its narrowest
+      {pi / 4, 25.0f, 100.0f, 255},                // pulse at its widest
+      {3 * pi / 8, 0.0f, 50.0f, 255},              // and at its narrowest
       {PlayerRing::BURST_TIME, 0.0f, 50.0f, 255},  // the burst begins
       {pi / 16, 200.0f, 450.0f, 127},
       {0.0, 400.0f, 850.0f, 0},
@@ -525,7 +525,8 @@ TYPED_TEST(OrbitTest, AShieldCirclesTheShipWithItsAngleInOneTurnAndBreaksOnAnEne
     ASSERT_GE(angle, 0.0f);
     ASSERT_LT(angle, FULL_TURN);
     const float a = angle + 0.5f;
-    const Vector3f around = this->ship(this->server())->position + Vector3f(100.0f * std::cos(a), 100.0f * std::sin(a), 0.0f);
+    const Vector3f around =
+        this->ship(this->server())->position + Vector3f(100.0f * std::cos(a), 100.0f * std::sin(a), 0.0f);
     ASSERT_NEAR(around.x, shield->position.x, 1e-3f);
     ASSERT_NEAR(around.y, shield->position.y, 1e-3f);
     ASSERT_NEAR(a + TypeParam::TURN, shield->rotation.z, 1e-5f);
@@ -550,7 +551,7 @@ TEST(PanShieldFrames, TheFramesRunUpAndBackOnceAPhaseShowingTheLastOnlyAtTheMidd
     std::int32_t frames;
     std::int32_t frame;
   };
-  const Case cases[] = {{0.0f, 6, 0}, {0.25f, 6, 2}, {0.49f, 6, 4}, {0.5f, 6, 5}, {0.51f, 6, 4},
+  const Case cases[] = {{0.0f, 6, 0},  {0.25f, 6, 2}, {0.49f, 6, 4}, {0.5f, 6, 5}, {0.51f, 6, 4},
                         {0.75f, 6, 2}, {0.95f, 6, 0}, {0.5f, 1, 0},  {0.3f, 1, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(c.frame, AddonPanShield::frameAt(c.phase, c.frames)) << c.phase << " of " << c.frames;
@@ -602,8 +603,8 @@ TEST_F(ShipControlTest, TheExhaustGrowsWithTheStarfieldAndTheSteeringAndTheThrus
     float strength;
   };
   const Case cases[] = {
-      {0.0f, 0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f, 1.5f}, {1.0f, 1.0f, 0.0f, 2.0f},
-      {0.0f, -1.0f, 0.0f, 0.5f},  // backing off shortens nothing below the plain flame
+      {0.0f, 0.0f, 0.0f, 1.0f}, {-1.0f, 0.0f, 0.0f, 1.5f},
+      {1.0f, 1.0f, 0.0f, 2.0f}, {0.0f, -1.0f, 0.0f, 0.5f},  // backing off shortens nothing below the plain flame
       {0.0f, 0.0f, 1.0f, 8.0f},
   };
   for (const Case& c : cases) {

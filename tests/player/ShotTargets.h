@@ -11,8 +11,8 @@
 #include "core/Vector3f.h"
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
-#include "player/GameObject.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameObject.h"
 
 namespace shottest {
 

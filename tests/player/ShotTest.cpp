@@ -72,7 +72,6 @@ class ShotTest : public SessionHarness {
     float32Tolerance = 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f;
   }
 
-
   // A target with a circle of the radius at the position, built on every machine; its circle's UID.
   std::int32_t target(Vector3f where, float radius, bool bEnemy = true) {
     // The bodies run on the clients after this returns: the UID is the server's to write.
@@ -94,11 +93,16 @@ class ShotTest : public SessionHarness {
       if (prepare) prepare(*shot);
       role.registerObject(shot, 0);
       XafBase* owner = bOwned ? static_cast<XafBase*>(GC) : nullptr;
-      if (auto* ray = dynamic_cast<BulletRay*>(shot)) ray->construct(owner, at, angle, raySpeed);
-      else if (auto* pellet = dynamic_cast<BulletDefault*>(shot)) pellet->construct(owner, at, angle);
-      else if (auto* fork = dynamic_cast<BulletFork*>(shot)) fork->construct(owner, at, angle);
-      else if (auto* neutron = dynamic_cast<BulletNeutron*>(shot)) neutron->construct(owner, at, angle);
-      else shot->local_construct(owner, at, angle);
+      if (auto* ray = dynamic_cast<BulletRay*>(shot))
+        ray->construct(owner, at, angle, raySpeed);
+      else if (auto* pellet = dynamic_cast<BulletDefault*>(shot))
+        pellet->construct(owner, at, angle);
+      else if (auto* fork = dynamic_cast<BulletFork*>(shot))
+        fork->construct(owner, at, angle);
+      else if (auto* neutron = dynamic_cast<BulletNeutron*>(shot))
+        neutron->construct(owner, at, angle);
+      else
+        shot->local_construct(owner, at, angle);
       shot->rpcPostReplicate();
       shot->rpcPostConstruct();
       (bOwned ? GC->playerShotLayer : GC->enemyShotLayer)->rpcAddChild(shot);
@@ -327,10 +331,11 @@ TEST_F(ShotTest, TheFirstEligibleCircleInListOrderIsHit) {
     const std::int32_t first = target({x, 100.0f, 0.0f}, 16.0f);
     const std::int32_t second = target({x, 104.0f, 0.0f}, 16.0f);
     frames(3);
-    if (c.bFirstDisabled) shared([first](NetRole& role) {
-        dynamic_cast<CollisionCircle*>(role.findObjectOrNull(first))->setEnabled(false);
-      });
-    if (c.bFirstInvulnerable) onServer([&] {
+    if (c.bFirstDisabled)
+      shared(
+          [first](NetRole& role) { dynamic_cast<CollisionCircle*>(role.findObjectOrNull(first))->setEnabled(false); });
+    if (c.bFirstInvulnerable)
+      onServer([&] {
         dynamic_cast<CollisionCircle*>(server().findObjectOrNull(first))->getOwner()->rpcSetInvulnerable(true);
       });
     fire(make<BulletFork>(), {x, 0.0f, 0.0f}, UP);
@@ -374,8 +379,14 @@ TEST_F(ShotTest, APeersHitWithoutACircleIsDroppedAndCounted) {
   const std::int32_t persistent = fire(make<BulletPersistent>(), {0.0f, 0.0f, 0.0f}, UP);
   frames(3);
   const std::function<void(Bullet*)> cases[] = {
-      [](Bullet* shot) { BulletHitRpc rpc(shot, nullptr, {1.0f, 2.0f, 0.0f}); THEROLE->queueRPC(rpc); },
-      [](Bullet* shot) { BulletHitInPlaceRpc rpc(shot, nullptr); THEROLE->queueRPC(rpc); },
+      [](Bullet* shot) {
+        BulletHitRpc rpc(shot, nullptr, {1.0f, 2.0f, 0.0f});
+        THEROLE->queueRPC(rpc);
+      },
+      [](Bullet* shot) {
+        BulletHitInPlaceRpc rpc(shot, nullptr);
+        THEROLE->queueRPC(rpc);
+      },
   };
   for (const auto& queue : cases) {
     const std::int32_t before = ann.malformedPackets;
@@ -550,7 +561,8 @@ TEST_F(ShotTest, TheClientDrawsOnlyTheRaysCoveredSpanUpToItsHitPoint) {
     bool bGrows;
   };
   const Case cases[] = {
-      {"a ray growing from its start", [] {
+      {"a ray growing from its start",
+       [] {
          auto* ray = new BulletRay;
          ray->setSourceSkin(findQuad(u"bulletGatling:1"));
          return ray;
@@ -609,12 +621,9 @@ TEST_F(ShotTest, HitEffectsShowOnTheClientsOnlyAtHighDetail) {
     int particleBursts;
   };
   const Case cases[] = {
-      {"default", make<BulletDefault>(), 1, 0, 0},
-      {"default B", make<BulletDefaultB>(), 1, 0, 0},
-      {"neutron", make<BulletNeutron>(), 0, 0, 1},
-      {"neutron B", make<BulletNeutronB>(), 0, 0, 1},
-      {"gatling", make<BulletGatling>(), 0, 1, 0},
-      {"fork", make<BulletFork>(), 0, 0, 0},
+      {"default", make<BulletDefault>(), 1, 0, 0}, {"default B", make<BulletDefaultB>(), 1, 0, 0},
+      {"neutron", make<BulletNeutron>(), 0, 0, 1}, {"neutron B", make<BulletNeutronB>(), 0, 0, 1},
+      {"gatling", make<BulletGatling>(), 0, 1, 0}, {"fork", make<BulletFork>(), 0, 0, 0},
   };
   join(u"Ann");
   for (int detail : {1, 0}) {

@@ -34,8 +34,8 @@ TEST(Stats, MergeCarriesHalvesAndKeepsTheLargestMultikill) {
   const Case cases[] = {
       {"a score of 1,000,000,001 carries", with(&Stats::score, 999999999), with(&Stats::score, 2), &Stats::score, 1,
        &Stats::scoreBillions, 1},
-      {"exactly 1,000,000,000 stays", with(&Stats::score, 999999999), with(&Stats::score, 1), &Stats::score,
-       1000000000, &Stats::scoreBillions, 0},
+      {"exactly 1,000,000,000 stays", with(&Stats::score, 999999999), with(&Stats::score, 1), &Stats::score, 1000000000,
+       &Stats::scoreBillions, 0},
       {"billions add up", with(&Stats::scoreBillions, 2), with(&Stats::scoreBillions, 3), &Stats::scoreBillions, 5,
        nullptr, 0},
       {"health past the limit halves with damage", health, moreHealth, &Stats::healthSpawned, 500000001,
@@ -86,11 +86,11 @@ TEST(Stats, TheStoredImageHasItsFieldsPaddingAndSizeAndRoundTrips) {
   Stats stats;
   std::int32_t value = 0x01020300;
   std::int32_t Stats::*const order[] = {
-      &Stats::score,          &Stats::scoreBillions,  &Stats::missionsFlown, &Stats::missionsCompleted,
-      &Stats::wavesFlown,     &Stats::shotsFired,     &Stats::shotsImpacted, &Stats::missilesUsed,
-      &Stats::livesLost,      &Stats::powerupsSpawned, &Stats::powerupsCollected, &Stats::foodSpawned,
-      &Stats::foodCollected,  &Stats::coinsSpawned,   &Stats::coinsCollected, &Stats::enemiesSpawned,
-      &Stats::enemiesKilled,  &Stats::healthSpawned,  &Stats::damageDone,    &Stats::largestMultikill};
+      &Stats::score,         &Stats::scoreBillions,   &Stats::missionsFlown,     &Stats::missionsCompleted,
+      &Stats::wavesFlown,    &Stats::shotsFired,      &Stats::shotsImpacted,     &Stats::missilesUsed,
+      &Stats::livesLost,     &Stats::powerupsSpawned, &Stats::powerupsCollected, &Stats::foodSpawned,
+      &Stats::foodCollected, &Stats::coinsSpawned,    &Stats::coinsCollected,    &Stats::enemiesSpawned,
+      &Stats::enemiesKilled, &Stats::healthSpawned,   &Stats::damageDone,        &Stats::largestMultikill};
   for (std::int32_t Stats::*counter : order) stats.*counter = value++;
   stats.score = -2;
   stats.playTime = 1.5;  // 0x3FF8000000000000

@@ -378,10 +378,10 @@ TEST_F(SuperWeaponTest, AMissileThatALongFrameCarriesAcrossTheZoneStillExplodes)
   EXPECT_EQ(2u, hitsOn(client(0)).size());
   EXPECT_TRUE(chargesOn<SuperMissile>(client(0)).empty());
   // A step that passes beside the zone is no explosion.
-  EXPECT_FALSE(SuperMissile::segmentPassesNearOrigin(Vector3f(64.0f, -300.0f, 0.0f), Vector3f(64.0f, 300.0f, 0.0f),
-                                                     64.0f));
-  EXPECT_TRUE(SuperMissile::segmentPassesNearOrigin(Vector3f(63.0f, -300.0f, 0.0f), Vector3f(63.0f, 300.0f, 0.0f),
-                                                    64.0f));
+  EXPECT_FALSE(
+      SuperMissile::segmentPassesNearOrigin(Vector3f(64.0f, -300.0f, 0.0f), Vector3f(64.0f, 300.0f, 0.0f), 64.0f));
+  EXPECT_TRUE(
+      SuperMissile::segmentPassesNearOrigin(Vector3f(63.0f, -300.0f, 0.0f), Vector3f(63.0f, 300.0f, 0.0f), 64.0f));
 }
 
 TEST_F(SuperWeaponTest, AMineExplodesWhereItLiesWhenItsServerTicksAddUpToOneSecond) {

@@ -115,8 +115,8 @@ TEST_F(WeaponTest, TheServerFiresByThePressAndAutoFireTimingAndPaysTheHeat) {
         for (const Tick& tick : scenario.ticks) {
           record->controls.bFire = tick.bHeld;
           own->bOverheated = readiness == std::string("overheated") && !tick.bShipReady;
-          own->state = readiness == std::string("hit") && !tick.bShipReady ? PlayerObject::STATE_HIT
-                                                                             : PlayerObject::STATE_ALIVE;
+          own->state =
+              readiness == std::string("hit") && !tick.bShipReady ? PlayerObject::STATE_HIT : PlayerObject::STATE_ALIVE;
           probe->events.clear();
           probe->tick(tick.time, tick.time - previous);
           previous = tick.time;
@@ -183,8 +183,8 @@ TEST_F(WeaponTest, TheDefaultPatternIsTheGoldenTableOnEveryMachine) {
   };
   constexpr float a0 = 1.5707964f, am1 = 1.4726216f, ap1 = 1.6689712f, am2 = 1.3744469f, ap2 = 1.7671459f,
                   am3 = 1.2762721f, ap3 = 1.8653207f;
-  const std::vector<Shot> level10 = {{'B', 0, 0, a0}, {'B', 10, -5, am1}, {'B', -10, -5, ap1}, {'B', 20, -10, am2},
-                                     {'B', -20, -10, ap2}};
+  const std::vector<Shot> level10 = {
+      {'B', 0, 0, a0}, {'B', 10, -5, am1}, {'B', -10, -5, ap1}, {'B', 20, -10, am2}, {'B', -20, -10, ap2}};
   std::vector<Shot> level20 = level10;
   level20.push_back({'B', 20, -10, am3});
   level20.push_back({'B', -20, -10, ap3});

@@ -116,7 +116,7 @@ TEST(BezierPath, DistancesWrapOnALoopAndClampOnAnOpenPath) {
     float distance;
     Vector3f position;
   } cases[] = {
-      {true, 50, {50, 0, 0}},  {true, 350, {50, 0, 0}},  {true, 250, {250, 0, 0}},
+      {true, 50, {50, 0, 0}},    {true, 350, {50, 0, 0}}, {true, 250, {250, 0, 0}},
       {false, 350, {300, 0, 0}}, {false, -20, {0, 0, 0}}, {false, 150, {150, 0, 0}},
   };
   for (const auto& c : cases) {
@@ -165,8 +165,9 @@ TEST(BezierPath, APacketCarriesXAndYAndTheSendersTotal) {
   EXPECT_EQ(Vector3f(-20, -20, 0), b->endTangent);
   // Lengths measured by the receiver: the same curve as the sender's without z.
   const BezierSegment* sentFirst = sent.segments.first();
-  EXPECT_FLOAT_EQ(BezierSegment(sentFirst->start, sentFirst->startTangent, sentFirst->end, sentFirst->endTangent).length,
-                  a->length);
+  EXPECT_FLOAT_EQ(
+      BezierSegment(sentFirst->start, sentFirst->startTangent, sentFirst->end, sentFirst->endTangent).length,
+      a->length);
   EXPECT_FALSE(received->bStartPending);
 
   // An empty path travels as an empty path.

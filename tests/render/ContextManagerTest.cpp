@@ -206,9 +206,9 @@ TEST_F(ContextManagerTest, SkippableScreensEndOnEitherPlayersFireKeyOrButtonOnly
     std::int32_t code;
     bool bSkips;
   };
-  const Case cases[] = {{options.keyFire[0], true},       {options.keyFire[1], true},
-                        {options.joystickFire[0], true},  {options.joystickFire[1], true},
-                        {options.keyMissile[0], false},   {platform::DIK_A, false}};
+  const Case cases[] = {{options.keyFire[0], true},      {options.keyFire[1], true},
+                        {options.joystickFire[0], true}, {options.joystickFire[1], true},
+                        {options.keyMissile[0], false},  {platform::DIK_A, false}};
   for (const Case& c : cases) {
     RecordingScreen* screen = pushScreen("S");
     screen->bSkippable = true;

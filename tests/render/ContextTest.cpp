@@ -12,6 +12,7 @@
 
 #include "RenderTestSupport.h"
 #include "core/Matrix4f.h"
+#include "platform/InputTypes.h"
 #include "render/BlenderCamera.h"
 #include "render/Camera.h"
 #include "render/CameraMove.h"
@@ -20,7 +21,6 @@
 #include "render/Renderable.h"
 #include "render/Skin.h"
 #include "runtime/FocusManager.h"
-#include "platform/InputTypes.h"
 #include "runtime/XafInput.h"
 
 using namespace platform;

@@ -52,8 +52,8 @@ TEST(DebugOverlayScale, TheMemoryScaleHalvesUntilTheTotalFits) {
     double megabytes;
     float height, scale;
   };
-  const Case cases[] = {{40.0, 480.0f, 8.0f}, {30.0, 480.0f, 16.0f}, {0.0, 480.0f, 16.0f}, {100.0, 480.0f, 4.0f},
-                        {61.0, 480.0f, 4.0f}, {60.0, 480.0f, 8.0f}};
+  const Case cases[] = {{40.0, 480.0f, 8.0f},  {30.0, 480.0f, 16.0f}, {0.0, 480.0f, 16.0f},
+                        {100.0, 480.0f, 4.0f}, {61.0, 480.0f, 4.0f},  {60.0, 480.0f, 8.0f}};
   for (const Case& c : cases) EXPECT_EQ(c.scale, DebugOverlay::memoryScale(c.megabytes, c.height)) << c.megabytes;
 }
 
@@ -92,9 +92,9 @@ TEST_F(DebugOverlayTest, BitTwoDrawsTheClockTimingsCountersAndInput) {
   EXPECT_TRUE(drawn(formatString(u"global clock: 12.500 , delta %.3lf", engine->getDebugFrameStep())));
   EXPECT_TRUE(drawn(u"tick( 4ms), console( 2ms), render(10ms), hud( 1ms), present( 3ms), timerwait(17ms), misc(79ms)"));
   EXPECT_TRUE(drawn(u"3/5 renderables, 120 vertices, 2 vbuffer writes, 7 update visuals, 1 invXforms, 9 collisions"));
-  EXPECT_TRUE(drawn(formatString(u"inputMode %d. mouse: %.3lf,%.3lf,%.3lf", input->inputMode,
-                                 double(input->pointerPosition.x), double(input->pointerPosition.y),
-                                 double(input->pointerPosition.z))));
+  EXPECT_TRUE(
+      drawn(formatString(u"inputMode %d. mouse: %.3lf,%.3lf,%.3lf", input->inputMode, double(input->pointerPosition.x),
+                         double(input->pointerPosition.y), double(input->pointerPosition.z))));
   EXPECT_TRUE(drawn(u"button:    |   "));
   EXPECT_TRUE(drawn(u"joystick 1: analogue=(0.000,0.000) pad=(0.000,0.000) buttonPresses: 2 31 "));
   EXPECT_TRUE(drawn(u"joystick 3: analogue=(0.000,0.000) pad=(0.000,0.000) buttonPresses: "));

@@ -172,11 +172,8 @@ TEST_F(DeformableMeshTest, SpansCutTheSourceFromEitherEndWithinItsWidth) {
     float cutLeft, cutRight;
     float left, uLeft, right, uRight;
   } cases[] = {
-      {0, 0, -48, uv.uMin, 48, uv.uMax},
-      {48, 0, 0, uMid, 48, uv.uMax},
-      {0, 48, -48, uv.uMin, 0, uMid},
-      {200, 0, 48, uv.uMax, 48, uv.uMax},
-      {-10, 500, -48, uv.uMin, -48, uv.uMin},
+      {0, 0, -48, uv.uMin, 48, uv.uMax},  {48, 0, 0, uMid, 48, uv.uMax},          {0, 48, -48, uv.uMin, 0, uMid},
+      {200, 0, 48, uv.uMax, 48, uv.uMax}, {-10, 500, -48, uv.uMin, -48, uv.uMin},
   };
   for (const auto& c : cases) {
     const int writes = xaf->vertexBufferWrites;
@@ -245,8 +242,8 @@ TEST_F(DeformableMeshTest, UnwarpingAWarpedPointGivesItBack) {
   auto strip = bendable(Rect{0, 0, 20, 100}, 8);
   for (float angle : {0.4f, 1.5f, PI, -0.7f, -2.5f}) {
     strip->setBendAngle(angle);
-    for (const Vector3f& p : {Vector3f(-50, 0, 0), Vector3f(0, 5, 0), Vector3f(50, -10, 0), Vector3f(20, 9, 0),
-                              Vector3f(-30, -9, 0)}) {
+    for (const Vector3f& p :
+         {Vector3f(-50, 0, 0), Vector3f(0, 5, 0), Vector3f(50, -10, 0), Vector3f(20, 9, 0), Vector3f(-30, -9, 0)}) {
       const Vector3f bent = strip->warpPoint(p);
       EXPECT_EQ(0.0f, bent.z);
       expectNear(p, strip->unwarpPoint(bent), 2e-3f);

@@ -218,8 +218,9 @@ TEST_F(FontCacheTest, PurgeEmptiesTheCacheAndEmptyTextsAreNeverFound) {
 TEST_F(FontCacheTest, HighResolutionCachesUseLargeTexturesAndWiderPieces) {
   cache.reset();
   stopEngine();
-  startEngine({}, "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
-                  "[Graphics]\nditherDepth=15\nhq2x=2\n");
+  startEngine({},
+              "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
+              "[Graphics]\nditherDepth=15\nhq2x=2\n");
   cache = std::make_unique<FontCache>(25, true, u"Arial12px");
   EXPECT_EQ(512, cache->textureSide);
   EXPECT_EQ(2, cache->rowMargin);

@@ -18,8 +18,8 @@
 #include "render/TextAlignFlags.h"
 #include "render/Texture.h"
 
-using testing::HasSubstr;
 using platform::RecordingGraphicsDevice;
+using testing::HasSubstr;
 
 namespace {
 
@@ -38,8 +38,10 @@ class FontGDITest : public RenderTest {
 
   void useHq2x(int factor) {
     stopEngine();
-    startEngine({}, "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
-                    "[Graphics]\nditherDepth=15\nhq2x=" + std::to_string(factor) + "\n");
+    startEngine({},
+                "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
+                "[Graphics]\nditherDepth=15\nhq2x=" +
+                    std::to_string(factor) + "\n");
   }
 
   // The ink a text's cache rows hold, piece by piece, as one image of the rows side by side.
@@ -95,9 +97,10 @@ TEST_F(FontGDITest, MetricLinesFollowTheRawHeight) {
 TEST_F(FontGDITest, CreationLogsItsSizeAndMetricLines) {
   LogCapture log;
   debugFont();
-  EXPECT_THAT(log.texts(), testing::ElementsAre(
-                               "FontGDI::FontGDI(): Creating GDI font (height=12 pixels, raw=12).",
-                               "FontGDI::FontGDI(): fontBaselineRaw=9, fontUppercaseLineRaw=2, fontLowercaseLineRaw=4"));
+  EXPECT_THAT(
+      log.texts(),
+      testing::ElementsAre("FontGDI::FontGDI(): Creating GDI font (height=12 pixels, raw=12).",
+                           "FontGDI::FontGDI(): fontBaselineRaw=9, fontUppercaseLineRaw=2, fontLowercaseLineRaw=4"));
 }
 
 TEST_F(FontGDITest, FaceNamesMustFitAFontRequestAndAnUnknownFaceFallsBack) {

@@ -7,17 +7,17 @@
 #include "../support/GlEngineTest.h"
 
 #include <cmath>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
-#include <utility>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "../net/ReplicationWorld.h"
 #include "../support/GlyphPages.h"
 #include "../support/InkBox.h"
-#include "../net/ReplicationWorld.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
@@ -29,10 +29,10 @@
 #include "render/FontQuad.h"
 #include "render/FontQuadCanvas.h"
 #include "render/MultiLineLabel.h"
+#include "render/Quad.h"
+#include "render/TextAlignFlags.h"
 #include "render/TextBlock.h"
 #include "render/TextLabel.h"
-#include "render/TextAlignFlags.h"
-#include "render/Quad.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 #include "runtime/XafMode.h"
@@ -197,8 +197,10 @@ TEST_F(FontGlTest, BitmapFontTextFromTheCacheMatchesTheGlyphs) {
   for (int y = 0; y < acute.getHeight(); ++y)
     for (int x = 0; x < acute.getWidth(); ++x) {
       const bool ink = isInk(acute.row(y)[x]);
-      if (y < eInk.top) accentRows += ink;
-      else eRows += ink != isInk(e.row(y)[x]);
+      if (y < eInk.top)
+        accentRows += ink;
+      else
+        eRows += ink != isInk(e.row(y)[x]);
     }
   EXPECT_GT(accentRows, 3);
   EXPECT_EQ(0, eRows);
@@ -284,9 +286,9 @@ TEST_F(FontGlTest, TheNetworkOverlayOfTwoRolesDrawsTheirColumnsAndGraphsWithBit0
 
   engine->debugLevel = 0x1ff;
   const PixelImage hidden = drawOverlays();
-  EXPECT_TRUE(findInk(hidden.data().data(), hidden.getWidth(), hidden.getHeight(),
-                      [](std::uint32_t pixel) { return static_cast<long>((pixel & 0xffffff) != 0); })
-                  .empty());
+  EXPECT_TRUE(findInk(hidden.data().data(), hidden.getWidth(), hidden.getHeight(), [](std::uint32_t pixel) {
+                return static_cast<long>((pixel & 0xffffff) != 0);
+              }).empty());
 
   engine->debugLevel = 0x200;
   const PixelImage frame = drawOverlays();
@@ -301,7 +303,9 @@ TEST_F(FontGlTest, TheNetworkOverlayOfTwoRolesDrawsTheirColumnsAndGraphsWithBit0
     return n;
   };
   const auto isWhite = [&](std::uint32_t p) { return channel(p, 0) > 0x80 && channel(p, 8) > 0x80; };
-  const auto isYellow = [&](std::uint32_t p) { return channel(p, 16) > 0x80 && channel(p, 8) > 0x80 && channel(p, 0) < 0x40; };
+  const auto isYellow = [&](std::uint32_t p) {
+    return channel(p, 16) > 0x80 && channel(p, 8) > 0x80 && channel(p, 0) < 0x40;
+  };
   const auto isAnyInk = [](std::uint32_t p) { return (p & 0xffffff) != 0; };
   EXPECT_EQ(0, count(viewport.left, column(-242.0f), isAnyInk)) << "nothing left of the server's column";
   // The server's column from -240, the client's from 110; each has its texts and its graphs.

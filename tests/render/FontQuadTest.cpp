@@ -240,11 +240,11 @@ TEST_F(CompositeTest, AccentedLettersAreBuiltFromTheirBaseAndAccent) {
     int accentIndex;
     int offsetX, offsetY;
   } const cases[] = {
-      {0xE9, u'e', 0xB4, 2, -1},   // (6 + 1 - 3) / 2; 2 - 4 + 1
-      {0xC9, u'E', 0xB4, 1, 1},    // (5 + 1 - 3) / 2; 2 - 2 + 1
-      {0xEC, 0x7F, 0x60, 1, -1},   // ì stands on U+007F and takes the lower-case line
-      {0xC7, u'C', 0xB8, 0, 0},    // the cedilla keeps its given offset: (5 + 1 - 5) / 2 = 0
-      {0xFF, u'y', 0xA8, 0, 6},    // 9 - 4 + 1
+      {0xE9, u'e', 0xB4, 2, -1},  // (6 + 1 - 3) / 2; 2 - 4 + 1
+      {0xC9, u'E', 0xB4, 1, 1},   // (5 + 1 - 3) / 2; 2 - 2 + 1
+      {0xEC, 0x7F, 0x60, 1, -1},  // ì stands on U+007F and takes the lower-case line
+      {0xC7, u'C', 0xB8, 0, 0},   // the cedilla keeps its given offset: (5 + 1 - 5) / 2 = 0
+      {0xFF, u'y', 0xA8, 0, 6},   // 9 - 4 + 1
   };
   for (const Case& c : cases) {
     const FontSymbol& symbol = font->getSymbol(c.composite);
@@ -295,9 +295,9 @@ TEST_F(MeasureTest, MeasureRawStopsBeforeTheFirstCharacterThatDoesNotFit) {
     std::int32_t maxWidth;  // -1: none
     std::int32_t width, count;
   } const cases[] = {
-      {u"ab", false, 5, 5, 1},   {u"ab", false, -1, 9, 2}, {u"ab", true, -1, 10, 2}, {u"ab", false, 9, 9, 2},
-      {u"ab", true, 9, 5, 1},    {u"ab", false, 3, 0, 0},  {u"a b", false, -1, 13, 3}, {u"", false, 5, 0, 0},
-      {u"abcde", true, 12, 10, 2},
+      {u"ab", false, 5, 5, 1},    {u"ab", false, -1, 9, 2}, {u"ab", true, -1, 10, 2},
+      {u"ab", false, 9, 9, 2},    {u"ab", true, 9, 5, 1},   {u"ab", false, 3, 0, 0},
+      {u"a b", false, -1, 13, 3}, {u"", false, 5, 0, 0},    {u"abcde", true, 12, 10, 2},
   };
   for (const Case& c : cases) {
     std::int32_t max = c.maxWidth;
@@ -347,15 +347,9 @@ TEST_F(MeasureTest, FlagsPlaceTheTextOnItsPosition) {
     std::int32_t flags;
     float x, y;
   } const cases[] = {
-      {0, 0, 0},
-      {TEXT_TOP | TEXT_LEFT, 0, 0},
-      {TEXT_HCENTRE, -3, 0},  // integer halving of 7
-      {TEXT_RIGHT, -7, 0},
-      {TEXT_RIGHT | TEXT_HCENTRE, -10, 0},
-      {TEXT_VCENTRE, 0, 4},
-      {TEXT_BOTTOM, 0, 8},
-      {TEXT_CAPITALCENTRE, 0, 3},
-      {TEXT_BASELINE, 0, 6},
+      {0, 0, 0},           {TEXT_TOP | TEXT_LEFT, 0, 0},        {TEXT_HCENTRE, -3, 0},  // integer halving of 7
+      {TEXT_RIGHT, -7, 0}, {TEXT_RIGHT | TEXT_HCENTRE, -10, 0}, {TEXT_VCENTRE, 0, 4},
+      {TEXT_BOTTOM, 0, 8}, {TEXT_CAPITALCENTRE, 0, 3},          {TEXT_BASELINE, 0, 6},
   };
   for (const Case& c : cases) {
     device->clearRecords();

@@ -11,10 +11,10 @@
 #include "RootContextTestSupport.h"
 #include "core/CrashFiles.h"
 #include "core/FileManager.h"
+#include "core/LocalRandom.h"
 #include "core/NetAddress.h"
 #include "core/ResourceManager.h"
 #include "frontend/Loader.h"
-#include "core/LocalRandom.h"
 #include "platform/AudioTypes.h"
 #include "platform/InputTypes.h"
 #include "render/Console.h"
@@ -65,10 +65,14 @@ TEST(GlobalHelpers, AngleDifferenceIsTheSignedShortestRotation) {
     float from, to, difference;
   };
   const Case cases[] = {
-      {0.0f, 1.5f * PI, -0.5f * PI}, {0.5f * PI, 0.0f, -0.5f * PI}, {1.5f * PI, 0.0f, 0.5f * PI},
+      {0.0f, 1.5f * PI, -0.5f * PI},
+      {0.5f * PI, 0.0f, -0.5f * PI},
+      {1.5f * PI, 0.0f, 0.5f * PI},
       {0.0f, PI, -PI},  // exactly half a turn: -pi when the target is the larger angle
       {PI, 0.0f, PI},   // and +pi otherwise
-      {-0.25f * PI, 0.25f * PI, 0.5f * PI}, {4.0f * PI + 0.1f, 0.3f, 0.2f}, {1.0f, 1.0f, 0.0f},
+      {-0.25f * PI, 0.25f * PI, 0.5f * PI},
+      {4.0f * PI + 0.1f, 0.3f, 0.2f},
+      {1.0f, 1.0f, 0.0f},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(c.difference, angleDifference(c.from, c.to), 1e-5f) << c.from << " -> " << c.to;
@@ -220,11 +224,11 @@ TEST_F(GlobalTest, TheStartUpMountsTheMainArchiveAndPushesTheLoader) {
 
   const std::vector<UString> sizes(console->lines.begin() + static_cast<std::ptrdiff_t>(linesBefore),
                                    console->lines.end());
-  EXPECT_EQ((std::vector<UString>{u"sizeof(bool)=1", formatString(u"sizeof(NetAddress)=%d", std::int32_t(sizeof(NetAddress))),
-                                  u"sizeof(sockaddr_in)=16", u"sizeof(GameConfiguration)=3304",
-                                  u"sizeof(HIGHSCOREENTRY)=296", u"sizeof(Stats)=96", u"sizeof(ProfileData)=464",
-                                  u"sizeof(ProfileManager)=4648"}),
-            sizes);
+  EXPECT_EQ(
+      (std::vector<UString>{u"sizeof(bool)=1", formatString(u"sizeof(NetAddress)=%d", std::int32_t(sizeof(NetAddress))),
+                            u"sizeof(sockaddr_in)=16", u"sizeof(GameConfiguration)=3304", u"sizeof(HIGHSCOREENTRY)=296",
+                            u"sizeof(Stats)=96", u"sizeof(ProfileData)=464", u"sizeof(ProfileManager)=4648"}),
+      sizes);
   // The two start-up textures and their skins, held by the resource holder.
   for (const char16_t* name : {u"gui-game-progressBar", u"gui-game-progressBar:0", u"gui-game-progressBar:1",
                                u"mousePointer", u"mousePointer:0"})
@@ -249,7 +253,7 @@ TEST_F(GlobalTest, InitPostLoaderStacksTheFirstScreensAndTheCrashReportOnlyAfter
   std::remove(toUtf8(getCrashDumpPath()).c_str());
   // No art is loaded here: stand-ins take the places of the screens (the real ones are stacked
   // on the built archives by the title sequence's tests).
-  StandInScreens standIns{ScreenRegistry::BACKGROUND, ScreenRegistry::SNOWFALL,    ScreenRegistry::MAIN_MENU,
+  StandInScreens standIns{ScreenRegistry::BACKGROUND,  ScreenRegistry::SNOWFALL,    ScreenRegistry::MAIN_MENU,
                           ScreenRegistry::INTRO_STORY, ScreenRegistry::LOGO_SPLASH, ScreenRegistry::CRASH_REPORT};
   globals.reset();
   globals = std::make_unique<GameGlobal>();
@@ -263,17 +267,17 @@ TEST_F(GlobalTest, InitPostLoaderStacksTheFirstScreensAndTheCrashReportOnlyAfter
   EXPECT_EQ(static_cast<Context*>(globals->backgroundContext), intro->underlay);
   ASSERT_NE(nullptr, globals->snowfallContext);
   ASSERT_FALSE(capture.texts().empty());
-  EXPECT_EQ(formatString(u"Global::initPostLoader(): Global initialization complete at t=%.3lf sec.", engine->getTime()),
-            fromUtf8(capture.texts().back()));
+  EXPECT_EQ(
+      formatString(u"Global::initPostLoader(): Global initialization complete at t=%.3lf sec.", engine->getTime()),
+      fromUtf8(capture.texts().back()));
 
   // A crash log or a crash dump brings up the crash report, on top; a screenshot and a recording
   // alone do not.
   const struct {
     std::vector<UString (*)()> files;
     bool bReport;
-  } cases[] = {{{&getCrashLogPath}, true},
-               {{&getCrashDumpPath}, true},
-               {{&getCrashScreenshotPath, &getCrashNetPath}, false}};
+  } cases[] = {
+      {{&getCrashLogPath}, true}, {{&getCrashDumpPath}, true}, {{&getCrashScreenshotPath, &getCrashNetPath}, false}};
   for (const auto& c : cases) {
     for (auto file : c.files) std::ofstream(toUtf8(file())) << "crash";
     globals.reset();

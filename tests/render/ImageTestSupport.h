@@ -96,8 +96,7 @@ inline std::unique_ptr<MemoryImageFile> decodeAs(const std::u16string& name, con
 
 inline std::vector<std::uint32_t> pixelsOf(const MemoryImageFile& image) {
   if (!image.getPixels()) return {};
-  return std::vector<std::uint32_t>(image.getPixels(),
-                                    image.getPixels() + std::size_t(image.width) * image.height);
+  return std::vector<std::uint32_t>(image.getPixels(), image.getPixels() + std::size_t(image.width) * image.height);
 }
 
 }  // namespace imagetest

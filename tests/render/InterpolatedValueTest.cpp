@@ -91,13 +91,14 @@ TEST(InterpolatedValue, LerpAngleTakesTheShorterArc) {
   struct Case {
     float a, b, t, expected;
   } cases[] = {
-      {350 * DEGREE, 10 * DEGREE, 0.5f, 0.0f},            // across 0, not through 180
+      {350 * DEGREE, 10 * DEGREE, 0.5f, 0.0f},  // across 0, not through 180
       {0.0f, 90 * DEGREE, 0.5f, 45 * DEGREE},
-      {-90 * DEGREE, 0.0f, 0.5f, -45 * DEGREE},          // a negative start is wrapped first
-      {10 * DEGREE, 730 * DEGREE, 1.0f, 10 * DEGREE},     // whole turns of the end fall away
+      {-90 * DEGREE, 0.0f, 0.5f, -45 * DEGREE},        // a negative start is wrapped first
+      {10 * DEGREE, 730 * DEGREE, 1.0f, 10 * DEGREE},  // whole turns of the end fall away
   };
   for (const Case& c : cases)
-    EXPECT_NEAR(c.expected, InterpolatedValue::lerpAngle(c.a, c.b, c.t), 1e-5f) << c.a << " to " << c.b << " at " << c.t;
+    EXPECT_NEAR(c.expected, InterpolatedValue::lerpAngle(c.a, c.b, c.t), 1e-5f)
+        << c.a << " to " << c.b << " at " << c.t;
 }
 
 TEST(InterpolatedValue, MovingTheTargetKeepsTheProgress) {

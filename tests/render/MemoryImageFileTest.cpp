@@ -39,8 +39,7 @@ std::string decodeFailure(const std::u16string& name, const Bytes& bytes, int fl
   return {};
 }
 
-const std::vector<std::uint32_t> kSixPixels = {0x80FF0000, 0xFF00FF00, 0x000000FF,
-                                               0x12345678, 0xFFFFFFFF, 0x7F010203};
+const std::vector<std::uint32_t> kSixPixels = {0x80FF0000, 0xFF00FF00, 0x000000FF, 0x12345678, 0xFFFFFFFF, 0x7F010203};
 
 TEST(MemoryImageFile, TgaRoundTripKeepsEveryByte) {
   auto image = imageOf(3, 2, kSixPixels);

@@ -61,9 +61,9 @@ TEST_F(NamedResources, FindsEachKindUnderItsName) {
 
 TEST_F(NamedResources, AMissingNameEndsTheProgramButForTheOptionalLookup) {
   const std::function<void()> lookups[] = {
-      [] { findSkin(u"thing"); },        [] { findTexture(u"thing"); },   [] { findQuad(u"thing"); },
-      [] { findSound(u"thing"); },       [] { findSoundStream(u"thing"); }, [] { findFont(u"thing"); },
-      [] { findDataBlock(u"thing"); },   [] { playSound(u"thing"); },     [] { playSoundAtFrequency(u"thing", 2.0f); },
+      [] { findSkin(u"thing"); },      [] { findTexture(u"thing"); },     [] { findQuad(u"thing"); },
+      [] { findSound(u"thing"); },     [] { findSoundStream(u"thing"); }, [] { findFont(u"thing"); },
+      [] { findDataBlock(u"thing"); }, [] { playSound(u"thing"); },       [] { playSoundAtFrequency(u"thing", 2.0f); },
   };
   for (const auto& lookup : lookups) EXPECT_THAT(fatalText(lookup), HasSubstr("Could not find resource 'thing'."));
 }

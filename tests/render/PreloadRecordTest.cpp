@@ -26,9 +26,9 @@ PreloadRecord sampleRecord() {
 TEST(PreloadRecord, BytesAreLaidOutFieldByField) {
   const ByteBuffer bytes = sampleRecord().toBytes();
   const std::vector<std::uint8_t> expected = {
-      1, 0, 0, 0, 44, 1, 0, 0, 200, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0,  // header
-      0, 0, 0, 0, 0, 0, 0, 0, 31, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-      31, 0, 0, 0, 10, 0, 0, 0, 64, 0, 0, 0, 0, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0};
+      1,  0, 0, 0, 44, 1, 0, 0, 200, 0, 0, 0, 1,   0, 0, 0, 2,    0,    0,    0,  // header
+      0,  0, 0, 0, 0,  0, 0, 0, 31,  0, 0, 0, 200, 0, 0, 0, 0,    0,    0,    0,    0, 0, 0, 0,
+      31, 0, 0, 0, 10, 0, 0, 0, 64,  0, 0, 0, 0,   0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 7, 0, 0, 0};
   EXPECT_EQ(expected, std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.length()));
   EXPECT_EQ(sampleRecord(), PreloadRecord::fromBytes(bytes, u"a.tga.ini.preload"));
 }
@@ -43,7 +43,9 @@ TEST(PreloadRecord, FirstWordAndPaddingAreNotRead) {
   EXPECT_EQ(expected, PreloadRecord::fromBytes(bytes, u"x"));
 }
 
-MemoryIniFile iniOf(const std::string& text) { return MemoryIniFile(ByteBuffer(text.data(), static_cast<int>(text.size()))); }
+MemoryIniFile iniOf(const std::string& text) {
+  return MemoryIniFile(ByteBuffer(text.data(), static_cast<int>(text.size())));
+}
 
 TEST(PreloadRecord, SkinDefinitionFileGivesOneSkinPerSection) {
   MemoryIniFile ini = iniOf(
@@ -74,7 +76,8 @@ TEST(PreloadRecord, DamagedRecordsAreRefused) {
   const ByteBuffer good = sampleRecord().toBytes();
   auto withWord = [&](int at, std::int32_t value) {
     ByteBuffer bytes = good;
-    for (int i = 0; i < 4; ++i) bytes.data()[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+      bytes.data()[at + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
     return bytes;
   };
   const struct {
@@ -103,8 +106,8 @@ TEST(PreloadRecord, SkinsMustLieInsideTheImage) {
   EXPECT_NO_THROW(sampleRecord().checkSkins(u"a.tga"));
   EXPECT_NO_THROW(PreloadRecord::wholeImage(300, 200, false).checkSkins(u"a.tga"));
   const PreloadRecord::Skin bad[] = {
-      {-1, 0, 10, 10, 0, 0}, {0, -1, 10, 10, 0, 0}, {0, 0, -1, 10, 0, 0},
-      {0, 0, 10, -1, 0, 0},  {290, 0, 11, 10, 0, 0}, {0, 0, 10, 201, 0, 0}, {0x7FFFFFFF, 0, 2, 0, 0, 0},
+      {-1, 0, 10, 10, 0, 0},  {0, -1, 10, 10, 0, 0}, {0, 0, -1, 10, 0, 0},        {0, 0, 10, -1, 0, 0},
+      {290, 0, 11, 10, 0, 0}, {0, 0, 10, 201, 0, 0}, {0x7FFFFFFF, 0, 2, 0, 0, 0},
   };
   for (const auto& skin : bad) {
     PreloadRecord record = sampleRecord();

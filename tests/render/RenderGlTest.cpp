@@ -75,8 +75,9 @@ class RenderGlTest : public GlEngineTest {
       for (int x = 0; x < 64; ++x)
         pixels[y * 64 + x] = x >= 32 ? 0xff808080u : ((x / 8 + y / 8) % 2 == 0 ? 0xffffffffu : 0x00ff0000u);
     testsupport::writeFile(folder.path() / "sheet.tga", imagetest::makeTga(64, 32, pixels));
-    testsupport::writeFile(folder.path() / "sheet.tga.ini",
-                           "[Skin 0]\nleft=0\ntop=0\nwidth=32\nheight=32\n[Skin 1]\nleft=32\ntop=0\nwidth=32\nheight=32\n");
+    testsupport::writeFile(
+        folder.path() / "sheet.tga.ini",
+        "[Skin 0]\nleft=0\ntop=0\nwidth=32\nheight=32\n[Skin 1]\nleft=32\ntop=0\nwidth=32\nheight=32\n");
     return folder / "sheet.tga";
   }
 
@@ -88,8 +89,8 @@ class RenderGlTest : public GlEngineTest {
       for (int x = 0; x < w; ++x) pixels[y * w + x] = pixel(x, y);
     const std::string file = std::string(name) + ".tga";
     testsupport::writeFile(folder.path() / file, imagetest::makeTga(w, h, pixels));
-    testsupport::writeFile(folder.path() / (file + ".ini"),
-                           "[Skin 0]\nleft=0\ntop=0\nwidth=" + std::to_string(w) + "\nheight=" + std::to_string(h) + "\n");
+    testsupport::writeFile(folder.path() / (file + ".ini"), "[Skin 0]\nleft=0\ntop=0\nwidth=" + std::to_string(w) +
+                                                                "\nheight=" + std::to_string(h) + "\n");
     return folder / file;
   }
 
@@ -144,7 +145,8 @@ TEST_F(RenderGlTest, TintedAlphaTestedQuadFromATgaSheetLandsOnItsPixels) {
   Skin* checker = sheet.skins[0].get();
   Skin* grey = sheet.skins[1].get();
   ASSERT_EQ(800, graphics->viewport.width());
-  const PixelImage frame = drawFrame({{checker, -100.0f, 40.0f, UColor(GREEN)}, {grey, 100.0f, 0.0f, UColor(0x80ffffffu)}});
+  const PixelImage frame =
+      drawFrame({{checker, -100.0f, 40.0f, UColor(GREEN)}, {grey, 100.0f, 0.0f, UColor(0x80ffffffu)}});
   expectCheckerboard(frame, -100.0f, 40.0f);
   // Half the grey over the blue background: blended per draw.
   EXPECT_TRUE(near(0xff4040bfu, at(frame, 100.0f, 0.0f), 3)) << std::hex << at(frame, 100.0f, 0.0f);
@@ -276,8 +278,8 @@ TEST_F(RenderGlTest, ARingDrawnThroughARenderableLeavesItsHoleEmpty) {
     const float c = std::cos(a), s = std::sin(a);
     SCOPED_TRACE(testing::Message() << "angle " << a);
     EXPECT_EQ(0xff808080u, at(frame, 100.0f + 60 * c, 20.0f + 60 * s));  // the band
-    EXPECT_EQ(BLUE, at(frame, 100.0f + 30 * c, 20.0f + 30 * s));          // the hole
-    EXPECT_EQ(BLUE, at(frame, 100.0f + 90 * c, 20.0f + 90 * s));          // outside
+    EXPECT_EQ(BLUE, at(frame, 100.0f + 30 * c, 20.0f + 30 * s));         // the hole
+    EXPECT_EQ(BLUE, at(frame, 100.0f + 90 * c, 20.0f + 90 * s));         // outside
   }
   EXPECT_EQ(BLUE, at(frame, 100.0f, 20.0f));
 }
@@ -287,8 +289,8 @@ TEST_F(RenderGlTest, ANinePatchPanelStretchedToTwiceItsSizeKeepsItsBorderPixels)
   constexpr D3DCOLOR RED = 0xffff0000u, GREY = 0xff808080u;
   auto inBorder = [](int p) { return p < 8 || p >= 24; };
   Texture panel(0, writeImage("panel", 32, 32, [&](int x, int y) {
-    return inBorder(x) && inBorder(y) ? GREEN : inBorder(x) || inBorder(y) ? RED : GREY;
-  }));
+                  return inBorder(x) && inBorder(y) ? GREEN : inBorder(x) || inBorder(y) ? RED : GREY;
+                }));
   NinePatchFrame frame(static_cast<Quad*>(panel.skins[0].get()));
   frame.setBorders(8, 8, 8, 8);
   frame.setSize(64, 64);
@@ -326,8 +328,8 @@ TEST_F(RenderGlTest, AnExplosionBurstShowsInkAroundItsCentreWhileItLivesAndNoneA
   // A full circle of 12 sprites of scale 1 to 1.5 flying 20 to 60 units from (100, -50); rates of
   // 2 to 4, so the longest life is half a second.
   constexpr float CX = 100.0f, CY = -50.0f, REACH = 60.0f + 12.0f * 1.5f;
-  context.addChild(new ExplosionBurst(12, CX, CY, 0.0f, 20.0f, 60.0f, 0.0f, 6.2831855f, 1.0f, 1.5f,
-                                      UColor(0xffff8000u), 2.0, 4.0));
+  context.addChild(
+      new ExplosionBurst(12, CX, CY, 0.0f, 20.0f, 60.0f, 0.0f, 6.2831855f, 1.0f, 1.5f, UColor(0xffff8000u), 2.0, 4.0));
   engine->timer->previousFrameStart = 0.0;
   engine->timer->frameStart = 0.05;
   auto ink = [](const PixelImage& frame) {

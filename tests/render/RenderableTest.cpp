@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -166,7 +166,8 @@ TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
   graphics->viewportAspect = 0.75f;
   const float angles[] = {0.0f, -0.0f, 0.7f, -2.9f, 3.14159265f, 1e-20f, 40.0f};
   const Vector3f scales[] = {{1.0f, 1.0f, 1.0f}, {2.5f, 0.5f, 1.0f}, {-1.0f, 3.0f, 0.0f}};
-  const Matrix4f parents[] = {Matrix4f::identity(), Matrix4f::rotationZ(0.3f) * Matrix4f::translation(5.0f, -7.0f, 2.0f),
+  const Matrix4f parents[] = {Matrix4f::identity(),
+                              Matrix4f::rotationZ(0.3f) * Matrix4f::translation(5.0f, -7.0f, 2.0f),
                               Matrix4f::scaling(1.0f, -1.0f, 1.0f)};
   int checked = 0;
   for (float angle : angles)
@@ -561,8 +562,8 @@ TEST_F(RenderableTest, PropertiesListTheFieldsAndLeaveOutAnOwnedSkin) {
   };
   Renderable shared;
   shared.setSkin(&skin);
-  const std::vector<std::u16string> expected = {u"objectUID", u"StateBase", u"collisionSensitivity", u"position",
-                                                u"rotation",  u"scale",     u"color",                u"pSkin"};
+  const std::vector<std::u16string> expected = {
+      u"objectUID", u"StateBase", u"collisionSensitivity", u"position", u"rotation", u"scale", u"color", u"pSkin"};
   EXPECT_EQ(expected, names(shared));
 
   Renderable owner;

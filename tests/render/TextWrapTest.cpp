@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/GlyphPages.h"
@@ -139,11 +139,17 @@ TEST_F(TextWrapTest, MalformedAndIncompleteMarkupIsDroppedAndLogged) {
     UColor endColour;
   } const cases[] = {
       {u"a\x1E{zzzzzz}b", {"a", "b"}, RED},
-      {u"a\x1E" u"ff0000}}b", {"a", "b"}, RED},
+      {u"a\x1E"
+       u"ff0000}}b",
+       {"a", "b"},
+       RED},
       {u"a\x1E{ff", {"a"}, RED},
       {u"a\x1E", {"a"}, RED},
       {u"\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E", {}, RED},
-      {u"a\x1E{\x00e9" u"00000}b", {"a", "b"}, RED},
+      {u"a\x1E{\x00e9"
+       u"00000}b",
+       {"a", "b"},
+       RED},
   };
   for (const Case& c : cases) {
     LogCapture capture;

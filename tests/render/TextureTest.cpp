@@ -85,7 +85,7 @@ TEST_F(TextureTest, ImageTooWideIsSplitIntoTilesThatOverlapByAPixel) {
   // The first use of a tile fills every tile, edges repeated into the free borders.
   tiles[1]->use();
   ASSERT_NE(nullptr, tiles[0]->dxTexture);
-  EXPECT_EQ(nullptr, texture.dxTexture);  // the owner of tiles has none of its own
+  EXPECT_EQ(nullptr, texture.dxTexture);                   // the owner of tiles has none of its own
   EXPECT_EQ(positionColor(0, 0), texel(*tiles[0], 0, 0));  // left border: the image's first column
   EXPECT_EQ(positionColor(0, 7), texel(*tiles[0], 1, 7));
   EXPECT_EQ(positionColor(254, 199), texel(*tiles[0], 255, 199));  // the neighbour's first column
@@ -183,8 +183,9 @@ TEST_F(TextureTest, SizesAndSkinsOfSmallImages) {
 
 TEST_F(TextureTest, HighResolutionAssetsUseTheDoubledLimit) {
   stopEngine();
-  startEngine({}, "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
-                  "[Graphics]\nditherDepth=15\nhq2x=2\n");
+  startEngine({},
+              "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
+              "[Graphics]\nditherDepth=15\nhq2x=2\n");
   const UString file = writeImage("hq.tga", 512, 512, "[Skin 0]\nleft=0\ntop=0\nwidth=100\nheight=51\n");
   Texture texture(0, file);
   EXPECT_EQ(512, texture.realWidth);
@@ -192,7 +193,7 @@ TEST_F(TextureTest, HighResolutionAssetsUseTheDoubledLimit) {
   EXPECT_TRUE(tilesOf(texture).empty());
   auto& quad = dynamic_cast<Quad&>(*texture.skins[0]);
   EXPECT_EQ((UVRect{0.0f, 0.0f, 100.0f / 512, 51.0f / 512}), quad.texCoords);
-  EXPECT_EQ(50.0f, quad.width);  // the rectangle is in the file's pixels, the quad in units
+  EXPECT_EQ(50.0f, quad.width);     // the rectangle is in the file's pixels, the quad in units
   EXPECT_EQ(0.25f, quad.origin.y);  // half a pixel at hq2x 2
 }
 
@@ -305,9 +306,9 @@ TEST_F(TextureTest, FailedTextureCreationIsFatalWithTheCall) {
   Texture texture(8, 8, 0);
   device->failNextCall("CreateTexture", D3DERR_OUTOFVIDEOMEMORY);
   EXPECT_THAT([&] { texture.use(); },
-              testing::ThrowsMessage<FatalError>(HasSubstr(
-                  "Statement: D3DXCreateTexture( xaf->pXafGraphics->dxDevice, realWidth, realHeight, 1, 0, "
-                  "D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &dxTexture)")));
+              testing::ThrowsMessage<FatalError>(
+                  HasSubstr("Statement: D3DXCreateTexture( xaf->pXafGraphics->dxDevice, realWidth, realHeight, 1, 0, "
+                            "D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &dxTexture)")));
 }
 
 }  // namespace

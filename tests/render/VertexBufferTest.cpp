@@ -30,10 +30,18 @@ TEST(VertexBufferCounts, PrimitivesPerVertexCount) {
     int vertices;
     int primitives;
   } cases[] = {
-      {PRIMITIVE_POINTLIST, 4, 4},      {PRIMITIVE_LINELIST, 3, 1},      {PRIMITIVE_LINELIST, 4, 2},
-      {PRIMITIVE_LINESTRIP, 3, 2},      {PRIMITIVE_LINESTRIP, 1, 0},     {PRIMITIVE_TRIANGLELIST, 5, 1},
-      {PRIMITIVE_TRIANGLELIST, 6, 2},   {PRIMITIVE_TRIANGLESTRIP, 2, 0}, {PRIMITIVE_TRIANGLESTRIP, 4, 2},
-      {PRIMITIVE_TRIANGLESTRIP, 1, 0},  {PRIMITIVE_TRIANGLEFAN, 2, 0},   {PRIMITIVE_TRIANGLEFAN, 5, 3},
+      {PRIMITIVE_POINTLIST, 4, 4},
+      {PRIMITIVE_LINELIST, 3, 1},
+      {PRIMITIVE_LINELIST, 4, 2},
+      {PRIMITIVE_LINESTRIP, 3, 2},
+      {PRIMITIVE_LINESTRIP, 1, 0},
+      {PRIMITIVE_TRIANGLELIST, 5, 1},
+      {PRIMITIVE_TRIANGLELIST, 6, 2},
+      {PRIMITIVE_TRIANGLESTRIP, 2, 0},
+      {PRIMITIVE_TRIANGLESTRIP, 4, 2},
+      {PRIMITIVE_TRIANGLESTRIP, 1, 0},
+      {PRIMITIVE_TRIANGLEFAN, 2, 0},
+      {PRIMITIVE_TRIANGLEFAN, 5, 3},
       {static_cast<PrimitiveType>(6), 4, -1},
   };
   for (const auto& c : cases)
@@ -51,8 +59,8 @@ TEST_F(VertexBufferTest, NegativeCountDrawsEveryVertexFromFirst) {
   EXPECT_EQ(2u, device->draws()[1].startVertex);
   EXPECT_EQ(1u, device->draws()[1].primitiveCount);  // 4 vertices from vertex 2
   EXPECT_EQ(10, xaf->verticesDrawn);
-  EXPECT_THAT(callsStartingWith("SetStreamSource"), ElementsAre("SetStreamSource(0, buffer, 0, 24)",
-                                                                "SetStreamSource(0, buffer, 0, 24)"));
+  EXPECT_THAT(callsStartingWith("SetStreamSource"),
+              ElementsAre("SetStreamSource(0, buffer, 0, 24)", "SetStreamSource(0, buffer, 0, 24)"));
 }
 
 TEST_F(VertexBufferTest, TintTravelsAsTheTextureFactorWithoutAnUpload) {

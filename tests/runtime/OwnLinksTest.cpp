@@ -17,9 +17,9 @@ TEST(OwnLinks, OnlyTheProgramsOwnAddressesOpen) {
       {OWN_TABLES_URL, true},
       {u"https://www.tollervane.example/qx7/tables/world?mode=career&page=2#top", true},
       {u"", false},
-      {u"https://www.tollervane.example", false},                 // not the whole address
-      {u"https://www.tollervane.example.evil.test/", false},      // another host
-      {u"http://www.tollervane.example/", false},                 // another scheme
+      {u"https://www.tollervane.example", false},             // not the whole address
+      {u"https://www.tollervane.example.evil.test/", false},  // another host
+      {u"http://www.tollervane.example/", false},             // another scheme
       {u"file:///etc/passwd", false},
       {u"--help", false},
       {u"https://www.tollervane.example/ --new-window", false},  // a blank would split nothing, but is refused
@@ -39,8 +39,8 @@ TEST(OwnLinks, PagesBelowTheWebServiceOpenToo) {
   } cases[] = {
       {u"http://localhost:23080/qx7/highscoretable.php?mode=2", true},
       {u"http://localhost:23080/", true},
-      {u"http://localhost:23080", false},        // the base alone names no page
-      {u"http://localhost:230801/", false},      // another port
+      {u"http://localhost:23080", false},    // the base alone names no page
+      {u"http://localhost:230801/", false},  // another port
       {u"http://localhost:23080.evil.test/", false},
       {u"http://localhost:23080/../x", false},
       {u"http://localhost:23080/a b", false},

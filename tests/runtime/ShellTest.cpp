@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/PlatformUtils.h"
 #include <signal.h>
+#include "core/PlatformUtils.h"
 
+#include "../support/LogCapture.h"
 #include "platform/Clock.h"
 #include "platform/CloseRequestSignals.h"
 #include "runtime/AppGlobals.h"
@@ -16,7 +17,6 @@
 #include "runtime/Shell.h"
 #include "runtime/ShellWindow.h"
 #include "runtime/TurnContext.h"
-#include "../support/LogCapture.h"
 
 namespace {
 
@@ -114,7 +114,8 @@ TEST_F(ShellTest, NothingIsBuiltUntilTheWindowIsInFront) {
 
 TEST_F(ShellTest, TheQuitFlagClosesTheWindowAndOpensOnlyOwnLinksAfterShutdown) {
   const std::pair<UString, std::vector<std::string>> cases[] = {
-      {OWN_HELP_URL, {"window closing", "globals deleted before the engine", "link: " + toUtf8(OWN_HELP_URL), "window destroyed"}},
+      {OWN_HELP_URL,
+       {"window closing", "globals deleted before the engine", "link: " + toUtf8(OWN_HELP_URL), "window destroyed"}},
       {u"https://elsewhere.test/", {"window closing", "globals deleted before the engine", "window destroyed"}},
       {u"", {"window closing", "globals deleted before the engine", "window destroyed"}},
   };
@@ -197,7 +198,8 @@ TEST_F(ShellTest, SigtermClosesTheWindowAsTheUserDoes) {
   events.clear();
   ASSERT_EQ(0, ::raise(SIGTERM));
   EXPECT_EQ(0, shell->run());
-  EXPECT_EQ((std::vector<std::string>{"window closing", "globals deleted before the engine", "window destroyed"}), events);
+  EXPECT_EQ((std::vector<std::string>{"window closing", "globals deleted before the engine", "window destroyed"}),
+            events);
   EXPECT_EQ(nullptr, xaf);
 }
 

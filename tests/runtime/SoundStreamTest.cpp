@@ -33,7 +33,9 @@ class SoundStreamTest : public testing::Test {
   }
   // Loses the device and gets it back, as the engine steps its modes.
   void loseDevice(SoundStream& stream) {
-    for (auto [from, to] : {std::pair{MODE_OK, MODE_PAUSED}, {MODE_PAUSED, MODE_FROZEN}, {MODE_FROZEN, MODE_PAUSED},
+    for (auto [from, to] : {std::pair{MODE_OK, MODE_PAUSED},
+                            {MODE_PAUSED, MODE_FROZEN},
+                            {MODE_FROZEN, MODE_PAUSED},
                             {MODE_PAUSED, MODE_OK}}) {
       env.audio->onXAFmodeChange(from, to);
       stream.onXAFmodeChange(from, to);

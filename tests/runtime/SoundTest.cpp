@@ -111,7 +111,8 @@ TEST_F(SoundTest, ADelayedDamagedFileIsFatalAtItsFirstPlay) {
     broken.play();
     FAIL();
   } catch (const FatalError& error) {
-    EXPECT_NE(error.text.find(u"Error: BASS_ERROR_FILEFORM\n Statement: pSample = BASS_SampleLoad( true, "), UString::npos);
+    EXPECT_NE(error.text.find(u"Error: BASS_ERROR_FILEFORM\n Statement: pSample = BASS_SampleLoad( true, "),
+              UString::npos);
   }
   EXPECT_EQ(broken.pSample, 0u);
 }
@@ -135,7 +136,8 @@ TEST_F(SoundTest, DamagedFileIsFatalWithTheCallAndTheErrorName) {
     Sound broken(0, 1, u"broken.ogg");
     FAIL();
   } catch (const FatalError& error) {
-    EXPECT_NE(error.text.find(u"Error: BASS_ERROR_FILEFORM\n Statement: pSample = BASS_SampleLoad( true, "), UString::npos);
+    EXPECT_NE(error.text.find(u"Error: BASS_ERROR_FILEFORM\n Statement: pSample = BASS_SampleLoad( true, "),
+              UString::npos);
     EXPECT_NE(error.text.find(u"Function: Sound::recreateSound()"), UString::npos);
   }
   EXPECT_THROW(SoundChannel(nullptr), FatalError);

@@ -79,7 +79,8 @@ TEST(TimeKeeper, SlowOrAccurateCounterIsLeftAlone) {
     timeKeeper.getPhysicalTime();
     EXPECT_TRUE(timeKeeper.isCalibrated());
     EXPECT_EQ(1e-9, timeKeeper.getTimerPeriod());
-    EXPECT_FALSE(contains(capture.texts(), "TimeKeeper::getPhysicalTime(): WARNING: Skew is too great. Calibrating..."));
+    EXPECT_FALSE(
+        contains(capture.texts(), "TimeKeeper::getPhysicalTime(): WARNING: Skew is too great. Calibrating..."));
   }
 }
 
@@ -89,8 +90,9 @@ TEST(TimeKeeper, WithoutACounterTimeFollowsTheReferenceClockFromZero) {
   capture.clock.setReferenceMilliseconds(3600000);  // the machine has been up for an hour
   TimeKeeper timeKeeper(capture.clock);
   EXPECT_FALSE(timeKeeper.isHighResolution());
-  EXPECT_TRUE(contains(capture.texts(),
-                       "TimeKeeper::TimeKeeper(): QueryPerformanceFrequency failed (no high-performance counter available)."));
+  EXPECT_TRUE(
+      contains(capture.texts(),
+               "TimeKeeper::TimeKeeper(): QueryPerformanceFrequency failed (no high-performance counter available)."));
   EXPECT_NEAR(0.002, timeKeeper.getTime(), 1e-9);
   capture.clock.advanceSeconds(1.0);
   EXPECT_NEAR(1.002, timeKeeper.getTime(), 1e-9);

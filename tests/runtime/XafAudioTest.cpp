@@ -101,7 +101,8 @@ TEST(XafAudio, MutedByItsSettingOpensOnlyTheSilentDevice) {
   std::vector<std::string> lines = env.log.texts();
   std::ptrdiff_t muted = lineIndex(lines, "XafAudio::XafAudio(): Sound has been muted.");
   ASSERT_LT(static_cast<std::size_t>(muted), lines.size());
-  EXPECT_EQ(lines[static_cast<std::size_t>(muted + 1)], "XafAudio::XafAudio(): Attempting to initialize device 0 (mute)...");
+  EXPECT_EQ(lines[static_cast<std::size_t>(muted + 1)],
+            "XafAudio::XafAudio(): Attempting to initialize device 0 (mute)...");
   EXPECT_FALSE(hasLine(lines, "XafAudio::XafAudio(): Creating audio: 44100 Hz."));
   EXPECT_EQ(env.record->openedDevice, -2);
   EXPECT_TRUE(audio.bNoAudio);
@@ -119,8 +120,10 @@ TEST(XafAudio, PausesAndResumesOutputWithTheEngineMode) {
     int from, to;
     bool bPausedAfter;
   };
-  const Step steps[] = {{MODE_OK, MODE_PAUSED, true},    {MODE_PAUSED, MODE_FROZEN, true},
-                        {MODE_FROZEN, MODE_PAUSED, true}, {MODE_PAUSED, MODE_OK, false}};
+  const Step steps[] = {{MODE_OK, MODE_PAUSED, true},
+                        {MODE_PAUSED, MODE_FROZEN, true},
+                        {MODE_FROZEN, MODE_PAUSED, true},
+                        {MODE_PAUSED, MODE_OK, false}};
   for (const Step& step : steps) {
     audio.onXAFmodeChange(step.from, step.to);
     EXPECT_EQ(audio.getMixer().isPaused(), step.bPausedAfter) << step.from << "->" << step.to;
@@ -164,10 +167,10 @@ TEST(XafAudio, NamesEveryErrorCodeAndRefusesUnknownOnes) {
     int code;
     const char16_t* name;
   };
-  const Case cases[] = {{0, u"BASS_OK"},           {5, u"BASS_ERROR_HANDLE"},  {9, u"BASS_ERROR_START"},
-                        {14, u"BASS_ERROR_ALREADY"}, {25, u"BASS_ERROR_FREQ"}, {27, u"BASS_ERROR_NOTFILE"},
-                        {34, u"BASS_ERROR_NOFX"},    {37, u"BASS_ERROR_NOTAVAIL"}, {46, u"BASS_ERROR_BUSY"},
-                        {-1, u"BASS_ERROR_UNKNOWN"}};
+  const Case cases[] = {
+      {0, u"BASS_OK"},          {5, u"BASS_ERROR_HANDLE"},   {9, u"BASS_ERROR_START"}, {14, u"BASS_ERROR_ALREADY"},
+      {25, u"BASS_ERROR_FREQ"}, {27, u"BASS_ERROR_NOTFILE"}, {34, u"BASS_ERROR_NOFX"}, {37, u"BASS_ERROR_NOTAVAIL"},
+      {46, u"BASS_ERROR_BUSY"}, {-1, u"BASS_ERROR_UNKNOWN"}};
   for (const Case& c : cases) EXPECT_EQ(XafAudio::getBASSErrorString(c.code), c.name) << c.code;
   for (int code : {10, 26, 35, 47}) {
     try {

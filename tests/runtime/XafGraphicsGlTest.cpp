@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/JpegDecode.h"
 #include "../support/LogCapture.h"
 #include "core/ByteBuffer.h"
 #include "core/CoreServices.h"
@@ -25,7 +26,6 @@
 #include "runtime/TurnContext.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
-#include "../support/JpegDecode.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

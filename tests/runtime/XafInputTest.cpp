@@ -9,11 +9,11 @@
 
 #include <SDL.h>
 
+#include "../support/LogCapture.h"
+#include "InputTestSupport.h"
 #include "core/ErrorManager.h"
 #include "platform/SdlInputSystem.h"
-#include "InputTestSupport.h"
 #include "runtime/TouchContact.h"
-#include "../support/LogCapture.h"
 
 using namespace platform;
 using testing::Contains;
@@ -51,10 +51,9 @@ TEST_F(InputTest, StartsWithDefaultsWrittenToTheConfigurationAndNoJoysticks) {
   EXPECT_EQ(configuration.getString(u"XafInput", u"joystickDeadZone"), u"0.20000000");
   EXPECT_EQ(configuration.getString(u"XafInput", u"repeatRate"), u"0.10000000");
   EXPECT_EQ(configuration.getString(u"XafInput", u"repeatDelay"), u"0.25000000");
-  EXPECT_EQ(log.texts(), (std::vector<std::string>{"XafInput::XafInput(): Starting...",
-                                                    "XafInput::XafInput(): Grabbing keyboard.",
-                                                    "XafInput::XafInput(): Did not find any joysticks.",
-                                                    "XafInput::XafInput(): Started."}));
+  EXPECT_EQ(log.texts(), (std::vector<std::string>{
+                             "XafInput::XafInput(): Starting...", "XafInput::XafInput(): Grabbing keyboard.",
+                             "XafInput::XafInput(): Did not find any joysticks.", "XafInput::XafInput(): Started."}));
   EXPECT_EQ(in.inputMode, 0);
   EXPECT_EQ(in.inputNames.size(), 456u);
   EXPECT_TRUE(in.inputNames[1].empty());
@@ -107,8 +106,8 @@ TEST_F(InputTest, AJoystickWithoutRangesIsRemovedAndTheNextTakesItsSlot) {
   // The Y range is still tried after X failed.
   EXPECT_THAT(texts, Contains("XafInput::enumerateCallback(): Error: Can't set range X."));
   EXPECT_THAT(texts, Contains("XafInput::enumerateCallback(): Error: Can't set range Y.").Times(0));
-  EXPECT_THAT(texts, Contains("XafInput::enumerateCallback(): Joystick initialization failed. Removing joystick...")
-                         .Times(2));
+  EXPECT_THAT(texts,
+              Contains("XafInput::enumerateCallback(): Joystick initialization failed. Removing joystick...").Times(2));
   EXPECT_EQ(devices().liveDevices, 1);
 }
 
@@ -153,8 +152,8 @@ TEST_F(InputTest, FailingSetUpCallsAreFatalWithTheirStatements) {
       ADD_FAILURE() << c.call << " did not end the program";
     } catch (const FatalError& error) {
       EXPECT_EQ(error.text.substr(0, error.text.find(u"\n File:")),
-                u"Error: DIERR_NOTINITIALIZED (0x80070015)\n Statement: " + UString(c.statement) +
-                    u"\n Function: " + c.function + u"()")
+                u"Error: DIERR_NOTINITIALIZED (0x80070015)\n Statement: " + UString(c.statement) + u"\n Function: " +
+                    c.function + u"()")
           << c.call;
     }
   }
@@ -165,9 +164,10 @@ TEST_F(InputTest, FailingSetUpCallsAreFatalWithTheirStatements) {
     XafInput in(noSystem, configuration);
     ADD_FAILURE();
   } catch (const FatalError& error) {
-    EXPECT_THAT(toUtf8(error.text),
-                HasSubstr("Error: E_FAIL (0x80004005)\n Statement: DirectInput8Create(xaf->hAppInstance, "
-                          "DIRECTINPUT_VERSION, IID_IDirectInput8, (LPVOID*)&dxInput, NULL)\n Function: XafInput::XafInput()"));
+    EXPECT_THAT(
+        toUtf8(error.text),
+        HasSubstr("Error: E_FAIL (0x80004005)\n Statement: DirectInput8Create(xaf->hAppInstance, "
+                  "DIRECTINPUT_VERSION, IID_IDirectInput8, (LPVOID*)&dxInput, NULL)\n Function: XafInput::XafInput()"));
   }
 }
 
@@ -275,14 +275,8 @@ TEST_F(InputTest, TheFirstPressedCodeIsTheLowestThatWentDownThisTurn) {
     int expected;
   };
   const Case cases[] = {
-      {{}, {}, 0},
-      {{}, {0}, 0},  // code 0 names no key
-      {{}, {0, 9}, 9},
-      {{1}, {}, 0},
-      {{1}, {2}, 2},
-      {{}, {7, 8}, 7},
-      {{8}, {63, 64}, 63},
-      {{1, 2, 3}, {455}, 455},
+      {{}, {}, 0},           {{}, {0}, 0},  // code 0 names no key
+      {{}, {0, 9}, 9},       {{1}, {}, 0}, {{1}, {2}, 2}, {{}, {7, 8}, 7}, {{8}, {63, 64}, 63}, {{1, 2, 3}, {455}, 455},
       {{}, {300, 197}, 197},
   };
   for (const Case& c : cases) {
@@ -477,7 +471,8 @@ TEST_F(InputTest, InputModeChangesNotifyEveryObjectOnce) {
   EXPECT_EQ(listener.heard, 1);
   EXPECT_EQ(host.cursorHides, 1);
   EXPECT_THAT(log.texts(), Contains("XafInput::setInputMode(): Setting input mode to 2"));
-  EXPECT_THAT(log.texts(), Contains("XafInput::setInputMode(): Notifying " + std::to_string(objects.count()) + " objects."));
+  EXPECT_THAT(log.texts(),
+              Contains("XafInput::setInputMode(): Notifying " + std::to_string(objects.count()) + " objects."));
 
   const std::size_t lines = log.texts().size();
   in.setInputMode(INPUT_MODE_KEYS);

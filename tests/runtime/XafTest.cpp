@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "../support/LogCapture.h"
 #include "core/CoreServices.h"
-#include "core/Logger.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/LocalRandom.h"
+#include "core/Logger.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/XafBase.h"
@@ -24,7 +25,6 @@
 #include "runtime/TurnContext.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
-#include "../support/LogCapture.h"
 
 namespace {
 
@@ -116,9 +116,9 @@ class XafTest : public testing::Test {
 };
 
 TEST_F(XafTest, ShutsDownInReverseOrderWithNumberedLines) {
-  EXPECT_EQ((std::vector<UString>{u"Language", u"XafNetwork", u"Console", u"debug font", u"XafAudio",
-                                  u"XafGraphics", u"XafInput", u"FocusManager", u"ResourceManager",
-                                  u"user configuration", u"FileManager", u"TimeKeeper", u"ErrorManager"}),
+  EXPECT_EQ((std::vector<UString>{u"Language", u"XafNetwork", u"Console", u"debug font", u"XafAudio", u"XafGraphics",
+                                  u"XafInput", u"FocusManager", u"ResourceManager", u"user configuration",
+                                  u"FileManager", u"TimeKeeper", u"ErrorManager"}),
             Xaf::getShutdownOrder());
 
   auto engine = makeEngine();
@@ -166,8 +166,8 @@ void releaseFontStep(Xaf& engine) {
   delete std::exchange(engine.pDebugFont, nullptr);
 }
 void buildTextTableStep(Xaf& engine) {
-  stepsSeen.push_back(std::string("text table: network ") + (engine.pXafNetwork ? "built" : "missing") +
-                      ", timer " + (engine.timer ? "started" : "stopped"));
+  stepsSeen.push_back(std::string("text table: network ") + (engine.pXafNetwork ? "built" : "missing") + ", timer " +
+                      (engine.timer ? "started" : "stopped"));
 }
 void failingConsoleStep(Xaf&) { XAF_FATAL(u"no console"); }
 
@@ -190,8 +190,9 @@ TEST_F(XafTest, FilledStepsRunInTheirPlaceOfTheBuildAndTheShutdown) {
   FilledSteps filled{{EngineBuildSteps::DEBUG_FONT, {&buildFontStep, &releaseFontStep}},
                      {EngineBuildSteps::TEXT_TABLE, {&buildTextTableStep, nullptr}}};
   auto engine = makeEngine();
-  EXPECT_EQ((std::vector<std::string>{"font: audio built, network missing", "text table: network built, timer stopped"}),
-            stepsSeen);
+  EXPECT_EQ(
+      (std::vector<std::string>{"font: audio built, network missing", "text table: network built, timer stopped"}),
+      stepsSeen);
   ASSERT_NE(nullptr, engine->pDebugFont);
   engine.reset();
 
@@ -250,8 +251,9 @@ TEST_F(XafTest, AUserConfigurationThatCannotBeReadIsKeptAndNotSavedOver) {
   engine.reset();
   EXPECT_TRUE(std::filesystem::exists(path / "kept"));
   const std::vector<std::string> texts = logTexts();
-  EXPECT_NE(-1, find(texts, "Xaf::loadUserConfig(): WARNING: The user configuration " + path.string() + " cannot be read", 0,
-                     true));
+  EXPECT_NE(
+      -1, find(texts, "Xaf::loadUserConfig(): WARNING: The user configuration " + path.string() + " cannot be read", 0,
+               true));
   EXPECT_EQ(-1, find(texts, "Xaf::saveConfig(): WARNING", 0, true)) << "no save is tried over it";
   std::filesystem::remove_all(path);
 }
@@ -259,7 +261,9 @@ TEST_F(XafTest, AUserConfigurationThatCannotBeReadIsKeptAndNotSavedOver) {
 TEST_F(XafTest, AUserConfigurationCutShortOrOverwrittenIsKeptAsDamaged) {
   const std::string path = toUtf8(getUserConfigPath());
   const std::string aside = path + ".damaged";
-  static constexpr char GARBAGE[] = "\x93\x01[Xaf]\0\xff\x02" "defaultLanguage=3\n";
+  static constexpr char GARBAGE[] =
+      "\x93\x01[Xaf]\0\xff\x02"
+      "defaultLanguage=3\n";
   struct Case {
     const char* what;
     std::string text;
@@ -317,14 +321,15 @@ TEST_F(XafTest, TheDebugLockOpensOnlyForTheAccessCode) {
   const Case cases[] = {
       {"[Debug]\naccessCode=4242\n", "debugCode=4242\n", false, 7},
       {"[Debug]\naccessCode=4242\n", "debugCode=4243\n", true, 0},
-      {"[Debug]\naccessCode=4242\n", "", true, 0},                // the default 1
-      {"[Debug]\naccessCode=1\n", "", false, 7},                  // an installation may choose 1
-      {"", "debugCode=1\n", true, 0},                             // no access code: never open
+      {"[Debug]\naccessCode=4242\n", "", true, 0},  // the default 1
+      {"[Debug]\naccessCode=1\n", "", false, 7},    // an installation may choose 1
+      {"", "debugCode=1\n", true, 0},               // no access code: never open
       {"", "debugCode=0\n", true, 0},
   };
   for (const Case& c : cases) {
     writeStaticConfig(std::string("[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
-                                  "[Graphics]\nditherDepth=15\nhq2x=1\n") + c.staticDebug);
+                                  "[Graphics]\nditherDepth=15\nhq2x=1\n") +
+                      c.staticDebug);
     writeUserConfig(std::string("[Xaf]\ndebugLevel=7\n") + c.debugCode);
     auto engine = makeEngine();
     EXPECT_EQ(c.bRelease, engine->bRelease) << c.staticDebug << c.debugCode;
@@ -363,8 +368,9 @@ TEST_F(XafTest, TheDigestConstantComesFromTheStaticConfigurationOrIsBuiltIn) {
 }
 
 TEST_F(XafTest, StaticConfigurationIsReadAndEveryKeyIsRequired) {
-  writeStaticConfig("[Language]\nsingleLanguage=2\nlanguageMask=11000000\n[Edition]\nbHoliday=Yes\n"
-                    "[Graphics]\nditherDepth=12\nhq2x=2\n");
+  writeStaticConfig(
+      "[Language]\nsingleLanguage=2\nlanguageMask=11000000\n[Edition]\nbHoliday=Yes\n"
+      "[Graphics]\nditherDepth=12\nhq2x=2\n");
   auto engine = makeEngine();
   EXPECT_EQ(2, engine->singleLanguage);
   EXPECT_EQ(u"11000000", engine->languageMask);
@@ -374,7 +380,8 @@ TEST_F(XafTest, StaticConfigurationIsReadAndEveryKeyIsRequired) {
   EXPECT_FALSE(engine->debugAccessCode.has_value());
   engine.reset();
 
-  writeStaticConfig("[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\n");
+  writeStaticConfig(
+      "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\n");
   try {
     makeEngine();
     FAIL() << "a missing key must be fatal";
@@ -471,8 +478,8 @@ TEST_F(XafTurnTest, TheModeStageSettlesTheModeBeforeAnythingElse) {
     std::int32_t status;
     bool bRestoreWorks;
     std::int32_t modeAfter;
-    int draws;        // frames begun on the device
-    int ticks;        // root updates
+    int draws;  // frames begun on the device
+    int ticks;  // root updates
     std::int64_t sleptAtLeast;
     int deviceTests;
   };
@@ -512,9 +519,12 @@ TEST_F(XafTurnTest, TheModeStageSettlesTheModeBeforeAnythingElse) {
   }
   engine.reset();
   const auto texts = logTexts();
-  EXPECT_GE(find(texts, "Xaf::frame(): OK dxDevice->TestCooperativeLevel() returned D3DERR_DEVICELOST (0x88760868)."), 0);
-  EXPECT_GE(find(texts, "Xaf::frame(): PAUSED dxDevice->TestCooperativeLevel() returned D3DERR_DEVICELOST (0x88760868)."), 0);
-  EXPECT_GE(find(texts, "Xaf::frame(): FROZEN dxDevice->TestCooperativeLevel() returned D3DERR_DEVICELOST (0x88760868)."), 0);
+  EXPECT_GE(find(texts, "Xaf::frame(): OK dxDevice->TestCooperativeLevel() returned D3DERR_DEVICELOST (0x88760868)."),
+            0);
+  EXPECT_GE(
+      find(texts, "Xaf::frame(): PAUSED dxDevice->TestCooperativeLevel() returned D3DERR_DEVICELOST (0x88760868)."), 0);
+  EXPECT_GE(
+      find(texts, "Xaf::frame(): FROZEN dxDevice->TestCooperativeLevel() returned D3DERR_DEVICELOST (0x88760868)."), 0);
   EXPECT_GE(find(texts, "Xaf::frame(): restorePresentation() failed. Aborting..."), 0);
 }
 

@@ -21,7 +21,7 @@ TEST_F(XafTimerTest, WaitsForTheRestOfTheIntervalAndRecordsLateness) {
     std::int64_t overshootNs;  // how late the sleep wakes
     bool bSleeps;
     double lateness;
-    double step;               // frameStart - previousFrameStart afterwards
+    double step;  // frameStart - previousFrameStart afterwards
   };
   const Case cases[] = {
       {"frame longer than 1 ms", 0.001, 0.002, 0, false, 0.001, 0.002},

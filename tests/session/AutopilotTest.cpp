@@ -19,13 +19,13 @@
 #include "FormationHarness.h"
 #include "WaveTable.h"
 #include "core/MathUtils.h"
+#include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "effects/ContextCutscene.h"
 #include "effects/CutsceneScript.h"
 #include "effects/EffectsFiller.h"
 #include "generated/TextKey.h"
 #include "player/GameEffects.h"
-#include "core/ResourceManager.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
 #include "session/GameController.h"
@@ -55,9 +55,10 @@ std::vector<std::int32_t> statesOfPlanet(std::int32_t planet) {
   std::vector<std::int32_t> states{State::STATE_PLANET_TITLE};
   if (planet == 0) {
     // The prologue is its boss alone, and its end is not saved.
-    return {State::STATE_PLANET_TITLE, State::STATE_BUILD_WAVE, State::STATE_WAVE_INTRO, GameController::STATE_WAVE_RUNNING,
-            State::STATE_WAVE_CLEARED, State::STATE_PLANET_CLEARED, State::STATE_SAVE_PROGRESS,
-            State::STATE_HYPERSPACE, State::STATE_HYPERSPACE_END, State::STATE_PLANET_INTRO, State::STATE_ARRIVAL};
+    return {State::STATE_PLANET_TITLE,          State::STATE_BUILD_WAVE,   State::STATE_WAVE_INTRO,
+            GameController::STATE_WAVE_RUNNING, State::STATE_WAVE_CLEARED, State::STATE_PLANET_CLEARED,
+            State::STATE_SAVE_PROGRESS,         State::STATE_HYPERSPACE,   State::STATE_HYPERSPACE_END,
+            State::STATE_PLANET_INTRO,          State::STATE_ARRIVAL};
   }
   for (int wave = 0; wave < 9; ++wave)
     states.insert(states.end(), {State::STATE_BUILD_WAVE, State::STATE_WAVE_INTRO, GameController::STATE_WAVE_RUNNING,
@@ -65,7 +66,8 @@ std::vector<std::int32_t> statesOfPlanet(std::int32_t planet) {
   states.insert(states.end(), {State::STATE_BUILD_WAVE, State::STATE_WAVE_INTRO, GameController::STATE_WAVE_RUNNING,
                                State::STATE_WAVE_CLEARED});
   if (planet == 12)
-    states.insert(states.end(), {State::STATE_SAVE_PROGRESS, State::STATE_VICTORY, State::STATE_ENDING, State::STATE_LEAVE});
+    states.insert(states.end(),
+                  {State::STATE_SAVE_PROGRESS, State::STATE_VICTORY, State::STATE_ENDING, State::STATE_LEAVE});
   else
     states.insert(states.end(), {State::STATE_PLANET_CLEARED, State::STATE_SAVE_PROGRESS, State::STATE_HYPERSPACE,
                                  State::STATE_HYPERSPACE_END, State::STATE_PLANET_INTRO});
@@ -89,7 +91,8 @@ class AutopilotTest : public sessiontest::FormationHarness {
     // In the keys input mode the ship would follow the pointer's place from below.
     engine->pXafInput->inputMode = INPUT_MODE_MOUSE;
     for (std::int32_t type = StoryOverlay::TYPE_NEW_GAME; type <= StoryOverlay::TYPE_ENDING; ++type)
-      sceneRows.push_back(std::make_unique<ScopedSceneRow>(type, std::initializer_list<CutsceneTable::Maker>{&makeStoryScene}));
+      sceneRows.push_back(
+          std::make_unique<ScopedSceneRow>(type, std::initializer_list<CutsceneTable::Maker>{&makeStoryScene}));
   }
 
   // A new session resumed at the planet's first wave from its checkpoint (kind 1), written by the
@@ -122,7 +125,8 @@ class AutopilotTest : public sessiontest::FormationHarness {
       const wavetable::Row& row = wavetable::ROWS[static_cast<std::size_t>(run.wave)];
       SCOPED_TRACE("wave " + std::to_string(run.wave));
       const std::vector<Line> all = linesOn(pilot);
-      const std::vector<Line> shown(all.begin() + static_cast<std::ptrdiff_t>(std::min(linesSeen, all.size())), all.end());
+      const std::vector<Line> shown(all.begin() + static_cast<std::ptrdiff_t>(std::min(linesSeen, all.size())),
+                                    all.end());
       linesSeen = all.size();
       std::vector<Line> expected = {{2, formatString(u"WAVEX %d", row.wave)}};
       for (const Line& line : row.lines)
@@ -202,8 +206,7 @@ TEST_P(AutopilotPlanetTest, ThePlanetsWavesAreFlownFromItsCheckpoint) {
   const GameRun game = playGame(
       pilot,
       [&](const GameRun&) {
-        return bLast ? server().quitReason == NetRole::QUIT_GAME_OVER
-                     : serverAt(State::STATE_PLANET_INTRO, planet + 1);
+        return bLast ? server().quitReason == NetRole::QUIT_GAME_OVER : serverAt(State::STATE_PLANET_INTRO, planet + 1);
       },
       60 * 60 * 40);
   ASSERT_EQ("", game.failure);
@@ -288,14 +291,26 @@ TEST_F(AutopilotTest, TheSameSeedsFlyAPlanetToByteIdenticalWorlds) {
 // waves use is filled.
 TEST_F(AutopilotTest, APlanetFliesWithTheProgramsEffects) {
   // The skins and sounds the program's effects draw and play, where the fixture has none.
-  const std::pair<const char16_t*, int> skins[] = {
-      {u"gui-game-speechBubble", 2}, {u"eggBreak", 4}, {u"eggSplat", 4}, {u"feather", 4}, {u"splatWhite", 1},
-      {u"splatYolk", 1}, {u"exhaust", 4}, {u"laser", 4}, {u"laserGreen", 4}, {u"lightning", 4}, {u"plasmaNoise", 4},
-      {u"plasmaSmooth", 4}, {u"warningStrip", 1}, {u"explosionMedium", 4}, {u"explosionBoss", 4}, {u"chickenWings", 4},
-      {u"ring2", 4}, {u"particle1", 1}};
+  const std::pair<const char16_t*, int> skins[] = {{u"gui-game-speechBubble", 2},
+                                                   {u"eggBreak", 4},
+                                                   {u"eggSplat", 4},
+                                                   {u"feather", 4},
+                                                   {u"splatWhite", 1},
+                                                   {u"splatYolk", 1},
+                                                   {u"exhaust", 4},
+                                                   {u"laser", 4},
+                                                   {u"laserGreen", 4},
+                                                   {u"lightning", 4},
+                                                   {u"plasmaNoise", 4},
+                                                   {u"plasmaSmooth", 4},
+                                                   {u"warningStrip", 1},
+                                                   {u"explosionMedium", 4},
+                                                   {u"explosionBoss", 4},
+                                                   {u"chickenWings", 4},
+                                                   {u"ring2", 4},
+                                                   {u"particle1", 1}};
   for (const auto& [name, count] : skins)
-    if (!engine->pResourceManager->find(false, name) &&
-        !engine->pResourceManager->find(false, UString(name) + u":0"))
+    if (!engine->pResourceManager->find(false, name) && !engine->pResourceManager->find(false, UString(name) + u":0"))
       addSkins(name, std::vector<GlyphBox>(static_cast<std::size_t>(count), GlyphBox{32, 32}));
   addSounds({u"bonk", u"glassSqueak", u"skid", u"needleScratch", u"saucerEngine", u"yolkBeamCharge"});
   EffectsFiller filler;

@@ -117,8 +117,8 @@ TEST_F(CallReceiveChecksTest, AJoiningClientSentABadPlayerRecordLeavesAndTheGame
   };
   // Ann's ship is in the same state and names her record, so every case is also a ship naming a
   // refused record.
-  const Case cases[] = {{"a negative ID", -1}, {"an ID with no colour", 4}, {"the last ID without a colour", 15},
-                        {"an ID far out", 127}};
+  const Case cases[] = {
+      {"a negative ID", -1}, {"an ID with no colour", 4}, {"the last ID without a colour", 15}, {"an ID far out", 127}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
     server().beforeConnect = [&] { annOnServer->playerID = c.playerID; };

@@ -98,7 +98,7 @@ TEST_F(ClassicGridTest, WaveOneEntersSwaysDropsEggsAndIsShotDownAlikeOnServerAnd
   const Fill& fill = grid.lines[0].fills[0];
   ASSERT_EQ(24u, fill.chickens.size());
 
-  std::map<std::int32_t, int> entered;  // chicken: frame
+  std::map<std::int32_t, int> entered;       // chicken: frame
   std::map<std::int32_t, Vector3f> settled;  // chicken: its place in the formation once its path is done
   std::vector<float> groupX;
   std::set<std::int32_t> eggsOnServer, eggsOnClient;
@@ -158,9 +158,9 @@ TEST_F(ClassicGridTest, TheMirroredFirstGridEntersFromTheRightWithColumnZeroOnTh
   struct Case {
     const char* what;
     const Builder* builder;
-    float entryX;  // where the first chicken appears
+    float entryX;       // where the first chicken appears
     float columnZeroX;  // its slot, relative to the formation
-    float swayX;  // the formation's first turning point
+    float swayX;        // the formation's first turning point
   };
   const Case cases[] = {
       {"odd planets", &INITIAL, -440.0f, -250.0f, -100.0f},
@@ -214,7 +214,7 @@ TEST_F(ClassicGridTest, TheHorizontalAndVerticalGridsRefillEachLineOnlyWhenItsSe
     const Grid grid = gridOf(run);
     ASSERT_EQ(c.lines, grid.lines.size());
     std::map<std::int32_t, int> entered, gone;  // fill or chicken: frame
-    float firstTurn = 0.0f;  // where the formation first turned
+    float firstTurn = 0.0f;                     // where the formation first turned
     onWaveFrame = [&](WaveRun& now) {
       for (const Line& line : grid.lines) {
         for (const Fill& fill : line.fills) {
@@ -261,8 +261,8 @@ TEST_F(ClassicGridTest, RefillSetsTakeTheNextSkinFromThePlanetsFirstUpToTheLast)
     std::vector<std::int32_t> skins;  // by set
   };
   const Case cases[] = {
-      {1, &HORIZONTAL, {0, 1}},       {11, &HORIZONTAL, {0, 1}},     {12, &HORIZONTAL, {24, 24}},
-      {9, &VERTICAL, {21, 22, 23}},   {1, &VERTICAL, {0, 1, 2}},     {12, &VERTICAL, {24, 24, 24}},
+      {1, &HORIZONTAL, {0, 1}},     {11, &HORIZONTAL, {0, 1}}, {12, &HORIZONTAL, {24, 24}},
+      {9, &VERTICAL, {21, 22, 23}}, {1, &VERTICAL, {0, 1, 2}}, {12, &VERTICAL, {24, 24, 24}},
       {3, &HORIZONTAL, {6, 7}},
   };
   for (const Case& c : cases) {
@@ -307,7 +307,7 @@ TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryM
   struct Case {
     const char* what;
     Builder builder;
-    std::string created;  // as builtBy names the classes, after the wave group
+    std::string created;   // as builtBy names the classes, after the wave group
     std::size_t messages;  // the message lines the build shows on the client
   };
   const Case cases[] = {
@@ -316,13 +316,15 @@ TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryM
       {"horizontal", HORIZONTAL, "GLL" + times("N" + times(fill(8), 2), 3), 0},
       {"vertical", VERTICAL, "GLL" + times("N" + times(fill(3), 3), 8), 0},
       // The ball and its spin, then each ring.
-      {"great ball", [](GameController& gc) { return gc.createGreatBall(2, 1); }, "GS" + ("N" + fill(8)) + ("N" + fill(12)), 2},
-      {"sinusoidal sweep", [](GameController& gc) { return gc.createSinusoidalSweepX(1); }, "NG" + times(fill(12), 3), 2},
+      {"great ball", [](GameController& gc) { return gc.createGreatBall(2, 1); },
+       "GS" + ("N" + fill(8)) + ("N" + fill(12)), 2},
+      {"sinusoidal sweep", [](GameController& gc) { return gc.createSinusoidalSweepX(1); }, "NG" + times(fill(12), 3),
+       2},
       // Each row and its fall, then its chickens, which have no path: 1, 4 and 1 of them.
-      {"sinusoidal descent",
-       [](GameController& gc) { return gc.createSinusoidalDescent(3, 1.0f, 75.0f, 3.1415927f); },
+      {"sinusoidal descent", [](GameController& gc) { return gc.createSinusoidalDescent(3, 1.0f, 75.0f, 3.1415927f); },
        "D" + std::string("GLC") + "GLCCCC" + "GLC", 2},
-      {"surround circle", [](GameController& gc) { return gc.createSurroundCircle4(2, 250.0f); }, "N" + times(fill(2), 4), 2},
+      {"surround circle", [](GameController& gc) { return gc.createSurroundCircle4(2, 250.0f); },
+       "N" + times(fill(2), 4), 2},
       {"surround knot", [](GameController& gc) { return gc.createSurroundKnot4(2, 250.0f, true, false); },
        "N" + times(fill(2), 4), 2},
   };

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../enemy/EggTestSupport.h"
-#include "FormationHarness.h"
 #include "../net/ReplicationWorld.h"
+#include "FormationHarness.h"
 #include "core/ChildIterator.h"
 #include "net/NetConnection.h"
 #include "net/NetRole.h"
@@ -178,7 +178,8 @@ TEST_F(FourPlayerLinkTest, DISABLED_WavesOneToTenEndAlikeWithAFourthPlayerJoinin
   ASSERT_EQ("", before.failure);
   ASSERT_FALSE(before.waves.back().bEnded) << "Dee joins while wave 3 runs";
   Client& dee = join(u"Dee");
-  const GameRun after = playGame(ann, [&](const GameRun&) { return checkedEnds == 10; }, LIMIT);
+  const GameRun after = playGame(
+      ann, [&](const GameRun&) { return checkedEnds == 10; }, LIMIT);
   ASSERT_EQ("", after.failure);
   std::vector<std::int32_t> flown;
   for (const GameRun* game : {&before, &after})

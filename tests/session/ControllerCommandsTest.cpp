@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "../support/FatalText.h"
 #include "DamageProbe.h"
 #include "SessionHarness.h"
-#include "../support/FatalText.h"
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "platform/AudioMixer.h"
@@ -245,7 +245,8 @@ TEST_F(ControllerCommands, TheMusicNumbersNameTheirStreams) {
   for (std::int32_t music = 1; music <= 7; ++music)
     EXPECT_EQ(musicOf(names[music - 1]), GameController::musicEnum2SoundStream(music)) << music;
   for (std::int32_t music : {-1, 8})
-    EXPECT_NE(std::string::npos, fatalText([&] { GameController::musicEnum2SoundStream(music); }).find("Should not be here."));
+    EXPECT_NE(std::string::npos,
+              fatalText([&] { GameController::musicEnum2SoundStream(music); }).find("Should not be here."));
 }
 
 TEST_F(ControllerCommands, TheWaveCallSetsPlanetAndPlaceAndClearsTheEnemies) {
@@ -359,21 +360,45 @@ TEST_F(ControllerCommands, APeersBadValuesAreDroppedAndTheProgramsOwnAreFatal) {
     SCOPED_TRACE(c.what);
     EXPECT_NE(std::string::npos, fatalText([&] { onServer(c.call); }).find(c.error));
   }
-  EXPECT_NE(std::string::npos,
-            fatalText([&] { asRole(ann, [&] { controller(ann)->local_setMessage(4, 0, u"x", 1.0); }); })
-                .find("Unknown messenger."));
+  EXPECT_NE(std::string::npos, fatalText([&] {
+                                 asRole(ann, [&] { controller(ann)->local_setMessage(4, 0, u"x", 1.0); });
+                               }).find("Unknown messenger."));
 
   struct Peer {
     const char* what;
     std::function<void()> queue;
   };
   const Peer peers[] = {
-      {"messenger 4", [&] { SetMessageRpc rpc(gc, 4, 0, u"x", 1.0f); THEROLE->queueRPC(rpc); }},
-      {"messenger 0", [&] { SetPlayerMessageRpc rpc(gc, static_cast<std::int32_t>(ann.hostUID), 0, 0, u"x", 1.0f); THEROLE->queueRPC(rpc); }},
-      {"music 8", [&] { SetMusicRpc rpc(gc, 8); THEROLE->queueRPC(rpc); }},
-      {"music -1", [&] { SetMusicRpc rpc(gc, -1); THEROLE->queueRPC(rpc); }},
-      {"wave 121", [&] { SetWaveRpc rpc(gc, 121); THEROLE->queueRPC(rpc); }},
-      {"a message longer than 256", [&] { SetMessageRpc rpc(gc, 1, 0, UString(257, u'x'), 1.0f); THEROLE->queueRPC(rpc); }},
+      {"messenger 4",
+       [&] {
+         SetMessageRpc rpc(gc, 4, 0, u"x", 1.0f);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"messenger 0",
+       [&] {
+         SetPlayerMessageRpc rpc(gc, static_cast<std::int32_t>(ann.hostUID), 0, 0, u"x", 1.0f);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"music 8",
+       [&] {
+         SetMusicRpc rpc(gc, 8);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"music -1",
+       [&] {
+         SetMusicRpc rpc(gc, -1);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"wave 121",
+       [&] {
+         SetWaveRpc rpc(gc, 121);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"a message longer than 256",
+       [&] {
+         SetMessageRpc rpc(gc, 1, 0, UString(257, u'x'), 1.0f);
+         THEROLE->queueRPC(rpc);
+       }},
   };
   for (const Peer& c : peers) {
     SCOPED_TRACE(c.what);

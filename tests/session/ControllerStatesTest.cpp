@@ -31,15 +31,16 @@ namespace {
 using sessiontest::Line;
 using State = GameController::GameControllerState;
 
-#define NAMED(key) {key, u"" #key}
+#define NAMED(key) \
+  { key, u"" #key }
 const std::pair<std::int32_t, const char16_t*> KEY_TEXTS[] = {
-    NAMED(PLANETNAME0),      NAMED(PLANETNAME4),      NAMED(WAVEENROUTE),    NAMED(WAVEENCOUNTER),
-    NAMED(WAVEOUTSTANDING),  NAMED(WAVESYSTEMCLEAR),  NAMED(WAVESYSTEMCLEARB), NAMED(WAVEEXCELLENT),
-    NAMED(GAMEOVER),         NAMED(BUBBLEFIREATWILL), NAMED(BUBBLESTAYOUT),  NAMED(TIPAUTOFIRE1),
-    NAMED(TIPAUTOFIRE2),     NAMED(TIPUCO1),          NAMED(TIPUCO2),        NAMED(TIPHEN1),
-    NAMED(TIPHEN2),          NAMED(TIPMYSTERY1),      NAMED(TIPMYSTERY2),    NAMED(TIPCOMETSA1),
-    NAMED(TIPCOMETSA2),      NAMED(TIPCOMETSB),       NAMED(TIPCOMETSC1),    NAMED(TIPCOMETSC2),
-    NAMED(TIPYOLKA1),        NAMED(TIPYOLKA2),        NAMED(TIPYOLKB1),      NAMED(TIPYOLKB2),
+    NAMED(PLANETNAME0),     NAMED(PLANETNAME4),      NAMED(WAVEENROUTE),      NAMED(WAVEENCOUNTER),
+    NAMED(WAVEOUTSTANDING), NAMED(WAVESYSTEMCLEAR),  NAMED(WAVESYSTEMCLEARB), NAMED(WAVEEXCELLENT),
+    NAMED(GAMEOVER),        NAMED(BUBBLEFIREATWILL), NAMED(BUBBLESTAYOUT),    NAMED(TIPAUTOFIRE1),
+    NAMED(TIPAUTOFIRE2),    NAMED(TIPUCO1),          NAMED(TIPUCO2),          NAMED(TIPHEN1),
+    NAMED(TIPHEN2),         NAMED(TIPMYSTERY1),      NAMED(TIPMYSTERY2),      NAMED(TIPCOMETSA1),
+    NAMED(TIPCOMETSA2),     NAMED(TIPCOMETSB),       NAMED(TIPCOMETSC1),      NAMED(TIPCOMETSC2),
+    NAMED(TIPYOLKA1),       NAMED(TIPYOLKA2),        NAMED(TIPYOLKB1),        NAMED(TIPYOLKB2),
     NAMED(BOSSCHICKENA),
 };
 #undef NAMED
@@ -60,9 +61,11 @@ class ControllerStatesTest : public sessiontest::FormationHarness {
     texts.set(TIPFLYAROUND, u"TIPFLYAROUND %s %s %s %s");
     texts.set(TIPCHAT, u"TIPCHAT %s");
     const GameConfiguration& config = *global->gameConfiguration;
-    const std::pair<std::int32_t, const char16_t*> names[] = {
-        {config.keyChat, u"T"}, {config.keyUp[0], u"Up"}, {config.keyDown[0], u"Down"},
-        {config.keyLeft[0], u"Left"}, {config.keyRight[0], u"Right"}};
+    const std::pair<std::int32_t, const char16_t*> names[] = {{config.keyChat, u"T"},
+                                                              {config.keyUp[0], u"Up"},
+                                                              {config.keyDown[0], u"Down"},
+                                                              {config.keyLeft[0], u"Left"},
+                                                              {config.keyRight[0], u"Right"}};
     for (const auto& [code, name] : names) engine->pXafInput->inputNames[static_cast<std::size_t>(code)] = name;
     // Still ships: in the keys input mode the ship follows the pointer's place from below.
     engine->pXafInput->inputMode = INPUT_MODE_MOUSE;
@@ -158,8 +161,8 @@ TEST_F(ControllerStatesTest, ASoloGameRunsFromItsStoryThroughThePrologueIntoPlan
   onWaveFrame = nullptr;
   EXPECT_EQ("", run.firstDifference);
   ASSERT_TRUE(run.bEnded) << "after " << run.frames << " frames";
-  ASSERT_TRUE(runNoting(
-      [&] { return serverIn(State::STATE_BUILD_WAVE) && controller(server())->planet == 1; }, 60 * 30))
+  ASSERT_TRUE(
+      runNoting([&] { return serverIn(State::STATE_BUILD_WAVE) && controller(server())->planet == 1; }, 60 * 30))
       << testing::PrintToString(states[&server()]);
   frames(6);
   noteStates();
@@ -179,8 +182,7 @@ TEST_F(ControllerStatesTest, ASoloGameRunsFromItsStoryThroughThePrologueIntoPlan
     EXPECT_NE(lines.end(), std::find(lines.begin(), lines.end(), line)) << toUtf8(line.text);
   std::vector<UString> bubbles;
   for (const auto& shown : effects.bubbleTexts) bubbles.push_back(shown.text);
-  EXPECT_EQ((std::vector<UString>{u"TIPFLYAROUND Up Down Left Right", u"BUBBLEFIREATWILL", u"BUBBLESTAYOUT"}),
-            bubbles);
+  EXPECT_EQ((std::vector<UString>{u"TIPFLYAROUND Up Down Left Right", u"BUBBLEFIREATWILL", u"BUBBLESTAYOUT"}), bubbles);
   EXPECT_EQ((std::array<int, 2>{0, 0}), records->savegameWrites);
   EXPECT_EQ(0, voicesOf(u"hyperspaceEngine"));
   EXPECT_EQ(0, voicesOf(u"hyperspaceEngineStop"));
@@ -329,8 +331,7 @@ TEST_F(ControllerStatesTest, GameOverShowsAHintByWhatBeatThePlayer) {
        {{{8, u"TIPCOMETSA1", 5.0}, {9, u"TIPCOMETSA2", 5.0}},
         {{8, u"TIPCOMETSB", 5.0}},
         {{8, u"TIPCOMETSC1", 5.0}, {9, u"TIPCOMETSC2", 5.0}}}},
-      {120,
-       {{{8, u"TIPYOLKA1", 5.0}, {9, u"TIPYOLKA2", 5.0}}, {{8, u"TIPYOLKB1", 5.0}, {9, u"TIPYOLKB2", 5.0}}}},
+      {120, {{{8, u"TIPYOLKA1", 5.0}, {9, u"TIPYOLKA2", 5.0}}, {{8, u"TIPYOLKB1", 5.0}, {9, u"TIPYOLKB2", 5.0}}}},
       {33, {{}}},
   };
   for (const Case& c : cases) {
@@ -513,7 +514,8 @@ TEST_F(ControllerStatesTest, AnInvalidSavedGameIsDiscardedAndANewGameStarts) {
     console.clear();
     restartSession();
     EXPECT_TRUE(std::find(console.begin(), console.end(),
-                          u"S       MyRootObject::start |   Discarded an invalid savegame of type 0.") != console.end());
+                          u"S       MyRootObject::start |   Discarded an invalid savegame of type 0.") !=
+                console.end());
     EXPECT_EQ(1, records->savegameClears[0]);
     EXPECT_EQ(State::STATE_NEW_GAME, controller(server())->state);
     EXPECT_EQ(0, controller(server())->wave);
@@ -545,26 +547,37 @@ TEST_F(ControllerStatesTest, MedalsNeedTenItemsAndNinetyPercentAndComeAsOneBonus
     return stats;
   };
   // A planet with nothing to hold against it but power-ups not taken.
-  const Stats cleanPlanet = waveOf([](Stats& s) {
-    s.enemiesSpawned = 20, s.enemiesKilled = 18, s.powerupsSpawned = 2;
-  });
+  const Stats cleanPlanet =
+      waveOf([](Stats& s) { s.enemiesSpawned = 20, s.enemiesKilled = 18, s.powerupsSpawned = 2; });
   const Case cases[] = {
       {"a multikill of 30", waveOf([](Stats& s) { s.largestMultikill = 30; }), {}, false, 3, {0}},
       {"a multikill of 29", waveOf([](Stats& s) { s.largestMultikill = 29; }), {}, false, 3, {}},
       {"9 of 10 coins", waveOf([](Stats& s) { s.coinsSpawned = 10, s.coinsCollected = 9; }), {}, false, 3, {1}},
       {"9 of 9 coins: too few", waveOf([](Stats& s) { s.coinsSpawned = 9, s.coinsCollected = 9; }), {}, false, 3, {}},
-      {"17 of 19 shots: below 0.9", waveOf([](Stats& s) { s.shotsFired = 19, s.shotsImpacted = 17; }), {}, false, 3, {}},
+      {"17 of 19 shots: below 0.9",
+       waveOf([](Stats& s) { s.shotsFired = 19, s.shotsImpacted = 17; }),
+       {},
+       false,
+       3,
+       {}},
       {"27 of 30 shots", waveOf([](Stats& s) { s.shotsFired = 30, s.shotsImpacted = 27; }), {}, false, 3, {2}},
       {"all the food", waveOf([](Stats& s) { s.foodSpawned = 12, s.foodCollected = 12; }), {}, false, 3, {3}},
       {"a clean planet", {}, cleanPlanet, true, 3, {4, 5, 6, 7}},
       {"a planet's stats, but no planet ended", {}, cleanPlanet, false, 3, {}},
       {"planet 1 begins: the prologue earns none", {}, cleanPlanet, true, 1, {}},
       {"no power-up came", {}, waveOf([](Stats& s) { s.livesLost = 1, s.missilesUsed = 1; }), true, 4, {}},
-      {"9 of 9 enemies", {}, waveOf([](Stats& s) { s.enemiesSpawned = 9, s.enemiesKilled = 9, s.livesLost = 1,
-                                                      s.missilesUsed = 2; }), true, 4, {}},
+      {"9 of 9 enemies",
+       {},
+       waveOf([](Stats& s) { s.enemiesSpawned = 9, s.enemiesKilled = 9, s.livesLost = 1, s.missilesUsed = 2; }),
+       true,
+       4,
+       {}},
       {"several at once",
        waveOf([](Stats& s) { s.largestMultikill = 31, s.coinsSpawned = 10, s.coinsCollected = 10; }),
-       waveOf([](Stats& s) { s.missilesUsed = 1; }), true, 4, {0, 1, 5}},
+       waveOf([](Stats& s) { s.missilesUsed = 1; }),
+       true,
+       4,
+       {0, 1, 5}},
   };
   Client& ann = join(u"Ann");
   for (const Case& c : cases) {

@@ -354,8 +354,8 @@ TEST_F(CrossingWaveTest, EveryBuilderCreatesTheSameClassesUnderTheSameUIDsOnEver
 TEST_F(CrossingWaveTest, BuildingWithoutARoleOrWhileRegistrationsAreClosedIsFatal) {
   join(u"Ann");
   GameController& gc = *controller(server());
-  const Builder builders[] = {WAVE_5.builder,  WAVE_73.builder, WAVE_15.builder, WAVE_72.builder,
-                              WAVE_3.builder,  WAVE_23.builder, WAVE_53.builder, WAVE_25.builder};
+  const Builder builders[] = {WAVE_5.builder, WAVE_73.builder, WAVE_15.builder, WAVE_72.builder,
+                              WAVE_3.builder, WAVE_23.builder, WAVE_53.builder, WAVE_25.builder};
   for (const Builder& builder : builders) {
     SCOPED_TRACE(&builder - builders);
     EXPECT_NE(std::string::npos, fatalText([&] { builder(gc); }).find("THEROLE != NULL"));
@@ -381,12 +381,19 @@ TEST_F(CrossingWaveTest, TheRocketsStandInARowAboveTheScreenAndInTurnAtItsSides)
     std::vector<Rocket> rockets;
   };
   const Case cases[] = {
-      {&WAVE_5, 0.5f, 250.0f,
-       {{0, {-360.0f, 312.0f, 0.0f}, 1.5f * PI}, {5, {-32.727f, 312.0f, 0.0f}, 1.5f * PI},
+      {&WAVE_5,
+       0.5f,
+       250.0f,
+       {{0, {-360.0f, 312.0f, 0.0f}, 1.5f * PI},
+        {5, {-32.727f, 312.0f, 0.0f}, 1.5f * PI},
         {11, {360.0f, 312.0f, 0.0f}, 1.5f * PI}}},
-      {&WAVE_73, 0.25f, 300.0f,
-       {{0, {520.0f, 180.0f, 0.0f}, 0.75f * PI}, {1, {-520.0f, 156.0f, 0.0f}, 13.0f * PI / 60.0f},
-        {14, {520.0f, -156.0f, 0.0f}, 73.0f * PI / 60.0f}, {15, {-520.0f, -180.0f, 0.0f}, -0.25f * PI}}},
+      {&WAVE_73,
+       0.25f,
+       300.0f,
+       {{0, {520.0f, 180.0f, 0.0f}, 0.75f * PI},
+        {1, {-520.0f, 156.0f, 0.0f}, 13.0f * PI / 60.0f},
+        {14, {520.0f, -156.0f, 0.0f}, 73.0f * PI / 60.0f},
+        {15, {-520.0f, -180.0f, 0.0f}, -0.25f * PI}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wave->wave);
@@ -573,16 +580,17 @@ TEST_F(CrossingWaveTest, ABalloonFloatsFromItsSideInAGentleWaveWithItsDrawnStage
     float lowest, highest;
     std::int32_t m, M;
   };
-  for (const Case& c : {Case{3, 20, 50.0f, 75.0f, 3, 4}, Case{108, 50, 50.0f, 150.0f, 0, 1},
-                        Case{55, 12, 60.0f, 60.0f, 2, 2}}) {
+  for (const Case& c :
+       {Case{3, 20, 50.0f, 75.0f, 3, 4}, Case{108, 50, 50.0f, 150.0f, 0, 1}, Case{55, 12, 60.0f, 60.0f, 2, 2}}) {
     SCOPED_TRACE(c.wave);
     std::vector<Draw> draws;
     const auto stages = static_cast<std::uint32_t>(c.M - c.m + 1);
     const Builder builder = balloons(c.count, 1.0f, c.lowest, c.highest, c.m, c.M);
-    const WaveRun run = build(c.wave, replaying(builder, [&](NetRandom& r) {
-                                for (std::int32_t i = 0; i < c.count; ++i)
-                                  draws.push_back({r.getI(2), r.getF(1.0f), r.getI(stages), r.getF(c.highest - c.lowest)});
-                              }));
+    const WaveRun run =
+        build(c.wave, replaying(builder, [&](NetRandom& r) {
+                for (std::int32_t i = 0; i < c.count; ++i)
+                  draws.push_back({r.getI(2), r.getF(1.0f), r.getI(stages), r.getF(c.highest - c.lowest)});
+              }));
     const std::vector<std::int32_t> chickens = built(run, "A");
     ASSERT_EQ(static_cast<std::size_t>(c.count), chickens.size());
     std::set<std::uint32_t> sides;
@@ -706,8 +714,8 @@ TEST_F(CrossingWaveTest, TheFlybyEggshipsPassTheCentreAndLeaveAtTheirDrawnAngles
       const float s = e % 2 == 0 ? 1.0f : -1.0f;
       const float angle = angles[e];
       const bool bSide = angle < std::atan(312.0f / 520.0f);
-      const Vector3f exit =
-          bSide ? Vector3f(520.0f * s, 520.0f * std::tan(angle), 0.0f) : Vector3f(312.0f / std::tan(angle) * s, 312.0f, 0.0f);
+      const Vector3f exit = bSide ? Vector3f(520.0f * s, 520.0f * std::tan(angle), 0.0f)
+                                  : Vector3f(312.0f / std::tan(angle) * s, 312.0f, 0.0f);
       EXPECT_TRUE(knotsAre({{{520.0f * s, -312.0f, 0.0f}, {-100.0f * s, 100.0f, 0.0f}},
                             {{c.pass * s, 0.0f, 0.0f}, {0.0f, c.passTangent, 0.0f}},
                             {exit, {200.0f * s * std::cos(angle), 200.0f * std::sin(angle), 0.0f}}},

@@ -198,8 +198,10 @@ TEST_F(CurvedFormationTest, TheBallsRingsHoldTheirCountsSkinsSlotsAndEntries) {
         for (std::size_t k = 0; k < fill.members.size(); ++k) {
           const std::int32_t uid = fill.members[k].uid;
           const Chicken* chicken = find<Chicken>(server(), uid);
-          if (chicken->skin == Chicken::STICKY_SKIN) ++specials;
-          else EXPECT_EQ(c.skins[r], chicken->skin);
+          if (chicken->skin == Chicken::STICKY_SKIN)
+            ++specials;
+          else
+            EXPECT_EQ(c.skins[r], chicken->skin);
           EXPECT_TRUE(chicken->bBanking);
           const float angle = 2.0f * PI * static_cast<float>(k) / static_cast<float>(fill.members.size());
           const Vector3f slot(c.radii[r] * std::cos(angle), c.radii[r] * std::sin(angle), 0.0f);
@@ -361,11 +363,19 @@ TEST_F(CurvedFormationTest, TheDescentsRowsFollowTheCosineAcrossAndTheSineInSize
     std::vector<Row> rows;  // rows to check in detail
   };
   const Case cases[] = {
-      {62, descent(25, 1.0f, 75.0f, 7.853982f), 75.0f, {}, 65,
+      {62,
+       descent(25, 1.0f, 75.0f, 7.853982f),
+       75.0f,
+       {},
+       65,
        {{0, 320.0f, {0.0f}}, {4, 82.8f, {-105.0f, -35.0f, 35.0f, 105.0f}}, {9, -313.9f, {0.0f}}}},
-      {88, descent(40, 0.75f, 100.0f, 6.2831855f), 100.0f,
-       {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 3, 2, 2, 1, 1, 1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 2, 2, 2, 1, 1},
-       102, {{2, 320.0f * std::cos(2.0f * PI * 2.0f / 39.0f), {-35.0f, 35.0f}}}},
+      {88,
+       descent(40, 0.75f, 100.0f, 6.2831855f),
+       100.0f,
+       {1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 3, 2, 2, 1, 1,
+        1, 1, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 3, 3, 3, 2, 2, 2, 1, 1},
+       102,
+       {{2, 320.0f * std::cos(2.0f * PI * 2.0f / 39.0f), {-35.0f, 35.0f}}}},
       {88, descent(1, 0.75f, 100.0f, 6.2831855f), 100.0f, {1}, 1, {{0, 320.0f, {0.0f}}}},
   };
   join(u"Ann");
@@ -450,13 +460,11 @@ TEST_F(CurvedFormationTest, TheDescentWavesDropTheirRowsOneEveryIntervalToTheBot
 // ring's 100 units of the centre.
 TEST_F(CurvedFormationTest, TheSurroundCirclesLoopAroundTheSafeCentreQuarterAfterQuarter) {
   // The first fill's path; the second is mirrored top to bottom, the third left to right.
-  const std::vector<Knot> first = {{{-440.0f, 192.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
-                                   {{0.0f, 192.0f, 0.0f}, {400.0f, 0.0f, 0.0f}},
-                                   {{0.0f, -192.0f, 0.0f}, {-400.0f, 0.0f, 0.0f}},
-                                   {{0.0f, 156.0f, 0.0f}, {300.0f, 0.0f, 0.0f}},
-                                   {{0.0f, -156.0f, 0.0f}, {-300.0f, 0.0f, 0.0f}},
-                                   {{0.0f, 120.0f, 0.0f}, {200.0f, 0.0f, 0.0f}},
-                                   {{440.0f, 120.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}};
+  const std::vector<Knot> first = {
+      {{-440.0f, 192.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},  {{0.0f, 192.0f, 0.0f}, {400.0f, 0.0f, 0.0f}},
+      {{0.0f, -192.0f, 0.0f}, {-400.0f, 0.0f, 0.0f}}, {{0.0f, 156.0f, 0.0f}, {300.0f, 0.0f, 0.0f}},
+      {{0.0f, -156.0f, 0.0f}, {-300.0f, 0.0f, 0.0f}}, {{0.0f, 120.0f, 0.0f}, {200.0f, 0.0f, 0.0f}},
+      {{440.0f, 120.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}};
   const Vector3f signs[] = {{1.0f, 1.0f, 0.0f}, {1.0f, -1.0f, 0.0f}, {-1.0f, 1.0f, 0.0f}, {-1.0f, -1.0f, 0.0f}};
   struct Case {
     std::int32_t wave, perFill;
@@ -562,8 +570,10 @@ TEST_F(CurvedFormationTest, TheSurroundKnotsTieFigureEightsFromCornerToCornerWit
         ASSERT_EQ(c.perFill, chickens.members.size());
         for (std::size_t k = 0; k < chickens.members.size(); ++k) {
           const std::int32_t skin = find<Chicken>(server(), chickens.members[k].uid)->skin;
-          if (skin == Chicken::STICKY_SKIN) ++specials;
-          else EXPECT_EQ(k == 0 ? 15 : k == 1 ? 18 : 0, skin) << "chicken " << k;
+          if (skin == Chicken::STICKY_SKIN)
+            ++specials;
+          else
+            EXPECT_EQ(k == 0 ? 15 : k == 1 ? 18 : 0, skin) << "chicken " << k;
           EXPECT_TRUE(!bAllGolden || skin == Chicken::STICKY_SKIN);
           const std::vector<Knot> knots = knotsOf(chickens.members[k].uid);
           ASSERT_EQ(6u, knots.size());

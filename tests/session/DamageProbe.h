@@ -12,8 +12,8 @@
 #include "core/Vector3f.h"
 #include "net/NetRole.h"
 #include "player/CollisionCircle.h"
-#include "player/GameObject.h"
 #include "player/GameControllerInterface.h"
+#include "player/GameObject.h"
 
 namespace sessiontest {
 
@@ -50,7 +50,8 @@ class DamageProbe : public GameObject {
   void netPostReplicate() override { addCirclesTo(GC->enemyCircles); }
   std::int32_t takeDamage(GameObject* source, std::int32_t damage, std::int32_t damageType, Vector3f position,
                           CollisionCircle* circle) override {
-    hits.push_back({THEROLE, objectUID, circle->objectUID, source ? source->objectUID : 0, damage, damageType, position});
+    hits.push_back(
+        {THEROLE, objectUID, circle->objectUID, source ? source->objectUID : 0, damage, damageType, position});
     return damage;
   }
 };

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "SessionHarness.h"
+#include "core/ObjectRefNode.h"
 #include "core/Packet.h"
 #include "core/TextUtils.h"
 #include "platform/InputTypes.h"
-#include "core/ObjectRefNode.h"
 #include "render/BlenderCamera.h"
 #include "render/Camera.h"
 #include "render/ContextBlender.h"
@@ -25,7 +25,9 @@ using sessiontest::SessionHarness;
 
 class GameControllerTest : public SessionHarness {
  protected:
-  bool consoleHas(const UString& line) const { return std::find(console.begin(), console.end(), line) != console.end(); }
+  bool consoleHas(const UString& line) const {
+    return std::find(console.begin(), console.end(), line) != console.end();
+  }
 
   // A saved game as the controller and then the player's record write it.
   static void writeSavedGame(Packet& packet, bool bWithStats, bool bWithCounters) {
@@ -155,12 +157,33 @@ TEST_F(GameControllerTest, SavedGamesOfASoloGameAreChosenByKindAndRestoreEverywh
     std::array<std::int32_t, 4> counters;
   };
   const Case cases[] = {
-      {"wave progress", NetRole::GAME_LOCAL, true, false, {1, 0}, u"Restored wave progress...", 37, 4,
+      {"wave progress",
+       NetRole::GAME_LOCAL,
+       true,
+       false,
+       {1, 0},
+       u"Restored wave progress...",
+       37,
+       4,
        {123456, 2, 2, 6000000}},
-      {"both kinds: the wave progress wins", NetRole::GAME_LOCAL, true, true, {1, 0}, u"Restored wave progress...",
-       37, 4, {123456, 2, 2, 6000000}},
+      {"both kinds: the wave progress wins",
+       NetRole::GAME_LOCAL,
+       true,
+       true,
+       {1, 0},
+       u"Restored wave progress...",
+       37,
+       4,
+       {123456, 2, 2, 6000000}},
       // The checkpoint keeps no counters of the player: a new start at the saved difficulty.
-      {"planet checkpoint", NetRole::GAME_LOCAL, false, true, {1, 1}, u"Starting from planet checkpoint...", 37, 4,
+      {"planet checkpoint",
+       NetRole::GAME_LOCAL,
+       false,
+       true,
+       {1, 1},
+       u"Starting from planet checkpoint...",
+       37,
+       4,
        {0, 5, 0, 3000000}},
       // A new game: the harness parks it in state 0.
       {"none", NetRole::GAME_LOCAL, false, false, {1, 1}, nullptr, 0, 0, {0, 5, 0, 1000000}},

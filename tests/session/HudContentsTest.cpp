@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../support/GlyphPages.h"
 #include "SessionHarness.h"
 #include "core/CoreServices.h"
 #include "core/ResourceManager.h"
@@ -18,17 +19,16 @@
 #include "player/HudBar.h"
 #include "player/PlayerObject.h"
 #include "player/Weapon.h"
-#include "render/FontGDI.h"
 #include "render/FontCache.h"
+#include "render/FontGDI.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/Quad.h"
+#include "render/TextAlignFlags.h"
 #include "render/Texture.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ReadingOrderLayout.h"
 #include "runtime/XafInput.h"
-#include "render/TextAlignFlags.h"
-#include "../support/GlyphPages.h"
 #include "session/GameController.h"
 #include "session/HudContext.h"
 #include "session/PlayerInfo.h"
@@ -111,9 +111,8 @@ class HudContents : public SessionHarness {
     std::vector<Drawn> drawn;
     for (const DrawRecord& record : records) {
       Drawn d;
-      auto found = record.vertices.empty()
-                       ? known.end()
-                       : known.find({record.texture, record.vertices[0].u, record.vertices[0].v});
+      auto found = record.vertices.empty() ? known.end()
+                                           : known.find({record.texture, record.vertices[0].u, record.vertices[0].v});
       d.what = found == known.end() ? std::string("?") : found->second.first;
       d.glyph = found == known.end() ? 0 : found->second.second;
       if (record.vertices.size() >= 4) {
@@ -206,9 +205,9 @@ TEST_F(HudContents, TheScoreCountsUpToItsValuePlusThreeAndNeverShowsMoreThanTheS
     const char16_t* shown;
   };
   const Step steps[] = {
-      {0, 0.5, u"7,717"},        // 12,348 × 0.625
-      {20000, 0.5, u"15,395"},   // from 7,717.5 toward 20,003, restarted where the count stood
-      {0, 0.5, u"20,000"},       // 20,003 reached, 20,000 shown
+      {0, 0.5, u"7,717"},       // 12,348 × 0.625
+      {20000, 0.5, u"15,395"},  // from 7,717.5 toward 20,003, restarted where the count stood
+      {0, 0.5, u"20,000"},      // 20,003 reached, 20,000 shown
       {0, 0.5, u"20,000"},
   };
   double time = 0.0;
@@ -367,8 +366,8 @@ TEST_F(HudContents, WithTheFireButtonLeftThePanelsStandRightAndTheTouchButtonsLe
     float scaleX;
   };
   const Skin skins[] = {
-      {"hud:0", {400.0f, 240.0f, 0.0f}, -1.0f},     // the top panel, mirrored
-      {"hud:2", {466.0f, -240.0f, 0.0f}, 1.0f},     // the right bottom panel, as drawn
+      {"hud:0", {400.0f, 240.0f, 0.0f}, -1.0f},  // the top panel, mirrored
+      {"hud:2", {466.0f, -240.0f, 0.0f}, 1.0f},  // the right bottom panel, as drawn
       {"hud-touchscreen:1", {-300.0f, 210.0f, 0.0f}, 1.0f},
       {"hud-touchscreen:3", {-370.0f, 210.0f, 0.0f}, 1.0f},   // with missiles in stock
       {"hud-touchscreen:4", {-370.0f, -210.0f, 0.0f}, 1.0f},  // an on-screen fire button
@@ -389,7 +388,8 @@ TEST_F(HudContents, WithTheFireButtonLeftThePanelsStandRightAndTheTouchButtonsLe
   EXPECT_EQ(UString(u"4,321"), score.text) << "never more than the score";
   EXPECT_EQ(308.0f, score.left) << "growing toward the right edge";
   // Lives, missiles, power level and food, 40 apart from 207 left of the panel's centre.
-  const std::pair<const char16_t*, float> counters[] = {{u"5", 259.0f}, {u"2", 299.0f}, {u"7", 339.0f}, {u"12", 379.0f}};
+  const std::pair<const char16_t*, float> counters[] = {
+      {u"5", 259.0f}, {u"2", 299.0f}, {u"7", 339.0f}, {u"12", 379.0f}};
   std::vector<Shown> small;
   for (const Shown& t : texts)
     if (t.font == "fontSmall") small.push_back(t);
@@ -449,8 +449,8 @@ TEST_F(HudContents, TheOverheatBeepSoundsOncePerOverheatingAndTheBarShowsTheHeat
   };
   const Step steps[] = {
       {1.0f, false, 0},  {0.5f, false, 0}, {0.15f, false, 0},  // not below 0.15
-      {0.14f, false, 1}, {0.1f, false, 1}, {0.0f, true, 1},   {0.12f, true, 1},
-      {0.3f, false, 1},  {0.14f, false, 1},                    // 0.3 does not arm again
+      {0.14f, false, 1}, {0.1f, false, 1}, {0.0f, true, 1},
+      {0.12f, true, 1},  {0.3f, false, 1}, {0.14f, false, 1},  // 0.3 does not arm again
       {0.31f, false, 1}, {0.1f, false, 2},
   };
   double time = 0.0;
@@ -581,7 +581,7 @@ TEST_F(HudContents, AScoreboardNameIsCutToItsLongestBeginningWithin128PixelsAndT
   };
   const Case cases[] = {
       {UString(20, u'a'), UString(11, u'a') + u"..."},
-      {UString(11, u'a'), UString(11, u'a')},  // 120 pixels: all of it
+      {UString(11, u'a'), UString(11, u'a')},           // 120 pixels: all of it
       {UString(12, u'a'), UString(11, u'a') + u"..."},  // 131 pixels
       {u"", u""},
   };

@@ -98,13 +98,15 @@ TEST_F(MyRootObjectTest, AnOpenOverlayStopsTheControllerOnEveryMachineButNotTheP
 TEST_F(MyRootObjectTest, LookUpsKeepToTheirSide) {
   Client& ann = join(u"Ann");
   join(u"Ben");
-  EXPECT_NE(std::string::npos, fatalText([&] { asRole(server(), [&] { root(server())->findLocalPlayerInfo(); }); })
-                                   .find("THEROLE->isClient()"));
-  EXPECT_NE(std::string::npos, fatalText([&] { asRole(ann, [&] { root(ann)->findSoloPlayerInfo(); }); })
-                                   .find("THEROLE->gameType == NetRole::GAME_LOCAL"));
-  EXPECT_NE(std::string::npos,
-            fatalText([&] { asRole(server(), [&] { root(server())->local_addSystemMessage(u"x", false); }); })
-                .find("THEROLE->isClient()"));
+  EXPECT_NE(std::string::npos, fatalText([&] {
+                                 asRole(server(), [&] { root(server())->findLocalPlayerInfo(); });
+                               }).find("THEROLE->isClient()"));
+  EXPECT_NE(std::string::npos, fatalText([&] {
+                                 asRole(ann, [&] { root(ann)->findSoloPlayerInfo(); });
+                               }).find("THEROLE->gameType == NetRole::GAME_LOCAL"));
+  EXPECT_NE(std::string::npos, fatalText([&] {
+                                 asRole(server(), [&] { root(server())->local_addSystemMessage(u"x", false); });
+                               }).find("THEROLE->isClient()"));
 
   // Drawn with the machine's own generator: allowed on one side, fatal in shared code.
   std::set<PlayerRecord*> drawn;

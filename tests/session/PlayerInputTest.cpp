@@ -37,8 +37,8 @@ namespace {
 
 using sessiontest::SessionHarness;
 
-constexpr int KEY_RIGHT = 205;  // player 1's default right key
-constexpr int KEY_FIRE = 57;    // player 1's default fire key
+constexpr int KEY_RIGHT = 205;   // player 1's default right key
+constexpr int KEY_FIRE = 57;     // player 1's default fire key
 constexpr int KEY_RIGHT_2 = 32;  // player 2's default right key
 
 class PlayerInputTest : public SessionHarness {

@@ -25,9 +25,9 @@
 #include "enemy/MotionSpin.h"
 #include "enemy/Navigator.h"
 #include "generated/TextKey.h"
-#include "session/GameController.h"
 #include "player/PlayerObject.h"
 #include "player/Weapon.h"
+#include "session/GameController.h"
 #include "session/HudContext.h"
 
 namespace {
@@ -407,8 +407,8 @@ TEST_F(RandomFormationTest, EachKamikazeWaitsWhereARayAtItsAngleLeavesTheScreenG
     Vector3f start;
   };
   const Case cases[] = {
-      {0.0f, {440.0f, 0.0f, 0.0f}},        {PI / 2.0f, {0.0f, 264.0f, 0.0f}},  {PI / 4.0f, {264.0f, 264.0f, 0.0f}},
-      {PI, {-440.0f, 0.0f, 0.0f}},         {1.5f * PI, {0.0f, -264.0f, 0.0f}}, {2.0f, {-120.82f, 264.0f, 0.0f}},
+      {0.0f, {440.0f, 0.0f, 0.0f}},      {PI / 2.0f, {0.0f, 264.0f, 0.0f}},  {PI / 4.0f, {264.0f, 264.0f, 0.0f}},
+      {PI, {-440.0f, 0.0f, 0.0f}},       {1.5f * PI, {0.0f, -264.0f, 0.0f}}, {2.0f, {-120.82f, 264.0f, 0.0f}},
       {3.5f, {-440.0f, -164.82f, 0.0f}},
   };
   std::vector<float> angles;
@@ -649,8 +649,8 @@ TEST_F(RandomFormationTest, TheCirclesTurnAtDrawnPointsTheirChickensFlyingInAlon
 struct WaveCase {
   std::int32_t wave;
   Builder builder;
-  std::int32_t chickens;  // made in all
-  std::size_t groups;  // the root's members
+  std::int32_t chickens;   // made in all
+  std::size_t groups;      // the root's members
   std::size_t mostInPlay;  // of them at once
   // These formations but the squads leave only when every chicken is shot down: Ann fires as a
   // player this far into the game would.
@@ -664,20 +664,13 @@ std::string nameOf(const testing::TestParamInfo<WaveCase>& info) { return "Wave"
 
 const WaveCase WAVES[] = {
     // A squad falls for 576 / speed seconds, one entering every 3 s.
-    {33, reinforcements(10, 50.0f), 60, 10, 4, 0, false},
-    {68, reinforcements(12, 100.0f), 72, 12, 2, 0, false},
-    {83, reinforcements(15, 125.0f), 90, 15, 2, 0, false},
-    {32, kamikazeWave(30, 4), 30, 30, 4, 2, false},
-    {65, kamikazeWave(45, 6), 45, 45, 6, 4, false},
-    {113, kamikazeWave(60, 8), 60, 60, 8, 8, true},
-    {13, triangles(10, 3, 100.0f), 60, 10, 3, 0, false},
-    {103, triangles(12, 5, 100.0f), 72, 12, 5, 8, true},
-    {28, squares(100.0f, 3, 3), 90, 10, 3, 2, false},
-    {58, squares(125.0f, 4, 3), 120, 10, 3, 4, true},
-    {102, squares(150.0f, 6, 2), 120, 10, 3, 8, true},
-    {118, squares(150.0f, 4, 5), 200, 10, 3, 8, true},
-    {22, circles(10, 5, 50.0f), 50, 10, 3, 0, false},
-    {38, circles(11, 6, 65.0f), 66, 11, 3, 2, false},
+    {33, reinforcements(10, 50.0f), 60, 10, 4, 0, false},  {68, reinforcements(12, 100.0f), 72, 12, 2, 0, false},
+    {83, reinforcements(15, 125.0f), 90, 15, 2, 0, false}, {32, kamikazeWave(30, 4), 30, 30, 4, 2, false},
+    {65, kamikazeWave(45, 6), 45, 45, 6, 4, false},        {113, kamikazeWave(60, 8), 60, 60, 8, 8, true},
+    {13, triangles(10, 3, 100.0f), 60, 10, 3, 0, false},   {103, triangles(12, 5, 100.0f), 72, 12, 5, 8, true},
+    {28, squares(100.0f, 3, 3), 90, 10, 3, 2, false},      {58, squares(125.0f, 4, 3), 120, 10, 3, 4, true},
+    {102, squares(150.0f, 6, 2), 120, 10, 3, 8, true},     {118, squares(150.0f, 4, 5), 200, 10, 3, 8, true},
+    {22, circles(10, 5, 50.0f), 50, 10, 3, 0, false},      {38, circles(11, 6, 65.0f), 66, 11, 3, 2, false},
     {63, circles(12, 7, 80.0f), 84, 12, 3, 4, true},
 };
 

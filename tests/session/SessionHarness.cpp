@@ -51,12 +51,12 @@
 #include "player/PlayerRecord.h"
 #include "player/SessionRoot.h"
 #include "player/Weapon.h"
-#include "render/Renderable.h"
 #include "render/ContextManager.h"
 #include "render/FontQuad.h"
 #include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
+#include "render/Renderable.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundChannel.h"
@@ -81,7 +81,8 @@ class TickMarkRpc : public RPC {
   XAF_DECLARE_CLASS(TickMarkRpc)
 
  public:
-  explicit TickMarkRpc(XafBase* target = nullptr, std::int32_t tick = 0) : RPC(false, true, false, target), tick(tick) {}
+  explicit TickMarkRpc(XafBase* target = nullptr, std::int32_t tick = 0)
+      : RPC(false, true, false, target), tick(tick) {}
   void serialize(Packet& packet) override {
     RPC::serialize(packet);
     packet.doInt(tick);
@@ -230,11 +231,11 @@ SessionTexts::SessionTexts() {
   set(THOUSANDSEPARATOR, u",");
   set(PLAYERJOINED, u"%s joined the game.");
   set(PLAYERLEFT, u"%s left the game.");
-  const char16_t* bonuses[] = {u"Pecking order", u"Extra life!", u"Extra missile!", u"Max power!",
+  const char16_t* bonuses[] = {u"Pecking order",  u"Extra life!", u"Extra missile!", u"Max power!",
                                u"Weapon switch",  u"Firepower",   u"Multi-kill",     u"Charity",
                                u"Super size me!", u"Clean sweep", u"Early bird",     u"Career medals awarded"};
   for (int i = 0; i < 12; ++i) set(BONUSNAME0 + i, bonuses[i]);
-  const char16_t* weapons[] = {u"Ion blaster", u"Neutron gun", u"Laser", u"Utensil poker",
+  const char16_t* weapons[] = {u"Ion blaster",     u"Neutron gun",  u"Laser", u"Utensil poker",
                                u"Lightning fryer", u"Plasma rifle", u"Boron"};
   for (int i = 0; i < 7; ++i) set(WEAPONNAME0 + i, weapons[i]);
 }
@@ -358,8 +359,8 @@ Renderable* RecordingEffects::makeSpeechBubble(std::int32_t, bool) { return new 
 ShipExhaust* RecordingEffects::makeShipExhaust() { return new RecordingExhaust; }
 
 XafBase* RecordingEffects::makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin,
-                                                float rangeMax, float direction, float spread, UColor colour,
-                                                float lifetime) {
+                                             float rangeMax, float direction, float spread, UColor colour,
+                                             float lifetime) {
   particleBursts.push_back(
       Burst{THEROLE, count, position, rangeMin, rangeMax, direction, spread, colour.argb, lifetime});
   return new Renderable;
@@ -408,8 +409,8 @@ Renderable* RecordingEffects::makeWarningStrip(const Vector3f& position, float r
 
 MissileExhaust* RecordingEffects::makeMissileExhaust() { return new RecordingMissileExhaust; }
 
-Renderable* RecordingEffects::makeShockwaveRing(const Vector3f& position, UColor colour, float radius,
-                                                double ringStart, double rate) {
+Renderable* RecordingEffects::makeShockwaveRing(const Vector3f& position, UColor colour, float radius, double ringStart,
+                                                double rate) {
   shockwaveRings.push_back(Ring{THEROLE, position, colour.argb, radius, ringStart, rate});
   return new Renderable;
 }
@@ -514,7 +515,8 @@ WorldImage WorldImage::ofObjects(NetRole& role, std::vector<XafBase*> registered
     // image leaves those places out; the ship's tests check them directly.
     std::vector<std::pair<Vector3f*, Vector3f>> drawn;
     if (followsShip(object)) {
-      if (auto* circle = dynamic_cast<CollisionCircle*>(object)) drawn.emplace_back(&circle->position, circle->position);
+      if (auto* circle = dynamic_cast<CollisionCircle*>(object))
+        drawn.emplace_back(&circle->position, circle->position);
       if (auto* placed = dynamic_cast<GameObject*>(object)) drawn.emplace_back(&placed->position, placed->position);
       if (auto* ship = dynamic_cast<PlayerObject*>(object)) drawn.emplace_back(&ship->netPosition, ship->netPosition);
     }
@@ -546,7 +548,8 @@ WorldImage WorldImage::ofObjects(NetRole& role, std::vector<XafBase*> registered
       drawn.emplace_back(&arm->position, arm->position);
       drawn.emplace_back(&arm->rotation, arm->rotation);
     }
-    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<UfoTentacle*>(circle->owner.get()))
+    if (auto* circle = dynamic_cast<CollisionCircle*>(object);
+        circle && dynamic_cast<UfoTentacle*>(circle->owner.get()))
       drawn.emplace_back(&circle->position, circle->position);
     for (auto& [field, value] : drawn) *field = Vector3f();
     // A straight move that the server queued in a tick after its navigator had ticked (a balloon
@@ -608,7 +611,8 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
     const std::size_t length = std::max(ours->fields.size(), theirs->fields.size());
     for (std::size_t i = 0; i < length; ++i) {
       if (floats.count(static_cast<std::int32_t>(i)) && i + 1 < ours->fields.size() && i + 1 < theirs->fields.size()) {
-        const float a = Packet::decodeFloat16(static_cast<std::uint16_t>(theirs->fields[i] | theirs->fields[i + 1] << 8));
+        const float a =
+            Packet::decodeFloat16(static_cast<std::uint16_t>(theirs->fields[i] | theirs->fields[i + 1] << 8));
         const float b = Packet::decodeFloat16(static_cast<std::uint16_t>(ours->fields[i] | ours->fields[i + 1] << 8));
         // The format keeps 10 bits of mantissa.
         if (std::fabs(a - b) > float16Tolerance + std::fabs(a) / 1024.0f)
@@ -619,8 +623,8 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
       }
       if (singles.count(static_cast<std::int32_t>(i)) && i + 3 < ours->fields.size() && i + 3 < theirs->fields.size()) {
         auto single = [i](const std::vector<std::uint8_t>& bytes) {
-          const std::uint32_t word = bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
-                                     static_cast<std::uint32_t>(bytes[i + 3]) << 24;
+          const std::uint32_t word =
+              bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | static_cast<std::uint32_t>(bytes[i + 3]) << 24;
           return std::bit_cast<float>(word);
         };
         const float a = single(theirs->fields), b = single(ours->fields);
@@ -671,9 +675,9 @@ void SessionHarness::SetUp() {
   // A scripted audio device: sounds load and start voices, and nothing is heard.
   delete engine->pXafAudio;
   std::vector<platform::AudioDeviceInfo> devices = {{"Speakers", "scripted", platform::AUDIO_DEVICE_ENABLED}};
-  engine->pXafAudio = new XafAudio(*engine->pConfig,
-                                   std::make_unique<testsupport::ScriptedAudioBackend>(
-                                       devices, std::set<int>{}, std::make_shared<testsupport::ScriptedAudioBackend::Record>()));
+  engine->pXafAudio = new XafAudio(
+      *engine->pConfig, std::make_unique<testsupport::ScriptedAudioBackend>(
+                            devices, std::set<int>{}, std::make_shared<testsupport::ScriptedAudioBackend::Record>()));
   coreServices().audio = engine->pXafAudio;
   previousTexts = engine->pLanguage;
   engine->pLanguage = &texts;
@@ -688,10 +692,9 @@ void SessionHarness::SetUp() {
   configuration = static_cast<RecordingConfiguration*>(globals->gameConfiguration);
   // Found first by its ID, this record stands for the game's story stack while the fixture runs.
   if (bRecordingStories)
-    storyOverlayClass = std::make_unique<RuntimeClass>(StoryOverlay::CLASS_ID,
-                                                       RuntimeClass::gameClassName(StoryOverlay::CLASS_ID),
-                                                       &RecordingStoryOverlay::staticClass(),
-                                                       runtime_class_detail::factoryOf<RecordingStoryOverlay>());
+    storyOverlayClass = std::make_unique<RuntimeClass>(
+        StoryOverlay::CLASS_ID, RuntimeClass::gameClassName(StoryOverlay::CLASS_ID),
+        &RecordingStoryOverlay::staticClass(), runtime_class_detail::factoryOf<RecordingStoryOverlay>());
   globals->contextManager = new ContextManager;
   previousEffects = GameEffectsSeam::fill(&effects);
 
@@ -1073,7 +1076,8 @@ bool SessionHarness::aimUnderLowestEnemy(Client& owner) {
   if (!lowest) return false;
   const Vector3f goal = aim.places[lowest->objectUID];
   auto before = places.find(lowest->objectUID);
-  const Vector3f velocity = before == places.end() ? Vector3f() : (goal - before->second) * static_cast<float>(1.0 / FRAME);
+  const Vector3f velocity =
+      before == places.end() ? Vector3f() : (goal - before->second) * static_cast<float>(1.0 / FRAME);
   aim.target = lowest->objectUID;
   // Projectiles are led by the flight of a default pellet (128 units per second, gaining 384 per
   // second) up to the target's height; the beams and the chains strike at once.
@@ -1106,8 +1110,8 @@ bool SessionHarness::lureKamikazes(Client& owner) {
   if (!low) return false;
   const float lowX = low->xform.transformCoord(Vector3f()).x;
   record->bPointerSteering = false;
-  record->localTarget = Vector3f(lowX > 0.0f ? gc->playArea.left + 40.0f : gc->playArea.right - 40.0f,
-                                 gc->playArea.top - 20.0f, 0.0f);
+  record->localTarget =
+      Vector3f(lowX > 0.0f ? gc->playArea.left + 40.0f : gc->playArea.right - 40.0f, gc->playArea.top - 20.0f, 0.0f);
   return true;
 }
 
@@ -1139,8 +1143,8 @@ void SessionHarness::keepPlayersAlive(WaveRun& run) {
       auto* record = static_cast<PlayerInfo*>(link);
       if (record->bDeleted || record->bOut || record->lives >= WAVE_LIVES_LOW) continue;
       run.helps.push_back("wave " + std::to_string(run.wave) + " frame " + std::to_string(run.frames) + ": player " +
-                          std::to_string(record->playerID) +
-                          " had " + std::to_string(record->lives) + " lives, given " + std::to_string(WAVE_LIVES));
+                          std::to_string(record->playerID) + " had " + std::to_string(record->lives) +
+                          " lives, given " + std::to_string(WAVE_LIVES));
       std::printf("wave runner: %s\n", run.helps.back().c_str());
       record->setLives(WAVE_LIVES);
     }
@@ -1148,7 +1152,8 @@ void SessionHarness::keepPlayersAlive(WaveRun& run) {
 }
 
 void SessionHarness::raiseWeapons(WaveRun& run) {
-  if (run.frames < AUTOPILOT_WEAPON_AFTER || (run.frames - AUTOPILOT_WEAPON_AFTER) % AUTOPILOT_WEAPON_EVERY != 0) return;
+  if (run.frames < AUTOPILOT_WEAPON_AFTER || (run.frames - AUTOPILOT_WEAPON_AFTER) % AUTOPILOT_WEAPON_EVERY != 0)
+    return;
   onServer([&] {
     const MyRootObject* own = root(server());
     for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
@@ -1245,8 +1250,8 @@ std::string SessionHarness::enemyLayerContents() {
   const std::function<void(XafBase*, int)> list = [&](XafBase* object, int depth) {
     for (ChildIterator it(object, 0); !it.bDone; it.next()) {
       auto* child = static_cast<XafBase*>(it.current);
-      contents += std::string(static_cast<std::size_t>(depth) * 2, ' ') + narrow(child->getClass()->getName()) +
-                  " " + std::to_string(child->objectUID);
+      contents += std::string(static_cast<std::size_t>(depth) * 2, ' ') + narrow(child->getClass()->getName()) + " " +
+                  std::to_string(child->objectUID);
       if (const auto* enemy = dynamic_cast<const Enemy*>(child)) {
         const Vector3f at = enemy->xform.transformCoord(Vector3f());
         contents += " health " + std::to_string(enemy->health) + " at (" + std::to_string(static_cast<int>(at.x)) +
@@ -1319,7 +1324,8 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
   };
   noteState();
   // A wave already running when the run begins is flown on from where it is.
-  if (const GameController* gc = controller(server()); gc->enemyLayer->firstChild &&
+  if (const GameController* gc = controller(server());
+      gc->enemyLayer->firstChild &&
       (gc->state == GameController::STATE_WAVE_INTRO || gc->state == GameControllerInterface::STATE_WAVE_RUNNING)) {
     WaveRun resumed;
     resumed.wave = gc->wave;
@@ -1327,13 +1333,12 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
     bFlying = true;
   }
   int endCheck = -1;  // the frame of the check that follows a wave's end
-  int endedAt = -1;  // the frame of the last wave's end
+  int endedAt = -1;   // the frame of the last wave's end
   int lastCheck = 0;
   // Every waveCheckFrames frames, and once soon after each wave's end.
   auto checkDue = [&] {
     const bool bEndCheck = game.frames == endCheck && game.frames - lastCheck >= 6;
-    if (bWaveEndChecksOnly ? !bEndCheck : game.frames - lastCheck < waveCheckFrames && !bEndCheck)
-      return std::string();
+    if (bWaveEndChecksOnly ? !bEndCheck : game.frames - lastCheck < waveCheckFrames && !bEndCheck) return std::string();
     lastCheck = game.frames;
     testing::AssertionResult same = worldsIdentical();
     if (bEndCheck && onWaveEndChecked) onWaveEndChecked();
@@ -1504,13 +1509,20 @@ testing::AssertionResult SessionHarness::waveOutcomesAgree() {
       testing::AssertionResult failure = testing::AssertionFailure();
       failure << name << "'s wave statistics differ:";
       const std::pair<const char*, std::int32_t Stats::*> counters[] = {
-          {"score", &Stats::score},           {"shotsFired", &Stats::shotsFired},
-          {"shotsImpacted", &Stats::shotsImpacted}, {"missilesUsed", &Stats::missilesUsed},
-          {"livesLost", &Stats::livesLost},   {"powerupsSpawned", &Stats::powerupsSpawned},
-          {"powerupsCollected", &Stats::powerupsCollected}, {"foodSpawned", &Stats::foodSpawned},
-          {"foodCollected", &Stats::foodCollected}, {"coinsSpawned", &Stats::coinsSpawned},
-          {"coinsCollected", &Stats::coinsCollected}, {"enemiesSpawned", &Stats::enemiesSpawned},
-          {"enemiesKilled", &Stats::enemiesKilled}, {"healthSpawned", &Stats::healthSpawned},
+          {"score", &Stats::score},
+          {"shotsFired", &Stats::shotsFired},
+          {"shotsImpacted", &Stats::shotsImpacted},
+          {"missilesUsed", &Stats::missilesUsed},
+          {"livesLost", &Stats::livesLost},
+          {"powerupsSpawned", &Stats::powerupsSpawned},
+          {"powerupsCollected", &Stats::powerupsCollected},
+          {"foodSpawned", &Stats::foodSpawned},
+          {"foodCollected", &Stats::foodCollected},
+          {"coinsSpawned", &Stats::coinsSpawned},
+          {"coinsCollected", &Stats::coinsCollected},
+          {"enemiesSpawned", &Stats::enemiesSpawned},
+          {"enemiesKilled", &Stats::enemiesKilled},
+          {"healthSpawned", &Stats::healthSpawned},
           {"damageDone", &Stats::damageDone}};
       for (const auto& [field, counter] : counters)
         if (theirs.*counter != onServer.*counter)
@@ -1550,8 +1562,8 @@ void SessionHarness::compareAt(NetRole& client, std::int32_t serverTick) {
   const std::string difference =
       WorldImage::of(client).firstDifferenceFrom(image->second, float16Tolerance, float32Tolerance);
   if (!difference.empty())
-    differences.push_back(narrow(client.playerName) + " after the server's tick " + std::to_string(serverTick) +
-                          ": " + difference);
+    differences.push_back(narrow(client.playerName) + " after the server's tick " + std::to_string(serverTick) + ": " +
+                          difference);
 }
 
 testing::AssertionResult SessionHarness::worldsIdentical() {

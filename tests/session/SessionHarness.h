@@ -56,10 +56,9 @@
 //   unregistered objects, such as a client's effects, are left out), their serialised fields
 //   (16-bit floats within float16Tolerance, single floats within float32Tolerance, all else
 //   exact) and NetRandom; where a ship and its entry ring are drawn (their positions and the ship's
-//   netPosition) and how far a food item has spun are each machine's own and left out. worldsIdentical names the first difference
-//   seen since the last check.
-//   A 16-bit float may lag by the time a change made on the server takes to reach a client (up to
-//   a network tick: timeInState after a state change) plus the format's own step; raise
+//   netPosition) and how far a food item has spun are each machine's own and left out. worldsIdentical names the first
+//   difference seen since the last check. A 16-bit float may lag by the time a change made on the server takes to reach
+//   a client (up to a network tick: timeInState after a state change) plus the format's own step; raise
 //   float16Tolerance for objects that move, by their speed times that time, and over a link with
 //   latency, and float32Tolerance likewise for a single float that changes every frame.
 // - console: every console line of the roles, in order.
@@ -78,6 +77,7 @@
 #include "../net/ReplicationWorld.h"
 #include "../render/RenderTestSupport.h"
 #include "../support/GlyphPages.h"
+#include "career/GameConfigurationFile.h"
 #include "core/UString.h"
 #include "platform/ScriptedInputSystem.h"
 #include "player/BonusNotice.h"
@@ -88,7 +88,6 @@
 #include "player/ShotSoundEmitter.h"
 #include "player/Stats.h"
 #include "render/Context.h"
-#include "career/GameConfigurationFile.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
@@ -137,13 +136,20 @@ class RecordingProfiles : public ProfileManager {
   void setSoloLives(std::int32_t lives) override { profileLives = lives, ++livesWrites; }
   bool isUnlockableOptionOn(std::int32_t unlockable) const override {
     switch (unlockable) {
-      case UNLOCKABLE_DAMAGE_INDICATOR: return bDamageIndicator;
-      case UNLOCKABLE_POINTS_INDICATOR: return bPointsIndicator;
-      case UNLOCKABLE_PROGRESS_INDICATOR: return bProgressIndicator;
-      case UNLOCKABLE_ALTERNATIVE_SUPER: return bAlternativeSuper;
-      case UNLOCKABLE_RED_HERRING: return bRedHerring;
-      case UNLOCKABLE_FORK_WEAPON: return bForkWeapon;
-      default: return false;
+      case UNLOCKABLE_DAMAGE_INDICATOR:
+        return bDamageIndicator;
+      case UNLOCKABLE_POINTS_INDICATOR:
+        return bPointsIndicator;
+      case UNLOCKABLE_PROGRESS_INDICATOR:
+        return bProgressIndicator;
+      case UNLOCKABLE_ALTERNATIVE_SUPER:
+        return bAlternativeSuper;
+      case UNLOCKABLE_RED_HERRING:
+        return bRedHerring;
+      case UNLOCKABLE_FORK_WEAPON:
+        return bForkWeapon;
+      default:
+        return false;
     }
   }
 
@@ -277,7 +283,7 @@ class RecordingMissileExhaust : public MissileExhaust {
 class RecordingEffects : public GameEffects {
  public:
   struct Popup {
-    NetRole* role;  // the machine that showed it
+    NetRole* role;          // the machine that showed it
     std::int32_t playerID;  // that machine's player
     std::uint32_t colour;
     std::int32_t side;
@@ -313,7 +319,7 @@ class RecordingEffects : public GameEffects {
   void setSpeechBubbleText(Renderable& bubble, const UString& text, double seconds) override;
   // A plain renderable stands in for the burst; each burst asked for is recorded.
   XafBase* makeParticleBurst(std::int32_t count, const Vector3f& position, float rangeMin, float rangeMax,
-                                float direction, float spread, UColor colour, float lifetime) override;
+                             float direction, float spread, UColor colour, float lifetime) override;
   // A RecordingMissileExhaust.
   MissileExhaust* makeMissileExhaust() override;
   // Plain renderables stand in for the explosions' rings and the mines' flares; each is recorded.
@@ -354,7 +360,7 @@ class RecordingEffects : public GameEffects {
     const Renderable* object;
     Vector3f position;
     float direction;  // feathers
-    float size;  // a splat's size, a feather's distance
+    float size;       // a splat's size, a feather's distance
   };
   std::vector<Sprite> eggBreaks;
   std::vector<Sprite> eggSplats;
@@ -401,7 +407,7 @@ class RecordingEffects : public GameEffects {
   struct Voice {
     NetRole* role;
     const ShotSoundEmitter* emitter;
-    bool bPlay;  // a start, else a stop
+    bool bPlay;          // a start, else a stop
     const Sound* sound;  // started; null for a stop
     float pitch;
     double fade;  // the fade-in of a start, the fade-out of a stop
@@ -465,16 +471,16 @@ class SessionHarness : public RenderTest {
   using WaveBuilder = std::function<Enemy*(GameController&)>;
   // What a wave run saw, counted in frames since the build.
   struct WaveRun {
-    std::int32_t wave = -1;  // the wave's number, when the plan built it
+    std::int32_t wave = -1;      // the wave's number, when the plan built it
     std::int32_t waveGroup = 0;  // the wave group's UID
-    std::int32_t firstUID = 0;  // the UIDs the build gave out, wave group first: [firstUID, endUID)
+    std::int32_t firstUID = 0;   // the UIDs the build gave out, wave group first: [firstUID, endUID)
     std::int32_t endUID = 0;
-    int frames = 0;  // played so far
-    int emptyFrame = -1;  // the server's enemyLayer first seen empty after a frame
-    int clearedFrame = -1;  // the server's controller first seen in the wave-cleared state
-    bool bEnded = false;  // every machine's enemyLayer empty and its controller out of the wave's state
+    int frames = 0;                  // played so far
+    int emptyFrame = -1;             // the server's enemyLayer first seen empty after a frame
+    int clearedFrame = -1;           // the server's controller first seen in the wave-cleared state
+    bool bEnded = false;             // every machine's enemyLayer empty and its controller out of the wave's state
     std::vector<std::string> helps;  // what the runner did for the players, in order
-    std::string firstDifference;  // the first difference of the worlds; empty while there is none
+    std::string firstDifference;     // the first difference of the worlds; empty while there is none
   };
 
  protected:
@@ -620,11 +626,11 @@ class SessionHarness : public RenderTest {
   // --- the autopilot ---
   // A game as the autopilot flew it.
   struct GameRun {
-    std::vector<std::int32_t> states;  // the server's controller's states, in order
-    std::vector<WaveRun> waves;  // each wave the plan built, in order
+    std::vector<std::int32_t> states;   // the server's controller's states, in order
+    std::vector<WaveRun> waves;         // each wave the plan built, in order
     std::vector<std::int32_t> stories;  // the type of each story overlay the pilot closed
-    std::vector<std::string> helps;  // what the server did for the players, in order
-    int missiles = 0;  // missile presses while the pilot had a missile
+    std::vector<std::string> helps;     // what the server did for the players, in order
+    int missiles = 0;                   // missile presses while the pilot had a missile
     int frames = 0;
     std::string failure;  // why the run stopped before it was done; empty when it was done
   };
@@ -646,15 +652,14 @@ class SessionHarness : public RenderTest {
   // pilot sees; otherwise the ship steers to the pickups reserved for it, else under the lowest
   // enemy (steerUnderLowestEnemy's aim), holds the fire key while aimed and presses the missile key
   // when a wave runs long. Kamikazes that have come down to the ship's row with nothing above it
-  // to shoot are lured up: the ship climbs to the top on the far side until they follow it. The server keeps the lives up and raises the weapons of long waves
-  // (keepPlayersAlive, raiseWeapons) unless bAutopilotHelps is cleared; with bAutopilotFires
-  // cleared the pilot steers but never fires. Each wave the plan builds is run as playWave runs it
-  // (the worlds checked every waveCheckFrames) and fails the run when it outlasts its bound,
-  // naming what is left in enemyLayer (unless the pilot holds its fire; a wave in play when the
-  // game is lost is left as it is); 12 frames after each wave's end (60 with bWaveEndChecksOnly)
-  // the worlds are checked again. Every other client plays steerUnderLowestEnemy. A wave already
-  // running is flown on.
-  // Stops once `done` holds, on a failure, or after maxFrames.
+  // to shoot are lured up: the ship climbs to the top on the far side until they follow it. The server keeps the lives
+  // up and raises the weapons of long waves (keepPlayersAlive, raiseWeapons) unless bAutopilotHelps is cleared; with
+  // bAutopilotFires cleared the pilot steers but never fires. Each wave the plan builds is run as playWave runs it (the
+  // worlds checked every waveCheckFrames) and fails the run when it outlasts its bound, naming what is left in
+  // enemyLayer (unless the pilot holds its fire; a wave in play when the game is lost is left as it is); 12 frames
+  // after each wave's end (60 with bWaveEndChecksOnly) the worlds are checked again. Every other client plays
+  // steerUnderLowestEnemy. A wave already running is flown on. Stops once `done` holds, on a failure, or after
+  // maxFrames.
   GameRun playGame(Client& pilot, const std::function<bool(const GameRun&)>& done, int maxFrames);
   // One frame of the pilot's input (the wave that runs, if any).
   void autopilot(Client& pilot, GameRun& game, const WaveRun* wave);
@@ -708,7 +713,7 @@ class SessionHarness : public RenderTest {
   // Otherwise (and without `bStoryStates`) the controller is parked as soon as a wave is cleared,
   // so that a test's own waves are never followed by the plan's.
   bool bWaveFlow = false;
-  bool bWaveCleared = false;  // the controller was parked at a cleared wave since playWave began
+  bool bWaveCleared = false;                        // the controller was parked at a cleared wave since playWave began
   RecordingConfiguration* configuration = nullptr;  // owned by the globals
   std::unique_ptr<reptest::Session> session;
   SessionTexts texts;
@@ -778,7 +783,7 @@ class SessionHarness : public RenderTest {
   void alignWithServer(Client& joining);
   void startSession();
 
-  std::map<std::int32_t, WorldImage> serverImages;  // by the server's network tick
+  std::map<std::int32_t, WorldImage> serverImages;                    // by the server's network tick
   std::vector<std::pair<NetRole*, std::int32_t>> pendingComparisons;  // client, server's tick
   std::vector<std::string> differences;
   std::map<const NetRole*, int> comparisons;  // since the last check

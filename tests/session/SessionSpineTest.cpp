@@ -167,8 +167,8 @@ TEST_F(SessionSpine, TheCounterRulesOfThePlayerRecordHoldOnEveryMachine) {
          p.addScore(1);
        },
        3050000, 6, 0, 0, 6000000, false, 1},
-      {"one call over two thresholds", 0, [](PlayerInfo& p) { p.addScore(1950000); }, 2050000, 7, 0, 0, 3000000,
-       false, 2},
+      {"one call over two thresholds", 0, [](PlayerInfo& p) { p.addScore(1950000); }, 2050000, 7, 0, 0, 3000000, false,
+       2},
       {"49 food changes nothing else", 0, [](PlayerInfo& p) { p.setFood(49); }, 0, 5, 49, 0, 1000000, false, 0},
       {"50 food make one missile", 0, [](PlayerInfo& p) { p.setFood(50); }, 0, 5, 0, 1, 1000000, false, 0},
       {"120 food make one missile too", 0, [](PlayerInfo& p) { p.setFood(120); }, 0, 5, 0, 1, 1000000, false, 0},
@@ -224,7 +224,9 @@ TEST_F(SessionSpine, BonusesAddPointsEverywhereAndShowOnlyOnTheOwnersMachine) {
   };
   const Expected expected[] = {
       {0, 0x8000ffffu, u"Early bird", u""},
-      {0, 0xc00000ffu, u"Career medals awarded", u"(\x0c" u"3)"},
+      {0, 0xc00000ffu, u"Career medals awarded",
+       u"(\x0c"
+       u"3)"},
       {0, 0x80ff8000u, u"Laser", u"3,000"},
       {1, 0x80ff00ffu, u"Multi-kill", u"123,400"},
   };
@@ -265,10 +267,26 @@ TEST_F(SessionSpine, OwnBadValuesAreFatalAndAPeersAreDroppedAndCounted) {
     std::function<void(PlayerInfo*)> queue;
   };
   const Case cases[] = {
-      {"bonus type 12", [](PlayerInfo* p) { PlayerGiveBonusRpc rpc(p, 12, 0); THEROLE->queueRPC(rpc); }},
-      {"bonus type -1", [](PlayerInfo* p) { PlayerGiveBonusRpc rpc(p, -1, 0); THEROLE->queueRPC(rpc); }},
-      {"weapon 7", [](PlayerInfo* p) { PlayerGiveBonusRpc rpc(p, PlayerRecord::BONUS_WEAPON_SWITCH, 7); THEROLE->queueRPC(rpc); }},
-      {"player ID 4", [](PlayerInfo* p) { PlayerConstructRpc rpc(p, 5, 4, u"Mallory"); THEROLE->queueRPC(rpc); }},
+      {"bonus type 12",
+       [](PlayerInfo* p) {
+         PlayerGiveBonusRpc rpc(p, 12, 0);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"bonus type -1",
+       [](PlayerInfo* p) {
+         PlayerGiveBonusRpc rpc(p, -1, 0);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"weapon 7",
+       [](PlayerInfo* p) {
+         PlayerGiveBonusRpc rpc(p, PlayerRecord::BONUS_WEAPON_SWITCH, 7);
+         THEROLE->queueRPC(rpc);
+       }},
+      {"player ID 4",
+       [](PlayerInfo* p) {
+         PlayerConstructRpc rpc(p, 5, 4, u"Mallory");
+         THEROLE->queueRPC(rpc);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -81,11 +81,11 @@ TEST_F(StarfieldTest, TheCameraHomeMovesWithTheSpeedAndWrapsOnlyAbove762) {
     Vector3f expected;
   };
   const Case cases[] = {
-      {761.0f, {0.0f, 1.0f, 0.0f}, {0.0f, 762.0f, -400.0f}},        // exactly 762 stays
-      {761.5f, {0.0f, 1.0f, 0.0f}, {0.0f, 0.5f, -400.0f}},          // 762.5 becomes 0.5
-      {700.0f, {0.0f, 1000.0f, 0.0f}, {0.0f, 938.0f, -400.0f}},     // once only
-      {10.0f, {0.0f, -500.0f, 0.0f}, {0.0f, -490.0f, -400.0f}},     // never downwards
-      {0.0f, {2000.0f, 0.0f, 0.0f}, {2000.0f, 0.0f, -400.0f}},      // x does not wrap
+      {761.0f, {0.0f, 1.0f, 0.0f}, {0.0f, 762.0f, -400.0f}},     // exactly 762 stays
+      {761.5f, {0.0f, 1.0f, 0.0f}, {0.0f, 0.5f, -400.0f}},       // 762.5 becomes 0.5
+      {700.0f, {0.0f, 1000.0f, 0.0f}, {0.0f, 938.0f, -400.0f}},  // once only
+      {10.0f, {0.0f, -500.0f, 0.0f}, {0.0f, -490.0f, -400.0f}},  // never downwards
+      {0.0f, {2000.0f, 0.0f, 0.0f}, {2000.0f, 0.0f, -400.0f}},   // x does not wrap
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.startY);
@@ -270,8 +270,8 @@ TEST_F(HudTest, TheFiveLinesTakeTheirFontsPlacesAndTextModes) {
     EXPECT_EQ(expected[i].bRemoveWhenEmpty, lines.made[i].bRemoveWhenEmpty);
   }
   const std::int32_t numbers[] = {1, 2, 3, 8, 9};
-  XafBase* members[] = {built.messenger1.get(), built.messenger2.get(), built.messenger3.get(),
-                        built.messenger8.get(), built.messenger9.get()};
+  XafBase* members[] = {built.messenger1.get(), built.messenger2.get(), built.messenger3.get(), built.messenger8.get(),
+                        built.messenger9.get()};
   for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(members[i], built.getMessenger(numbers[i]));
   for (std::int32_t other : {0, 4, 7, 10, -1}) EXPECT_EQ(nullptr, built.getMessenger(other));
 }

@@ -98,7 +98,7 @@ class WavePlanTest : public sessiontest::FormationHarness {
     EXPECT_EQ(row.music, controller(server())->music);
     EXPECT_EQ(row.music, controller(ann)->music);
     const float starSpeed = placeInPlanet(row.wave) == controller(ann)->wavesPerPlanet[planet] - 1 ? 0.0f
-                            : planet == 5                                                        ? 350.0f
+                            : planet == 5                                                          ? 350.0f
                                           : 25.0f * static_cast<float>(placeInPlanet(row.wave) + 1);
     const auto* stars = xafCast<StarfieldContext>(controller(ann)->starfield);
     EXPECT_EQ(Vector3f(0.0f, starSpeed, 0.0f), stars->velocity.to);
@@ -164,10 +164,9 @@ TEST_F(WavePlanTest, AsteroidSizesTakeTheirBoundsStrictlyAndTheLargeOnesFlyBeyon
   std::vector<float> speeds;
   std::vector<Vector3f> entries;
   shared([&](NetRole& role) {
-    nettest::scriptOutputs(role.netRandom,
-                           {outputForF(1.0f, 0.6f), centre, outputForF(0.5f, 0.25f),    // small
-                            outputForF(1.0f, 0.9f), centre, outputForF(0.5f, 0.25f),    // medium
-                            outputForF(1.0f, 0.95f), centre, outputForF(0.5f, 0.49f)});  // large
+    nettest::scriptOutputs(role.netRandom, {outputForF(1.0f, 0.6f), centre, outputForF(0.5f, 0.25f),     // small
+                                            outputForF(1.0f, 0.9f), centre, outputForF(0.5f, 0.25f),     // medium
+                                            outputForF(1.0f, 0.95f), centre, outputForF(0.5f, 0.49f)});  // large
     GroupDelay* group = controller(role)->createAsteroidGroup(0, DOWN, 100.0f, 200.0f, 15.0);
     controller(role)->enemyLayer->rpcAddChild(group);
     if (!role.isServerRole()) return;
@@ -198,14 +197,14 @@ TEST_F(WavePlanTest, APresentEntersBesideTheScreenBeyondTheSpawnRectangleAndAtIt
     Vector3f entry;
   };
   const Case cases[] = {
-      {0.0f, Vector3f(0.0f, 290.0f, 0.0f)},      {449.0f, Vector3f(449.0f, 290.0f, 0.0f)},
-      {450.0f, Vector3f(450.0f, 0.0f, 0.0f)},    {460.0f, Vector3f(460.0f, 0.0f, 0.0f)},
+      {0.0f, Vector3f(0.0f, 290.0f, 0.0f)},       {449.0f, Vector3f(449.0f, 290.0f, 0.0f)},
+      {450.0f, Vector3f(450.0f, 0.0f, 0.0f)},     {460.0f, Vector3f(460.0f, 0.0f, 0.0f)},
       {-449.0f, Vector3f(-449.0f, 290.0f, 0.0f)}, {-460.0f, Vector3f(-460.0f, 0.0f, 0.0f)},
   };
   join(u"Ann");
   std::vector<std::uint32_t> outputs;
   for (const Case& c : cases) {
-    outputs.push_back(nettest::outputForF(0.65f, 0.3f));  // scale
+    outputs.push_back(nettest::outputForF(0.65f, 0.3f));    // scale
     outputs.push_back(nettest::outputForF(100.0f, 50.0f));  // speed
     outputs.push_back(nettest::outputForF(2.0f, c.offset / 500.0f + 1.0f));
   }
@@ -395,9 +394,8 @@ TEST_P(WavePlanRunTest, TheWaveRunsToItsEndAlikeOnBothMachines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, WavePlanRunTest,
-                         testing::Values(RunCase{"Boss", 0, 1}, RunCase{"Comets", 41, 20},
-                                         RunCase{"Asteroids", 91, 60}, RunCase{"Presents", 9, 60},
-                                         RunCase{"Shower", 6, 60}, RunCase{"Table", 2, 64},
+                         testing::Values(RunCase{"Boss", 0, 1}, RunCase{"Comets", 41, 20}, RunCase{"Asteroids", 91, 60},
+                                         RunCase{"Presents", 9, 60}, RunCase{"Shower", 6, 60}, RunCase{"Table", 2, 64},
                                          RunCase{"Closed", 16, 0}),
                          [](const testing::TestParamInfo<RunCase>& info) { return std::string(info.param.name); });
 

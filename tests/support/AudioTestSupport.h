@@ -6,18 +6,18 @@
 #include <set>
 #include <vector>
 
+#include "../core/FileTestSupport.h"
+#include "LogCapture.h"
 #include "core/ByteBuffer.h"
 #include "core/CoreServices.h"
 #include "core/MemoryIniFile.h"
-#include "../core/FileTestSupport.h"
 #include "platform/AudioBackend.h"
 #include "platform/AudioMixer.h"
 #include "platform/Clock.h"
+#include "platform/VorbisEncoder.h"
 #include "runtime/ResidentBytes.h"
 #include "runtime/TimeKeeper.h"
 #include "runtime/XafAudio.h"
-#include "LogCapture.h"
-#include "platform/VorbisEncoder.h"
 
 namespace testsupport {
 

@@ -64,7 +64,8 @@ inline std::unique_ptr<Texture> makeGlyphPage(const std::vector<GlyphBox>& glyph
     rects.push_back(Rect{x, y, y + g.height, x + g.width});
     x += g.width + 1;
   }
-  auto page = std::make_unique<Texture>(PAGE_WIDTH, y + rowHeight, Texture::TEXTURE_KEEPSOURCE | Texture::TEXTURE_LARGE);
+  auto page =
+      std::make_unique<Texture>(PAGE_WIDTH, y + rowHeight, Texture::TEXTURE_KEEPSOURCE | Texture::TEXTURE_LARGE);
   page->skins.clear();
   MemoryImageFile& image = *page->getSavedSourceData();
   image.clear(nullptr, false);

@@ -9,7 +9,7 @@
 struct InkBox {
   int left = INT_MAX;
   int top = INT_MAX;
-  int right = INT_MIN;  // exclusive
+  int right = INT_MIN;   // exclusive
   int bottom = INT_MIN;  // exclusive
   long count = 0;
   long coverage = 0;  // the predicate's weights summed

@@ -22,8 +22,10 @@ class LocaleEnvironment {
 
  private:
   static void set(const char* name, const char* value) {
-    if (value) ::setenv(name, value, 1);
-    else ::unsetenv(name);
+    if (value)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
   }
   static constexpr const char* NAMES[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
   std::optional<std::string> saved[3];

@@ -21,8 +21,7 @@ namespace testsupport {
 
 // The tool's exit status, -1 when it could not run or did not exit. With output, what the tool
 // wrote to its standard output and error.
-inline int runTool(const std::string& name, const std::vector<std::string>& arguments,
-                   std::string* output = nullptr) {
+inline int runTool(const std::string& name, const std::vector<std::string>& arguments, std::string* output = nullptr) {
   const std::string tool = toUtf8(getExecutableFolder()) + name;
   std::vector<char*> argv{const_cast<char*>(tool.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -92,7 +91,8 @@ class RunningTool {
   bool waitForOutput(const std::string& text, int limitMilliseconds = 20000) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMilliseconds);
     while (output.find(text) == std::string::npos) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (outputEnd < 0 || left.count() <= 0) return false;
       pollfd entry{outputEnd, POLLIN, 0};
       if (::poll(&entry, 1, static_cast<int>(left.count())) <= 0) continue;

@@ -157,20 +157,21 @@ TEST_F(AssetbuildTest, AContactSheetOfAListWithoutImagesSaysSoAndWritesNothing) 
   writeFile(root / "list/test.list", std::string("sound main sfx/(blip).ogg names=blip flags=0 voices=2 length=0.1 "
                                                  "recipe=placeholder\n"));
   const fs::path sheet = folder.path() / "sounds-sheet.png";
-  EXPECT_EQ(1, runTool("assetbuild", {"sheet", (root / "list/test.list").string(), root.string(), sheet.string()},
-                       &output));
+  EXPECT_EQ(
+      1, runTool("assetbuild", {"sheet", (root / "list/test.list").string(), root.string(), sheet.string()}, &output));
   EXPECT_NE(std::string::npos, output.find("test.list holds no images: no sheet written")) << output;
   EXPECT_FALSE(fs::exists(sheet));
 
   writeFile(root / "list/test.list", std::string(LIST));
-  EXPECT_EQ(0, runTool("assetbuild", {"sheet", (root / "list/test.list").string(), root.string(), sheet.string()},
-                       &output))
+  EXPECT_EQ(
+      0, runTool("assetbuild", {"sheet", (root / "list/test.list").string(), root.string(), sheet.string()}, &output))
       << output;
   EXPECT_TRUE(fs::exists(sheet));
 }
 
 TEST_F(AssetbuildTest, ASynthesisedLoopIsMonoAtTheEffectsRateAndExactlyItsRecipesLength) {
-  writeFile(root / "list/test.list", std::string("sound main sfx/hum.ogg names=hum flags=1 voices=1 length=0.25 recipe=synth\n"));
+  writeFile(root / "list/test.list",
+            std::string("sound main sfx/hum.ogg names=hum flags=1 voices=1 length=0.25 recipe=synth\n"));
   ASSERT_EQ(0, stage("a")) << output;
   const Bytes ogg = readFile(folder.path() / "a/main/sfx/hum.ogg");
   platform::VorbisDecoder decoder(ogg.data(), ogg.size());
@@ -183,12 +184,14 @@ TEST_F(AssetbuildTest, ASynthesisedLoopIsMonoAtTheEffectsRateAndExactlyItsRecipe
 // The wide code pages: every character above U+007F of the language's texts gets a glyph on the
 // extra pages, in the order of the code-point table, and a change of the texts remakes both.
 TEST_F(AssetbuildTest, TheTextsCharactersGetExtraGlyphsAndTheirTable) {
-  writeFile(root / "list/test.list",
-            std::string("fontpage Japanese gfx/font/Japanese/font-small-1.tga names=fontSmallTex1 flags=14 series=yes recipe=font\n"
-                        "fontpage Japanese gfx/font/Japanese/extra-font-small-1.tga names=fontSmallTexExtra1 flags=10 "
-                        "series=yes recipe=font texts=ja.txt\n"
-                        "data Japanese gfx/font/Japanese/Japanese.codepointLUT.bin names=Japanese.codepointLUT recipe=font "
-                        "texts=ja.txt\n"));
+  writeFile(
+      root / "list/test.list",
+      std::string(
+          "fontpage Japanese gfx/font/Japanese/font-small-1.tga names=fontSmallTex1 flags=14 series=yes recipe=font\n"
+          "fontpage Japanese gfx/font/Japanese/extra-font-small-1.tga names=fontSmallTexExtra1 flags=10 "
+          "series=yes recipe=font texts=ja.txt\n"
+          "data Japanese gfx/font/Japanese/Japanese.codepointLUT.bin names=Japanese.codepointLUT recipe=font "
+          "texts=ja.txt\n"));
   writeFile(root / "ja.txt", std::string("NAME \"日本語\"\nHELLO \"\\u{2}  こんにちは\"\n"));
   ASSERT_EQ(0, stage("a")) << output;
   ASSERT_EQ(0, runTool("assetbuild", {"pack", (folder.path() / "a.dat.Japanese").string(),

@@ -66,8 +66,10 @@ TEST(FontPlanTest, SymbolsShowTheCharactersOfTheEnginesTables) {
     const SymbolGlyph glyph = symbolOf(c.codePage, c.font, c.index);
     EXPECT_EQ(c.kind, glyph.kind);
     EXPECT_EQ(c.codePoint, glyph.codePoint);
-    if (c.kind == Kind::ICON) EXPECT_EQ(c.index, glyph.icon);
-    else EXPECT_EQ(c.drawn, glyph.drawn);
+    if (c.kind == Kind::ICON)
+      EXPECT_EQ(c.index, glyph.icon);
+    else
+      EXPECT_EQ(c.drawn, glyph.drawn);
   }
 }
 
@@ -77,7 +79,7 @@ TEST(FontPlanTest, PagesCoverTheSymbolsEachFontReads) {
   };
   EXPECT_EQ(256u, count("1252", "font-small"));
   EXPECT_EQ(256u, count("1250", "font-large"));
-  EXPECT_EQ(128u, count("Japanese", "font-medium"));  // ASCII and the icons; 128 to 255 have no character
+  EXPECT_EQ(128u, count("Japanese", "font-medium"));          // ASCII and the icons; 128 to 255 have no character
   EXPECT_EQ(0x7Eu - 0x21u + 1u, count("1252", "font-tiny"));  // printable ASCII
   EXPECT_EQ(0x7Eu - 0x21u + 1u, count("Korean", "font-tiny"));
   EXPECT_THROW(fontbuild::mainSymbols("1254", *fontbuild::findFontStyle("font-small")), RecipeError);
@@ -127,7 +129,8 @@ TEST(FontPlanTest, WideTablesMapAsciiThenTheExtraCharacters) {
   // The file: version 1, the entry count, one 32-bit entry per symbol; the fonts read it back.
   const std::vector<std::uint8_t> bytes = CodePageTable::writeFile(table);
   ASSERT_EQ(8u + 4u * 259u, bytes.size());
-  EXPECT_EQ((std::vector<std::uint8_t>{1, 0, 0, 0, 3, 1, 0, 0}), std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8));
+  EXPECT_EQ((std::vector<std::uint8_t>{1, 0, 0, 0, 3, 1, 0, 0}),
+            std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 8));
   EXPECT_EQ((std::vector<std::uint8_t>{0x00, 0xAC, 0, 0}), std::vector<std::uint8_t>(bytes.end() - 4, bytes.end()));
   std::vector<std::uint16_t> read;
   std::string problem;

@@ -35,7 +35,11 @@ TEST(MasterServerOptionsTest, ReadsTheCommandLine) {
   const Case cases[] = {
       {{}, true, any, 30.0, 3.83, 4096},
       {{"--listen", "127.0.0.1:0", "--interval", "5", "--min-version", "3.85", "--max-games", "10"},
-       true, NetAddress(NetAddress::LOOPBACK, 0), 5.0, 3.85, 10},
+       true,
+       NetAddress(NetAddress::LOOPBACK, 0),
+       5.0,
+       3.85,
+       10},
       {{"--listen", "localhost:23011"}, true, NetAddress(NetAddress::LOOPBACK, 23011), 30.0, 3.83, 4096},
       {{"--listen", "127.0.0.1"}, false, any, 0, 0, 0},
       {{"--listen", "127.0.0.1:65536"}, false, any, 0, 0, 0},
@@ -52,7 +56,8 @@ TEST(MasterServerOptionsTest, ReadsTheCommandLine) {
   for (const Case& c : cases) {
     std::string error;
     const auto options = MasterServerOptions::parse(c.arguments, error);
-    SCOPED_TRACE(c.arguments.empty() ? "(none)" : c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
+    SCOPED_TRACE(c.arguments.empty() ? "(none)"
+                                     : c.arguments[0] + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
     ASSERT_EQ(c.bValid, options.has_value()) << error;
     if (!options) {
       EXPECT_FALSE(error.empty());
@@ -128,8 +133,8 @@ TEST_F(MasterServerProcessTest, TwoGamesRegisterAndReceiveComplementaryNotices) 
   EXPECT_EQ(second.link.masterConnection->address, hosts.peer);
 
   first.link.sendUnregister();
-  EXPECT_TRUE(tool.waitForOutput("Unregistered 127.0.0.1:" +
-                                 std::to_string(first.link.masterConnection->address.getPort())));
+  EXPECT_TRUE(
+      tool.waitForOutput("Unregistered 127.0.0.1:" + std::to_string(first.link.masterConnection->address.getPort())));
   EXPECT_EQ(0, tool.stop(SIGTERM));
   EXPECT_NE(std::string::npos, tool.getOutput().find("1 matches")) << tool.getOutput();
 }

@@ -54,7 +54,9 @@ Bytes encode(const Heartbeat& heartbeat) {
   return Bytes(packet.getData(), packet.getData() + packet.getLength());
 }
 
-NetAddress game(int n) { return NetAddress(0x0a000000u + static_cast<std::uint32_t>(n), static_cast<std::uint16_t>(40000 + n)); }
+NetAddress game(int n) {
+  return NetAddress(0x0a000000u + static_cast<std::uint32_t>(n), static_cast<std::uint16_t>(40000 + n));
+}
 
 std::optional<MasterServerCodec::Message> decode(const Bytes& bytes) {
   Packet packet(PACKET_FILTER_1, static_cast<std::int32_t>(bytes.size()) + 1);
@@ -67,7 +69,8 @@ class MasterServerTest : public testing::Test {
  protected:
   MasterServer& server() {
     if (!core) {
-      core = std::make_unique<MasterServer>(clock, settings, [this](std::string_view line) { log.emplace_back(line); }, 7);
+      core = std::make_unique<MasterServer>(
+          clock, settings, [this](std::string_view line) { log.emplace_back(line); }, 7);
     }
     return *core;
   }
@@ -191,14 +194,14 @@ TEST_F(MasterServerTest, TwoPublicWaitersAreMatchedAndTheEarlierOneHosts) {
   ASSERT_EQ(3u, out.size());
   EXPECT_EQ(game(2), out[0].to);
   EXPECT_EQ(game(2), out[1].to);
-  EXPECT_EQ((Bytes{0x03, 0x00,                                // kind 3, bHostHere clear
-                   0x01, 0x00, 0x00, 0x0A, 0x41, 0x9C,        // 10.0.0.1:40001
-                   0x00, 0x00, 0x00, 0x3C, 0x00, 0x00}),      // (0, 1, 0)
+  EXPECT_EQ((Bytes{0x03, 0x00,                            // kind 3, bHostHere clear
+                   0x01, 0x00, 0x00, 0x0A, 0x41, 0x9C,    // 10.0.0.1:40001
+                   0x00, 0x00, 0x00, 0x3C, 0x00, 0x00}),  // (0, 1, 0)
             out[1].bytes);
   EXPECT_EQ(game(1), out[2].to);
-  EXPECT_EQ((Bytes{0x03, 0x01,                                // kind 3, bHostHere set
-                   0x02, 0x00, 0x00, 0x0A, 0x42, 0x9C,        // 10.0.0.2:40002
-                   0x00, 0x00, 0x00, 0x00, 0x00, 0xBC}),      // the unset location (0, 0, -1)
+  EXPECT_EQ((Bytes{0x03, 0x01,                            // kind 3, bHostHere set
+                   0x02, 0x00, 0x00, 0x0A, 0x42, 0x9C,    // 10.0.0.2:40002
+                   0x00, 0x00, 0x00, 0x00, 0x00, 0xBC}),  // the unset location (0, 0, -1)
             out[2].bytes);
   EXPECT_TRUE(logHas("Matched 10.0.0.1:40001 (hosts) with 10.0.0.2:40002 (joins)"));
 
@@ -292,10 +295,10 @@ TEST_F(MasterServerTest, SearchRangesMustBothReach) {
     bool bMatched;
   };
   const Case cases[] = {
-      {1500.0, 0, 0, false, true},    {2500.0, 0, 0, false, false}, {2500.0, 0, 1, false, false}, {2500.0, 1, 0, false, false},
-      {2500.0, 1, 1, false, true},    {7000.0, 1, 2, false, false}, {7000.0, 2, 2, false, true},
-      {19000.0, 2, 2, false, true},   {19000.0, 0, 0, true, true},  {500.0, -1, 0, false, true},
-      {2500.0, -1, 2, false, false},  {7000.0, 9, 9, false, true},
+      {1500.0, 0, 0, false, true},  {2500.0, 0, 0, false, false},  {2500.0, 0, 1, false, false},
+      {2500.0, 1, 0, false, false}, {2500.0, 1, 1, false, true},   {7000.0, 1, 2, false, false},
+      {7000.0, 2, 2, false, true},  {19000.0, 2, 2, false, true},  {19000.0, 0, 0, true, true},
+      {500.0, -1, 0, false, true},  {2500.0, -1, 2, false, false}, {7000.0, 9, 9, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.km << " km, ranges " << c.rangeA << " and " << c.rangeB);

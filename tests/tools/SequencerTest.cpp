@@ -25,7 +25,8 @@ std::string loopSong(double tempo, double swing, int bars, std::int64_t length, 
          "\nkey A minor\nreverb 0 1\nlength " + std::to_string(length) +
          "\ninstrument tone sine octave=4 attack=0 decay=0 sustain=1 release=0 send=0\n"
          "instrument click sine pitch=1000 attack=0 decay=0 sustain=1 release=0 send=0\n"
-         "pattern a " + std::to_string(bars) + "\n" + body + "\nplay a\n";
+         "pattern a " +
+         std::to_string(bars) + "\n" + body + "\nplay a\n";
 }
 
 // The first frame where the left channel is no longer silent, from frame from on.
@@ -41,7 +42,7 @@ TEST(Sequencer, StepsLandOnTheirSampleAtTheTempoAndSwing) {
     std::int64_t step, frame;
   };
   // A sixteenth at 120 bpm is 5,512.5 samples; every second step is late by the swing's share.
-  const Case cases[] = {{120, 0.0, 1, 5513},  {120, 0.0, 2, 11025}, {120, 0.0, 16, 88200}, {120, 0.25, 1, 6891},
+  const Case cases[] = {{120, 0.0, 1, 5513},   {120, 0.0, 2, 11025},  {120, 0.0, 16, 88200},  {120, 0.25, 1, 6891},
                         {120, 0.25, 2, 11025}, {120, 0.25, 3, 17916}, {100, 0.0, 16, 105840}, {160, 0.1, 33, 136848}};
   for (const Case& c : cases) {
     Song song;
@@ -103,7 +104,8 @@ TEST(Sequencer, ReadsNotesInTheKeyAndRefusesMistakesWithTheirLine) {
       {head + "instrument v sine wobble=3\n", "line 5: no instrument key wobble"},
       {head + "instrument v hum\n", "line 5: no wave hum"},
       {head + "key H major\n", "line 5: not a tonic: H"},
-      {"tempo 120\nmeter 4 4\nlength 88000\ninstrument t sine\npattern a 1\nt 1 . . . . . . . . . . . . . . .\nplay a\n",
+      {"tempo 120\nmeter 4 4\nlength 88000\ninstrument t sine\npattern a 1\nt 1 . . . . . . . . . . . . . . .\nplay "
+       "a\n",
        "the patterns make 88200 samples, the song states 88000"},
       {"tempo 120\nmeter 4 4\ninstrument t sine\npattern a 1\nt 1 . . . . . . . . . . . . . . .\nplay a\n",
        "either its length (a loop) or its ending"},

@@ -39,7 +39,8 @@ double rms(const std::vector<double>& samples, std::size_t from) {
 
 std::vector<double> sine(double hz, int count) {
   std::vector<double> samples(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) samples[static_cast<std::size_t>(i)] = std::sin(2.0 * std::numbers::pi * hz * i / RATE);
+  for (int i = 0; i < count; ++i)
+    samples[static_cast<std::size_t>(i)] = std::sin(2.0 * std::numbers::pi * hz * i / RATE);
   return samples;
 }
 
@@ -91,8 +92,8 @@ TEST(SynthEnvelope, PassesThroughItsStages) {
     double time;
     double level;
   } cases[] = {
-      {-0.1, 0.0}, {0.0, 0.0},  {0.05, 0.5}, {0.1, 1.0},  // attack
-      {0.3, 0.5},  {0.6, 0.5},                            // decay done, sustain
+      {-0.1, 0.0}, {0.0, 0.0}, {0.05, 0.5}, {0.1, 1.0},  // attack
+      {0.3, 0.5},  {0.6, 0.5},                           // decay done, sustain
       {1.0, 0.5},  {1.4, 0.0}, {2.0, 0.0},               // release from the gate
   };
   for (const auto& c : cases) EXPECT_NEAR(c.level, envelope.levelAt(c.time, 1.0), 1e-9) << c.time;
@@ -202,9 +203,10 @@ TEST(SynthRenderer, LoopsJoinWithoutASeamAtTheirExactLength) {
 
 TEST(SynthRenderer, LevelsToTheLoudnessUnderTheCeiling) {
   const SoundRenderer renderer(RATE);
-  for (const char* text : {"family a\nlength 0.3\nlayer pink env=0.001,0.25,0,0\nlayer sine freq=80>40 env=0.001,0.2,0,0\n",
-                           "family a\nlength 0.05\nlayer sine freq=900>300 env=0.0005,0.04,0,0\n",
-                           "family a\nlength 1\nlayer square freq=220 amp=0.01\n"}) {
+  for (const char* text :
+       {"family a\nlength 0.3\nlayer pink env=0.001,0.25,0,0\nlayer sine freq=80>40 env=0.001,0.2,0,0\n",
+        "family a\nlength 0.05\nlayer sine freq=900>300 env=0.0005,0.04,0,0\n",
+        "family a\nlength 1\nlayer square freq=220 amp=0.01\n"}) {
     std::vector<float> samples = renderer.render(SoundRecipe::parse(text));
     renderer.level(samples, -9.0);
     EXPECT_NEAR(-9.0, SoundMeasure::loudnessDb(samples, RATE), 0.3) << text;

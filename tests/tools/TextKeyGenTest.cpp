@@ -59,7 +59,8 @@ TEST(TextKeyGen, RefusesABadListNamingTheLine) {
       // A row without a key of its own carries its own index in its stand-in, and is empty.
       {"0 NULL\n1 RESERVED_2 empty\n", "keys.txt:2: stand-in key string \"RESERVED_2\" must name its own index, 1", 1},
       {"0 NULL\n1 UNUSED_01 empty\n", "keys.txt:2: stand-in key string \"UNUSED_01\" must name its own index, 1", 1},
-      {"0 NULL\n1 UNUSED_1\n", "keys.txt:2: stand-in key string \"UNUSED_1\" must name its own index, 1, and be marked empty", 1},
+      {"0 NULL\n1 UNUSED_1\n",
+       "keys.txt:2: stand-in key string \"UNUSED_1\" must name its own index, 1, and be marked empty", 1},
       {"# nothing\n", "keys.txt: the list names no key", 1},
   };
   for (const Case& c : cases) {
@@ -105,8 +106,9 @@ TEST(TextKeyGen, WritesTheEnumerationAndRegistrationsInListOrder) {
                         "    {u\"RESERVED_4\", RESERVED_4, u\"\", true, false},\n"
                         "    {u\"MEDALHINT\", MEDALHINT, u\"\", false, true},\n};\n"));
   const std::string registrations = readText(folder.path() / "out/TextKeyRegistrations.cpp");
-  EXPECT_THAT(registrations, HasSubstr("void registerTextKey_ERRORMINVERSION(TextKeyMap& keyMap) { "
-                                       "keyMap.insert(std::pair<UString, int>(UString(u\"ERRORMINVERSION\"), 2)); }\n"));
+  EXPECT_THAT(registrations,
+              HasSubstr("void registerTextKey_ERRORMINVERSION(TextKeyMap& keyMap) { "
+                        "keyMap.insert(std::pair<UString, int>(UString(u\"ERRORMINVERSION\"), 2)); }\n"));
   EXPECT_THAT(registrations, HasSubstr("void Language::registerKeys() {\n"
                                        "  registerTextKey_NULL(keyMap);\n"
                                        "  registerTextKey_WAVEX(keyMap);\n"
@@ -197,14 +199,15 @@ TEST(TextKeyGen, RefusesABadLanguageFileNamingFileAndLine) {
 
 TEST(TextKeyGen, ACompleteFileMissingAKeyFailsNamingIt) {
   TempFolder folder;
-  const Generated result = generateLanguages(
-      folder, {{"en.txt", "A \"Apple\"\nB \"Bee\"\nC \"Hi %s\"\n"}, {"fr.txt", "#complete\nA \"Pomme\"\nC \"Salut %s\"\n"}});
+  const Generated result = generateLanguages(folder, {{"en.txt", "A \"Apple\"\nB \"Bee\"\nC \"Hi %s\"\n"},
+                                                      {"fr.txt", "#complete\nA \"Pomme\"\nC \"Salut %s\"\n"}});
   EXPECT_EQ(1, result.status);
   EXPECT_THAT(result.errors, HasSubstr("fr.txt: key \"B\" is missing, and the file is marked complete"));
 
   // The empty-marked rows need no line, and a complete file with every other key builds.
-  const Generated complete = generateLanguages(
-      folder, {{"en.txt", "#complete\nA \"Apple\"\nB \"Bee\"\nC \"Hi %s\"\n"}, {"fr.txt", "#complete\nA \"Pomme\"\nB \"Abeille\"\nC \"Salut %s\"\n"}});
+  const Generated complete =
+      generateLanguages(folder, {{"en.txt", "#complete\nA \"Apple\"\nB \"Bee\"\nC \"Hi %s\"\n"},
+                                 {"fr.txt", "#complete\nA \"Pomme\"\nB \"Abeille\"\nC \"Salut %s\"\n"}});
   EXPECT_EQ(0, complete.status) << complete.errors;
   EXPECT_THAT(complete.errors, testing::Not(HasSubstr("taken from English")));
 }
@@ -212,8 +215,10 @@ TEST(TextKeyGen, ACompleteFileMissingAKeyFailsNamingIt) {
 TEST(TextKeyGen, WritesEachFillerWithTheTextsItLeavesOutTakenFromEnglish) {
   TempFolder folder;
   const Generated result = generateLanguages(
-      folder, {{"en.txt", "# English\n\nA  \"Apple \\\"x\\\" \\\\ \\u{2}  \xC3\xA9 \xE6\x97\xA5 \\u{1F600}\\u{a0}\"\r\nC \"Hi %s\"\n"},
-               {"fr.txt", "A \"Pomme\"\n"}});
+      folder,
+      {{"en.txt",
+        "# English\n\nA  \"Apple \\\"x\\\" \\\\ \\u{2}  \xC3\xA9 \xE6\x97\xA5 \\u{1F600}\\u{a0}\"\r\nC \"Hi %s\"\n"},
+       {"fr.txt", "A \"Pomme\"\n"}});
   ASSERT_EQ(0, result.status) << result.errors;
   EXPECT_THAT(result.errors, HasSubstr("en.txt: 1 texts not written, shown as their key strings"));
   EXPECT_THAT(result.errors, HasSubstr("fr.txt: 2 texts taken from English"));
@@ -228,14 +233,13 @@ TEST(TextKeyGen, WritesEachFillerWithTheTextsItLeavesOutTakenFromEnglish) {
                         "  texts[0][3] = u\"\";\n"
                         "  texts[0][4] = u\"Hi %s\";\n"
                         "}\n"));
-  EXPECT_THAT(readText(folder.path() / "out/LanguageFrench.cpp"),
-              HasSubstr("void Language::fillFrench() {\n"
-                        "  texts[1][0] = u\"\";\n"
-                        "  texts[1][1] = u\"Pomme\";\n"
-                        "  texts[1][2] = u\"B\";\n"
-                        "  texts[1][3] = u\"\";\n"
-                        "  texts[1][4] = u\"Hi %s\";\n"
-                        "}\n"));
+  EXPECT_THAT(readText(folder.path() / "out/LanguageFrench.cpp"), HasSubstr("void Language::fillFrench() {\n"
+                                                                            "  texts[1][0] = u\"\";\n"
+                                                                            "  texts[1][1] = u\"Pomme\";\n"
+                                                                            "  texts[1][2] = u\"B\";\n"
+                                                                            "  texts[1][3] = u\"\";\n"
+                                                                            "  texts[1][4] = u\"Hi %s\";\n"
+                                                                            "}\n"));
   EXPECT_THAT(readText(folder.path() / "out/LanguageFillEmpty.cpp"), HasSubstr("void Language::fillEmpty() {}\n"));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "out/LanguageGerman.cpp"));
 }

@@ -35,7 +35,9 @@ WebRequest withParts(std::vector<FormPart> parts) {
   request.parts = std::move(parts);
   return request;
 }
-FormPart part(const char* name, std::string data) { return FormPart{name, "file", "application/octet-stream", std::move(data)}; }
+FormPart part(const char* name, std::string data) {
+  return FormPart{name, "file", "application/octet-stream", std::move(data)};
+}
 template <std::size_t N>
 std::string text(const std::array<std::uint8_t, N>& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -80,9 +82,12 @@ TEST_F(UploadStoreTest, OnlyPlausibleScoresAreKeptAndAnInstallationsNewTableRepl
     int entry;
     void (*spoil)(HIGHSCOREENTRY&);
   } spoilt[] = {
-      {1, [](HIGHSCOREENTRY& e) { e.score = -1; }},      {2, [](HIGHSCOREENTRY& e) { e.wave = 122; }},
-      {3, [](HIGHSCOREENTRY& e) { e.wave = -1; }},       {4, [](HIGHSCOREENTRY& e) { e.difficulty = 3; }},
-      {5, [](HIGHSCOREENTRY& e) { e.time = NOW + 2 * 24 * 3600; }}, {6, [](HIGHSCOREENTRY& e) { e.name.store(u""); }},
+      {1, [](HIGHSCOREENTRY& e) { e.score = -1; }},
+      {2, [](HIGHSCOREENTRY& e) { e.wave = 122; }},
+      {3, [](HIGHSCOREENTRY& e) { e.wave = -1; }},
+      {4, [](HIGHSCOREENTRY& e) { e.difficulty = 3; }},
+      {5, [](HIGHSCOREENTRY& e) { e.time = NOW + 2 * 24 * 3600; }},
+      {6, [](HIGHSCOREENTRY& e) { e.name.store(u""); }},
   };
   for (const auto& s : spoilt) s.spoil(first.highScores[static_cast<std::size_t>(s.entry)]);
   first.highScores[7].wave = 121;  // the last wave is plausible
@@ -156,7 +161,8 @@ class CareerUploadTest : public UploadStoreTest {
       PackedFile packed;
       EXPECT_TRUE(packed.pack(image.data(), static_cast<int>(image.size()),
                               FileManager::hashName(getProfileFileName() + ProfileManagerFile::FILE_VERSION)));
-      disk.assign(reinterpret_cast<const char*>(packed.getBlock().data()), static_cast<std::size_t>(packed.getBlock().length()));
+      disk.assign(reinterpret_cast<const char*>(packed.getBlock().data()),
+                  static_cast<std::size_t>(packed.getBlock().length()));
     }
     return withParts({part("PROfile", text(record.bytes)), part("PROdiskfile", disk)});
   }
@@ -172,11 +178,15 @@ class CareerUploadTest : public UploadStoreTest {
 
 TEST_F(CareerUploadTest, ACareerIsKeptPerInstallationAndProfileAndShownEscaped) {
   auto store = open();
-  EXPECT_EQ("Thank you! Your career ranks 1 of 1.\n", store->careerUpload(careerUpload(1, profile(u"Ann", 7, 500))).body);
-  EXPECT_EQ("Thank you! Your career ranks 2 of 2.\n", store->careerUpload(careerUpload(1, profile(u"<Bo>", 8, 100))).body);
-  EXPECT_EQ("Thank you! Your career ranks 1 of 3.\n", store->careerUpload(careerUpload(2, profile(u"Ann", 7, 900))).body);
+  EXPECT_EQ("Thank you! Your career ranks 1 of 1.\n",
+            store->careerUpload(careerUpload(1, profile(u"Ann", 7, 500))).body);
+  EXPECT_EQ("Thank you! Your career ranks 2 of 2.\n",
+            store->careerUpload(careerUpload(1, profile(u"<Bo>", 8, 100))).body);
+  EXPECT_EQ("Thank you! Your career ranks 1 of 3.\n",
+            store->careerUpload(careerUpload(2, profile(u"Ann", 7, 900))).body);
   // The same profile again replaces its summary.
-  EXPECT_EQ("Thank you! Your career ranks 1 of 3.\n", store->careerUpload(careerUpload(1, profile(u"Ann", 7, 1000))).body);
+  EXPECT_EQ("Thank you! Your career ranks 1 of 3.\n",
+            store->careerUpload(careerUpload(1, profile(u"Ann", 7, 1000))).body);
   const std::vector<UploadStore::Career> careers = store->getCareers();
   ASSERT_EQ(3u, careers.size());
   EXPECT_EQ(1000, careers[0].score);
@@ -205,8 +215,8 @@ TEST_F(CareerUploadTest, AnImplausibleCareerOrADamagedProfileFileIsRefused) {
 
 TEST_F(UploadStoreTest, CrashReportsAreNumberedStoredUnderTheirOwnNamesAndTheNewestHundredKept) {
   auto store = open();
-  const WebReply reply = store->crashReport(withParts({part("crashLog", "the log"), part("crashNetTraffic", "net"),
-                                                       part("other", "ignored")}));
+  const WebReply reply = store->crashReport(
+      withParts({part("crashLog", "the log"), part("crashNetTraffic", "net"), part("other", "ignored")}));
   EXPECT_EQ("Thank you! Your report number is 1.\n", reply.body);
   const std::filesystem::path first = folder.path() / "crash" / "1";
   EXPECT_EQ("the log", testsupport::readText(first / "log.txt"));

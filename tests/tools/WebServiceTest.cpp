@@ -33,8 +33,7 @@ TEST(WebServiceRequestParser, ARequestInPiecesOfEverySize) {
       "POST /qx7/nettest.php?x=1 HTTP/1.1\r\nHost: a\r\ncontent-length: 5\r\nX-Empty:\r\n\r\nhello";
   for (std::size_t piece = 1; piece <= request.size(); ++piece) {
     RequestParser parser = makeParser();
-    for (std::size_t at = 0; at < request.size(); at += piece)
-      parser.feed(std::string_view(request).substr(at, piece));
+    for (std::size_t at = 0; at < request.size(); at += piece) parser.feed(std::string_view(request).substr(at, piece));
     ASSERT_EQ(RequestParser::Result::COMPLETE, parser.getResult()) << piece;
     EXPECT_EQ("POST", parser.getRequest().method);
     EXPECT_EQ("/qx7/nettest.php", parser.getRequest().path);
@@ -69,7 +68,8 @@ TEST(WebServiceRequestParser, BrokenRulesAndLimitsFailWithTheirStatus) {
       {"POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\n", RequestParser::Result::FAILED, 400},
       {"POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", RequestParser::Result::FAILED, 501},
       {"POST /qx7/nettest.php HTTP/1.1\r\nContent-Length: " + big + "\r\n\r\n", RequestParser::Result::FAILED, 413},
-      {"POST /qx7/crashreport.php HTTP/1.1\r\nContent-Length: " + big + "\r\n\r\n", RequestParser::Result::NEED_MORE, 0},
+      {"POST /qx7/crashreport.php HTTP/1.1\r\nContent-Length: " + big + "\r\n\r\n", RequestParser::Result::NEED_MORE,
+       0},
       {"POST /qx7/crashreport.php HTTP/1.1\r\nContent-Length: 16777217\r\n\r\n", RequestParser::Result::FAILED, 413},
       {"GET /" + std::string(RequestParser::MAX_HEADER_BYTES, 'a'), RequestParser::Result::FAILED, 431},
   };
@@ -122,8 +122,8 @@ TEST(WebServiceMultipartForm, PartsOfWellFormedAndBrokenForms) {
       {field.substr(2) + close, 1, true},  // no preamble
       {"preamble" + file + field + close + "epilogue", 2, true},
       {close, 0, true},
-      {field, 0, false},                   // not closed
-      {field + "\r\n" + b + "x", 0, false},  // a broken delimiter line
+      {field, 0, false},                                                               // not closed
+      {field + "\r\n" + b + "x", 0, false},                                            // a broken delimiter line
       {"\r\n" + b + "\r\nContent-Disposition: form-data\r\n\r\nx" + close, 0, false},  // no name
       {"\r\n" + b + "\r\nContent-Disposition: attachment; name=\"x\"\r\n\r\nx" + close, 0, false},
       {"\r\n" + b + "\r\nContent-Type: a\r\n\r\nx" + close, 0, false},  // no disposition
@@ -173,9 +173,9 @@ TEST(WebServiceNettest, TheBinaryReplyAndTheMasterAddress) {
   const struct {
     const char* text;
     bool ok;
-  } addresses[] = {{"10.0.0.5:23006", true},  {"0.0.0.0:0", true},     {"256.0.0.1:1", false},
-                   {"1.2.3:4", false},         {"1.2.3.4", false},       {"1.2.3.4:65536", false},
-                   {"1.2.3.4:5x", false},      {"host:80", false},       {"-1.2.3.4:5", false}};
+  } addresses[] = {{"10.0.0.5:23006", true}, {"0.0.0.0:0", true}, {"256.0.0.1:1", false},
+                   {"1.2.3:4", false},       {"1.2.3.4", false},  {"1.2.3.4:65536", false},
+                   {"1.2.3.4:5x", false},    {"host:80", false},  {"-1.2.3.4:5", false}};
   for (const auto& a : addresses) EXPECT_EQ(a.ok, NettestReply::isMasterAddress(a.text)) << a.text;
 }
 
@@ -195,8 +195,8 @@ TEST(WebServiceServer, AnswersByPathMethodAndStandardFields) {
   auto field = [](const char* name, const char* value) {
     return std::string("\r\n--B\r\nContent-Disposition: form-data; name=\"") + name + "\"\r\n\r\n" + value;
   };
-  const std::string standard =
-      field("platform", "WIN") + field("gameName", "QX7Pellavin") + field("gameVersion", "3.85") + field("gamePatch", "d");
+  const std::string standard = field("platform", "WIN") + field("gameName", "QX7Pellavin") +
+                               field("gameVersion", "3.85") + field("gamePatch", "d");
   const struct {
     webservice::WebRequest request;
     int status;
@@ -205,7 +205,8 @@ TEST(WebServiceServer, AnswersByPathMethodAndStandardFields) {
       {request("POST", "/qx7/nettest.php", form, field("platform", "WIN") + "\r\n--B--\r\n"), 400},
       {request("POST", "/qx7/nettest.php", form,
                field("platform", "") + field("gameName", "QX7Pellavin") + field("gameVersion", "3.85") +
-                   field("gamePatch", "d") + "\r\n--B--\r\n"), 400},
+                   field("gamePatch", "d") + "\r\n--B--\r\n"),
+       400},
       {request("POST", "/qx7/nettest.php", form, standard), 400},  // not closed
       {request("POST", "/qx7/nettest.php", "text/plain", "x"), 400},
       {request("GET", "/qx7/nettest.php", "", ""), 405},

@@ -65,7 +65,9 @@ PixelImage Canvas::toImage() const {
         target[x] = 0;
         continue;
       }
-      auto channel = [&](int shift) { return std::min<std::uint32_t>(255, (((pixel >> shift) & 0xFF) * 255 + alpha / 2) / alpha); };
+      auto channel = [&](int shift) {
+        return std::min<std::uint32_t>(255, (((pixel >> shift) & 0xFF) * 255 + alpha / 2) / alpha);
+      };
       target[x] = (alpha << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
     }
   }

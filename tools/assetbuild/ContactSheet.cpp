@@ -2,9 +2,9 @@
 
 #include <cairo.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "Canvas.h"
 #include "Recipe.h"
@@ -77,7 +77,8 @@ bool writeContactSheet(const fs::path& listFile, const fs::path& assetRoot, int 
       // when its letters are small.
       if (row.kind == AssetRow::Kind::FONTPAGE) {
         int zoom = 3;
-        while (zoom > 1 && (kept.image.getWidth() * zoom > MAX_TILE_WIDTH || kept.image.getHeight() * zoom > MAX_TILE_HEIGHT))
+        while (zoom > 1 &&
+               (kept.image.getWidth() * zoom > MAX_TILE_WIDTH || kept.image.getHeight() * zoom > MAX_TILE_HEIGHT))
           --zoom;
         Tile tile{row.archive + " " + kept.entry + "  " + std::to_string(kept.skins.size()) + " glyphs",
                   PixelImage(kept.image.getWidth() * zoom, kept.image.getHeight() * zoom)};

@@ -113,7 +113,8 @@ void signPost(cairo_t* cr, double x, double top, double bottom) {
 }
 
 // Lines of "text" as rounded bars: signs show shapes, never words.
-void textBars(cairo_t* cr, double x, double y, double w, int lines, double height, std::uint32_t color, Random& random) {
+void textBars(cairo_t* cr, double x, double y, double w, int lines, double height, std::uint32_t color,
+              Random& random) {
   for (int i = 0; i < lines; ++i) {
     const double length = i == lines - 1 && lines > 1 ? w * uniform(random, 0.45, 0.7) : w * uniform(random, 0.8, 1.0);
     roundedRect(cr, x, y + i * height * 1.8, length, height, height / 2);
@@ -430,8 +431,8 @@ void stationOverlay(cairo_t* cr, int stage) {
 
 void drawGrennox(RecipeContext& context) {
   // 0 body 128 × 128, 1 dish 64 × 64, 2 to 5 the stage overlays 128 × 64: one 256 × 256 atlas.
-  const std::vector<Cell> layout = {{0, 0, 128, 128},    {0, 128, 64, 64},     {128, 0, 128, 64},
-                                    {128, 64, 128, 64},  {128, 128, 128, 64},  {128, 192, 128, 64}};
+  const std::vector<Cell> layout = {{0, 0, 128, 128},   {0, 128, 64, 64},    {128, 0, 128, 64},
+                                    {128, 64, 128, 64}, {128, 128, 128, 64}, {128, 192, 128, 64}};
   cells(context, 256, 256, layout, [&](cairo_t* cr, int i) {
     if (i == 0)
       stationBody(cr);
@@ -652,8 +653,8 @@ void drawConfusingSign(RecipeContext& context) {
       double y, angle, length;
       std::uint32_t color;
     };
-    const Board boards[] = {{30, 0.15, 62, GREEN},         {44, PI - 0.2, 60, BLUE},  {60, -0.55, 56, RED},
-                            {74, PI + 0.45, 58, ORANGE},  {90, 0.6, 54, 0xFF9A5BD0}, {104, PI, 62, GOLD_DARK}};
+    const Board boards[] = {{30, 0.15, 62, GREEN},       {44, PI - 0.2, 60, BLUE},  {60, -0.55, 56, RED},
+                            {74, PI + 0.45, 58, ORANGE}, {90, 0.6, 54, 0xFF9A5BD0}, {104, PI, 62, GOLD_DARK}};
     for (const Board& board : boards) {
       cairo_save(cr);
       cairo_translate(cr, 80, board.y);
@@ -675,7 +676,8 @@ void drawConfusingSign(RecipeContext& context) {
 
 // The cartoon chicken head of the billboard's picture.
 void posterChicken(cairo_t* cr, double cx, double cy, double r) {
-  for (auto [dx, dy, rr] : {std::tuple{-0.3, -0.95, 0.3}, std::tuple{0.05, -1.1, 0.34}, std::tuple{0.38, -0.92, 0.28}}) {
+  for (auto [dx, dy, rr] :
+       {std::tuple{-0.3, -0.95, 0.3}, std::tuple{0.05, -1.1, 0.34}, std::tuple{0.38, -0.92, 0.28}}) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx + dx * r, cy + dy * r, rr * r, 0, 2 * PI);
   }

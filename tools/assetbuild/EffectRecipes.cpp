@@ -76,7 +76,8 @@ void blobPath(cairo_t* cr, double cx, double cy, double radius, double wobble, R
   const double a1 = uniform(random, 0.5, 1.0), a2 = uniform(random, 0.2, 0.6);
   for (int i = 0; i <= 72; ++i) {
     const double angle = i * 2 * PI / 72;
-    const double r = radius * (1 + wobble * (a1 * std::sin(lobes * angle + p1) + a2 * std::sin((lobes + 3) * angle + p2)) / 1.6);
+    const double r =
+        radius * (1 + wobble * (a1 * std::sin(lobes * angle + p1) + a2 * std::sin((lobes + 3) * angle + p2)) / 1.6);
     if (i == 0)
       cairo_move_to(cr, cx + r * std::cos(angle), cy + r * std::sin(angle));
     else
@@ -153,7 +154,8 @@ void drawFlareSmall(RecipeContext& context) {
   // 1: the lightning flare: a crackling star of uneven rays.
   Random random = seeded(context, 11);
   softDisc(cr, 48, 16, 10, 2.0);
-  for (int i = 0; i < 9; ++i) ray(cr, 48, 16, i * 2 * PI / 9 + uniform(random, -0.2, 0.2), uniform(random, 9, 14.5), 2.5, 1.0);
+  for (int i = 0; i < 9; ++i)
+    ray(cr, 48, 16, i * 2 * PI / 9 + uniform(random, -0.2, 0.2), uniform(random, 9, 14.5), 2.5, 1.0);
   // 2: a sparkle: eight points, long and short.
   softDisc(cr, 80, 16, 7, 2.0);
   for (int i = 0; i < 8; ++i) ray(cr, 80, 16, i * PI / 4, i % 2 ? 8 : 14.5, i % 2 ? 2 : 3, 1.0);
@@ -273,7 +275,8 @@ std::vector<Lump> lumpsOf(Random& random, int count, double innerReach) {
   for (int i = 0; i < count; ++i) {
     const double angle = i * 2 * PI / count + uniform(random, -0.4, 0.4);
     const double reach = i % 3 == 0 ? uniform(random, 0, innerReach) : uniform(random, innerReach, 1.0);
-    lumps.push_back({reach * std::cos(angle), reach * std::sin(angle), uniform(random, 0.65, 1.0), uniform(random, -1, 1)});
+    lumps.push_back(
+        {reach * std::cos(angle), reach * std::sin(angle), uniform(random, 0.65, 1.0), uniform(random, -1, 1)});
   }
   return lumps;
 }
@@ -282,7 +285,8 @@ void drawSmoke(RecipeContext& context) {
   const int frames = context.intParam("frames", 8);
   if (frames < 2) throw RecipeError("smoke needs at least two frames");
   const double c = 64;
-  Canvas canvas(static_cast<int>(c) * std::min(frames, 4), static_cast<int>(c) * ((frames + 3) / 4), context.getScale());
+  Canvas canvas(static_cast<int>(c) * std::min(frames, 4), static_cast<int>(c) * ((frames + 3) / 4),
+                context.getScale());
   cairo_t* cr = canvas.get();
   Random random = seeded(context, 5);
   // One cloud that keeps its shape as it spreads and thins: every frame draws the same lumps,
@@ -317,7 +321,8 @@ void drawExplosion(RecipeContext& context) {
   const int frames = context.intParam("frames", 16);
   if (frames < 2) throw RecipeError("an explosion needs at least two frames");
   const double c = 64;
-  Canvas canvas(static_cast<int>(c) * std::min(frames, 4), static_cast<int>(c) * ((frames + 3) / 4), context.getScale());
+  Canvas canvas(static_cast<int>(c) * std::min(frames, 4), static_cast<int>(c) * ((frames + 3) / 4),
+                context.getScale());
   cairo_t* cr = canvas.get();
   Random random = seeded(context, 9);
   // The fireball's lumps, which fly apart as it breaks up, and the sparks thrown out of it.
@@ -326,7 +331,8 @@ void drawExplosion(RecipeContext& context) {
     double angle, speed, length;
   };
   std::vector<Spark> sparks;
-  for (int i = 0; i < 14; ++i) sparks.push_back({uniform(random, 0, 2 * PI), uniform(random, 0.6, 1.0), uniform(random, 3, 7)});
+  for (int i = 0; i < 14; ++i)
+    sparks.push_back({uniform(random, 0, 2 * PI), uniform(random, 0.6, 1.0), uniform(random, 3, 7)});
   for (int f = 0; f < frames; ++f) {
     const double t = static_cast<double>(f) / (frames - 1);
     const double cx = (f % 4) * c + c / 2, cy = (f / 4) * c + c / 2;
@@ -348,7 +354,8 @@ void drawExplosion(RecipeContext& context) {
       const double length = std::max(1e-6, std::hypot(lump.dx, lump.dy));
       const double px = cx + d * lump.dx / length, py = cy + d * lump.dy / length;
       const double shrink = t < 0.3 ? 1 : 1 - 0.6 * (t - 0.3) / 0.7;
-      const double r = std::min((5 + 9 * grow) * lump.r * shrink * share, c / 2 - 2 - std::hypot(px - cx, py - cy) * 0.7);
+      const double r =
+          std::min((5 + 9 * grow) * lump.r * shrink * share, c / 2 - 2 - std::hypot(px - cx, py - cy) * 0.7);
       return std::tuple{px, py, r};
     };
     for (const Lump& lump : lumps) {
@@ -372,7 +379,8 @@ void drawExplosion(RecipeContext& context) {
       for (const Spark& spark : sparks) {
         const double d = 7 + 23 * spark.speed * travel, tail = spark.length * (0.4 + glow);
         const double ux = std::cos(spark.angle), uy = std::sin(spark.angle);
-        cairo_pattern_t* streak = cairo_pattern_create_linear(cx + ux * (d - tail), cy + uy * (d - tail), cx + ux * d, cy + uy * d);
+        cairo_pattern_t* streak =
+            cairo_pattern_create_linear(cx + ux * (d - tail), cy + uy * (d - tail), cx + ux * d, cy + uy * d);
         addStop(streak, 0, withAlpha(0xFFFFB030, 0));
         addStop(streak, 1, withAlpha(0xFFFFF8D0, glow));
         cairo_set_source(cr, streak);
@@ -400,7 +408,8 @@ void drawFeather(RecipeContext& context) {
   const int frames = context.intParam("frames", 8);
   if (frames < 2) throw RecipeError("a feather needs at least two frames");
   const double c = 32;
-  Canvas canvas(static_cast<int>(c) * std::min(frames, 8), static_cast<int>(c) * ((frames + 7) / 8), context.getScale());
+  Canvas canvas(static_cast<int>(c) * std::min(frames, 8), static_cast<int>(c) * ((frames + 7) / 8),
+                context.getScale());
   cairo_t* cr = canvas.get();
   // The shown frames make one turn of a tumble (the last frame is the first again and not shown).
   for (int f = 0; f < frames; ++f) {
@@ -542,9 +551,8 @@ class EffectRecipe : public Recipe {
     if (context.getRow().kind != AssetRow::Kind::TEXTURE) throw RecipeError("the effect recipe draws textures");
     static const std::map<std::string, std::function<void(RecipeContext&)>> drawings = {
         {"circleBlur", drawCircleBlur}, {"glint", drawGlint},
-        {"particle", drawParticle},
-        {"flareBig", drawFlareBig},     {"flareSmall", drawFlareSmall},
-        {"spark", drawSpark},
+        {"particle", drawParticle},     {"flareBig", drawFlareBig},
+        {"flareSmall", drawFlareSmall}, {"spark", drawSpark},
         {"ring2", drawRing2},           {"warningStrip", drawWarningStrip},
         {"smoke", drawSmoke},           {"explosion", drawExplosion},
         {"feather", drawFeather},       {"eggBreak", drawEggBreak},

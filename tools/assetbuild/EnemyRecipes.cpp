@@ -634,8 +634,7 @@ void drawScooters(RecipeContext& context) {
 
 // A lumpy rock outline of radius r turned by angle, with craters that turn with it; the outline's
 // points lie between lumps × r and r.
-void drawRock(cairo_t* cr, double cx, double cy, double r, double angle, bool lava, std::uint32_t seed,
-              double lumps) {
+void drawRock(cairo_t* cr, double cx, double cy, double r, double angle, bool lava, std::uint32_t seed, double lumps) {
   Random random(seed);
   const int points = 11;
   double radii[points];
@@ -749,8 +748,10 @@ void drawAsteroids(RecipeContext& context) {
   std::vector<PreloadRecord::Skin> skins;
   for (int i = 0; i < frames + (prop ? 1 : 0); ++i) {
     int cell = i;
-    if (i == frames) cell = cells - 1;
-    else if (sharedPoses) cell = i * poses / shown % poses;
+    if (i == frames)
+      cell = cells - 1;
+    else if (sharedPoses)
+      cell = i * poses / shown % poses;
     skins.push_back({grid.cellX(cell) * scale, grid.cellY(cell) * scale, w * scale, h * scale, 0, 0});
   }
   context.writeImage(canvas.toImage(), skins);
@@ -781,7 +782,8 @@ void drawCometTail(RecipeContext& context) {
   const Canvas canvas(w, h, context.getScale());
   cairo_t* cr = canvas.get();
   const double headX = w - h / 2.0, cy = h / 2.0;
-  for (auto [width, colour] : {std::pair{h / 2.0 - 2, withAlpha(CYAN, 0.45)}, std::pair{h / 4.0, withAlpha(WHITE, 0.8)}}) {
+  for (auto [width, colour] :
+       {std::pair{h / 2.0 - 2, withAlpha(CYAN, 0.45)}, std::pair{h / 4.0, withAlpha(WHITE, 0.8)}}) {
     cairo_move_to(cr, headX, cy - width);
     cairo_curve_to(cr, headX - w * 0.4, cy - width * 0.8, 8, cy - 2, 2, cy);
     cairo_curve_to(cr, 8, cy + 2, headX - w * 0.4, cy + width * 0.8, headX, cy + width);
@@ -1056,8 +1058,9 @@ void drawGarment(RecipeContext& context) {
     roundedRect(cr, -19, -10, 7, 20, 3);
     fillAndOutline(cr, WHITE);
     cairo_restore(cr);
-    writePlaced(context, canvas, {{0, 0, WING_W, WING_H, WING_W / 2.0, WING_H / 2.0},
-                                  {WING_W + 4, 0, side, side, side / 2.0, side / 2.0}});
+    writePlaced(
+        context, canvas,
+        {{0, 0, WING_W, WING_H, WING_W / 2.0, WING_H / 2.0}, {WING_W + 4, 0, side, side, side / 2.0, side / 2.0}});
     return;
   }
   if (kind == "boots") {
@@ -1082,8 +1085,8 @@ void drawGarment(RecipeContext& context) {
     double x0, y0;
   };
   static const std::map<std::string, Box> boxes = {
-      {"scarf", {100, 44, -50, -16}},      {"cap", {64, 44, -32, -76}},        {"pants", {112, 60, -56, 30}},
-      {"coat", {124, 112, -62, -20}},      {"shirt", {112, 96, -56, -14}},     {"underwear", {92, 44, -46, 46}},
+      {"scarf", {100, 44, -50, -16}},      {"cap", {64, 44, -32, -76}},    {"pants", {112, 60, -56, 30}},
+      {"coat", {124, 112, -62, -20}},      {"shirt", {112, 96, -56, -14}}, {"underwear", {92, 44, -46, 46}},
       {"undershirt", {104, 84, -52, -18}},
   };
   const auto found = boxes.find(kind);

@@ -78,7 +78,8 @@ FontPageMaker::FontPageMaker(const FontStyle& fontStyle, GlyphFace& latinFace)
   // the size nearest the wanted one at which they lie as far apart as the style's rows.
   const char32_t lower = style.bCapitalsOnly ? U'X' : U'x';
   int bestDistance = SIZE_SEARCH + 1;
-  for (int pixels = std::max(4, style.targetPixels - SIZE_SEARCH); pixels <= style.targetPixels + SIZE_SEARCH; ++pixels) {
+  for (int pixels = std::max(4, style.targetPixels - SIZE_SEARCH); pixels <= style.targetPixels + SIZE_SEARCH;
+       ++pixels) {
     latin.setPixelSize(pixels);
     const RenderedGlyph capital = latin.render(U'H');
     const RenderedGlyph small = latin.render(lower);
@@ -205,7 +206,8 @@ void FontPageMaker::addExtraCharacters(const std::vector<char16_t>& characters, 
     } else if (cjk.hasGlyph(c)) {
       cell = letterCell(cjk, cjkPixels, c, cjkBaseline);
     } else {
-      throw RecipeError("neither " + std::string(LATIN_FAMILY) + " nor " + std::string(CJK_FAMILY) + " draws " + hex(c));
+      throw RecipeError("neither " + std::string(LATIN_FAMILY) + " nor " + std::string(CJK_FAMILY) + " draws " +
+                        hex(c));
     }
     cell.height = std::min(cell.height, limit);
     cells.push_back(cell);

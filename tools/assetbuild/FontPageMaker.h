@@ -60,7 +60,7 @@ class FontPageMaker {
     int facePixels = 0;  // the face's size at scale 1
     char32_t drawn = 0;
     int icon = 0;
-    int penX = 0;      // the pen's position: the glyph's origin on the baseline
+    int penX = 0;  // the pen's position: the glyph's origin on the baseline
     int baseY = 0;
     int width = 1;
     int height = 1;

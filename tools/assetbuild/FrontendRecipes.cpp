@@ -67,7 +67,8 @@ void drawBar(RecipeContext& context) {
   setColor(cr, withAlpha(SPACE, 0.9));
   cairo_fill(cr);
   drawFill(cr, 6, height + 2, width - 12, fillHeight, light, dark);
-  writeCells(context, canvas, {{0, 0, double(width), double(height)}, {6, double(height + 2), double(width - 12), double(fillHeight)}});
+  writeCells(context, canvas,
+             {{0, 0, double(width), double(height)}, {6, double(height + 2), double(width - 12), double(fillHeight)}});
 }
 
 // --- pointer ------------------------------------------------------------------------------

@@ -115,7 +115,7 @@ RenderedGlyph GlyphFace::render(char32_t codePoint) const {
 }
 
 RenderedGlyph GlyphFace::rasterize(unsigned glyph, char32_t codePoint, int widenBy) const {
-  const FT_Int32 target = bCrisp       ? FT_LOAD_TARGET_MONO
+  const FT_Int32 target = bCrisp         ? FT_LOAD_TARGET_MONO
                           : gridBold > 0 ? FT_LOAD_TARGET_NORMAL | FT_LOAD_FORCE_AUTOHINT
                                          : FT_LOAD_TARGET_LIGHT;
   if (FT_Load_Glyph(face, glyph, target | FT_LOAD_NO_BITMAP) != 0)
@@ -134,9 +134,10 @@ RenderedGlyph GlyphFace::rasterize(unsigned glyph, char32_t codePoint, int widen
       FT_Outline_Translate(&face->glyph->outline, strength / 2, 0);
     }
   }
-  const FT_Render_Mode mode = bCrisp ? FT_RENDER_MODE_MONO : gridBold > 0 ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_LIGHT;
-  if (FT_Render_Glyph(face->glyph, mode) != 0)
-    throw RecipeError(name + " cannot draw " + hex(codePoint));
+  const FT_Render_Mode mode = bCrisp         ? FT_RENDER_MODE_MONO
+                              : gridBold > 0 ? FT_RENDER_MODE_NORMAL
+                                             : FT_RENDER_MODE_LIGHT;
+  if (FT_Render_Glyph(face->glyph, mode) != 0) throw RecipeError(name + " cannot draw " + hex(codePoint));
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& source = slot->bitmap;
   RenderedGlyph rendered;

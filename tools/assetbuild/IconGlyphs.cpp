@@ -141,21 +141,50 @@ Coverage drawIcon(int symbol, int size, int scale) {
   cairo_set_source_rgba(cr, 1, 1, 1, 1);
   bool bKnown = true;
   switch (symbol) {
-    case 1: checkMark(cr); break;
-    case 2: cross(cr); break;
-    case 3: arrow(cr, -1, 0); break;
-    case 4: arrow(cr, 1, 0); break;
-    case 5: arrow(cr, 0, -1); break;
-    case 6: arrow(cr, 0, 1); break;
-    case 7: choiceArrow(cr, false); break;
-    case 8: choiceArrow(cr, true); break;
-    case 9: chevronDisc(cr, false); break;
-    case 10: chevronDisc(cr, true); break;
-    case 11: circularArrow(cr); break;
-    case 12: medal(cr); break;
-    case 13: help(cr); break;
-    case 16: star(cr); break;
-    default: bKnown = false;
+    case 1:
+      checkMark(cr);
+      break;
+    case 2:
+      cross(cr);
+      break;
+    case 3:
+      arrow(cr, -1, 0);
+      break;
+    case 4:
+      arrow(cr, 1, 0);
+      break;
+    case 5:
+      arrow(cr, 0, -1);
+      break;
+    case 6:
+      arrow(cr, 0, 1);
+      break;
+    case 7:
+      choiceArrow(cr, false);
+      break;
+    case 8:
+      choiceArrow(cr, true);
+      break;
+    case 9:
+      chevronDisc(cr, false);
+      break;
+    case 10:
+      chevronDisc(cr, true);
+      break;
+    case 11:
+      circularArrow(cr);
+      break;
+    case 12:
+      medal(cr);
+      break;
+    case 13:
+      help(cr);
+      break;
+    case 16:
+      star(cr);
+      break;
+    default:
+      bKnown = false;
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);

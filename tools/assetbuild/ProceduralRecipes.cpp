@@ -51,7 +51,8 @@ class NoiseRecipe : public Recipe {
       width = AssetList::STRIP_WIDTH;
       height = bandHeight * row.skins;
       if (bandHeight < 1 || height > AssetList::ATLAS_SIDE) throw RecipeError("the strip does not fit 256");
-      for (int i = 0; i < row.skins; ++i) skins.push_back({0, i * bandHeight * scale, width * scale, bandHeight * scale});
+      for (int i = 0; i < row.skins; ++i)
+        skins.push_back({0, i * bandHeight * scale, width * scale, bandHeight * scale});
     } else if (row.layout == AssetRow::Layout::TILE) {
       std::tie(width, height) = context.sizeParam("size", {256, 256});
       skins.push_back({0, 0, width * scale, height * scale});
@@ -93,8 +94,8 @@ class GradientRecipe : public Recipe {
                                             y + cellHeight / 2.0, std::min(cellWidth, cellHeight) / 2.0)
               : cairo_pattern_create_linear(x, y, x, y + cellHeight);
       for (auto [offset, color] : {std::pair{0.0, from}, std::pair{1.0, to}})
-        cairo_pattern_add_color_stop_rgba(pattern, offset, ((color >> 16) & 0xFF) / 255.0, ((color >> 8) & 0xFF) / 255.0,
-                                          (color & 0xFF) / 255.0, (color >> 24) / 255.0);
+        cairo_pattern_add_color_stop_rgba(pattern, offset, ((color >> 16) & 0xFF) / 255.0,
+                                          ((color >> 8) & 0xFF) / 255.0, (color & 0xFF) / 255.0, (color >> 24) / 255.0);
       cairo_set_source(cr, pattern);
       cairo_rectangle(cr, x, y, cellWidth, cellHeight);
       cairo_fill(cr);

@@ -117,16 +117,19 @@ void RecipeContext::writeImage(const PixelImage& image, const std::vector<Preloa
 
 void RecipeContext::writeImage(const PixelImage& image, const std::vector<PreloadRecord::Skin>& skins, int page) {
   if (!row.isImage()) throw RecipeError("recipe " + row.recipe + " makes an image, and the row is no image");
-  if (page != 1 && (!row.bSeries || page < 1)) throw RecipeError("page " + std::to_string(page) + " of a row that is no series");
+  if (page != 1 && (!row.bSeries || page < 1))
+    throw RecipeError("page " + std::to_string(page) + " of a row that is no series");
   const std::string entry = page == 1 ? row.path : row.pagePath(page);
   const fs::path path = prepareOutput(entry);
-  const bool bWritten = row.isJpeg() ? image.saveJPG(90, fromUtf8(path.string())) : image.saveTGA(fromUtf8(path.string()));
+  const bool bWritten =
+      row.isJpeg() ? image.saveJPG(90, fromUtf8(path.string())) : image.saveTGA(fromUtf8(path.string()));
   if (!bWritten) throw RecipeError("cannot write " + path.string());
   if (bKeepImages)
-    keptImages.push_back({entry, image,
-                          skins.empty() ? std::vector<PreloadRecord::Skin>{{0, 0, image.getWidth(), image.getHeight(), 0, 0}}
-                                        : skins});
-  const bool bWholeImage = skins.size() == 1 && skins[0] == PreloadRecord::Skin{0, 0, image.getWidth(), image.getHeight()};
+    keptImages.push_back(
+        {entry, image,
+         skins.empty() ? std::vector<PreloadRecord::Skin>{{0, 0, image.getWidth(), image.getHeight(), 0, 0}} : skins});
+  const bool bWholeImage =
+      skins.size() == 1 && skins[0] == PreloadRecord::Skin{0, 0, image.getWidth(), image.getHeight()};
   if (skins.empty() || bWholeImage) return;
   std::string ini;
   for (std::size_t i = 0; i < skins.size(); ++i) {
@@ -141,14 +144,14 @@ void RecipeContext::writeImage(const PixelImage& image, const std::vector<Preloa
 }
 
 std::vector<std::uint8_t> RecipeContext::encodeSound(const std::vector<float>& samples, int channels, int rate,
-                                                    float quality) {
+                                                     float quality) {
   std::vector<std::uint8_t> ogg = platform::VorbisEncoder::encode(rate, channels, samples, quality);
   if (ogg.empty()) throw RecipeError("the sound could not be encoded");
   return ogg;
 }
 
 std::vector<std::uint8_t> RecipeContext::encodeSoundUnderPeak(std::vector<float> samples, int channels, int rate,
-                                                             float quality) {
+                                                              float quality) {
   constexpr double PEAK_DB = -1.0, MARGIN_DB = 0.2;
   for (int attempt = 0;; ++attempt) {
     std::vector<std::uint8_t> ogg = encodeSound(samples, channels, rate, quality);

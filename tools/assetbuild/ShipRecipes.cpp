@@ -42,7 +42,6 @@ constexpr int STRIP = AssetList::STRIP_WIDTH;
 constexpr std::uint32_t PLAYER_LIGHT[4] = {0xFF9AE8FF, 0xFFFF9A8A, 0xFFA8F59A, 0xFFFFE08A};
 constexpr std::uint32_t PLAYER_DEEP[4] = {0xFF1E8FE0, 0xFFD02A2A, 0xFF2FA83A, 0xFFE0A010};
 
-
 // A radial glow of colour at (x, y): core alpha fading to nothing at r.
 void glow(cairo_t* cr, double x, double y, double r, std::uint32_t color, double alpha) {
   cairo_pattern_t* pattern = cairo_pattern_create_radial(x, y, 0, x, y, r);
@@ -57,7 +56,8 @@ void glow(cairo_t* cr, double x, double y, double r, std::uint32_t color, double
 
 // Lays count equal cells out in a grid, draws each (the drawing gets the cell's origin as its
 // own (0, 0)) and writes one skin per cell.
-void frameSheet(RecipeContext& context, int count, int width, int height, const std::function<void(cairo_t*, int)>& draw) {
+void frameSheet(RecipeContext& context, int count, int width, int height,
+                const std::function<void(cairo_t*, int)>& draw) {
   const CellGrid grid(count, width, height, CellGrid::maxSideOf(context.getRow()));
   Canvas canvas(grid.getWidth(), grid.getHeight(), context.getScale());
   cairo_t* cr = canvas.get();
@@ -75,8 +75,8 @@ void frameSheet(RecipeContext& context, int count, int width, int height, const 
 // Strips of the given heights stacked, each 256 wide. With bRepeat the drawing is drawn three
 // times a strip apart, so whatever crosses the wrap comes back on the other side; without it the
 // drawing is periodic along u itself and runs past both ends (drawn once, nothing overlaps).
-void stripSheet(RecipeContext& context, const std::vector<int>& heights, const std::function<void(cairo_t*, int, double)>& draw,
-                bool bRepeat = true) {
+void stripSheet(RecipeContext& context, const std::vector<int>& heights,
+                const std::function<void(cairo_t*, int, double)>& draw, bool bRepeat = true) {
   int total = 0;
   for (int h : heights) total += h;
   Canvas canvas(STRIP, total, context.getScale());
@@ -105,9 +105,9 @@ void stripSheet(RecipeContext& context, const std::vector<int>& heights, const s
 // square. bank 0..1 turns the hull about its long axis: the right wing foreshortens and darkens,
 // the left one catches the light, the canopy slides toward the right.
 void drawFighter(cairo_t* cr, double bank, std::uint32_t accent) {
-  const double near = 1.0 - 0.55 * bank;   // the wing that dips away (right)
-  const double far = 1.0 + 0.08 * bank;    // the wing that rises (left)
-  const double shift = 4.5 * bank;         // the canopy and spine roll toward the right
+  const double near = 1.0 - 0.55 * bank;  // the wing that dips away (right)
+  const double far = 1.0 + 0.08 * bank;   // the wing that rises (left)
+  const double shift = 4.5 * bank;        // the canopy and spine roll toward the right
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   // Wings: a swept delta, each side its own shape so the bank shows.
   auto wing = [&](double side, double spread, std::uint32_t top, std::uint32_t bottom) {
@@ -487,8 +487,10 @@ void drawBolt(RecipeContext& context) {
   if (kind == "default") {
     // Level A: a small cyan bolt; level B: a larger gold one.
     frameSheet(context, 2, 16, 32, [&](cairo_t* cr, int i) {
-      if (i == 0) bolt(cr, 8, 16, 10, 24, CYAN);
-      else bolt(cr, 8, 16, 15, 31, GOLD);
+      if (i == 0)
+        bolt(cr, 8, 16, 10, 24, CYAN);
+      else
+        bolt(cr, 8, 16, 15, 31, GOLD);
     });
   } else if (kind == "fork") {
     // Twin green prongs joined at the tail; B is brighter and wider.
@@ -548,7 +550,8 @@ void drawGatling(RecipeContext& context) {
   cairo_rectangle(cr, 0, 32, length, thickness);
   cairo_fill(cr);
   cairo_pattern_destroy(across);
-  context.writeImage(canvas.toImage(), {{0, 0, 32 * scale, 32 * scale, 0, 0}, {0, 32 * scale, length * scale, thickness * scale, 0, 0}});
+  context.writeImage(canvas.toImage(),
+                     {{0, 0, 32 * scale, 32 * scale, 0, 0}, {0, 32 * scale, length * scale, thickness * scale, 0, 0}});
 }
 
 // A beam across its strip: colour bands symmetric about the middle.
@@ -601,36 +604,43 @@ void drawBeam(RecipeContext& context) {
     });
   } else if (kind == "taper") {
     // A soft beam whose core wavers along u (periodic noise, so it wraps).
-    stripSheet(context, {height}, [&](cairo_t* cr, int, double h) {
-      beamBands(cr, h, color, 0.12);
-      cairo_set_line_width(cr, h * 0.12);
-      for (int band = 0; band < 2; ++band) {
-        cairo_new_path(cr);
-        for (int x = -16; x <= STRIP + 16; x += 4) {
-          const double wave = periodicNoise(seed + band, (x + STRIP) / 32.0, band * 3.0, STRIP / 32, 8) - 0.5;
-          cairo_line_to(cr, x, h / 2 + wave * h * 0.5);
-        }
-        setColor(cr, withAlpha(mix(color, WHITE, 0.5), 0.5));
-        cairo_stroke(cr);
-      }
-    }, false);
+    stripSheet(
+        context, {height},
+        [&](cairo_t* cr, int, double h) {
+          beamBands(cr, h, color, 0.12);
+          cairo_set_line_width(cr, h * 0.12);
+          for (int band = 0; band < 2; ++band) {
+            cairo_new_path(cr);
+            for (int x = -16; x <= STRIP + 16; x += 4) {
+              const double wave = periodicNoise(seed + band, (x + STRIP) / 32.0, band * 3.0, STRIP / 32, 8) - 0.5;
+              cairo_line_to(cr, x, h / 2 + wave * h * 0.5);
+            }
+            setColor(cr, withAlpha(mix(color, WHITE, 0.5), 0.5));
+            cairo_stroke(cr);
+          }
+        },
+        false);
   } else if (kind == "lightning") {
     // A jagged white-violet bolt: its path is periodic noise along u, so it wraps.
-    stripSheet(context, {height}, [&](cairo_t* cr, int, double h) {
-      for (auto [width, tone] : {std::pair{h * 0.5, withAlpha(color, 0.25)}, std::pair{h * 0.2, withAlpha(color, 0.8)},
-                                 std::pair{h * 0.06, withAlpha(WHITE, 1)}}) {
-        cairo_new_path(cr);
-        for (int x = -16; x <= STRIP + 16; x += 8) {
-          const double jag = periodicNoise(seed, (x + STRIP) / 8.0, 0, STRIP / 8, 4) - 0.5;
-          const double sway = periodicNoise(seed + 7, (x + STRIP) / 64.0, 0, STRIP / 64, 4) - 0.5;
-          cairo_line_to(cr, x, h / 2 + (jag * 0.5 + sway * 0.35) * h * 0.8);
-        }
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
-        cairo_set_line_width(cr, width);
-        setColor(cr, tone);
-        cairo_stroke(cr);
-      }
-    }, false);
+    stripSheet(
+        context, {height},
+        [&](cairo_t* cr, int, double h) {
+          for (auto [width, tone] :
+               {std::pair{h * 0.5, withAlpha(color, 0.25)}, std::pair{h * 0.2, withAlpha(color, 0.8)},
+                std::pair{h * 0.06, withAlpha(WHITE, 1)}}) {
+            cairo_new_path(cr);
+            for (int x = -16; x <= STRIP + 16; x += 8) {
+              const double jag = periodicNoise(seed, (x + STRIP) / 8.0, 0, STRIP / 8, 4) - 0.5;
+              const double sway = periodicNoise(seed + 7, (x + STRIP) / 64.0, 0, STRIP / 64, 4) - 0.5;
+              cairo_line_to(cr, x, h / 2 + (jag * 0.5 + sway * 0.35) * h * 0.8);
+            }
+            cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+            cairo_set_line_width(cr, width);
+            setColor(cr, tone);
+            cairo_stroke(cr);
+          }
+        },
+        false);
   } else {
     throw RecipeError("no beam kind " + kind);
   }
@@ -912,8 +922,8 @@ void turkey(cairo_t* cr) {
 
 void drawFood(RecipeContext& context) {
   const auto [w, h] = context.sizeParam("cell", {48, 48});
-  const std::function<void(cairo_t*)> foods[9] = {drumstick, friedEgg, cheese, pizza, burger,
-                                                  iceCream, cake, roastChicken, turkey};
+  const std::function<void(cairo_t*)> foods[9] = {drumstick, friedEgg, cheese,       pizza, burger,
+                                                  iceCream,  cake,     roastChicken, turkey};
   frameSheet(context, 9, w, h, [&](cairo_t* cr, int i) {
     cairo_scale(cr, w / 48.0, h / 48.0);
     // A faint halo so the food stands out against space.
@@ -1058,10 +1068,10 @@ class ShipRecipe : public Recipe {
   void run(RecipeContext& context) override {
     if (context.getRow().kind != AssetRow::Kind::TEXTURE) throw RecipeError("the ship recipe draws textures");
     static const std::map<std::string, std::function<void(RecipeContext&)>> drawings = {
-        {"ship", drawShip},       {"ship360", drawShip360}, {"glow", drawGlow},     {"ring", drawRing},
-        {"arc", drawArc},         {"puff", drawPuff},       {"pan", drawPan},       {"missile", drawMissile},
-        {"bolt", drawBolt},       {"gatling", drawGatling}, {"beam", drawBeam},     {"coin", drawCoin},
-        {"food", drawFood},       {"herring", drawHerring}, {"giftbox", drawGiftbox}, {"giftbow", drawGiftbow},
+        {"ship", drawShip}, {"ship360", drawShip360}, {"glow", drawGlow},       {"ring", drawRing},
+        {"arc", drawArc},   {"puff", drawPuff},       {"pan", drawPan},         {"missile", drawMissile},
+        {"bolt", drawBolt}, {"gatling", drawGatling}, {"beam", drawBeam},       {"coin", drawCoin},
+        {"food", drawFood}, {"herring", drawHerring}, {"giftbox", drawGiftbox}, {"giftbow", drawGiftbow},
         {"atom", drawAtom},
     };
     const std::string name = context.requiredParam("draw");

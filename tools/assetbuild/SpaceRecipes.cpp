@@ -44,7 +44,8 @@ void wrapped(cairo_t* cr, double w, double h, Draw draw) {
 // spacing from every other one, measured across the tile's edges too, so no clump forms that the
 // eye could pick out again one tile over. Points keep margin off the edges, so that a star's core
 // is never split between the tile's first and last pixels.
-std::vector<std::pair<double, double>> spreadPoints(Random& random, double side, int count, double spacing, double margin) {
+std::vector<std::pair<double, double>> spreadPoints(Random& random, double side, int count, double spacing,
+                                                    double margin) {
   std::vector<std::pair<double, double>> points;
   for (int attempt = 0; attempt < count * 60 && static_cast<int>(points.size()) < count; ++attempt) {
     const double x = uniform(random, margin, side - margin), y = uniform(random, margin, side - margin);
@@ -133,15 +134,18 @@ class StarfieldRecipe : public Recipe {
           continue;
         }
         const double u = 8.0 * x / pixels, v = 8.0 * y / pixels;
-        const double cloud = periodicNoise(seed, u, v, 8, 8) * 0.6 + periodicNoise(seed + 1, 2 * u, 2 * v, 16, 16) * 0.4;
+        const double cloud =
+            periodicNoise(seed, u, v, 8, 8) * 0.6 + periodicNoise(seed + 1, 2 * u, 2 * v, 16, 16) * 0.4;
         const double tint = periodicNoise(seed + 2, u, v, 8, 8);
         const double amount = 0.06 + std::clamp(cloud - 0.3, 0.0, 0.4) * 0.3;
         image.at(x, y) = mix(0xFF030612, mix(0xFF1A1448, 0xFF0E2A50, tint), amount) | 0xFF000000u;
       }
     Canvas canvas(side, side, scale);
     Random random(seed);
-    if (bHyperspace) drawStreaks(canvas.get(), side, random);
-    else drawStars(canvas.get(), side, random);
+    if (bHyperspace)
+      drawStreaks(canvas.get(), side, random);
+    else
+      drawStars(canvas.get(), side, random);
     const PixelImage stars = canvas.toImage();
     if (bHyperspace) {
       // Additive on black: the streaks' light adds up.
@@ -182,7 +186,8 @@ class WorldmapRecipe : public Recipe {
     const auto [width, height] = context.sizeParam("size", {960, 480});
     const std::string file = context.requiredParam("outlines");
     const std::vector<std::uint8_t> bytes = context.readSource(file);
-    const std::vector<std::vector<std::pair<double, double>>> polygons = parse(file, std::string(bytes.begin(), bytes.end()));
+    const std::vector<std::vector<std::pair<double, double>>> polygons =
+        parse(file, std::string(bytes.begin(), bytes.end()));
     if (context.param("projection", "flat") == "globe") return drawGlobe(context, polygons, width, height);
     Canvas canvas(width, height, context.getScale());
     cairo_t* cr = canvas.get();
@@ -245,7 +250,8 @@ class WorldmapRecipe : public Recipe {
   using Polygons = std::vector<std::vector<std::pair<double, double>>>;
 
   static void drawGlobe(RecipeContext& context, const Polygons& polygons, int width, int height) {
-    const double lon0 = context.doubleParam("longitude", 0) * PI / 180, lat0 = context.doubleParam("latitude", 0) * PI / 180;
+    const double lon0 = context.doubleParam("longitude", 0) * PI / 180,
+                 lat0 = context.doubleParam("latitude", 0) * PI / 180;
     const std::uint32_t seed = static_cast<std::uint32_t>(context.intParam("seed", 3));
     const double cx = width / 2.0, cy = height, radius = std::min(width / 2.0, static_cast<double>(height)) - 14;
     Canvas canvas(width, height, context.getScale());

@@ -14,8 +14,12 @@ void writeCells(RecipeContext& context, const Canvas& canvas, const std::vector<
   const int scale = context.getScale();
   std::vector<PreloadRecord::Skin> skins;
   for (const Cell& cell : cells) {
-    PreloadRecord::Skin skin{static_cast<int>(cell.x) * scale, static_cast<int>(cell.y) * scale,
-                             static_cast<int>(cell.w) * scale, static_cast<int>(cell.h) * scale, 0, 0};
+    PreloadRecord::Skin skin{static_cast<int>(cell.x) * scale,
+                             static_cast<int>(cell.y) * scale,
+                             static_cast<int>(cell.w) * scale,
+                             static_cast<int>(cell.h) * scale,
+                             0,
+                             0};
     if (cell.pivotX >= 0) skin.originAdjustX = static_cast<int>(std::lround((cell.w / 2 - cell.pivotX) * scale));
     if (cell.pivotY >= 0) skin.originAdjustY = static_cast<int>(std::lround((cell.h / 2 - cell.pivotY) * scale));
     skins.push_back(skin);

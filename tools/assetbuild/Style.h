@@ -30,7 +30,6 @@ struct Cell {
 // Writes the canvas as the recipe's image with one skin per cell, at the build's scale.
 void writeCells(RecipeContext& context, const Canvas& canvas, const std::vector<Cell>& cells);
 
-
 // --- palette (0xAARRGGBB) ---
 inline constexpr std::uint32_t INK = 0xFF0B1020;          // outlines
 inline constexpr std::uint32_t SPACE = 0xFF050A1A;        // deep space

@@ -59,7 +59,6 @@ class SynthRecipe : public Recipe {
     renderer.level(samples, family->second);
     context.writeBytes(RecipeContext::encodeSoundUnderPeak(samples, 1, AssetList::EFFECT_RATE));
   }
-
 };
 
 const RecipeRegistration registration("synth", std::make_unique<SynthRecipe>());

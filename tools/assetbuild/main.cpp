@@ -44,11 +44,11 @@
 #include "Recipe.h"
 #include "core/AssetList.h"
 #include "core/ErrorManager.h"
-#include "core/Md5.h"
 #include "core/LittleEndian.h"
+#include "core/Md5.h"
 #include "core/TextUtils.h"
-#include "platform/VorbisDecoder.h"
 #include "pack/ArchivePacker.h"
+#include "platform/VorbisDecoder.h"
 
 namespace fs = std::filesystem;
 
@@ -138,11 +138,16 @@ struct RowRecord {
       const std::size_t space = line.find(' ');
       if (space == std::string::npos) continue;
       const std::string key = line.substr(0, space), value = line.substr(space + 1);
-      if (key == "tool") record.tool = value;
-      else if (key == "scale") record.scale = value;
-      else if (key == "row") record.row = value;
-      else if (key == "output") record.outputs.push_back(value);
-      else if (key == "source" && value.size() > 33) record.sources[value.substr(33)] = value.substr(0, 32);
+      if (key == "tool")
+        record.tool = value;
+      else if (key == "scale")
+        record.scale = value;
+      else if (key == "row")
+        record.row = value;
+      else if (key == "output")
+        record.outputs.push_back(value);
+      else if (key == "source" && value.size() > 33)
+        record.sources[value.substr(33)] = value.substr(0, 32);
     }
     return record;
   }
@@ -191,8 +196,13 @@ int stage(const fs::path& listFile, const fs::path& assetRoot, const fs::path& s
     if (scale != 1 && !row.isImage()) continue;
     Recipe* recipe = RecipeRegistry::find(row.recipe);
     if (!recipe) return fail(row.where() + ": unknown recipe " + row.recipe);
-    Job job{&row, recipe, staging / row.archive, staging / ".rows" / digestOfText(row.archive + "/" + row.path),
-            RowRecord{tool, std::to_string(scale), row.text, {}, {}}, false, {}};
+    Job job{&row,
+            recipe,
+            staging / row.archive,
+            staging / ".rows" / digestOfText(row.archive + "/" + row.path),
+            RowRecord{tool, std::to_string(scale), row.text, {}, {}},
+            false,
+            {}};
     const RowRecord previous = RowRecord::fromText(readText(job.recordPath));
     if (isCurrent(previous, job.record, job.archiveFolder)) {
       job.record = previous;
@@ -214,8 +224,10 @@ int stage(const fs::path& listFile, const fs::path& assetRoot, const fs::path& s
       return;
     }
     const std::vector<std::string> unused = context.unusedParams();
-    if (!unused.empty()) job.error = row.where() + ": recipe " + row.recipe + " has no parameter " + unused.front();
-    else if (context.getOutputs().empty()) job.error = row.where() + ": recipe " + row.recipe + " wrote nothing";
+    if (!unused.empty())
+      job.error = row.where() + ": recipe " + row.recipe + " has no parameter " + unused.front();
+    else if (context.getOutputs().empty())
+      job.error = row.where() + ": recipe " + row.recipe + " wrote nothing";
     if (!job.error.empty()) return;
     for (const fs::path& source : context.getSources()) job.record.sources[source.string()] = digestOfFile(source);
     job.record.outputs = context.getOutputs();
@@ -230,8 +242,8 @@ int stage(const fs::path& listFile, const fs::path& assetRoot, const fs::path& s
   const auto worker = [&] {
     for (std::size_t at; (at = next++) < parallel.size();) makeRow(*parallel[at]);
   };
-  const unsigned threads = std::min<unsigned>({std::max(1u, std::thread::hardware_concurrency()), 4u,
-                                               static_cast<unsigned>(parallel.size())});
+  const unsigned threads = std::min<unsigned>(
+      {std::max(1u, std::thread::hardware_concurrency()), 4u, static_cast<unsigned>(parallel.size())});
   std::vector<std::thread> workers;
   for (unsigned i = 1; i < threads; ++i) workers.emplace_back(worker);
   for (Job& job : jobs)
@@ -275,7 +287,8 @@ int pack(const fs::path& archive, const std::vector<fs::path>& manifests) {
       if (line.size() < 34) return fail(manifest.string() + ": damaged line: " + line);
       const UString entry = fromUtf8(line.substr(33));
       auto [known, bNew] = listedBy.emplace(entry, manifest);
-      if (!bNew) return fail(line.substr(33) + " is listed by both " + known->second.string() + " and " + manifest.string());
+      if (!bNew)
+        return fail(line.substr(33) + " is listed by both " + known->second.string() + " and " + manifest.string());
       files[entry] = folder / line.substr(33);
     }
   }
@@ -309,13 +322,13 @@ std::vector<std::uint8_t> wavBytes(const std::vector<float>& samples, int channe
   u32(36 + dataSize);
   text("WAVE");
   text("fmt ");
-  u32(16);                                   // the format chunk's size
-  u16(1);                                    // PCM
+  u32(16);  // the format chunk's size
+  u16(1);   // PCM
   u16(static_cast<unsigned>(channels));
   u32(static_cast<std::uint32_t>(rate));
   u32(static_cast<std::uint32_t>(rate * channels * 2));  // bytes a second
-  u16(static_cast<unsigned>(channels * 2));  // bytes a frame
-  u16(16);                                   // bits a sample
+  u16(static_cast<unsigned>(channels * 2));              // bytes a frame
+  u16(16);                                               // bits a sample
   text("data");
   u32(dataSize);
   for (float sample : samples) {

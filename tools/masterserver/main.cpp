@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
       for (const MasterServer::Outgoing& datagram : out) {
         const int sent = socket.sendTo(datagram.bytes.data(), datagram.bytes.size(), toEndpoint(datagram.to));
         if (sent != 0 && sent != platform::WSAEWOULDBLOCK)
-          printLine("Send to " + toUtf8(datagram.to.toString()) + " failed (socket error " + std::to_string(sent) + ").");
+          printLine("Send to " + toUtf8(datagram.to.toString()) + " failed (socket error " + std::to_string(sent) +
+                    ").");
       }
     }
     server.expireGames();
@@ -94,15 +95,15 @@ int main(int argc, char** argv) {
 
   const MasterServer::Counters& counters = server.getCounters();
   char summary[512];
-  std::snprintf(summary, sizeof summary,
-                "Stopped: %llu datagrams, %llu dropped (%llu malformed, %llu oversized, %llu over budget, "
-                "%llu unreachable), %llu refused, %llu matches, %llu expired, %zu games registered.",
-                static_cast<unsigned long long>(counters.received), static_cast<unsigned long long>(counters.dropped()),
-                static_cast<unsigned long long>(counters.malformed), static_cast<unsigned long long>(counters.oversized),
-                static_cast<unsigned long long>(counters.overBudget),
-                static_cast<unsigned long long>(counters.unreachable), static_cast<unsigned long long>(counters.refused),
-                static_cast<unsigned long long>(counters.matches), static_cast<unsigned long long>(counters.expired),
-                server.getGameCount());
+  std::snprintf(
+      summary, sizeof summary,
+      "Stopped: %llu datagrams, %llu dropped (%llu malformed, %llu oversized, %llu over budget, "
+      "%llu unreachable), %llu refused, %llu matches, %llu expired, %zu games registered.",
+      static_cast<unsigned long long>(counters.received), static_cast<unsigned long long>(counters.dropped()),
+      static_cast<unsigned long long>(counters.malformed), static_cast<unsigned long long>(counters.oversized),
+      static_cast<unsigned long long>(counters.overBudget), static_cast<unsigned long long>(counters.unreachable),
+      static_cast<unsigned long long>(counters.refused), static_cast<unsigned long long>(counters.matches),
+      static_cast<unsigned long long>(counters.expired), server.getGameCount());
   printLine(summary);
   return 0;
 }

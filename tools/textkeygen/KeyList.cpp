@@ -25,12 +25,21 @@ bool isPlaceholder(const std::string& text) {
   };
   if (text.size() < 2 || text[i++] != '%') return false;
   skip("-+ #0");
-  if (i < text.size() && text[i] == '*') ++i; else skip("0123456789");
+  if (i < text.size() && text[i] == '*')
+    ++i;
+  else
+    skip("0123456789");
   if (i < text.size() && text[i] == '.') {
     ++i;
-    if (i < text.size() && text[i] == '*') ++i; else skip("0123456789");
+    if (i < text.size() && text[i] == '*')
+      ++i;
+    else
+      skip("0123456789");
   }
-  if (text.compare(i, 3, "I64") == 0) i += 3; else skip("hlzjL");
+  if (text.compare(i, 3, "I64") == 0)
+    i += 3;
+  else
+    skip("hlzjL");
   return i + 1 == text.size() && std::string("diuxXocCsSfFeEgGaAp").find(text[i]) != std::string::npos;
 }
 
@@ -121,7 +130,8 @@ void KeyList::readLine(const std::string& text, int line) {
     fail(line, "index " + std::to_string(expected) + " is missing (this line lists index " + indexText + ")");
   else if (entry.index < expected)
     fail(line, "index " + indexText + " is out of order (it follows index " + std::to_string(expected - 1) + ")");
-  if (entry.index < expected) entry.index = expected;
+  if (entry.index < expected)
+    entry.index = expected;
   else if (const std::string prefix = standInPrefix(entry.key);
            !prefix.empty() && (entry.key != prefix + std::to_string(entry.index) || !entry.empty))
     fail(line, "stand-in key string \"" + entry.key + "\" must name its own index, " + std::to_string(entry.index) +

@@ -30,7 +30,7 @@ struct TextKeyEntry {
   std::vector<std::string> placeholders;
   bool empty = false;  // the empty text in every language
   bool plain = false;  // never a format: a percent sign in its texts is a plain character
-  int line = 0;  // line of the list, from 1
+  int line = 0;        // line of the list, from 1
 };
 
 class KeyList {

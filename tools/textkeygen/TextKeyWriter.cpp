@@ -11,7 +11,8 @@ std::string TextKeyWriter::banner() const {
 
 std::string TextKeyWriter::writeEnumeration() const {
   std::ostringstream out;
-  out << "#pragma once\n" << banner()
+  out << "#pragma once\n"
+      << banner()
       << "//\n"
          "// The text keys. An enumerator's value is its key's index in a language row and its name is\n"
          "// the key string (key 0, \"NULL\", is NULLTEXT: the C library owns NULL). The indices travel\n"
@@ -37,7 +38,8 @@ std::string TextKeyWriter::writeEnumeration() const {
 
 std::string TextKeyWriter::writeTable() const {
   std::ostringstream out;
-  out << "#pragma once\n" << banner()
+  out << "#pragma once\n"
+      << banner()
       << "\n#include \"generated/TextKey.h\"\n\n"
          "// What every language's text of a key must be: its placeholders, in order, separated by one\n"
          "// space (empty when its texts are not formatted); empty in every language; or never a format,\n"
@@ -53,7 +55,8 @@ std::string TextKeyWriter::writeTable() const {
          "inline constexpr TextKeyName TEXTKEYNAMES[] = {\n";
   for (const TextKeyEntry& key : keys) {
     std::string placeholders;
-    for (const std::string& placeholder : key.placeholders) placeholders += (placeholders.empty() ? "" : " ") + placeholder;
+    for (const std::string& placeholder : key.placeholders)
+      placeholders += (placeholders.empty() ? "" : " ") + placeholder;
     out << "    {u\"" << key.key << "\", " << key.enumerator << ", u\"" << placeholders << "\", "
         << (key.empty ? "true" : "false") << ", " << (key.plain ? "true" : "false") << "},\n";
   }
@@ -70,8 +73,9 @@ std::string TextKeyWriter::writeRegistrations() const {
   // Each registration adds its own pair; an insertion whose key string is present already leaves
   // the earlier pair in place.
   for (const TextKeyEntry& key : keys)
-    out << "void registerTextKey_" << key.key << "(TextKeyMap& keyMap) { keyMap.insert(std::pair<UString, int>(UString(u\""
-        << key.key << "\"), " << key.index << ")); }\n";
+    out << "void registerTextKey_" << key.key
+        << "(TextKeyMap& keyMap) { keyMap.insert(std::pair<UString, int>(UString(u\"" << key.key << "\"), " << key.index
+        << ")); }\n";
   out << "\n}  // namespace\n\n"
          "void Language::registerKeys() {\n";
   for (const TextKeyEntry& key : keys) out << "  registerTextKey_" << key.key << "(keyMap);\n";

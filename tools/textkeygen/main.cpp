@@ -91,7 +91,8 @@ bool makeFillers(const std::vector<fs::path>& paths, const std::vector<TextKeyEn
     if (language.row != 0 && english.empty()) continue;  // English failed: its faults are reported
     int taken = 0;
     std::vector<std::string> missing;
-    const std::vector<std::u16string> texts = file.resolve(keys, language.row == 0 ? nullptr : &english, taken, missing);
+    const std::vector<std::u16string> texts =
+        file.resolve(keys, language.row == 0 ? nullptr : &english, taken, missing);
     if (!missing.empty()) {
       errors.insert(errors.end(), missing.begin(), missing.end());
       continue;

@@ -23,8 +23,8 @@
 #include "core/FileManager.h"
 #include "core/TextUtils.h"
 #include "core/WadWriter.h"
-#include "platform/AtomicFile.h"
 #include "pack/ArchivePacker.h"
+#include "platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -97,7 +97,8 @@ int extract(const fs::path& archive, const fs::path& folder) {
   files.useWad(archiveName);
   std::vector<const WadEntry*> entries = entriesOf(files, archiveName);
   for (const WadEntry* entry : entries)
-    if (!staysInside(toUtf8(entry->name))) return fail("refusing an entry that leaves the folder: " + toUtf8(entry->name));
+    if (!staysInside(toUtf8(entry->name)))
+      return fail("refusing an entry that leaves the folder: " + toUtf8(entry->name));
 
   for (const WadEntry* entry : entries) {
     fs::path target = folder / toUtf8(entry->name);

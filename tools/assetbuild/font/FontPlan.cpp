@@ -21,8 +21,8 @@ struct Accent {
   int symbol;
   char32_t drawn;
 };
-constexpr Accent ACCENTS_1252[] = {{0x60, 0x0060}, {0xB4, 0x00B4}, {0x88, 0x02C6}, {0x98, 0x02DC},
-                                   {0xA8, 0x00A8}, {0xB0, RING_ABOVE}};
+constexpr Accent ACCENTS_1252[] = {{0x60, 0x0060}, {0xB4, 0x00B4}, {0x88, 0x02C6},
+                                   {0x98, 0x02DC}, {0xA8, 0x00A8}, {0xB0, RING_ABOVE}};
 constexpr int CEDILLA_1252 = 0xB8;
 // The base of ì, í, î and ï in the 1252 fonts: a dotless i on the otherwise unused 0x7F.
 constexpr int DOTLESS_I_SYMBOL = 0x7F;

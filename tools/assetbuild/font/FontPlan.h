@@ -57,9 +57,9 @@ struct SymbolGlyph {
     ICON,         // a drawn icon
   };
   Kind kind = Kind::EMPTY;
-  char32_t drawn = 0;       // the character the face draws (LETTER, MARK, CEDILLA)
-  int icon = 0;             // the icon (ICON): its symbol index
-  char16_t codePoint = 0;   // the code point the engine maps the index to
+  char32_t drawn = 0;      // the character the face draws (LETTER, MARK, CEDILLA)
+  int icon = 0;            // the icon (ICON): its symbol index
+  char16_t codePoint = 0;  // the code point the engine maps the index to
 };
 
 // The icons: the symbol indices that carry one (the same in every code page and font).

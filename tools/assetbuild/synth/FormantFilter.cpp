@@ -22,13 +22,15 @@ FormantFilter::Vowel FormantFilter::blend(const Vowel& from, const Vowel& to, do
 }
 
 FormantFilter::FormantFilter(double sampleRate)
-    : bands{BiquadFilter(BiquadFilter::Type::BANDPASS, sampleRate), BiquadFilter(BiquadFilter::Type::BANDPASS, sampleRate),
+    : bands{BiquadFilter(BiquadFilter::Type::BANDPASS, sampleRate),
+            BiquadFilter(BiquadFilter::Type::BANDPASS, sampleRate),
             BiquadFilter(BiquadFilter::Type::BANDPASS, sampleRate)} {}
 
 double FormantFilter::process(double input, const Vowel& vowel) {
   double output = 0.0;
   // Narrow bands: the q grows with the formant so each is roughly 80 to 120 Hz wide.
-  for (std::size_t i = 0; i < 3; ++i) output += vowel.gain[i] * bands[i].process(input, vowel.hz[i], vowel.hz[i] / 100.0);
+  for (std::size_t i = 0; i < 3; ++i)
+    output += vowel.gain[i] * bands[i].process(input, vowel.hz[i], vowel.hz[i] / 100.0);
   return output;
 }
 

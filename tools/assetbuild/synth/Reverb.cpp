@@ -36,7 +36,8 @@ std::vector<double> Reverb::process(const std::vector<double>& send) const {
       combs.emplace_back(length);
       feedback[c] = std::pow(10.0, -3.0 * length / (decay * rate));
     }
-    for (int length : ALLPASSES) allpasses.emplace_back(static_cast<int>(std::lround((length + side * SPREAD) * scale)));
+    for (int length : ALLPASSES)
+      allpasses.emplace_back(static_cast<int>(std::lround((length + side * SPREAD) * scale)));
     for (std::size_t i = 0; i < send.size(); ++i) {
       double sum = 0.0;
       for (std::size_t c = 0; c < combs.size(); ++c) {

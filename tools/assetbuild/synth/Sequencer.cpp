@@ -14,7 +14,7 @@ namespace synth {
 
 namespace {
 
-constexpr double DROP_TIME = 0.04;   // seconds a drum's pitch takes to fall by e
+constexpr double DROP_TIME = 0.04;  // seconds a drum's pitch takes to fall by e
 constexpr double VIBRATO_HZ = 5.5;
 constexpr double VIBRATO_DELAY = 0.25;  // seconds before the vibrato starts to swell in
 constexpr double LOW_CUT_HZ = 25.0;     // takes off the pulse waves' offset
@@ -120,7 +120,8 @@ std::vector<float> Sequencer::level(const std::vector<double>& stereo, double le
   double gain = std::pow(10.0, (levelDb - measured) / 20.0);
   // The rounded peaks take a little loudness away: a few rounds of correction find the gain.
   for (int round = 0; round < 4; ++round) {
-    for (std::size_t i = 0; i < stereo.size(); ++i) out[i] = static_cast<float>(SoundRenderer::softClip(stereo[i] * gain));
+    for (std::size_t i = 0; i < stereo.size(); ++i)
+      out[i] = static_cast<float>(SoundRenderer::softClip(stereo[i] * gain));
     gain = std::min(gain * std::pow(10.0, (levelDb - SoundMeasure::rmsDb(out)) / 20.0), 1e4);
   }
   return out;

@@ -85,8 +85,8 @@ class SongParser {
     if (song.loops()) {
       expect(song.totalSteps() % 2 == 0, "a loop has an even number of steps");
       const std::int64_t made = song.frames(Song::RATE);
-      expect(made == song.length, "the patterns make " + std::to_string(made) + " samples, the song states " +
-                                      std::to_string(song.length));
+      expect(made == song.length,
+             "the patterns make " + std::to_string(made) + " samples, the song states " + std::to_string(song.length));
     }
   }
 
@@ -138,21 +138,30 @@ class SongParser {
 
   void instrument(const std::vector<std::string>& tokens) {
     expect(tokens.size() >= 3, "instrument <name> <wave> key=value...");
-    for (const Instrument& other : song.instruments) expect(other.name != tokens[1], "the instrument " + tokens[1] + " is defined twice");
+    for (const Instrument& other : song.instruments)
+      expect(other.name != tokens[1], "the instrument " + tokens[1] + " is defined twice");
     Instrument made;
     made.name = tokens[1];
     const std::optional<Waveform> wave = waveformOfName(tokens[2]);
     expect(wave.has_value(), "no wave " + tokens[2]);
     made.wave = *wave;
     const std::map<std::string, std::pair<double*, std::pair<double, double>>> keys = {
-        {"attack", {&made.attack, {0.0, 10.0}}},   {"decay", {&made.decay, {0.0, 10.0}}},
-        {"sustain", {&made.sustain, {0.0, 1.0}}},  {"release", {&made.release, {0.0, 10.0}}},
-        {"gain", {&made.gain, {0.0, 2.0}}},        {"pan", {&made.pan, {-1.0, 1.0}}},
-        {"width", {&made.width, {0.05, 0.95}}},    {"lowpass", {&made.lowpass, {20.0, 20000.0}}},
-        {"highpass", {&made.highpass, {20.0, 20000.0}}}, {"q", {&made.q, {0.3, 20.0}}},
-        {"detune", {&made.detune, {0.0, 100.0}}},  {"fm", {&made.fm, {0.0, 20.0}}},
-        {"ratio", {&made.ratio, {0.1, 16.0}}},     {"vibrato", {&made.vibrato, {0.0, 100.0}}},
-        {"pitch", {&made.pitch, {20.0, 15000.0}}}, {"drop", {&made.drop, {0.0, 16.0}}},
+        {"attack", {&made.attack, {0.0, 10.0}}},
+        {"decay", {&made.decay, {0.0, 10.0}}},
+        {"sustain", {&made.sustain, {0.0, 1.0}}},
+        {"release", {&made.release, {0.0, 10.0}}},
+        {"gain", {&made.gain, {0.0, 2.0}}},
+        {"pan", {&made.pan, {-1.0, 1.0}}},
+        {"width", {&made.width, {0.05, 0.95}}},
+        {"lowpass", {&made.lowpass, {20.0, 20000.0}}},
+        {"highpass", {&made.highpass, {20.0, 20000.0}}},
+        {"q", {&made.q, {0.3, 20.0}}},
+        {"detune", {&made.detune, {0.0, 100.0}}},
+        {"fm", {&made.fm, {0.0, 20.0}}},
+        {"ratio", {&made.ratio, {0.1, 16.0}}},
+        {"vibrato", {&made.vibrato, {0.0, 100.0}}},
+        {"pitch", {&made.pitch, {20.0, 15000.0}}},
+        {"drop", {&made.drop, {0.0, 16.0}}},
         {"send", {&made.send, {0.0, 1.0}}}};
     for (std::size_t i = 3; i < tokens.size(); ++i) {
       const std::size_t equals = tokens[i].find('=');
@@ -164,7 +173,8 @@ class SongParser {
       }
       const auto found = keys.find(key);
       expect(found != keys.end(), "no instrument key " + key);
-      *found->second.first = number(tokens[i].substr(equals + 1), found->second.second.first, found->second.second.second);
+      *found->second.first =
+          number(tokens[i].substr(equals + 1), found->second.second.first, found->second.second.second);
     }
     song.instruments.push_back(made);
   }
@@ -216,15 +226,24 @@ class SongParser {
     expect(at > 0 && at <= 2, "not a note: " + word);
     const int degree = std::stoi(word.substr(0, at));
     expect(degree >= 1, "not a note: " + word);
-    int pitch = 12 * (octave + 1) + song.tonic + 12 * ((degree - 1) / 7) +
-                (song.bMinor ? MINOR : MAJOR)[(degree - 1) % 7];
+    int pitch =
+        12 * (octave + 1) + song.tonic + 12 * ((degree - 1) / 7) + (song.bMinor ? MINOR : MAJOR)[(degree - 1) % 7];
     for (; at < word.size(); ++at) {
       switch (word[at]) {
-        case '#': ++pitch; break;
-        case 'b': --pitch; break;
-        case '\'': pitch += 12; break;
-        case ',': pitch -= 12; break;
-        default: fail("not a note: " + word);
+        case '#':
+          ++pitch;
+          break;
+        case 'b':
+          --pitch;
+          break;
+        case '\'':
+          pitch += 12;
+          break;
+        case ',':
+          pitch -= 12;
+          break;
+        default:
+          fail("not a note: " + word);
       }
     }
     expect(pitch >= 12 && pitch <= 120, "a note out of range: " + word);
@@ -234,7 +253,7 @@ class SongParser {
   Song& song;
   int lineNumber = 0;
   Pattern* pattern = nullptr;
-  std::map<std::string, bool> filled;                     // the instrument's last step sounds
+  std::map<std::string, bool> filled;                        // the instrument's last step sounds
   std::map<std::string, std::map<std::string, int>> counts;  // pattern → instrument → steps
 };
 

@@ -45,7 +45,8 @@ class RecipeReader {
     if (value < 0.0) fail(what + " must not be below 0: " + text);
     return value;
   }
-  std::vector<double> numbers(const std::string& text, const std::string& what, std::size_t least, std::size_t most) const {
+  std::vector<double> numbers(const std::string& text, const std::string& what, std::size_t least,
+                              std::size_t most) const {
     const std::vector<std::string> parts = split(text, ',');
     if (parts.size() < least || parts.size() > most)
       fail(what + " takes " + std::to_string(least) + " to " + std::to_string(most) + " values: " + text);
@@ -55,7 +56,8 @@ class RecipeReader {
   }
   Sweep sweep(const std::string& text, const std::string& what, bool bExponential) const {
     Sweep value;
-    if (!value.parse(text, bExponential)) fail(what + " is not a sweep of numbers" + (bExponential ? " above 0" : "") + ": " + text);
+    if (!value.parse(text, bExponential))
+      fail(what + " is not a sweep of numbers" + (bExponential ? " above 0" : "") + ": " + text);
     return value;
   }
   Waveform waveform(const std::string& name) const {
@@ -122,7 +124,8 @@ class RecipeReader {
       }
     } else if (key == "repeat") {
       const std::vector<double> values = numbers(value, key, 2, 4);
-      if (values[0] < 1 || values[0] != std::floor(values[0]) || values[0] > 1000) fail("repeat's count is 1 to 1000: " + value);
+      if (values[0] < 1 || values[0] != std::floor(values[0]) || values[0] > 1000)
+        fail("repeat's count is 1 to 1000: " + value);
       layer.repeats = static_cast<int>(values[0]);
       layer.interval = values[1];
       if (layer.interval <= 0.0) fail("repeat's interval must be above 0: " + value);
@@ -142,9 +145,10 @@ class RecipeReader {
 };
 
 void checkLoopLayer(const RecipeReader& reader, const Layer& layer) {
-  const bool bSweeps = !layer.freq.isConstant() || !layer.fmIndex.isConstant() ||
-                       (layer.lowpass && !layer.lowpass->isConstant()) || (layer.highpass && !layer.highpass->isConstant()) ||
-                       (layer.bandpass && !layer.bandpass->isConstant()) || layer.vowels.size() > 1 || !layer.steps.empty();
+  const bool bSweeps =
+      !layer.freq.isConstant() || !layer.fmIndex.isConstant() || (layer.lowpass && !layer.lowpass->isConstant()) ||
+      (layer.highpass && !layer.highpass->isConstant()) || (layer.bandpass && !layer.bandpass->isConstant()) ||
+      layer.vowels.size() > 1 || !layer.steps.empty();
   if (bSweeps) reader.fail("a loop's layers hold still: no sweeps or note sequences");
   if (layer.envelope || layer.repeats > 1 || layer.start > 0.0 || layer.duration > 0.0)
     reader.fail("a loop's layers sound all the way through: no env, repeat, at or dur");
@@ -152,9 +156,7 @@ void checkLoopLayer(const RecipeReader& reader, const Layer& layer) {
 
 }  // namespace
 
-std::int64_t SoundRecipe::frames(double rate) const {
-  return loops() ? loopSamples : std::llround(seconds * rate);
-}
+std::int64_t SoundRecipe::frames(double rate) const { return loops() ? loopSamples : std::llround(seconds * rate); }
 
 SoundRecipe SoundRecipe::parse(const std::string& text) {
   SoundRecipe recipe;
@@ -192,7 +194,8 @@ SoundRecipe SoundRecipe::parse(const std::string& text) {
       if (recipe.seconds > 30.0) reader.fail("a sound is at most 30 seconds long");
     } else if (statement == "loop") {
       const double samples = reader.positive(value, statement);
-      if (samples != std::floor(samples) || samples > 30 * 48000) reader.fail("a loop is a whole number of samples, at most 30 s");
+      if (samples != std::floor(samples) || samples > 30 * 48000)
+        reader.fail("a loop is a whole number of samples, at most 30 s");
       recipe.loopSamples = static_cast<std::int64_t>(samples);
     } else if (statement == "highpass") {
       recipe.highpass = reader.positive(value, statement);
@@ -211,7 +214,8 @@ SoundRecipe SoundRecipe::parse(const std::string& text) {
   if ((recipe.seconds > 0.0) == recipe.loops()) whole.fail("a recipe gives either a length or a loop");
   if (recipe.layers.empty()) whole.fail("the recipe has no layer");
   if (recipe.loops())
-    for (std::size_t i = 0; i < recipe.layers.size(); ++i) checkLoopLayer(RecipeReader(layerLines[i]), recipe.layers[i]);
+    for (std::size_t i = 0; i < recipe.layers.size(); ++i)
+      checkLoopLayer(RecipeReader(layerLines[i]), recipe.layers[i]);
   return recipe;
 }
 

@@ -70,7 +70,7 @@ struct Layer {
 
 struct SoundRecipe {
   std::string family;
-  double seconds = 0.0;    // a sound played once
+  double seconds = 0.0;          // a sound played once
   std::int64_t loopSamples = 0;  // a loop
   double highpass = 50.0, lowpass = 5500.0, drive = 0.0, crossfade = 0.05;
   std::vector<Layer> layers;

@@ -38,7 +38,8 @@ void SoundRenderer::renderLayer(const Layer& layer, bool bLoop, std::vector<doub
     const double noteStart = layer.start + note * layer.interval;
     const double length = layer.duration > 0.0 ? layer.duration : total - noteStart;
     const std::int64_t first = std::llround(noteStart * rate);
-    const std::int64_t count = std::min<std::int64_t>(std::llround(length * rate), static_cast<std::int64_t>(mix.size()) - first);
+    const std::int64_t count =
+        std::min<std::int64_t>(std::llround(length * rate), static_cast<std::int64_t>(mix.size()) - first);
     if (count <= 0) continue;
     Oscillator source(layer.waveform, rate, layer.seed + static_cast<std::uint64_t>(note));
     source.setPulseWidth(layer.pulseWidth);
@@ -58,11 +59,13 @@ void SoundRenderer::renderLayer(const Layer& layer, bool bLoop, std::vector<doub
                       ? layer.freq.valueAt(share)
                       : layer.steps[std::min(static_cast<std::size_t>(t / layer.stepTime), layer.steps.size() - 1)];
       hz *= pitch;
-      if (layer.vibratoRate > 0.0) hz *= std::pow(2.0, layer.vibratoDepth / 12.0 * std::sin(TWO_PI * layer.vibratoRate * t));
+      if (layer.vibratoRate > 0.0)
+        hz *= std::pow(2.0, layer.vibratoDepth / 12.0 * std::sin(TWO_PI * layer.vibratoRate * t));
       const double offset =
           layer.fmRatio > 0.0 ? layer.fmIndex.valueAt(share) * modulator.next(hz * layer.fmRatio) / TWO_PI : 0.0;
       double value = source.next(hz, offset);
-      const double cutoff = layer.wobbleRate > 0.0 ? std::pow(2.0, layer.wobbleDepth * std::sin(TWO_PI * layer.wobbleRate * t)) : 1.0;
+      const double cutoff =
+          layer.wobbleRate > 0.0 ? std::pow(2.0, layer.wobbleDepth * std::sin(TWO_PI * layer.wobbleRate * t)) : 1.0;
       if (layer.onePole > 0.0) value = onePole.process(value, layer.onePole * cutoff);
       if (layer.lowpass) value = lowpass.process(value, layer.lowpass->valueAt(share) * cutoff, layer.q);
       if (layer.highpass) value = highpass.process(value, layer.highpass->valueAt(share) * cutoff, layer.q);
@@ -71,7 +74,8 @@ void SoundRenderer::renderLayer(const Layer& layer, bool bLoop, std::vector<doub
         const double position = std::clamp(share, 0.0, 1.0) * static_cast<double>(layer.vowels.size() - 1);
         const std::size_t from = std::min(static_cast<std::size_t>(position), layer.vowels.size() - 1);
         const std::size_t to = std::min(from + 1, layer.vowels.size() - 1);
-        value = formant.process(value, FormantFilter::blend(layer.vowels[from], layer.vowels[to], position - static_cast<double>(from)));
+        value = formant.process(
+            value, FormantFilter::blend(layer.vowels[from], layer.vowels[to], position - static_cast<double>(from)));
       }
       double level = 1.0;
       if (layer.envelope) {
@@ -87,7 +91,8 @@ void SoundRenderer::renderLayer(const Layer& layer, bool bLoop, std::vector<doub
 
 std::vector<float> SoundRenderer::render(const SoundRecipe& recipe) const {
   const std::int64_t frames = recipe.frames(rate);
-  const std::int64_t fade = recipe.loops() ? std::min<std::int64_t>(std::llround(recipe.crossfade * rate), frames / 2) : 0;
+  const std::int64_t fade =
+      recipe.loops() ? std::min<std::int64_t>(std::llround(recipe.crossfade * rate), frames / 2) : 0;
   std::vector<double> mix(static_cast<std::size_t>(frames + fade), 0.0);
   for (const Layer& layer : recipe.layers)
     renderLayer(recipe.loops() ? tunedToLoop(layer, frames) : layer, recipe.loops(), mix);
@@ -105,19 +110,22 @@ std::vector<float> SoundRenderer::render(const SoundRecipe& recipe) const {
     for (double& value : mix) value = std::tanh(recipe.drive * value / peak);
 
   std::vector<float> samples(static_cast<std::size_t>(frames));
-  for (std::int64_t i = 0; i < frames; ++i) samples[static_cast<std::size_t>(i)] = static_cast<float>(mix[static_cast<std::size_t>(i)]);
+  for (std::int64_t i = 0; i < frames; ++i)
+    samples[static_cast<std::size_t>(i)] = static_cast<float>(mix[static_cast<std::size_t>(i)]);
   if (recipe.loops()) {
     // The tail past the loop's end fades out over its start as the start fades in: sample 0 is
     // the one that followed the last, so the loop plays on without a seam.
     for (std::int64_t i = 0; i < fade; ++i) {
       const double angle = 0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade);
-      samples[static_cast<std::size_t>(i)] = static_cast<float>(mix[static_cast<std::size_t>(i)] * std::sin(angle) +
-                                                                mix[static_cast<std::size_t>(frames + i)] * std::cos(angle));
+      samples[static_cast<std::size_t>(i)] =
+          static_cast<float>(mix[static_cast<std::size_t>(i)] * std::sin(angle) +
+                             mix[static_cast<std::size_t>(frames + i)] * std::cos(angle));
     }
   } else {
     const std::int64_t edge = std::min<std::int64_t>(std::llround(EDGE_FADE * rate), frames);
     for (std::int64_t i = 0; i < edge; ++i)
-      samples[static_cast<std::size_t>(frames - 1 - i)] *= static_cast<float>(static_cast<double>(i) / static_cast<double>(edge));
+      samples[static_cast<std::size_t>(frames - 1 - i)] *=
+          static_cast<float>(static_cast<double>(i) / static_cast<double>(edge));
   }
   return samples;
 }

@@ -60,7 +60,10 @@ std::vector<std::uint8_t> bytesOf(const Packet& packet) {
 }  // namespace
 
 MasterServer::MasterServer(Clock& clock, const Settings& settings, LogSink log, std::uint32_t salt)
-    : clock(clock), settings(settings), logSink(std::move(log)), budget(settings.datagramsPerSecond, BUDGET_BUCKETS, salt) {}
+    : clock(clock),
+      settings(settings),
+      logSink(std::move(log)),
+      budget(settings.datagramsPerSecond, BUDGET_BUCKETS, salt) {}
 
 // ---- traffic ----
 
@@ -180,7 +183,8 @@ void MasterServer::handleHeartbeat(const NetAddress& from, const MasterServerCod
   }
   if (bNew) {
     const char* kind = heartbeat.bServer ? "hosting" : heartbeat.bDoNotMatch ? "not matching" : "waiting";
-    std::string what = heartbeat.bFriendsGame ? "friends game \"" + escapeForLog(heartbeat.keyword) + "\"" : "public game";
+    std::string what =
+        heartbeat.bFriendsGame ? "friends game \"" + escapeForLog(heartbeat.keyword) + "\"" : "public game";
     log(format("Registered %s: %s, %s, version %.2f, language %d, search range %d.", text(from.toString()).c_str(),
                what.c_str(), kind, heartbeat.version, heartbeat.language, heartbeat.searchRange));
   }
@@ -324,7 +328,8 @@ void MasterServer::tryMatch(Game& waiter, std::vector<Outgoing>& out) {
   Game* joiner = &waiter;
   if (!best->heartbeat.bServer) {
     // Two waiters: the one registered earlier hosts, and both leave the pool.
-    if (std::tie(waiter.registeredAt, waiter.order) < std::tie(best->registeredAt, best->order)) std::swap(host, joiner);
+    if (std::tie(waiter.registeredAt, waiter.order) < std::tie(best->registeredAt, best->order))
+      std::swap(host, joiner);
     host->bWaiting = false;
     host->matchedAt = time;
   } else {

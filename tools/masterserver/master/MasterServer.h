@@ -35,10 +35,10 @@ class Clock;
 class MasterServer {
  public:
   struct Settings {
-    double interval = 30.0;       // the heartbeat interval the registration reply gives, seconds
-    double minVersion = 3.83;     // older games are refused
-    std::int32_t maxGames = 4096;  // the registry's cap
-    double datagramsPerSecond = 20.0;  // each source address's budget
+    double interval = 30.0;                // the heartbeat interval the registration reply gives, seconds
+    double minVersion = 3.83;              // older games are refused
+    std::int32_t maxGames = 4096;          // the registry's cap
+    double datagramsPerSecond = 20.0;      // each source address's budget
     std::int32_t maxGamesPerAddress = 32;  // registrations one IPv4 address may hold (a NAT hides a few)
   };
 
@@ -66,15 +66,15 @@ class MasterServer {
   struct Game {
     NetAddress address;
     MasterServerCodec::Heartbeat heartbeat;
-    std::uint64_t order = 0;     // registration order, for ties of equal times
+    std::uint64_t order = 0;  // registration order, for ties of equal times
     double registeredAt = 0.0;
     double lastHeartbeat = 0.0;
-    bool bWaiting = false;       // in the waiting pool
+    bool bWaiting = false;  // in the waiting pool
     double waitingSince = 0.0;
     double matchedAt = -1.0e300;
-    std::int32_t pendingJoins = 0;  // players sent to this host since its last heartbeat
+    std::int32_t pendingJoins = 0;                                 // players sent to this host since its last heartbeat
     std::vector<std::pair<std::uint64_t, double>> recentPartners;  // address key, time of the match
-    UString poolKey;             // which games it may meet
+    UString poolKey;                                               // which games it may meet
     std::size_t poolSlot = 0;
   };
 
@@ -82,9 +82,9 @@ class MasterServer {
   // candidates stays in the cache.
   struct PoolEntry {
     Game* game = nullptr;
-    Vector3f direction;    // the location as a unit vector
-    float reachCos = -2.0f;  // the cosine of the search range's angle; below -1 reaches anywhere
-    bool bLocated = false;   // false for an unset location, which reaches anywhere
+    Vector3f direction;       // the location as a unit vector
+    float reachCos = -2.0f;   // the cosine of the search range's angle; below -1 reaches anywhere
+    bool bLocated = false;    // false for an unset location, which reaches anywhere
     bool bAvailable = false;  // a host with room, or a game in the waiting pool
   };
 

@@ -20,7 +20,8 @@ bool isBoundaryCharacter(char c) {
 
 std::optional<std::string> MultipartForm::boundaryOf(std::string_view contentType) {
   const std::size_t semicolon = contentType.find(';');
-  if (semicolon == std::string_view::npos || !equalsWithoutCase(trim(contentType.substr(0, semicolon)), "multipart/form-data"))
+  if (semicolon == std::string_view::npos ||
+      !equalsWithoutCase(trim(contentType.substr(0, semicolon)), "multipart/form-data"))
     return std::nullopt;
   std::string_view rest = contentType.substr(semicolon + 1);
   while (!rest.empty()) {

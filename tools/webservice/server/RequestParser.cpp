@@ -112,7 +112,8 @@ RequestParser::Result RequestParser::parseHeaderLine(std::string_view line) {
     return fail(400, "A header line is malformed.");
   const std::string_view value = trim(line.substr(colon + 1));
   for (char c : value)
-    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f) return fail(400, "A header value is malformed.");
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7f)
+      return fail(400, "A header value is malformed.");
   request.headers.emplace_back(line.substr(0, colon), value);
   return result;
 }

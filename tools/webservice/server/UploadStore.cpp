@@ -28,7 +28,9 @@ constexpr char SCORES_FILE[] = "highscores.txt";
 constexpr char CAREERS_FILE[] = "careers.txt";
 constexpr char CRASH_FOLDER[] = "crash";
 
-WebReply textReply(int status, const std::string& text) { return WebReply{status, "text/plain; charset=utf-8", text + "\n"}; }
+WebReply textReply(int status, const std::string& text) {
+  return WebReply{status, "text/plain; charset=utf-8", text + "\n"};
+}
 
 std::string format(const char* pattern, long long a, long long b = 0) {
   char line[160];
@@ -173,7 +175,8 @@ WebReply UploadStore::crashReport(const WebRequest& request) {
     std::filesystem::create_directories(folder, failure);
     for (const auto& [part, stored] : CRASH_PARTS) {
       const FormPart* data = request.part(part);
-      if (data && !writeWhole(folder + "/" + stored, data->data)) return textReply(500, "The report could not be kept.");
+      if (data && !writeWhole(folder + "/" + stored, data->data))
+        return textReply(500, "The report could not be kept.");
     }
     pruneCrashReports();
   }
@@ -191,7 +194,8 @@ void UploadStore::pruneCrashReports() const {
   }
   if (reports.size() <= KEPT_CRASH_REPORTS) return;
   std::sort(reports.begin(), reports.end());
-  for (std::size_t i = 0; i + KEPT_CRASH_REPORTS < reports.size(); ++i) std::filesystem::remove_all(reports[i].second, failure);
+  for (std::size_t i = 0; i + KEPT_CRASH_REPORTS < reports.size(); ++i)
+    std::filesystem::remove_all(reports[i].second, failure);
 }
 
 // --- high scores ---
@@ -234,8 +238,9 @@ WebReply UploadStore::highScoreUpload(const WebRequest& request) {
     if (scores[i].installationId == installation && !taken.empty()) best = i + 1;
   if (!saveScores()) return textReply(500, "The scores could not be kept.");
   std::string reply = format("Thank you! %lld of your scores were taken.", static_cast<long long>(taken.size()));
-  if (best > 0) reply += format("\nYour best rank is %lld of %lld.", static_cast<long long>(best),
-                                static_cast<long long>(scores.size()));
+  if (best > 0)
+    reply += format("\nYour best rank is %lld of %lld.", static_cast<long long>(best),
+                    static_cast<long long>(scores.size()));
   return textReply(200, reply);
 }
 
@@ -256,9 +261,9 @@ WebReply UploadStore::highScoreTable() const {
     rows += "<tr>" + cell(std::to_string(i + 1)) + cell(s.name) + cell(std::to_string(s.score)) +
             cell(std::to_string(s.wave)) + cell(std::to_string(s.difficulty)) + "</tr>\n";
   }
-  return WebReply{200, "text/html; charset=utf-8",
-                  htmlPage("World-wide scores", "<th>Rank</th><th>Name</th><th>Score</th><th>Wave</th><th>Difficulty</th>",
-                           rows)};
+  return WebReply{
+      200, "text/html; charset=utf-8",
+      htmlPage("World-wide scores", "<th>Rank</th><th>Name</th><th>Score</th><th>Wave</th><th>Difficulty</th>", rows)};
 }
 
 // --- careers ---
@@ -349,11 +354,21 @@ std::string UploadStore::escapeHtml(std::string_view text) {
   std::string safe;
   for (char c : text) {
     switch (c) {
-      case '&': safe += "&amp;"; break;
-      case '<': safe += "&lt;"; break;
-      case '>': safe += "&gt;"; break;
-      case '"': safe += "&quot;"; break;
-      case '\'': safe += "&#39;"; break;
+      case '&':
+        safe += "&amp;";
+        break;
+      case '<':
+        safe += "&lt;";
+        break;
+      case '>':
+        safe += "&gt;";
+        break;
+      case '"':
+        safe += "&quot;";
+        break;
+      case '\'':
+        safe += "&#39;";
+        break;
       default:
         if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') safe.push_back(c);
     }

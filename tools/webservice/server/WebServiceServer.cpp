@@ -96,8 +96,8 @@ bool WebServiceServer::open(std::string& error) {
   address.sin_addr.s_addr = htonl(options.listenAddress);
   socklen_t length = sizeof address;
   if (listener < 0 || ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-      ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(listener, 16) != 0 ||
-      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener, 16) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
     error = "cannot listen on the address: " + std::string(std::strerror(errno));
     return false;
   }
@@ -157,7 +157,8 @@ void WebServiceServer::handleConnection(int client, const std::string& peer) {
   }
   WebRequest& request = parser.getRequest();
   request.peer = peer;
-  if (parser.getResult() == RequestParser::Result::FAILED) reply = textReply(parser.getErrorStatus(), parser.getErrorText());
+  if (parser.getResult() == RequestParser::Result::FAILED)
+    reply = textReply(parser.getErrorStatus(), parser.getErrorText());
   if (parser.getResult() == RequestParser::Result::COMPLETE) reply = respond(request);
   // Kept before the reply goes out: a client that has its reply finds its request recorded.
   if (options.bRecord && parser.getResult() == RequestParser::Result::COMPLETE) {
@@ -166,8 +167,8 @@ void WebServiceServer::handleConnection(int client, const std::string& peer) {
   }
   if (bAnswer) {
     std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + std::string(reasonPhrase(reply.status)) +
-                       "\r\nContent-Type: " + reply.contentType + "\r\nContent-Length: " +
-                       std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+                       "\r\nContent-Type: " + reply.contentType +
+                       "\r\nContent-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
     const timeval limit{static_cast<time_t>(options.idleTimeout.count() / 1000),
                         static_cast<suseconds_t>(options.idleTimeout.count() % 1000 * 1000)};
     ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
