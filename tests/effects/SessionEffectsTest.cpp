@@ -36,10 +36,13 @@
 
 namespace {
 
-class SessionEffects : public enemytest::EggHarness {
+class SessionEffects : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+
   void SetUp() override {
-    EggHarness::SetUp();
+    SessionHarness::SetUp();
     addSkins(u"feather", std::vector<GlyphBox>(4, GlyphBox{16, 16}));
     addSkins(u"eggBreak", std::vector<GlyphBox>(4, GlyphBox{24, 12}));
     addSkins(u"ring2", {{64, 16}});
@@ -112,10 +115,10 @@ TEST_F(SessionEffects, ABonusAnEggAChickensDeathAndTheSuperWeaponsPlayTheirRealE
   ASSERT_TRUE(runUntil([&] { return ship(server())->state == PlayerObject::STATE_ALIVE; }));
 
   onServer([&] { player(server(), 0)->giveBonus(PlayerRecord::BONUS_EARLY_BIRD, 0); });
-  layEgg(Vector3f(-60.0f, 0.0f, 0.0f), -QUARTER_TURN, 150.0f);
-  const std::int32_t chicken = buildChicken();
+  chickens.layEgg(Vector3f(-60.0f, 0.0f, 0.0f), -QUARTER_TURN, 150.0f);
+  const std::int32_t chicken = chickens.buildChicken();
   frames(3);
-  hit(chicken, 0, 1000);
+  enemies.hit(chicken, 0, 1000);
   frames(3);
   EXPECT_GE(countOn<BonusPopup>(ann, popups), 1);
   EXPECT_EQ(1, countOn<Feather>(ann, effectLayer));

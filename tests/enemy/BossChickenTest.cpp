@@ -29,12 +29,14 @@
 
 namespace {
 
-using enemytest::BossHarness;
-
 constexpr float PI = 3.14159265f;
 
-class BossChickenTest : public BossHarness {
+class BossChickenTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::Bosses bosses{*this};
+
   void setDetail(std::int32_t detail) { global->gameConfiguration->detail = detail; }
 
   BossChicken* bossOn(NetRole& role, std::int32_t uid) { return find<BossChicken>(role, uid); }
@@ -63,13 +65,13 @@ TEST_F(BossChickenTest, TheVariantsTakeTheirNumbersCirclesAndCarriedTables) {
     Carried carried;
   };
   const Case cases[] = {
-      {u"_ada3914d", [&] { return buildBoss<BossChickenA>([](BossChickenA& b) { b.construct(0.0f); }); }, 10000, 50000,
-       3.0, 10.0, 6.0, 60.0f, 50.0f, 150.0f, 0.0f, 1.0f,
+      {u"_ada3914d", [&] { return enemies.build<BossChickenA>([](BossChickenA& b) { b.construct(0.0f); }); }, 10000,
+       50000, 3.0, 10.0, 6.0, 60.0f, 50.0f, 150.0f, 0.0f, 1.0f,
        Carried{{6, {1.0f, 1}}, {7, {1.0f, 1}}, {8, {1.0f, 1}}, {9, {1.0f, 5}}, {10, {1.0f, 10}}}},
-      {u"_ada3914e", [&] { return buildBoss<BossChickenB>([](BossChickenB& b) { b.construct(-200.0f); }); }, 100000,
+      {u"_ada3914e", [&] { return enemies.build<BossChickenB>([](BossChickenB& b) { b.construct(-200.0f); }); }, 100000,
        60000, 0.25, 1.5, 3.0, 80.0f, 50.0f, 200.0f, -50.0f, 1.0f,
        Carried{{1, {1.0f, 1}}, {6, {1.0f, 1}}, {7, {1.0f, 1}}, {8, {1.0f, 1}}, {9, {1.0f, 1}}, {10, {1.0f, 5}}}},
-      {u"_ada3914f", [&] { return buildBoss<BossChickenC>([](BossChickenC& b) { b.construct(100.0f); }); }, 100000,
+      {u"_ada3914f", [&] { return enemies.build<BossChickenC>([](BossChickenC& b) { b.construct(100.0f); }); }, 100000,
        40000, 0.5, 2.0, 3.0, 100.0f, 50.0f, 250.0f, -50.0f, 0.7f,
        Carried{{0, {0.5f, 1}}, {1, {1.0f, 1}}, {7, {1.0f, 1}}, {8, {1.0f, 1}}, {9, {1.0f, 1}}, {10, {1.0f, 3}}}},
   };
@@ -127,7 +129,7 @@ TEST_F(BossChickenTest, TheVariantsTakeTheirNumbersCirclesAndCarriedTables) {
 
 TEST_F(BossChickenTest, BossAComesDownToAQuarterOfTheScreenThenWandersInsideItsBox) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildBoss<BossChickenA>([](BossChickenA& boss) { boss.construct(0.0f); });
+  const std::int32_t uid = enemies.build<BossChickenA>([](BossChickenA& boss) { boss.construct(0.0f); });
   frames(3);
   EXPECT_EQ(1, voicesOf(u"chickBossCry")) << "the client's cry as it comes in; the server is silent";
   EXPECT_EQ(0.025f, controller(ann)->worldContext->getBlenderCamera()->shakeAmplitude);
@@ -183,7 +185,7 @@ TEST_F(BossChickenTest, BossAComesDownToAQuarterOfTheScreenThenWandersInsideItsB
 TEST_F(BossChickenTest, HitsFlinchAndShedFeathersAtMostEveryTenthAndPluckAtMostEveryHalfSecond) {
   Client& ann = join(u"Ann");
   clock.advanceSeconds(10.0);
-  const std::int32_t uid = buildBoss<BossChickenB>([](BossChickenB& boss) { boss.construct(0.0f); });
+  const std::int32_t uid = enemies.build<BossChickenB>([](BossChickenB& boss) { boss.construct(0.0f); });
   frames(3);
   BossChicken* boss = bossOn(ann, uid);
   // Hits at (10, 20), several in one frame or the given seconds (and three frames) after the last.
@@ -205,7 +207,7 @@ TEST_F(BossChickenTest, HitsFlinchAndShedFeathersAtMostEveryTenthAndPluckAtMostE
     shared([&at, &ann, uid](NetRole& role) {
       if (&role == &ann) at = find<BossChicken>(role, uid)->position;
     });
-    for (int i = 0; i < step.hits; ++i) hit(uid, 0, 10);
+    for (int i = 0; i < step.hits; ++i) enemies.hit(uid, 0, 10);
     shared([&flinch, uid](NetRole& role) { flinch[&role] = find<BossChicken>(role, uid)->hitFlinch; });
     frames(3);
     EXPECT_EQ(1.0f, flinch[&ann]);
@@ -243,7 +245,7 @@ TEST_F(BossChickenTest, HitsFlinchAndShedFeathersAtMostEveryTenthAndPluckAtMostE
     for (int i = 0; i < 30; ++i) {
       clock.advanceSeconds(0.2);
       const std::size_t before = madeOn(effects.feathers, ann).size();
-      hit(uid, 0, 10);
+      enemies.hit(uid, 0, 10);
       frames(3);
       counts.insert(madeOn(effects.feathers, ann).size() - before);
     }
@@ -253,7 +255,7 @@ TEST_F(BossChickenTest, HitsFlinchAndShedFeathersAtMostEveryTenthAndPluckAtMostE
   // The fatal hit sprays but does not pluck.
   clock.advanceSeconds(1.0);
   const int before = voicesOfAll(u"chickPluck", 6);
-  hit(uid, 0, 1000000);
+  enemies.hit(uid, 0, 1000000);
   frames(3);
   EXPECT_EQ(before, voicesOfAll(u"chickPluck", 6));
   EXPECT_EQ(nullptr, ann.findObjectOrNull(uid));
@@ -262,8 +264,8 @@ TEST_F(BossChickenTest, HitsFlinchAndShedFeathersAtMostEveryTenthAndPluckAtMostE
 
 TEST_F(BossChickenTest, EggsLeaveNearTheBodyAndFallAlikeOnEveryMachine) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildBoss<BossChickenC>([](BossChickenC& boss) { boss.construct(-300.0f); });
-  holdFire(uid);
+  const std::int32_t uid = enemies.build<BossChickenC>([](BossChickenC& boss) { boss.construct(-300.0f); });
+  bosses.holdFire(uid);
   frames(3);
   // Attacks from a fixed point, in bodies on every machine, as the attack call runs them; each
   // machine's egg as it leaves.
@@ -284,7 +286,7 @@ TEST_F(BossChickenTest, EggsLeaveNearTheBodyAndFallAlikeOnEveryMachine) {
     EXPECT_LE(start.y, from.y);
     EXPECT_GE(start.y, from.y - 35.0f);
   }
-  const std::vector<Egg*> eggs = eggsOn(ann);
+  const std::vector<Egg*> eggs = chickens.eggsOn(ann);
   ASSERT_EQ(12u, eggs.size());
   std::set<float> speeds;
   for (const Egg* egg : eggs) {
@@ -301,26 +303,26 @@ TEST_F(BossChickenTest, EggsLeaveNearTheBodyAndFallAlikeOnEveryMachine) {
 
 TEST_F(BossChickenTest, TheDeathOfOneBClearsEveryEggOnScreenAndDropsWhatItCarried) {
   Client& ann = join(u"Ann");
-  const std::int32_t left = buildBoss<BossChickenB>([](BossChickenB& boss) { boss.construct(-200.0f); });
-  const std::int32_t right = buildBoss<BossChickenB>([](BossChickenB& boss) { boss.construct(200.0f); });
-  holdFire(left);
-  holdFire(right);
+  const std::int32_t left = enemies.build<BossChickenB>([](BossChickenB& boss) { boss.construct(-200.0f); });
+  const std::int32_t right = enemies.build<BossChickenB>([](BossChickenB& boss) { boss.construct(200.0f); });
+  bosses.holdFire(left);
+  bosses.holdFire(right);
   frames(3);
   // Attacks on screen (the bosses are still coming in above it), in bodies on every machine.
   for (std::int32_t uid : {left, right, left})
     shared([uid](NetRole& role) { find<BossChicken>(role, uid)->local_attack(Vector3f(0.0f, 150.0f, 0.0f), 0); });
-  layEgg(Vector3f(0.0f, 100.0f, 0.0f), -QUARTER_TURN, 10.0f);
+  chickens.layEgg(Vector3f(0.0f, 100.0f, 0.0f), -QUARTER_TURN, 10.0f);
   frames(3);
-  ASSERT_EQ(4u, eggsOn(ann).size());
+  ASSERT_EQ(4u, chickens.eggsOn(ann).size());
 
-  pastEarlyBird();
-  hit(left, 0, 1000000);
+  bosses.pastEarlyBird();
+  enemies.hit(left, 0, 1000000);
   frames(3);
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");
     EXPECT_EQ(nullptr, role->findObjectOrNull(left));
     EXPECT_NE(nullptr, bossOn(*role, right)) << "the other boss fights on";
-    EXPECT_TRUE(eggsOn(*role).empty()) << "the other boss's and every other egg go too";
+    EXPECT_TRUE(chickens.eggsOn(*role).empty()) << "the other boss's and every other egg go too";
     // A gift, four foods of the table's kinds 6 to 9 and five of kind 10.
     EXPECT_EQ(10, countIn<Collectible>(controller(*role)->pickupLayer));
     EXPECT_EQ(100000, player(*role, 0)->score);
@@ -338,8 +340,8 @@ TEST_F(BossChickenTest, TheDeathOfOneBClearsEveryEggOnScreenAndDropsWhatItCarrie
 
 TEST_F(BossChickenTest, APeersSecondConstructIsMalformedAndEggsNeedARole) {
   Client& ann = join(u"Ann");
-  const std::int32_t plain = buildBoss<BossChickenC>([](BossChickenC& boss) { boss.construct(0.0f); });
-  const std::int32_t first = buildBoss<BossChickenA>([](BossChickenA& boss) { boss.construct(0.0f); });
+  const std::int32_t plain = enemies.build<BossChickenC>([](BossChickenC& boss) { boss.construct(0.0f); });
+  const std::int32_t first = enemies.build<BossChickenA>([](BossChickenA& boss) { boss.construct(0.0f); });
   frames(3);
   for (std::int32_t uid : {plain, first}) {
     const std::int32_t before = ann.malformedPackets;

@@ -21,14 +21,18 @@
 
 namespace {
 
-using enemytest::BossHarness;
+using enemytest::Bosses;
 
-class BossClothesTest : public BossHarness {
+class BossClothesTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::Bosses bosses{*this};
+
   BossClothes* bossOn(NetRole& role, std::int32_t uid) { return find<BossClothes>(role, uid); }
 
   std::int32_t buildA() {
-    return buildBoss<BossClothesA>([](BossClothesA& boss) { boss.construct(); });
+    return enemies.build<BossClothesA>([](BossClothesA& boss) { boss.construct(); });
   }
 
   // What a boss wears, as its parts show it: the seven garments, then gloves and boots (left,
@@ -48,8 +52,8 @@ class BossClothesTest : public BossHarness {
             !boss.shirt.bHidden,
             !boss.underwear.bHidden,
             !boss.undershirt.bHidden,
-            wingTexture(boss.leftWing) == gloves,
-            wingTexture(boss.rightWing) == gloves,
+            Bosses::wingTexture(boss.leftWing) == gloves,
+            Bosses::wingTexture(boss.rightWing) == gloves,
             boss.leftFoot.pSkin == boot,
             boss.rightFoot.pSkin == boot};
   }
@@ -72,7 +76,7 @@ class BossClothesTest : public BossHarness {
   }
 
   // In a body on every machine: the boss's health runs out once.
-  void emptyBar(std::int32_t uid) { hit(uid, 0, 1000000); }
+  void emptyBar(std::int32_t uid) { enemies.hit(uid, 0, 1000000); }
 };
 
 TEST_F(BossClothesTest, EachNumberOfPiecesLostShowsItsClothes) {
@@ -100,7 +104,7 @@ TEST_F(BossClothesTest, EachNumberOfPiecesLostShowsItsClothes) {
     EXPECT_EQ(describe(dresses[n]), describe(dressOf(boss))) << n << " lost";
   }
   // Bare wings and feet are the chicken boss's own, the wing anchored at its left middle again.
-  EXPECT_EQ(findTexture(u"chickenBossWing"), wingTexture(boss.leftWing));
+  EXPECT_EQ(findTexture(u"chickenBossWing"), Bosses::wingTexture(boss.leftWing));
   EXPECT_EQ(findSkin(u"chickenBoss:1"), boss.rightFoot.pSkin);
   const BendableQuad& wing = BossChicken::wingQuad(boss.leftWing);
   EXPECT_FLOAT_EQ(-wing.width / 2.0f, wing.origin.x);
@@ -163,7 +167,7 @@ TEST_F(BossClothesTest, BossAGivesUpOnePieceABarAndDiesInCoatAndUnderwearOnTheEi
             describe(dressOf(*bossOn(ann, uid))))
       << "its last stand in coat and underwear";
 
-  pastEarlyBird();
+  bosses.pastEarlyBird();
   emptyBar(uid);
   frames(3);
   for (NetRole* role : machines()) {
@@ -185,12 +189,12 @@ TEST_F(BossClothesTest, EachAttackIsARingOfTenEggsFromOnePoint) {
   };
   const Case cases[] = {
       {"A", [&] { return buildA(); }, 100.0f, 200.0f},
-      {"C", [&] { return buildBoss<BossClothesC>([](BossClothesC& boss) { boss.construct(); }); }, 100.0f, 300.0f},
+      {"C", [&] { return enemies.build<BossClothesC>([](BossClothesC& boss) { boss.construct(); }); }, 100.0f, 300.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::int32_t uid = c.build();
-    holdFire(uid);
+    bosses.holdFire(uid);
     frames(3);
     // An attack from a fixed point, in a body on every machine, as the attack call runs it; where
     // each machine's eggs leave.
@@ -204,7 +208,7 @@ TEST_F(BossClothesTest, EachAttackIsARingOfTenEggsFromOnePoint) {
     frames(3);
     for (NetRole* role : machines()) {
       EXPECT_EQ(std::vector<Vector3f>(10, from), starts[role]) << "ten eggs, all from the one point";
-      const std::vector<Egg*> eggs = eggsOn(*role);
+      const std::vector<Egg*> eggs = chickens.eggsOn(*role);
       ASSERT_EQ(10u, eggs.size());
       std::set<float> headings;
       for (const Egg* egg : eggs) {
@@ -239,7 +243,7 @@ TEST_F(BossClothesTest, ALateJoinerDressesTheBossAsEveryoneSeesIt) {
   // Bare wings and feet, no scarf; cap, pants and coat still on.
   EXPECT_EQ(describe(Dress{false, true, true, true, false, false, false, false, false, false, false}),
             describe(dressOf(*seen)));
-  EXPECT_EQ(findTexture(u"chickenBossWing"), wingTexture(seen->rightWing));
+  EXPECT_EQ(findTexture(u"chickenBossWing"), Bosses::wingTexture(seen->rightWing));
   EXPECT_EQ(findSkin(u"chickenBoss:1"), seen->leftFoot.pSkin);
   EXPECT_TRUE(effects.fallingClothes.size() == 5u) << "the joiner drops no piece it never saw worn";
   EXPECT_TRUE(worldsIdentical());

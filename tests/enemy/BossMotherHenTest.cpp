@@ -24,16 +24,18 @@
 
 namespace {
 
-using enemytest::BossHarness;
-
 constexpr float PI = 3.14159265f;
 
-class BossMotherHenTest : public BossHarness {
+class BossMotherHenTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::Bosses bosses{*this};
+
   BossMotherHen* henOn(NetRole& role, std::int32_t uid) { return find<BossMotherHen>(role, uid); }
 
   std::int32_t buildHen() {
-    return buildBoss<BossMotherHen>([](BossMotherHen& hen) { hen.construct(); });
+    return enemies.build<BossMotherHen>([](BossMotherHen& hen) { hen.construct(); });
   }
 
   std::uint8_t overlayAlpha(const BossMotherHen& hen) {
@@ -41,7 +43,7 @@ class BossMotherHenTest : public BossHarness {
   }
 
   // In a body on every machine: the hen's bar runs out, however much is left.
-  void emptyBar(std::int32_t uid) { hit(uid, 0, 1000000); }
+  void emptyBar(std::int32_t uid) { enemies.hit(uid, 0, 1000000); }
 };
 
 TEST_F(BossMotherHenTest, SheGlidesInAndFiresOneBoltTwoSecondsAfterSheIsBuilt) {
@@ -75,7 +77,7 @@ TEST_F(BossMotherHenTest, SheGlidesInAndFiresOneBoltTwoSecondsAfterSheIsBuilt) {
   std::size_t bolts = 0;
   for (int i = 4; i <= 200 && boltFrame < 0; ++i) {
     frame();
-    bolts = shotsOn<BulletPurpleBolt>(server()).size();
+    bolts = enemies.shotsOn<BulletPurpleBolt>(server()).size();
     if (bolts > 0) boltFrame = i;
   }
   EXPECT_NEAR(1 + 2.0 * 60, boltFrame, 2) << "the first attack comes after 2 s too";
@@ -108,7 +110,7 @@ TEST_F(BossMotherHenTest, EachEmptiedBarRaisesTheStageByOneAndTheRingByOneBolt) 
   Client& ann = join(u"Ann");
   clock.advanceSeconds(10.0);
   const std::int32_t uid = buildHen();
-  holdFire(uid);
+  bosses.holdFire(uid);
   frames(3);
   const std::uint8_t alphas[] = {0x00, 0x20, 0x40, 0x60, 0x80, 0xA0, 0xC0, 0xE0, 0xFF};
   for (std::int32_t stage = 0; stage <= 8; ++stage) {
@@ -133,7 +135,7 @@ TEST_F(BossMotherHenTest, EachEmptiedBarRaisesTheStageByOneAndTheRingByOneBolt) 
     EXPECT_EQ(headings[&server()], headings[&ann]);
     for (std::size_t i = 1; i < headings[&ann].size(); ++i)
       EXPECT_NEAR(FULL_TURN / static_cast<float>(stage + 1), headings[&ann][i] - headings[&ann][i - 1], 1e-4f);
-    for (const BulletPurpleBolt* bolt : shotsOn<BulletPurpleBolt>(ann)) EXPECT_EQ(256.0f, bolt->speed);
+    for (const BulletPurpleBolt* bolt : enemies.shotsOn<BulletPurpleBolt>(ann)) EXPECT_EQ(256.0f, bolt->speed);
     EXPECT_TRUE(worldsIdentical());
     shared([](NetRole&) { GC->enemyShotLayer->rpcDeleteChildren(); });
 
@@ -141,8 +143,8 @@ TEST_F(BossMotherHenTest, EachEmptiedBarRaisesTheStageByOneAndTheRingByOneBolt) 
     // but the shell does, and the stage rises by one however large the overkill.
     clock.advanceSeconds(1.0);
     const int cracks = voicesOfAll(u"yolkCrack", 4);
-    hit(uid, 0, 10);
-    hit(uid, 0, 10);
+    enemies.hit(uid, 0, 10);
+    enemies.hit(uid, 0, 10);
     frames(3);
     EXPECT_EQ(cracks + 1, voicesOfAll(u"yolkCrack", 4));
     if (stage == 8) break;
@@ -154,7 +156,7 @@ TEST_F(BossMotherHenTest, EachEmptiedBarRaisesTheStageByOneAndTheRingByOneBolt) 
     EXPECT_EQ(0, player(server(), 0)->score) << "no points for a stage";
   }
   // At stage 8 the ring is nine bolts, 40 degrees apart (checked above); its bar is the last.
-  pastEarlyBird();
+  bosses.pastEarlyBird();
   EXPECT_EQ(8, voicesOf(u"eggShellCrack"));
   emptyBar(uid);
   frames(3);

@@ -18,14 +18,20 @@
 
 namespace {
 
-class BossSphereshipTest : public enemytest::BossUfoHarness {
+using enemytest::UfoBosses;
+
+class BossSphereshipTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::UfoBosses ufos{*this};
+
   BossSphereship* sphereOn(NetRole& role, std::int32_t uid) { return find<BossSphereship>(role, uid); }
 };
 
 TEST_F(BossSphereshipTest, ItDropsInThenFiresACrossOfBeamsAndGlidesToARandomPointEveryFourSeconds) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildBoss<BossSphereship>();
+  const std::int32_t uid = ufos.buildBoss<BossSphereship>();
   frames(3);
   for (NetRole* role : machines()) {
     BossSphereship* sphere = sphereOn(*role, uid);
@@ -38,14 +44,14 @@ TEST_F(BossSphereshipTest, ItDropsInThenFiresACrossOfBeamsAndGlidesToARandomPoin
     EXPECT_EQ(80.0f, sphere->getCircle(0)->radius);
     auto* entry = dynamic_cast<MotionBezier*>(sphere->getNavigator()->getCurrentStep());
     ASSERT_NE(nullptr, entry);
-    EXPECT_EQ(Vector3f(0.0f, 360.0f, 0.0f), pathPoint(*entry, 0));
-    EXPECT_EQ(Vector3f(0.0f, 120.0f, 0.0f), pathPoint(*entry, 1));
+    EXPECT_EQ(Vector3f(0.0f, 360.0f, 0.0f), UfoBosses::pathPoint(*entry, 0));
+    EXPECT_EQ(Vector3f(0.0f, 120.0f, 0.0f), UfoBosses::pathPoint(*entry, 1));
     EXPECT_FLOAT_EQ(0.25f, entry->speed);
   }
-  EXPECT_TRUE(shotsOn<BulletBeamGreen>(server()).empty());
+  EXPECT_TRUE(enemies.shotsOn<BulletBeamGreen>(server()).empty());
 
   // The entry ends after 4 s: four beams from where it ended, then the first glide.
-  ASSERT_TRUE(runUntil([&] { return !shotsOn<BulletBeamGreen>(server()).empty(); }, 4 * 60 + 10));
+  ASSERT_TRUE(runUntil([&] { return !enemies.shotsOn<BulletBeamGreen>(server()).empty(); }, 4 * 60 + 10));
   // The server flies the glide from the tick that makes it, as the client does from the tick that
   // brings it.
   const auto* made = dynamic_cast<MotionBezier*>(sphereOn(server(), uid)->getNavigator()->getCurrentStep());
@@ -56,7 +62,7 @@ TEST_F(BossSphereshipTest, ItDropsInThenFiresACrossOfBeamsAndGlidesToARandomPoin
   frames(2);
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");
-    const std::vector<BulletBeamGreen*> beams = shotsOn<BulletBeamGreen>(*role);
+    const std::vector<BulletBeamGreen*> beams = enemies.shotsOn<BulletBeamGreen>(*role);
     ASSERT_EQ(4u, beams.size());
     for (std::size_t i = 0; i < 4; ++i) {
       EXPECT_NEAR(static_cast<float>(i) * QUARTER_TURN, beams[i]->direction, 1e-3f);
@@ -67,7 +73,7 @@ TEST_F(BossSphereshipTest, ItDropsInThenFiresACrossOfBeamsAndGlidesToARandomPoin
     }
     auto* glide = dynamic_cast<MotionBezier*>(sphereOn(*role, uid)->getNavigator()->getCurrentStep());
     ASSERT_NE(nullptr, glide);
-    const Vector3f target = pathPoint(*glide, 1);
+    const Vector3f target = UfoBosses::pathPoint(*glide, 1);
     EXPECT_GE(target.x, -300.0f);
     EXPECT_LT(target.x, 300.0f);
     EXPECT_GE(target.y, -100.0f);
@@ -75,9 +81,9 @@ TEST_F(BossSphereshipTest, ItDropsInThenFiresACrossOfBeamsAndGlidesToARandomPoin
   }
   // The next volley comes where that glide ends, 4 s later.
   const Vector3f target =
-      pathPoint(*dynamic_cast<MotionBezier*>(sphereOn(ann, uid)->getNavigator()->getCurrentStep()), 1);
+      UfoBosses::pathPoint(*dynamic_cast<MotionBezier*>(sphereOn(ann, uid)->getNavigator()->getCurrentStep()), 1);
   frames(4 * 60 + 4);
-  const std::vector<BulletBeamGreen*> second = shotsOn<BulletBeamGreen>(ann);
+  const std::vector<BulletBeamGreen*> second = enemies.shotsOn<BulletBeamGreen>(ann);
   ASSERT_EQ(4u, second.size()) << "the first volley's beams have ended";
   EXPECT_NEAR(target.x, second[0]->position.x, 0.5f);
   EXPECT_NEAR(target.y, second[0]->position.y, 0.5f);
@@ -87,7 +93,7 @@ TEST_F(BossSphereshipTest, ItDropsInThenFiresACrossOfBeamsAndGlidesToARandomPoin
 TEST_F(BossSphereshipTest, GlidingLeftItsSpinReachesATurnASecondAfterAboutTwoSecondsAndStaysThere) {
   Client& ann = join(u"Ann");
   // A long glide to the left in place of the entry.
-  const std::int32_t uid = buildBoss<BossSphereship>([](BossSphereship& sphere) {
+  const std::int32_t uid = ufos.buildBoss<BossSphereship>([](BossSphereship& sphere) {
     Navigator* own = sphere.getNavigator();
     own->clear();
     auto* glide = new MotionBezier;
@@ -117,23 +123,23 @@ TEST_F(BossSphereshipTest, GlidingLeftItsSpinReachesATurnASecondAfterAboutTwoSec
 TEST_F(BossSphereshipTest, ItsDeathEndsItsOwnBeamsButLeavesTheOtherEnemyShots) {
   Client& ann = join(u"Ann");
   clock.advanceSeconds(10.0);
-  const std::int32_t uid = buildBoss<BossSphereship>();
+  const std::int32_t uid = ufos.buildBoss<BossSphereship>();
   onServer([&] { BossSphereshipAttackRpc(sphereOn(server(), uid), Vector3f(10.0f, 20.0f, 0.0f), 0).send(); });
-  layEgg({100.0f, 100.0f, 0.0f}, -QUARTER_TURN, 10.0f);
+  chickens.layEgg({100.0f, 100.0f, 0.0f}, -QUARTER_TURN, 10.0f);
   frames(3);
-  ASSERT_EQ(4u, shotsOn<BulletBeamGreen>(ann).size());
-  hit(uid, 0, 10);
+  ASSERT_EQ(4u, enemies.shotsOn<BulletBeamGreen>(ann).size());
+  enemies.hit(uid, 0, 10);
   frames(3);
   EXPECT_EQ(1, voicesOfAll(u"ricochet", 3));
   clock.advanceSeconds(1.0);
-  hit(uid, 0, 1000000);
+  enemies.hit(uid, 0, 1000000);
   frames(6);
   EXPECT_EQ(1, voicesOfAll(u"ricochet", 3)) << "none for the fatal hit";
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");
     EXPECT_EQ(nullptr, role->findObjectOrNull(uid));
-    EXPECT_TRUE(shotsOn<BulletBeamGreen>(*role).empty()) << "their source is gone";
-    EXPECT_EQ(1u, eggsOn(*role).size());
+    EXPECT_TRUE(enemies.shotsOn<BulletBeamGreen>(*role).empty()) << "their source is gone";
+    EXPECT_EQ(1u, chickens.eggsOn(*role).size());
   }
   EXPECT_EQ(1, voicesOf(u"explosionBoss"));
   int explosions = 0;
@@ -145,7 +151,7 @@ TEST_F(BossSphereshipTest, ItsDeathEndsItsOwnBeamsButLeavesTheOtherEnemyShots) {
 
 TEST_F(BossSphereshipTest, APeersSecondConstructIsMalformed) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildBoss<BossSphereship>();
+  const std::int32_t uid = ufos.buildBoss<BossSphereship>();
   frames(3);
   const std::int32_t before = ann.malformedPackets;
   asRole(server(), [&] {
@@ -161,9 +167,9 @@ TEST_F(BossSphereshipTest, InAWaveItGlidesFiresAndDies) {
   join(u"Ann");
   std::set<std::int32_t> beams;
   onWaveFrame = [&](WaveRun&) {
-    for (BulletBeamGreen* beam : shotsOn<BulletBeamGreen>(server())) beams.insert(beam->objectUID);
+    for (BulletBeamGreen* beam : enemies.shotsOn<BulletBeamGreen>(server())) beams.insert(beam->objectUID);
   };
-  WaveRun run = runWave(bossWave<BossSphereship>(3000));
+  WaveRun run = runWave(UfoBosses::bossWave<BossSphereship>(3000));
   onWaveFrame = nullptr;
   EXPECT_TRUE(run.bEnded) << run.frames << " frames";
   EXPECT_EQ("", run.firstDifference);

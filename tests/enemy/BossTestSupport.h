@@ -1,15 +1,20 @@
 #pragma once
-// The chicken, clothes and mother-hen bosses for the enemy tests: the egg harness with the skins
-// (at the sizes the asset list records) and sounds these bosses use, and builders that make the
-// bosses as the boss wave does.
+// The chicken, clothes and mother-hen bosses for the enemy tests: a builder that adds the skins (at
+// the sizes the asset list records) and sounds these bosses use, and makes their waves as the boss
+// wave does. Their eggs need the chickens' resources too.
 //
-//   class MyTest : public enemytest::BossHarness {};
+//   class MyTest : public sessiontest::SessionHarness {
+//    protected:
+//     enemytest::Enemies enemies{*this};
+//     enemytest::Chickens chickens{*this};
+//     enemytest::Bosses bosses{*this};
+//   };
 //   TEST_F(MyTest, ...) {
 //     join(u"Ann");
 //     // Alone in the enemy layer, in a body on every machine:
-//     const std::int32_t uid = buildBoss<BossChickenB>([](BossChickenB& boss) { boss.construct(-200.0f); });
+//     const std::int32_t uid = enemies.build<BossChickenB>([](BossChickenB& boss) { boss.construct(-200.0f); });
 //     // Or a whole boss wave, played to its end:
-//     WaveRun run = runWave(bossWave([](Group& wave) {
+//     WaveRun run = runWave(bosses.bossWave([](Group& wave) {
 //       wave.addMember(makeReplicated<BossClothesA>(*THEROLE, [](BossClothesA& boss) { boss.construct(); }));
 //     }));
 //   }
@@ -42,18 +47,20 @@
 
 namespace enemytest {
 
-class BossHarness : public EggHarness {
- protected:
+// The boss builders of a session harness's fixture: the chicken, clothes, mother-hen and final
+// bosses' resources and waves. Its skins and sounds are added at SetUp; a boss alone in the enemy
+// layer is built with Enemies::build.
+class Bosses {
+ public:
   static constexpr int HEAD_FRAMES = 4;
 
-  void SetUp() override {
-    EggHarness::SetUp();
-    addBossResources(*this);
+  explicit Bosses(sessiontest::SessionHarness& harness) : harness(harness) {
+    harness.bCompareAfterClientTick = true;
+    harness.addSetUpStep([&harness] { addBossResources(harness); });
   }
 
- public:
   // The skins (at the sizes the asset list records) and sounds of these bosses.
-  static void addBossResources(SessionHarness& harness) {
+  static void addBossResources(sessiontest::SessionHarness& harness) {
     harness.addSkins(u"chickenBoss", {GlyphBox{112, 108}, GlyphBox{44, 32}});
     harness.addSkins(u"chickenBossWing", {GlyphBox{96, 56}});
     harness.addSkins(u"chickenBossHead", std::vector<GlyphBox>(HEAD_FRAMES, GlyphBox{80, 80}));
@@ -80,7 +87,7 @@ class BossHarness : public EggHarness {
                        u"yolkCrack1", u"yolkCrack2", u"yolkCrack3", u"yolkCrack4"});
   }
   // Those the final boss adds, at the sizes the asset list records.
-  static void addYolkResources(SessionHarness& harness) {
+  static void addYolkResources(sessiontest::SessionHarness& harness) {
     harness.addSkins(u"yolkSurface", {GlyphBox{800, 160}});
     harness.addSkins(u"yolkRaygun", {GlyphBox{136, 40}});
     harness.addSkins(u"yolkWhite", {GlyphBox{192, 192}});
@@ -88,68 +95,39 @@ class BossHarness : public EggHarness {
     harness.addSounds({u"yolkBeamCharge", u"yolkBubble", u"explosionSmall"});
   }
 
-  // The builders are public too: the tables of wave cases use them (a boss is made as the boss
-  // wave makes it, with makeReplicated on the current role).
-
   // A wave builder for runWave that does what the boss wave does: a group into which `add` puts
-  // the bosses it makes, in their order, each as an active member.
-  static WaveBuilder bossWave(std::function<void(Group&)> add) {
+  // the bosses it makes (with SessionHarness::makeReplicated on the current role), in their
+  // order, each as an active member. Static: the tables of wave cases use it.
+  static sessiontest::SessionHarness::WaveBuilder bossWave(std::function<void(Group&)> add) {
     return [add](GameController&) -> Group* {
-      auto* wave = makeReplicated<Group>(*THEROLE, [](Group& group) { group.construct(); });
+      auto* wave =
+          sessiontest::SessionHarness::makeReplicated<Group>(*THEROLE, [](Group& group) { group.construct(); });
       add(*wave);
       return wave;
     };
   }
 
- protected:
-  // One boss alone in the enemy layer, made in a body on every machine; its UID.
-  template <typename B>
-  std::int32_t buildBoss(const std::function<void(B&)>& construct) {
-    auto uid = std::make_shared<std::int32_t>(0);
-    shared([=](NetRole& role) {
-      B* boss = makeReplicated<B>(*THEROLE, construct);
-      GC->enemyLayer->rpcAddChild(boss);
-      if (role.isServerRole()) *uid = boss->objectUID;
-    });
-    return *uid;
-  }
-
   // The player's weapon at the power level on every machine (the bosses last minutes against a
   // new ship's pellets).
   void powerUp(std::int32_t level) {
-    onServer([&] { ship(server())->weapon->setPowerLevel(level); });
-    frames(3);
+    harness.onServer([&] { harness.ship(harness.server())->weapon->setPowerLevel(level); });
+    harness.frames(3);
   }
 
   // The server's boss with the UID attacks no more on its own: the test makes the attacks.
   void holdFire(std::int32_t uid) {
-    onServer([&] { find<Enemy>(server(), uid)->attackIntervalMin = 0.0; });
+    harness.onServer([&] { sessiontest::SessionHarness::find<Enemy>(harness.server(), uid)->attackIntervalMin = 0.0; });
   }
 
   // The server's wave statistics past the wave's first seconds, where a first kill would also
   // earn the early bird's bonus: a kill earns only its points.
-  void pastEarlyBird() { controller(server())->waveStats.playTime = 60.0; }
-
-  // The enemy shots of a machine of the class, front to back.
-  template <typename S>
-  std::vector<S*> shotsOn(NetRole& role) {
-    std::vector<S*> found;
-    for (BasicLink* link = controller(role)->enemyShotLayer->firstChild; link; link = link->next)
-      if (auto* shot = dynamic_cast<S*>(static_cast<XafBase*>(link)); shot && !link->bDeleted) found.push_back(shot);
-    return found;
-  }
-
-  // The children of a machine's layer of the class.
-  template <typename T>
-  static int countIn(const XafBase* layer) {
-    int count = 0;
-    for (BasicLink* link = layer->firstChild; link; link = link->next)
-      if (dynamic_cast<T*>(static_cast<XafBase*>(link)) && !link->bDeleted) ++count;
-    return count;
-  }
+  void pastEarlyBird() { harness.controller(harness.server())->waveStats.playTime = 60.0; }
 
   // What a wing shows: the texture of its strip.
   static const Texture* wingTexture(const Renderable& wing) { return BossChicken::wingQuad(wing).pTexture; }
+
+ private:
+  sessiontest::SessionHarness& harness;
 };
 
 }  // namespace enemytest

@@ -40,10 +40,17 @@
 
 namespace {
 
+using enemytest::Enemies;
+using enemytest::UfoBosses;
+
 constexpr float PI = FULL_TURN / 2.0f;
 
-class BossUfoTest : public enemytest::BossUfoHarness {
+class BossUfoTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::UfoBosses ufos{*this};
+
   BossUfo* saucerOn(NetRole& role, std::int32_t uid) { return find<BossUfo>(role, uid); }
 
   // Frames until the server's saucer enters the state; false after the limit.
@@ -171,14 +178,14 @@ TEST_F(BossUfoTest, EachVariantBuildsItsSaucerAndItsTentaclesInOrder) {
   const char16_t* E = u"_97fe0015";
   const std::vector<Case> cases = {
       {u"_5e0bd8a2",
-       [&] { return buildBoss<BossUfoA>(); },
+       [&] { return ufos.buildBoss<BossUfoA>(); },
        20000,
        25000,
        {{B, {0, 0, 0}, PI / 2, true, 2},
         {A, {-20, -20, 0}, 5 * PI / 4, false, 0},
         {A, {20, -20, 0}, 7 * PI / 4, false, 1}}},
       {u"_5e0bd8a3",
-       [&] { return buildBoss<BossUfoB>(); },
+       [&] { return ufos.buildBoss<BossUfoB>(); },
        80000,
        100000,
        {{C, {-40, 0, 0}, 3 * PI / 4, false, 2},
@@ -186,7 +193,7 @@ TEST_F(BossUfoTest, EachVariantBuildsItsSaucerAndItsTentaclesInOrder) {
         {C, {20, -20, 0}, 7 * PI / 4, false, 1},
         {C, {40, 0, 0}, PI / 4, false, 3}}},
       {u"_5e0bd8a4",
-       [&] { return buildBoss<BossUfoC>(); },
+       [&] { return ufos.buildBoss<BossUfoC>(); },
        140000,
        250000,
        {{B, {0, 10, 0}, PI / 2, true, 4},
@@ -195,7 +202,7 @@ TEST_F(BossUfoTest, EachVariantBuildsItsSaucerAndItsTentaclesInOrder) {
         {E, {20, -20, 0}, 7 * PI / 4, false, 1},
         {E, {40, 0, 0}, PI / 4, false, 3}}},
       {u"_5e0bd8a5",
-       [&] { return buildBoss<BossUfoD>(); },
+       [&] { return ufos.buildBoss<BossUfoD>(); },
        180000,
        500000,
        {{B, {-10, 10, 0}, PI / 2, true, 4},
@@ -256,13 +263,13 @@ TEST_F(BossUfoTest, EachVariantBuildsItsSaucerAndItsTentaclesInOrder) {
 
 TEST_F(BossUfoTest, ALateJoinersSaucerCarriesItsTentaclePointersAfterTheVolleyT0First) {
   join(u"Ann");
-  const std::int32_t uid = buildBoss<BossUfoC>();
+  const std::int32_t uid = ufos.buildBoss<BossUfoC>();
   frames(3);
   Client& bob = join(u"Bob");
   frames(6);
   BossUfo* late = saucerOn(bob, uid);
   ASSERT_NE(nullptr, late);
-  EXPECT_EQ(tentacleUIDs(*saucerOn(server(), uid)), tentacleUIDs(*late));
+  EXPECT_EQ(UfoBosses::tentacleUIDs(*saucerOn(server(), uid)), UfoBosses::tentacleUIDs(*late));
   ASSERT_EQ(5u, late->tentacles.size());
   EXPECT_NE(nullptr, dynamic_cast<TentacleB*>(late->tentacles[0].get())) << "t0 is the red beam";
 
@@ -282,7 +289,7 @@ TEST_F(BossUfoTest, ALateJoinersSaucerCarriesItsTentaclePointersAfterTheVolleyT0
     packet.doInt(volley);
     EXPECT_EQ(late->state, state);
     EXPECT_EQ(7, volley);
-    for (std::int32_t expected : tentacleUIDs(*late)) {
+    for (std::int32_t expected : UfoBosses::tentacleUIDs(*late)) {
       XafBase* arm = nullptr;
       packet.doPointer2(arm);
       EXPECT_EQ(expected, arm ? arm->objectUID : 0);
@@ -296,8 +303,8 @@ TEST_F(BossUfoTest, TheFirstFlightDivesToMidHeightAndTheArmsSplitAtTheSaucersCen
   join(u"Ann");
   // A child that is no tentacle (a peer could put one there) is passed over.
   auto extra = std::make_shared<std::int32_t>(0);
-  const std::int32_t uid = buildBoss<BossUfoA>([extra](BossUfoA& saucer) {
-    enemytest::TestEnemy* stray = makeEnemy(*THEROLE, 10);
+  const std::int32_t uid = ufos.buildBoss<BossUfoA>([extra](BossUfoA& saucer) {
+    enemytest::TestEnemy* stray = Enemies::makeEnemy(*THEROLE, 10);
     saucer.addMember(stray);
     *extra = stray->objectUID;
   });
@@ -311,8 +318,8 @@ TEST_F(BossUfoTest, TheFirstFlightDivesToMidHeightAndTheArmsSplitAtTheSaucersCen
     ASSERT_EQ(2, flight->path.getSegmentCount());
     EXPECT_TRUE(flight->bIsRate);
     EXPECT_FLOAT_EQ(0.25f, flight->speed);
-    EXPECT_FLOAT_EQ(240.0f, pathPoint(*flight, 1).y) << "from above the screen: the middle at 0.5 H";
-    const Vector3f end = pathPoint(*flight, 2);
+    EXPECT_FLOAT_EQ(240.0f, UfoBosses::pathPoint(*flight, 1).y) << "from above the screen: the middle at 0.5 H";
+    const Vector3f end = UfoBosses::pathPoint(*flight, 2);
     EXPECT_GE(end.y, 120.0f);
     EXPECT_LT(end.y, 192.0f);
     EXPECT_GE(end.x, -300.0f);
@@ -335,7 +342,7 @@ TEST_F(BossUfoTest, TheFirstFlightDivesToMidHeightAndTheArmsSplitAtTheSaucersCen
 
 TEST_F(BossUfoTest, BossUfoAFiresThreeVolleysAfterEachFlightInFiveSecondsOfAimingAndFiring) {
   join(u"Ann");
-  const std::int32_t uid = buildBoss<BossUfoA>();
+  const std::int32_t uid = ufos.buildBoss<BossUfoA>();
   // The server's state by frame, from the first flight.
   ASSERT_TRUE(runToState(uid, BossUfo::STATE_FLY));
   std::vector<std::pair<int, std::int32_t>> changes = {{0, BossUfo::STATE_FLY}};
@@ -372,7 +379,7 @@ TEST_F(BossUfoTest, EachVariantFiresItsGunsOnItsVolleys) {
 
   // A: the beam at the bottom left, both lasers at the player, the beam at the bottom right.
   {
-    const std::int32_t uid = buildBoss<BossUfoA>();
+    const std::int32_t uid = ufos.buildBoss<BossUfoA>();
     const std::vector<Volley> volleys = watchVolleys(uid, 4);
     ASSERT_EQ(4u, volleys.size());
     const std::vector<Shots> expected = {{{beam, 1}}, {{laser, 2}}, {{beam, 1}}, {{beam, 1}}};
@@ -385,7 +392,7 @@ TEST_F(BossUfoTest, EachVariantFiresItsGunsOnItsVolleys) {
   }
   // B: four eggs every volley; on volley 2 the outer guns aim 200 to each side of the ship.
   {
-    const std::int32_t uid = buildBoss<BossUfoB>();
+    const std::int32_t uid = ufos.buildBoss<BossUfoB>();
     ASSERT_TRUE(runUntil([&] {
       const BossUfo* saucer = saucerOn(server(), uid);
       return saucer->state == BossUfo::STATE_REAIM && saucer->volley == 2;
@@ -402,7 +409,7 @@ TEST_F(BossUfoTest, EachVariantFiresItsGunsOnItsVolleys) {
   }
   // C: four bolts every volley, the red beam on the second only.
   {
-    const std::int32_t uid = buildBoss<BossUfoC>();
+    const std::int32_t uid = ufos.buildBoss<BossUfoC>();
     const std::vector<Volley> volleys = watchVolleys(uid, 4);
     ASSERT_EQ(4u, volleys.size());
     const std::vector<Shots> expected = {{{bolt, 4}}, {{bolt, 4}, {beam, 1}}, {{bolt, 4}}, {{bolt, 4}, {beam, 1}}};
@@ -412,7 +419,7 @@ TEST_F(BossUfoTest, EachVariantFiresItsGunsOnItsVolleys) {
   }
   // D: volley 0 both beams, both lasers and t2; then t3 on odd volleys and t2 on even ones.
   {
-    const std::int32_t uid = buildBoss<BossUfoD>();
+    const std::int32_t uid = ufos.buildBoss<BossUfoD>();
     const std::vector<Volley> volleys = watchVolleys(uid, 8);
     ASSERT_EQ(8u, volleys.size());
     EXPECT_EQ((Shots{{beam, 2}, {laser, 2}, {egg, 1}}), volleys[0].shots);
@@ -431,7 +438,7 @@ TEST_F(BossUfoTest, EachVariantFiresItsGunsOnItsVolleys) {
 
 TEST_F(BossUfoTest, WithNoShipLeftBossUfoDStillSweepsTheBottomCornersAndTheOtherGunsKeepTheirAim) {
   join(u"Ann");
-  const std::int32_t uid = buildBoss<BossUfoD>();
+  const std::int32_t uid = ufos.buildBoss<BossUfoD>();
   ASSERT_TRUE(runToState(uid, BossUfo::STATE_FLY));
   // The only player's ship is gone (a game without players stops its wave altogether).
   const std::int32_t shipUID = ship(server())->objectUID;
@@ -456,7 +463,7 @@ TEST_F(BossUfoTest, WithNoShipLeftBossUfoDStillSweepsTheBottomCornersAndTheOther
 
 TEST_F(BossUfoTest, TheEngineFollowsTheSaucerAcrossTheSpeakersAndRisesInFlight) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildBoss<BossUfoA>();
+  const std::int32_t uid = ufos.buildBoss<BossUfoA>();
   frames(3);
   BossUfo* saucer = saucerOn(ann, uid);
   const platform::AudioHandle voice = saucer->engineSound.hChannel;
@@ -505,32 +512,32 @@ TEST_F(BossUfoTest, TheEngineFollowsTheSaucerAcrossTheSpeakersAndRisesInFlight) 
 TEST_F(BossUfoTest, HitsRicochetAtMostEveryHalfSecondAndTheDeathClearsEveryEnemyShot) {
   Client& ann = join(u"Ann");
   clock.advanceSeconds(10.0);
-  const std::int32_t uid = buildBoss<BossUfoB>(
+  const std::int32_t uid = ufos.buildBoss<BossUfoB>(
       [](BossUfoB& saucer) { saucer.getNavigator()->setPlacement(Vector3f(0.0f, 100.0f, 0.0f), 0.0f, 0.0f); });
   frames(3);
-  hit(uid, 0, 10);
+  enemies.hit(uid, 0, 10);
   frames(3);
   clock.advanceSeconds(0.3);
-  hit(uid, 0, 10);
+  enemies.hit(uid, 0, 10);
   frames(3);
   EXPECT_EQ(1, voicesOfAll(u"ricochet", 3)) << "two hits 0.3 s apart";
   clock.advanceSeconds(0.6);
-  hit(uid, 0, 10);
+  enemies.hit(uid, 0, 10);
   frames(3);
   EXPECT_EQ(2, voicesOfAll(u"ricochet", 3));
 
   // Eggs and a beam in flight, then the killing hit: no ricochet, and every enemy shot goes.
-  layEgg({100.0f, 0.0f, 0.0f}, -QUARTER_TURN, 50.0f);
-  layEgg({-100.0f, 0.0f, 0.0f}, -QUARTER_TURN, 50.0f);
+  chickens.layEgg({100.0f, 0.0f, 0.0f}, -QUARTER_TURN, 50.0f);
+  chickens.layEgg({-100.0f, 0.0f, 0.0f}, -QUARTER_TURN, 50.0f);
   onServer([&] {
     UfoTentacle* arm = saucerOn(server(), uid)->tentacles[1].get();
     arm->fire(arm->position, arm->rotation.z);
   });
   frames(3);
-  ASSERT_EQ(3u, eggsOn(ann).size());
-  const std::vector<std::int32_t> arms = tentacleUIDs(*saucerOn(server(), uid));
+  ASSERT_EQ(3u, chickens.eggsOn(ann).size());
+  const std::vector<std::int32_t> arms = UfoBosses::tentacleUIDs(*saucerOn(server(), uid));
   clock.advanceSeconds(1.0);
-  hit(uid, 0, 1000000);
+  enemies.hit(uid, 0, 1000000);
   frames(6);
   EXPECT_EQ(2, voicesOfAll(u"ricochet", 3)) << "none for the fatal hit";
   for (NetRole* role : machines()) {
@@ -561,7 +568,7 @@ TEST_F(BossUfoTest, HitsRicochetAtMostEveryHalfSecondAndTheDeathClearsEveryEnemy
 
 TEST_F(BossUfoTest, APeersSecondConstructAndATentacleOfAnotherClassAreMalformed) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildBoss<BossUfoC>();
+  const std::int32_t uid = ufos.buildBoss<BossUfoC>();
   frames(3);
   const std::int32_t before = ann.malformedPackets;
   asRole(server(), [&] {
@@ -575,7 +582,7 @@ TEST_F(BossUfoTest, APeersSecondConstructAndATentacleOfAnotherClassAreMalformed)
   // The saucer's fields naming its own Navigator as t2 read as malformed and change nothing.
   asRole(ann, [&] {
     BossUfo* saucer = saucerOn(ann, uid);
-    const std::vector<std::int32_t> arms = tentacleUIDs(*saucer);
+    const std::vector<std::int32_t> arms = UfoBosses::tentacleUIDs(*saucer);
     Packet packet(PACKET_FILTER_1);
     saucer->Enemy::serializeFields(packet);
     std::int32_t state = saucer->state, stateGoto = saucer->stateGoto, volley = 0;
@@ -591,7 +598,7 @@ TEST_F(BossUfoTest, APeersSecondConstructAndATentacleOfAnotherClassAreMalformed)
     packet.rewindToRead();
     saucer->serializeFields(packet);
     EXPECT_TRUE(packet.isMalformed());
-    EXPECT_EQ(arms, tentacleUIDs(*saucer));
+    EXPECT_EQ(arms, UfoBosses::tentacleUIDs(*saucer));
   });
 }
 
@@ -602,10 +609,10 @@ TEST_F(BossUfoTest, EveryBossFliesFiresAbsorbsShotsOnItsArmsAndDiesInAWave) {
     WaveBuilder builder;
   };
   const std::vector<Case> cases = {
-      {"A", bossWave<BossUfoA>(2500)},
-      {"B", bossWave<BossUfoB>(2500)},
-      {"C", bossWave<BossUfoC>(2500)},
-      {"D", bossWave<BossUfoD>(2500)},
+      {"A", UfoBosses::bossWave<BossUfoA>(2500)},
+      {"B", UfoBosses::bossWave<BossUfoB>(2500)},
+      {"C", UfoBosses::bossWave<BossUfoC>(2500)},
+      {"D", UfoBosses::bossWave<BossUfoD>(2500)},
   };
   int spent = 0;
   for (const Case& c : cases) {

@@ -1,12 +1,16 @@
 #pragma once
-// The UFO bosses and the sphere ship for the enemy tests: the egg harness with the skins and sounds
-// these bosses use, and builders that make them as the boss wave does.
+// The UFO bosses and the sphere ship for the enemy tests: a builder that adds the skins and sounds
+// these bosses use and makes them as the boss wave does. Their eggs need the chickens' resources.
 //
-//   class MyTest : public enemytest::BossUfoHarness {};
+//   class MyTest : public sessiontest::SessionHarness {
+//    protected:
+//     enemytest::Chickens chickens{*this};
+//     enemytest::UfoBosses ufos{*this};
+//   };
 //   TEST_F(MyTest, ...) {
 //     join(u"Ann");
-//     const std::int32_t boss = buildBoss<BossUfoA>();               // in the enemy layer
-//     WaveRun run = runWave(bossWave<BossSphereship>(2000));          // in a wave, health 2000
+//     const std::int32_t boss = ufos.buildBoss<BossUfoA>();                 // in the enemy layer
+//     WaveRun run = runWave(ufos.bossWave<BossSphereship>(2000));          // in a wave, health 2000
 //   }
 
 #include <cstdint>
@@ -28,25 +32,27 @@
 
 namespace enemytest {
 
-class BossUfoHarness : public EggHarness {
- protected:
+// The UFO boss builders of a session harness's fixture: the saucers and the sphere ship made as the
+// boss wave makes them, alone in the enemy layer or in a wave. Their skins and sounds are added at
+// SetUp.
+class UfoBosses {
+ public:
   // The arm's skin, as wide as the asset list draws it.
   static constexpr int ARM_LENGTH = 256;
-
-  void SetUp() override {
-    EggHarness::SetUp();
-    addUfoBossResources(*this);
-    // A saucer flies at up to 300 units a second and swings its guns on arms 246 long: the
-    // clients' copies trail the server's by up to a network tick.
-    float16Tolerance = 1200.0f * static_cast<float>(reptest::NET_TICK);
-  }
-
   static constexpr int BODY_FRAMES = 4;
 
- public:
+  explicit UfoBosses(sessiontest::SessionHarness& harness) : enemies(harness) {
+    harness.addSetUpStep([&harness] {
+      addUfoBossResources(harness);
+      // A saucer flies at up to 300 units a second and swings its guns on arms 246 long: the
+      // clients' copies trail the server's by up to a network tick.
+      harness.float16Tolerance = 1200.0f * static_cast<float>(reptest::NET_TICK);
+    });
+  }
+
   // The skins (the arm's as wide as the asset list draws it) and sounds of the UFO bosses and the
   // sphere ship.
-  static void addUfoBossResources(SessionHarness& harness) {
+  static void addUfoBossResources(sessiontest::SessionHarness& harness) {
     harness.addSkins(u"bossUfo", std::vector<GlyphBox>(BODY_FRAMES, GlyphBox{120, 120}));
     harness.addSkins(u"lasergun", std::vector<GlyphBox>(5, GlyphBox{48, 48}));
     harness.addSkins(u"tentacle", {GlyphBox{ARM_LENGTH, 16}, GlyphBox{ARM_LENGTH, 16}});
@@ -55,37 +61,25 @@ class BossUfoHarness : public EggHarness {
     harness.addSounds({u"ufoEngine"}, 1);
   }
 
- protected:
   // In a body on every machine, as the boss wave makes a boss before it adds it to its group.
   template <typename Boss>
   static Boss* makeBoss(NetRole& role) {
-    return makeReplicated<Boss>(role, [](Boss& boss) { boss.construct(); });
+    return sessiontest::SessionHarness::makeReplicated<Boss>(role, [](Boss& boss) { boss.construct(); });
   }
 
-  // A boss made by makeBoss in the enemy layer, then `prepare` in the same body; its UID.
+  // A boss made as makeBoss makes it in the enemy layer, then `prepare` in the same body; its UID.
   template <typename Boss>
   std::int32_t buildBoss(const std::function<void(Boss&)>& prepare = {}) {
-    auto uid = std::make_shared<std::int32_t>(0);
-    shared([=](NetRole& role) {
-      Boss* boss = makeBoss<Boss>(role);
-      GC->enemyLayer->rpcAddChild(boss);
-      if (prepare) prepare(*boss);
-      if (role.isServerRole()) *uid = boss->objectUID;
-    });
-    return *uid;
+    return enemies.build<Boss>([](Boss& boss) { boss.construct(); }, prepare);
   }
 
   // A wave whose root group holds one boss made by makeBoss, its health then set to the value
   // given (the bosses' own take minutes of the scripted player's fire).
   template <typename Boss>
-  static WaveBuilder bossWave(std::int32_t health) {
+  static sessiontest::SessionHarness::WaveBuilder bossWave(std::int32_t health) {
     return [health](GameController&) -> Group* {
       NetRole& role = *THEROLE;
-      auto* group = new Group;
-      role.registerObject(group, 0);
-      group->construct();
-      group->rpcPostReplicate();
-      group->rpcPostConstruct();
+      auto* group = sessiontest::SessionHarness::makeReplicated<Group>(role, [](Group& made) { made.construct(); });
       Boss* boss = makeBoss<Boss>(role);
       boss->setHealth(health);
       group->addMember(boss);
@@ -108,14 +102,8 @@ class BossUfoHarness : public EggHarness {
     return uids;
   }
 
-  // The shots of a machine's enemy shot layer of the class, front to back.
-  template <typename Shot>
-  std::vector<Shot*> shotsOn(NetRole& role) {
-    std::vector<Shot*> shots;
-    for (BasicLink* link = controller(role)->enemyShotLayer->firstChild; link; link = link->next)
-      if (auto* shot = dynamic_cast<Shot*>(static_cast<XafBase*>(link)); shot && !link->bDeleted) shots.push_back(shot);
-    return shots;
-  }
+ private:
+  Enemies enemies;
 };
 
 }  // namespace enemytest

@@ -21,7 +21,7 @@
 
 namespace {
 
-using enemytest::BossHarness;
+using enemytest::Bosses;
 
 // One boss wave: how the boss wave builds it and what must have flown in it.
 struct BossWave {
@@ -40,7 +40,7 @@ struct BossWave {
 
 template <typename B>
 Enemy* makeOne(const std::function<void(B&)>& construct) {
-  return BossHarness::makeReplicated<B>(*THEROLE, construct);
+  return sessiontest::SessionHarness::makeReplicated<B>(*THEROLE, construct);
 }
 
 const BossWave WAVES[] = {
@@ -65,8 +65,11 @@ const BossWave WAVES[] = {
      [](const Enemy& boss) { return static_cast<const BossMotherHen&>(boss).shellStage >= 3; }},
 };
 
-class BossWaveTest : public BossHarness, public testing::WithParamInterface<BossWave> {
+class BossWaveTest : public sessiontest::SessionHarness, public testing::WithParamInterface<BossWave> {
  protected:
+  enemytest::Chickens chickens{*this};
+  enemytest::Bosses bosses{*this};
+
   // The wave's bosses on a machine, in their group; empty once they are gone.
   std::vector<Enemy*> bossesOn(NetRole& role, std::int32_t firstBossUID, std::int32_t count) {
     std::vector<Enemy*> found;
@@ -87,8 +90,8 @@ class BossWaveTest : public BossHarness, public testing::WithParamInterface<Boss
     for (const Renderable* part : {&clothes.scarf, &clothes.cap, &clothes.pants, &clothes.coat, &clothes.shirt,
                                    &clothes.underwear, &clothes.undershirt})
       shown += part->bHidden ? " -" : " +";
-    shown += wingTexture(clothes.leftWing) == findTexture(u"chickenBossWing") ? " bare" : " gloved";
-    shown += wingTexture(clothes.rightWing) == findTexture(u"chickenBossWing") ? " bare" : " gloved";
+    shown += Bosses::wingTexture(clothes.leftWing) == findTexture(u"chickenBossWing") ? " bare" : " gloved";
+    shown += Bosses::wingTexture(clothes.rightWing) == findTexture(u"chickenBossWing") ? " bare" : " gloved";
     shown += clothes.leftFoot.pSkin == findSkin(u"chickenBoss:1") ? " bare" : " booted";
     shown += clothes.rightFoot.pSkin == findSkin(u"chickenBoss:1") ? " bare" : " booted";
     return shown;
@@ -98,8 +101,8 @@ class BossWaveTest : public BossHarness, public testing::WithParamInterface<Boss
 TEST_P(BossWaveTest, TheBossesComeInFightAndDieAndEveryMachineAgrees) {
   const BossWave& wave = GetParam();
   Client& ann = join(u"Ann");
-  powerUp(20);
-  WaveRun run = buildWave(bossWave(wave.addBosses));
+  bosses.powerUp(20);
+  WaveRun run = buildWave(Bosses::bossWave(wave.addBosses));
   const std::int32_t firstBoss = run.firstUID;
   const int frameLimit = wave.minutes * 60 * 60;
   std::size_t mostShots = 0;

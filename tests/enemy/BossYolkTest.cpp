@@ -37,17 +37,21 @@
 
 namespace {
 
-using enemytest::BossHarness;
+using enemytest::Bosses;
 
 constexpr float PI = 3.14159265f;
 constexpr float W = 800.0f;
 constexpr float H = 480.0f;
 
-class BossYolkTest : public BossHarness {
+class BossYolkTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::Bosses bosses{*this};
+
   void SetUp() override {
-    BossHarness::SetUp();
-    addYolkResources(*this);
+    SessionHarness::SetUp();
+    Bosses::addYolkResources(*this);
     // A kamikaze's next dive starts in the client's own tick after the tick that brings it.
     bCompareAfterClientTick = true;
   }
@@ -65,7 +69,7 @@ class BossYolkTest : public BossHarness {
   // The yolk alone in the enemy layer, as the boss wave makes it; with bResting it sits where its
   // descent ends (its Navigator cleared and placed there in the same body).
   std::int32_t buildYolk(bool bResting) {
-    return buildBoss<BossYolkA>([bResting](BossYolkA& yolk) {
+    return enemies.build<BossYolkA>([bResting](BossYolkA& yolk) {
       yolk.construct();
       if (!bResting) return;
       yolk.getNavigator()->clear();
@@ -74,7 +78,7 @@ class BossYolkTest : public BossHarness {
   }
 
   // In a body on every machine: the yolk's bar runs out, however much is left.
-  void breakBar(std::int32_t uid) { hit(uid, 0, 10000000); }
+  void breakBar(std::int32_t uid) { enemies.hit(uid, 0, 10000000); }
 
   // The kamikaze formations of a machine's enemy layer, oldest first.
   static std::vector<GroupFirstN*> kamikazeWavesOn(GameController& gc) {
@@ -195,7 +199,7 @@ TEST_F(BossYolkTest, EachGunMovesChargesForASecondFiresStraightDownAndCoolsForOn
   // When the move is done it charges: the hum on the client, the beam a second later.
   auto beamsOf = [&](NetRole& role) {
     std::vector<BulletBeamYolk*> own;
-    for (BulletBeamYolk* beam : shotsOn<BulletBeamYolk>(role))
+    for (BulletBeamYolk* beam : enemies.shotsOn<BulletBeamYolk>(role))
       if (beam->source.get() == gunOn(role)) own.push_back(beam);
     return own;
   };
@@ -233,11 +237,11 @@ TEST_F(BossYolkTest, AGunSoaksUpAShotAndIsNeverDamagedKilledOrWorthPoints) {
   join(u"Ann");
   const std::int32_t uid = buildYolk(true);
   frames(3);
-  pastEarlyBird();
+  bosses.pastEarlyBird();
   YolkRaygun* serverGun = gunsOf(*yolkOn(server(), uid))[0];
   const std::int32_t gunUID = serverGun->objectUID;
   const Vector3f below = serverGun->getCircle(0)->position - Vector3f(0.0f, 30.0f, 0.0f);
-  EXPECT_EQ(0, hit(gunUID, 0, 1000000)) << "no damage to a gun";
+  EXPECT_EQ(0, enemies.hit(gunUID, 0, 1000000)) << "no damage to a gun";
   const std::int32_t impacted = controller(server())->waveStats.shotsImpacted;
   auto pellet = std::make_shared<std::int32_t>(0);
   shared([pellet, below](NetRole& role) {
@@ -275,8 +279,8 @@ TEST_F(BossYolkTest, EachBrokenBarSendsKamikazesThatAddUpWithTwoGiftsAndTwoAtoms
     SCOPED_TRACE("stage " + std::to_string(stage));
     // Hits crack the shell at most every half second; the one that breaks the bar does not.
     const int cracks = voicesOfAll(u"yolkCrack", 4);
-    hit(uid, 0, 10);
-    hit(uid, 0, 10);
+    enemies.hit(uid, 0, 10);
+    enemies.hit(uid, 0, 10);
     frames(3);
     EXPECT_EQ(cracks + 1, voicesOfAll(u"yolkCrack", 4));
     clock.advanceSeconds(1.0);
@@ -349,10 +353,10 @@ TEST_F(BossYolkTest, TheLastBarReleasesTheSecondFormEndsTheGunsBeamsAndLeavesOth
   shared([gunUIDs](NetRole& role) {
     for (std::int32_t gun : gunUIDs) find<YolkRaygun>(role, gun)->local_attack(Vector3f(0.0f, 0.0f, 0.0f), 1);
   });
-  const std::int32_t egg = layEgg({0.0f, 100.0f, 0.0f}, -QUARTER_TURN, 10.0f);
+  const std::int32_t egg = chickens.layEgg({0.0f, 100.0f, 0.0f}, -QUARTER_TURN, 10.0f);
   frames(3);
-  ASSERT_EQ(4u, shotsOn<BulletBeamYolk>(ann).size());
-  pastEarlyBird();
+  ASSERT_EQ(4u, enemies.shotsOn<BulletBeamYolk>(ann).size());
+  bosses.pastEarlyBird();
   const int atomsBefore = countIn<CollectibleAtom>(controller(server())->pickupLayer);
   breakBar(uid);
   frames(4);
@@ -361,7 +365,7 @@ TEST_F(BossYolkTest, TheLastBarReleasesTheSecondFormEndsTheGunsBeamsAndLeavesOth
     GameController* gc = controller(*role);
     EXPECT_EQ(nullptr, role->findObjectOrNull(uid));
     for (std::int32_t gun : gunUIDs) EXPECT_EQ(nullptr, role->findObjectOrNull(gun)) << "gone with the yolk";
-    EXPECT_TRUE(shotsOn<BulletBeamYolk>(*role).empty()) << "each beam ends with its gun";
+    EXPECT_TRUE(enemies.shotsOn<BulletBeamYolk>(*role).empty()) << "each beam ends with its gun";
     EXPECT_NE(nullptr, role->findObjectOrNull(egg)) << "other shots stay";
     EXPECT_EQ(1000000 + 50000, player(*role, 0)->score) << "the yolk, and the extra life its points bring";
     EXPECT_EQ(1, gc->waveStats.enemiesKilled);
@@ -383,7 +387,7 @@ class BossYolkBTest : public BossYolkTest {
   // The egg in the enemy layer; its circle is left out of the collisions (it would ram the ship and
   // lose health to it), unless bRamming.
   std::int32_t buildEgg(bool bRamming = false) {
-    const std::int32_t uid = buildBoss<BossYolkB>([](BossYolkB& egg) { egg.construct(); });
+    const std::int32_t uid = enemies.build<BossYolkB>([](BossYolkB& egg) { egg.construct(); });
     if (!bRamming) onServer([&] { find<BossYolkB>(server(), uid)->rpcSetInvulnerable(true); });
     return uid;
   }
@@ -476,13 +480,13 @@ TEST_F(BossYolkBTest, HitsWobbleItAndBubbleHalfASecondApartAndItsDeathSplatsWith
   frames(3);
   clock.advanceSeconds(10.0);
   const BossYolkB* egg = find<BossYolkB>(ann, uid);
-  for (int i = 0; i < 3; ++i) hit(uid, 0, 10);
+  for (int i = 0; i < 3; ++i) enemies.hit(uid, 0, 10);
   frames(3);
   EXPECT_GT(egg->hitPulse, 0.9f);
   EXPECT_NE(egg->scale.x, egg->scale.y) << "wobbling";
   EXPECT_EQ(1, voicesOf(u"yolkBubble")) << "three hits at once, one bubble";
   clock.advanceSeconds(0.6);
-  hit(uid, 0, 10);
+  enemies.hit(uid, 0, 10);
   frames(3);
   EXPECT_EQ(2, voicesOf(u"yolkBubble"));
   frames(2 * 60);
@@ -490,10 +494,10 @@ TEST_F(BossYolkBTest, HitsWobbleItAndBubbleHalfASecondApartAndItsDeathSplatsWith
   EXPECT_FLOAT_EQ(egg->scale.x, egg->scale.y) << "the wobble has died away";
 
   // The fatal hit wobbles but does not bubble; the death splats and shakes, and the shots stay.
-  const std::int32_t shot = layEgg({0.0f, 100.0f, 0.0f}, -QUARTER_TURN, 10.0f);
-  pastEarlyBird();
+  const std::int32_t shot = chickens.layEgg({0.0f, 100.0f, 0.0f}, -QUARTER_TURN, 10.0f);
+  bosses.pastEarlyBird();
   clock.advanceSeconds(1.0);
-  hit(uid, 0, 10000000);
+  enemies.hit(uid, 0, 10000000);
   frames(3);
   EXPECT_EQ(2, voicesOf(u"yolkBubble")) << "none for the fatal hit";
   for (NetRole* role : machines()) {
@@ -519,7 +523,7 @@ TEST_F(BossYolkBTest, HitsWobbleItAndBubbleHalfASecondApartAndItsDeathSplatsWith
 TEST_F(BossYolkTest, APeersBadStageOrSecondConstructIsMalformed) {
   Client& ann = join(u"Ann");
   const std::int32_t uid = buildYolk(true);
-  const std::int32_t eggUID = buildBoss<BossYolkB>([](BossYolkB& egg) { egg.construct(); });
+  const std::int32_t eggUID = enemies.build<BossYolkB>([](BossYolkB& egg) { egg.construct(); });
   frames(3);
   // A stage from the wire never sizes a kamikaze wave.
   for (std::int32_t bad : {-1, 5, 1 << 30}) {
@@ -577,8 +581,8 @@ TEST_F(BossYolkTest, APeersBadStageOrSecondConstructIsMalformed) {
 // layer is empty. A second client joins between two stages.
 TEST_F(BossYolkTest, TheWholeFightEndsTheWaveWithTheWorldsAgreeing) {
   join(u"Ann");
-  powerUp(10);
-  pastEarlyBird();
+  bosses.powerUp(10);
+  bosses.pastEarlyBird();
   // The scripted player's shots come up to a few hundred a bar; the guns' beams and the kamikazes
   // keep the ship busy.
   constexpr std::int32_t SHORT_BAR = 600;

@@ -18,13 +18,16 @@
 
 namespace {
 
-using enemytest::RegularEnemyHarness;
 using shottest::damagesOn;
 
-class BugleTest : public RegularEnemyHarness {
+class BugleTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::RegularEnemies regulars{*this};
+
   std::int32_t buildBugle(Vector3f where, std::int32_t side, double firstDelay, double interval) {
-    return buildEnemy<Bugle>(where, [=](Bugle& bugle) { bugle.construct(side, firstDelay, interval); });
+    return regulars.build<Bugle>(where, [=](Bugle& bugle) { bugle.construct(side, firstDelay, interval); });
   }
   Bugle* bugleOn(NetRole& role, std::int32_t uid) { return find<Bugle>(role, uid); }
 
@@ -79,8 +82,8 @@ TEST_F(BugleTest, WarningThenBeamThenTheIntervalOnEveryMachineAlike) {
   }
   EXPECT_EQ(2, voicesOf(u"bugleBeep"));
   EXPECT_EQ(2, voicesOf(u"bugleZap"));
-  EXPECT_TRUE(flashesOn(effects.greenBeams, server()).empty()) << "the server draws nothing";
-  const auto beams = flashesOn(effects.greenBeams, ann);
+  EXPECT_TRUE(madeOn(effects.greenBeams, server()).empty()) << "the server draws nothing";
+  const auto beams = madeOn(effects.greenBeams, ann);
   ASSERT_EQ(2u, beams.size());
   // From the mouth, as long as the screen is wide, along the bugle's facing.
   EXPECT_NEAR(-152.0f, beams[0].origin.x, 1e-3f);
@@ -115,14 +118,14 @@ TEST_F(BugleTest, AClientJoiningInTheMiddleOfTheCycleFollowsItFromTheSameState) 
   EXPECT_EQ(1.0, late->beamInterval);
   EXPECT_TRUE(worldsIdentical());
   // It sees the next warnings and beams as Ann, who saw the bugle made, does.
-  const auto annBefore = flashesOn(effects.greenBeams, ann).size();
-  const auto bobBefore = flashesOn(effects.greenBeams, bob).size();
+  const auto annBefore = madeOn(effects.greenBeams, ann).size();
+  const auto bobBefore = madeOn(effects.greenBeams, bob).size();
   const auto seen = watch(uid, 200);
   EXPECT_EQ(seen.at(&ann), seen.at(&bob));
   EXPECT_GE(seen.at(&bob).size(), 3u) << "at least a warning and a beam";
-  const auto annBeams = flashesOn(effects.greenBeams, ann).size() - annBefore;
+  const auto annBeams = madeOn(effects.greenBeams, ann).size() - annBefore;
   EXPECT_GE(annBeams, 1u);
-  EXPECT_EQ(annBeams, flashesOn(effects.greenBeams, bob).size() - bobBefore);
+  EXPECT_EQ(annBeams, madeOn(effects.greenBeams, bob).size() - bobBefore);
   EXPECT_EQ(bugleOn(server(), uid)->state, late->state);
   EXPECT_TRUE(worldsIdentical());
 }
@@ -131,9 +134,9 @@ TEST_F(BugleTest, TheBeamHitsTheFirstShipInItsWayOnlyAndSkipsAnInvulnerableOne) 
   join(u"Ann");
   // Two ships in the line of the beam, a third off it; the mouth is at (-252, 100), well above the
   // player's own ship in the middle.
-  const std::int32_t first = shipCircle(Vector3f(0.0f, 100.0f, 0.0f), 16.0f);
-  const std::int32_t second = shipCircle(Vector3f(150.0f, 110.0f, 0.0f), 16.0f);
-  shipCircle(Vector3f(0.0f, 160.0f, 0.0f), 16.0f);
+  const std::int32_t first = chickens.shipCircle(Vector3f(0.0f, 100.0f, 0.0f), 16.0f);
+  const std::int32_t second = chickens.shipCircle(Vector3f(150.0f, 110.0f, 0.0f), 16.0f);
+  chickens.shipCircle(Vector3f(0.0f, 160.0f, 0.0f), 16.0f);
   const std::int32_t uid = buildBugle(Vector3f(-300.0f, 115.0f, 0.0f), 1, 0.5, 1.0);
   ASSERT_TRUE(runUntil([&] { return !shottest::damages.empty(); }, 120));
   frames(6);
@@ -163,8 +166,8 @@ TEST_F(BugleTest, TheBeamHitsTheFirstShipInItsWayOnlyAndSkipsAnInvulnerableOne) 
 TEST_F(BugleTest, ALeftFacingBugleIsMirroredAndFiresFromItsMirroredMouthTowardsPi) {
   Client& ann = join(u"Ann");
   // Behind it first in the list, then one in front.
-  shipCircle(Vector3f(300.0f, 35.0f, 0.0f), 16.0f);
-  const std::int32_t ahead = shipCircle(Vector3f(-100.0f, 35.0f, 0.0f), 16.0f);
+  chickens.shipCircle(Vector3f(300.0f, 35.0f, 0.0f), 16.0f);
+  const std::int32_t ahead = chickens.shipCircle(Vector3f(-100.0f, 35.0f, 0.0f), 16.0f);
   const std::int32_t uid = buildBugle(Vector3f(100.0f, 50.0f, 0.0f), -1, 0.5, 5.0);
   frames(3);
   for (NetRole* role : machines()) {
@@ -180,7 +183,7 @@ TEST_F(BugleTest, ALeftFacingBugleIsMirroredAndFiresFromItsMirroredMouthTowardsP
     ASSERT_EQ(1u, taken.size());
     EXPECT_EQ(ahead, taken[0].circle);
   }
-  const auto beams = flashesOn(effects.greenBeams, ann);
+  const auto beams = madeOn(effects.greenBeams, ann);
   ASSERT_EQ(1u, beams.size());
   EXPECT_NEAR(52.0f, beams[0].origin.x, 1e-3f);
   EXPECT_NEAR(35.0f, beams[0].origin.y, 1e-3f);
@@ -200,11 +203,11 @@ TEST_F(BugleTest, HitsRingAtMostEveryHalfSecondAndItDiesInRedSparks) {
   EXPECT_EQ(15000, points);
   for (double pause : {0.0, 0.4, 0.2}) {
     clock.advanceSeconds(pause);
-    hit(uid, 0, 10);
+    enemies.hit(uid, 0, 10);
     frames(3);
   }
   EXPECT_EQ(2, voicesOfAll(u"ricochet", 3));
-  hit(uid, 0, 5000);
+  enemies.hit(uid, 0, 5000);
   frames(3);
   EXPECT_EQ(2, voicesOfAll(u"ricochet", 3)) << "the fatal hit rings no more";
   EXPECT_EQ(nullptr, ann.findObjectOrNull(uid));
@@ -234,7 +237,7 @@ TEST_F(BugleTest, ASideOtherThanLeftOrRightIsMalformedFromAPeer) {
   }
   EXPECT_EQ(server().nextObjectUID, ann.nextObjectUID);
   Bugle& bugle = *bugleOn(ann, uid);
-  EXPECT_TRUE(fieldsReadMalformed<Bugle>(
+  EXPECT_TRUE(regulars.fieldsReadMalformed<Bugle>(
       ann, bugle, [](Bugle& b) { b.side = 3; }, [](Bugle& b) { b.side = -1; }));
   EXPECT_EQ(-1, bugle.side);
 }

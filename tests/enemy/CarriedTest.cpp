@@ -25,10 +25,13 @@
 
 namespace {
 
-using enemytest::EnemyHarness;
+using enemytest::Enemies;
+using sessiontest::SessionHarness;
 
-class CarriedTest : public EnemyHarness {
+class CarriedTest : public SessionHarness {
  protected:
+  Enemies enemies{*this};
+
   // The pickups fly off at up to 300 units per second.
   CarriedTest() { float16Tolerance = 400.0f * static_cast<float>(sessiontest::FRAME * 3); }
 
@@ -39,7 +42,7 @@ class CarriedTest : public EnemyHarness {
   };
   // A test enemy whose carried table the server fills; its UID.
   std::int32_t buildCarrier(const std::vector<Entry>& table) {
-    const std::int32_t uid = buildEnemy(10);
+    const std::int32_t uid = enemies.buildEnemy(10);
     onServer([&] {
       auto* enemy = find<Enemy>(server(), uid);
       for (const Entry& e : table) {
@@ -51,7 +54,7 @@ class CarriedTest : public EnemyHarness {
   }
   // The carrier dies by player 0's shot; its pickups spread on every machine.
   void kill(std::int32_t uid) {
-    hit(uid, 0, 1000);
+    enemies.hit(uid, 0, 1000);
     frames(6);
   }
   // The pickup layer of a machine as "class:type" (the atom has none), in order.

@@ -15,17 +15,19 @@
 
 namespace {
 
-using enemytest::RegularEnemyHarness;
-
-class ChickenBalloonTest : public RegularEnemyHarness {
+class ChickenBalloonTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::RegularEnemies regulars{*this};
+
   std::int32_t buildBalloon(std::int32_t stage, Vector3f where = Vector3f(0.0f, 100.0f, 0.0f)) {
-    return buildEnemy<ChickenBalloon>(where, [stage](ChickenBalloon& chicken) { chicken.construct(stage); });
+    return regulars.build<ChickenBalloon>(where, [stage](ChickenBalloon& chicken) { chicken.construct(stage); });
   }
   ChickenBalloon* balloonOn(NetRole& role, std::int32_t uid) { return find<ChickenBalloon>(role, uid); }
   // A kill's worth of damage from player 0, then the frames for the client to follow.
   void kill(std::int32_t uid, std::int32_t damage = 1000) {
-    hit(uid, 0, damage);
+    enemies.hit(uid, 0, damage);
     frames(3);
   }
   int smokeOn(NetRole& role) { return static_cast<int>(liveIn<SmokeBurst>(controller(role)->effectLayer).size()); }
@@ -77,12 +79,12 @@ TEST_F(ChickenBalloonTest, EachKillPopsABalloonUntilTheLastOneGoesThenItFallsAnd
     chicken->attack(chicken->position, 0);
   });
   frames(3);
-  ASSERT_EQ(1u, eggsOn(ann).size());
-  EXPECT_EQ(eggsOn(server())[0]->objectUID, eggsOn(ann)[0]->objectUID);
+  ASSERT_EQ(1u, chickens.eggsOn(ann).size());
+  EXPECT_EQ(chickens.eggsOn(server())[0]->objectUID, chickens.eggsOn(ann)[0]->objectUID);
   // Three frames of falling at up to 100 units a second from 40 below the chicken.
-  EXPECT_NEAR(40.0f, eggsOn(server())[0]->position.x, 1e-3f);
-  EXPECT_LE(eggsOn(server())[0]->position.y, 60.0f);
-  EXPECT_GE(eggsOn(server())[0]->position.y, 60.0f - 100.0f * 3.0f / 60.0f);
+  EXPECT_NEAR(40.0f, chickens.eggsOn(server())[0]->position.x, 1e-3f);
+  EXPECT_LE(chickens.eggsOn(server())[0]->position.y, 60.0f);
+  EXPECT_GE(chickens.eggsOn(server())[0]->position.y, 60.0f - 100.0f * 3.0f / 60.0f);
   EXPECT_EQ(1, voicesOf(u"eggDrop"));
   for (std::int32_t popped = 1; popped <= 4; ++popped) {
     kill(uid);
@@ -183,7 +185,7 @@ TEST_F(ChickenBalloonTest, PlucksComeAtMostEveryHalfSecondAndNotWhileFallingButE
   const std::int32_t uid = buildBalloon(4);
   frames(3);
   auto bounceAfterHit = [&] {
-    hit(uid, 0, 10);
+    enemies.hit(uid, 0, 10);
     float bounce = -1.0f;
     shared([&bounce, &ann, uid](NetRole& role) {
       if (&role == &ann) bounce = find<ChickenBalloon>(role, uid)->bounce.value;
@@ -253,7 +255,7 @@ TEST_F(ChickenBalloonTest, ABadStageIsFatalInTheProgramAndMalformedFromAPeer) {
   // The fields with a stage past the frames read as malformed and leave the chicken as it was.
   ChickenBalloon& chicken = *balloonOn(ann, uid);
   for (std::int32_t bad : {-1, ChickenBalloon::MAXSTAGE + 1}) {
-    EXPECT_TRUE(fieldsReadMalformed<ChickenBalloon>(
+    EXPECT_TRUE(regulars.fieldsReadMalformed<ChickenBalloon>(
         ann, chicken, [bad](ChickenBalloon& c) { c.stage = bad; }, [](ChickenBalloon& c) { c.stage = 1; }))
         << bad;
     EXPECT_EQ(1, chicken.stage);

@@ -15,10 +15,11 @@
 
 namespace {
 
-using enemytest::RegularEnemyHarness;
-
-class ChickenKamikazeTest : public RegularEnemyHarness {
+class ChickenKamikazeTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Chickens chickens{*this};
+  enemytest::RegularEnemies regulars{*this};
+
   // The player's out flag on every machine, as the session leaves it when the last life is gone.
   void setOut(bool bOut) {
     shared([this, bOut](NetRole& role) { player(role, 0)->bOut = bOut; });
@@ -73,10 +74,11 @@ TEST_F(ChickenKamikazeTest, WithoutAPlayerInTheGameTheDivesGoToRandomPointsInThe
 TEST_F(ChickenKamikazeTest, ItDivesFromWhereItIsAtItsTargetAndAgainOnceThere) {
   Client& ann = join(u"Ann");
   frames(120);  // the ship has entered and stays
-  const std::int32_t uid = buildEnemy<ChickenKamikaze>(Vector3f(-100.0f, 200.0f, 0.0f), [](ChickenKamikaze& chicken) {
-    chicken.construct();
-    chicken.setBanking(true);
-  });
+  const std::int32_t uid =
+      regulars.build<ChickenKamikaze>(Vector3f(-100.0f, 200.0f, 0.0f), [](ChickenKamikaze& chicken) {
+        chicken.construct();
+        chicken.setBanking(true);
+      });
   // It flies through the ship without a collision: the test follows it from dive to dive.
   onServer([&] { find<ChickenKamikaze>(server(), uid)->rpcSetInvulnerable(true); });
   frames(1);

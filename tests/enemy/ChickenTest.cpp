@@ -25,10 +25,13 @@
 
 namespace {
 
-using enemytest::EggHarness;
+using enemytest::Chickens;
 
-class ChickenTest : public EggHarness {
+class ChickenTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+
   void setDetail(std::int32_t detail) { global->gameConfiguration->detail = detail; }
 
   // The chicken of the UID on a machine.
@@ -64,7 +67,7 @@ TEST_F(ChickenTest, HealthPointsSkinAndCarriedTableFollowThePlanet) {
     SCOPED_TRACE("planet " + std::to_string(c.planet));
     setPlanet(c.planet, c.progress);
     setDifficulty(c.difficulty);
-    const std::int32_t uid = buildChicken();
+    const std::int32_t uid = chickens.buildChicken();
     frames(3);
     for (NetRole* role : machines()) {
       SCOPED_TRACE(role->isServerRole() ? "server" : "client");
@@ -100,8 +103,8 @@ TEST_F(ChickenTest, HealthPointsSkinAndCarriedTableFollowThePlanet) {
 
 TEST_F(ChickenTest, TheSpecialChickenKeepsItsGoldenSkinAndCarriesThreeCoins) {
   join(u"Ann");
-  const std::int32_t special = buildChicken(true);
-  const std::int32_t plain = buildChicken(false);
+  const std::int32_t special = chickens.buildChicken(true);
+  const std::int32_t plain = chickens.buildChicken(false);
   // The builders send the skin of the wave after the construct.
   shared([=](NetRole& role) {
     find<Chicken>(role, special)->setSkin(7);
@@ -141,7 +144,7 @@ TEST_F(ChickenTest, BankingTiltsTheBodyAndOtherwiseItTurnsWithItsPath) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::int32_t uid = buildChicken(false, [c](Chicken& chicken) {
+    const std::int32_t uid = chickens.buildChicken(false, [c](Chicken& chicken) {
       chicken.getNavigator()->setPlacement(Vector3f(50.0f, 60.0f, 0.0f), c.heading, 0.0f);
       chicken.setBanking(c.bBanking);
     });
@@ -165,7 +168,7 @@ TEST_F(ChickenTest, ChickensFlapAndDropEggsThatFallAlikeOnEveryMachineAndBreak) 
   Client& ann = join(u"Ann");
   setPlanet(3, 0.25f);
   std::map<NetRole*, float> phases;
-  const std::int32_t uid = buildChicken(false, [&phases](Chicken& chicken) {
+  const std::int32_t uid = chickens.buildChicken(false, [&phases](Chicken& chicken) {
     chicken.getNavigator()->setPlacement(Vector3f(-120.0f, -80.0f, 0.0f), 0.0f, 0.0f);
     phases[THEROLE] = chicken.flapPhase;
   });
@@ -180,7 +183,7 @@ TEST_F(ChickenTest, ChickensFlapAndDropEggsThatFallAlikeOnEveryMachineAndBreak) 
     frame();
     framesSeen.insert(chickenOn(ann, uid)->wings.pSkin);
   }
-  EXPECT_GE(framesSeen.size(), std::size_t{WING_FRAMES - 1});
+  EXPECT_GE(framesSeen.size(), std::size_t{Chickens::WING_FRAMES - 1});
   for (Skin* shown : framesSeen) {
     bool bWingFrame = false;
     for (const auto& skin : wingFrames->skins) bWingFrame = bWingFrame || skin.get() == shown;
@@ -196,8 +199,8 @@ TEST_F(ChickenTest, ChickensFlapAndDropEggsThatFallAlikeOnEveryMachineAndBreak) 
     frames(2);
   }
   frames(3);
-  const std::vector<Egg*> onServer = eggsOn(server());
-  const std::vector<Egg*> onClient = eggsOn(ann);
+  const std::vector<Egg*> onServer = chickens.eggsOn(server());
+  const std::vector<Egg*> onClient = chickens.eggsOn(ann);
   ASSERT_EQ(2u, onServer.size());
   ASSERT_EQ(2u, onClient.size());
   for (std::size_t i = 0; i < 2; ++i) {
@@ -219,7 +222,7 @@ TEST_F(ChickenTest, ChickensFlapAndDropEggsThatFallAlikeOnEveryMachineAndBreak) 
 
   // They fall to the ground line and break, on every machine alike.
   const std::int32_t first = onServer[0]->objectUID, second = onServer[1]->objectUID;
-  EXPECT_TRUE(runUntil([&] { return eggsOn(server()).empty() && eggsOn(ann).empty(); }, 300));
+  EXPECT_TRUE(runUntil([&] { return chickens.eggsOn(server()).empty() && chickens.eggsOn(ann).empty(); }, 300));
   EXPECT_TRUE(worldsIdentical());
   EXPECT_EQ(nullptr, ann.findObjectOrNull(first));
   EXPECT_EQ(nullptr, ann.findObjectOrNull(second));
@@ -230,12 +233,12 @@ TEST_F(ChickenTest, ChickensFlapAndDropEggsThatFallAlikeOnEveryMachineAndBreak) 
 TEST_F(ChickenTest, HitsJoltTheBodyAndClucksComeAtMostEveryHalfSecondButNotOnTheFatalOne) {
   Client& ann = join(u"Ann");
   clock.advanceSeconds(10.0);
-  const std::int32_t uid = buildChicken();
+  const std::int32_t uid = chickens.buildChicken();
   frames(3);
   // Each machine's jolt as the hit's body leaves it.
   std::map<NetRole*, std::vector<float>> jolts;
   auto hitFor = [&](std::int32_t damage) {
-    hit(uid, 0, damage);
+    enemies.hit(uid, 0, damage);
     shared([&jolts, uid](NetRole& role) {
       if (Chicken* chicken = find<Chicken>(role, uid)) jolts[&role].push_back(chicken->hitOffset.value);
     });
@@ -280,7 +283,7 @@ TEST_F(ChickenTest, HitsJoltTheBodyAndClucksComeAtMostEveryHalfSecondButNotOnThe
 
 TEST_F(ChickenTest, AtDetailZeroTheChickenNeitherBlinksNorDropsAFeather) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildChicken();
+  const std::int32_t uid = chickens.buildChicken();
   frames(3);
   Chicken* chicken = chickenOn(ann, uid);
   struct Case {
@@ -304,7 +307,7 @@ TEST_F(ChickenTest, AtDetailZeroTheChickenNeitherBlinksNorDropsAFeather) {
   }
 
   setDetail(0);
-  hit(uid, 0, 1000);
+  enemies.hit(uid, 0, 1000);
   frames(3);
   EXPECT_EQ(nullptr, ann.findObjectOrNull(uid));
   EXPECT_EQ(1, smokeOn(ann));
@@ -313,7 +316,7 @@ TEST_F(ChickenTest, AtDetailZeroTheChickenNeitherBlinksNorDropsAFeather) {
 
 TEST_F(ChickenTest, ASkinOutsideTheTableIsFatalInTheProgramAndMalformedFromAPeer) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildChicken();
+  const std::int32_t uid = chickens.buildChicken();
   frames(3);
 
   // The server's own call with a bad skin; a peer's reaches the client as malformed data.

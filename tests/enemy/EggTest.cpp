@@ -20,12 +20,14 @@
 
 namespace {
 
-using enemytest::EggHarness;
 using shottest::damages;
 using shottest::damagesOn;
 
-class EggTest : public EggHarness {
+class EggTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+
   bool goneEverywhere(std::int32_t uid) {
     for (NetRole* role : machines())
       if (role->findObjectOrNull(uid)) return false;
@@ -54,8 +56,8 @@ TEST_F(EggTest, AnEggHurtsTheFirstShipCircleItMayAndGoes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     damages.clear();
-    const std::int32_t first = shipCircle({x, -100.0f, 0.0f}, 16.0f);
-    const std::int32_t second = c.bSecond ? shipCircle({x, -100.0f, 0.0f}, 16.0f) : 0;
+    const std::int32_t first = chickens.shipCircle({x, -100.0f, 0.0f}, 16.0f);
+    const std::int32_t second = c.bSecond ? chickens.shipCircle({x, -100.0f, 0.0f}, 16.0f) : 0;
     frames(3);
     if (c.bFirstDisabled)
       shared(
@@ -64,7 +66,7 @@ TEST_F(EggTest, AnEggHurtsTheFirstShipCircleItMayAndGoes) {
       onServer([&] {
         dynamic_cast<CollisionCircle*>(server().findObjectOrNull(first))->getOwner()->rpcSetInvulnerable(true);
       });
-    const std::int32_t egg = layEgg({x, 0.0f, 0.0f}, -QUARTER_TURN, 300.0f);
+    const std::int32_t egg = chickens.layEgg({x, 0.0f, 0.0f}, -QUARTER_TURN, 300.0f);
     frames(30);
     for (NetRole* role : machines()) {
       SCOPED_TRACE(role->isServerRole() ? "server" : "client");
@@ -105,7 +107,7 @@ TEST_F(EggTest, AnEggThatMeetsTheShipCostsALifeEverywhere) {
   const Vector3f at = shipOn(server())->netPosition;
   std::vector<std::int32_t> livesBefore;
   for (NetRole* role : machines()) livesBefore.push_back(player(*role, 0)->lives);
-  const std::int32_t egg = layEgg({at.x, at.y + 40.0f, 0.0f}, -QUARTER_TURN, 300.0f);
+  const std::int32_t egg = chickens.layEgg({at.x, at.y + 40.0f, 0.0f}, -QUARTER_TURN, 300.0f);
   frames(30);
   std::size_t index = 0;
   for (NetRole* role : machines()) {
@@ -137,7 +139,7 @@ TEST_F(EggTest, AFallingEggBreaksOnTheGroundLineAndOneFlyingUpLeavesSilently) {
     SCOPED_TRACE(c.what);
     effects.eggBreaks.clear();
     const int breakSounds = voicesOf(u"eggBreakSound");
-    const std::int32_t uid = layEgg(c.from, c.angle, c.speed);
+    const std::int32_t uid = chickens.layEgg(c.from, c.angle, c.speed);
     // The server judges in its own ticks, the frames after the egg was made.
     for (int i = 0; i < c.framesToGo; ++i) frame();
     Egg* onServer = find<Egg>(server(), uid);
@@ -168,7 +170,7 @@ TEST_F(EggTest, AFallingEggBreaksOnTheGroundLineAndOneFlyingUpLeavesSilently) {
 TEST_F(EggTest, PlayerShotsPassThroughEggs) {
   Client& ann = join(u"Ann");
   float16Tolerance = 600.0f * static_cast<float>(reptest::NET_TICK);  // the shot's speed
-  const std::int32_t egg = layEgg({0.0f, 100.0f, 0.0f}, -QUARTER_TURN, 0.0f);
+  const std::int32_t egg = chickens.layEgg({0.0f, 100.0f, 0.0f}, -QUARTER_TURN, 0.0f);
   frames(3);
   for (NetRole* role : machines()) {
     EXPECT_EQ(0, controller(*role)->enemyCircles.countChildren()) << "an egg lists no circle";
@@ -203,7 +205,7 @@ TEST_F(EggTest, AnEggShipsHealthGrowsWithThePlanet) {
   for (const Case& c : cases) {
     SCOPED_TRACE("planet " + std::to_string(c.planet));
     setPlanet(c.planet);
-    const std::int32_t uid = buildEggShip({0.0f, 150.0f, 0.0f}, 0.0f);
+    const std::int32_t uid = chickens.buildEggShip({0.0f, 150.0f, 0.0f}, 0.0f);
     frames(3);
     for (NetRole* role : machines()) {
       EggShip* ship = find<EggShip>(*role, uid);
@@ -224,13 +226,13 @@ TEST_F(EggTest, AnEggShipsHealthGrowsWithThePlanet) {
 TEST_F(EggTest, AnEggShipFiresBurstsOfFourEggsBackwardsOutOfItsTail) {
   Client& ann = join(u"Ann");
   // Heading right at (100, 150): the tail is 30 to its left, and the eggs fly left.
-  const std::int32_t uid = buildEggShip({100.0f, 150.0f, 0.0f}, 0.0f);
+  const std::int32_t uid = chickens.buildEggShip({100.0f, 150.0f, 0.0f}, 0.0f);
   const double built = server().roleTime;
   std::vector<double> fired;  // the server's time of each egg
   std::vector<std::int32_t> seen;
   for (int i = 0; i < 60 * 9 && fired.size() < 8; ++i) {
     frame();
-    for (Egg* egg : eggsOn(server()))
+    for (Egg* egg : chickens.eggsOn(server()))
       if (std::find(seen.begin(), seen.end(), egg->objectUID) == seen.end()) {
         seen.push_back(egg->objectUID);
         fired.push_back(server().roleTime);
@@ -248,7 +250,7 @@ TEST_F(EggTest, AnEggShipFiresBurstsOfFourEggsBackwardsOutOfItsTail) {
   EXPECT_NE(nullptr, find<EggShip>(ann, uid));
   frames(6);
   for (NetRole* role : machines()) {
-    for (Egg* egg : eggsOn(*role)) {
+    for (Egg* egg : chickens.eggsOn(*role)) {
       EXPECT_NEAR(-200.0f, egg->velocity.x, 0.5f) << "backwards at 200";
       EXPECT_NEAR(0.0f, egg->velocity.y, 0.5f);
       EXPECT_NEAR(150.0f, egg->position.y, 0.5f);
@@ -257,7 +259,7 @@ TEST_F(EggTest, AnEggShipFiresBurstsOfFourEggsBackwardsOutOfItsTail) {
   }
   EXPECT_EQ(8, voicesOf(u"tubePop")) << "the client's pops";
   EXPECT_TRUE(worldsIdentical());
-  EXPECT_TRUE(runUntil([&] { return eggsOn(server()).empty() && eggsOn(ann).empty(); }, 240));
+  EXPECT_TRUE(runUntil([&] { return chickens.eggsOn(server()).empty() && chickens.eggsOn(ann).empty(); }, 240));
   EXPECT_TRUE(effects.eggBreaks.empty()) << "they leave by the side";
   EXPECT_TRUE(worldsIdentical());
 }
@@ -265,7 +267,7 @@ TEST_F(EggTest, AnEggShipFiresBurstsOfFourEggsBackwardsOutOfItsTail) {
 TEST_F(EggTest, RicochetsAreHalfASecondApartAndTheFatalHitExplodes) {
   Client& ann = join(u"Ann");
   clock.advanceSeconds(10.0);
-  const std::int32_t uid = buildEggShip({0.0f, 150.0f, 0.0f}, 0.0f);
+  const std::int32_t uid = chickens.buildEggShip({0.0f, 150.0f, 0.0f}, 0.0f);
   frames(3);
   struct Step {
     double wait;  // seconds of game time before the hit
@@ -275,7 +277,7 @@ TEST_F(EggTest, RicochetsAreHalfASecondApartAndTheFatalHitExplodes) {
   const Step steps[] = {{0.0, 10, 1}, {0.3, 10, 1}, {0.3, 10, 2}, {0.45, 10, 2}, {0.1, 10, 3}, {1.0, 2000, 3}};
   for (const Step& s : steps) {
     clock.advanceSeconds(s.wait);
-    hit(uid, 0, s.damage);
+    enemies.hit(uid, 0, s.damage);
     frames(3);
     EXPECT_EQ(s.ricochets, voicesOfAll(u"ricochet", 3));
   }

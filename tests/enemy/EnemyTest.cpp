@@ -18,8 +18,9 @@
 
 namespace {
 
-using enemytest::EnemyHarness;
+using enemytest::Enemies;
 using enemytest::TestEnemy;
+using sessiontest::SessionHarness;
 
 TEST(EnemyDamageTest, TheDamageScalesByCircleMasksDifficultyAndPlayers) {
   constexpr std::int32_t P = DAMAGE_PELLET;
@@ -50,8 +51,11 @@ TEST(EnemyDamageTest, TheDamageScalesByCircleMasksDifficultyAndPlayers) {
   }
 }
 
-class EnemyTest : public EnemyHarness {
+class EnemyTest : public SessionHarness {
  protected:
+  navtest::Navigators navigators{*this};
+  Enemies enemies{*this};
+
   // What the wave statistics of a machine say about enemies.
   std::vector<std::int32_t> counters(NetRole& role) {
     const Stats& stats = controller(role)->waveStats;
@@ -68,7 +72,7 @@ class EnemyTest : public EnemyHarness {
 
 TEST_F(EnemyTest, AKillingHitCreditsTheKillerOnEveryMachineAndASecondHitDoesNothing) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildEnemy(20);
+  const std::int32_t uid = enemies.buildEnemy(20);
   frames(3);
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");
@@ -119,7 +123,7 @@ TEST_F(EnemyTest, AKillingHitCreditsTheKillerOnEveryMachineAndASecondHitDoesNoth
   EXPECT_TRUE(worldsIdentical());
 
   // A killer without an owner credits nobody, and the death still counts.
-  const std::int32_t second = buildEnemy(5);
+  const std::int32_t second = enemies.buildEnemy(5);
   frames(3);
   shared([second](NetRole& role) {
     GameObject ownerless;
@@ -151,10 +155,10 @@ TEST_F(EnemyTest, TheExamplesOfTheFormulaTruncateWithThePlayersOfTheSession) {
     SCOPED_TRACE(c.what);
     if (c.bThirdPlayer) join(u"Cid");
     setDifficulty(c.difficulty);
-    const std::int32_t uid = buildEnemy(1000);
+    const std::int32_t uid = enemies.buildEnemy(1000);
     if (c.bResisted) shared([uid](NetRole& role) { find<Enemy>(role, uid)->resistMask = DAMAGE_PELLET; });
     frames(3);
-    EXPECT_EQ(c.expected, hit(uid, 0, 100));
+    EXPECT_EQ(c.expected, enemies.hit(uid, 0, 100));
     frames(3);
     for (NetRole* role : machines()) EXPECT_EQ(1000 - c.expected, find<Enemy>(*role, uid)->health);
   }
@@ -164,7 +168,7 @@ TEST_F(EnemyTest, ASoloGameWithTheDamageIndicatorShowsEachHitOnTheClient) {
   options.gameType = NetRole::GAME_LOCAL;
   restartSession();
   Client& solo = join(u"Solo");
-  const std::int32_t uid = buildEnemy(100);
+  const std::int32_t uid = enemies.buildEnemy(100);
   frames(3);
   auto labels = [&](NetRole& role) {
     std::vector<MovingTextLabel*> found;
@@ -172,14 +176,14 @@ TEST_F(EnemyTest, ASoloGameWithTheDamageIndicatorShowsEachHitOnTheClient) {
       if (auto* label = dynamic_cast<MovingTextLabel*>(static_cast<XafBase*>(link))) found.push_back(label);
     return found;
   };
-  hit(uid, 0, 30);
+  enemies.hit(uid, 0, 30);
   frames(3);
   EXPECT_TRUE(labels(solo).empty()) << "not unlocked";
   records->bDamageIndicator = true;
-  hit(uid, 0, 0);
+  enemies.hit(uid, 0, 0);
   frames(3);
   EXPECT_TRUE(labels(solo).empty()) << "no label for no damage";
-  hit(uid, 0, 25);
+  enemies.hit(uid, 0, 25);
   frames(3);
   const std::vector<MovingTextLabel*> shown = labels(solo);
   ASSERT_EQ(1u, shown.size());
@@ -213,7 +217,7 @@ TEST_F(EnemyTest, TheAttackTimerWaitsItsFirstDelayThenFiresBurstsAtRandomPauses)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::int32_t uid = buildEnemy(10);
+    const std::int32_t uid = enemies.buildEnemy(10);
     frames(2);
     double start = 0.0;
     onServer([&] {
@@ -279,14 +283,14 @@ TEST_F(EnemyTest, FourKillsWithinASecondEachCloseAsAMultiKillASecondAfterTheLast
     SCOPED_TRACE(c.what);
     restartSession();
     Client& ann = join(u"Ann");
-    std::vector<std::int32_t> enemies;
-    for (int i = 0; i < c.kills; ++i) enemies.push_back(buildEnemy(1));
+    std::vector<std::int32_t> uids;
+    for (int i = 0; i < c.kills; ++i) uids.push_back(enemies.buildEnemy(1));
     frames(3);
     onServer([&] { controller(server())->waveStats.missilesUsed = c.bMissileUsed ? 1 : 0; });
     effects.popups.clear();
     for (int i = 0; i < c.kills; ++i) {
       if (i) frames(54);  // 0.9 s
-      hit(enemies[i], 0, 1);
+      enemies.hit(uids[i], 0, 1);
     }
     frames(57);  // 0.95 s after the last
     EXPECT_TRUE(noticesOf(u"Multi-kill").empty()) << "still open";
@@ -315,13 +319,13 @@ TEST_F(EnemyTest, TheWavesFirstKillInItsFirstFiveSecondsIsTheEarlyBird) {
     SCOPED_TRACE(c.what);
     restartSession();
     join(u"Ann");
-    std::vector<std::int32_t> enemies;
-    for (std::size_t i = 0; i < c.playTimes.size(); ++i) enemies.push_back(buildEnemy(1));
+    std::vector<std::int32_t> uids;
+    for (std::size_t i = 0; i < c.playTimes.size(); ++i) uids.push_back(enemies.buildEnemy(1));
     frames(3);
     effects.popups.clear();
     for (std::size_t i = 0; i < c.playTimes.size(); ++i) {
       onServer([&] { controller(server())->waveStats.playTime = c.playTimes[i]; });
-      hit(enemies[i], 0, 1);
+      enemies.hit(uids[i], 0, 1);
       frames(3);
     }
     EXPECT_EQ(c.notices, noticesOf(u"Early bird").size());
@@ -331,7 +335,7 @@ TEST_F(EnemyTest, TheWavesFirstKillInItsFirstFiveSecondsIsTheEarlyBird) {
 TEST_F(EnemyTest, AnEnemyRemovedAtTheEndOfItsPathGivesNothing) {
   Client& ann = join(u"Ann");
   float16Tolerance = 5.0f;  // 25 units per second, a network tick and more behind
-  const std::int32_t uid = buildEnemy(10);
+  const std::int32_t uid = enemies.buildEnemy(10);
   frames(3);
   std::int32_t navigatorUID = 0;
   onServer([&] {
@@ -339,7 +343,7 @@ TEST_F(EnemyTest, AnEnemyRemovedAtTheEndOfItsPathGivesNothing) {
     navigatorUID = own->objectUID;
     own->setRemoveWhenDone(true);
   });
-  queue<MotionLine>(navigatorUID, [](MotionLine& s) { s.setTarget(2.0f, true, {50.0f, 0.0f, 0.0f}); });
+  navigators.queue<MotionLine>(navigatorUID, [](MotionLine& s) { s.setTarget(2.0f, true, {50.0f, 0.0f, 0.0f}); });
   EXPECT_TRUE(runUntil([&] { return !find<Enemy>(ann, uid); }, 120));
   for (NetRole* role : machines()) {
     EXPECT_EQ(nullptr, find<Enemy>(*role, uid));
@@ -353,10 +357,10 @@ TEST_F(EnemyTest, DebugModeDrawsTheDebugSkinThePathAndTheHealth) {
   join(u"Ann");
   addSkins(u"debugGroup", {GlyphBox{16, 16}});
   engine->debugLevel = Enemy::DEBUG_DRAW_BIT;
-  const std::int32_t uid = buildEnemy(42);
+  const std::int32_t uid = enemies.buildEnemy(42);
   std::int32_t navigatorUID = 0;
   onServer([&] { navigatorUID = find<Enemy>(server(), uid)->getNavigator()->objectUID; });
-  queue<MotionLine>(navigatorUID, [](MotionLine& s) { s.setTarget(1.0f, true, {50.0f, 0.0f, 0.0f}); });
+  navigators.queue<MotionLine>(navigatorUID, [](MotionLine& s) { s.setTarget(1.0f, true, {50.0f, 0.0f, 0.0f}); });
   frames(3);
   auto* enemy = find<Enemy>(server(), uid);
   EXPECT_EQ(findSkin(u"debugGroup:0"), enemy->pSkin);
@@ -377,8 +381,8 @@ TEST_F(EnemyTest, DebugModeDrawsTheDebugSkinThePathAndTheHealth) {
 
 TEST_F(EnemyTest, APeersEnemyKeepsItsNavigatorAndHolderOutsideTheTreeAndIsBuiltOnce) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildEnemy(10);
-  const std::int32_t other = buildEnemy(10);
+  const std::int32_t uid = enemies.buildEnemy(10);
+  const std::int32_t other = enemies.buildEnemy(10);
   frames(3);
 
   const std::int32_t before = ann.malformedPackets;

@@ -30,21 +30,17 @@ void TestEnemy::local_construct(std::int32_t newHealth) {
   setHealth(newHealth);
 }
 
-TestEnemy* EnemyHarness::makeEnemy(NetRole& role, std::int32_t health) {
-  auto* enemy = new TestEnemy;
-  role.registerObject(enemy, 0);
-  enemy->construct(health);
-  enemy->rpcPostReplicate();
-  enemy->rpcPostConstruct();
-  return enemy;
+TestEnemy* Enemies::makeEnemy(NetRole& role, std::int32_t health) {
+  return sessiontest::SessionHarness::makeReplicated<TestEnemy>(role,
+                                                                [health](TestEnemy& made) { made.construct(health); });
 }
 
-std::int32_t EnemyHarness::buildGroup(const std::function<Group*(NetRole&)>& makeIt, int count, std::int32_t health,
-                                      std::vector<std::int32_t>& members) {
+std::int32_t Enemies::buildGroup(const std::function<Group*(NetRole&)>& makeIt, int count, std::int32_t health,
+                                 std::vector<std::int32_t>& members) {
   std::int32_t uid = 0;
   members.clear();
   // The clients run the body after this returns: what they read is captured by value.
-  shared([&uid, &members, makeIt, count, health](NetRole& role) {
+  harness.shared([&uid, &members, makeIt, count, health](NetRole& role) {
     Group* group = makeIt(role);
     GC->enemyLayer->rpcAddChild(group);
     for (int i = 0; i < count; ++i) {
@@ -62,31 +58,21 @@ std::int32_t EnemyHarness::buildGroup(const std::function<Group*(NetRole&)>& mak
   return uid;
 }
 
-std::int32_t EnemyHarness::buildEnemy(std::int32_t health) {
-  std::int32_t uid = 0;
-  shared([&uid, health](NetRole& role) {
-    TestEnemy* enemy = makeEnemy(role, health);
-    GC->enemyLayer->rpcAddChild(enemy);
-    if (role.isServerRole()) uid = enemy->objectUID;
-  });
-  return uid;
+std::int32_t Enemies::buildEnemy(std::int32_t health) {
+  return build<TestEnemy>([health](TestEnemy& made) { made.construct(health); });
 }
 
-std::int32_t EnemyHarness::hit(std::int32_t uid, std::int32_t playerID, std::int32_t damage, std::int32_t damageBits) {
+std::int32_t Enemies::hit(std::int32_t uid, std::int32_t playerID, std::int32_t damage, std::int32_t damageBits) {
   std::int32_t done = 0;
-  shared([this, &done, uid, playerID, damage, damageBits](NetRole& role) {
+  harness.shared([this, &done, uid, playerID, damage, damageBits](NetRole& role) {
     GameObject shot;
-    shot.local_setOwner(player(role, playerID));
-    auto* enemy = find<Enemy>(role, uid);
+    shot.local_setOwner(harness.player(role, playerID));
+    auto* enemy = sessiontest::SessionHarness::find<Enemy>(role, uid);
     ASSERT_NE(nullptr, enemy);
     const std::int32_t h = enemy->takeDamage(&shot, damage, damageBits, Vector3f(10.0f, 20.0f, 0.0f), nullptr);
     if (role.isServerRole()) done = h;
   });
   return done;
-}
-
-void EnemyHarness::setDifficulty(std::int32_t difficulty) {
-  for (NetRole* role : machines()) controller(*role)->difficulty = difficulty;
 }
 
 }  // namespace enemytest

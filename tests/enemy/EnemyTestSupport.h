@@ -3,16 +3,20 @@
 // placed by its Navigator and recording its hits and attacks on each machine; and a harness that
 // builds enemies and groups in a body on every machine, as the wave builders' construct bodies do.
 //
-//   class MyTest : public enemytest::EnemyHarness {};
+//   class MyTest : public sessiontest::SessionHarness {
+//    protected:
+//     enemytest::Enemies enemies{*this};
+//   };
 //   TEST_F(MyTest, ...) {
 //     join(u"Ann");
 //     std::vector<std::int32_t> members;
-//     const std::int32_t group = buildGroup<Group>(5, 20, members);
-//     hit(members[0], 0, 50);         // player 0's shot, in a body on every machine
+//     const std::int32_t group = enemies.buildGroup(makeGroup, 5, 20, members);
+//     enemies.hit(members[0], 0, 50);   // player 0's shot, in a body on every machine
 //   }
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "NavigatorTestSupport.h"
@@ -50,13 +54,34 @@ class TestEnemy : public Enemy {
 using TestEnemyConstructRpc = RemoteCall<0x7e57e002, ON_SERVER_AND_CLIENTS, UnconstructedEnemy<TestEnemy>,
                                          &TestEnemy::local_construct, wire::Int>;
 
-class EnemyHarness : public navtest::NavigatorHarness {
- protected:
+// The enemy builders of a session harness's fixture: test enemies alone or in groups, and any
+// enemy class in the enemy layer, built in a body on every machine as the wave builders' construct
+// bodies build them.
+class Enemies {
+ public:
+  // An enemy starts its navigator's committed steps in its own tick: the harness compares the
+  // worlds once the clients have ticked too.
+  explicit Enemies(sessiontest::SessionHarness& harness) : harness(harness) { harness.bCompareAfterClientTick = true; }
+
   // --- inside a body on every machine ---
   // A constructed test enemy, not yet in any list.
   static TestEnemy* makeEnemy(NetRole& role, std::int32_t health);
 
   // --- from the test ---
+  // An object of the class made by SessionHarness::makeReplicated with `construct`, added to the
+  // controller's enemy layer and then given to `prepare`, in a body on every machine; its UID.
+  template <typename T>
+  std::int32_t build(const std::function<void(T&)>& construct, const std::function<void(T&)>& prepare = {}) {
+    auto uid = std::make_shared<std::int32_t>(0);
+    // The clients run the body after this returns: what they read is captured by value.
+    harness.shared([=](NetRole& role) {
+      T* made = sessiontest::SessionHarness::makeReplicated<T>(role, construct);
+      GC->enemyLayer->rpcAddChild(made);
+      if (prepare) prepare(*made);
+      if (role.isServerRole()) *uid = made->objectUID;
+    });
+    return *uid;
+  }
   // A group of the class in the enemy layer with `count` test enemies of that health, added active
   // (Group) or waiting (GroupDelay, GroupFirstN), built in a body on every machine; its UID, and the
   // members' UIDs front to back.
@@ -68,8 +93,14 @@ class EnemyHarness : public navtest::NavigatorHarness {
   // the record) at (10, 20); the damage done on the server.
   std::int32_t hit(std::int32_t uid, std::int32_t playerID, std::int32_t damage,
                    std::int32_t damageBits = DAMAGE_PELLET);
-  // The difficulty of every machine's controller.
-  void setDifficulty(std::int32_t difficulty);
+  // The enemy shots of the class in a machine's enemy shot layer, front to back.
+  template <typename S>
+  std::vector<S*> shotsOn(NetRole& role) {
+    return sessiontest::SessionHarness::liveIn<S>(harness.controller(role)->enemyShotLayer);
+  }
+
+ private:
+  sessiontest::SessionHarness& harness;
 };
 
 }  // namespace enemytest

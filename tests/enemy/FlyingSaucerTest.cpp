@@ -17,12 +17,16 @@
 
 namespace {
 
-using enemytest::RegularEnemyHarness;
+using enemytest::RegularEnemies;
 
-class FlyingSaucerTest : public RegularEnemyHarness {
+class FlyingSaucerTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::RegularEnemies regulars{*this};
+
   std::int32_t buildSaucer(std::int32_t variant, Vector3f where = Vector3f(0.0f, 100.0f, 0.0f)) {
-    return buildEnemy<FlyingSaucer>(where, [variant](FlyingSaucer& saucer) { saucer.construct(variant); });
+    return regulars.build<FlyingSaucer>(where, [variant](FlyingSaucer& saucer) { saucer.construct(variant); });
   }
   FlyingSaucer* saucerOn(NetRole& role, std::int32_t uid) { return find<FlyingSaucer>(role, uid); }
   std::vector<BulletZigZag*> shotsOn(NetRole& role) { return liveIn<BulletZigZag>(controller(role)->enemyShotLayer); }
@@ -119,7 +123,7 @@ TEST_F(FlyingSaucerTest, TheEngineHumsOnceWhenTheSaucerFirstComesIntoView) {
     frame();
     shown.insert(saucerOn(ann, uid)->pSkin);
   }
-  EXPECT_EQ(std::size_t{SAUCER_FRAMES - 1}, shown.size());
+  EXPECT_EQ(std::size_t{RegularEnemies::SAUCER_FRAMES - 1}, shown.size());
   EXPECT_EQ(0u, shown.count(frames8->skins.back().get()));
   EXPECT_TRUE(worldsIdentical());
 }
@@ -128,7 +132,7 @@ TEST_F(FlyingSaucerTest, ItDiesInRedSparks) {
   Client& ann = join(u"Ann");
   const std::int32_t uid = buildSaucer(2);
   frames(3);
-  hit(uid, 0, 300);
+  enemies.hit(uid, 0, 300);
   frames(3);
   EXPECT_EQ(nullptr, ann.findObjectOrNull(uid));
   EXPECT_EQ(nullptr, server().findObjectOrNull(uid));
@@ -166,7 +170,7 @@ TEST_F(FlyingSaucerTest, AVariantOutsideTheTablesIsFatalInTheProgramAndMalformed
   EXPECT_EQ(1, saucerOn(ann, uid)->variant);
 
   FlyingSaucer& saucer = *saucerOn(ann, uid);
-  EXPECT_TRUE(fieldsReadMalformed<FlyingSaucer>(
+  EXPECT_TRUE(regulars.fieldsReadMalformed<FlyingSaucer>(
       ann, saucer, [](FlyingSaucer& s) { s.variant = 4; }, [](FlyingSaucer& s) { s.variant = 1; }));
   EXPECT_EQ(1, saucer.variant);
 }

@@ -18,11 +18,15 @@
 
 namespace {
 
-using enemytest::EnemyHarness;
+using enemytest::Enemies;
 using enemytest::TestEnemy;
+using sessiontest::SessionHarness;
 
-class GroupTest : public EnemyHarness {
+class GroupTest : public SessionHarness {
  protected:
+  navtest::Navigators navigators{*this};
+  Enemies enemies{*this};
+
   // Whether every listed enemy on the role has the flag.
   bool allInvulnerable(NetRole& role, const std::vector<std::int32_t>& uids, bool flag) {
     for (std::int32_t uid : uids)
@@ -50,13 +54,13 @@ TEST_F(GroupTest, NestedFormationsBuiltInABodyAgreeOnEveryMachineThroughReleases
     std::vector<std::int32_t> parked, ones;
     // Members keep their place in the formation: their Navigators move rigidly with the group.
     for (int i = 0; i < 3; ++i) {
-      TestEnemy* member = makeEnemy(role, 10);
+      TestEnemy* member = Enemies::makeEnemy(role, 10);
       member->getNavigator()->setPlacement(Vector3f(), 0.0f, 1.0f);
       delayed->addWaitingMember(member);
       parked.push_back(member->objectUID);
     }
     for (int i = 0; i < 2; ++i) {
-      TestEnemy* member = makeEnemy(role, 10);
+      TestEnemy* member = Enemies::makeEnemy(role, 10);
       member->getNavigator()->setPlacement(Vector3f(20.0f * static_cast<float>(i), 0.0f, 0.0f), 0.0f, 1.0f);
       plain->addMember(member);
       ones.push_back(member->objectUID);
@@ -69,7 +73,7 @@ TEST_F(GroupTest, NestedFormationsBuiltInABodyAgreeOnEveryMachineThroughReleases
   });
   std::int32_t outerNavigator = 0;
   onServer([&] { outerNavigator = find<Group>(server(), outer)->getNavigator()->objectUID; });
-  queue<MotionLine>(outerNavigator, [](MotionLine& s) { s.setTarget(60.0f, false, {300.0f, 0.0f, 0.0f}); });
+  navigators.queue<MotionLine>(outerNavigator, [](MotionLine& s) { s.setTarget(60.0f, false, {300.0f, 0.0f, 0.0f}); });
   frames(3);
   EXPECT_TRUE(allInvulnerable(ann, waiting, true)) << "parked members cannot be hit";
   EXPECT_TRUE(allInvulnerable(ann, flying, false));
@@ -93,7 +97,7 @@ TEST_F(GroupTest, NestedFormationsBuiltInABodyAgreeOnEveryMachineThroughReleases
   std::vector<std::int32_t> everyone = waiting;
   everyone.insert(everyone.end(), flying.begin(), flying.end());
   for (std::size_t i = 0; i < everyone.size(); ++i) {
-    hit(everyone[i], static_cast<std::int32_t>(i % 2), 100);
+    enemies.hit(everyone[i], static_cast<std::int32_t>(i % 2), 100);
     frames(4);
   }
   frames(6);
@@ -130,7 +134,7 @@ TEST_F(GroupTest, MoreThanThreeKillsFromTheFrontAndNoneOutOfOrderGiveEveryPlayer
     Client& ann = join(u"Ann");
     join(u"Bob");
     std::vector<std::int32_t> members;
-    const std::int32_t group = buildGroup(
+    const std::int32_t group = enemies.buildGroup(
         [&c](NetRole& role) -> Group* {
           if (c.bFirstN) return makeReplicated<GroupFirstN>(role, [](GroupFirstN& g) { g.construct(5); });
           return makeReplicated<Group>(role, [](Group& g) { g.construct(); });
@@ -138,7 +142,7 @@ TEST_F(GroupTest, MoreThanThreeKillsFromTheFrontAndNoneOutOfOrderGiveEveryPlayer
         c.members, 1, members);
     frames(3);
     for (const std::vector<int>& frameKills : c.kills) {
-      for (int index : frameKills) hit(members[static_cast<std::size_t>(index)], 0, 100);
+      for (int index : frameKills) enemies.hit(members[static_cast<std::size_t>(index)], 0, 100);
       frames(2);
     }
     frames(6);
@@ -154,7 +158,7 @@ TEST_F(GroupTest, MoreThanThreeKillsFromTheFrontAndNoneOutOfOrderGiveEveryPlayer
 TEST_F(GroupTest, ADelayedGroupReleasesAfterItsFirstDelayThenAtEachPause) {
   Client& ann = join(u"Ann");
   std::vector<std::int32_t> members;
-  const std::int32_t group = buildGroup(
+  const std::int32_t group = enemies.buildGroup(
       [](NetRole& role) -> Group* {
         return makeReplicated<GroupDelay>(role, [](GroupDelay& g) { g.construct(1.0, 0.5, 0.5); });
       },
@@ -181,13 +185,13 @@ TEST_F(GroupTest, ADelayedGroupReleasesAfterItsFirstDelayThenAtEachPause) {
 TEST_F(GroupTest, AFirstNGroupKeepsNActiveAndRefillsOneFrameAfterADeath) {
   Client& ann = join(u"Ann");
   std::vector<std::int32_t> members;
-  const std::int32_t group = buildGroup(
+  const std::int32_t group = enemies.buildGroup(
       [](NetRole& role) -> Group* { return makeReplicated<GroupFirstN>(role, [](GroupFirstN& g) { g.construct(2); }); },
       5, 10, members);
   frames(3);
   EXPECT_EQ(2, active(server(), group));
   EXPECT_EQ(members[0], static_cast<XafBase*>(find<Group>(server(), group)->firstChild)->objectUID);
-  hit(members[0], 0, 100);
+  enemies.hit(members[0], 0, 100);
   frame();
   EXPECT_EQ(1, active(server(), group)) << "the dead member is gone, its place still empty";
   frame();
@@ -203,7 +207,7 @@ TEST_F(GroupTest, ARandomFlightInAOnePointRectangleKeepsFlyingToThatPoint) {
   join(u"Ann");
   float16Tolerance = 15.0f;  // 200 units per second, a network tick behind
   std::vector<std::int32_t> members;
-  const std::int32_t group = buildGroup(
+  const std::int32_t group = enemies.buildGroup(
       [](NetRole& role) -> Group* {
         return makeReplicated<GroupRandomMotion>(
             role, [](GroupRandomMotion& g) { g.construct(200.0f, false, 50.0f, 100.0f, 100.0f, 50.0f, 50.0f); });
@@ -242,10 +246,10 @@ TEST_F(GroupTest, ARandomFlightInAOnePointRectangleKeepsFlyingToThatPoint) {
 TEST_F(GroupTest, APeerMayAddOnlyAnEnemyThatNoListHolds) {
   Client& ann = join(u"Ann");
   std::vector<std::int32_t> members;
-  const std::int32_t group = buildGroup(
+  const std::int32_t group = enemies.buildGroup(
       [](NetRole& role) -> Group* { return makeReplicated<GroupFirstN>(role, [](GroupFirstN& g) { g.construct(1); }); },
       2, 10, members);
-  const std::int32_t loose = buildEnemy(10);  // in the enemy layer
+  const std::int32_t loose = enemies.buildEnemy(10);  // in the enemy layer
   frames(3);
   struct Case {
     const char* what;

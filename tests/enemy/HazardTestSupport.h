@@ -1,13 +1,16 @@
 #pragma once
-// Asteroids, comets, presents, rockets and scooters for the enemy tests: the egg harness with the
-// skins (at the sizes the asset list records) and sounds these classes use, and builders that make
-// them in a body on every machine, as the wave builders do.
+// Asteroids, comets, presents, rockets and scooters for the enemy tests: a builder that adds the
+// skins (at the sizes the asset list records) and sounds these classes use and makes them in a body
+// on every machine, as the wave builders do.
 //
-//   class MyTest : public enemytest::HazardHarness {};
+//   class MyTest : public sessiontest::SessionHarness {
+//    protected:
+//     enemytest::Hazards hazards{*this};
+//   };
 //   TEST_F(MyTest, ...) {
 //     join(u"Ann");
-//     const std::int32_t rock = buildAsteroid(0, {-450, 0, 0}, 100.0f, 0.0f, 2);
-//     const std::int32_t rocket = buildRocket({-300, 100, 0}, 0.0f, 200.0f);
+//     const std::int32_t rock = hazards.buildAsteroid(0, {-450, 0, 0}, 100.0f, 0.0f, 2);
+//     const std::int32_t rocket = hazards.buildRocket({-300, 100, 0}, 0.0f, 200.0f);
 //   }
 
 #include <cstdint>
@@ -26,8 +29,11 @@
 
 namespace enemytest {
 
-class HazardHarness : public EggHarness {
- protected:
+// The hazard builders of a session harness's fixture: rocks, comets, presents and guided rockets in
+// the enemy layer, built in a body on every machine. Their skins and sounds (and the scooters') are
+// added at SetUp.
+class Hazards {
+ public:
   // The recorded sizes of the art (assets/list/enemies.list).
   static constexpr int ROCK_CELL = 51;  // both rock frame sets; the rock fills the 24-unit circle
   // A fixture page of 256 holds twenty rock frames: as many as the lava rock has (the grey one has
@@ -36,14 +42,12 @@ class HazardHarness : public EggHarness {
   static constexpr int COMET_WIDTH = 32;
   static constexpr int SCOOTER_FRAMES = 8;
 
-  void SetUp() override {
-    EggHarness::SetUp();
-    addHazardResources(*this);
+  explicit Hazards(sessiontest::SessionHarness& harness) : harness(harness), enemies(harness) {
+    harness.addSetUpStep([&harness] { addHazardResources(harness); });
   }
 
- public:
   // The skins and sounds of the rocks, comets, presents, rockets and scooters.
-  static void addHazardResources(SessionHarness& harness) {
+  static void addHazardResources(sessiontest::SessionHarness& harness) {
     harness.addSkins(u"asteroid", std::vector<GlyphBox>(ROCK_FRAMES, GlyphBox{ROCK_CELL, ROCK_CELL}));
     harness.addSkins(u"asteroidLava", std::vector<GlyphBox>(ROCK_FRAMES, GlyphBox{ROCK_CELL, ROCK_CELL}));
     harness.addSkins(u"comet", {GlyphBox{COMET_WIDTH, COMET_WIDTH}});
@@ -54,65 +58,35 @@ class HazardHarness : public EggHarness {
     harness.addSounds({u"rock1", u"rock2", u"rock3", u"rock4", u"sleighBells", u"rocketSound"});
   }
 
- protected:
-  // Something of the class built in a body on every machine by `make` (which constructs it), then
-  // post-replicated, post-constructed, given to `place` and added to the enemy layer; its UID.
-  template <typename T>
-  std::int32_t build(const std::function<void(T&)>& make, const std::function<void(T&)>& place = {}) {
-    auto uid = std::make_shared<std::int32_t>(0);
-    shared([=](NetRole& role) {
-      auto* object = new T;
-      role.registerObject(object, 0);
-      make(*object);
-      object->rpcPostReplicate();
-      object->rpcPostConstruct();
-      if (place) place(*object);
-      GC->enemyLayer->rpcAddChild(object);
-      if (role.isServerRole()) *uid = object->objectUID;
-    });
-    return *uid;
-  }
-
   std::int32_t buildAsteroid(std::int32_t lava, Vector3f where, float speed, float angle, std::int32_t size) {
-    return build<Asteroid>([=](Asteroid& rock) { rock.construct(lava, where, speed, angle, size); });
+    return enemies.build<Asteroid>([=](Asteroid& rock) { rock.construct(lava, where, speed, angle, size); });
   }
   std::int32_t buildComet(Vector3f where, float speed, float angle, float scale) {
-    return build<Comet>([=](Comet& comet) { comet.construct(where, speed, angle, scale); });
+    return enemies.build<Comet>([=](Comet& comet) { comet.construct(where, speed, angle, scale); });
   }
   std::int32_t buildPresent(Vector3f where, float speed, float angle, float scale) {
-    return build<Present>([=](Present& present) { present.construct(where, speed, angle, scale); });
+    return enemies.build<Present>([=](Present& present) { present.construct(where, speed, angle, scale); });
   }
   // A guided rocket placed at the position with the heading; it aims on its first server tick.
   std::int32_t buildRocket(Vector3f where, float heading, float homingSpeed) {
-    return build<RocketGuided>(
+    return enemies.build<RocketGuided>(
         [=](RocketGuided& rocket) { rocket.construct(homingSpeed); },
         [=](RocketGuided& rocket) { rocket.getNavigator()->setPlacement(where, heading, 0.0f); });
   }
 
-  // The live objects of the class in a machine's layer, front to back.
-  template <typename T>
-  static std::vector<T*> liveIn(XafBase* layer) {
-    std::vector<T*> found;
-    for (BasicLink* link = layer->firstChild; link; link = link->next)
-      if (auto* object = dynamic_cast<T*>(static_cast<XafBase*>(link)); object && !link->bDeleted)
-        found.push_back(object);
-    return found;
+  // The pickups of a machine's pickup layer, front to back.
+  std::vector<Collectible*> pickupsOn(NetRole& role) {
+    return sessiontest::SessionHarness::liveIn<Collectible>(harness.controller(role)->pickupLayer);
   }
-  template <typename T>
-  static int countIn(XafBase* layer) {
-    return static_cast<int>(liveIn<T>(layer).size());
-  }
-  // Whether the object is gone from the machine (destroyed, or marked and not yet destroyed).
-  static bool goneFrom(NetRole& role, std::int32_t uid) {
-    XafBase* object = role.findObjectOrNull(uid);
-    return !object || object->bDeleted;
-  }
-  std::vector<Collectible*> pickupsOn(NetRole& role) { return liveIn<Collectible>(controller(role)->pickupLayer); }
 
   // `set` on the server's copy of the enemy, in server-side code (the carried table is the server's).
   void onServerObject(std::int32_t uid, const std::function<void(Enemy&)>& set) {
-    onServer([&] { set(*find<Enemy>(server(), uid)); });
+    harness.onServer([&] { set(*sessiontest::SessionHarness::find<Enemy>(harness.server(), uid)); });
   }
+
+ private:
+  sessiontest::SessionHarness& harness;
+  Enemies enemies;
 };
 
 }  // namespace enemytest

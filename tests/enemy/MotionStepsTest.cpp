@@ -25,22 +25,24 @@
 namespace {
 
 using navtest::Mover;
-using navtest::NavigatorHarness;
+using sessiontest::SessionHarness;
 
 constexpr float PI = 3.14159265f;
 
-class MotionStepsTest : public NavigatorHarness {
+class MotionStepsTest : public SessionHarness {
  protected:
+  navtest::Navigators navigators{*this};
+
   // A navigator standing at the placement on every machine; its UID.
   std::int32_t navigatorAt(Vector3f where, float weight = 0.0f) {
-    const std::int32_t nav = buildNavigator();
-    onServer([&] { navigatorOf(server(), nav)->setPlacement(where, 0.0f, weight); });
+    const std::int32_t nav = navigators.build();
+    onServer([&] { navigators.of(server(), nav)->setPlacement(where, 0.0f, weight); });
     return nav;
   }
 
   // A Bezier step on the navigator: its speed, then the points with their tangents.
   MotionBezier* queueBezier(std::int32_t nav, float speed, std::vector<std::pair<Vector3f, Vector3f>> points) {
-    return queue<MotionBezier>(nav, [&](MotionBezier& s) {
+    return navigators.queue<MotionBezier>(nav, [&](MotionBezier& s) {
       s.setSpeed(speed, false);
       for (const auto& [point, tangent] : points) s.addSegment(point, tangent);
     });
@@ -69,22 +71,22 @@ TEST_F(MotionStepsTest, TimedStepsLastAsTheirSpeedOrRateSaysAndAWayOfNoLengthEnd
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::int32_t nav = navigatorAt(c.bLine ? Vector3f() : Vector3f(100.0f, 0.0f, 0.0f));
-    NavigatorStep* step = c.bLine ? static_cast<NavigatorStep*>(queue<MotionLine>(
+    NavigatorStep* step = c.bLine ? static_cast<NavigatorStep*>(navigators.queue<MotionLine>(
                                         nav, [&](MotionLine& s) { s.setTarget(c.speed, c.bIsRate, c.target); }))
-                                  : queue<MotionArc>(nav, [&](MotionArc& s) {
+                                  : navigators.queue<MotionArc>(nav, [&](MotionArc& s) {
                                       s.setArc(c.speed, c.bIsRate, {0.0f, 0.0f, 0.0f}, c.target.x, false);
                                     });
     for (int i = 1; i < c.ticks; ++i) {
-      tickOn(server(), nav, c.dt);
+      navigators.tickOn(server(), nav, c.dt);
       EXPECT_LT(step->progress, 1.0f) << "after " << i << " ticks";
     }
-    tickOn(server(), nav, c.dt);
+    navigators.tickOn(server(), nav, c.dt);
     EXPECT_EQ(1.0f, step->progress);
     if (c.bLine) {
       EXPECT_EQ(c.target, step->position);
     }
-    tickOn(server(), nav, c.dt);
-    EXPECT_TRUE(navigatorOf(server(), nav)->isEmpty()) << "committed";
+    navigators.tickOn(server(), nav, c.dt);
+    EXPECT_TRUE(navigators.of(server(), nav)->isEmpty()) << "committed";
   }
 }
 
@@ -98,11 +100,12 @@ TEST_F(MotionStepsTest, AnArcEndsAQuarterTurnOnHeadingAlongTheCircle) {
   for (const Case& c : {Case{false, {0.0f, 100.0f, 0.0f}, PI}, Case{true, {0.0f, -100.0f, 0.0f}, -PI}}) {
     SCOPED_TRACE(c.bReverse ? "reversed" : "forward");
     const std::int32_t nav = navigatorAt({100.0f, 0.0f, 0.0f});
-    MotionArc* arc = queue<MotionArc>(nav, [&](MotionArc& s) { s.setArc(2.0f, true, {}, PI / 2, c.bReverse); });
-    tickOn(server(), nav, 0.25);
+    MotionArc* arc =
+        navigators.queue<MotionArc>(nav, [&](MotionArc& s) { s.setArc(2.0f, true, {}, PI / 2, c.bReverse); });
+    navigators.tickOn(server(), nav, 0.25);
     EXPECT_NEAR(100.0f * std::cos(PI / 4), arc->position.x, 1e-3f);
     EXPECT_NEAR(c.end.y * std::sin(PI / 4), arc->position.y, 1e-3f);
-    tickOn(server(), nav, 0.25);
+    navigators.tickOn(server(), nav, 0.25);
     EXPECT_NEAR(c.end.x, arc->position.x, 1e-3f);
     EXPECT_NEAR(c.end.y, arc->position.y, 1e-3f);
     EXPECT_NEAR(c.heading, arc->heading, 1e-5f);
@@ -113,10 +116,10 @@ TEST_F(MotionStepsTest, AnArcEndsAQuarterTurnOnHeadingAlongTheCircle) {
 TEST_F(MotionStepsTest, ASpinWrapsItsHeadingAndNeverEndsWhileItsNavigatorFollowsNothing) {
   join(u"Ann");
   const std::int32_t nav = navigatorAt({20.0f, 30.0f, 0.0f}, 0.75f);
-  MotionSpin* spin = queue<MotionSpin>(nav, [](MotionSpin& s) { s.setSpin(0.5f, -1.0f); });
-  Navigator* own = navigatorOf(server(), nav);
+  MotionSpin* spin = navigators.queue<MotionSpin>(nav, [](MotionSpin& s) { s.setSpin(0.5f, -1.0f); });
+  Navigator* own = navigators.of(server(), nav);
   for (int i = 1; i <= 12; ++i) {
-    tickOn(server(), nav, 1.0);
+    navigators.tickOn(server(), nav, 1.0);
     const float expected = std::fmod(0.5f - static_cast<float>(i) + 4.0f * FULL_TURN, FULL_TURN);
     EXPECT_GE(spin->heading, 0.0f);
     EXPECT_LT(spin->heading, FULL_TURN);
@@ -134,19 +137,19 @@ TEST_F(MotionStepsTest, ASpinWrapsItsHeadingAndNeverEndsWhileItsNavigatorFollows
 
 TEST_F(MotionStepsTest, ATargetWeightSlidesTheNavigatorIntoTheFollowedFrameOverTheStep) {
   join(u"Ann");
-  const std::int32_t group = buildMover();
+  const std::int32_t group = navigators.buildMover();
   const std::int32_t nav = navigatorAt({0.0f, 0.0f, 0.0f});
-  onServer([&] { navigatorOf(server(), group)->setPlacement({0.0f, 200.0f, 0.0f}, 0.0f, 0.0f); });
+  onServer([&] { navigators.of(server(), group)->setPlacement({0.0f, 200.0f, 0.0f}, 0.0f, 0.0f); });
   frames(1);
-  Navigator* own = navigatorOf(server(), nav);
+  Navigator* own = navigators.of(server(), nav);
   own->followed.set(find<Mover>(server(), group));
-  MotionLine* line = queue<MotionLine>(nav, [](MotionLine& s) {
+  MotionLine* line = navigators.queue<MotionLine>(nav, [](MotionLine& s) {
     s.setTarget(0.5f, true, {100.0f, 0.0f, 0.0f});
     s.targetWeight = 1.0f;
   });
   const float weights[] = {0.25f, 0.5f, 0.75f, 1.0f};
   for (std::size_t i = 0; i < 4; ++i) {
-    tickOn(server(), nav, 0.5);
+    navigators.tickOn(server(), nav, 0.5);
     EXPECT_EQ(weights[i], own->parentWeight);
     // The local point on the way, pulled toward its place in the group by the weight.
     const float x = 25.0f * static_cast<float>(i + 1);
@@ -165,7 +168,7 @@ TEST_F(MotionStepsTest, SetUpCallsReachEveryMachineAsTheSenderRunsThem) {
                                       {{300.3f, 200.0f, 0.0f}, {0.0f, 100.7f, 0.0f}}});
   const float sweep = 1.2345678f;
   const std::int32_t arcNav = navigatorAt({0.0f, 0.0f, 0.0f});
-  MotionArc* arc = queue<MotionArc>(arcNav, [&](MotionArc& s) {
+  MotionArc* arc = navigators.queue<MotionArc>(arcNav, [&](MotionArc& s) {
     s.setArc(33.3f, false, {1.1f, 2.2f, 3.0f}, sweep, true);
   });
   frames(3);
@@ -190,8 +193,8 @@ TEST_F(MotionStepsTest, SetUpCallsReachEveryMachineAsTheSenderRunsThem) {
   EXPECT_EQ(bezier->path.totalLength, annBezier->path.totalLength);
 
   // Both move along it alike: 150 units per second of the way.
-  tickOn(server(), nav, 1.0);
-  tickOn(ann, nav, 1.0);
+  navigators.tickOn(server(), nav, 1.0);
+  navigators.tickOn(ann, nav, 1.0);
   EXPECT_NEAR(bezier->speed, bezier->position.x, 0.5f);
   EXPECT_NEAR(0.0f, bezier->heading, 1e-3f);
   EXPECT_EQ(bezier->position, annBezier->position);
@@ -221,7 +224,7 @@ TEST_F(MotionStepsTest, APeersBezierPathIsBoundedAndOneWithoutPointsIsHeldNotRun
   // Up to the bound, point by point; one more from the server's own code is its fault, and from a
   // peer is malformed.
   const std::int32_t nav = navigatorAt({0.0f, 0.0f, 0.0f});
-  MotionBezier* full = queue<MotionBezier>(nav, [](MotionBezier& s) {
+  MotionBezier* full = navigators.queue<MotionBezier>(nav, [](MotionBezier& s) {
     s.setSpeed(10.0f, false);
     for (int i = 0; i <= MotionBezier::MAX_PEER_SEGMENTS; ++i)
       s.addSegment({10.0f * i, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f});
@@ -258,25 +261,25 @@ TEST_F(MotionStepsTest, APeersBezierPathIsBoundedAndOneWithoutPointsIsHeldNotRun
   queueBezier(lone, 100.0f, {{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}});
   frames(3);
   before = ann.malformedPackets;
-  for (int i = 0; i < 3; ++i) tickOn(ann, lone, 0.1);
+  for (int i = 0; i < 3; ++i) navigators.tickOn(ann, lone, 0.1);
   EXPECT_EQ(before + 1, ann.malformedPackets);
-  EXPECT_EQ(Vector3f(40.0f, 50.0f, 0.0f), navigatorOf(ann, lone)->outPosition);
-  EXPECT_NE(std::string::npos, fatalText([&] { tickOn(server(), lone, 0.1); }).find("!segments.isEmpty()"));
+  EXPECT_EQ(Vector3f(40.0f, 50.0f, 0.0f), navigators.of(ann, lone)->outPosition);
+  EXPECT_NE(std::string::npos, fatalText([&] { navigators.tickOn(server(), lone, 0.1); }).find("!segments.isEmpty()"));
 }
 
 TEST_F(MotionStepsTest, DebugDrawingShowsTheCurrentStepsWayInTheFollowedFrame) {
   join(u"Ann");
-  const std::int32_t group = buildMover();
-  onServer([&] { navigatorOf(server(), group)->setPlacement({0.0f, 100.0f, 0.0f}, 0.0f, 0.0f); });
+  const std::int32_t group = navigators.buildMover();
+  onServer([&] { navigators.of(server(), group)->setPlacement({0.0f, 100.0f, 0.0f}, 0.0f, 0.0f); });
   const std::int32_t nav = navigatorAt({0.0f, 0.0f, 0.0f}, 1.0f);
   frames(1);
-  Navigator* own = navigatorOf(server(), nav);
+  Navigator* own = navigators.of(server(), nav);
   own->followed.set(find<Mover>(server(), group));
-  queue<MotionLine>(nav, [](MotionLine& s) { s.setTarget(1.0f, true, {50.0f, 0.0f, 0.0f}); });
+  navigators.queue<MotionLine>(nav, [](MotionLine& s) { s.setTarget(1.0f, true, {50.0f, 0.0f, 0.0f}); });
   MotionBezier* bezier = queueBezier(
       nav, 100.0f, {{{50.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f}}, {{50.0f, 60.0f, 0.0f}, {-30.0f, 0.0f, 0.0f}}});
   bezier->targetWeight = 0.0f;  // drifts out of the group over the flight
-  tickOn(server(), nav, 0.5);
+  navigators.tickOn(server(), nav, 0.5);
 
   device->clearRecords();
   own->render();
@@ -289,8 +292,8 @@ TEST_F(MotionStepsTest, DebugDrawingShowsTheCurrentStepsWayInTheFollowedFrame) {
   EXPECT_EQ(0xff808080u, lineDraw.vertices[0].color);
   EXPECT_EQ(0xffffffffu, lineDraw.vertices[1].color);
 
-  tickOn(server(), nav, 1.0);  // the line ends
-  tickOn(server(), nav, 0.0);  // the flight starts
+  navigators.tickOn(server(), nav, 1.0);  // the line ends
+  navigators.tickOn(server(), nav, 0.0);  // the flight starts
   ASSERT_EQ(bezier, own->getCurrentStep());
   device->clearRecords();
   own->render();

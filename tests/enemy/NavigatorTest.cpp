@@ -21,10 +21,12 @@
 namespace {
 
 using navtest::Mover;
-using navtest::NavigatorHarness;
+using sessiontest::SessionHarness;
 
-class NavigatorTest : public NavigatorHarness {
+class NavigatorTest : public SessionHarness {
  protected:
+  navtest::Navigators navigators{*this};
+
   // A line at a rate of 1 per second (one tick of 1 s runs it through) to the target.
   static void lineTo(MotionLine& step, Vector3f target) { step.setTarget(1.0f, true, target); }
 
@@ -39,16 +41,16 @@ class NavigatorTest : public NavigatorHarness {
 
 TEST_F(NavigatorTest, TheServerCommitsAFinishedStepEverywhereResendsItsEndAndRunsTheNextAtOnce) {
   Client& ann = join(u"Ann");
-  const std::int32_t nav = buildNavigator();
-  MotionLine* a = queue<MotionLine>(nav, [](MotionLine& s) { lineTo(s, {50.0f, 0.0f, 0.0f}); });
-  MotionLine* b = queue<MotionLine>(nav, [](MotionLine& s) { lineTo(s, {50.0f, 80.0f, 0.0f}); });
+  const std::int32_t nav = navigators.build();
+  MotionLine* a = navigators.queue<MotionLine>(nav, [](MotionLine& s) { lineTo(s, {50.0f, 0.0f, 0.0f}); });
+  MotionLine* b = navigators.queue<MotionLine>(nav, [](MotionLine& s) { lineTo(s, {50.0f, 80.0f, 0.0f}); });
   frames(3);
-  Navigator* serverNav = navigatorOf(server(), nav);
-  tickOn(server(), nav, 1.0);
+  Navigator* serverNav = navigators.of(server(), nav);
+  navigators.tickOn(server(), nav, 1.0);
   EXPECT_EQ(1.0f, a->progress);
   EXPECT_EQ(a, serverNav->getCurrentStep()) << "only the next tick commits";
 
-  tickOn(server(), nav, 0.25);
+  navigators.tickOn(server(), nav, 0.25);
   EXPECT_EQ(serverNav->doneSteps.get(), a->parent);
   ASSERT_EQ(b, serverNav->getCurrentStep());
   EXPECT_EQ(0.25f, b->progress) << "the next step ran in the commit's tick";
@@ -56,12 +58,12 @@ TEST_F(NavigatorTest, TheServerCommitsAFinishedStepEverywhereResendsItsEndAndRun
 
   // Ann never ticked her navigator: only the commit's calls can bring her to the end of A.
   frames(3);
-  Navigator* annNav = navigatorOf(ann, nav);
+  Navigator* annNav = navigators.of(ann, nav);
   EXPECT_EQ(0, ann.malformedPackets) << "each step left its list before it joined another";
   EXPECT_EQ(annNav->doneSteps.get(), find<MotionLine>(ann, a->objectUID)->parent);
   ASSERT_EQ(find<MotionLine>(ann, b->objectUID), annNav->getCurrentStep());
   EXPECT_EQ(Vector3f(50.0f, 0.0f, 0.0f), annNav->position) << "the end placement was re-sent";
-  tickOn(ann, nav, 0.25);
+  navigators.tickOn(ann, nav, 0.25);
   EXPECT_EQ(b->start, find<MotionLine>(ann, b->objectUID)->start);
   EXPECT_EQ(b->position, find<MotionLine>(ann, b->objectUID)->position);
 }
@@ -70,19 +72,19 @@ TEST_F(NavigatorTest, ALoopingQueueComesBackInOrderFromTheStartAndAPlainOneDrops
   Client& ann = join(u"Ann");
   for (const bool bLoop : {true, false}) {
     SCOPED_TRACE(bLoop ? "looping" : "plain");
-    const std::int32_t nav = buildNavigator();
-    Navigator* serverNav = navigatorOf(server(), nav);
+    const std::int32_t nav = navigators.build();
+    Navigator* serverNav = navigators.of(server(), nav);
     onServer([&] { serverNav->setLoop(bLoop); });
     const Vector3f corners[] = {{10.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 0.0f}, {0.0f, 10.0f, 0.0f}};
     std::vector<std::int32_t> steps;
     for (const Vector3f& corner : corners)
-      steps.push_back(queue<MotionLine>(nav, [&](MotionLine& s) { lineTo(s, corner); })->objectUID);
+      steps.push_back(navigators.queue<MotionLine>(nav, [&](MotionLine& s) { lineTo(s, corner); })->objectUID);
     frames(3);
-    for (int i = 0; i < 4; ++i) tickOn(server(), nav, 1.0);  // A, then B, C and the last commit
+    for (int i = 0; i < 4; ++i) navigators.tickOn(server(), nav, 1.0);  // A, then B, C and the last commit
     frames(3);
     for (NetRole* role : machines()) {
       SCOPED_TRACE(role->isServerRole() ? "server" : "client");
-      Navigator* own = navigatorOf(*role, nav);
+      Navigator* own = navigators.of(*role, nav);
       EXPECT_EQ(nullptr, own->doneSteps.get()->firstChild);
       if (bLoop) {
         EXPECT_EQ(steps, queued(*own));
@@ -104,13 +106,13 @@ TEST_F(NavigatorTest, ALoopingQueueComesBackInOrderFromTheStartAndAPlainOneDrops
 
 TEST_F(NavigatorTest, TheWeightBlendsTheLocalPlacementWithTheFollowedObjectsFrame) {
   join(u"Ann");
-  const std::int32_t group = buildMover();
-  const std::int32_t nav = buildNavigator();
+  const std::int32_t group = navigators.buildMover();
+  const std::int32_t nav = navigators.build();
   // The group stands at (100, 0), turned a quarter turn (as a 16-bit float carries it).
   const float turn = Packet::roundFloat16(QUARTER_TURN);
-  onServer([&] { navigatorOf(server(), group)->setPlacement({100.0f, 0.0f, 0.0f}, QUARTER_TURN, 0.0f); });
+  onServer([&] { navigators.of(server(), group)->setPlacement({100.0f, 0.0f, 0.0f}, QUARTER_TURN, 0.0f); });
   frames(1);
-  Navigator* member = navigatorOf(server(), nav);
+  Navigator* member = navigators.of(server(), nav);
   member->followed.set(find<Mover>(server(), group));
 
   struct Case {
@@ -138,9 +140,9 @@ TEST_F(NavigatorTest, TheWeightBlendsTheLocalPlacementWithTheFollowedObjectsFram
 }
 
 TEST_F(NavigatorTest, TheAngleModesDeriveTheLocalAngleFromTheStepsHeading) {
-  const std::int32_t nav = buildNavigator();
-  NavigatorStep* step = queue<NavigatorStep>(nav, [](NavigatorStep&) {});
-  Navigator* own = navigatorOf(server(), nav);
+  const std::int32_t nav = navigators.build();
+  NavigatorStep* step = navigators.queue<NavigatorStep>(nav, [](NavigatorStep&) {});
+  Navigator* own = navigators.of(server(), nav);
   struct Case {
     std::int32_t mode;
     float heading;
@@ -156,7 +158,7 @@ TEST_F(NavigatorTest, TheAngleModesDeriveTheLocalAngleFromTheStepsHeading) {
     onServer([&] { own->setAngleMode(c.mode); });
     own->angle = 0.75f;
     step->heading = c.heading;
-    tickOn(server(), nav, 0.1);
+    navigators.tickOn(server(), nav, 0.1);
     EXPECT_FLOAT_EQ(c.angle, own->angle);
     EXPECT_EQ(step, own->getCurrentStep()) << "a step at progress 0 is never committed";
   }
@@ -164,12 +166,12 @@ TEST_F(NavigatorTest, TheAngleModesDeriveTheLocalAngleFromTheStepsHeading) {
 
 TEST_F(NavigatorTest, APlacementTravelsWithoutItsDepth) {
   join(u"Ann");
-  const std::int32_t nav = buildNavigator();
-  onServer([&] { navigatorOf(server(), nav)->setPlacement({5.0f, 6.0f, 7.0f}, 0.5f, 0.25f); });
+  const std::int32_t nav = navigators.build();
+  onServer([&] { navigators.of(server(), nav)->setPlacement({5.0f, 6.0f, 7.0f}, 0.5f, 0.25f); });
   frames(3);
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");
-    const Navigator* own = navigatorOf(*role, nav);
+    const Navigator* own = navigators.of(*role, nav);
     EXPECT_EQ(Vector3f(5.0f, 6.0f, 0.0f), own->position) << "the sender's z is dropped too";
     EXPECT_EQ(Vector3f(5.0f, 6.0f, 0.0f), own->outPosition);
     EXPECT_EQ(0.5f, own->angle);
@@ -186,29 +188,29 @@ TEST_F(NavigatorTest, MembersFollowASpinningGroupThroughALoopAndKeepTheirPlaceWh
   float16Tolerance = 12.0f;
   Client& ann = join(u"Ann");
   join(u"Bob");
-  const std::int32_t group = buildMover();
-  const std::int32_t member = buildMover();
-  onServer([&] { navigatorOf(server(), group)->setPlacement({0.0f, 100.0f, 0.0f}, 0.5f, 0.0f); });
-  queue<MotionSpin>(group, [](MotionSpin& s) { s.setSpin(0.5f, 0.4f); });
+  const std::int32_t group = navigators.buildMover();
+  const std::int32_t member = navigators.buildMover();
+  onServer([&] { navigators.of(server(), group)->setPlacement({0.0f, 100.0f, 0.0f}, 0.5f, 0.0f); });
+  navigators.queue<MotionSpin>(group, [](MotionSpin& s) { s.setSpin(0.5f, 0.4f); });
   shared([member, group](NetRole& role) {
     auto* follower = dynamic_cast<Mover*>(role.findObjectOrNull(member));
     follower->navigator->followed.set(dynamic_cast<Mover*>(role.findObjectOrNull(group)));
   });
   onServer([&] {
-    Navigator* own = navigatorOf(server(), member);
+    Navigator* own = navigators.of(server(), member);
     own->setPlacement({50.0f, 0.0f, 0.0f}, 0.0f, 1.0f);
     own->setLoop(true);
   });
-  queue<MotionLine>(member, [](MotionLine& s) { s.setTarget(120.0f, false, {50.0f, 60.0f, 0.0f}); });
-  queue<MotionBezier>(member, [](MotionBezier& s) {
+  navigators.queue<MotionLine>(member, [](MotionLine& s) { s.setTarget(120.0f, false, {50.0f, 60.0f, 0.0f}); });
+  navigators.queue<MotionBezier>(member, [](MotionBezier& s) {
     s.setSpeed(150.0f, false);
     s.addSegment({50.0f, 60.0f, 0.0f}, {0.0f, 40.0f, 0.0f});
     s.addSegment({-50.0f, 60.0f, 0.0f}, {0.0f, -40.0f, 0.0f});
     s.addSegment({-50.0f, 0.0f, 0.0f}, {20.0f, -20.0f, 0.0f});
   });
-  queue<MotionLine>(member, [](MotionLine& s) { s.setTarget(120.0f, false, {50.0f, 0.0f, 0.0f}); });
+  navigators.queue<MotionLine>(member, [](MotionLine& s) { s.setTarget(120.0f, false, {50.0f, 0.0f, 0.0f}); });
 
-  Navigator* own = navigatorOf(server(), member);
+  Navigator* own = navigators.of(server(), member);
   int commits = 0;
   const XafBase* current = own->getCurrentStep();
   for (int i = 0; i < 20; ++i) {
@@ -232,7 +234,7 @@ TEST_F(NavigatorTest, MembersFollowASpinningGroupThroughALoopAndKeepTheirPlaceWh
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");
     EXPECT_EQ(nullptr, role->findObjectOrNull(group));
-    const Navigator* nav = navigatorOf(*role, member);
+    const Navigator* nav = navigators.of(*role, member);
     EXPECT_EQ(nullptr, nav->followed.get());
     EXPECT_EQ(nav->position, nav->outPosition) << "local coordinates, read as world coordinates";
   }
@@ -242,14 +244,14 @@ TEST_F(NavigatorTest, MembersFollowASpinningGroupThroughALoopAndKeepTheirPlaceWh
 
 TEST_F(NavigatorTest, APeersNavigatorMustFollowANavigatedObjectAndBeBuiltOnce) {
   Client& ann = join(u"Ann");
-  const std::int32_t nav = buildNavigator();
-  const std::int32_t group = buildMover();
+  const std::int32_t nav = navigators.build();
+  const std::int32_t group = navigators.buildMover();
   frames(3);
 
   // A second construct would register a second holder and shift every later UID.
   const std::int32_t before = ann.malformedPackets;
   asRole(server(), [&] {
-    NavigatorConstructRpc rpc(navigatorOf(server(), nav));
+    NavigatorConstructRpc rpc(navigators.of(server(), nav));
     THEROLE->queueRPC(rpc);
   });
   frames(3);
@@ -267,7 +269,7 @@ TEST_F(NavigatorTest, APeersNavigatorMustFollowANavigatedObjectAndBeBuiltOnce) {
   });
   frames(3);
   asRole(ann, [&] {
-    Navigator* annNav = navigatorOf(ann, nav);
+    Navigator* annNav = navigators.of(ann, nav);
     XafBase* holder = annNav->doneSteps.get();
     struct Case {
       const char* what;

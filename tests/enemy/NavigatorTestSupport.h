@@ -2,15 +2,18 @@
 // Movers for the navigator tests: a game object moved by a Navigator of its own (what an enemy is
 // to its navigator), built in a body on every machine, and steps set up and queued by the server.
 //
-//   class MyTest : public navtest::NavigatorHarness {};
+//   class MyTest : public sessiontest::SessionHarness {
+//    protected:
+//     navtest::Navigators navigators{*this};
+//   };
 //   TEST_F(MyTest, ...) {
 //     join(u"Ann");
-//     const std::int32_t mover = buildMover();
-//     queue<MotionLine>(mover, [](MotionLine& s) { s.setTarget(100.0f, false, {300.0f, 0.0f, 0.0f}); });
+//     const std::int32_t mover = navigators.buildMover();
+//     navigators.queue<MotionLine>(mover, [](MotionLine& s) { s.setTarget(100.0f, false, {300.0f, 0.0f, 0.0f}); });
 //     frames(60);
 //   }
 //
-// buildNavigator makes a Navigator that no object ticks: the test ticks it itself (tickOn), with
+// Navigators::build makes a Navigator that no object ticks: the test ticks it itself (tickOn), with
 // the frame steps it chooses.
 
 #include <cstdint>
@@ -46,33 +49,27 @@ class Mover : public GameObject, public NavigatorHolder {
   Navigator* navigator = nullptr;
 };
 
-class NavigatorHarness : public sessiontest::SessionHarness {
- protected:
+// The navigator builders of a session harness's fixture: a navigator alone or in a mover, built
+// in a body on every machine, and steps queued on it by the server.
+class Navigators {
+ public:
   // A client starts a committed step in its own tick after the commit arrives, as the server did in
-  // the tick that sent it: the worlds are compared once both have ticked.
-  NavigatorHarness() { bCompareAfterClientTick = true; }
-
-  template <typename T>
-  static T* find(NetRole& role, std::int32_t uid) {
-    return dynamic_cast<T*>(role.findObjectOrNull(uid));
+  // the tick that sent it: the harness compares the worlds once both have ticked.
+  explicit Navigators(sessiontest::SessionHarness& harness) : harness(harness) {
+    harness.bCompareAfterClientTick = true;
   }
 
   // A navigator registered, constructed and replicated in a body on every machine, as an enemy's
   // construct body makes it.
   static Navigator* makeNavigator(NetRole& role) {
-    auto* navigator = new Navigator;
-    role.registerObject(navigator, 0);
-    navigator->construct();
-    navigator->rpcPostReplicate();
-    navigator->rpcPostConstruct();
-    return navigator;
+    return sessiontest::SessionHarness::makeReplicated<Navigator>(role, [](Navigator& made) { made.construct(); });
   }
 
   // A mover with its navigator in the controller's player layer on every machine; its UID. The
   // controller ticks its layers once a player has joined.
   std::int32_t buildMover() {
     std::int32_t uid = 0;
-    shared([&uid](NetRole& role) {
+    harness.shared([&uid](NetRole& role) {
       auto* mover = new Mover;
       role.registerObject(mover, 0);
       mover->setOwner(GC);
@@ -86,9 +83,9 @@ class NavigatorHarness : public sessiontest::SessionHarness {
   }
 
   // A navigator alone on every machine; its UID.
-  std::int32_t buildNavigator() {
+  std::int32_t build() {
     std::int32_t uid = 0;
-    shared([&uid](NetRole& role) {
+    harness.shared([&uid](NetRole& role) {
       Navigator* navigator = makeNavigator(role);
       if (role.isServerRole()) uid = navigator->objectUID;
     });
@@ -96,9 +93,9 @@ class NavigatorHarness : public sessiontest::SessionHarness {
   }
 
   // The navigator with the UID, or the navigator of the mover with the UID.
-  Navigator* navigatorOf(NetRole& role, std::int32_t uid) {
-    if (auto* mover = find<Mover>(role, uid)) return mover->navigator;
-    return find<Navigator>(role, uid);
+  static Navigator* of(NetRole& role, std::int32_t uid) {
+    if (auto* mover = sessiontest::SessionHarness::find<Mover>(role, uid)) return mover->navigator;
+    return sessiontest::SessionHarness::find<Navigator>(role, uid);
   }
 
   // A step of the class, registered on the server (announced to the clients), set up, replicated
@@ -106,21 +103,20 @@ class NavigatorHarness : public sessiontest::SessionHarness {
   template <typename Step>
   Step* queue(std::int32_t uid, const std::function<void(Step&)>& setUp) {
     Step* step = nullptr;
-    onServer([&] {
-      step = new Step;
-      THEROLE->registerObject(step, 0);
-      setUp(*step);
-      step->rpcPostReplicate();
-      step->rpcPostConstruct();
-      navigatorOf(server(), uid)->rpcAddChild(step);
+    harness.onServer([&] {
+      step = sessiontest::SessionHarness::makeReplicated<Step>(*THEROLE, setUp);
+      of(harness.server(), uid)->rpcAddChild(step);
     });
     return step;
   }
 
   // One tick of the navigator with the UID on the role, with the role current.
   void tickOn(NetRole& role, std::int32_t uid, double dt) {
-    asRole(role, [&] { navigatorOf(role, uid)->tick(role.roleTime, dt); });
+    harness.asRole(role, [&] { of(role, uid)->tick(role.roleTime, dt); });
   }
+
+ private:
+  sessiontest::SessionHarness& harness;
 };
 
 }  // namespace navtest

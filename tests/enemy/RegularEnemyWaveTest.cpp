@@ -11,9 +11,11 @@
 
 namespace {
 
-using enemytest::RegularEnemyHarness;
-
-class RegularEnemyWaveTest : public RegularEnemyHarness {};
+class RegularEnemyWaveTest : public sessiontest::SessionHarness {
+ protected:
+  enemytest::Chickens chickens{*this};
+  enemytest::RegularEnemies regulars{*this};
+};
 
 // A line to the point at the speed, after which the enemy leaves.
 void leaveAlong(Enemy& enemy, const Vector3f& to, float speed) {

@@ -26,9 +26,14 @@
 
 namespace {
 
-using enemytest::HazardHarness;
+using enemytest::Hazards;
 
-class RockTest : public HazardHarness {};
+class RockTest : public sessiontest::SessionHarness {
+ protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::Hazards hazards{*this};
+};
 
 TEST_F(RockTest, SizeClassesSetHealthPointsCircleScaleAndCarriedTable) {
   join(u"Ann");
@@ -47,7 +52,7 @@ TEST_F(RockTest, SizeClassesSetHealthPointsCircleScaleAndCarriedTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE("size " + std::to_string(c.size) + " planet " + std::to_string(c.planet));
     setPlanet(c.planet, c.progress);
-    const std::int32_t uid = buildAsteroid(c.lava, Vector3f(-100.0f, 0.0f, 0.0f), c.speed, 0.0f, c.size);
+    const std::int32_t uid = hazards.buildAsteroid(c.lava, Vector3f(-100.0f, 0.0f, 0.0f), c.speed, 0.0f, c.size);
     frames(3);
     for (NetRole* role : machines()) {
       SCOPED_TRACE(role->isServerRole() ? "server" : "client");
@@ -79,7 +84,7 @@ TEST_F(RockTest, SizeClassesSetHealthPointsCircleScaleAndCarriedTable) {
 TEST_F(RockTest, RocksFlyStraightAndTumbleWithTheNavigatorIdle) {
   Client& ann = join(u"Ann");
   const float angle = -0.5f;
-  const std::int32_t uid = buildAsteroid(0, Vector3f(-300.0f, 200.0f, 0.0f), 300.0f, angle, 1);
+  const std::int32_t uid = hazards.buildAsteroid(0, Vector3f(-300.0f, 200.0f, 0.0f), 300.0f, angle, 1);
   frames(60);
   std::set<Skin*> shown;
   for (int i = 0; i < 60; ++i) {
@@ -96,8 +101,8 @@ TEST_F(RockTest, RocksFlyStraightAndTumbleWithTheNavigatorIdle) {
     EXPECT_EQ(Vector3f(), rock->getNavigator()->outPosition) << "the Navigator stays idle";
   }
   // At a turn per second a second shows all but the last frame, which repeats the first.
-  EXPECT_EQ(std::size_t{ROCK_FRAMES - 1}, shown.size());
-  EXPECT_EQ(0u, shown.count(findSkin(formatString(u"asteroid:%d", ROCK_FRAMES - 1))));
+  EXPECT_EQ(std::size_t{Hazards::ROCK_FRAMES - 1}, shown.size());
+  EXPECT_EQ(0u, shown.count(findSkin(formatString(u"asteroid:%d", Hazards::ROCK_FRAMES - 1))));
   EXPECT_TRUE(worldsIdentical());
 }
 
@@ -121,8 +126,8 @@ TEST_F(RockTest, OffScreenRocksAreRemovedOnlyWhileMovingAway) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::int32_t uid = build<Asteroid>([=](Asteroid& rock) { rock.construct(0, c.where, 0.0f, 0.0f, 1); },
-                                             [=](Asteroid& rock) { rock.velocity = c.velocity; });
+    const std::int32_t uid = enemies.build<Asteroid>([=](Asteroid& rock) { rock.construct(0, c.where, 0.0f, 0.0f, 1); },
+                                                     [=](Asteroid& rock) { rock.velocity = c.velocity; });
     frame();
     EXPECT_EQ(c.bRemoved, goneFrom(server(), uid)) << "the first server tick decides";
     frames(3);
@@ -131,17 +136,17 @@ TEST_F(RockTest, OffScreenRocksAreRemovedOnlyWhileMovingAway) {
   EXPECT_TRUE(worldsIdentical());
 
   // The rock that flew in from the left crosses the screen and leaves on the right.
-  const std::int32_t crossing = buildAsteroid(1, Vector3f(-450.0f, 100.0f, 0.0f), 300.0f, 0.0f, 2);
+  const std::int32_t crossing = hazards.buildAsteroid(1, Vector3f(-450.0f, 100.0f, 0.0f), 300.0f, 0.0f, 2);
   int flown = 0;
   ASSERT_TRUE(runUntil([&] { return ++flown, goneFrom(server(), crossing); }, 600));
   const float distance = 300.0f * static_cast<float>(flown) / 60.0f;
   // Gone once its bounds left the view: its frame's half-diagonal at scale 1.5 past the edge.
-  const float beyond = 1.5f * ROCK_CELL / std::sqrt(2.0f);
+  const float beyond = 1.5f * Hazards::ROCK_CELL / std::sqrt(2.0f);
   EXPECT_NEAR(450.0f + 400.0f + beyond, distance, 6.0f);
   frames(3);
   EXPECT_TRUE(goneFrom(ann, crossing));
   EXPECT_EQ(0, controller(server())->waveStats.enemiesKilled) << "leaving is no kill";
-  EXPECT_TRUE(pickupsOn(server()).empty()) << "and drops nothing";
+  EXPECT_TRUE(hazards.pickupsOn(server()).empty()) << "and drops nothing";
   EXPECT_TRUE(worldsIdentical());
 }
 
@@ -158,26 +163,26 @@ TEST_F(RockTest, ShotDownRocksCrackAndDropTheirCoinsAlikeOnEveryMachine) {
   int cracks = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE("size " + std::to_string(c.size));
-    const std::int32_t uid = buildAsteroid(c.lava, Vector3f(50.0f * c.size, 0.0f, 0.0f), 10.0f, 0.0f, c.size);
+    const std::int32_t uid = hazards.buildAsteroid(c.lava, Vector3f(50.0f * c.size, 0.0f, 0.0f), 10.0f, 0.0f, c.size);
     frames(3);
     // Coins for sure, nothing else.
-    onServerObject(uid, [](Enemy& rock) {
+    hazards.onServerObject(uid, [](Enemy& rock) {
       rock.carriedChance[Enemy::CARRIED_ATOM] = rock.carriedChance[Enemy::CARRIED_GIFT] = 0.0f;
       rock.carriedChance[Enemy::CARRIED_COIN_RANDOM] = 1.0f;
     });
     const std::int32_t score = player(server(), 0)->score;
-    const std::size_t pickups = pickupsOn(server()).size();
+    const std::size_t pickups = hazards.pickupsOn(server()).size();
     const int smoke = countIn<SmokeBurst>(controller(ann)->effectLayer);
     const int fire = countIn<ExplosionBurst>(controller(ann)->effectLayer);
-    hit(uid, 0, 100000);
+    enemies.hit(uid, 0, 100000);
     frames(3);
     EXPECT_TRUE(goneFrom(server(), uid));
     EXPECT_TRUE(goneFrom(ann, uid));
     EXPECT_GE(player(ann, 0)->score, score + Asteroid::pointsOf(c.size, 2)) << "with any bonus of the kill";
     EXPECT_EQ(player(server(), 0)->score, player(ann, 0)->score);
-    EXPECT_EQ(pickups + c.coins, pickupsOn(server()).size());
-    EXPECT_EQ(pickups + c.coins, pickupsOn(ann).size());
-    for (Collectible* coin : pickupsOn(ann)) EXPECT_NE(nullptr, dynamic_cast<CollectibleCoin*>(coin));
+    EXPECT_EQ(pickups + c.coins, hazards.pickupsOn(server()).size());
+    EXPECT_EQ(pickups + c.coins, hazards.pickupsOn(ann).size());
+    for (Collectible* coin : hazards.pickupsOn(ann)) EXPECT_NE(nullptr, dynamic_cast<CollectibleCoin*>(coin));
     // Grey rocks burst into smoke, lava rocks into fire; the server draws neither.
     EXPECT_EQ(smoke + (c.lava ? 0 : 1), countIn<SmokeBurst>(controller(ann)->effectLayer));
     EXPECT_EQ(fire + (c.lava ? 1 : 0), countIn<ExplosionBurst>(controller(ann)->effectLayer));
@@ -195,7 +200,7 @@ TEST_F(RockTest, ARockFlyingIntoTheShipCostsALifeAndBreaks) {
       runUntil([&] { return ship(server())->state == PlayerObject::STATE_ALIVE && !ship(server())->isShielded(); }));
   frames(3);
   const Vector3f at = ship(server())->position;
-  const std::int32_t uid = buildAsteroid(0, at + Vector3f(0.0f, 120.0f, 0.0f), 200.0f, -QUARTER_TURN, 2);
+  const std::int32_t uid = hazards.buildAsteroid(0, at + Vector3f(0.0f, 120.0f, 0.0f), 200.0f, -QUARTER_TURN, 2);
   ASSERT_TRUE(runUntil([&] { return goneFrom(server(), uid); }, 120));
   frames(3);
   for (NetRole* role : machines()) {
@@ -210,9 +215,10 @@ TEST_F(RockTest, ARockFlyingIntoTheShipCostsALifeAndBreaks) {
 
 TEST_F(RockTest, ASizeOutsideTheTablesIsFatalInTheProgramAndMalformedFromAPeer) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildAsteroid(0, Vector3f(), 50.0f, 0.0f, 1);
+  const std::int32_t uid = hazards.buildAsteroid(0, Vector3f(), 50.0f, 0.0f, 1);
   // A second rock, not yet constructed anywhere, for a peer's construct with a bad size.
-  const std::int32_t bare = build<Asteroid>([](Asteroid&) {}, [](Asteroid& rock) { rock.setPosition(Vector3f()); });
+  const std::int32_t bare =
+      enemies.build<Asteroid>([](Asteroid&) {}, [](Asteroid& rock) { rock.setPosition(Vector3f()); });
   frames(3);
   for (std::int32_t bad : {-1, 3}) {
     SCOPED_TRACE(bad);
@@ -255,7 +261,7 @@ TEST_F(RockTest, CometsHave300HealthAndLeaveOnlyBeyondTwiceTheirWidth) {
   Client& ann = join(u"Ann");
   for (std::int32_t planet : {0, 12}) {
     setPlanet(planet);
-    const std::int32_t uid = buildComet(Vector3f(-250.0f, -100.0f, 0.0f), 50.0f, QUARTER_TURN, 0.5f);
+    const std::int32_t uid = hazards.buildComet(Vector3f(-250.0f, -100.0f, 0.0f), 50.0f, QUARTER_TURN, 0.5f);
     frames(3);
     for (NetRole* role : machines()) {
       auto* comet = find<Comet>(*role, uid);
@@ -278,8 +284,8 @@ TEST_F(RockTest, CometsHave300HealthAndLeaveOnlyBeyondTwiceTheirWidth) {
                         {0.5f, 400.0f + 34.0f, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("scale " + std::to_string(c.scale) + " at x " + std::to_string(c.x));
-    const std::int32_t uid = buildComet(Vector3f(c.x, 0.0f, 0.0f), 1.0f, 0.0f, c.scale);
-    EXPECT_FLOAT_EQ(2.0f * COMET_WIDTH * c.scale, find<Comet>(server(), uid)->removalMargin());
+    const std::int32_t uid = hazards.buildComet(Vector3f(c.x, 0.0f, 0.0f), 1.0f, 0.0f, c.scale);
+    EXPECT_FLOAT_EQ(2.0f * Hazards::COMET_WIDTH * c.scale, find<Comet>(server(), uid)->removalMargin());
     frame();
     EXPECT_EQ(c.bRemoved, goneFrom(server(), uid));
     frames(3);
@@ -291,7 +297,7 @@ TEST_F(RockTest, CometsHave300HealthAndLeaveOnlyBeyondTwiceTheirWidth) {
 TEST_F(RockTest, TheCometsTailFollowsItOnClientsAndItDiesInAFlareOfSparks) {
   Client& ann = join(u"Ann");
   const float scale = 0.5f;
-  const std::int32_t uid = buildComet(Vector3f(250.0f, -200.0f, 0.0f), 60.0f, QUARTER_TURN, scale);
+  const std::int32_t uid = hazards.buildComet(Vector3f(250.0f, -200.0f, 0.0f), 60.0f, QUARTER_TURN, scale);
   frames(10);
   EXPECT_EQ(nullptr, find<Comet>(server(), uid)->tail) << "the server draws no tail";
   auto* comet = find<Comet>(ann, uid);
@@ -310,10 +316,10 @@ TEST_F(RockTest, TheCometsTailFollowsItOnClientsAndItDiesInAFlareOfSparks) {
   for (std::int32_t detail : {1, 0}) {
     SCOPED_TRACE("detail " + std::to_string(detail));
     global->gameConfiguration->detail = detail;
-    const std::int32_t target = detail ? uid : buildComet(Vector3f(100.0f, 0.0f, 0.0f), 10.0f, 0.0f, 1.0f);
+    const std::int32_t target = detail ? uid : hazards.buildComet(Vector3f(100.0f, 0.0f, 0.0f), 10.0f, 0.0f, 1.0f);
     frames(3);
     const int before = voicesOfAll(u"rock", 4);
-    hit(target, 0, 1000);
+    enemies.hit(target, 0, 1000);
     frames(3);
     EXPECT_TRUE(goneFrom(ann, target));
     const auto flares = liveIn<FlareBurst>(controller(ann)->effectLayer);

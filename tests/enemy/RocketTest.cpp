@@ -32,10 +32,12 @@
 
 namespace {
 
-using enemytest::HazardHarness;
-
-class RocketTest : public HazardHarness {
+class RocketTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::Hazards hazards{*this};
+
   // The curve a machine's rocket flies: its Navigator's queued step, or the step it finished.
   static MotionBezier* curveOf(RocketGuided& rocket) {
     Navigator* own = rocket.getNavigator();
@@ -76,8 +78,8 @@ TEST_F(RocketTest, PresentsCarryCoinsByScaleAndSpinWithTheirBowOnClients) {
     EXPECT_EQ(c.coins, Present::coinsAt(c.scale)) << "scale " << c.scale;
 
   Client& ann = join(u"Ann");
-  const std::int32_t small = buildPresent(Vector3f(-100.0f, 100.0f, 0.0f), 30.0f, -QUARTER_TURN, 0.5f);
-  const std::int32_t large = buildPresent(Vector3f(100.0f, 100.0f, 0.0f), 30.0f, -QUARTER_TURN, 2.0f);
+  const std::int32_t small = hazards.buildPresent(Vector3f(-100.0f, 100.0f, 0.0f), 30.0f, -QUARTER_TURN, 0.5f);
+  const std::int32_t large = hazards.buildPresent(Vector3f(100.0f, 100.0f, 0.0f), 30.0f, -QUARTER_TURN, 2.0f);
   frames(20);
   for (NetRole* role : machines()) {
     SCOPED_TRACE(role->isServerRole() ? "server" : "client");
@@ -107,16 +109,16 @@ TEST_F(RocketTest, PresentsCarryCoinsByScaleAndSpinWithTheirBowOnClients) {
   EXPECT_TRUE(worldsIdentical());
 
   // Shot down, the small box drops its two coins on every machine, in smoke of its own colour.
-  onServerObject(small, [](Enemy& present) {
+  hazards.onServerObject(small, [](Enemy& present) {
     present.carriedChance[Enemy::CARRIED_ATOM] = present.carriedChance[Enemy::CARRIED_GIFT] = 0.0f;
   });
   const std::uint32_t colour = box->color.argb;
-  hit(small, 0, 1000);
+  enemies.hit(small, 0, 1000);
   frames(3);
   for (NetRole* role : machines()) {
     EXPECT_TRUE(goneFrom(*role, small));
-    ASSERT_EQ(2u, pickupsOn(*role).size());
-    for (Collectible* coin : pickupsOn(*role)) EXPECT_NE(nullptr, dynamic_cast<CollectibleCoin*>(coin));
+    ASSERT_EQ(2u, hazards.pickupsOn(*role).size());
+    for (Collectible* coin : hazards.pickupsOn(*role)) EXPECT_NE(nullptr, dynamic_cast<CollectibleCoin*>(coin));
   }
   const auto smoke = liveIn<SmokeBurst>(controller(ann)->effectLayer);
   ASSERT_EQ(1u, smoke.size());
@@ -125,8 +127,8 @@ TEST_F(RocketTest, PresentsCarryCoinsByScaleAndSpinWithTheirBowOnClients) {
   EXPECT_EQ(1, voicesOf(u"sleighBells"));
 
   // Off screen a present follows the rocks' rule.
-  const std::int32_t fallingIn = buildPresent(Vector3f(0.0f, 300.0f, 0.0f), 30.0f, -QUARTER_TURN, 1.0f);
-  const std::int32_t fallenOut = buildPresent(Vector3f(0.0f, -320.0f, 0.0f), 30.0f, -QUARTER_TURN, 1.0f);
+  const std::int32_t fallingIn = hazards.buildPresent(Vector3f(0.0f, 300.0f, 0.0f), 30.0f, -QUARTER_TURN, 1.0f);
+  const std::int32_t fallenOut = hazards.buildPresent(Vector3f(0.0f, -320.0f, 0.0f), 30.0f, -QUARTER_TURN, 1.0f);
   frame();
   EXPECT_FALSE(goneFrom(server(), fallingIn));
   EXPECT_TRUE(goneFrom(server(), fallenOut));
@@ -141,7 +143,7 @@ TEST_F(RocketTest, AGuidedRocketAimsOnceAtAShipAlongACurveThatOvershootsAndThenE
   frames(90);
   const Vector3f target = ship(server())->position;
   const Explosions before = explosionsOn(ann);
-  const std::int32_t uid = buildRocket(Vector3f(300.0f, 150.0f, 0.0f), FULL_TURN / 2.0f, 250.0f);
+  const std::int32_t uid = hazards.buildRocket(Vector3f(300.0f, 150.0f, 0.0f), FULL_TURN / 2.0f, 250.0f);
   frames(3);
   // The ship flies off at once: the rocket does not follow.
   steer(0, Vector3f(200.0f, -150.0f, 0.0f));
@@ -188,7 +190,7 @@ TEST_F(RocketTest, AGuidedRocketAimsOnceAtAShipAlongACurveThatOvershootsAndThenE
   EXPECT_EQ(0, explosionsOn(server()).dark);
   EXPECT_EQ(0.0f, explosionsOn(server()).shake);
   EXPECT_EQ(0, controller(server())->waveStats.enemiesKilled) << "the end of the curve is no kill";
-  EXPECT_TRUE(pickupsOn(server()).empty());
+  EXPECT_TRUE(hazards.pickupsOn(server()).empty());
   EXPECT_TRUE(worldsIdentical());
 }
 
@@ -205,17 +207,17 @@ TEST_F(RocketTest, WithNoPlayerToAimAtARocketAimsAtTheCentre) {
 TEST_F(RocketTest, ARocketShotDownExplodesOnceWhicheverOfItsDeathAndItsCurvesEndComesFirst) {
   Client& ann = join(u"Ann");
   // Shot down on its way: points, its coin and one explosion; its curve's end never comes.
-  const std::int32_t uid = buildRocket(Vector3f(-300.0f, 200.0f, 0.0f), 0.0f, 100.0f);
+  const std::int32_t uid = hazards.buildRocket(Vector3f(-300.0f, 200.0f, 0.0f), 0.0f, 100.0f);
   frames(20);
   EXPECT_EQ(100, find<RocketGuided>(ann, uid)->health);
   const Explosions before = explosionsOn(ann);
-  hit(uid, 0, 1000);
+  enemies.hit(uid, 0, 1000);
   frames(3);
   for (NetRole* role : machines()) {
     EXPECT_TRUE(goneFrom(*role, uid));
     EXPECT_EQ(2500, player(*role, 0)->score);
-    ASSERT_EQ(1u, pickupsOn(*role).size());
-    EXPECT_NE(nullptr, dynamic_cast<CollectibleCoin*>(pickupsOn(*role)[0]));
+    ASSERT_EQ(1u, hazards.pickupsOn(*role).size());
+    EXPECT_NE(nullptr, dynamic_cast<CollectibleCoin*>(hazards.pickupsOn(*role)[0]));
   }
   EXPECT_EQ(before.dark + 1, explosionsOn(ann).dark);
   EXPECT_EQ(before.light + 1, explosionsOn(ann).light);
@@ -225,7 +227,7 @@ TEST_F(RocketTest, ARocketShotDownExplodesOnceWhicheverOfItsDeathAndItsCurvesEnd
 
   // The curve's end and a fatal hit in one frame: still one explosion.
   setPlanet(3);
-  const std::int32_t second = buildRocket(Vector3f(-300.0f, 0.0f, 0.0f), 0.0f, 100.0f);
+  const std::int32_t second = hazards.buildRocket(Vector3f(-300.0f, 0.0f, 0.0f), 0.0f, 100.0f);
   frames(5);
   EXPECT_EQ(500, find<RocketGuided>(ann, second)->health) << "100 + 200 per planet after the first";
   const Explosions again = explosionsOn(ann);
@@ -234,7 +236,7 @@ TEST_F(RocketTest, ARocketShotDownExplodesOnceWhicheverOfItsDeathAndItsCurvesEnd
     rocket->explode();
     rocket->bDeleted = true;
   });
-  hit(second, 0, 1000);
+  enemies.hit(second, 0, 1000);
   frames(3);
   EXPECT_TRUE(goneFrom(ann, second));
   EXPECT_EQ(again.bangs + 1, explosionsOn(ann).bangs);
@@ -244,7 +246,7 @@ TEST_F(RocketTest, ARocketShotDownExplodesOnceWhicheverOfItsDeathAndItsCurvesEnd
 
 TEST_F(RocketTest, TrailPuffsComeEveryTwentiethOfASecondOnClientsOnlyAndTheLaunchIsHeardOnce) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildRocket(Vector3f(-300.0f, 0.0f, 0.0f), QUARTER_TURN, 60.0f);
+  const std::int32_t uid = hazards.buildRocket(Vector3f(-300.0f, 0.0f, 0.0f), QUARTER_TURN, 60.0f);
   frames(6);
   // The newest puff comes first in the layer; each leaves from where the rocket has flown to.
   auto newestPuff = [&]() -> const SpriteParticle* {
@@ -276,7 +278,7 @@ TEST_F(RocketTest, TrailPuffsComeEveryTwentiethOfASecondOnClientsOnlyAndTheLaunc
 
 TEST_F(RocketTest, AClientJoiningMidFlightShowsTheSameRocketOnTheSameCurve) {
   Client& ann = join(u"Ann");
-  const std::int32_t uid = buildRocket(Vector3f(350.0f, 200.0f, 0.0f), FULL_TURN / 2.0f, 80.0f);
+  const std::int32_t uid = hazards.buildRocket(Vector3f(350.0f, 200.0f, 0.0f), FULL_TURN / 2.0f, 80.0f);
   frames(60);
   Client& ben = join(u"Ben");
   frames(3);
@@ -388,12 +390,12 @@ TEST_F(RocketTest, EveryClassAndCallIsRegisteredUnderItsName) {
 
 TEST_F(RocketTest, APeersSecondConstructOfAnyOfTheseIsMalformed) {
   Client& ann = join(u"Ann");
-  const std::int32_t rock = buildAsteroid(0, Vector3f(), 10.0f, 0.0f, 0);
-  const std::int32_t comet = buildComet(Vector3f(), 10.0f, 0.0f, 1.0f);
-  const std::int32_t present = buildPresent(Vector3f(), 10.0f, 0.0f, 1.0f);
-  const std::int32_t rocket = buildRocket(Vector3f(), 0.0f, 10.0f);
-  const std::int32_t plain = build<Rocket>([](Rocket& r) { r.construct(); });
-  const std::int32_t scooter = build<Scooter>([](Scooter& s) { s.construct(); });
+  const std::int32_t rock = hazards.buildAsteroid(0, Vector3f(), 10.0f, 0.0f, 0);
+  const std::int32_t comet = hazards.buildComet(Vector3f(), 10.0f, 0.0f, 1.0f);
+  const std::int32_t present = hazards.buildPresent(Vector3f(), 10.0f, 0.0f, 1.0f);
+  const std::int32_t rocket = hazards.buildRocket(Vector3f(), 0.0f, 10.0f);
+  const std::int32_t plain = enemies.build<Rocket>([](Rocket& r) { r.construct(); });
+  const std::int32_t scooter = enemies.build<Scooter>([](Scooter& s) { s.construct(); });
   frames(3);
   struct Again {
     const char* what;

@@ -29,10 +29,16 @@
 
 namespace {
 
+using enemytest::UfoBosses;
+
 constexpr float PI = FULL_TURN / 2.0f;
 
-class UfoTentacleTest : public enemytest::BossUfoHarness {
+class UfoTentacleTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Enemies enemies{*this};
+  enemytest::Chickens chickens{*this};
+  enemytest::UfoBosses ufos{*this};
+
   // A lone tentacle of the class in the enemy layer, its root at the point (nothing followed), its
   // rest angle given; built in a body on every machine. Its UID.
   template <typename Gun>
@@ -73,7 +79,7 @@ TEST_F(UfoTentacleTest, TheArmBendsTowardsItsAimAndTheGunSitsTenShortOfTheBentTi
     ASSERT_NE(nullptr, arm->getArmQuad());
     EXPECT_EQ(16, arm->getArmQuad()->segmentCount);
     // Unbent, the gun lies along the rest angle, 10 short of the arm's tip.
-    const float reach = ARM_LENGTH - 10.0f;
+    const float reach = UfoBosses::ARM_LENGTH - 10.0f;
     EXPECT_NEAR(reach * std::cos(5.0f * PI / 4.0f), arm->position.x, 1e-3f);
     EXPECT_NEAR(100.0f + reach * std::sin(5.0f * PI / 4.0f), arm->position.y, 1e-3f);
     CollisionCircle* circle = arm->getCircle(0);
@@ -90,7 +96,7 @@ TEST_F(UfoTentacleTest, TheArmBendsTowardsItsAimAndTheGunSitsTenShortOfTheBentTi
     EXPECT_NEAR(PI / 4.0f, arm->bend.value, 1e-5f);
     EXPECT_NEAR(PI / 4.0f, arm->getArmQuad()->bendAngle, 1e-5f);
     // The bent arm carries the gun round along its arc, and the gun faces the point from there.
-    const Vector3f expected = arm->arm.local2world(Vector3f(ARM_LENGTH / 2.0f - 10.0f, 0.0f, 0.0f));
+    const Vector3f expected = arm->arm.local2world(Vector3f(UfoBosses::ARM_LENGTH / 2.0f - 10.0f, 0.0f, 0.0f));
     EXPECT_NEAR(expected.x, arm->position.x, 1e-3f);
     EXPECT_NEAR(expected.y, arm->position.y, 1e-3f);
     const float facing = std::atan2(-3000.0f - arm->position.y, 0.0f - arm->position.x);
@@ -160,25 +166,25 @@ TEST_F(UfoTentacleTest, EachGunFiresItsShotFromItsMuzzleWithItsEffectAndSound) {
   const std::vector<Case> cases = {
       {"thick laser", [&] { return buildTentacle<TentacleA>({}, 0.0f); }, u"lasergun:0", 75.0f,
        [&](NetRole& role) -> GameObject* {
-         auto s = shotsOn<BulletThickLaser>(role);
+         auto s = enemies.shotsOn<BulletThickLaser>(role);
          return s.empty() ? nullptr : s.back();
        },
        u"zap2", 0, 1},
       {"red beam", [&] { return buildTentacle<TentacleB>({}, 0.0f); }, u"lasergun:1", 84.0f,
        [&](NetRole& role) -> GameObject* {
-         auto s = shotsOn<BulletBeamRed>(role);
+         auto s = enemies.shotsOn<BulletBeamRed>(role);
          return s.empty() ? nullptr : s.back();
        },
        nullptr, 1, 0},
       {"egg", [&] { return buildTentacle<TentacleC>({}, 0.0f); }, u"lasergun:2", 20.0f,
        [&](NetRole& role) -> GameObject* {
-         auto s = eggsOn(role);
+         auto s = chickens.eggsOn(role);
          return s.empty() ? nullptr : s.back();
        },
        u"tubePop", 0, 0},
       {"purple bolt", [&] { return buildTentacle<TentacleE>({}, 0.0f); }, u"lasergun:4", 60.0f,
        [&](NetRole& role) -> GameObject* {
-         auto s = shotsOn<BulletPurpleBolt>(role);
+         auto s = enemies.shotsOn<BulletPurpleBolt>(role);
          return s.empty() ? nullptr : s.back();
        },
        u"zap3", 1, 0},
@@ -245,7 +251,7 @@ TEST_F(UfoTentacleTest, AShotTouchingATentacleAndTheSaucerHitsTheTentacleAndDoes
   // The arm is built first, as a saucer's construct body builds its arms before the boss wave
   // lists the saucer: its circle comes first among the enemy circles. Its gun lies at (-30, 0),
   // its circle 16 behind, on the saucer's dome.
-  const std::int32_t arm = buildTentacle<TentacleA>({-30.0f - (ARM_LENGTH - 10.0f), 0.0f, 0.0f}, 0.0f);
+  const std::int32_t arm = buildTentacle<TentacleA>({-30.0f - (UfoBosses::ARM_LENGTH - 10.0f), 0.0f, 0.0f}, 0.0f);
   auto saucerUID = std::make_shared<std::int32_t>(0);
   shared([saucerUID](NetRole& role) {
     auto* saucer = new BossUfo;
@@ -303,7 +309,7 @@ TEST_F(UfoTentacleTest, APeersSecondConstructAndAnotherGunsFireAreMalformed) {
   });
   frames(3);
   EXPECT_EQ(before + 2, ann.malformedPackets);
-  EXPECT_TRUE(eggsOn(ann).empty());
+  EXPECT_TRUE(chickens.eggsOn(ann).empty());
 }
 
 }  // namespace

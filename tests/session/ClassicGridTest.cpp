@@ -25,7 +25,6 @@
 
 namespace {
 
-using enemytest::EggHarness;
 using Builder = sessiontest::SessionHarness::WaveBuilder;
 
 const Builder INITIAL = [](GameController& gc) { return gc.createClassicInitial(false); };
@@ -41,8 +40,10 @@ Vector3f slot(int column, int row) {
 // Where an enemy's navigator puts it in the world, without a chicken's bob and hit jolt.
 Vector3f placeOf(const Enemy& enemy) { return enemy.getNavigator()->outPosition; }
 
-class ClassicGridTest : public EggHarness {
+class ClassicGridTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Chickens chickens{*this};
+
   // A grid as its builder made it on the server, read from the UIDs in creation order: the root
   // group, then each line (a row or column's GroupFirstN; a single one without UID for the first
   // grid) with its fills, each fill with its chickens.
@@ -112,8 +113,8 @@ TEST_F(ClassicGridTest, WaveOneEntersSwaysDropsEggsAndIsShotDownAlikeOnServerAnd
       if (chicken && !chicken->bDeleted && entered.count(uid) && chicken->getNavigator()->isEmpty())
         settled[uid] = placeOf(*chicken) - placeOf(*group);
     }
-    for (Egg* egg : eggsOn(server())) eggsOnServer.insert(egg->objectUID);
-    for (Egg* egg : eggsOn(ann)) eggsOnClient.insert(egg->objectUID);
+    for (Egg* egg : chickens.eggsOn(server())) eggsOnServer.insert(egg->objectUID);
+    for (Egg* egg : chickens.eggsOn(ann)) eggsOnClient.insert(egg->objectUID);
   };
   playWave(run);
   EXPECT_EQ("", run.firstDifference);

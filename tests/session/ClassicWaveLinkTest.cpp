@@ -20,7 +20,6 @@
 
 namespace {
 
-using enemytest::EggHarness;
 using sessiontest::WorldImage;
 
 constexpr double LOSS = 0.05;
@@ -198,8 +197,10 @@ TEST_F(FourPlayerLinkTest, DISABLED_WavesOneToTenEndAlikeWithAFourthPlayerJoinin
 }
 
 // Wave 1 of the plan between a server and a client over real loopback UDP.
-class LoopbackWaveTest : public EggHarness {
+class LoopbackWaveTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Chickens chickens{*this};
+
   LoopbackWaveTest() { options.bEmulateLocalhost = false; }
 };
 

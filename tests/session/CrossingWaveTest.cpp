@@ -32,7 +32,6 @@
 
 namespace {
 
-using enemytest::RegularEnemyHarness;
 using Builder = sessiontest::SessionHarness::WaveBuilder;
 
 constexpr float PI = 3.1415927f;
@@ -122,10 +121,13 @@ constexpr float KNOT_TOLERANCE = 0.25f;
   return ::testing::AssertionSuccess();
 }
 
-class CrossingWaveTest : public RegularEnemyHarness {
+class CrossingWaveTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Chickens chickens{*this};
+  enemytest::RegularEnemies regulars{*this};
+
   void SetUp() override {
-    RegularEnemyHarness::SetUp();
+    SessionHarness::SetUp();
     addSkins(u"rocket", {GlyphBox{20, 44}});
     addSounds({u"rocketSound"});
     texts.set(WAVEX, u"Wave %d");

@@ -61,15 +61,18 @@ inline void PrintTo(const Line& line, std::ostream* out) {
   *out << line.messenger << ": \"" << toUtf8(line.text) << "\" " << line.seconds << " s";
 }
 
-class FormationHarness : public enemytest::EggHarness {
+class FormationHarness : public SessionHarness {
  protected:
+  // The chickens' skins and sounds, and the tolerance of what flies.
+  enemytest::Chickens chickens{*this};
+
   // The skins and sounds of every enemy and boss the wave plan builds.
   void addWavePlanResources() {
-    enemytest::BossHarness::addBossResources(*this);
-    enemytest::BossHarness::addYolkResources(*this);
-    enemytest::BossUfoHarness::addUfoBossResources(*this);
-    enemytest::HazardHarness::addHazardResources(*this);
-    enemytest::RegularEnemyHarness::addRegularEnemyResources(*this);
+    enemytest::Bosses::addBossResources(*this);
+    enemytest::Bosses::addYolkResources(*this);
+    enemytest::UfoBosses::addUfoBossResources(*this);
+    enemytest::Hazards::addHazardResources(*this);
+    enemytest::RegularEnemies::addRegularEnemyResources(*this);
   }
   // The message lines the machine showed since the effects were last cleared.
   std::vector<Line> linesOn(NetRole& role) {

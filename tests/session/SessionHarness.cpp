@@ -724,6 +724,7 @@ void SessionHarness::SetUp() {
   }
   current = this;
   startSession();
+  for (const auto& step : setUpSteps) step();
 }
 
 void SessionHarness::startSession() {
@@ -901,6 +902,22 @@ PlayerObject* SessionHarness::ship(NetRole& role, std::int32_t playerID) {
   return record ? dynamic_cast<PlayerObject*>(record->ship.get()) : nullptr;
 }
 
+bool SessionHarness::goneFrom(NetRole& role, std::int32_t uid) {
+  XafBase* object = role.findObjectOrNull(uid);
+  return !object || object->bDeleted;
+}
+
+void SessionHarness::setDifficulty(std::int32_t difficulty) {
+  for (NetRole* role : machines()) controller(*role)->difficulty = difficulty;
+}
+
+void SessionHarness::setPlanet(std::int32_t planet, float progress) {
+  for (NetRole* role : machines()) {
+    controller(*role)->planet = planet;
+    controller(*role)->waveProgress = progress;
+  }
+}
+
 std::vector<NetRole*> SessionHarness::machines() {
   std::vector<NetRole*> all{&server()};
   for (auto& each : session->clients) all.push_back(each.get());
@@ -921,6 +938,12 @@ void SessionHarness::steer(std::int32_t playerID, const Vector3f& target) {
 int SessionHarness::voicesOf(const UString& sound) {
   Sound* found = sounds.at(sound);
   return found->pSample ? engine->pXafAudio->getMixer().sampleGetChannels(found->pSample) : 0;
+}
+
+int SessionHarness::voicesOfAll(const UString& name, int count) {
+  int voices = 0;
+  for (int i = 1; i <= count; ++i) voices += voicesOf(name + formatString(u"%d", i));
+  return voices;
 }
 
 SoundStream* SessionHarness::musicOf(const UString& name) { return music.at(name); }

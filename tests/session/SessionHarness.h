@@ -490,6 +490,9 @@ class SessionHarness : public RenderTest {
   void SetUp() override;
   void TearDown() override;
 
+  // Public from here on: the builders of the enemy tests (tests/enemy/*TestSupport.h) hold the
+  // harness by reference and reach the session through it.
+ public:
   // --- roles ---
   reptest::TestServer& server() { return *session->server; }
   Client& client(std::size_t index) { return *session->clients.at(index); }
@@ -527,12 +530,46 @@ class SessionHarness : public RenderTest {
   PlayerObject* ship(NetRole& role, std::int32_t playerID = 0);
   // The server, then every client.
   std::vector<NetRole*> machines();
+  // The object with the UID on the machine, as the class; null when there is none or it is another.
+  template <typename T>
+  static T* find(NetRole& role, std::int32_t uid) {
+    return dynamic_cast<T*>(role.findObjectOrNull(uid));
+  }
+  // The live children of the class in a machine's layer (none marked deleted), front to back.
+  template <typename T>
+  static std::vector<T*> liveIn(const XafBase* layer) {
+    std::vector<T*> found;
+    for (BasicLink* link = layer->firstChild; link; link = link->next)
+      if (auto* object = dynamic_cast<T*>(static_cast<XafBase*>(link)); object && !link->bDeleted)
+        found.push_back(object);
+    return found;
+  }
+  template <typename T>
+  static int countIn(const XafBase* layer) {
+    return static_cast<int>(liveIn<T>(layer).size());
+  }
+  // Whether the object is gone from the machine (destroyed, or marked and not yet destroyed).
+  static bool goneFrom(NetRole& role, std::int32_t uid);
+  // The records (of RecordingEffects) that one machine made.
+  template <typename Record>
+  static std::vector<Record> madeOn(const std::vector<Record>& made, const NetRole& role) {
+    std::vector<Record> mine;
+    for (const Record& each : made)
+      if (each.role == &role) mine.push_back(each);
+    return mine;
+  }
+  // The difficulty of every machine's controller.
+  void setDifficulty(std::int32_t difficulty);
+  // The planet and the game progress of every machine's controller.
+  void setPlanet(std::int32_t planet, float progress = 0.0f);
   // The player's ship goes to the target: the server's controls take it now, and the owning
   // client, its pointer steering off, holds it as its own target and sends it on.
   void steer(std::int32_t playerID, const Vector3f& target);
   // Voices of a fixture sound now playing: nothing is mixed in the tests, so every voice started
   // stays (up to 64 per sound; each machine plays its own).
   int voicesOf(const UString& sound);
+  // Voices now playing of the numbered sounds "<name>1" to "<name><count>".
+  int voicesOfAll(const UString& name, int count);
   // A fixture sound by its resource name.
   Sound* soundOf(const UString& name) { return sounds.at(name); }
   // A fixture music stream by its resource name.
@@ -747,7 +784,10 @@ class SessionHarness : public RenderTest {
     return object;
   }
 
-  // --- fixture resources (public: the test supports' resource lists add theirs) ---
+  // --- fixture resources (public: the test supports' builders add theirs) ---
+  // A step run at the end of SetUp, once the engine, the harness's own resources and the session
+  // are up, in the order the steps were added: a builder's constructor adds its resources so.
+  void addSetUpStep(std::function<void()> step) { setUpSteps.push_back(std::move(step)); }
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
   void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
   // Registers a fixture sound under each name not registered yet (voicesOf counts them), with the
@@ -806,6 +846,7 @@ class SessionHarness : public RenderTest {
   int escapeWait = 0;  // frames before the pilot presses Escape again
   // The record that makes the registry's story stack a RecordingStoryOverlay while the fixture runs.
   std::unique_ptr<RuntimeClass> storyOverlayClass;
+  std::vector<std::function<void()>> setUpSteps;
 };
 
 }  // namespace sessiontest

@@ -21,14 +21,14 @@
 
 namespace {
 
-using enemytest::EggHarness;
-
 constexpr double LATENCY = 0.02;
 constexpr double JITTER = 0.06;
 constexpr char16_t const* NAMES[] = {u"Ann", u"Ben", u"Cyd", u"Dan"};
 
-class WaveOneLossySoakTest : public EggHarness {
+class WaveOneLossySoakTest : public sessiontest::SessionHarness {
  protected:
+  enemytest::Chickens chickens{*this};
+
   // Plays wave 1 of planet 1 with four clients at that loss; the longest stretch, in seconds,
   // in which some client applied no network tick.
   double longestGap(double loss, std::uint32_t seed) {

@@ -32,7 +32,6 @@
 namespace wavetable {
 
 using Builder = sessiontest::SessionHarness::WaveBuilder;
-using enemytest::BossHarness;
 using sessiontest::WorldImage;
 using enum GameControllerInterface::MusicNumber;
 
@@ -45,7 +44,7 @@ constexpr float PI = 3.14159265f;
 template <typename B, typename... Args>
 Builder boss(Args... args) {
   return [=](GameController&) -> Enemy* {
-    return BossHarness::makeReplicated<B>(*THEROLE, [=](B& made) { made.construct(args...); });
+    return sessiontest::SessionHarness::makeReplicated<B>(*THEROLE, [=](B& made) { made.construct(args...); });
   };
 }
 
