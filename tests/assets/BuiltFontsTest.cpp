@@ -20,6 +20,7 @@
 #include "generated/TextKeyTable.h"
 #include "language/Language.h"
 #include "render/FontQuad.h"
+#include "render/NamedResources.h"
 #include "render/Quad.h"
 #include "render/Skin.h"
 
@@ -84,7 +85,7 @@ class BuiltFontsTest : public RenderTest {
 
   void makeAllFonts() {
     auto tiny = std::make_unique<FontQuad>();
-    tiny->addSourceTexture(dynamic_cast<Texture*>(engine->pResourceManager->find(true, u"fontTinyTex1")), 0x21);
+    tiny->addSourceTexture(findTexture(u"fontTinyTex1"), 0x21);
     tiny->createFontCache();
     fonts.push_back(std::move(tiny));
     makeFont("fontSmallTex", 1, 2, 4);

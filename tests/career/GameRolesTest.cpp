@@ -23,6 +23,7 @@
 #include "render/Context.h"
 #include "render/FontQuad.h"
 #include "render/GameGlobal.h"
+#include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
 #include "session/MyRootObject.h"
 
@@ -81,7 +82,7 @@ class GameRolesTest : public sessiontest::SessionHarness, public testing::WithPa
   void SetUp() override {
     SessionHarness::SetUp();
     // The message logs and the statistics draw with fonts the harness has.
-    auto* font = static_cast<FontQuad*>(engine->pResourceManager->find(true, u"fontSmall"));
+    FontQuad* font = findFont(u"fontSmall");
     global->fontMedium = font;
     global->fontLarge = font;
     network().setInput(&keys);

@@ -16,6 +16,7 @@
 #include "effects/SpeechBubble.h"
 #include "player/GameEffects.h"
 #include "render/BlenderCamera.h"
+#include "render/NamedResources.h"
 
 namespace {
 
@@ -304,7 +305,7 @@ const CutsceneScript shortScript(u"ShortScene", {CutsceneScript::end(1.0)});
 class ListedScene : public ContextCutscene {
  public:
   ListedScene(const char* name, const char16_t* musicName, const CutsceneScript* cues) : name(name) {
-    music = static_cast<SoundStream*>(coreServices().resourceManager->find(true, musicName));
+    music = findSoundStream(musicName);
     script = cues;
   }
   ~ListedScene() override { events().push_back(name + " deleted"); }

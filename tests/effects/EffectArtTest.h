@@ -15,6 +15,7 @@
 #include "../support/GlyphPages.h"
 #include "core/LocalRandom.h"
 #include "render/FontQuad.h"
+#include "render/NamedResources.h"
 #include "render/Quad.h"
 
 class EffectArtTest : public RenderTest {
@@ -59,7 +60,7 @@ class EffectArtTest : public RenderTest {
     registerTextureAs(*engine->pResourceManager, *art.back(), name);
     return art.back().get();
   }
-  Texture* artNamed(const UString& name) { return static_cast<Texture*>(engine->pResourceManager->find(true, name)); }
+  Texture* artNamed(const UString& name) { return findTexture(name); }
   Quad* skinOf(const UString& name, int index) {
     return static_cast<Quad*>(artNamed(name)->skins.at(std::size_t(index)).get());
   }

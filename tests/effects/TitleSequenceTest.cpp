@@ -33,6 +33,7 @@
 #include "render/Camera.h"
 #include "render/ContextBlender.h"
 #include "render/FadingSprite.h"
+#include "render/NamedResources.h"
 #include "render/ScreenTransition.h"
 #include "render/TextAlignFlags.h"
 #include "render/TextLabel.h"
@@ -95,7 +96,7 @@ TEST_F(TitleSequenceTest, FlakesAreLaidOutFromTheLocalGenerator) {
     ASSERT_TRUE(f.phase >= 0.0f && f.phase < TWO_PI) << i;
     ASSERT_TRUE(f.depth <= 0.0f && f.depth > -266.0f) << i;
     ASSERT_TRUE(f.baseX >= -400.0f && f.baseX < 400.0f && f.baseY >= -240.0f && f.baseY < 240.0f) << i;
-    ASSERT_EQ(engine->pResourceManager->find(false, u"snowFlake:0"), static_cast<XafBase*>(f.pSkin)) << i;
+    ASSERT_EQ(findSkin(u"snowFlake:0"), f.pSkin) << i;
     ASSERT_TRUE(f.bSkipVisibility) << i;
     ASSERT_FLOAT_EQ(0.3f, f.scale.x) << i;
   }
@@ -164,7 +165,7 @@ TEST_F(TitleSequenceTest, TheSplashLastsThreeAndAHalfSecondsAtAnyFrameRate) {
     EXPECT_EQ(0xff000000u, splash->clearColor.argb);
     auto* logo = dynamic_cast<FadingSprite*>(static_cast<XafBase*>(splash->firstChild));
     ASSERT_NE(nullptr, logo);
-    EXPECT_EQ(engine->pResourceManager->find(false, u"morrowkin:0"), static_cast<XafBase*>(logo->pSkin));
+    EXPECT_EQ(findSkin(u"morrowkin:0"), logo->pSkin);
     EXPECT_EQ(1, logo->scaleMode);
     root->push(splash);
     double logoGoneAt = -1.0;

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "../session/SessionHarness.h"
-#include "core/ResourceManager.h"
 #include "frontend/MenuItemButton.h"
 #include "frontend/MenuItemConfigCheckbox.h"
 #include "frontend/OverlayPointer.h"
@@ -16,6 +15,7 @@
 #include "platform/InputTypes.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "render/Quad.h"
 #include "render/Texture.h"
 #include "runtime/GameConfiguration.h"
@@ -162,9 +162,8 @@ struct PlayersDrawn {
 class NetworkMenuTest : public InGameMenuTest {
  protected:
   PlayersDrawn drawMenu(NetRole& role) {
-    ResourceManager& resources = *coreServices().resourceManager;
-    const void* pointerTexture = dynamic_cast<Texture*>(resources.find(true, u"mousePointer"))->dxTexture.get();
-    auto* font = dynamic_cast<FontQuad*>(resources.find(true, u"fontSmall"));
+    const void* pointerTexture = findTexture(u"mousePointer")->dxTexture.get();
+    FontQuad* font = findFont(u"fontSmall");
     const void* fontTexture = dynamic_cast<const Quad*>(font->getSymbol(u'A').pBaseQuad)->pTexture->dxTexture.get();
     device->clearRecords();
     asRole(role, [&] { root(role)->render(); });

@@ -19,6 +19,7 @@
 #include "generated/TextKey.h"
 #include "platform/AudioMixer.h"
 #include "platform/InputTypes.h"
+#include "render/NamedResources.h"
 #include "render/TextLabel.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
@@ -36,7 +37,7 @@ class PlayersTest : public WidgetTest {
     WidgetTest::SetUp();
     profiles = globals->profileManager;
     // A voice long enough to be still playing when the test looks for it.
-    auto* pop = static_cast<Sound*>(engine->pResourceManager->find(true, u"pop"));
+    Sound* pop = findSound(u"pop");
     pop->releaseSample();
     const std::vector<std::uint8_t> tone = platform::VorbisEncoder::encodeTone(22050, 1, 22050 * 4);
     testsupport::writeFile(toUtf8(pop->name), std::string(tone.begin(), tone.end()));

@@ -12,15 +12,14 @@
 
 #include "../session/SessionHarness.h"
 #include "../support/FatalText.h"
-#include "core/CoreServices.h"
 #include "core/LocalRandom.h"
 #include "core/MathUtils.h"
 #include "core/ObjectRefNode.h"
 #include "core/Packet.h"
-#include "core/ResourceManager.h"
 #include "platform/AudioMixer.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObject.h"
+#include "render/NamedResources.h"
 #include "runtime/Sound.h"
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
@@ -394,7 +393,7 @@ TEST_F(GameObjectTest, TheDebugBitOutlinesEveryListedCircleInTheColourOfItsState
 
 class PositionalSoundTest : public GameObjectTest {
  protected:
-  Sound* beep() { return static_cast<Sound*>(coreServices().resourceManager->find(true, u"bonusBeep")); }
+  Sound* beep() { return findSound(u"bonusBeep"); }
   // Pan and frequency of the newest voice now playing.
   std::pair<float, float> newestVoice() {
     platform::AudioMixer& mixer = engine->pXafAudio->getMixer();

@@ -19,13 +19,13 @@
 #include "FormationHarness.h"
 #include "WaveTable.h"
 #include "core/MathUtils.h"
-#include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "effects/ContextCutscene.h"
 #include "effects/CutsceneScript.h"
 #include "effects/EffectsFiller.h"
 #include "generated/TextKey.h"
 #include "player/GameEffects.h"
+#include "render/NamedResources.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
 #include "session/GameController.h"
@@ -310,7 +310,7 @@ TEST_F(AutopilotTest, APlanetFliesWithTheProgramsEffects) {
                                                    {u"ring2", 4},
                                                    {u"particle1", 1}};
   for (const auto& [name, count] : skins)
-    if (!engine->pResourceManager->find(false, name) && !engine->pResourceManager->find(false, UString(name) + u":0"))
+    if (!isResourceRegistered(name) && !isResourceRegistered(UString(name) + u":0"))
       addSkins(name, std::vector<GlyphBox>(static_cast<std::size_t>(count), GlyphBox{32, 32}));
   addSounds({u"bonk", u"glassSqueak", u"skid", u"needleScratch", u"saucerEngine", u"yolkBeamCharge"});
   EffectsFiller filler;

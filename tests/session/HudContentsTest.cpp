@@ -12,8 +12,6 @@
 
 #include "../support/GlyphPages.h"
 #include "SessionHarness.h"
-#include "core/CoreServices.h"
-#include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "generated/TextKey.h"
 #include "player/HudBar.h"
@@ -23,6 +21,7 @@
 #include "render/FontGDI.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "render/Quad.h"
 #include "render/TextAlignFlags.h"
 #include "render/Texture.h"
@@ -94,18 +93,17 @@ class HudContents : public SessionHarness {
   std::vector<Drawn> identify(const std::vector<DrawRecord>& records) {
     // Quads by device texture and top-left texture coordinate; textures are resident once drawn.
     std::map<std::tuple<const void*, float, float>, std::pair<std::string, char16_t>> known;
-    ResourceManager& resources = *coreServices().resourceManager;
     auto add = [&](const Quad* quad, const std::string& what, char16_t glyph) {
       if (quad && quad->pTexture && quad->pTexture->dxTexture)
         known[{quad->pTexture->dxTexture.get(), quad->texCoords.uMin, quad->texCoords.vMin}] = {what, glyph};
     };
     for (const char* name : {"hud", "progressBoss", "crosshair", "hud-touchscreen", "gui-game-scoreboard"}) {
-      auto* texture = dynamic_cast<Texture*>(resources.find(true, fromUtf8(name)));
+      Texture* texture = findTexture(fromUtf8(name));
       for (std::size_t i = 0; i < texture->skins.size(); ++i)
         add(dynamic_cast<const Quad*>(texture->skins[i].get()), std::string(name) + ":" + std::to_string(i), 0);
     }
     for (const char* name : {"fontSmall", "fontMedium", "fontLarge"}) {
-      auto* font = dynamic_cast<FontQuad*>(resources.find(true, fromUtf8(name)));
+      FontQuad* font = findFont(fromUtf8(name));
       for (char16_t c = u'!'; c <= u'~'; ++c) add(dynamic_cast<const Quad*>(font->getSymbol(c).pBaseQuad), name, c);
     }
     std::vector<Drawn> drawn;
@@ -626,7 +624,7 @@ TEST_F(LanHud, TheScoreboardOfThreeStandsAtHalfHeightLess96AndCyclesScoreLivesPi
       {6.5, u"Ping", {u"45ms", u"100ms", u"0ms"}},
       {9.0, u"Score", {u"1,234,567", u"0", u"42"}},
   };
-  FontQuad& small = *dynamic_cast<FontQuad*>(coreServices().resourceManager->find(true, u"fontSmall"));
+  FontQuad& small = *findFont(u"fontSmall");
   for (const Column& column : columns) {
     SCOPED_TRACE(column.time);
     tick(ann, column.time, 0.0);

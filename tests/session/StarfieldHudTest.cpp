@@ -7,12 +7,11 @@
 #include <vector>
 
 #include "SessionHarness.h"
-#include "core/CoreServices.h"
-#include "core/ResourceManager.h"
 #include "platform/InputTypes.h"
 #include "render/BlenderCamera.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/NamedResources.h"
 #include "render/Renderable.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/XafInput.h"
@@ -252,8 +251,7 @@ TEST_F(HudTest, TheFiveLinesTakeTheirFontsPlacesAndTextModes) {
   GameEffects* kept = GameEffectsSeam::fill(&lines);
   HudContext built;
   GameEffectsSeam::fill(kept);
-  ResourceManager& resources = *coreServices().resourceManager;
-  auto font = [&](const char16_t* name) { return static_cast<FontQuad*>(resources.find(true, name)); };
+  auto font = [](const char16_t* name) { return findFont(name); };
   const Line expected[] = {
       {font(u"fontMedium"), {0.0f, 105.0f, 0.0f}, true, false},
       {font(u"fontLarge"), {0.0f, 50.0f, 0.0f}, true, false},
