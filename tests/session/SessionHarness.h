@@ -62,6 +62,18 @@
 //   float16Tolerance for objects that move, by their speed times that time, and over a link with
 //   latency, and float32Tolerance likewise for a single float that changes every frame.
 // - console: every console line of the roles, in order.
+// - Builders: what a fixture builds beyond the session comes from builder members that hold the
+//   harness (navtest::Navigators, and enemytest::Enemies, Chickens, Bosses, UfoBosses, Hazards and
+//   RegularEnemies in tests/enemy): a fixture derives from SessionHarness once and declares the
+//   builders it needs, each adding its skins and sounds at the end of SetUp (addSetUpStep):
+//     class BossTest : public sessiontest::SessionHarness {
+//      protected:
+//       enemytest::Enemies enemies{*this};
+//       enemytest::Chickens chickens{*this};   // the eggs the bosses drop
+//       enemytest::Bosses bosses{*this};
+//     };
+//   The world queries every builder shares (find, liveIn, countIn, goneFrom, madeOn) are the
+//   harness's own.
 
 #include <gtest/gtest.h>
 
