@@ -73,8 +73,6 @@ start_past_story
 enter_name Ann
 menus=$(log_count "$menu")
 
-menu_row 2
-
 # The sixth mode: no recording, so the playback ends at once and the screen stays.
 open_game_modes
 keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return Right Right Return
@@ -150,7 +148,6 @@ cp "$tmp/recording.net" "$data/crash.QX7Pellavin.net"
 start_past_story
 enter_name Bea
 menus=$(log_count "$menu")
-menu_row 2
 open_game_modes
 keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return Right Right Return
 wait_for 100 log_has "$said Play!" || fail "the playback did not start"
