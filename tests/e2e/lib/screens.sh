@@ -144,7 +144,8 @@ open_career_menu() {
 # From the main menu to a solo game in play, through the career menu: Next is five rows down, below
 # the box. The mission ticked at first is taken: a new one for a new player; "Continue mission"
 # when a saved one exists. A Down lost on a loaded machine clicks a button of the box instead:
-# back to the main menu, and again.
+# back to the main menu, and again. A loaded machine can also take many seconds over the Return:
+# the Escapes back would then leave the game that has just started.
 start_solo_game() {
   local games plays attempt key
   games=$(log_count "$started 0, bFriendsGame=0, bDoNotMatch=0")
@@ -152,7 +153,7 @@ start_solo_game() {
   for attempt in 1 2 3; do
     open_career_menu
     for key in Down Down Down Down Down Return; do tap "$key"; done
-    wait_for 100 log_count_reaches "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) && break
+    wait_for 300 log_count_reaches "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) && break
     back_to_menu
   done
   log_count_reaches "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) || fail "Next did not start the solo game"
