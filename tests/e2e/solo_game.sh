@@ -159,8 +159,7 @@ wait_for 100 log_has "$on_top ContextHallOfFame." || fail "the hall of fame did 
 sleep 2
 save_frame halloffame
 frame_lit halloffame 100000
-menus=$(log_count "$menu")
-keys_until "$menu" $((menus + 1)) Escape Escape
+back_to_menu
 # The main menu saves the table: it holds the player's entry, signed (it counts for the career),
 # at the wave the mission was continued from.
 python3 "$(dirname "$0")/lib/records.py" high-scores "$data/QX7Pellavin.hst" > "$tmp/table.txt" ||

@@ -81,7 +81,7 @@ keys_until() {
   local line=$1 times=$2
   shift 2
   for key in "$@"; do tap "$key"; done
-  wait_for 100 log_count_reaches "$line" "$times" || fail "$* did not bring up: $line"
+  wait_for 300 log_count_reaches "$line" "$times" || fail "$* did not bring up: $line"
 }
 # From the main menu, the screen of row $1 (as in menu_row), whose class is $2 ("ContextStartGame."),
 # on top. On a loaded machine a frame can outlast a tap: a lost Down opens another screen, which
@@ -170,16 +170,21 @@ career_statistics() {
   back_to_menu
 }
 
-# Escape, once a screen, until the main menu is back (at most $1 screens, 3 unless given).
+# Escape, once a screen, until the main menu is back (at most $1 screens, 3 unless given). Each
+# Escape waits for the screen below to come on top: a loaded machine can take seconds over it, and
+# an Escape more would reach the screen below (on the main menu, the question whether to quit).
 back_to_menu() {
-  local menus i
+  local menus i tops
   menus=$(log_count "$menu")
   for i in $(seq 1 "${1:-3}"); do
+    tops=$(tr -d '\r' < "$log" | grep -cF -- "$on_top" || true)
     tap Escape
-    wait_for 20 log_count_reaches "$menu" $((menus + 1)) && return 0
+    wait_for 100 on_top_count_exceeds "$tops" || true
+    wait_for 10 log_count_reaches "$menu" $((menus + 1)) && return 0
   done
   fail "Escape did not lead back to the main menu"
 }
+on_top_count_exceeds() { [ "$(tr -d '\r' < "$log" | grep -cF -- "$on_top" || true)" -gt "$1" ]; }
 
 # Escape on the main menu asks first; the question comes up with the pointer on Yes, which Enter
 # clicks on its release. The program then ends with status 0.
