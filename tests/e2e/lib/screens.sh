@@ -141,18 +141,23 @@ open_career_menu() {
   sleep 1
 }
 
-# From the main menu to a solo game in play, through the career menu: Next is five rows down, below
-# the box. The mission ticked at first is taken: a new one for a new player; "Continue mission"
-# when a saved one exists. A Down lost on a loaded machine clicks a button of the box instead:
-# back to the main menu, and again. A loaded machine can also take many seconds over the Return:
-# the Escapes back would then leave the game that has just started.
+# From the main menu to a solo game in play, through the career menu: Next, below the career box.
+# The keyboard's pointer starts from the mouse's: from just above Next, one Down reaches it (five
+# from Medals would pass every button of the box, and one of them lost on a loaded machine would
+# click a button instead: World-wide careers opens the browser). The mission ticked at first is
+# taken: a new one for a new player; "Continue mission" when a saved one exists. A loaded machine
+# can also take many seconds over the Return: the Escapes back would then leave the game that has
+# just started.
 start_solo_game() {
-  local games plays attempt key
+  local games plays attempt
   games=$(log_count "$started 0, bFriendsGame=0, bDoNotMatch=0")
   plays=$(log_count "$said Play!")
   for attempt in 1 2 3; do
     open_career_menu
-    for key in Down Down Down Down Down Return; do tap "$key"; done
+    xdotool mousemove --window "$window" 900 600
+    sleep 1
+    tap Down
+    tap Return
     wait_for 300 log_count_reaches "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) && break
     back_to_menu
   done
