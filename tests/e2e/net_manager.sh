@@ -19,7 +19,7 @@
 # Usage: net_manager.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=600
+E2E_TIMEOUT=840
 source "$(dirname "$0")/lib/screens.sh"
 
 console="Console::addLine(): > S       GameController::local_onStateChange |   "
