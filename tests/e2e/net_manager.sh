@@ -8,9 +8,10 @@
 # then a two-player game, through the game settings, go through the net manager into play;
 # Control+Alt+X (the emergency exit) ends each, and the screen closes back to the game modes.
 # In the two-player game each player fires with his own key (Space, left Shift), his lightning
-# showing above him and not above the other; then each moves with his own keys into corners of his
-# own: player 1 low (Down), player 2 high (W), each to the left (Left, A) and then to the right
-# (Right, D). Escape and Yes end the program cleanly. Every game records itself: a fresh copy (a
+# showing above him and not above the other; then each moves with his own keys along the bottom,
+# where the prologue's boss seldom comes: player 2, who starts in the middle of the field, first
+# goes down (X) to player 1's row; they cross to each other's edge (Left, D) and back (Right, A).
+# Escape and Yes end the program cleanly. Every game records itself: a fresh copy (a
 # new data folder holding only the two-player game's recording) plays it from the game-mode
 # screen's Playback to its end, and the HUD it shows last (player 1's score and counts, the
 # boss's damage) is the recorded game's last. Frames: frame-stop, -career, -solo, -double*,
@@ -18,7 +19,7 @@
 # Usage: net_manager.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=600
+E2E_TIMEOUT=840
 source "$(dirname "$0")/lib/screens.sh"
 
 console="Console::addLine(): > S       GameController::local_onStateChange |   "
@@ -30,24 +31,25 @@ counts_1=(662 688 0 230)
 # Above a ship at the left or right edge, where its lightning shows while it fires.
 fire_left=(110 540 0 124)
 fire_right=(110 540 900 1024)
-# Strips at the edges of the play field, where a ship shows.
+# Strips at the edges of the play field's lower half, where a ship of the bottom row shows.
 lower_left=(400 690 0 50)
 lower_right=(400 690 974 1024)
-upper_left=(110 400 0 50)
-upper_right=(110 400 974 1024)
 
 # Player $1 holds his fire key $2 and his key $3 for three seconds, which take him to the edge
 # where $4 (fire_left or fire_right) shows his lightning, and the other edge, $5, none: the frame
-# frame-double-fire-$1.bmp is saved while he fires.
+# frame-double-fire-$1.bmp is saved while he fires. The boss can still shoot a ship down on its way:
+# the ship comes back in the middle, and a second try takes it to the edge again.
 duel_fire() {
-  xdotool keydown "$2" "$3"
-  sleep 3
-  save_frame "double-fire-$1"
-  xdotool keyup "$2" "$3"
-  local own="$4[@]" other="$5[@]"
-  frame_shows "double-fire-$1" violet 200 "${!own}" || fail "player $1's fire key did not fire"
-  frame_shows "double-fire-$1" violet 50 "${!other}" && fail "player $1's keys made the other player fire"
-  return 0
+  local own="$4[@]" other="$5[@]" attempt
+  for attempt in 1 2; do
+    xdotool keydown "$2" "$3"
+    sleep 3
+    save_frame "double-fire-$1"
+    xdotool keyup "$2" "$3"
+    frame_shows "double-fire-$1" violet 50 "${!other}" && fail "player $1's keys made the other player fire"
+    frame_shows "double-fire-$1" violet 200 "${!own}" && return 0
+  done
+  fail "player $1's fire key did not fire"
 }
 
 # Player 1 holds $2 and player 2 holds $3 for three seconds; the frame is saved as frame-$1.bmp.
@@ -57,6 +59,18 @@ duel_move() {
   xdotool keyup "$2" "$3"
   sleep 0.5
   save_frame "$1"
+}
+# Player 1 holds $2 towards the edge $4 (lower_left or lower_right), player 2 holds $3 towards the
+# edge $5; the frame frame-$1.bmp shows a ship at each, or after a second try (a ship shot down on
+# the way comes back in the middle).
+duel_cross() {
+  local name=$1 first="$4[@]" second="$5[@]" attempt
+  for attempt in 1 2; do
+    duel_move "$name" "$2" "$3"
+    frame_shows "$name" bright 100 "${!first}" && frame_shows "$name" bright 100 "${!second}" && return 0
+  done
+  frame_shows "$name" bright 100 "${!first}" || fail "player 1 did not move to the edge of $4"
+  fail "player 2 did not move to the edge of $5"
 }
 
 # The HUD's texts of player 1 (whose client records) in frame-$1.bmp and frame-$2.bmp are the same:
@@ -72,8 +86,6 @@ same_hud() {
 start_past_story
 enter_name Ann
 menus=$(log_count "$menu")
-
-menu_row 2
 
 # The sixth mode: no recording, so the playback ends at once and the screen stays.
 open_game_modes
@@ -115,21 +127,17 @@ wait_for 100 log_count_reaches "$said Play!" 4 || fail "the two-player game did 
 # The game opens with the story, which Escape skips; both ships and both scores show.
 wait_for 100 log_count_reaches "${console}Story 1 opens." 2 || fail "the two-player game's story did not open"
 tap Escape
-sleep 3
-save_frame double
+# The boss wanders over the upper half and swoops lower, into the middle where player 2 starts: he
+# goes down to the bottom row, where player 1 is.
+duel_move double Down x
 frame_lit double 100000
-# Each fires with his own key and moves with his own: player 1 to the right, player 2 (from the
-# middle) to the left.
+# Each fires with his own key and moves with his own: player 1 to the right, player 2 to the left.
 duel_fire 1 space Right fire_right fire_left
 duel_fire 2 shift a fire_left fire_right
-# Player 1 low, player 2 high; each to the left, then to the right.
-duel_move double-low-high Down w
-duel_move double-left Left a
-frame_shows double-left bright 100 "${lower_left[@]}" || fail "player 1 did not move to the left"
-frame_shows double-left bright 100 "${upper_left[@]}" || fail "player 2 did not move to the left"
-duel_move double-right Right d
-frame_shows double-right bright 100 "${lower_right[@]}" || fail "player 1 did not move to the right"
-frame_shows double-right bright 100 "${upper_right[@]}" || fail "player 2 did not move to the right"
+# Each crosses to the other's edge and back: both edges hold a ship only when each moved by his own
+# keys.
+duel_cross double-cross Left d lower_left lower_right
+duel_cross double-back Right a lower_right lower_left
 sleep 1
 save_frame double-end
 emergency_exit 2
@@ -150,7 +158,6 @@ cp "$tmp/recording.net" "$data/crash.QX7Pellavin.net"
 start_past_story
 enter_name Bea
 menus=$(log_count "$menu")
-menu_row 2
 open_game_modes
 keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return Right Right Return
 wait_for 100 log_has "$said Play!" || fail "the playback did not start"
@@ -168,7 +175,7 @@ frame_lit playback-last 100000
 # Player 1's view, recorded: his score and counts and the boss's damage of the recorded game's
 # end (of its last frame, or of the one before it, when the playback's last frame came before a
 # change).
-same_hud double-end playback-last || same_hud double-right playback-last ||
+same_hud double-end playback-last || same_hud double-back playback-last ||
   fail "the playback ended on another score, damage or count than the recorded game"
 keys_until "$menu" $((menus + 1)) Left Return Escape
 quit_by_escape

@@ -1,48 +1,48 @@
 #!/usr/bin/env bash
-# A solo game through the real program under Xvfb, played by keyboard as a new user would, and what
-# of it is kept. First start: the name typed, the new player's career statistics page saved, then
-# Start game, Solo, a new mission from the career menu;
-# the new game's story is skipped with Escape and wave 1 comes up with the HUD. Space held down
-# fires and the arrows move the ship: the HUD's score (top left) changes between two frames. Escape
-# opens the pause menu and Resume (Enter on its first button) closes it; the mute box is ticked on
-# the way, the option changed for the next start. The ship fires from below until the prologue's
-# boss falls (the score changes), then flies into the enemies until every life is lost: game over
-# and the hall of fame; Escape twice is back at the main menu, where the career statistics differ
-# from the new player's, and the menu's Quit entry ends the program at once with status 0. Second start on the same data folder: no name dialog (the profile is kept),
-# the high-score file unchanged, the hall of fame and the same career statistics shown, and a new
-# game's pause menu has the mute box ticked; Control+Alt+X and Escape lead back to the menu and Escape and Yes end the program.
+# A solo game through the real program under Xvfb, played as a new user would, and what of it is
+# kept. First start: the name typed, the new player's career statistics page and career menu saved
+# ("Continue mission" disabled), then a new mission from the career menu; the new game's story is
+# skipped with Escape and the prologue comes up with the HUD. Escape opens the pause menu and
+# Resume (Enter on its first button) closes it; the mute box is ticked on the way, the option
+# changed for the next start. The pointer steers the ship (Space fires), flown by lib/pilot.py,
+# which watches the screen as a player does: to and fro along the bottom under the prologue's
+# boss, clear of its eggs, until the boss falls (the HUD's score changes); then the ship waits left
+# of the middle while wave 1's chickens fly in, and sweeps under their grid, clear of the eggs,
+# until the wave is cleared and the progress saved. Control+Alt+X leaves the game; the menu's Quit entry ends the program at once
+# with status 0.
+# Second start on the same data folder: no name dialog (the profile is kept), the high-score file
+# unchanged, the career menu offers "Continue mission", which is ticked: the saved game resumes at
+# wave 2, and its pause menu has the mute box ticked. Flying into the enemies without firing then
+# costs every life: game over, and the hall of fame, whose file holds the player's score at wave 2; back at the
+# main menu the career statistics differ from the new player's. Escape and Yes end the program.
+# Third start: the hall of fame and the same career statistics shown, the high-score file
+# unchanged, and "Continue mission" disabled again (the game over ended the saved mission).
 # The game is played in real time, so a run takes some minutes. Frames of each step are saved with
 # F9 (frame-*.bmp; copied to $E2E_FRAMES when set).
 # Usage: solo_game.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=840
+E2E_TIMEOUT=1380
 source "$(dirname "$0")/lib/screens.sh"
 
 paused="OverlayPointer::onActivate(): Showing the pause menu."
 console="Console::addLine(): > S       GameController::local_onStateChange |   "
 over="$said Game over."
 
+# The pointer steers the ship while no arrow key has taken over: the window's pixel for the play
+# field's point ($1, $2), the field 800 x 480 units around its centre, letterboxed in 1024 x 768.
+steer() {
+  xdotool mousemove --window "$window" $((($1 + 400) * 128 / 100)) $((77 + (240 - $2) * 128 / 100))
+}
 # Holds Space to fire until the log holds the line $1 or $2 seconds have passed (and fails then),
-# the ship standing still ($3 "still"), sweeping left and right ("sweep"), or sweeping with a key
-# held ("Up" flies into the enemies).
-fire_until() {
-  local line=$1 end=$((SECONDS + $2)) mode=$3 key=Left
+# the ship flown by lib/pilot.py, which watches the screen: to and fro along the bottom between
+# x = -$3 and $3, clear of the eggs that fall.
+fly_until() {
   xdotool keydown space
-  case $mode in still | sweep) ;; *) xdotool keydown "$mode" ;; esac
-  while ! log_has "$line" && [ "$SECONDS" -lt "$end" ]; do
-    if [ "$mode" = still ]; then
-      sleep 1.5
-    else
-      xdotool keydown "$key"
-      sleep 1.5
-      xdotool keyup "$key"
-      if [ "$key" = Left ]; then key=Right; else key=Left; fi
-    fi
-  done
-  case $mode in still | sweep) ;; *) xdotool keyup "$mode" ;; esac
+  local status=0
+  python3 "$(dirname "$0")/lib/pilot.py" "$XVFB_SCREEN" "$window" "$log" "$1" "$2" "$3" || status=$?
   xdotool keyup space
-  log_has "$line" || fail "no: $line"
+  [ "$status" -eq 0 ] || fail "no: $1"
 }
 
 # The log holds at least $1 lines of a story opening.
@@ -54,14 +54,23 @@ score=(80 110 0 128)
 mute_box=(486 540 350 410)
 # The values of the career statistics page.
 statistics=(180 590 515 640)
+# The career menu's "Continue mission" label.
+continue_label=(243 268 165 345)
 
 # --- first start: a new player's first game ---
 start_past_story
 enter_name Ann
 career_statistics statistics-new
+open_career_menu
+save_frame career-new
+frame_shows career-new label 20 "${continue_label[@]}" && fail "a new player could continue a mission"
+back_to_menu
 start_solo_game
 # The new game opens with the story: Escape skips the rest of it. The prologue's boss comes first.
+# The story is logged as the game starts, before its screen takes the keys: an Escape then would
+# leave the game.
 wait_for 100 log_has "${console}Story 1 opens." || fail "the new game's story did not open"
+sleep 3
 tap Escape
 sleep 3
 save_frame prologue
@@ -84,26 +93,29 @@ sleep 2
 save_frame resumed
 frames_differ muted resumed 300 600 300 720 || fail "Resume did not close the pause menu"
 
-# The prologue's boss falls to the ship's fire from below: the score changes. Escape skips the
-# story that follows.
-fire_until "${console}Wave is now 1" 300 still
+# The prologue's boss wanders over the top half and falls to the ship's fire from below: the score
+# changes. Escape skips the story that follows.
+fly_until "${console}Wave is now 1" 300 150
 sleep 2
 save_frame boss-down
 frames_differ prologue boss-down "${score[@]}" || fail "the score did not change"
 wait_for 300 stories_reach 2 || fail "no story after the prologue"
 tap Escape
 
-# Flying into the enemies costs every life: game over and the hall of fame, over the main menu.
-fire_until "$over" 240 Up
-wait_for 100 log_has "$on_top ContextHallOfFame." || fail "the hall of fame did not follow the game over"
-sleep 2
-save_frame halloffame
-frame_lit halloffame 100000
+# Wave 1: the chickens fly in low from the left, along the bottom and up the right side into a
+# grid of eight columns and three rows that sways. The ship waits left of the middle, above their
+# way in and below the grid, then sweeps under the grid until the wave is cleared, which saves it.
+steer -300 -100
+xdotool keydown space
+sleep 12
+xdotool keyup space
+fly_until "${console}Wave is now 2" 240 300
+wait_for 100 log_has "${console}Saving progress: WAVE (2)" || fail "the cleared wave was not saved"
+save_frame wave-cleared
+emergency_exit 1
 menus=$(log_count "$menu")
-keys_until "$menu" $((menus + 1)) Escape Escape
+keys_until "$menu" $((menus + 1)) Escape
 cp "$data/QX7Pellavin.hst" "$tmp/table.hst"
-career_statistics statistics-played
-frames_same_text statistics-new statistics-played "${statistics[@]}" && fail "the career statistics did not change"
 
 # The menu's Quit entry, in the corner left of the credits, ends the program at once.
 menu_row 5
@@ -113,35 +125,71 @@ wait_exit 300
 [ "$status" -eq 0 ] || fail "the Quit entry ended the program with status $status"
 log_has "Xaf::~Xaf(): Done. Clean exit." || fail "no clean exit"
 check_clean_run
-first_log="$tmp/first.log"
-cp "$log" "$first_log"
+cp "$log" "$tmp/first.log"
 
-# --- second start on the same data folder ---
+# --- second start on the same data folder: the saved mission continued ---
 start_past_story
 log_has "ProfileManager::onCurrentProfileChanged(): Changing profile to 'Ann'..." || fail "the profile was not kept"
 sleep 2
 log_has "$on_top ContextEnterName." && fail "the name was asked again"
 cmp -s "$data/QX7Pellavin.hst" "$tmp/table.hst" || fail "the high-score table changed on a start"
-menu_row 3
-keys_until "$on_top ContextHallOfFame." 1 Return
-sleep 1
-save_frame halloffame-again
-back_to_menu 1
-career_statistics statistics-kept
-text_slack=40 frames_same_text statistics-played statistics-kept "${statistics[@]}" || fail "the career statistics were not kept"
-# The mute box is still ticked in a new game's pause menu.
-menus=$(log_count "$menu")
+open_career_menu
+save_frame career-saved
+frame_shows career-saved label 100 "${continue_label[@]}" || fail "the saved mission cannot be continued"
+back_to_menu
 start_solo_game
-wait_for 100 log_has "${console}Story 1 opens." || fail "the new game's story did not open"
-tap Escape
+log_has "MyRootObject::start |   Found savegame type 0." || fail "the saved mission was not found"
+log_has "GameController::local_construct |   Restored wave progress..." || fail "the saved mission was not continued"
+log_has "${console}Story 1 opens." && fail "the continued mission opened the new game's story"
+# The mute box is still ticked in the pause menu.
 sleep 3
 tap Escape
 wait_for 100 log_has "$paused" || fail "Escape did not open the pause menu"
 save_frame paused-again
 frames_differ paused paused-again "${mute_box[@]}" || fail "the mute option was not kept"
-emergency_exit 1
-keys_until "$menu" $((menus + 1)) Escape
+tap Return
+sleep 2
+
+# Flying into the enemies without firing costs every life in this wave: game over and the hall of
+# fame, over the main menu.
+xdotool keydown Up
+wait_for 2400 log_has "$over" || { xdotool keyup Up; fail "no game over"; }
+xdotool keyup Up
+wait_for 100 log_has "$on_top ContextHallOfFame." || fail "the hall of fame did not follow the game over"
+sleep 2
+save_frame halloffame
+frame_lit halloffame 100000
+back_to_menu
+# The main menu saves the table: it holds the player's entry, signed (it counts for the career),
+# at the wave the mission was continued from.
+python3 "$(dirname "$0")/lib/records.py" high-scores "$data/QX7Pellavin.hst" > "$tmp/table.txt" ||
+  fail "the high-score table could not be read"
+read -r best_score best_wave _ signed _ < <(awk '$5 == "Ann"' "$tmp/table.txt") ||
+  fail "the high-score table has no entry of Ann: $(cat "$tmp/table.txt")"
+[ "$signed" = signed ] || fail "Ann's entry is not signed"
+[ "$best_wave" -eq 2 ] || fail "Ann's entry is at wave $best_wave, not at wave 2"
+[ "$best_score" -gt 0 ] || fail "Ann's entry scores $best_score"
+echo "the hall of fame: Ann, $best_score points at wave $best_wave"
+cp "$data/QX7Pellavin.hst" "$tmp/table.hst"
+career_statistics statistics-played
+frames_same_text statistics-new statistics-played "${statistics[@]}" && fail "the career statistics did not change"
 quit_by_escape
 check_clean_run
-echo "ok: a solo game played to game over and the hall of fame; the profile, the table, the career" \
-  "statistics and the mute option were kept"
+
+# --- third start: what the game over left ---
+start_past_story
+cmp -s "$data/QX7Pellavin.hst" "$tmp/table.hst" || fail "the high-score table changed on a start"
+open_menu_row 3 ContextHallOfFame.
+sleep 1
+save_frame halloffame-again
+back_to_menu 1
+career_statistics statistics-kept
+text_slack=40 frames_same_text statistics-played statistics-kept "${statistics[@]}" || fail "the career statistics were not kept"
+open_career_menu
+save_frame career-over
+frame_shows career-over label 20 "${continue_label[@]}" && fail "the mission lost by the game over can be continued"
+back_to_menu
+quit_by_escape
+check_clean_run
+echo "ok: a mission saved after wave 1, continued at wave 2 after a restart and played to game over;" \
+  "the profile, the table, the career statistics and the mute option were kept"

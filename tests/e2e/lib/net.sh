@@ -76,7 +76,7 @@ first_start() {
   enter_name "$1"
   quit_by_escape
   check_clean_run
-  python3 "$(dirname "$0")/lib/net_options.py" "$data/QX7Pellavin.hst" "$2" "$3" || fail "the options were not set"
+  python3 "$(dirname "$0")/lib/records.py" net-options "$data/QX7Pellavin.hst" "$2" "$3" || fail "the options were not set"
 }
 
 # A later start of the current copy, up to the main menu. The log of the start before goes first,
@@ -112,7 +112,6 @@ start_net_game() {
   for attempt in 1 2 3; do
     before=$(tr -d '\r' < "$log" | grep -cF -- "$modes" || true)
     menus=$(log_count "$menu")
-    menu_row 2
     open_game_modes
     for key in "${keys[@]}"; do tap "$key"; done
     wait_for 100 log_count_reaches "$line" $((games + 1)) && break

@@ -81,13 +81,32 @@ keys_until() {
   local line=$1 times=$2
   shift 2
   for key in "$@"; do tap "$key"; done
-  wait_for 100 log_count_reaches "$line" "$times" || fail "$* did not bring up: $line"
+  wait_for 300 log_count_reaches "$line" "$times" || fail "$* did not bring up: $line"
+}
+# From the main menu, the screen of row $1 (as in menu_row), whose class is $2 ("ContextStartGame."),
+# on top. On a loaded machine a frame can outlast a tap: a lost Down opens another screen, which
+# Escape closes, and the row is tried again. The keys that follow wait for the screen to be on top.
+open_menu_row() {
+  local row=$1 screen=$2 screens menus attempt
+  screens=$(log_count "$on_top $screen")
+  for attempt in 1 2 3; do
+    menus=$(log_count "$menu")
+    menu_row "$row"
+    tap Return
+    if wait_for 100 log_count_reaches "$on_top $screen" $((screens + 1)); then
+      sleep 1
+      return 0
+    fi
+    # Escape on the main menu itself would ask to quit.
+    if [ "$(tr -d '\r' < "$log" | grep -F "$on_top" | tail -1 | sed 's/.*Activating //')" != ContextMainGame. ]; then
+      tap Escape
+      wait_for 100 log_count_reaches "$menu" $((menus + 1)) || true
+    fi
+  done
+  fail "row $row of the main menu did not bring up $screen"
 }
 # From the main menu, Start game: a new game-mode screen with the pointer on its first mode.
-open_game_modes() {
-  tap Return
-  sleep 2
-}
+open_game_modes() { open_menu_row 2 ContextStartGame.; }
 # Control+Alt+X: the emergency exit of the game in play; the screen stops and closes.
 emergency_exit() {
   xdotool keydown ctrl alt
@@ -114,21 +133,35 @@ menu_row() {
 # From the main menu, Start game and Solo (the mode chosen at first), then Next: the career menu,
 # with the pointer on Medals, the top of the career box.
 open_career_menu() {
-  menu_row 2
+  local careers
+  careers=$(log_count "$on_top ContextCareer.")
   open_game_modes
   keys_until "$modes 0, bFriendsGame=0" $(($(log_count "$modes 0, bFriendsGame=0") + 1)) Right Return
-  sleep 2
+  wait_for 100 log_count_reaches "$on_top ContextCareer." $((careers + 1)) || fail "the career menu did not come up"
+  sleep 1
 }
 
-# From the main menu to a solo game in play, through the career menu: Next is five rows down, below
-# the box. The mission ticked at first is taken: a new one for a new player; "Continue mission"
-# when a saved one exists.
+# From the main menu to a solo game in play, through the career menu: Next, below the career box.
+# The keyboard's pointer starts from the mouse's: from just above Next, one Down reaches it (five
+# from Medals would pass every button of the box, and one of them lost on a loaded machine would
+# click a button instead: World-wide careers opens the browser). The mission ticked at first is
+# taken: a new one for a new player; "Continue mission" when a saved one exists. A loaded machine
+# can also take many seconds over the Return: the Escapes back would then leave the game that has
+# just started.
 start_solo_game() {
-  local games plays
+  local games plays attempt
   games=$(log_count "$started 0, bFriendsGame=0, bDoNotMatch=0")
   plays=$(log_count "$said Play!")
-  open_career_menu
-  keys_until "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Down Down Down Down Down Return
+  for attempt in 1 2 3; do
+    open_career_menu
+    xdotool mousemove --window "$window" 900 600
+    sleep 1
+    tap Down
+    tap Return
+    wait_for 300 log_count_reaches "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) && break
+    back_to_menu
+  done
+  log_count_reaches "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) || fail "Next did not start the solo game"
   wait_for 100 log_count_reaches "$said Play!" $((plays + 1)) || fail "the solo game did not reach play"
 }
 
@@ -142,16 +175,21 @@ career_statistics() {
   back_to_menu
 }
 
-# Escape, once a screen, until the main menu is back (at most $1 screens, 3 unless given).
+# Escape, once a screen, until the main menu is back (at most $1 screens, 3 unless given). Each
+# Escape waits for the screen below to come on top: a loaded machine can take seconds over it, and
+# an Escape more would reach the screen below (on the main menu, the question whether to quit).
 back_to_menu() {
-  local menus i
+  local menus i tops
   menus=$(log_count "$menu")
   for i in $(seq 1 "${1:-3}"); do
+    tops=$(tr -d '\r' < "$log" | grep -cF -- "$on_top" || true)
     tap Escape
-    wait_for 20 log_count_reaches "$menu" $((menus + 1)) && return 0
+    wait_for 100 on_top_count_exceeds "$tops" || true
+    wait_for 10 log_count_reaches "$menu" $((menus + 1)) && return 0
   done
   fail "Escape did not lead back to the main menu"
 }
+on_top_count_exceeds() { [ "$(tr -d '\r' < "$log" | grep -cF -- "$on_top" || true)" -gt "$1" ]; }
 
 # Escape on the main menu asks first; the question comes up with the pointer on Yes, which Enter
 # clicks on its release. The program then ends with status 0.
@@ -214,14 +252,16 @@ frames_differ() {
 }
 # The pixels of a rectangle of frame-$1.bmp (given as in frame_region) that are of the kind $2, one
 # line of 0 or 1 a pixel: "bright" (every channel at least 160: text and ships, not the stars and
-# panels behind them) or "violet" (blue at least 200, red at least 120 and above green: the
-# lightning of a firing ship).
+# panels behind them), "violet" (blue at least 200, red at least 120 and above green: the
+# lightning of a firing ship) or "label" (red at least 200, green at least 120: the pink or white
+# text of a menu item that can be chosen, not the dark red of a disabled one).
 frame_mask() {
   local name=$1 kind=$2 bytes
   shift 2
   bytes=$(($(bmp_field "$tmp/frame-$name.bmp" 28 2 u) / 8))
   frame_region "$tmp/frame-$name.bmp" "$@" | od -An -v -tu1 -w"$bytes" | awk -v kind="$kind" '{
     if (kind == "violet") print ($1 >= 200 && $3 >= 120 && $2 + 20 < $3) ? 1 : 0
+    else if (kind == "label") print ($3 >= 200 && $2 >= 120) ? 1 : 0
     else print ($1 >= 160 && $2 >= 160 && $3 >= 160) ? 1 : 0
   }'
 }

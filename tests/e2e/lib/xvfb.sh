@@ -6,11 +6,13 @@
 # the loser of the race removes the winner's socket on its way out, and the winner's later clients
 # find no display. -noreset keeps the server from resetting when its last client goes: a test that
 # closes its window and opens the next one at once would otherwise meet a server in mid-reset.
+# The screen is kept in a file as well, which the command finds as $XVFB_SCREEN (an XWD image that
+# the server updates as it draws).
 set -euo pipefail
 screen="$1"
 shift
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/server.log" &
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -fbdir "$dir" 3>"$dir/display" 2>"$dir/server.log" &
 server=$!
 child=""
 finish() {
@@ -35,7 +37,7 @@ if [ -z "$number" ]; then
   echo "xvfb.sh: the X server gave no display number within 30 s" >&2
   exit 1
 fi
-export DISPLAY=":$number"
+export DISPLAY=":$number" XVFB_SCREEN="$dir/Xvfb_screen0"
 # In the background so that a TERM from a time limit reaches the command and the server goes too.
 "$@" <&0 &
 child=$!

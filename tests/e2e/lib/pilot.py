@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Flies the ship of a solo game by the pointer, watching the game as a player does: on the virtual
+X server's screen, read from its frame-buffer file (Xvfb -fbdir; $XVFB_SCREEN of lib/xvfb.sh), the
+field letterboxed in 1024 x 768. The ship sweeps to and fro along the bottom, under whatever is
+above, while the caller holds the fire key; every turn it finds the eggs falling towards the
+ship's row, and a step that would take the ship under one turns back, or goes wherever is
+farthest from them. It stops when the log holds the line or the time is up, and exits with 0 when
+the line came.
+Usage: pilot.py <frame-buffer file> <window> <log> <line> <seconds> <reach in field units>"""
+import struct
+import subprocess
+import sys
+import time
+
+TOP = 77  # the letterbox's first row of the field
+SCALE = 1.28  # pixels a field unit; the field is 800 x 480 units around its centre
+SHIP_Y = -160  # units
+STEP = 50  # units a turn
+# Rows of the screen where eggs are watched: from below the grid down to the ship's nose (its
+# exhaust below is grey).
+DANGER_ROWS = (430, 580)
+CELL = 16  # pixels: an egg is a cell with several matching samples, a star is not
+SAFE_DISTANCE = 60  # pixels between the ship's centre and an egg's cell
+
+
+def screen(path):
+    with open(path, "rb") as file:
+        data = file.read()
+    header_size, = struct.unpack(">I", data[0:4])
+    width, height = struct.unpack(">II", data[16:24])
+    bits, line = struct.unpack(">II", data[44:52])
+    colours, = struct.unpack(">I", data[76:80])
+    return data, header_size + 12 * colours, width, height, bits // 8, line
+
+
+def eggs(path):
+    """The x centres (pixels) of the cells in the watched rows that hold an egg: white, neutral
+    or a little warm (the ship and the speech bubbles are bluish, texts pink, bones yellowish).
+    Feathers and a boss flying low count as well."""
+    data, start, width, _, size, line = screen(path)
+    cells = {}
+    for y in range(DANGER_ROWS[0], DANGER_ROWS[1], 2):
+        row = start + y * line
+        for x in range(0, width, 2):
+            i = row + x * size
+            b, g, r = data[i], data[i + 1], data[i + 2]
+            if r >= 205 and g >= 200 and b >= 195 and 0 <= r - b <= 12:
+                key = (x // CELL, y // CELL)
+                cells[key] = cells.get(key, 0) + 1
+    return sorted({cx * CELL + CELL // 2 for (cx, _), n in cells.items() if n >= 5})
+
+
+def pixel_x(units):
+    return int((units + 400) * SCALE)
+
+
+def clearance(units, found):
+    x = pixel_x(units)
+    return min([abs(egg - x) for egg in found], default=1000)
+
+
+def step(units, direction, reach, found):
+    """The next place and direction: on along the sweep, else back, else the clearest place."""
+    for turn in (direction, -direction):
+        goal = units + turn * STEP
+        if -reach <= goal <= reach and clearance(goal, found) >= SAFE_DISTANCE:
+            return goal, turn
+    best = max(range(-reach, reach + 1, 10), key=lambda place: (clearance(place, found), -abs(place - units)))
+    return best, direction
+
+
+def main():
+    path, window, log, line = sys.argv[1:5]
+    seconds, reach = float(sys.argv[5]), int(sys.argv[6])
+    y = int(TOP + (240 - SHIP_Y) * SCALE)
+    end = time.time() + seconds
+    units, direction = 0, 1
+    checked = 0.0
+    turns = dodges = 0
+    start = time.time()
+    came = False
+    while time.time() < end:
+        if time.time() - checked > 0.5:
+            checked = time.time()
+            with open(log, "rb") as file:
+                came = line.encode() in file.read().replace(b"\r", b"")
+            if came:
+                break
+        found = eggs(path)
+        units, direction = step(units, direction, reach, found)
+        turns += 1
+        dodges += 1 if found else 0
+        subprocess.run(["xdotool", "mousemove", "--window", window, str(pixel_x(units)), str(y)], check=False)
+        time.sleep(0.05)
+    seconds = time.time() - start
+    print("pilot.py: %d turns in %.0f s, %d of them with eggs in sight" % (turns, seconds, dodges), file=sys.stderr)
+    return 0 if came else 1
+
+
+sys.exit(main())
