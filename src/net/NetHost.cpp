@@ -180,7 +180,10 @@ void NetHost::serviceIncoming() {
   const double time = now();
   std::vector<const Node*> silent;
   for (const std::unique_ptr<Node>& node : nodes) {
-    const double timeout = bServer && !node->bConfirmed ? std::min(nodeTimeout, HALF_OPEN_TIMEOUT) : nodeTimeout;
+    // The in-memory link reaches no other program, so no stranger can flood it; its client is this
+    // program's own, which a long frame (a game loading) holds up together with the server.
+    const bool bHalfOpen = bServer && !node->bConfirmed && !connection->bEmulated;
+    const double timeout = bHalfOpen ? std::min(nodeTimeout, HALF_OPEN_TIMEOUT) : nodeTimeout;
     if (time > node->lastReceiveTime + timeout) silent.push_back(node.get());
   }
   for (const Node* node : silent) {

@@ -59,7 +59,8 @@ class NetHost {
   // A requested datagram is sent again only after this many round trips.
   static constexpr double RESEND_GUARD = 1.1;
   // A server keeps at most this many half-open nodes (accepted, no verified datagram yet) per
-  // source address, and drops a half-open node after this many seconds of silence.
+  // source address, and drops a half-open node after this many seconds of silence (over sockets;
+  // on the in-memory link only the usual time-out applies).
   static constexpr int MAX_HALF_OPEN_PER_ADDRESS = 2;
   static constexpr double HALF_OPEN_TIMEOUT = 2.0;
   // A data datagram with more resend requests than this is malformed.

@@ -384,7 +384,7 @@ TEST(NetHostNodes, SilentNodesTimeOutAfterFiveSeconds) {
 }
 
 TEST(NetHostNodes, AHandshakeFloodFromAThousandPortsLeavesARealClientAbleToJoin) {
-  HostPair pair;
+  HostPair pair(false);
   auto flood = [&](std::uint32_t host) {
     for (std::uint16_t port = 20000; port < 21000; ++port)
       deliver(pair.server, connectDatagram(nettest::BUILD, 3.85, u"Flood"), NetAddress(host, port));
@@ -421,6 +421,30 @@ TEST(NetHostNodes, AHandshakeFloodFromAThousandPortsLeavesARealClientAbleToJoin)
   pair.handshake();
   EXPECT_EQ(1u, pair.client.nodes.size());
   EXPECT_EQ(1u, pair.server.nodes.size());
+}
+
+// A solo game's own client, on the in-memory link, sends nothing while the program loads the game:
+// a frame that long must not cost the player the game. Over sockets the same silence drops the node.
+TEST(NetHostNodes, TheInProgramClientStaysThroughALongFrameBeforeItsFirstDatagram) {
+  for (bool bInMemory : {true, false}) {
+    SCOPED_TRACE(bInMemory ? "in-memory link" : "loopback sockets");
+    HostPair pair(bInMemory);
+    pair.handshake();
+    ASSERT_EQ(1u, pair.server.nodes.size());
+    ASSERT_FALSE(pair.server.nodes.front()->bConfirmed);
+    pair.clock.advance(NetHost::HALF_OPEN_TIMEOUT + 0.5);
+    pair.server.serviceIncoming();
+    EXPECT_EQ(bInMemory ? 1u : 0u, pair.server.nodes.size());
+    if (!bInMemory) continue;
+    pair.client.sendToAllNodes(*packetOf({1}));
+    pair.server.serviceIncoming();
+    ASSERT_EQ(1u, pair.server.nodes.size());
+    EXPECT_TRUE(pair.server.nodes.front()->bConfirmed);
+    // Silent for the usual time-out, it goes like any other.
+    pair.clock.advance(pair.server.nodeTimeout + 0.01);
+    pair.server.serviceIncoming();
+    EXPECT_TRUE(pair.server.nodes.empty());
+  }
 }
 
 TEST(NetHostNodes, FindingNodes) {
