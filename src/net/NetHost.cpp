@@ -30,7 +30,8 @@ NetHost::NetHost(XafNetwork& network, std::int32_t gameType, bool bServer, const
       buildName(buildName),
       version(version),
       playerName(playerName),
-      network(network) {
+      network(network),
+      lastServiceTime(network.getTime()) {
   XAF_LOG(formatString(u"Creating %s host...", bServer ? u"SERVER" : u"CLIENT"));
 }
 
@@ -169,6 +170,16 @@ void NetHost::sendToAllNodes(const Packet& packet) {
 
 void NetHost::serviceIncoming() {
   if (!connection) return;
+  // The host's stall is not the peer's silence. A gap since the last service longer than any frame
+  // means this program stood still (a game loading, a machine under load): nothing was heard
+  // meanwhile, the peer may well have spoken (or been held up with us: our own client on the
+  // in-memory link has had no turn yet). The excess counts towards no node's time-out.
+  const double serviceTime = now();
+  const double stall = serviceTime - lastServiceTime - MAX_SERVICE_GAP;
+  lastServiceTime = serviceTime;
+  if (stall > 0.0)
+    for (const std::unique_ptr<Node>& node : nodes)
+      node->lastReceiveTime = std::min(node->lastReceiveTime + stall, serviceTime);
   while (ReceivedDatagram datagram = connection->receive()) servicePacket(*datagram);
 
   while (!inQready.empty()) {

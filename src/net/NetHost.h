@@ -65,6 +65,9 @@ class NetHost {
   static constexpr double HALF_OPEN_TIMEOUT = 2.0;
   // A data datagram with more resend requests than this is malformed.
   static constexpr int MAX_RESEND_REQUESTS_READ = 8;
+  // The longest gap between two services that is still a frame of this program (the engine caps a
+  // frame's step at 0.5 s); anything beyond is this host's own stall and counts as no node's silence.
+  static constexpr double MAX_SERVICE_GAP = 0.5;
 
   NetHost(XafNetwork& network, std::int32_t gameType, bool bServer, const UString& buildName, double version,
           const UString& playerName);
@@ -100,7 +103,8 @@ class NetHost {
   void sendToAllNodes(const Packet& packet);
 
   // --- receiving
-  // Receives every waiting datagram, processes the complete packets, drops silent nodes.
+  // Receives every waiting datagram, processes the complete packets, drops the nodes silent for
+  // longer than their time-out while this host was listening.
   void serviceIncoming();
   void serviceInPacketSpecial(Packet& datagram);
   void serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID);
@@ -184,4 +188,6 @@ class NetHost {
   // What sendConnect was last asked for, and the server replies are taken from.
   NetAddress connectRequested;
   NetAddress connectServer;
+  // When serviceIncoming last ran (or the host was made).
+  double lastServiceTime;
 };

@@ -65,7 +65,8 @@ class Node : public PacketSender {
   std::int32_t sequenceIn = 0;
   // The smoothed round-trip time in seconds.
   double ping = 0.25;
-  // When the latest in-order datagram arrived.
+  // When the latest in-order datagram arrived, moved on over the host's own stalls (the time-out
+  // counts only the silence the host was there to hear).
   double lastReceiveTime = 0.0;
   // The peer's player name, unique among the host's nodes.
   UString playerName;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "NetTestSupport.h"
@@ -87,6 +88,17 @@ Bytes dataDatagram(std::uint32_t sender, std::int32_t sequence, std::int32_t ack
 void deliver(NetHost& host, const Bytes& bytes, const NetAddress& from) {
   auto datagram = datagramOf(bytes, from, host.now());
   host.servicePacket(*datagram);
+}
+
+// Lets `seconds` pass with the hosts servicing every `step`, as a running program does each frame. A
+// single jump of the clock is a stall of the program itself, which counts as no peer's silence.
+void listenFor(HostPair& pair, double seconds, std::initializer_list<NetHost*> hosts, double step = 0.1) {
+  const double start = pair.clock.getTime();
+  const int steps = static_cast<int>(std::ceil(seconds / step - 1e-9));
+  for (int i = 1; i <= steps; ++i) {
+    pair.clock.set(i == steps ? start + seconds : start + i * step);
+    for (NetHost* host : hosts) host->serviceIncoming();
+  }
 }
 
 // ---- fragments ----
@@ -370,9 +382,7 @@ TEST(NetHostNodes, SilentNodesTimeOutAfterFiveSeconds) {
   pair.client.sendToAllNodes(*packetOf({}));  // completes the handshake: a half-open node goes sooner
   pair.server.serviceIncoming();
   (void)pair.takeForClient();
-  pair.clock.advance(5.0);
-  pair.server.serviceIncoming();
-  pair.client.serviceIncoming();
+  listenFor(pair, 5.0, {&pair.server, &pair.client});
   EXPECT_EQ(1u, pair.server.nodes.size()) << "exactly 5 s is not yet too long";
   pair.clock.advance(0.01);
   pair.server.serviceIncoming();
@@ -399,8 +409,7 @@ TEST(NetHostNodes, AHandshakeFloodFromAThousandPortsLeavesARealClientAbleToJoin)
   pair.server.serviceIncoming();
   EXPECT_TRUE(pair.server.nodes.back()->bConfirmed);
   // Half-open nodes go after two silent seconds; the confirmed one stays for the usual five.
-  pair.clock.advance(NetHost::HALF_OPEN_TIMEOUT + 0.01);
-  pair.server.serviceIncoming();
+  listenFor(pair, NetHost::HALF_OPEN_TIMEOUT + 0.01, {&pair.server});
   ASSERT_EQ(1u, pair.server.nodes.size());
   EXPECT_EQ(pair.clientAddress(), pair.server.nodes.front()->address);
 
@@ -415,25 +424,24 @@ TEST(NetHostNodes, AHandshakeFloodFromAThousandPortsLeavesARealClientAbleToJoin)
   pair.server.serviceIncoming();
   pair.client.serviceIncoming();
   EXPECT_TRUE(pair.client.nodes.empty()) << "refused while the flood holds its places";
-  pair.clock.advance(NetHost::HALF_OPEN_TIMEOUT + 0.01);
-  pair.server.serviceIncoming();
+  listenFor(pair, NetHost::HALF_OPEN_TIMEOUT + 0.01, {&pair.server});
   EXPECT_TRUE(pair.server.nodes.empty());
   pair.handshake();
   EXPECT_EQ(1u, pair.client.nodes.size());
   EXPECT_EQ(1u, pair.server.nodes.size());
 }
 
-// A solo game's own client, on the in-memory link, sends nothing while the program loads the game:
-// a frame that long must not cost the player the game. Over sockets the same silence drops the node.
-TEST(NetHostNodes, TheInProgramClientStaysThroughALongFrameBeforeItsFirstDatagram) {
+// A solo game's own client, on the in-memory link, sends nothing until the program has loaded the
+// game, frame after frame: that must not cost the player the game. Over sockets the same silence
+// drops the half-open node.
+TEST(NetHostNodes, TheInProgramClientIsNoStrangerBeforeItsFirstDatagram) {
   for (bool bInMemory : {true, false}) {
     SCOPED_TRACE(bInMemory ? "in-memory link" : "loopback sockets");
     HostPair pair(bInMemory);
     pair.handshake();
     ASSERT_EQ(1u, pair.server.nodes.size());
     ASSERT_FALSE(pair.server.nodes.front()->bConfirmed);
-    pair.clock.advance(NetHost::HALF_OPEN_TIMEOUT + 0.5);
-    pair.server.serviceIncoming();
+    listenFor(pair, NetHost::HALF_OPEN_TIMEOUT + 0.5, {&pair.server});
     EXPECT_EQ(bInMemory ? 1u : 0u, pair.server.nodes.size());
     if (!bInMemory) continue;
     pair.client.sendToAllNodes(*packetOf({1}));
@@ -441,9 +449,49 @@ TEST(NetHostNodes, TheInProgramClientStaysThroughALongFrameBeforeItsFirstDatagra
     ASSERT_EQ(1u, pair.server.nodes.size());
     EXPECT_TRUE(pair.server.nodes.front()->bConfirmed);
     // Silent for the usual time-out, it goes like any other.
-    pair.clock.advance(pair.server.nodeTimeout + 0.01);
-    pair.server.serviceIncoming();
+    listenFor(pair, pair.server.nodeTimeout + 0.01, {&pair.server});
     EXPECT_TRUE(pair.server.nodes.empty());
+  }
+}
+
+// A host's own stall (a game loading, a long frame on a loaded machine) is not its peer's silence:
+// only the time it was listening counts towards the time-out, on either side, over either link.
+TEST(NetHostNodes, OnlyTheTimeAHostListensCountsTowardsATimeOut) {
+  struct Case {
+    const char* name;
+    double stall;      // one jump of the clock, then one service
+    double listening;  // then servicing every 0.1 s, without a word from the peer
+    bool bDropped;
+  };
+  const Case cases[] = {
+      {"a stall of 8 s, then a frame", 8.0, 0.1, false},
+      {"a stall of 30 s, then 4 s of listening", 30.0, 4.0, false},
+      {"no stall, 4.9 s of listening", 0.0, 4.9, false},
+      {"no stall, 5.1 s of listening", 0.0, 5.1, true},
+      {"a stall of 8 s, then 5 s of listening", 8.0, 5.0, true},
+  };
+  for (const Case& c : cases) {
+    for (bool bInMemory : {true, false}) {
+      for (bool bServerSide : {true, false}) {
+        SCOPED_TRACE(testing::Message() << c.name << (bInMemory ? ", in-memory link" : ", loopback sockets")
+                                        << (bServerSide ? ", server" : ", client"));
+        HostPair pair(bInMemory);
+        pair.handshake();
+        pair.client.sendToAllNodes(*packetOf({1}));
+        pair.server.serviceIncoming();
+        ASSERT_EQ(1u, pair.server.nodes.size());
+        ASSERT_TRUE(pair.server.nodes.front()->bConfirmed);
+        ASSERT_EQ(1u, pair.client.nodes.size());
+        NetHost& host = bServerSide ? static_cast<NetHost&>(pair.server) : pair.client;
+        if (c.stall > 0.0) {
+          pair.clock.advance(c.stall);
+          host.serviceIncoming();
+          EXPECT_EQ(1u, host.nodes.size()) << "dropped at the first service after the stall";
+        }
+        listenFor(pair, c.listening, {&host});
+        EXPECT_EQ(c.bDropped ? 0u : 1u, host.nodes.size());
+      }
+    }
   }
 }
 
