@@ -1,11 +1,12 @@
 # Shared by the scripts that run the real program: sourced right after `set -euo pipefail`, with
 # the script's own arguments ($1 is the folder of the built program). Re-runs the calling script
-# under its own Xvfb server (for at most E2E_TIMEOUT seconds, 150 unless the script sets more),
-# gives it a temporary data folder and the helpers below.
+# under its own Xvfb server (for at most E2E_TIMEOUT seconds, 150 unless the script sets more; a
+# screen of E2E_SCREEN, 1024x768x24 unless the script sets another), gives it a temporary data
+# folder and the helpers below.
 bin=$(cd "$1" && pwd)
 if [ -z "${E2E_UNDER_XVFB:-}" ]; then
   echo "starting the X server"
-  exec timeout -k 5 "${E2E_TIMEOUT:-150}" bash "$(dirname "$0")/lib/xvfb.sh" 1024x768x24 env E2E_UNDER_XVFB=1 bash "$0" "$bin"
+  exec timeout -k 5 "${E2E_TIMEOUT:-150}" bash "$(dirname "$0")/lib/xvfb.sh" "${E2E_SCREEN:-1024x768x24}" env E2E_UNDER_XVFB=1 bash "$0" "$bin"
 fi
 echo "X server on $DISPLAY"
 

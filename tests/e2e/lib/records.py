@@ -8,7 +8,10 @@ packed data file of version 3.85 whose zlib payload is the 3,304-byte record.
       counts for the career)
   records.py net-options <file> <master server host:port> <max players>
       sets the network options as the network wizard would leave them: set up, with a master
-      server, and a player limit for hosted games"""
+      server, and a player limit for hosted games
+  records.py network <file>
+      prints what the network wizard leaves: "<set up: 0 or 1> <master server A.B.C.D:PORT>"
+      (0.0.0.0:0 when none is known)"""
 import hashlib
 import struct
 import sys
@@ -80,8 +83,15 @@ def net_options(path, master, players):
     write(path, header, record)
 
 
+def network(path):
+    _, record = read(path)
+    master = record[MASTER_SERVER:MASTER_SERVER + 16]
+    port = struct.unpack(">H", master[2:4])[0]
+    print(record[NETWORK_SET_UP], "%s:%d" % (".".join(str(part) for part in master[4:8]), port))
+
+
 def main():
-    commands = {"high-scores": (high_scores, 1), "net-options": (net_options, 3)}
+    commands = {"high-scores": (high_scores, 1), "net-options": (net_options, 3), "network": (network, 1)}
     if len(sys.argv) < 2 or sys.argv[1] not in commands or len(sys.argv) != commands[sys.argv[1]][1] + 2:
         sys.exit(__doc__)
     command, _ = commands[sys.argv[1]]

@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# The network wizard in the real program under Xvfb, as a new player meets it: the master-server
+# stand-in and the web-service stand-in (started with --master naming it) run on loopback, and the
+# user configuration names the web service. A first start names its player, chooses Internet on the
+# game-mode screen and Next: the wizard opens instead of the game. Full screen with "Run test on
+# desktop" ticked, the first Next only puts the game in a window, the second runs the connection
+# test, which names the master stand-in; Next goes on to the speed test with full screen back (it
+# measures the program's own frame rate; a machine too loaded for 20 frames a second gets one more
+# go through the wizard), then the network configuration, the map (a click on the player's place),
+# and Finish. Next on the game-mode screen again leads through the game settings to an Internet
+# game, which registers with that master. The record the main menu saves holds the network as set
+# up, with that master. Then, from the options, the wizard with the web stand-in stopped: the
+# failure, the two advice lines, and Next on to the speed test; last, the wizard with "Run test on
+# desktop" ticked by hand, put in a window by Next and left by Cancel. The master server is cleared
+# in the saved record. Full screen is read from the X window itself (its size and place against the
+# screen's). The pages are driven by the menus' keys: the pointer is put beside a button, clear of any item, and
+# the arrow key towards it moves onto it; Return clicks. Frames: frame-A-<page>.bmp under the build
+# folder's e2e-frames/network_wizard_program.
+# Usage: network_wizard_program.sh <folder of the built program>
+set -euo pipefail
+
+E2E_TIMEOUT=285
+# On the smaller screen the software renderer keeps the speed test's 20 frames a second on a
+# loaded machine.
+E2E_SCREEN=800x600x24
+source "$(dirname "$0")/lib/net.sh"
+wizard="$on_top ContextNetworkWizard1."
+
+"$bin/masterserver" --listen 127.0.0.1:0 > "$net_root/master.txt" 2>&1 &
+helpers+=("$!")
+wait_for 100 grep -q "Listening on" "$net_root/master.txt" || fail "the master-server stand-in did not start"
+master=$(sed -n 's/.*Listening on \([0-9.:]*\).*/\1/p' "$net_root/master.txt")
+"$bin/webservice" --listen 127.0.0.1:0 --master "$master" > "$net_root/web.txt" 2>&1 &
+web_pid=$!
+helpers+=("$web_pid")
+wait_for 100 grep -q "Listening on" "$net_root/web.txt" || fail "the web-service stand-in did not start"
+web=$(sed -n 's/.*Listening on \([0-9.:]*\).*/\1/p' "$net_root/web.txt")
+
+new_copy A
+mkdir -p "$data"
+printf '[XafNetwork]\r\nwebService=%s\r\n' "$web" > "$data/QX7Pellavin.cfg"
+
+# --- the window as the X server has it ---
+# "x y width height" of the window on the screen.
+window_geometry() {
+  xwininfo -id "$window" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+screen_size() { xwininfo -root | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w, h }'; }
+covers_screen() { [ "$(window_geometry)" = "0 0 $(screen_size)" ]; }
+windowed() {
+  local x y w h sw sh
+  read -r x y w h < <(window_geometry)
+  read -r sw sh < <(screen_size)
+  [ "$w" -lt "$sw" ] && [ "$h" -lt "$sh" ]
+}
+# Waits for the window to cover the screen ("full") or to stand in it smaller ("window"); the
+# keyboard stays with it.
+wait_window() {
+  if [ "$1" = full ]; then
+    wait_for 100 covers_screen || fail "$2: the window does not cover the screen ($(window_geometry))"
+  else
+    wait_for 100 windowed || fail "$2: the window still covers the screen ($(window_geometry))"
+  fi
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
+
+# --- the menus' keys ---
+# The window pixel of a point in menu units (x to the right and y up from the screen's middle): the
+# 800 × 480 units stand letterboxed in the middle of the window.
+unit_pixel() {
+  local x y w h
+  read -r x y w h < <(window_geometry)
+  awk -v w="$w" -v h="$h" -v x="$1" -v y="$2" \
+    'BEGIN { s = w / 800 < h / 480 ? w / 800 : h / 480; printf "%d %d\n", w / 2 + x * s, h / 2 - y * s }'
+}
+# The pointer put at the unit point ($1, $2), then the arrow key $3, which moves it onto the item
+# nearest that way, and Return, which clicks it.
+choose() {
+  local px py
+  read -r px py < <(unit_pixel "$1" "$2")
+  xdotool mousemove --window "$window" "$px" "$py"
+  sleep 0.5
+  tap "$3"
+  tap Return
+}
+# The corner buttons of a page (Next or Finish at the right, Cancel at the left, 80 units in from
+# the 385-unit edge, 200 units below the middle) and the checkbox above Next.
+next_button() { choose 395 -200 Left; }
+cancel_button() { choose -395 -200 Right; }
+desktop_checkbox() { choose 395 -150 Left; }
+# A click of the pointer at the unit point.
+click_at() {
+  local px py
+  read -r px py < <(unit_pixel "$1" "$2")
+  xdotool mousemove --window "$window" "$px" "$py"
+  sleep 0.5
+  xdotool mousedown 1
+  sleep 0.4
+  xdotool mouseup 1
+  sleep 0.6
+}
+# The step $1: the command after $2 brings the line $2 to the log once more within 30 s.
+step() {
+  local what=$1 line=$2 before
+  shift 2
+  before=$(log_count "$line")
+  "$@"
+  wait_for 300 log_count_reaches "$line" $((before + 1)) || fail "$what did not bring up: $line"
+}
+saving="Global::saveUserData(): Saving."
+# The record the main menu saves holds "<set up> <master server>" as $1 (within 5 s: the log's line
+# comes before the file is written).
+saved_network() { python3 "$(dirname "$0")/lib/records.py" network "$data/QX7Pellavin.hst"; }
+saved_network_is() { [ "$(saved_network)" = "$1" ]; }
+expect_saved() { wait_for 50 saved_network_is "$1" || fail "$2: the record holds '$(saved_network)', not '$1'"; }
+# Options, then the wizard by its row, the fifth from the top.
+open_wizard_from_options() {
+  menu_row 5
+  tap Return
+}
+
+start_past_story
+enter_name Ann
+wait_window full "the first start"
+echo "${SECONDS} s: the main menu"
+
+# --- a new player's first Internet game opens the wizard ---
+open_game_modes
+for key in Down Down Down Down Return; do tap "$key"; done
+# The wizard's first two pages, from Next on the game-mode screen; speed_passed says whether the
+# speed test passed.
+connection_and_speed_test() {
+  step "Next on the Internet mode" "$wizard" next_button
+  log_has "$modes 3, bFriendsGame=0" || fail "the Internet mode was not chosen"
+  wait_window full "the wizard's first page"
+  sleep 1
+  save_copy_frame wizard-intro
+  # Full screen, "Run test on desktop" ticked: the first Next puts the game in a window.
+  local starts
+  starts=$(log_count "$said Starting...")
+  next_button
+  wait_window window "the first Next"
+  [ "$(log_count "$said Starting...")" -eq "$starts" ] || fail "the first Next started the test in full screen"
+  save_copy_frame wizard-windowed
+  # The second Next runs the test: the reply names the master stand-in.
+  step "the second Next" "$said Done." next_button
+  log_in_order "$said Starting..." "$said Connection test was successful." "$said Done."
+  wait_window window "the finished test"
+  save_copy_frame wizard-done
+  step "Next after the test" "$on_top ContextSpeedTest." next_button
+  wait_window full "the speed test"
+  save_copy_frame speed-test
+  local verdicts
+  verdicts=$(($(log_count "$said Success.") + $(log_count "$said Failed.")))
+  wait_for 150 verdicts_exceed "$verdicts" || fail "the speed test gave no verdict"
+  echo "speed test: $(log_lines "$said Average frames per second" | tail -1)"
+  speed_passed=0
+  if [ "$(log_lines "$said " | tail -1)" = "$said Success." ]; then speed_passed=1; fi
+}
+verdicts_exceed() { [ $(($(log_count "$said Success.") + $(log_count "$said Failed."))) -gt "$1" ]; }
+# A machine loaded beyond its means can miss the 20 frames a second: Cancel leads back to the
+# game modes, and the wizard is run once more.
+connection_and_speed_test
+if [ "$speed_passed" = 0 ]; then
+  step "Cancel on a failed speed test" "$on_top ContextStartGame." cancel_button
+  connection_and_speed_test
+  [ "$speed_passed" = 1 ] || fail "the speed test failed twice"
+fi
+step "Next on the speed test" "$on_top ContextNetworkConfiguration." next_button
+save_copy_frame network-configuration
+step "Next on the network configuration" "$on_top ContextLocation." next_button
+# Finish waits for a place: a click on the map, north of its middle (Paris on the 768 × 384 units).
+click_at 5 104
+save_copy_frame location
+step "Finish" "$on_top ContextStartGame." next_button
+echo "${SECONDS} s: the wizard finished"
+
+# --- Next again: the game settings, then an Internet game that registers with the wizard's master ---
+step "Next on the game modes" "$on_top ContextGameSettings." next_button
+step "Next on the game settings" "$started 3, bFriendsGame=0, bDoNotMatch=0" next_button
+wait_for 150 log_has "$said Successful registration!" || fail "the Internet game did not register"
+wait_for 50 grep -q "Registered 127.0.0.1:" "$net_root/master.txt" || fail "the master stand-in saw no registration"
+echo "master stand-in: $(grep -m1 "Registered 127.0.0.1:" "$net_root/master.txt")"
+save_copy_frame internet-registered
+# The main menu saves the record: the network set up, with the master stand-in.
+step "Cancel on the Internet game" "$saving" cancel_to_menu
+expect_saved "1 $master" "after the wizard"
+echo "${SECONDS} s: the Internet game registered; the record saved"
+
+# --- the web stand-in stopped: the failure, the advice, and Next still leads on ---
+kill -TERM "$web_pid"
+wait "$web_pid" 2>/dev/null || true
+open_menu_row 4 ContextOptions.
+step "the options' Network Wizard" "$wizard" open_wizard_from_options
+wait_window full "the wizard from the options"
+# The network is set up: "Run test on desktop" starts clear and Next runs the test at once.
+dones=$(log_count "$said Done.")
+step "Next with the web stand-in stopped" "$said You can continue, but some network features will be unavailable." \
+  next_button
+covers_screen || fail "the test left full screen with \"Run test on desktop\" clear"
+mapfile -t said_lines < <(log_lines "$said")
+count=${#said_lines[@]}
+[[ "${said_lines[$((count - 3))]}" == "$said Could not connect"* ]] ||
+  fail "no connection failure before the advice: ${said_lines[$((count - 3))]}"
+[ "${said_lines[$((count - 2))]}" = "$said Please check your internet connection and try again." ] ||
+  fail "no advice to check the connection: ${said_lines[$((count - 2))]}"
+[ "$(log_count "$said Done.")" -eq "$dones" ] || fail "a failed test said Done."
+save_copy_frame wizard-failed
+step "Next after the failure" "$on_top ContextSpeedTest." next_button
+step "Cancel on the speed test" "$on_top ContextOptions." cancel_button
+echo "${SECONDS} s: the failure path"
+
+# --- "Run test on desktop" ticked by hand: Next puts the game in a window, Cancel restores it ---
+step "the options' Network Wizard" "$wizard" open_wizard_from_options
+wait_window full "the wizard opened again"
+desktop_checkbox
+next_button
+wait_window window "Next with \"Run test on desktop\" ticked"
+save_copy_frame wizard-cancel-windowed
+step "Cancel on the wizard" "$on_top ContextOptions." cancel_button
+wait_window full "Cancel"
+step "Escape on the options" "$saving" tap Escape
+expect_saved "1 0.0.0.0:0" "after the failed test"
+echo "${SECONDS} s: Cancel restored full screen; the record saved"
+
+quit_by_escape
+check_clean_run
+echo "ok: the wizard from a first Internet game to Finish against the stand-ins, an Internet game registered" \
+  "with its master; the failure path; full screen left and restored, read from the window"
