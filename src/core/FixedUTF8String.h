@@ -27,10 +27,10 @@ class FixedUTF8String {
       // Dropping the last code unit removes exactly the bytes it encoded.
       char16_t last = text.back();
       text.remove_suffix(1);
-      utf8.resize(utf8.size() - (last < 0x80 ? 1 : last < 0x800 ? 2 : 3));
+      utf8.erase(utf8.size() - (last < 0x80 ? 1 : last < 0x800 ? 2 : 3));
       if (isLowSurrogate(last) && !text.empty() && isHighSurrogate(text.back())) {
         text.remove_suffix(1);
-        utf8.resize(utf8.size() - 3);
+        utf8.erase(utf8.size() - 3);
       }
     }
     std::memcpy(bytes, utf8.data(), utf8.size());

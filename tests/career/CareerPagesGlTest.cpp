@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr platform::D3DCOLOR BACKGROUND = 0xff203040u;
+constexpr platform::D3DCOLOR PAGE_BACKGROUND = 0xff203040u;
 
 class CareerPagesGlTest : public GlEngineTest {
  protected:
@@ -44,7 +44,7 @@ class CareerPagesGlTest : public GlEngineTest {
     loadTexture(0, u"gfx/gui/game/mousepointer.tga", u"mousePointer");
     globals = makeScreenGlobals(*this);
     root = globals->contextManager;
-    root->clearColor = UColor(BACKGROUND);
+    root->clearColor = UColor(PAGE_BACKGROUND);
     globals->gameConfiguration->bFullScreen = false;
     profiles = dynamic_cast<ProfileManagerFile*>(globals->profileManager);
     ASSERT_NE(nullptr, profiles);
@@ -91,7 +91,7 @@ class CareerPagesGlTest : public GlEngineTest {
   }
   // Near-white text pixels.
   static bool isWhite(std::uint32_t p) { return brightness(p) > 600; }
-  static bool isBackground(std::uint32_t p) { return channelStep(p, BACKGROUND) < 12; }
+  static bool isBackground(std::uint32_t p) { return channelStep(p, PAGE_BACKGROUND) < 12; }
 
   std::unique_ptr<Global> globals;
   ContextManager* root = nullptr;
@@ -115,9 +115,9 @@ TEST_F(CareerPagesGlTest, TheMedalsOfAProfileASecondIn) {
     const int x = static_cast<int>(medal->position.x), y = static_cast<int>(medal->position.y);
     const int r = static_cast<int>(medal->boundsRadius * 0.5f);
     const int darker = countPixels(frame, x - r, x + r, y - r, y + r,
-                                   [](std::uint32_t p) { return brightness(p) + 30 < brightness(BACKGROUND); });
+                                   [](std::uint32_t p) { return brightness(p) + 30 < brightness(PAGE_BACKGROUND); });
     const int lighter = countPixels(frame, x - r, x + r, y - r, y + r,
-                                    [](std::uint32_t p) { return brightness(p) > brightness(BACKGROUND) + 60; });
+                                    [](std::uint32_t p) { return brightness(p) > brightness(PAGE_BACKGROUND) + 60; });
     if (medal->count == 0) {
       EXPECT_GT(darker, r * r) << "a dark silhouette";
       EXPECT_EQ(0, lighter) << "no colour left";

@@ -37,17 +37,6 @@ namespace {
 
 using roottest::RecordingScreen;
 
-Context* makeWizard() {
-  auto* screen = new RecordingScreen("wizard");
-  screen->bAutoDelete = true;
-  return screen;
-}
-Context* makeUpload() {
-  auto* screen = new RecordingScreen("upload");
-  screen->bAutoDelete = true;
-  return screen;
-}
-
 UString text(int key) { return xaf->pLanguage->getText(key); }
 
 // The children of a kind, in list order.
@@ -70,8 +59,8 @@ class CareerScreensTest : public menutest::WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     addSheet(u"medals", MEDAL_COUNT, MEDAL_SKIN, MEDAL_SKIN);
-    savedWizard = ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD, &makeWizard);
-    savedUpload = ScreenRegistry::fill(ScreenRegistry::CAREER_UPLOAD, &makeUpload);
+    savedWizard = ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD, &roottest::makeRecordingScreen<"wizard">);
+    savedUpload = ScreenRegistry::fill(ScreenRegistry::CAREER_UPLOAD, &roottest::makeRecordingScreen<"upload">);
     globals->gameConfiguration->bNetworkSetUp = false;
     profiles = dynamic_cast<ProfileManagerFile*>(globals->profileManager);
     ASSERT_NE(nullptr, profiles) << "the game's profile manager";

@@ -21,6 +21,7 @@
 #include <numbers>
 #include <string>
 
+#include "../support/MathConstants.h"
 #include "../support/ToolRunner.h"
 #include "career/ContextLocation.h"
 #include "career/ContextNetManager.h"
@@ -52,8 +53,7 @@
 
 namespace {
 
-constexpr platform::D3DCOLOR BACKGROUND = 0xff000818u;
-constexpr float PI = std::numbers::pi_v<float>;
+constexpr platform::D3DCOLOR WIZARD_BACKGROUND = 0xff000818u;
 
 // The pixels of a frame that differ from another one's, as a bounding box in world units (x to
 // the right, y up, the origin at the screen's centre).
@@ -83,7 +83,7 @@ class NetworkWizardGlTest : public GlEngineTest {
     loadTexture(0, u"gfx/explosion.tga", u"explosion");
     globals = makeScreenGlobals(*this);
     root = globals->contextManager;
-    root->clearColor = UColor(BACKGROUND);
+    root->clearColor = UColor(WIZARD_BACKGROUND);
     config = globals->gameConfiguration;
     config->bFullScreen = false;
     // The first read acquires the devices.
@@ -125,14 +125,14 @@ class NetworkWizardGlTest : public GlEngineTest {
   // What the skin draws alone with its point at the origin, against the empty background.
   Box skinShape(const UString& skinName) {
     Context alone;
-    alone.clearColor = UColor(BACKGROUND);
+    alone.clearColor = UColor(WIZARD_BACKGROUND);
     Renderable reference;
     reference.setSkin(findSkin(skinName));
     alone.addChild(&reference);
     const PixelImage referenceFrame = drawContext(alone);
     alone.removeChild(&reference);
     Context empty;
-    empty.clearColor = UColor(BACKGROUND);
+    empty.clearColor = UColor(WIZARD_BACKGROUND);
     return differences(referenceFrame, drawContext(empty), -50, 50, -50, 50);
   }
   // Explosion colours in the middle of the screen, clear of the buttons' pink captions.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../frontend/MenuTestSupport.h"
+#include "../support/MathConstants.h"
 #include "career/ContextLocation.h"
 #include "career/ContextNetworkConfiguration.h"
 #include "career/ContextSpeedTest.h"
@@ -30,8 +31,6 @@
 #include "runtime/GameConfiguration.h"
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
 
 // The position of a code in the selector's order.
 int positionOf(std::u16string_view code) {

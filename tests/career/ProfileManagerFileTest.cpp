@@ -19,16 +19,16 @@ using namespace careertest;
 
 namespace {
 
-using Record = std::array<std::uint8_t, ProfileManager::STORED_SIZE>;
+using ProfileRecord = std::array<std::uint8_t, ProfileManager::STORED_SIZE>;
 
-Record imageOf(const ProfileManagerFile& profiles) {
-  Record record;
+ProfileRecord imageOf(const ProfileManagerFile& profiles) {
+  ProfileRecord record;
   profiles.store(record.data());
   return record;
 }
 
 // The record inside the profile file, checked and inflated as the loader does.
-std::vector<std::uint8_t> recordInFile() {
+std::vector<std::uint8_t> profileRecordInFile() {
   PackedFile packed;
   const UString key = getProfileFileName() + ProfileManagerFile::FILE_VERSION;
   if (!packed.read(FileManager::hashName(key), getProfileFilePath(), ProfileManager::STORED_SIZE)) return {};
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> recordInFile() {
 }
 
 // Writes a profile file holding the record, as the game would.
-void writeProfileFile(const Record& record, int size = ProfileManager::STORED_SIZE,
+void writeProfileFile(const ProfileRecord& record, int size = ProfileManager::STORED_SIZE,
                       const UString& version = ProfileManagerFile::FILE_VERSION) {
   ASSERT_TRUE(coreServices().fileManager->savePackedFile(getUserDataPath(), getProfileFileName(), version,
                                                          record.data(), size));
@@ -54,7 +54,7 @@ TEST_F(ProfileManagerFileTest, AFirstStartHasNoProfilesAndAnAllZeroRecord) {
   ProfileManagerFile profiles;
   EXPECT_EQ(0, profiles.getProfileCount());
   EXPECT_EQ(0, profiles.currentProfile);
-  EXPECT_EQ(Record{}, imageOf(profiles));
+  EXPECT_EQ(ProfileRecord{}, imageOf(profiles));
   EXPECT_EQ((std::vector<std::string>{"ProfileManager::onCurrentProfileChanged(): Changing profile to ''..."}),
             logged());
   EXPECT_FALSE(std::filesystem::exists(dataPath(getProfileFileName() + u".damaged")));
@@ -182,7 +182,7 @@ void fillCurrent(ProfileManagerFile& profiles, std::int32_t seed) {
 }
 
 TEST_F(ProfileManagerFileTest, SavedProfilesReadBackEqualAtTheirPlacesInTheFile) {
-  Record saved;
+  ProfileRecord saved;
   {
     ProfileManagerFile profiles;
     for (int i = 0; i < 4; ++i) {
@@ -199,7 +199,7 @@ TEST_F(ProfileManagerFileTest, SavedProfilesReadBackEqualAtTheirPlacesInTheFile)
   EXPECT_EQ(2, rebuilt.currentProfile);
   EXPECT_EQ(u"Pilot 2", rebuilt.getProfileName(2));
 
-  const std::vector<std::uint8_t> file = recordInFile();
+  const std::vector<std::uint8_t> file = profileRecordInFile();
   ASSERT_EQ(static_cast<std::size_t>(ProfileManager::STORED_SIZE), file.size());
   EXPECT_EQ(2, readInt32LE(&file[0]));
   EXPECT_EQ(0u, readUInt32LE(&file[4])) << "padding";
@@ -237,7 +237,7 @@ TEST_F(ProfileManagerFileTest, TheProfilesAreSavedWhenTheManagerGoes) {
 }
 
 TEST_F(ProfileManagerFileTest, ValuesUsedAsIndicesAreBroughtIntoRangeOnLoad) {
-  Record record{};
+  ProfileRecord record{};
   writeInt32LE(record.data(), 12);  // currentProfile
   std::uint8_t* slot = record.data() + 8;
   slot[0] = 'Z';
@@ -262,7 +262,7 @@ TEST_F(ProfileManagerFileTest, ValuesUsedAsIndicesAreBroughtIntoRangeOnLoad) {
 }
 
 TEST_F(ProfileManagerFileTest, AProfileFileThatDoesNotLoadIsKeptAsDamagedAndANewOneIsWritten) {
-  Record good{};
+  ProfileRecord good{};
   good[8] = 'Q';
   struct Case {
     const char* what;
@@ -384,7 +384,7 @@ TEST_F(ProfileManagerFileTest, ResettingASlotEmptiesItUnderANewId) {
   fillCurrent(profiles, 5);
   const std::uint32_t oldId = profiles.profiles[0].profileId;
   profiles.resetSlot(0);
-  Record expected{};
+  ProfileRecord expected{};
   writeUInt32LE(expected.data() + 8 + 256, profiles.profiles[0].profileId);
   EXPECT_EQ(expected, imageOf(profiles));
   EXPECT_NE(oldId, profiles.profiles[0].profileId);

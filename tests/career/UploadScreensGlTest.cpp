@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr platform::D3DCOLOR BACKGROUND = 0xff203040u;
+constexpr platform::D3DCOLOR UPLOAD_BACKGROUND = 0xff203040u;
 
 class UploadScreensGlTest : public GlEngineTest {
  protected:
@@ -37,7 +37,7 @@ class UploadScreensGlTest : public GlEngineTest {
     loadTexture(0, u"gfx/gui/game/mousepointer.tga", u"mousePointer");
     globals = makeScreenGlobals(*this);
     root = globals->contextManager;
-    root->clearColor = UColor(BACKGROUND);
+    root->clearColor = UColor(UPLOAD_BACKGROUND);
     globals->gameConfiguration->bFullScreen = false;
     globals->gameConfiguration->bNetworkSetUp = false;
     engine->frame(root);
@@ -58,7 +58,7 @@ class UploadScreensGlTest : public GlEngineTest {
     return count;
   }
   static bool isWhite(std::uint32_t p) { return brightness(p) > 600; }
-  static bool isDrawn(std::uint32_t p) { return channelStep(p, BACKGROUND) >= 12; }
+  static bool isDrawn(std::uint32_t p) { return channelStep(p, UPLOAD_BACKGROUND) >= 12; }
 
   std::unique_ptr<Global> globals;
   ContextManager* root = nullptr;

@@ -39,12 +39,6 @@ namespace {
 
 using roottest::RecordingScreen;
 
-Context* makeWizard() {
-  auto* screen = new RecordingScreen("wizard");
-  screen->bAutoDelete = true;
-  return screen;
-}
-
 std::string path(UString (*pathOf)()) { return toUtf8(pathOf()); }
 
 class UploadScreensTest : public menutest::WidgetTest {
@@ -58,7 +52,7 @@ class UploadScreensTest : public menutest::WidgetTest {
     WidgetTest::SetUp();
     standIn.start();
     engine->pXafNetwork->webService = standIn.host();
-    savedWizard = ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD, &makeWizard);
+    savedWizard = ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD, &roottest::makeRecordingScreen<"wizard">);
     config().bNetworkSetUp = false;
     std::filesystem::create_directories(toUtf8(getUserDataFolder()));
     removeCrashFiles();

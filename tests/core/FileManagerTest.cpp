@@ -36,7 +36,7 @@ Bytes readEntry(FileManager& files, const UString& name) {
 }
 
 // The fatal text of running action, or empty when it ran through.
-std::string fatalText(const std::function<void()>& action) {
+std::string fatalErrorText(const std::function<void()>& action) {
   try {
     action();
   } catch (const FatalError& error) {
@@ -176,7 +176,7 @@ TEST_F(FileManagerTest, ADamagedArchiveEndsTheProgramWithItsReason) {
     std::string name = std::string("damaged-") + c.what + ".dat";
     writeFile(name, damaged);
     FileManager reader;
-    std::string text = fatalText([&] {
+    std::string text = fatalErrorText([&] {
       reader.useWad(fromUtf8(name));
       if (!c.bFailsOnOpen) return;
       readEntry(reader, u"a");
@@ -188,7 +188,7 @@ TEST_F(FileManagerTest, ADamagedArchiveEndsTheProgramWithItsReason) {
     EXPECT_EQ(text.find("Assertion"), std::string::npos) << text;
     if (c.bFailsOnOpen) {
       ByteBuffer bytes;
-      std::string loadText = fatalText([&] { reader.load(u"a", bytes); });
+      std::string loadText = fatalErrorText([&] { reader.load(u"a", bytes); });
       EXPECT_NE(loadText.find(report + c.expected), std::string::npos) << loadText;
     }
   }
@@ -198,19 +198,19 @@ TEST_F(FileManagerTest, MissingFilesAndEntriesAreFatal) {
   buildArchive("main.dat", {{u"present", {1}}}, Compression::STORED);
   files->useWad(u"main.dat");
   std::string cwd = std::filesystem::current_path().string();
-  EXPECT_EQ(fatalText([&] { files->open(nullptr, u"nothere.tga"); }).substr(0, 46),
+  EXPECT_EQ(fatalErrorText([&] { files->open(nullptr, u"nothere.tga"); }).substr(0, 46),
             "Error: WAD entry nothere.tga not found.\n Funct");
-  EXPECT_NE(fatalText([&] {
+  EXPECT_NE(fatalErrorText([&] {
               files->openDisk(nullptr, u"nothere.tga");
             }).find("Failed to open file 'nothere.tga' (errno 2:No such file or directory, cwd " + cwd + ")"),
             std::string::npos);
-  EXPECT_NE(fatalText([&] { files->useWad(u"missing.dat"); }).find("Failed to open file 'missing.dat'"),
+  EXPECT_NE(fatalErrorText([&] { files->useWad(u"missing.dat"); }).find("Failed to open file 'missing.dat'"),
             std::string::npos);
-  EXPECT_NE(fatalText([&] { files->verifyFile(u"nothere.tga"); }).find("File 'nothere.tga' does not exist."),
+  EXPECT_NE(fatalErrorText([&] { files->verifyFile(u"nothere.tga"); }).find("File 'nothere.tga' does not exist."),
             std::string::npos);
-  EXPECT_EQ(fatalText([&] { files->verifyFile(u"present"); }), "");
+  EXPECT_EQ(fatalErrorText([&] { files->verifyFile(u"present"); }), "");
   files->bReadFromDisk = true;
-  EXPECT_NE(fatalText([&] {
+  EXPECT_NE(fatalErrorText([&] {
               files->verifyFile(u"present");
             }).find("File present verification failed (errno 2:No such file or directory, cwd "),
             std::string::npos);

@@ -13,7 +13,7 @@
 
 namespace {
 
-UString dataPath(std::u16string_view name) { return getUserDataFolder() + UString(name); }
+UString imagePath(std::u16string_view name) { return getUserDataFolder() + UString(name); }
 
 std::uint32_t get16(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]) | static_cast<std::uint8_t>(bytes[at + 1]) << 8;
@@ -60,7 +60,7 @@ TEST(PixelImage, CopiesAreDeepAndMovesLeaveNoPixels) {
 
 TEST(PixelImage, TgaHasItsHeaderAndRowsFromTheBottomWithAlpha) {
   const PixelImage image = sampleImage(3, 2);
-  const UString path = dataPath(u"image.tga");
+  const UString path = imagePath(u"image.tga");
   ASSERT_TRUE(image.saveTGA(path));
   const std::string bytes = readFileBytes(path);
   ASSERT_EQ(18u + 3 * 2 * 4, bytes.size());
@@ -80,7 +80,7 @@ TEST(PixelImage, TgaHasItsHeaderAndRowsFromTheBottomWithAlpha) {
 
 TEST(PixelImage, BmpRowsArePaddedToFourBytesWithoutAlpha) {
   const PixelImage image = sampleImage(3, 2);
-  const UString path = dataPath(u"image.bmp");
+  const UString path = imagePath(u"image.bmp");
   ASSERT_TRUE(image.saveBMP(path));
   const std::string bytes = readFileBytes(path);
   ASSERT_EQ(54u + 12 * 2, bytes.size());
@@ -107,7 +107,7 @@ TEST(PixelImage, BmpRowsArePaddedToFourBytesWithoutAlpha) {
 TEST(PixelImage, BmpWiderThanAnEightKilobyteRowIsWrittenWhole) {
   const int width = 3001;  // 9003 bytes a row
   const PixelImage image = sampleImage(width, 2);
-  const UString path = dataPath(u"wide.bmp");
+  const UString path = imagePath(u"wide.bmp");
   ASSERT_TRUE(image.saveBMP(path));
   const std::string bytes = readFileBytes(path);
   const std::uint32_t stride = PixelImage::bmpStride(width);
@@ -122,7 +122,7 @@ TEST(PixelImage, JpegDecodesToTheSameSizeAndColours) {
   PixelImage image(32, 16);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 32; ++x) image.at(x, y) = x < 16 ? 0x80ff0000u : 0xff2040c0u;  // alpha is dropped
-  const UString path = dataPath(u"image.jpg");
+  const UString path = imagePath(u"image.jpg");
   ASSERT_TRUE(image.saveJPG(60, path));
   const DecodedJpeg decoded = decodeJpeg(readFileBytes(path));
   ASSERT_EQ(32, decoded.width);
@@ -137,22 +137,22 @@ TEST(PixelImage, JpegDecodesToTheSameSizeAndColours) {
 
 TEST(PixelImage, JpegQualityChangesTheFile) {
   const PixelImage image = sampleImage(64, 64);
-  ASSERT_TRUE(image.saveJPG(10, dataPath(u"low.jpg")));
-  ASSERT_TRUE(image.saveJPG(95, dataPath(u"high.jpg")));
-  EXPECT_LT(readFileBytes(dataPath(u"low.jpg")).size(), readFileBytes(dataPath(u"high.jpg")).size());
+  ASSERT_TRUE(image.saveJPG(10, imagePath(u"low.jpg")));
+  ASSERT_TRUE(image.saveJPG(95, imagePath(u"high.jpg")));
+  EXPECT_LT(readFileBytes(imagePath(u"low.jpg")).size(), readFileBytes(imagePath(u"high.jpg")).size());
 }
 
 TEST(PixelImage, WritersReportFilesTheyCannotWrite) {
   const PixelImage image = sampleImage(4, 4);
-  const UString missingFolder = dataPath(u"no/such/folder/shot");
+  const UString missingFolder = imagePath(u"no/such/folder/shot");
   EXPECT_FALSE(image.saveTGA(missingFolder + u".tga"));
   EXPECT_FALSE(image.saveBMP(missingFolder + u".bmp"));
   EXPECT_FALSE(image.saveJPG(60, missingFolder + u".jpg"));
   // libjpeg refuses an empty image; the error comes back as a failure, not an exit.
-  EXPECT_FALSE(PixelImage(0, 0).saveJPG(60, dataPath(u"empty.jpg")));
+  EXPECT_FALSE(PixelImage(0, 0).saveJPG(60, imagePath(u"empty.jpg")));
   // Sizes a TGA header cannot hold.
-  EXPECT_FALSE(PixelImage(70000, 1).saveTGA(dataPath(u"huge.tga")));
-  EXPECT_FALSE(std::filesystem::exists(toUtf8(dataPath(u"huge.tga"))));
+  EXPECT_FALSE(PixelImage(70000, 1).saveTGA(imagePath(u"huge.tga")));
+  EXPECT_FALSE(std::filesystem::exists(toUtf8(imagePath(u"huge.tga"))));
 }
 
 }  // namespace

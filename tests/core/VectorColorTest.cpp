@@ -5,7 +5,7 @@
 
 namespace {
 
-void expectNear(const Vector3f& expected, const Vector3f& actual) {
+void expectClose(const Vector3f& expected, const Vector3f& actual) {
   EXPECT_NEAR(expected.x, actual.x, 1e-5f);
   EXPECT_NEAR(expected.y, actual.y, 1e-5f);
   EXPECT_NEAR(expected.z, actual.z, 1e-5f);
@@ -19,15 +19,15 @@ TEST(Vector3f, InterpolationClampsAndFollowsTheCurve) {
   v.setInterpolated(from, to, -1.0f, 2);
   EXPECT_EQ(from, v);
   v.setInterpolated(from, to, 0.5f, 1);
-  expectNear({3, 0, 5}, v);
+  expectClose({3, 0, 5}, v);
 
   // The sine hump: out to the end at 0.5, back to the start at both ends.
   v.setInterpolated(from, to, 0.5f, 7);
-  expectNear(to, v);
+  expectClose(to, v);
   v.setInterpolated(from, to, 0.0f, 7);
-  expectNear(from, v);
+  expectClose(from, v);
   v.setInterpolated(from, to, 1.0f, 7);
-  expectNear(from, v);
+  expectClose(from, v);
 
   for (float t : {0.0f, 0.3f, 1.0f}) {
     v.setInterpolated(from, to, t, 0);
@@ -47,7 +47,7 @@ TEST(Vector3f, UnknownCurveTypesLeaveTheVector) {
 TEST(Vector3f, InterpolatingIntoOneOfItsEnds) {
   Vector3f v(0, 0, 0);
   v.setInterpolated(v, {4, 4, 4}, 0.25f, 1);
-  expectNear({1, 1, 1}, v);
+  expectClose({1, 1, 1}, v);
 }
 
 TEST(Vector3f, Bezier) {
@@ -56,14 +56,14 @@ TEST(Vector3f, Bezier) {
   // Zero tangents stay on the straight line, at 3t^2 - 2t^3 of the way.
   for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) {
     v.setBezier(start, {}, end, {}, t);
-    expectNear(end * (3 * t * t - 2 * t * t * t), v);
+    expectClose(end * (3 * t * t - 2 * t * t * t), v);
   }
   v.setBezier(start, {}, end, {}, 2.0f);
-  expectNear(end, v);
+  expectClose(end, v);
 
   // Control points (0,0), (0,3), (3,3), (3,0): the middle is 1/8 P0 + 3/8 P1 + 3/8 P2 + 1/8 P3.
   v.setBezier({0, 0, 0}, {0, 3, 0}, {3, 0, 0}, {0, -3, 0}, 0.5f);
-  expectNear({1.5f, 2.25f, 0}, v);
+  expectClose({1.5f, 2.25f, 0}, v);
 }
 
 TEST(Vector3f, MeasuresAndNormalisation) {
@@ -73,7 +73,7 @@ TEST(Vector3f, MeasuresAndNormalisation) {
   EXPECT_FLOAT_EQ(2.0f, a.distance(b));
   EXPECT_FLOAT_EQ(25.0f, Vector3f(3, 4, 0).lengthSquared());
   EXPECT_FLOAT_EQ(5.0f, Vector3f(0, 3, 4).length());
-  expectNear({0.6f, 0.8f, 0}, Vector3f(3, 4, 0).getNormalized());
+  expectClose({0.6f, 0.8f, 0}, Vector3f(3, 4, 0).getNormalized());
   EXPECT_EQ(Vector3f(), Vector3f().getNormalized());
   EXPECT_EQ(Vector3f(0, 0, 1), Vector3f(1, 0, 0).cross({0, 1, 0}));
 }

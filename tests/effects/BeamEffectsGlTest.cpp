@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -32,7 +33,7 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979;
+constexpr double TAU = 2 * std::numbers::pi;
 
 class BeamEffectsGlTest : public GlEngineTest {
  protected:
@@ -137,14 +138,14 @@ TEST_F(BeamEffectsGlTest, WarningRingShowsItsTapeAllRoundWithoutASeam) {
   const double wrapAngle = ring->rotation.z;
   const int quarters = static_cast<int>(WarningStrip::textureRepeats(200.0f) * 4.0f);
   ASSERT_EQ(19, quarters);
-  const double quarter = 2 * PI / quarters;
+  const double quarter = TAU / quarters;
   const double band = findQuad(u"warningStrip:0")->height;
   const int samples = 1900;
   double across = 0, elsewhere = 0;
   int acrossCount = 0, elsewhereCount = 0, drawn = 0;
   for (const double r : {200.0 - band / 4, 200.0, 200.0 + band / 4})
     for (int i = 0; i < samples; ++i) {
-      const double a = wrapAngle + 2 * PI * i / samples - quarter / 2;
+      const double a = wrapAngle + TAU * i / samples - quarter / 2;
       auto sample = [&](double angle) {
         return screenPixel(frame, 400 + int(std::lround(r * std::cos(angle))),
                            240 - int(std::lround(r * std::sin(angle))));
@@ -152,7 +153,7 @@ TEST_F(BeamEffectsGlTest, WarningRingShowsItsTapeAllRoundWithoutASeam) {
       const std::uint32_t here = sample(a), further = sample(a + quarter);
       drawn += here != BLACK;
       const int d = channelStep(here, further);
-      if (std::floor((a - wrapAngle) / (2 * PI)) != std::floor((a + quarter - wrapAngle) / (2 * PI))) {
+      if (std::floor((a - wrapAngle) / TAU) != std::floor((a + quarter - wrapAngle) / TAU)) {
         across += d;
         ++acrossCount;
       } else {

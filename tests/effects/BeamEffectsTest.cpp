@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "../support/MathConstants.h"
 #include "EffectArtTest.h"
 #include "core/LocalRandom.h"
 #include "effects/LaserBeam.h"
@@ -16,8 +17,6 @@
 #include "render/Quad.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 using BeamEffectsTest = EffectArtTest;
 

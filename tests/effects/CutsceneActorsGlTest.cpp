@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../render/RenderTestSupport.h"
+#include "../support/MathConstants.h"
 #include "core/LocalRandom.h"
 #include "core/ResourceManager.h"
 #include "effects/CutsceneBlackHoleActor.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr std::uint32_t CLEAR = 0xffff00ffu;
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr int HEADINGS = 16;
 
 class CutsceneActorsGlTest : public GlEngineTest {

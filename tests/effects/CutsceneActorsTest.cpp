@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../support/MathConstants.h"
 #include "EffectArtTest.h"
 #include "core/LocalRandom.h"
 #include "effects/CutsceneBlackHoleActor.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 constexpr int SHIP_FRAMES = 16;
 constexpr int BEAM_TEXTURE_WIDTH = 256;
 

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr std::uint32_t CLEAR = 0xffff00ffu;
-
 class CutsceneGlTest : public GlEngineTest {
  protected:
   CutsceneGlTest() : GlEngineTest(u"cutscene-gl.cfg.static") {}

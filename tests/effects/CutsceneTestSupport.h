@@ -25,6 +25,10 @@
 #include "runtime/SoundStream.h"
 #include "runtime/XafTimer.h"
 
+// Half the width and height of the tests' screen (800 × 480 units, the origin in the middle).
+inline constexpr float W2 = 400.0f;
+inline constexpr float H2 = 240.0f;
+
 class CutsceneTest : public TextEffectsTest {
  protected:
   static constexpr int RATE = 22050;

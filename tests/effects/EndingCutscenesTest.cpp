@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "core/TextFormat.h"
 #include "effects/BigFlare.h"
@@ -41,8 +42,6 @@
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float W2 = 400.0f;  // W/2 of the tests' screen
 constexpr std::int32_t FIRST_WIN = CUTSCENEWIN1X1;
 constexpr std::int32_t LAST_WIN = CUTSCENEWIN1X23;
 // The English text a second that a cue must leave time to read.

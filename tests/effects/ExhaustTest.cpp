@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "../support/FatalText.h"
+#include "../support/MathConstants.h"
 #include "EffectArtTest.h"
 #include "core/ErrorManager.h"
 #include "core/LocalRandom.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
 // Seeds whose next draw is 0 (u = -1), 32768 (u = 0) and 65535 (u just below 1).
 constexpr std::uint32_t SEED_DRAWING_0 = 0xf34ef585u;
 constexpr std::uint32_t SEED_DRAWING_HALF = 0x734ef585u;

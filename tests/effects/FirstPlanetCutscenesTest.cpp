@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "effects/CutsceneBlackHole.h"
 #include "effects/CutsceneBlackHoleActor.h"
@@ -26,9 +27,6 @@
 #include "render/TextLabel.h"
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float W2 = 400.0f;  // W/2 of the tests' screen
 
 class FirstPlanetCutscenesTest : public StoryCutsceneTest {
  protected:

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "effects/CutsceneBossChicken.h"
 #include "effects/CutsceneBurger.h"
@@ -25,10 +26,7 @@
 
 namespace {
 
-constexpr float PI = std::numbers::pi_v<float>;
 // W/2 and H/2 of the tests' screen.
-constexpr float W2 = 400.0f;
-constexpr float H2 = 240.0f;
 
 using NewGameCutscenesTest = StoryCutsceneTest;
 

@@ -65,7 +65,7 @@ ContextCutscene* makeMap(std::int32_t type) {
   return new TestScene("map " + std::to_string(type), u"musicTheme", &oneSecond);
 }
 ContextCutscene* makeScene(std::int32_t) { return new TestScene("scene", u"musicYolk", &halfSecond); }
-ContextCutscene* makeLong(std::int32_t) { return new TestScene("long", u"musicTheme", &halfMinute); }
+ContextCutscene* makeLongScene(std::int32_t) { return new TestScene("long", u"musicTheme", &halfMinute); }
 
 class OverlayStackTest : public SessionHarness {
  protected:
@@ -129,7 +129,7 @@ TEST_F(OverlayStackTest, TypeThreePlaysItsTwoScenesInOrderWithTheirMusicAndClose
 }
 
 TEST_F(OverlayStackTest, AFireReleaseSkipsASceneAndEscapeClosesTheWholeStack) {
-  ScopedSceneRow row(5, {&makeLong, &makeLong, &makeLong});
+  ScopedSceneRow row(5, {&makeLongScene, &makeLongScene, &makeLongScene});
   Client& ann = join(u"Ann");
   openOn(ann, 5);
   frames(12);
@@ -148,7 +148,7 @@ TEST_F(OverlayStackTest, AFireReleaseSkipsASceneAndEscapeClosesTheWholeStack) {
 }
 
 TEST_F(OverlayStackTest, WhileTheChatEntryIsOpenNeitherFireNorEscapeActsOnTheStack) {
-  ScopedSceneRow row(5, {&makeLong, &makeLong});
+  ScopedSceneRow row(5, {&makeLongScene, &makeLongScene});
   Client& ann = join(u"Ann");
   openOn(ann, 5);
   frames(12);
@@ -171,7 +171,7 @@ TEST_F(OverlayStackTest, AnEmptyTypeClosesAtOnce) {
 }
 
 TEST_F(OverlayStackTest, AnUnknownTypeIsFatalFromTheProgramAndMalformedFromAPeer) {
-  ScopedSceneRow row(5, {&makeLong});
+  ScopedSceneRow row(5, {&makeLongScene});
   Client& ann = join(u"Ann");
   openOn(ann, 5);
   OverlayStack* onServer = stackOn(server());

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../core/ObjectTestSupport.h"
+#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "core/CoreServices.h"
 #include "core/TextFormat.h"
@@ -42,10 +43,6 @@
 #include "runtime/GameConfiguration.h"
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float W2 = 400.0f;  // W/2 and H/2 of the tests' screen
-constexpr float H2 = 240.0f;
 
 class SolarSystemAndFlightCutscenesTest : public StoryCutsceneTest {
  protected:

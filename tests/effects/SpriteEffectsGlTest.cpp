@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr std::uint32_t CLEAR = 0xff000000u;
+constexpr std::uint32_t SCENE_CLEAR = 0xff000000u;
 
 class SpriteEffectsGlTest : public GlEngineTest {
  protected:
@@ -55,7 +55,7 @@ class SpriteEffectsGlTest : public GlEngineTest {
     graphics->bTextShadows = true;  // High detail
     localRandomSeed() = 20261215u;
     scene = std::make_unique<Context>();
-    scene->clearColor = UColor(CLEAR);
+    scene->clearColor = UColor(SCENE_CLEAR);
   }
 
   void TearDown() override {
@@ -71,7 +71,7 @@ class SpriteEffectsGlTest : public GlEngineTest {
   int inkIn(const PixelImage& frame, int left, int bottom, int right, int top) const {
     int ink = 0;
     for (int y = bottom; y < top; ++y)
-      for (int x = left; x < right; ++x) ink += worldPixel(frame, x, y) != CLEAR;
+      for (int x = left; x < right; ++x) ink += worldPixel(frame, x, y) != SCENE_CLEAR;
     return ink;
   }
 

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "effects/CutsceneAsteroidSkid.h"
 #include "effects/CutsceneComeBack.h"
@@ -29,10 +30,6 @@
 #include "render/TextLabel.h"
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
-constexpr float W2 = 400.0f;  // W/2 and H/2 of the tests' screen
-constexpr float H2 = 240.0f;
 
 class StarMapAndRoadCutscenesTest : public StoryCutsceneTest {
  protected:

@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t CLEAR = 0xffff00ffu;
-
 class StarfieldGlTest : public GlEngineTest {
  protected:
   StarfieldGlTest() : GlEngineTest(u"starfield-gl.cfg.static") {}

@@ -63,8 +63,6 @@
 
 namespace {
 
-constexpr std::uint32_t CLEAR = 0xffff00ffu;
-
 // Everything the six scenes find by name, as the loader loads it.
 const std::set<std::u16string> SCENE_ASSETS = {
     u"starfield",

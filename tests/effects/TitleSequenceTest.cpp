@@ -44,7 +44,7 @@ namespace {
 
 using menutest::WidgetTest;
 
-constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
+constexpr float FULL_PHASE = 2.0f * std::numbers::pi_v<float>;
 
 class TitleSequenceTest : public WidgetTest {
  protected:
@@ -93,7 +93,7 @@ TEST_F(TitleSequenceTest, FlakesAreLaidOutFromTheLocalGenerator) {
   }
   for (int i = 0; i < snowfall.count; ++i) {
     const Snowflake& f = snowfall.flake(i);
-    ASSERT_TRUE(f.phase >= 0.0f && f.phase < TWO_PI) << i;
+    ASSERT_TRUE(f.phase >= 0.0f && f.phase < FULL_PHASE) << i;
     ASSERT_TRUE(f.depth <= 0.0f && f.depth > -266.0f) << i;
     ASSERT_TRUE(f.baseX >= -400.0f && f.baseX < 400.0f && f.baseY >= -240.0f && f.baseY < 240.0f) << i;
     ASSERT_EQ(findSkin(u"snowFlake:0"), f.pSkin) << i;
@@ -144,7 +144,7 @@ TEST_F(TitleSequenceTest, FlakesWrapAroundTheFieldOfTheCameraBeforeTheyMove) {
   }
   // The phase stays within a turn.
   Snowflake& f = snowfall.flake(1);
-  f.phase = TWO_PI - 0.1f;
+  f.phase = FULL_PHASE - 0.1f;
   snowfall.tick(0.0, 0.1);
   EXPECT_NEAR(0.1f, f.phase, 1e-5f);
 }

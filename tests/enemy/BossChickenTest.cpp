@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../support/FatalText.h"
+#include "../support/MathConstants.h"
 #include "BossTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
@@ -28,8 +29,6 @@
 #include "runtime/GameConfiguration.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 class BossChickenTest : public sessiontest::SessionHarness {
  protected:

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/MathConstants.h"
 #include "BossTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
@@ -23,8 +24,6 @@
 #include "render/NamedResources.h"
 
 namespace {
-
-constexpr float PI = 3.14159265f;
 
 class BossMotherHenTest : public sessiontest::SessionHarness {
  protected:

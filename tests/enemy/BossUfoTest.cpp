@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/MathConstants.h"
 #include "BossUfoTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
@@ -42,8 +43,6 @@ namespace {
 
 using enemytest::Enemies;
 using enemytest::UfoBosses;
-
-constexpr float PI = FULL_TURN / 2.0f;
 
 class BossUfoTest : public sessiontest::SessionHarness {
  protected:

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/MathConstants.h"
 #include "BossTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
@@ -39,7 +40,6 @@ namespace {
 
 using enemytest::Bosses;
 
-constexpr float PI = 3.14159265f;
 constexpr float W = 800.0f;
 constexpr float H = 480.0f;
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../support/FatalText.h"
+#include "../support/MathConstants.h"
 #include "NavigatorTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
@@ -26,8 +27,6 @@ namespace {
 
 using navtest::Mover;
 using sessiontest::SessionHarness;
-
-constexpr float PI = 3.14159265f;
 
 class MotionStepsTest : public SessionHarness {
  protected:

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/MathConstants.h"
 #include "BossUfoTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
@@ -30,8 +31,6 @@
 namespace {
 
 using enemytest::UfoBosses;
-
-constexpr float PI = FULL_TURN / 2.0f;
 
 class UfoTentacleTest : public sessiontest::SessionHarness {
  protected:

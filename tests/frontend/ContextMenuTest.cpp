@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../language/LanguageTestSupport.h"
+#include "../render/RenderTestSupport.h"
 #include "../support/LogCapture.h"
 #include "MenuTestSupport.h"
 #include "core/ObjectRefNode.h"
@@ -26,12 +27,6 @@ namespace {
 constexpr int KEY_UP = 200, KEY_DOWN = 208, KEY_LEFT = 203, KEY_RIGHT = 205, KEY_RETURN = 28;
 
 // Points through a conversion or a window pixel are equal to within a small tolerance.
-void expectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-3f) {
-  EXPECT_NEAR(expected.x, actual.x, tolerance);
-  EXPECT_NEAR(expected.y, actual.y, tolerance);
-  EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 int countNodes(const XafBase& list) {
   int count = 0;
   for (const BasicLink* link = list.firstChild; link; link = link->next) ++count;

@@ -36,23 +36,12 @@ namespace {
 using menutest::WidgetTest;
 using roottest::RecordingScreen;
 
-Context* makeWizard() {
-  auto* screen = new RecordingScreen("wizard");
-  screen->bAutoDelete = true;
-  return screen;
-}
-Context* makeCareer() {
-  auto* screen = new RecordingScreen("career");
-  screen->bAutoDelete = true;
-  return screen;
-}
-
 class GameModeTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    savedWizard = ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD, &makeWizard);
-    savedCareer = ScreenRegistry::fill(ScreenRegistry::CAREER, &makeCareer);
+    savedWizard = ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD, &roottest::makeRecordingScreen<"wizard">);
+    savedCareer = ScreenRegistry::fill(ScreenRegistry::CAREER, &roottest::makeRecordingScreen<"career">);
     options = globals->gameConfiguration;
     options->bNetworkSetUp = false;
     options->masterServer = NetAddress();

@@ -26,7 +26,7 @@ using testing::Not;
 
 namespace {
 
-constexpr int KEY_UP = 200, KEY_DOWN = 208, KEY_RIGHT = 205;
+constexpr int KEY_UP_ARROW = 200, KEY_DOWN_ARROW = 208, KEY_RIGHT_ARROW = 205;
 // The ISO codes of the eight rows and the flag each one shows.
 constexpr const char16_t* ROW_CODES[8] = {u"en", u"fr", u"de", u"it", u"es", u"ja", u"ko", u"pl"};
 constexpr int ROW_SKINS[8] = {0, 1, 2, 3, 4, 11, 12, 8};
@@ -150,9 +150,9 @@ TEST_F(LanguageSelectTest, EscapeAndTheBackButtonsDoNotCloseItWhileArrowsAndEnte
   // Down and right from where the pointer stands (the top centre after the activation), then
   // Enter through the simulated click: the flag at (100, 100), German.
   const std::vector<LanguageFlag*> flags = flagsOf(screen);
-  tap(*root, KEY_DOWN);
+  tap(*root, KEY_DOWN_ARROW);
   EXPECT_EQ(flags[1]->getNavigationPoint(0), input().pointerPosition);
-  tap(*root, KEY_RIGHT);
+  tap(*root, KEY_RIGHT_ARROW);
   EXPECT_EQ(flags[2]->getNavigationPoint(0), input().pointerPosition);
   tap(*root, platform::DIK_RETURN);
   steps(2);

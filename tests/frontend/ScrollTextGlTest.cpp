@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr platform::D3DCOLOR BACKGROUND = 0xff000818u;
+constexpr platform::D3DCOLOR SCROLL_BACKGROUND = 0xff000818u;
 
 class ScrollTextGlTest : public GlEngineTest {
  protected:
@@ -49,7 +49,7 @@ class ScrollTextGlTest : public GlEngineTest {
   // One frame of the screen over the background, read back and kept as captures/<name>.tga.
   PixelImage capture(Context& screen, const char* name) {
     screen.tick(0.0, 0.0);
-    beginLogicalFrame(BACKGROUND);
+    beginLogicalFrame(SCROLL_BACKGROUND);
     screen.render();
     PixelImage frame = finishFrame();
     const std::filesystem::path folder = toUtf8(getExecutableFolder()) + "captures";
@@ -59,7 +59,7 @@ class ScrollTextGlTest : public GlEngineTest {
   }
   // The logical-screen pixel of the world point (x, y) of an unmoved camera.
   std::uint32_t worldPixel(const PixelImage& frame, int x, int y) const { return screenPixel(frame, x + 400, 240 - y); }
-  static int brightness(std::uint32_t pixel) { return channelStep(pixel, BACKGROUND); }
+  static int brightness(std::uint32_t pixel) { return channelStep(pixel, SCROLL_BACKGROUND); }
 
   std::unique_ptr<Global> globals;
 };

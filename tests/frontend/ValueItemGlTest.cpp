@@ -34,7 +34,7 @@ using namespace menutest;
 
 namespace {
 
-constexpr std::uint32_t BACKGROUND = 0xff102030u;
+constexpr std::uint32_t ITEM_BACKGROUND = 0xff102030u;
 
 class ValueItemGlTest : public MenuGlTest {
  protected:
@@ -72,7 +72,7 @@ class ValueItemGlTest : public MenuGlTest {
 TEST_F(ValueItemGlTest, TheFixtureSettingsScreenIsEditedByClicksKeysAndTyping) {
   auto* menu = new ContextMenu;
   menu->bAutoDelete = true;
-  menu->clearColor = UColor(BACKGROUND);
+  menu->clearColor = UColor(ITEM_BACKGROUND);
   bool bHints = false;
   options->bShowFps = false;
   std::int32_t count = 3;

@@ -29,7 +29,7 @@ using namespace menutest;
 
 namespace {
 
-constexpr std::uint32_t BACKGROUND = 0xff102030u;
+constexpr std::uint32_t WIDGET_BACKGROUND = 0xff102030u;
 
 class WidgetGlTest : public MenuGlTest {
  protected:
@@ -48,7 +48,7 @@ class WidgetGlTest : public MenuGlTest {
 TEST_F(WidgetGlTest, TheFixtureScreenDrawsFromTheArchiveAndAnswersThePointer) {
   auto* menu = new ContextMenu;
   menu->bAutoDelete = true;
-  menu->clearColor = UColor(BACKGROUND);
+  menu->clearColor = UColor(WIDGET_BACKGROUND);
   // Two dialog frames of different sizes: their corners must match pixel for pixel.
   auto* small = new DialogFrame(-250.0f, 150.0f, 0.0f, 200.0f, 120.0f, false, UString());
   auto* large = new DialogFrame(150.0f, 120.0f, 0.0f, 360.0f, 180.0f, false, UString());
@@ -93,7 +93,7 @@ TEST_F(WidgetGlTest, TheFixtureScreenDrawsFromTheArchiveAndAnswersThePointer) {
       for (int dx = 0; dx < 20; ++dx) {
         const std::uint32_t a = corner(*small, dx, dy, bTopLeft), b = corner(*large, dx, dy, bTopLeft);
         differing += a != b;
-        framed += a != (BACKGROUND | 0xff000000u);
+        framed += a != (WIDGET_BACKGROUND | 0xff000000u);
       }
   EXPECT_EQ(0, differing) << "the corners keep their size";
   EXPECT_GT(framed, 100) << "the frames were drawn";

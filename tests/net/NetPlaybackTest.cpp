@@ -185,7 +185,7 @@ TEST_F(Playback, DamagedEndsFinishThePlayback) {
     int packets;  // packets that still come out
     const char* logged;
   } cases[] = {
-      {"cut inside the second record", [&](Bytes& b) { b.resize(b.size() - 1); }, 1, "ends inside a record"},
+      {"cut inside the second record", [&](Bytes& b) { b.pop_back(); }, 1, "ends inside a record"},
       {"cut right after a time stamp", [&](Bytes& b) { b.resize(secondRecord + 8); }, 1, "ends after a time stamp"},
       {"a negative length", [&](Bytes& b) { writeInt32LE(b.data() + secondRecord + 8, -1); }, 1, "-1 bytes is outside"},
       {"a length beyond the largest packet",

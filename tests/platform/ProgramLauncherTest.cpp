@@ -13,7 +13,7 @@ namespace {
 
 using platform::ProgramLauncher;
 
-std::string readFile(const std::string& path) {
+std::string fileText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -35,7 +35,7 @@ TEST(ProgramLauncher, ArgumentsReachTheProgramUntouched) {
   // Text that a shell would expand, split or run stays one argument, byte for byte.
   const std::string tricky = "https://x.example/?a=1&b=$(touch " + folder + "pwned);`id` 'q' \"*\"";
   EXPECT_EQ(0, ProgramLauncher::run(writeRecorder(folder), {"recorder", tricky, "two words"}));
-  EXPECT_EQ(tricky + "\ntwo words\n", readFile(out));
+  EXPECT_EQ(tricky + "\ntwo words\n", fileText(out));
   EXPECT_FALSE(fileExists(fromUtf8(folder + "pwned")));
 }
 

@@ -12,7 +12,7 @@ using namespace platform;
 
 namespace {
 
-D3DPRESENT_PARAMETERS windowed(UINT width, UINT height, D3DFORMAT format = D3DFMT_X8R8G8B8) {
+D3DPRESENT_PARAMETERS windowedParameters(UINT width, UINT height, D3DFORMAT format = D3DFMT_X8R8G8B8) {
   D3DPRESENT_PARAMETERS parameters{};
   parameters.BackBufferWidth = width;
   parameters.BackBufferHeight = height;
@@ -26,7 +26,7 @@ D3DPRESENT_PARAMETERS windowed(UINT width, UINT height, D3DFORMAT format = D3DFM
 class RecordingDeviceTest : public testing::Test {
  protected:
   void SetUp() override {
-    D3DPRESENT_PARAMETERS parameters = windowed(64, 32);
+    D3DPRESENT_PARAMETERS parameters = windowedParameters(64, 32);
     ASSERT_EQ(device.CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, D3DCREATE_HARDWARE_VERTEXPROCESSING, &parameters),
               D3D_OK);
     device.clearRecords();
@@ -76,14 +76,14 @@ TEST(RecordingDevice, NothingButTheAdapterWorksBeforeCreateDevice) {
 
 TEST(RecordingDevice, RefusesPresentationsItCannotMake) {
   RecordingGraphicsDevice device;
-  D3DPRESENT_PARAMETERS depth = windowed(64, 64);
+  D3DPRESENT_PARAMETERS depth = windowedParameters(64, 64);
   depth.EnableAutoDepthStencil = true;
-  D3DPRESENT_PARAMETERS format = windowed(64, 64, D3DFMT_A4R4G4B4);
-  D3DPRESENT_PARAMETERS empty = windowed(0, 64);
+  D3DPRESENT_PARAMETERS format = windowedParameters(64, 64, D3DFMT_A4R4G4B4);
+  D3DPRESENT_PARAMETERS empty = windowedParameters(0, 64);
   for (D3DPRESENT_PARAMETERS* parameters : {&depth, &format, &empty})
     EXPECT_EQ(device.CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, 0, parameters), D3DERR_INVALIDCALL);
   EXPECT_FALSE(device.isCreated());
-  D3DPRESENT_PARAMETERS desktop = windowed(64, 64, D3DFMT_UNKNOWN);
+  D3DPRESENT_PARAMETERS desktop = windowedParameters(64, 64, D3DFMT_UNKNOWN);
   EXPECT_EQ(device.CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, 0, &desktop), D3D_OK);
   EXPECT_EQ(device.presentParameters().BackBufferFormat, D3DFMT_X8R8G8B8);
 }
@@ -214,7 +214,7 @@ TEST_F(RecordingDeviceTest, LostDeviceRecoversThroughReset) {
   EXPECT_EQ(device.DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);  // accepted, nothing drawn
   device.EndScene();
   EXPECT_EQ(device.Present(), D3DERR_DEVICELOST);
-  D3DPRESENT_PARAMETERS parameters = windowed(128, 64);
+  D3DPRESENT_PARAMETERS parameters = windowedParameters(128, 64);
   EXPECT_EQ(device.Reset(&parameters), D3DERR_DEVICELOST);
 
   device.makeDeviceResettable();
@@ -260,7 +260,7 @@ TEST_F(RecordingDeviceTest, DestroyedResourcesAreUnboundAndResourcesOutlivingThe
   std::unique_ptr<GraphicsTexture> survivor;
   {
     RecordingGraphicsDevice other;
-    D3DPRESENT_PARAMETERS parameters = windowed(16, 16);
+    D3DPRESENT_PARAMETERS parameters = windowedParameters(16, 16);
     ASSERT_EQ(other.CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, 0, &parameters), D3D_OK);
     ASSERT_EQ(other.CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &survivor), D3D_OK);
     EXPECT_EQ(device.SetTexture(0, survivor.get()), D3DERR_INVALIDCALL);  // another device's texture

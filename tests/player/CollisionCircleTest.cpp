@@ -5,12 +5,11 @@
 
 #include <cmath>
 
+#include "../support/MathConstants.h"
 #include "core/MathUtils.h"
 #include "player/CollisionCircle.h"
 
 namespace {
-
-constexpr float PI = 3.1415927f;
 
 // A circle at a position that came from a previous one.
 struct Placed {

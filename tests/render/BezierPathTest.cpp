@@ -14,12 +14,6 @@ namespace {
 
 constexpr float DEGREE = 3.14159265f / 180.0f;
 
-void expectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-3f) {
-  EXPECT_NEAR(expected.x, actual.x, tolerance);
-  EXPECT_NEAR(expected.y, actual.y, tolerance);
-  EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
-
 // A straight path along x through the given points, each segment's tangents 30 % of its length
 // long, so that each segment measures exactly its length.
 BezierPath* straightPath(std::vector<float> xs) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/MathConstants.h"
 #include "RenderTestSupport.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
@@ -33,7 +34,6 @@
 
 namespace {
 
-constexpr float PI = 3.14159265f;
 constexpr UColor ORANGE{0xffff4000};
 constexpr UColor WHITE{0xffffffff};
 // Seeds whose next draw is 0 (A = -1 in a fan) and 32768 (A = 0).

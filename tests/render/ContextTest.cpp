@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/MathConstants.h"
 #include "RenderTestSupport.h"
 #include "core/Matrix4f.h"
 #include "platform/InputTypes.h"
@@ -26,8 +27,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr float PI = 3.14159265358979f;
 
 // The logical screen's aspect, 0.6, is not exact in single precision: a ten-thousandth of a unit
 // is close enough.
@@ -95,9 +94,9 @@ TEST_F(ContextTest, TheClockCapsTheFrameStepBeforeScalingIt) {
       {0.02, 0.0, 0, 0.0},
       {0.75, 1.0, 0, 0.5},
       // F11 makes the step five times longer, F10 ten times shorter, and the cap comes after them.
-      {0.05, 1.0, DIK_F11, 0.25},
-      {0.2, 1.0, DIK_F11, 0.5},
-      {0.2, 0.5, DIK_F10, 0.01},
+      {0.05, 1.0, platform::DIK_F11, 0.25},
+      {0.2, 1.0, platform::DIK_F11, 0.5},
+      {0.2, 0.5, platform::DIK_F10, 0.01},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.step << " " << c.timeScale << " " << c.heldKey);

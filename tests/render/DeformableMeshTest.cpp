@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "../support/MathConstants.h"
 #include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "render/BendableQuad.h"
@@ -14,14 +15,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr float PI = 3.14159265f;
-
-void expectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-3f) {
-  EXPECT_NEAR(expected.x, actual.x, tolerance);
-  EXPECT_NEAR(expected.y, actual.y, tolerance);
-  EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 
 Vector3f position(const Vertex& v) { return Vector3f(v.x, v.y, v.z); }
 

@@ -24,7 +24,7 @@ using testing::HasSubstr;
 
 namespace {
 
-constexpr UColor WHITE(0xffffffffu);
+constexpr UColor QUAD_WHITE(0xffffffffu);
 
 class FontQuadTest : public RenderTest {
  protected:
@@ -114,7 +114,7 @@ TEST_F(FontQuadTest, AFirstPageAt33MapsItsFirstSkinToTheExclamationMark) {
   EXPECT_EQ(9, font->fontHeightRaw);
 
   // Glyphs hang from their top-left corner at the drawing position.
-  font->drawTextAt(100.0f, 50.0f, 0.0f, WHITE, TEXT_NOCACHE, u"!");
+  font->drawTextAt(100.0f, 50.0f, 0.0f, QUAD_WHITE, TEXT_NOCACHE, u"!");
   ASSERT_EQ(1u, device->draws().size());
   EXPECT_EQ(Vector3f(100.0f, 50.0f, 0.0f), topLeftOf(device->draws()[0]));
 }
@@ -256,7 +256,7 @@ TEST_F(CompositeTest, AccentedLettersAreBuiltFromTheirBaseAndAccent) {
   }
 
   // é: the accent first, 2 right of the glyph's origin and 1 below its top, then the 'e'.
-  font->drawTextAt(100.0f, 50.0f, 0.0f, WHITE, TEXT_NOCACHE, u"\u00e9");
+  font->drawTextAt(100.0f, 50.0f, 0.0f, QUAD_WHITE, TEXT_NOCACHE, u"\u00e9");
   EXPECT_EQ((std::vector<Vector3f>{{102.0f, 49.0f, 0.0f}, {100.0f, 50.0f, 0.0f}}), drawnCorners());
   ASSERT_EQ(2u, device->draws().size());
   EXPECT_FLOAT_EQ(3.0f, device->draws()[0].vertices[1].x - device->draws()[0].vertices[0].x);
@@ -353,7 +353,7 @@ TEST_F(MeasureTest, FlagsPlaceTheTextOnItsPosition) {
   };
   for (const Case& c : cases) {
     device->clearRecords();
-    font->drawTextAt(0.0f, 0.0f, 0.0f, WHITE, c.flags | TEXT_NOCACHE, u"ab");
+    font->drawTextAt(0.0f, 0.0f, 0.0f, QUAD_WHITE, c.flags | TEXT_NOCACHE, u"ab");
     ASSERT_EQ(2u, device->draws().size());
     EXPECT_EQ(Vector3f(c.x, c.y, 0.0f), topLeftOf(device->draws()[0])) << c.flags;
     EXPECT_EQ(Vector3f(c.x + 4.0f, c.y, 0.0f), topLeftOf(device->draws()[1])) << c.flags;
@@ -369,7 +369,7 @@ class DrawTest : public MeasureTest {
   // How many quads the text takes, and whether the first comes from the cache.
   std::pair<std::size_t, bool> draw(const UString& text, std::int32_t flags = 0) {
     device->clearRecords();
-    font->drawTextAt(-20.0f, 10.0f, 0.0f, WHITE, flags, text);
+    font->drawTextAt(-20.0f, 10.0f, 0.0f, QUAD_WHITE, flags, text);
     const bool fromCache = !device->draws().empty() && font->pFontCache->getTextureCount() > 0 &&
                            device->draws()[0].texture != pages[0]->dxTexture.get();
     return {device->draws().size(), fromCache};
@@ -397,7 +397,7 @@ TEST_F(DrawTest, ShadowsFollowTheDevicesSetting) {
   const UColor shadow(0x80102030u);
   graphics->bTextShadows = false;
   device->clearRecords();
-  font->drawShadowedTextAt(0.0f, 0.0f, 0.0f, WHITE, Vector3f(2.0f, -2.0f, 0.0f), shadow, u"ab");
+  font->drawShadowedTextAt(0.0f, 0.0f, 0.0f, QUAD_WHITE, Vector3f(2.0f, -2.0f, 0.0f), shadow, u"ab");
   ASSERT_EQ(2u, device->draws().size());
   // Centred on the position (9 / 2 = 4) and standing on it (8 up).
   EXPECT_EQ(Vector3f(-4.0f, 8.0f, 0.0f), topLeftOf(device->draws()[0]));
@@ -405,7 +405,7 @@ TEST_F(DrawTest, ShadowsFollowTheDevicesSetting) {
 
   graphics->bTextShadows = true;
   Renderable label;
-  label.color = WHITE;
+  label.color = QUAD_WHITE;
   label.setPosition(10.0f, 20.0f, 0.0f);
   device->clearRecords();
   font->drawShadowedText(label, TEXT_NOCACHE, Vector3f(2.0f, -2.0f, 0.0f), shadow, u"ab");
@@ -414,7 +414,7 @@ TEST_F(DrawTest, ShadowsFollowTheDevicesSetting) {
   EXPECT_EQ(0xffffffffu, device->draws()[2].textureFactor);
   // The renderable is left as it was.
   EXPECT_EQ(Vector3f(10.0f, 20.0f, 0.0f), label.position);
-  EXPECT_EQ(WHITE, label.color);
+  EXPECT_EQ(QUAD_WHITE, label.color);
 }
 
 TEST_F(DrawTest, CachedTextsAreComposedFromTheGlyphs) {
@@ -503,7 +503,7 @@ TEST_F(MeasureTest, GdiTextsGoToTheFallbackFont) {
   EXPECT_EQ(3, max);
   EXPECT_EQ(gdi->measureRaw(u"abc").width, size.width);
   device->clearRecords();
-  font->drawTextAt(0.0f, 0.0f, 0.0f, WHITE, TEXT_GDI, u"abc");
+  font->drawTextAt(0.0f, 0.0f, 0.0f, QUAD_WHITE, TEXT_GDI, u"abc");
   ASSERT_EQ(1u, device->draws().size());
   EXPECT_NE(nullptr, gdi->pFontCache->findText(u"abc"));
 }

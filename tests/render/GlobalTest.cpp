@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../support/LogCapture.h"
+#include "../support/MathConstants.h"
 #include "../support/StandInScreen.h"
 #include "RootContextTestSupport.h"
 #include "core/CrashFiles.h"
@@ -29,8 +30,6 @@
 using namespace roottest;
 
 namespace {
-
-constexpr float PI = std::numbers::pi_v<float>;
 
 class GlobalTest : public RootContextTest {};
 

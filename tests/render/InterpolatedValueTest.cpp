@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "../support/FatalText.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "core/PropertyContainer.h"
@@ -15,15 +16,6 @@
 namespace {
 
 constexpr float TWO_PI = 6.28318530717959f;
-
-std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no fatal error";
-}
 
 // Writes the sender's fields, reads them into the receiver, and checks the reader used them all.
 template <typename T>

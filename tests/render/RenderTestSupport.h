@@ -24,6 +24,13 @@
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 
+// Each component of the actual vector within the tolerance of the expected one.
+inline void expectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-3f) {
+  EXPECT_NEAR(expected.x, actual.x, tolerance);
+  EXPECT_NEAR(expected.y, actual.y, tolerance);
+  EXPECT_NEAR(expected.z, actual.z, tolerance);
+}
+
 // Registers a texture under name and each of its skins under "<name>:<index>", as the loader
 // registers the textures it loads.
 inline void registerTextureAs(ResourceManager& resources, Texture& texture, const UString& name) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/FatalText.h"
 #include "../support/LogCapture.h"
 #include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
@@ -25,21 +26,6 @@
 using namespace platform;
 
 namespace {
-
-std::string fatalText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const FatalError& e) {
-    return e.what();
-  }
-  return "no fatal error";
-}
-
-void expectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-3f) {
-  EXPECT_NEAR(expected.x, actual.x, tolerance);
-  EXPECT_NEAR(expected.y, actual.y, tolerance);
-  EXPECT_NEAR(expected.z, actual.z, tolerance);
-}
 
 void expectNear(const Matrix4f& expected, const Matrix4f& actual) {
   for (int i = 0; i < 4; ++i)

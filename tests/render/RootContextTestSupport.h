@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +45,20 @@ class RecordingScreen : public Context {
   const std::string name;
   int ticks = 0;
 };
+
+// Makes, for ScreenRegistry, a recording screen named Name that deletes itself when it closes:
+// ScreenRegistry::fill(ScreenRegistry::NETWORK_WIZARD, &makeRecordingScreen<"wizard">).
+template <std::size_t N>
+struct ScreenName {
+  constexpr ScreenName(const char (&text)[N]) { std::copy_n(text, N, name); }
+  char name[N];
+};
+template <ScreenName Name>
+Context* makeRecordingScreen() {
+  auto* screen = new RecordingScreen(Name.name);
+  screen->bAutoDelete = true;
+  return screen;
+}
 
 // The net manager's double: its arguments in its name ("net manager 0 0 0": the game type, the
 // friends flag, the no-match flag). Like the real one it deletes itself when finished and lets go

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr UColor WHITE(0xFFFFFFFFu);
+constexpr UColor LABEL_WHITE(0xFFFFFFFFu);
 
 // Labels over the recording device, ticked by hand: 'a' to 'z' 4 wide and 16 high, spacing 1.
 class TextLabelTest : public RenderTest {
@@ -34,7 +34,7 @@ class TextLabelTest : public RenderTest {
   }
 
   std::unique_ptr<TextLabel> label(const UString& text = u"ab") {
-    return std::make_unique<TextLabel>(Vector3f(10.0f, 20.0f, 0.0f), text, font.get(), WHITE);
+    return std::make_unique<TextLabel>(Vector3f(10.0f, 20.0f, 0.0f), text, font.get(), LABEL_WHITE);
   }
   std::size_t drawsOf(Renderable& r) {
     device->clearRecords();
@@ -126,7 +126,7 @@ TEST_F(TextLabelTest, FitWidthSqueezesOnlyATooWideText) {
 }
 
 TEST_F(TextLabelTest, AMovingLabelDriftsFadesAndIsDeleted) {
-  MovingTextLabel l(font.get(), Vector3f(0.0f, 0.0f, 0.0f), u"ab", WHITE, Vector3f(10.0f, 20.0f, 0.0f), 1.0);
+  MovingTextLabel l(font.get(), Vector3f(0.0f, 0.0f, 0.0f), u"ab", LABEL_WHITE, Vector3f(10.0f, 20.0f, 0.0f), 1.0);
   EXPECT_FALSE(l.bShadow);
   EXPECT_EQ(0x84, l.flags);
   l.tick(0.0, 0.5);
@@ -193,7 +193,7 @@ TEST_F(TextLabelTest, AMultiLineLabelShowsEachRunAsAChildLabel) {
 }
 
 TEST_F(TextLabelTest, AMultiLineLabelPlacesItsLinesByThePrototypesFlags) {
-  TextLabel prototype(Vector3f(0.0f, 0.0f, 0.0f), u"abcd|ab", font.get(), WHITE);
+  TextLabel prototype(Vector3f(0.0f, 0.0f, 0.0f), u"abcd|ab", font.get(), LABEL_WHITE);
   prototype.flags = TEXT_BOTTOM | TEXT_RIGHT;
   const MultiLineLabel right(prototype, 1000);
   const auto* first = static_cast<const TextLabel*>(right.firstChild);

@@ -10,10 +10,6 @@
 
 namespace {
 
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 TEST(TimeKeeper, ConstructionLogsItsSetUp) {
   LogCapture capture;
   capture.clock.setReferenceMilliseconds(7000);
@@ -53,8 +49,8 @@ TEST(TimeKeeper, FastCounterIsCorrectedOnceWithoutAJump) {
   EXPECT_GT(previous, 5.0);
   EXPECT_NEAR(previous, timeKeeper.getPhysicalTime(), 1e-6);
   const std::vector<std::string> texts = capture.texts();
-  EXPECT_TRUE(contains(texts, "TimeKeeper::getPhysicalTime(): Calibrating timerPeriod..."));
-  EXPECT_TRUE(contains(texts, "TimeKeeper::getPhysicalTime(): WARNING: Skew is too great. Calibrating..."));
+  EXPECT_TRUE(hasLine(texts, "TimeKeeper::getPhysicalTime(): Calibrating timerPeriod..."));
+  EXPECT_TRUE(hasLine(texts, "TimeKeeper::getPhysicalTime(): WARNING: Skew is too great. Calibrating..."));
   // The reference clock counts whole milliseconds, so the measured drift is 10 % within that.
   const auto drift = std::find_if(texts.begin(), texts.end(), [](const std::string& text) {
     return text.starts_with("TimeKeeper::getPhysicalTime(): QueryPerformanceCounter() drift: 10.0");
@@ -79,8 +75,7 @@ TEST(TimeKeeper, SlowOrAccurateCounterIsLeftAlone) {
     timeKeeper.getPhysicalTime();
     EXPECT_TRUE(timeKeeper.isCalibrated());
     EXPECT_EQ(1e-9, timeKeeper.getTimerPeriod());
-    EXPECT_FALSE(
-        contains(capture.texts(), "TimeKeeper::getPhysicalTime(): WARNING: Skew is too great. Calibrating..."));
+    EXPECT_FALSE(hasLine(capture.texts(), "TimeKeeper::getPhysicalTime(): WARNING: Skew is too great. Calibrating..."));
   }
 }
 
@@ -91,8 +86,8 @@ TEST(TimeKeeper, WithoutACounterTimeFollowsTheReferenceClockFromZero) {
   TimeKeeper timeKeeper(capture.clock);
   EXPECT_FALSE(timeKeeper.isHighResolution());
   EXPECT_TRUE(
-      contains(capture.texts(),
-               "TimeKeeper::TimeKeeper(): QueryPerformanceFrequency failed (no high-performance counter available)."));
+      hasLine(capture.texts(),
+              "TimeKeeper::TimeKeeper(): QueryPerformanceFrequency failed (no high-performance counter available)."));
   EXPECT_NEAR(0.002, timeKeeper.getTime(), 1e-9);
   capture.clock.advanceSeconds(1.0);
   EXPECT_NEAR(1.002, timeKeeper.getTime(), 1e-9);

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "../support/AudioTestSupport.h"
+#include "../support/LogCapture.h"
 #include "core/ErrorManager.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundStream.h"
@@ -14,10 +15,6 @@
 using namespace testsupport;
 
 namespace {
-
-bool hasLine(const std::vector<std::string>& lines, const std::string& text) {
-  return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
 
 std::ptrdiff_t lineIndex(const std::vector<std::string>& lines, const std::string& text) {
   return std::find(lines.begin(), lines.end(), text) - lines.begin();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../support/LogCapture.h"
+#include "StaticConfig.h"
 #include "core/CoreServices.h"
 #include "core/FileManager.h"
 #include "core/MemoryIniFile.h"
@@ -24,10 +25,6 @@
 using namespace platform;
 
 namespace {
-
-constexpr char STATIC_CONFIG[] =
-    "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
-    "[Graphics]\nditherDepth=15\nhq2x=1\n[Debug]\naccessCode=4242\n";
 
 // An engine object that writes down the mode steps and presentation resets it hears of.
 struct Listener : XafBase {

@@ -35,9 +35,9 @@ using namespace platform;
 
 namespace {
 
-constexpr D3DCOLOR BLACK = 0xff000000u;
-constexpr D3DCOLOR RED = 0xffff0000u;
-constexpr D3DCOLOR GREEN = 0xff00ff00u;
+constexpr D3DCOLOR GL_BLACK = 0xff000000u;
+constexpr D3DCOLOR GL_RED = 0xffff0000u;
+constexpr D3DCOLOR GL_GREEN = 0xff00ff00u;
 
 int channel(D3DCOLOR color, int shift) { return static_cast<int>((color >> shift) & 0xff); }
 
@@ -127,8 +127,8 @@ TEST_F(XafGraphicsGlTest, FullScreenIsLetterboxedWithBlackBarsOrRedOnesWhileTheD
     ASSERT_GT(g.viewport.top, 0) << "the desktop's aspect should differ from the logical screen's";
     EXPECT_EQ(g.backBufferWidth, g.viewportWidth);
     EXPECT_EQ(static_cast<int>(0.6f * static_cast<float>(g.backBufferWidth)) & ~1, g.viewportHeight);
-    expectBars(g, drawFrame(BLACK), bDebugLockOpen ? RED : BLACK, BLACK);
-    expectBars(g, drawFrame(GREEN), bDebugLockOpen ? RED : BLACK, GREEN);
+    expectBars(g, drawFrame(GL_BLACK), bDebugLockOpen ? GL_RED : GL_BLACK, GL_BLACK);
+    expectBars(g, drawFrame(GL_GREEN), bDebugLockOpen ? GL_RED : GL_BLACK, GL_GREEN);
     graphics.reset();
   }
 }
@@ -155,7 +155,7 @@ TEST_F(XafGraphicsGlTest, ScreenshotsRoundTripInEveryFormat) {
   ASSERT_EQ(height, jpeg.height);
   ASSERT_EQ(3, jpeg.components);
   const int midX = width / 2;
-  EXPECT_TRUE(near(RED, jpeg.pixel(midX, g.viewport.top / 2), 16));
+  EXPECT_TRUE(near(GL_RED, jpeg.pixel(midX, g.viewport.top / 2), 16));
   EXPECT_TRUE(near(0xff3060c0u, jpeg.pixel(midX, height / 2), 16));
 
   // The mask pass: half coverage in a square of the viewport, full coverage below it.
@@ -190,7 +190,7 @@ TEST_F(XafGraphicsGlTest, PresentationChangeGoesThroughAResetAndBackWithoutLoss)
   const int fullHeight = g.backBufferHeight;
   std::unique_ptr<GraphicsTexture> texture;
   ASSERT_EQ(D3D_OK, g.dxDevice->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture));
-  const std::vector<D3DCOLOR> texels(16, GREEN);
+  const std::vector<D3DCOLOR> texels(16, GL_GREEN);
   const RECT whole{0, 0, 4, 4};
   ASSERT_EQ(D3D_OK, texture->LoadFromMemory(nullptr, texels.data(), D3DFMT_A8R8G8B8, 16, &whole));
   std::unique_ptr<GraphicsVertexBuffer> quad;
@@ -234,8 +234,8 @@ TEST_F(XafGraphicsGlTest, PresentationChangeGoesThroughAResetAndBackWithoutLoss)
   std::optional<PixelImage> frame = g.captureBackBuffer();
   g.flip();
   ASSERT_TRUE(frame);
-  EXPECT_EQ(GREEN, frame->at(15, 15) | 0xff000000u);
-  EXPECT_EQ(BLACK, frame->at(25, 15) | 0xff000000u);
+  EXPECT_EQ(GL_GREEN, frame->at(15, 15) | 0xff000000u);
+  EXPECT_EQ(GL_BLACK, frame->at(25, 15) | 0xff000000u);
 
   // And back to full screen the same way.
   g.changePresentationParameters(fullWidth, fullHeight, true, true, true, false);
@@ -243,10 +243,10 @@ TEST_F(XafGraphicsGlTest, PresentationChangeGoesThroughAResetAndBackWithoutLoss)
   ASSERT_TRUE(g.restorePresentation(true));
   EXPECT_TRUE(g.bFullScreen);
   EXPECT_EQ(fullWidth, g.backBufferWidth);
-  expectBars(g, drawFrame(GREEN), BLACK, GREEN);
+  expectBars(g, drawFrame(GL_GREEN), GL_BLACK, GL_GREEN);
   D3DLOCKED_RECT locked;
   ASSERT_EQ(D3D_OK, texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
-  EXPECT_EQ(GREEN, static_cast<const D3DCOLOR*>(locked.pBits)[15]);
+  EXPECT_EQ(GL_GREEN, static_cast<const D3DCOLOR*>(locked.pBits)[15]);
   texture->UnlockRect(0);
 }
 
@@ -255,7 +255,7 @@ namespace {
 // The game's screens draw their own background over the viewport: black here.
 struct BlackScreen : TurnContext {
   void update(double, double) override {}
-  void draw() override { xaf->pXafGraphics->dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, BLACK, 1.0f, 0); }
+  void draw() override { xaf->pXafGraphics->dxDevice->Clear(0, nullptr, D3DCLEAR_TARGET, GL_BLACK, 1.0f, 0); }
 };
 
 }  // namespace
@@ -278,7 +278,7 @@ TEST_F(XafGraphicsGlTest, TheEngineDrawsLetterboxedFramesAndComesBackFromAPresen
   engine->frame(&screen);
   std::optional<PixelImage> frame = g.captureBackBuffer();
   ASSERT_TRUE(frame);
-  expectBars(g, *frame, RED, BLACK);
+  expectBars(g, *frame, GL_RED, GL_BLACK);
 
   // The options switch to a window: the turn presents, freezes, restores and runs on.
   g.changePresentationParameters(1000, 600, false, true, true, false);
@@ -293,8 +293,8 @@ TEST_F(XafGraphicsGlTest, TheEngineDrawsLetterboxedFramesAndComesBackFromAPresen
   ASSERT_TRUE(frame);
   EXPECT_EQ(1000, frame->getWidth());
   EXPECT_EQ(600, frame->getHeight());
-  EXPECT_EQ(BLACK, frame->at(0, 0) | 0xff000000u);  // no bars: the screen covers it all
-  EXPECT_EQ(BLACK, frame->at(999, 599) | 0xff000000u);
+  EXPECT_EQ(GL_BLACK, frame->at(0, 0) | 0xff000000u);  // no bars: the screen covers it all
+  EXPECT_EQ(GL_BLACK, frame->at(999, 599) | 0xff000000u);
   engine.reset();
   coreServices().objectList = &objects;
   std::remove(toUtf8(staticPath).c_str());
@@ -322,7 +322,7 @@ TEST_F(XafGraphicsGlTest, TheDebugOverlayInksTheTopLeftAndBottomRightCorners) {
     int count = 0;
     for (int y = top; y < bottom; ++y)
       for (int x = left; x < right; ++x)
-        if ((frame->at(x, y) | 0xff000000u) != BLACK) ++count;
+        if ((frame->at(x, y) | 0xff000000u) != GL_BLACK) ++count;
     return count;
   };
   const Rect& v = g.viewport;

@@ -35,10 +35,6 @@ Config defaultAdapter() {
   return adapter({{640, 480}, {800, 600}, {1024, 768}, {1280, 720}, {1280, 1024}, {1920, 1080}});
 }
 
-bool contains(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
 // The lines in this order, others between them allowed.
 ::testing::AssertionResult inOrder(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
   auto at = lines.begin();
@@ -173,10 +169,9 @@ TEST_F(XafGraphicsTest, ConstructionLogsTheAdapterModesAndChoices) {
                          "XafGraphics::XafGraphics(): Started.",
                      }));
   // The first candidate format had modes: the others were never checked.
-  EXPECT_FALSE(
-      contains(lines, "XafGraphics::calcClosestMatchParameters(): Checking for video format D3DFMT_A8R8G8B8."));
+  EXPECT_FALSE(hasLine(lines, "XafGraphics::calcClosestMatchParameters(): Checking for video format D3DFMT_A8R8G8B8."));
   // The first start does no reset, so no object is notified.
-  EXPECT_FALSE(contains(lines, "XafGraphics::restorePresentation(): Notifying 0 objects."));
+  EXPECT_FALSE(hasLine(lines, "XafGraphics::restorePresentation(): Notifying 0 objects."));
 }
 
 TEST_F(XafGraphicsTest, DebugLockAddsTwoSmallModes) {
@@ -209,7 +204,7 @@ TEST_F(XafGraphicsTest, SoftwareVertexProcessingWithoutHardwareTransform) {
   noHardware.caps.DevCaps &= ~D3DDEVCAPS_HWTRANSFORMANDLIGHT;
   start(noHardware);
   EXPECT_EQ(D3DCREATE_SOFTWARE_VERTEXPROCESSING, device->behaviourFlags());
-  EXPECT_TRUE(contains(log.texts(), "XafGraphics::XafGraphics(): Hardware T&L is not available (or disabled)."));
+  EXPECT_TRUE(hasLine(log.texts(), "XafGraphics::XafGraphics(): Hardware T&L is not available (or disabled)."));
 }
 
 TEST_F(XafGraphicsTest, SafeModeGivesAWindowOfTheLogicalAspectAndIsSaved) {
@@ -332,17 +327,17 @@ TEST_F(XafGraphicsTest, ClosestMatchChoosesModesWindowsAndViewports) {
     EXPECT_EQ(c.viewport.width(), g.viewportWidth) << label;
     EXPECT_EQ(c.viewport.height(), g.viewportHeight) << label;
   }
-  EXPECT_TRUE(contains(log.texts(),
-                       "XafGraphics::calcClosestMatchParameters(): Limiting resolution to 1900x1000, "
-                       "available space (0,0)-(1920,1040)."));
+  EXPECT_TRUE(hasLine(log.texts(),
+                      "XafGraphics::calcClosestMatchParameters(): Limiting resolution to 1900x1000, "
+                      "available space (0,0)-(1920,1040)."));
 }
 
 TEST_F(XafGraphicsTest, PillarboxingAWideBackBuffer) {
   XafGraphics& g = start(adapter({{2560, 1080}}, {2560, 1080, 60, D3DFMT_X8R8G8B8}));
   EXPECT_EQ((Rect{381, 0, 1080, 2179}), g.viewport);
   const std::vector<std::string> lines = log.texts();
-  EXPECT_TRUE(contains(lines, "XafGraphics::calcClosestMatchParameters(): Pillarboxing."));
-  EXPECT_TRUE(contains(lines, "XafGraphics::calcClosestMatchParameters(): Viewport 1798x1080 (381,0)-(2179,1080)"));
+  EXPECT_TRUE(hasLine(lines, "XafGraphics::calcClosestMatchParameters(): Pillarboxing."));
+  EXPECT_TRUE(hasLine(lines, "XafGraphics::calcClosestMatchParameters(): Viewport 1798x1080 (381,0)-(2179,1080)"));
   EXPECT_EQ((Vector3f{1, 1, 1}), g.displayScale);
 }
 
@@ -412,7 +407,7 @@ TEST_F(XafGraphicsTest, FailedPresentIsOnlyLogged) {
   device->failNextCall("Present", D3DERR_DRIVERINTERNALERROR);
   g.flip();
   EXPECT_TRUE(
-      contains(log.texts(), "XafGraphics::flip(): Present failed with code D3DERR_DRIVERINTERNALERROR (0x88760827)."));
+      hasLine(log.texts(), "XafGraphics::flip(): Present failed with code D3DERR_DRIVERINTERNALERROR (0x88760827)."));
 }
 
 TEST_F(XafGraphicsTest, GlobalRenderStateAndTheMaskPass) {
@@ -626,7 +621,7 @@ TEST_F(XafGraphicsTest, FatalPathSavesTheJpegLeavesFullScreenAndReleasesTheDevic
   EXPECT_TRUE(std::filesystem::exists(toUtf8(path)));
   EXPECT_FALSE(g.bFullScreen);
   EXPECT_EQ(nullptr, g.dxDevice);
-  EXPECT_TRUE(contains(log.texts(), "XafGraphics::restorePresentation(): dxDevice->Reset() returned S_OK."));
+  EXPECT_TRUE(hasLine(log.texts(), "XafGraphics::restorePresentation(): dxDevice->Reset() returned S_OK."));
   // Without a device nothing is saved and nothing breaks.
   g.saveScreenshot({}, getUserDataFolder() + u"after.bmp");
   EXPECT_FALSE(std::filesystem::exists(toUtf8(getUserDataFolder() + u"after.bmp")));

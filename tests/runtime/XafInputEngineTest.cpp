@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "StaticConfig.h"
 #include "core/CoreServices.h"
 #include "core/ObjectEvent.h"
 #include "core/PlatformUtils.h"
@@ -37,9 +38,6 @@ using namespace platform;
 
 namespace {
 
-constexpr char STATIC_CONFIG[] =
-    "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
-    "[Graphics]\nditherDepth=15\nhq2x=1\n[Debug]\naccessCode=4242\n";
 // A 1024 × 768 window: the 800 × 480 screen fills its width, with bars above and below.
 constexpr char LETTERBOXED[] = "[XafGraphics]\nvideoModeWidth=1024\nvideoModeHeight=768\n";
 constexpr char LOCK_OPEN[] = "[Xaf]\ndebugCode=4242\n";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../support/LogCapture.h"
+#include "StaticConfig.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
@@ -27,10 +28,6 @@
 #include "runtime/XafInput.h"
 
 namespace {
-
-constexpr char STATIC_CONFIG[] =
-    "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n"
-    "[Graphics]\nditherDepth=15\nhq2x=1\n[Debug]\naccessCode=4242\n";
 
 // A device whose test result and reset outcome the test sets, counting what the turn asks of it.
 struct FakeDevice : FrameDevice {

@@ -19,6 +19,7 @@
 
 #include "../enemy/RegularEnemyTestSupport.h"
 #include "../support/FatalText.h"
+#include "../support/MathConstants.h"
 #include "enemy/EggShip.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/MotionBezier.h"
@@ -33,8 +34,6 @@
 namespace {
 
 using Builder = sessiontest::SessionHarness::WaveBuilder;
-
-constexpr float PI = 3.1415927f;
 
 Builder rocketsTop(float interval, float speed) {
   return [=](GameController& gc) { return gc.createRocketsTop(interval, speed); };

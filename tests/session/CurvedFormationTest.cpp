@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/MathConstants.h"
 #include "FormationHarness.h"
 #include "core/MathUtils.h"
 #include "enemy/Chicken.h"
@@ -33,8 +34,6 @@ using sessiontest::FormationHarness;
 using sessiontest::Knot;
 using sessiontest::near;
 using Builder = sessiontest::SessionHarness::WaveBuilder;
-
-constexpr float PI = 3.1415927f;
 
 Builder ball(std::int32_t rings, std::int32_t fills) {
   return [=](GameController& gc) { return gc.createGreatBall(rings, fills); };

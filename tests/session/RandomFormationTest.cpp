@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../net/ScriptedNetRandom.h"
+#include "../support/MathConstants.h"
 #include "FormationHarness.h"
 #include "core/MathUtils.h"
 #include "enemy/ChickenKamikaze.h"
@@ -36,8 +37,6 @@ using sessiontest::FormationHarness;
 using sessiontest::Knot;
 using sessiontest::near;
 using Builder = sessiontest::SessionHarness::WaveBuilder;
-
-constexpr float PI = 3.1415927f;
 
 // The outputs that make a new chicken's construction plain (not the special chicken) with its wing
 // beat at 0.

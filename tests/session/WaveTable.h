@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../enemy/BossTestSupport.h"
+#include "../support/MathConstants.h"
 #include "FormationHarness.h"
 #include "SessionHarness.h"
 #include "core/TextFormat.h"
@@ -34,8 +35,6 @@ namespace wavetable {
 using Builder = sessiontest::SessionHarness::WaveBuilder;
 using sessiontest::WorldImage;
 using enum GameControllerInterface::MusicNumber;
-
-constexpr float PI = 3.14159265f;
 
 // ---- what the plan must build, each builder called on its own ----
 

@@ -53,6 +53,9 @@ inline int channelStep(std::uint32_t a, std::uint32_t b) {
   return sum;
 }
 
+// A clear colour no art uses: where a frame shows it, nothing was drawn.
+inline constexpr std::uint32_t CLEAR = 0xffff00ffu;
+
 class GlEngineTest : public testing::Test {
  protected:
   explicit GlEngineTest(const char16_t* staticName) : staticPath(getUserDataFolder() + staticName) {}

@@ -2,6 +2,7 @@
 // A Logger on a file in the test's data folder, stamped by a fake clock and installed as the
 // engine's logger while the capture lives, with readers for what it wrote.
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -33,6 +34,11 @@ inline std::vector<std::string> readLogLines(const UString& path) {
     start = end + 2;
   }
   return lines;
+}
+
+// Whether the lines hold exactly this line.
+inline bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // A log line's text without its time prefix ("+25\t" or "\t").

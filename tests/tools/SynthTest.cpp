@@ -21,7 +21,7 @@ namespace {
 
 using namespace synth;
 
-constexpr double RATE = 22050.0;
+constexpr double SYNTH_RATE = 22050.0;
 
 // Upward zero crossings per second of a second of samples.
 int risingCrossings(const std::vector<double>& samples) {
@@ -40,17 +40,17 @@ double rms(const std::vector<double>& samples, std::size_t from) {
 std::vector<double> sine(double hz, int count) {
   std::vector<double> samples(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i)
-    samples[static_cast<std::size_t>(i)] = std::sin(2.0 * std::numbers::pi * hz * i / RATE);
+    samples[static_cast<std::size_t>(i)] = std::sin(2.0 * std::numbers::pi * hz * i / SYNTH_RATE);
   return samples;
 }
 
 TEST(SynthOscillator, EveryWaveRunsAtItsPitch) {
   for (Waveform waveform : {Waveform::SINE, Waveform::SQUARE, Waveform::SAW, Waveform::TRIANGLE}) {
     for (double hz : {55.0, 440.0, 2637.0}) {
-      Oscillator oscillator(waveform, RATE);
+      Oscillator oscillator(waveform, SYNTH_RATE);
       std::vector<double> second;
       double peak = 0.0;
-      for (int i = 0; i < RATE; ++i) {
+      for (int i = 0; i < SYNTH_RATE; ++i) {
         second.push_back(oscillator.next(hz));
         peak = std::max(peak, std::fabs(second.back()));
       }
@@ -61,7 +61,7 @@ TEST(SynthOscillator, EveryWaveRunsAtItsPitch) {
 }
 
 TEST(SynthOscillator, NoiseFollowsItsSeedAndPinkNoiseLeansLow) {
-  Oscillator a(Waveform::WHITE, RATE, 7), b(Waveform::WHITE, RATE, 7), c(Waveform::WHITE, RATE, 8);
+  Oscillator a(Waveform::WHITE, SYNTH_RATE, 7), b(Waveform::WHITE, SYNTH_RATE, 7), c(Waveform::WHITE, SYNTH_RATE, 8);
   std::vector<double> white;
   bool bDiffers = false;
   for (int i = 0; i < 4096; ++i) {
@@ -71,7 +71,7 @@ TEST(SynthOscillator, NoiseFollowsItsSeedAndPinkNoiseLeansLow) {
   }
   EXPECT_TRUE(bDiffers) << "another seed, another noise";
   // Neighbouring samples of white noise are unrelated; pink noise's move together.
-  Oscillator pinkSource(Waveform::PINK, RATE, 7);
+  Oscillator pinkSource(Waveform::PINK, SYNTH_RATE, 7);
   std::vector<double> pink;
   for (int i = 0; i < 4096; ++i) pink.push_back(pinkSource.next(0));
   const auto correlation = [](const std::vector<double>& s) {
@@ -108,7 +108,7 @@ TEST(SynthEnvelope, PassesThroughItsStages) {
 
 TEST(SynthFilter, GainAtTheCutOff) {
   const double cutoff = 1000.0;
-  const int count = static_cast<int>(RATE) / 2;
+  const int count = static_cast<int>(SYNTH_RATE) / 2;
   const std::size_t settled = static_cast<std::size_t>(count / 4);
   const struct {
     BiquadFilter::Type type;
@@ -122,21 +122,21 @@ TEST(SynthFilter, GainAtTheCutOff) {
   };
   const std::vector<double> input = sine(cutoff, count);
   for (const auto& c : cases) {
-    BiquadFilter filter(c.type, RATE);
+    BiquadFilter filter(c.type, SYNTH_RATE);
     std::vector<double> output;
     for (double value : input) output.push_back(filter.process(value, cutoff, c.q));
     EXPECT_NEAR(c.gain, rms(output, settled) / rms(input, settled), 0.02 * c.gain) << static_cast<int>(c.type);
     EXPECT_NEAR(c.gain, filter.gainAt(cutoff), 1e-4);
   }
   // Far from the cut-off a lowpass passes lows and stops highs.
-  BiquadFilter lowpass(BiquadFilter::Type::LOWPASS, RATE);
+  BiquadFilter lowpass(BiquadFilter::Type::LOWPASS, SYNTH_RATE);
   lowpass.setup(cutoff, 0.7071);
   EXPECT_NEAR(1.0, lowpass.gainAt(100.0), 0.01);
   EXPECT_LT(lowpass.gainAt(8000.0), 0.02);
 
   // The one-pole lowpass is 3 dB down at its cut-off; its highpass twin passes highs, not lows.
   const auto onePoleGain = [&](OnePoleFilter::Type type, double hz) {
-    OnePoleFilter filter(type, RATE);
+    OnePoleFilter filter(type, SYNTH_RATE);
     const std::vector<double> tone = sine(hz, count);
     std::vector<double> output;
     for (double value : tone) output.push_back(filter.process(value, cutoff));
@@ -152,7 +152,7 @@ TEST(SynthRecipe, ReadsLayersAndRefusesMistakesWithTheirLine) {
       "# a test\nfamily weapons\nlength 0.5\n\nlayer saw freq=800>200 env=0.01,0.1,0.5,0.1 repeat=2,0.2,0.5 # pew\n"
       "layer white bandpass=300>900 q=2 seed=4 amp=0.5\n");
   EXPECT_EQ("weapons", recipe.family);
-  EXPECT_EQ(11025, recipe.frames(RATE));
+  EXPECT_EQ(11025, recipe.frames(SYNTH_RATE));
   ASSERT_EQ(2u, recipe.layers.size());
   EXPECT_EQ(Waveform::SAW, recipe.layers[0].waveform);
   EXPECT_EQ(2, recipe.layers[0].repeats);
@@ -194,22 +194,22 @@ TEST(SynthRenderer, LoopsJoinWithoutASeamAtTheirExactLength) {
       "layer saw freq=441.3 lowpass=1200 wobble=3.3,1\n"
       "layer square freq=97.1 pw=0.3 tremolo=5.2,0.6 amp=0.5\n"
       "layer white bandpass=2000 q=2 amp=0.4\n");
-  const SoundRenderer renderer(RATE);
+  const SoundRenderer renderer(SYNTH_RATE);
   std::vector<float> samples = renderer.render(recipe);
   renderer.level(samples, -16.0);
   ASSERT_EQ(9000u, samples.size());
-  EXPECT_LE(SoundMeasure::loopJoinStep(samples), SoundMeasure::largestStepOfTail(samples, RATE, 0.01));
+  EXPECT_LE(SoundMeasure::loopJoinStep(samples), SoundMeasure::largestStepOfTail(samples, SYNTH_RATE, 0.01));
 }
 
 TEST(SynthRenderer, LevelsToTheLoudnessUnderTheCeiling) {
-  const SoundRenderer renderer(RATE);
+  const SoundRenderer renderer(SYNTH_RATE);
   for (const char* text :
        {"family a\nlength 0.3\nlayer pink env=0.001,0.25,0,0\nlayer sine freq=80>40 env=0.001,0.2,0,0\n",
         "family a\nlength 0.05\nlayer sine freq=900>300 env=0.0005,0.04,0,0\n",
         "family a\nlength 1\nlayer square freq=220 amp=0.01\n"}) {
     std::vector<float> samples = renderer.render(SoundRecipe::parse(text));
     renderer.level(samples, -9.0);
-    EXPECT_NEAR(-9.0, SoundMeasure::loudnessDb(samples, RATE), 0.3) << text;
+    EXPECT_NEAR(-9.0, SoundMeasure::loudnessDb(samples, SYNTH_RATE), 0.3) << text;
     EXPECT_LE(SoundMeasure::peakDb(samples), 20.0 * std::log10(SoundRenderer::CEILING) + 1e-6) << text;
     EXPECT_LT(std::fabs(SoundMeasure::dcOffset(samples)), 0.005) << text;
     EXPECT_EQ(0.0f, samples.back()) << "a sound played once fades out to its last sample";
@@ -220,14 +220,14 @@ TEST(SynthRenderer, TheSameRecipeGivesTheSameBytes) {
   const std::string text =
       "family a\nlength 0.4\ndrive 2\nlayer white lowpass=3000>300 env=0.001,0.3,0,0 seed=9\n"
       "layer saw freq=600>900>300 fm=2,3>1 vibrato=7,1 formant=a>o env=0.01,0.1,0.6,0.1 repeat=2,0.15,0.8,1.1\n";
-  const SoundRenderer renderer(RATE);
+  const SoundRenderer renderer(SYNTH_RATE);
   std::vector<float> first = renderer.render(SoundRecipe::parse(text));
   std::vector<float> second = renderer.render(SoundRecipe::parse(text));
   renderer.level(first, -14.0);
   renderer.level(second, -14.0);
   EXPECT_EQ(first, second);
-  EXPECT_EQ(platform::VorbisEncoder::encode(static_cast<int>(RATE), 1, first, 0.4f),
-            platform::VorbisEncoder::encode(static_cast<int>(RATE), 1, second, 0.4f));
+  EXPECT_EQ(platform::VorbisEncoder::encode(static_cast<int>(SYNTH_RATE), 1, first, 0.4f),
+            platform::VorbisEncoder::encode(static_cast<int>(SYNTH_RATE), 1, second, 0.4f));
 }
 
 }  // namespace

@@ -99,12 +99,12 @@ TEST(TextKeyGen, WritesTheEnumerationAndRegistrationsInListOrder) {
                                      "};\n"));
   EXPECT_THAT(enumeration, HasSubstr("inline constexpr int TEXTKEYCOUNT = 6;\n"));
   EXPECT_THAT(readText(folder.path() / "out/TextKeyTable.h"),
-              HasSubstr("    {u\"NULL\", NULLTEXT, u\"\", false, false},\n"
-                        "    {u\"WAVEX\", WAVEX, u\"%d\", false, false},\n"
-                        "    {u\"ERRORMINVERSION\", ERRORMINVERSION, u\"%s %.2lf\", false, false},\n"
-                        "    {u\"DIK_ESCAPE\", DIK_ESCAPE, u\"\", false, false},\n"
-                        "    {u\"RESERVED_4\", RESERVED_4, u\"\", true, false},\n"
-                        "    {u\"MEDALHINT\", MEDALHINT, u\"\", false, true},\n};\n"));
+              HasSubstr("    {u\"NULL\", TextKey::NULLTEXT, u\"\", false, false},\n"
+                        "    {u\"WAVEX\", TextKey::WAVEX, u\"%d\", false, false},\n"
+                        "    {u\"ERRORMINVERSION\", TextKey::ERRORMINVERSION, u\"%s %.2lf\", false, false},\n"
+                        "    {u\"DIK_ESCAPE\", TextKey::DIK_ESCAPE, u\"\", false, false},\n"
+                        "    {u\"RESERVED_4\", TextKey::RESERVED_4, u\"\", true, false},\n"
+                        "    {u\"MEDALHINT\", TextKey::MEDALHINT, u\"\", false, true},\n};\n"));
   const std::string registrations = readText(folder.path() / "out/TextKeyRegistrations.cpp");
   EXPECT_THAT(registrations,
               HasSubstr("void registerTextKey_ERRORMINVERSION(TextKeyMap& keyMap) { "

@@ -57,7 +57,7 @@ std::string TextKeyWriter::writeTable() const {
     std::string placeholders;
     for (const std::string& placeholder : key.placeholders)
       placeholders += (placeholders.empty() ? "" : " ") + placeholder;
-    out << "    {u\"" << key.key << "\", " << key.enumerator << ", u\"" << placeholders << "\", "
+    out << "    {u\"" << key.key << "\", TextKey::" << key.enumerator << ", u\"" << placeholders << "\", "
         << (key.empty ? "true" : "false") << ", " << (key.plain ? "true" : "false") << "},\n";
   }
   out << "};\n";
