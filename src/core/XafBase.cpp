@@ -189,8 +189,9 @@ void XafBase::deleteChildren() {
 bool XafBase::mayAdoptFromPeer(const XafBase* child) const {
   if (!child || child->objectUID == 1) return false;
   int depth = 0;
-  for (const BasicLink* link = this; link; link = link->parent) {
-    if (link == child) return false;
+  for (const XafBase* object = this; object;
+       object = object->parent ? object->getParentObject() : object->embeddingObject) {
+    if (object == child) return false;
     ++depth;
   }
   return isSubtreeWithin(child, MAX_PEER_TREE_DEPTH - depth);

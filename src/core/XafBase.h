@@ -101,7 +101,8 @@ class XafBase : public BasicLink, public StateBase {
   // destroying a tree recurse once per level.
   static constexpr int MAX_PEER_TREE_DEPTH = 128;
   // Whether a peer's command may make child a child of this object: the child is no root (UID 1),
-  // neither this object nor one above it, and the tree stays within MAX_PEER_TREE_DEPTH levels.
+  // neither this object nor one above it (going on past a part to the object it is a member of,
+  // embeddingObject), and the tree stays within MAX_PEER_TREE_DEPTH levels.
   bool mayAdoptFromPeer(const XafBase* child) const;
   // True once a role has registered the object.
   bool isValidUID() const { return objectUID > 0; }
@@ -127,6 +128,11 @@ class XafBase : public BasicLink, public StateBase {
   std::int32_t objectUID = -1;
   // The object whose event hooks receive this object's events.
   XafBase* eventDelegate = nullptr;
+  // For a member of another object whose children a peer may name (a game object's list of
+  // circles): that object. Such a part has no parent of its own, so the walk up from anything
+  // below it goes on here: otherwise a peer could hang an object below its own part, out of
+  // every tree, where nothing ever destroys it.
+  XafBase* embeddingObject = nullptr;
   // The watched pointers aimed at this object.
   WatcherList watchers;
   // This object's entry in the list of all objects.

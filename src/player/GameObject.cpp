@@ -22,7 +22,7 @@
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(GameObject, Renderable, 0xf8477391)
 
-GameObject::GameObject() : owner(this) {}
+GameObject::GameObject() : owner(this) { attachments.embeddingObject = this; }
 
 // Members go in reverse order: the owner pointer first, then the attachments with their circles
 // (each through netDelete, so a registered circle leaves every machine with its owner), then the

@@ -118,7 +118,8 @@ class GameObject : public Renderable {
   std::int32_t resistMask = 0;
   std::int32_t weakMask = 0;
   std::int32_t basePoints = 0;  // before the difficulty factor
-  // Holds the CollisionCircles, in attachment order: neither ticked nor drawn with the children.
+  // Holds the CollisionCircles, in attachment order: neither ticked nor drawn with the children. A
+  // part of this object (its embeddingObject), whose child list the fields carry.
   XafBase attachments;
   WatchedPointerTo<XafBase> owner;  // empty when the owner dies
   float direction = 0.0f;           // radians

@@ -130,6 +130,19 @@ Thing* container(NetRole& role) {
 
 Thing* thing(NetRole& role, std::int32_t uid) { return dynamic_cast<Thing*>(role.findObjectOrNull(uid)); }
 
+std::unique_ptr<Packet> receivedCall(RPC& call) {
+  Packet written(PACKET_FILTER_1);
+  auto command = static_cast<std::uint8_t>(NetRole::NetCommand::RPC);
+  written.doBits(command, 2);
+  const RuntimeClass* record = call.getClass();
+  written.doClassID(record);
+  call.serialize(written);
+  auto packet = std::make_unique<Packet>(PACKET_FILTER_1, written.getLength());
+  if (!written.appendTo(*packet)) return nullptr;
+  packet->rewindToRead();
+  return packet;
+}
+
 Thing* spawnOnServer(Server& server, Thing* parent, std::int32_t value) {
   Thing* result = nullptr;
   asRole(server, [&] {

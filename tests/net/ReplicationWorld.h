@@ -178,6 +178,10 @@ Thing* thing(NetRole& role, std::int32_t uid);
 // Server-only code: a new thing registered (announced with SPAWNOBJ) and attached to the parent.
 Thing* spawnOnServer(Server& server, Thing* parent, std::int32_t value);
 
+// A packet as a role receives it from a peer, ready to read: the one remote call, written as its
+// sender writes it (whatever the call's own checks would say of it).
+std::unique_ptr<Packet> receivedCall(RPC& call);
+
 // A server and its clients on one network module and one manual clock.
 class Session {
  public:

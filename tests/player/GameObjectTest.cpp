@@ -16,6 +16,8 @@
 #include "core/MathUtils.h"
 #include "core/ObjectRefNode.h"
 #include "core/Packet.h"
+#include "core/WatchedPointer.h"
+#include "net/AddChildRpc.h"
 #include "platform/AudioMixer.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObject.h"
@@ -389,6 +391,53 @@ TEST_F(GameObjectTest, TheDebugBitOutlinesEveryListedCircleInTheColourOfItsState
     EXPECT_EQ(expected[i].y, outlines[i].y) << i;
     EXPECT_EQ(expected[i].colour, outlines[i].colour) << i;
   }
+}
+
+// A circle is a part of its object, outside every child list: a peer that hung the object below
+// one of its own circles, or below a circle of an object under it, would leave it out of every
+// tree, never destroyed. Such a call is malformed, and the object leaves with the role.
+TEST_F(GameObjectTest, APeerMayNotHangAnObjectBelowItsOwnCircles) {
+  Client& ann = join(u"Ann");
+  std::int32_t upperUID = 0;
+  // Outside every layer, as a peer's spawn leaves an object: a probe with a circle, and below it
+  // another with a circle of its own.
+  shared([&](NetRole& role) {
+    auto make = [&] {
+      auto* object = new Probe(false);
+      role.registerObject(object, 0);
+      object->setOwner(GC);
+      object->attachCircle(Vector3f(), 8.0f);
+      object->rpcPostReplicate();
+      object->rpcPostConstruct();
+      return object;
+    };
+    Probe* upper = make();
+    upper->rpcAddChild(make());
+    upperUID = upper->objectUID;
+  });
+  frames(3);
+  Probe* upper = probe(ann, upperUID);
+  ASSERT_NE(nullptr, upper);
+  auto* lower = dynamic_cast<Probe*>(upper->firstChild);
+  ASSERT_NE(nullptr, lower);
+  const struct {
+    const char* circle;
+    CollisionCircle* target;
+  } cases[] = {{"its own", upper->getCircle(0)}, {"one of an object under it", lower->getCircle(0)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.circle);
+    ASSERT_NE(nullptr, c.target);
+    const std::int32_t before = ann.malformedPackets;
+    AddChildRpc hang(c.target, upper);
+    ann.processPacket(*reptest::receivedCall(hang));
+    EXPECT_EQ(before + 1, ann.malformedPackets);
+    EXPECT_EQ(nullptr, upper->parent);
+    EXPECT_EQ(nullptr, c.target->firstChild);
+  }
+  WatchedPointer watch(nullptr);
+  watch.set(upper);
+  restartSession();
+  EXPECT_EQ(nullptr, watch.get()) << "the object went with its role";
 }
 
 class PositionalSoundTest : public GameObjectTest {
