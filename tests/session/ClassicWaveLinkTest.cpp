@@ -136,11 +136,7 @@ class FourPlayerLinkTest : public ClassicWaveLinkTest {
 // wait for it to be sent again: made or bounced while datagrams were lost, they trail by the ticks
 // held back until they land. So from a wave's end the link loses nothing until the last of them has
 // landed and the worlds have been compared.
-// Disabled: the worlds compare identical at every wave's end and after wave 10, but the wave
-// statistics do not: after wave 10 Ann's machine counts fewer shots fired than the server (397
-// against 502 with SEED). A client counts a shot when its construction reaches it; the shots it
-// misses are likely those made and gone again while their datagram was being sent again.
-TEST_F(FourPlayerLinkTest, DISABLED_WavesOneToTenEndAlikeWithAFourthPlayerJoiningMidWave) {
+TEST_F(FourPlayerLinkTest, WavesOneToTenEndAlikeWithAFourthPlayerJoiningMidWave) {
   seedRandomSources(SEED);
   Client& ann = join(u"Ann");
   join(u"Ben");

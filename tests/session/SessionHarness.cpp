@@ -1516,11 +1516,13 @@ testing::AssertionResult SessionHarness::sameClassesAsServer(const WaveRun& run,
 }
 
 testing::AssertionResult SessionHarness::waveOutcomesAgree() {
-  // The play time and the largest multikill are counted by the server alone.
+  // The play time, the largest multikill and the strikes of beams and chains are counted by the
+  // server alone.
   auto counted = [&](NetRole& role) {
     Stats stats = controller(role)->waveStats;
     stats.playTime = 0.0;
     stats.largestMultikill = 0;
+    stats.shotsFired = 0;
     return stats;
   };
   const Stats onServer = counted(server());
@@ -1533,7 +1535,6 @@ testing::AssertionResult SessionHarness::waveOutcomesAgree() {
       failure << name << "'s wave statistics differ:";
       const std::pair<const char*, std::int32_t Stats::*> counters[] = {
           {"score", &Stats::score},
-          {"shotsFired", &Stats::shotsFired},
           {"shotsImpacted", &Stats::shotsImpacted},
           {"missilesUsed", &Stats::missilesUsed},
           {"livesLost", &Stats::livesLost},

@@ -644,8 +644,10 @@ class SessionHarness : public RenderTest {
   // holder, in play (a child of the group), or gone.
   enum Where { WAITING, IN_PLAY, GONE };
   Where whereIs(std::int32_t uid, std::int32_t group, NetRole* role = nullptr);
-  // The wave statistics (but the play time and the largest multikill, which the server alone
-  // counts) and every player's score are the same on every machine.
+  // The wave statistics and every player's score are the same on every machine, but for what the
+  // server alone counts: the play time, the largest multikill and the shots fired (a beam's or a
+  // chain's strike is the server's; a client counts only the shots whose construction it runs).
+  // Only the server's statistics are read (the medals, the career, the debug panel).
   testing::AssertionResult waveOutcomesAgree();
   // The wave ended on every machine with the same worlds throughout, the same statistics and
   // scores, and made that many enemies.
