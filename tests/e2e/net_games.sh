@@ -1,22 +1,19 @@
 #!/usr/bin/env bash
-# Network games between copies of the real program, each on its own X server with its own data
-# folder, over real sockets, driven by keyboard. A first start of copy A names its player; its
-# saved options then get what the network wizard would set (the master-server stand-in on the
-# loopback, two players at most in a hosted game) and copies B and C start from that data folder.
-# LAN: A finds no game and serves its own on the LAN port; B finds it by broadcast and joins; both
-# play the prologue until both logs say wave 1 has come. B leaves (A goes on and says so), B joins
-# again, A quits: B is told the server went and stops with Try again; Cancel returns to the menu.
-# Internet: A registers and waits; B registers and is matched with A; both play. C, a third copy,
-# is not let into the full game. The stand-in then stops answering: new games of A and B give up
-# after three attempts with the advice to run the network wizard. A copy that cannot have the LAN
-# port says so and stays. Last, a LAN game with 10 % of the datagrams lost on both sides still
-# ends the prologue on both. Frames of each step: frame-<copy>-<step>.bmp under the build folder.
+# Internet games between copies of the real program, each on its own X server with its own data
+# folder, over real sockets, driven by keyboard (net_lan.sh plays a LAN game and its recording). A
+# first start of copy A names its player; its saved options then get what the network wizard would
+# set (the master-server stand-in on the loopback, two players at most in a hosted game) and
+# copies B and C start from that data folder. Internet: A registers and waits; B registers and is
+# matched with A; both play. C, a third copy, is not let into the full game. The stand-in then
+# stops answering: new games of A and B give up after three attempts with the advice to run the
+# network wizard. A copy that cannot have the LAN port says so and stays. Last, a LAN game with
+# 10 % of the datagrams lost on both sides still ends the prologue on both, with the same game
+# states and the same scores. Frames of each step: frame-<copy>-<step>.bmp under the build folder.
 # Usage: net_games.sh <folder of the built program>
 set -euo pipefail
 
 E2E_TIMEOUT=880
 source "$(dirname "$0")/lib/net.sh"
-server_said="Console::addLine(): > S       "
 
 "$bin/masterserver" --listen 127.0.0.1:0 --interval 30 > "$net_root/master.txt" 2>&1 &
 master_pid=$!
@@ -29,75 +26,20 @@ first_start Ann "$master" 2
 new_copy B A
 new_copy C A
 
-# --- LAN: A serves, B joins ---
-use_copy A
-start_to_menu
-start_net_game 2 0
-wait_for 150 log_has "$said Waiting for remote client..." || fail "A did not become the LAN server"
-log_in_order "${state}5" "${state}6" "$said No replies. Creating server..." "${state}3" "$said Waiting for remote client..."
-use_copy B
-start_to_menu
-start_net_game 2 0
-wait_for 150 log_has "$said Play!" || fail "B did not join A's LAN game"
-log_has "$said No replies. Creating server..." && fail "B served a game of its own"
-use_copy A
-wait_for 150 log_has "$said Play!" || fail "A did not reach play"
-log_in_order "$said Waiting for remote client..." "${state}5" "${state}6" "${state}7"
-sleep 2
-save_copy_frame lan-play
-use_copy B
-save_copy_frame lan-play
-# The new game's story runs out by itself (on the server's clock, so it may be over already); the
-# two ships fire until the prologue's boss falls.
-fire_until_all "Wave is now 1" A B
-# The client side of each copy has gone through the same game states: the stories and the waves.
-declare -A states=()
-for name in A B; do
-  use_copy $name
-  states[$name]=$(log_lines "C  GameController::local_")
-  save_copy_frame lan-wave
-  frame_lit "$name-lan-wave" 100000
-done
-[ "${states[A]}" = "${states[B]}" ] || fail "A and B went through different game states: ${states[A]} / ${states[B]}"
-
-
-# B leaves: A goes on and says so. B joins again.
-use_copy B
-leave_game 1
-log_in_order "$said Emergency exit requested." "${state}8" "$said Stop."
-use_copy A
-wait_for 100 log_has "$said Player 'Ann' has left the game." || fail "A did not say that B left"
-log_has "$said Stop." && fail "A stopped when B left"
-use_copy B
-try_again
-wait_for 150 log_count_reaches "$said Play!" 2 || fail "B did not join again"
-use_copy A
-wait_for 100 log_count_reaches "${server_said}MyRootObject::server_playerConnected |   Player 'Ann' joined." 2 ||
-  fail "A did not see B join again"
-# A quits: B is told and stops, with Try again; Cancel and Escape return to the main menu.
-leave_game 1
-use_copy B
-wait_for 150 log_has "$said Disconnected from server." || fail "B was not told that A quit"
-wait_for 50 log_count_reaches "$said Stop." 2 || fail "B did not stop"
-sleep 1
-save_copy_frame lan-server-gone
-for name in A B; do
-  use_copy $name
-  cancel_to_menu
-done
-
 # --- Internet: A registers and waits, B is matched with it; C finds no room ---
 use_copy A
+start_to_menu
 start_net_game 3 0
 wait_for 100 log_has "$said Successful registration!" || fail "A did not register with the stand-in"
 wait_for 20 log_has "${state}2" || fail "A did not wait for a match"
 use_copy B
+start_to_menu
 start_net_game 3 0
 wait_for 150 log_has "$said Matched with: " || fail "B was not matched"
-wait_for 150 log_count_reaches "$said Play!" 3 || fail "B did not reach play in the Internet game"
+wait_for 150 log_has "$said Play!" || fail "B did not reach play in the Internet game"
 use_copy A
 wait_for 150 log_has "$said Matched with: " || fail "A was not matched"
-wait_for 150 log_count_reaches "$said Play!" 2 || fail "A did not reach play in the Internet game"
+wait_for 150 log_has "$said Play!" || fail "A did not reach play in the Internet game"
 host=A
 log_has "$said Game will be hosted on this computer." || host=B
 sleep 3
@@ -180,13 +122,16 @@ wait_for 200 log_has "$said Play!" || fail "B did not join A's LAN game over the
 use_copy A
 wait_for 200 log_has "$said Play!" || fail "A did not reach play over the lossy link"
 fire_until_all "Wave is now 1" A B
+watch_scores A B lossy-scores
 sleep 2
+declare -A states=()
 for name in A B; do
   use_copy $name
   states[$name]=$(log_lines "C  GameController::local_")
   save_copy_frame lossy-wave
 done
 [ "${states[A]}" = "${states[B]}" ] || fail "A and B went through different game states: ${states[A]} / ${states[B]}"
+scores_alike
 for name in B A; do
   use_copy $name
   leave_game 1

@@ -23,11 +23,6 @@ E2E_TIMEOUT=840
 source "$(dirname "$0")/lib/screens.sh"
 
 console="Console::addLine(): > S       GameController::local_onStateChange |   "
-# Player 1's score at the top left of the HUD, the boss's damage at the top centre and player 1's
-# lives, missiles, power and food at the bottom left. Rows, then columns, as in frame_region.
-score_1=(85 108 5 127)
-damage=(88 104 360 665)
-counts_1=(662 688 0 230)
 # Above a ship at the left or right edge, where its lightning shows while it fires.
 fire_left=(110 540 0 124)
 fire_right=(110 540 900 1024)
@@ -71,16 +66,6 @@ duel_cross() {
   done
   frame_shows "$name" bright 100 "${!first}" || fail "player 1 did not move to the edge of $4"
   fail "player 2 did not move to the edge of $5"
-}
-
-# The HUD's texts of player 1 (whose client records) in frame-$1.bmp and frame-$2.bmp are the same:
-# his score and counts, and the boss's damage.
-same_hud() {
-  local region
-  for region in score_1 damage counts_1; do
-    region="$region[@]"
-    frames_same_text "$1" "$2" "${!region}" || return 1
-  done
 }
 
 start_past_story
@@ -158,20 +143,7 @@ cp "$tmp/recording.net" "$data/crash.QX7Pellavin.net"
 start_past_story
 enter_name Bea
 menus=$(log_count "$menu")
-open_game_modes
-keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" 1 Down Down Down Down Down Return Right Right Return
-wait_for 100 log_has "$said Play!" || fail "the playback did not start"
-# Frames until the playback ends; the last one taken before its end shows the final scores.
-# A playback takes one recorded packet a network tick: on a loaded machine it runs behind the game.
-end=$((SECONDS + 300))
-while ! log_has "$said Playback finished."; do
-  [ "$SECONDS" -lt "$end" ] || fail "the playback did not end"
-  save_frame playing
-  log_has "$said Playback finished." || cp "$tmp/frame-playing.bmp" "$tmp/frame-playback-last.bmp"
-done
-[ -f "$tmp/frame-playback-last.bmp" ] || fail "no frame of the playback"
-if [ -n "${E2E_FRAMES:-}" ]; then cp "$tmp/frame-playback-last.bmp" "$E2E_FRAMES/"; fi
-frame_lit playback-last 100000
+play_back frames
 # Player 1's view, recorded: his score and counts and the boss's damage of the recorded game's
 # end (of its last frame, or of the one before it, when the playback's last frame came before a
 # change).

@@ -1,6 +1,6 @@
 # Shared by the scripts that run several copies of the program side by side, each with a display
-# and a data folder of its own, as players on several computers would: screens.sh, and the steps
-# below. `use_copy NAME` switches every helper of program.sh and screens.sh (start, the log, the
+# (its screen kept in the file ${copy_screen[NAME]}, as xvfb.sh keeps it) and a data folder of its
+# own, as players on several computers would: screens.sh, and the steps below. `use_copy NAME` switches every helper of program.sh and screens.sh (start, the log, the
 # keys, the frames) to one copy; the first copy made runs on the script's own X server, each further
 # copy on a new one. The copies' screenshots are kept under the build folder, in
 # e2e-frames/<script> ($E2E_FRAMES when set).
@@ -10,7 +10,7 @@ net_root=$tmp
 net_script=$(basename "$0" .sh)
 export E2E_FRAMES=${E2E_FRAMES:-$(dirname "$bin")/e2e-frames/$net_script}
 mkdir -p "$E2E_FRAMES"
-declare -A copy_pid=() copy_window=() copy_display=() copy_server=()
+declare -A copy_pid=() copy_window=() copy_display=() copy_server=() copy_screen=()
 copy=""
 # Background programs of the script other than the copies (stand-ins, port holders).
 helpers=()
@@ -49,11 +49,13 @@ new_copy() {
   mkdir -p "$net_root/$name"
   if [ "${#copy_display[@]}" -eq 0 ]; then
     display=$DISPLAY
+    copy_screen[$name]=$XVFB_SCREEN
   else
     server_dir="$net_root/$name/x"
     mkdir -p "$server_dir"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$server_dir/display" \
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset -fbdir "$server_dir" 3>"$server_dir/display" \
       2>"$server_dir/server.log" &
+    copy_screen[$name]="$server_dir/Xvfb_screen0"
     copy_server[$name]=$!
     wait_for 300 test -s "$server_dir/display" || fail "no X server for the copy $name"
     display=":$(tr -dc '0-9' < "$server_dir/display")"
@@ -176,3 +178,15 @@ fire_until_all() {
   for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done
   [ "$reached" = 1 ] || fail "not every copy reached: $line"
 }
+
+# The scoreboards of the copies $1 and $2 show the same names and scores (lib/scoreboard.py, on
+# their screens): watch_scores starts watching them for a minute, scores_alike waits for them to
+# have shown the SCORE column alike (kept in $net_root/$3.json). Nobody should score meanwhile; a
+# story opening soon after a wave may cover the HUD, so the watch starts as the wave ends.
+scoreboard() { python3 "$(dirname "$0")/lib/scoreboard.py" "$@"; }
+watch_scores() {
+  scoreboard same 60 "${copy_screen[$1]}" "${copy_screen[$2]}" "$net_root/$3.json" &
+  score_watcher=$!
+  helpers+=("$score_watcher")
+}
+scores_alike() { wait "$score_watcher" || fail "the scoreboards of the copies did not show the same scores"; }

@@ -7,10 +7,11 @@ ship's row, and a step that would take the ship under one turns back, or goes wh
 farthest from them. It stops when the log holds the line or the time is up, and exits with 0 when
 the line came.
 Usage: pilot.py <frame-buffer file> <window> <log> <line> <seconds> <reach in field units>"""
-import struct
 import subprocess
 import sys
 import time
+
+from xwd import screen
 
 TOP = 77  # the letterbox's first row of the field
 SCALE = 1.28  # pixels a field unit; the field is 800 x 480 units around its centre
@@ -21,16 +22,6 @@ STEP = 50  # units a turn
 DANGER_ROWS = (430, 580)
 CELL = 16  # pixels: an egg is a cell with several matching samples, a star is not
 SAFE_DISTANCE = 60  # pixels between the ship's centre and an egg's cell
-
-
-def screen(path):
-    with open(path, "rb") as file:
-        data = file.read()
-    header_size, = struct.unpack(">I", data[0:4])
-    width, height = struct.unpack(">II", data[16:24])
-    bits, line = struct.unpack(">II", data[44:52])
-    colours, = struct.unpack(">I", data[76:80])
-    return data, header_size + 12 * colours, width, height, bits // 8, line
 
 
 def eggs(path):

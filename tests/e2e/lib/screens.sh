@@ -280,3 +280,49 @@ frame_shows() {
   shift 3
   [ "$(frame_mask "$name" "$kind" "$@" | grep -c 1 || true)" -ge "$least" ]
 }
+
+# --- the HUD and the session recording ---
+# Player 1's score at the top left of the HUD, the boss's damage at the top centre and player 1's
+# lives, missiles, power and food at the bottom left. Rows, then columns, as in frame_region.
+score_1=(85 108 5 127)
+damage=(88 104 360 665)
+counts_1=(662 688 0 230)
+# The HUD's texts of player 1 (whose client records) in frame-$1.bmp and frame-$2.bmp are the same:
+# his score and counts, and the boss's damage.
+same_hud() {
+  local region
+  for region in score_1 damage counts_1; do
+    region="$region[@]"
+    frames_same_text "$1" "$2" "${!region}" || return 1
+  done
+}
+
+# From the main menu, Playback on the game-mode screen plays the session recording to its end,
+# within $PLAYBACK_SECONDS (300 unless set). With "frames", frames are saved until then, each as
+# frame-playing.bmp, and the last one before the end is kept as frame-playback-last.bmp. A
+# playback takes at most one recorded packet a frame: on a loaded machine it runs behind the game,
+# and a screenshot costs it more.
+play_back() {
+  local frames=${1:-} games plays finished end
+  games=$(log_count "$started 4, bFriendsGame=0, bDoNotMatch=0")
+  plays=$(log_count "$said Play!")
+  finished=$(($(log_count "$said Playback finished.") + 1))
+  rm -f "$tmp/frame-playback-last.bmp"
+  open_game_modes
+  keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Down Down Down Down Down Return Right Right Return
+  wait_for 100 log_count_reaches "$said Play!" $((plays + 1)) || fail "the playback did not start"
+  end=$((SECONDS + ${PLAYBACK_SECONDS:-300}))
+  while ! log_count_reaches "$said Playback finished." "$finished"; do
+    [ "$SECONDS" -lt "$end" ] || fail "the playback did not end"
+    if [ "$frames" = frames ]; then
+      save_frame playing
+      log_count_reaches "$said Playback finished." "$finished" || cp "$tmp/frame-playing.bmp" "$tmp/frame-playback-last.bmp"
+    else
+      sleep 1
+    fi
+  done
+  [ "$frames" = frames ] || return 0
+  [ -f "$tmp/frame-playback-last.bmp" ] || fail "no frame of the playback"
+  if [ -n "${E2E_FRAMES:-}" ]; then cp "$tmp/frame-playback-last.bmp" "$E2E_FRAMES/"; fi
+  frame_lit playback-last 100000
+}

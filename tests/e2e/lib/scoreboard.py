@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Watches the scoreboard of a network game on the screens of virtual X servers (their frame-buffer
+files, as lib/xwd.py reads them; the field letterboxed in 1024 x 768): the panel at the top right
+of the HUD, its heading (the column shown: SCORE, LIVES or PING, changing every 3 seconds) and the
+rows of two players, names and values, in half-transparent light red over a blue panel. A screen
+is looked at several times a second, so that each column is seen while it shows.
+
+  scoreboard.py same <seconds> <screen> <screen> <file>
+      waits until both screens have shown the SCORE column with the same names and values, and
+      keeps that view in the file; exits with 1 when the time is up first
+  scoreboard.py shows <seconds> <screen> <file> <log> <line> <frame>
+      waits until the screen shows the SCORE view kept in the file, and saves that screen as the
+      BMP file <frame>; exits with 1 when the log holds the line or the time is up first"""
+import json
+import struct
+import sys
+import time
+
+from xwd import screen
+
+HEADING = (80, 95, 762, 900)  # rows, then columns
+ROWS = (108, 156, 762, 1020)
+SEPARATOR = (168, 770, 1010)  # the panel's line below the second row: row, first and last column
+# Pixels that may differ between two views of the same text: the stars behind the half-transparent
+# panel shift the blend of a few letter edges. A changed digit differs in dozens.
+SLACK = 8
+
+
+class View:
+    """What one look at a screen shows of the scoreboard."""
+
+    def __init__(self, path):
+        self.data, self.start, _, _, self.size, self.line = screen(path)
+        self.heading = self.mask(HEADING)
+        self.rows = self.mask(ROWS)
+
+    def pixel(self, x, y):
+        at = self.start + y * self.line + x * self.size
+        return self.data[at + 2], self.data[at + 1], self.data[at]
+
+    def mask(self, area):
+        """The pixels of the text in the area: pink, red well above green and blue, blue not below
+        green (the food falling over the panel is orange or yellow)."""
+        top, bottom, left, right = area
+        result = []
+        for y in range(top, bottom):
+            for x in range(left, right):
+                red, green, blue = self.pixel(x, y)
+                result.append(red >= 70 and red >= green + 20 and red >= blue + 15 and blue + 5 >= green)
+        return result
+
+    def shown(self):
+        """The scoreboard is on screen: most of its panel's line below the rows shows (a story
+        picture covers the HUD)."""
+        row, first, last = SEPARATOR
+        whole = 0
+        for x in range(first, last):
+            red, green, blue = self.pixel(x, row)
+            whole += 66 <= red <= 84 and 88 <= green <= 104 and 125 <= blue <= 145
+        return whole >= (last - first) * 3 // 4
+
+    def score(self):
+        """The SCORE column is shown. Its word alone of the three begins with a letter without a
+        stem: the first column of the heading's text is lit in less than half its height."""
+        columns = HEADING[3] - HEADING[2]
+        lit = [i for i, on in enumerate(self.heading) if on]
+        if not lit:
+            return False
+        first = min(i % columns for i in lit)
+        rows = {i // columns for i in lit}
+        stem = sum(1 for i in lit if i % columns == first)
+        return sum(self.rows) >= 100 and 2 * stem < max(rows) - min(rows) + 1
+
+    def save(self, path):
+        """The whole screen as a 24-bit BMP file, rows from the bottom."""
+        width, height = 1024, 768
+        rows = []
+        for y in range(height - 1, -1, -1):
+            start = self.start + y * self.line
+            row = bytearray()
+            for x in range(width):
+                at = start + x * self.size
+                row += self.data[at:at + 3]
+            rows.append(bytes(row))
+        pixels = b"".join(rows)
+        header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+        info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+        with open(path, "wb") as file:
+            file.write(header + info + pixels)
+
+    def kept(self):
+        return {"heading": self.heading, "rows": self.rows}
+
+
+def differ(first, second):
+    return sum(1 for a, b in zip(first, second) if a != b)
+
+
+def same_view(first, second):
+    return differ(first["heading"], second["heading"]) <= SLACK and differ(first["rows"], second["rows"]) <= SLACK
+
+
+def score_view(path):
+    """The SCORE view on the screen, or None; and the look at the screen."""
+    try:
+        view = View(path)
+    except (OSError, IndexError):
+        return None, None  # a screen that is not there yet, or being resized
+    return (view.kept() if view.shown() and view.score() else None), view
+
+
+def same(seconds, first_path, second_path, keep):
+    end = time.time() + seconds
+    seen = ([], [])
+    while time.time() < end:
+        for views, path in zip(seen, (first_path, second_path)):
+            view, _ = score_view(path)
+            if view and not any(same_view(view, known) for known in views):
+                views.append(view)
+        for first in seen[0]:
+            if any(same_view(first, second) for second in seen[1]):
+                with open(keep, "w") as file:
+                    json.dump(first, file)
+                return 0
+        time.sleep(0.2)
+    sys.stderr.write("scoreboard.py: the screens showed %d and %d score views, none alike\n" % tuple(map(len, seen)))
+    return 1
+
+
+def shows(seconds, path, kept, log, line, frame):
+    with open(kept) as file:
+        wanted = json.load(file)
+    end = time.time() + seconds
+    while time.time() < end:
+        view, look = score_view(path)
+        if view and same_view(view, wanted):
+            look.save(frame)
+            return 0
+        with open(log, "rb") as file:
+            if line.encode() in file.read():
+                return 1
+        time.sleep(0.2)
+    return 1
+
+
+def main():
+    if len(sys.argv) == 6 and sys.argv[1] == "same":
+        return same(float(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5])
+    if len(sys.argv) == 8 and sys.argv[1] == "shows":
+        return shows(float(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6], sys.argv[7])
+    sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
