@@ -95,6 +95,7 @@ mkdir -p "$data"
 cp "$net_root/lan.net" "$data/crash.QX7Pellavin.net"
 start_past_story
 enter_name Bea
+menus=$(log_count "$menu")
 # Meanwhile its screen is watched for the scoreboard of A's game, saved when it shows.
 scoreboard shows 700 "${copy_screen[D]}" "$net_root/lan-scores.json" "$log" "$said Playback finished." \
   "$E2E_FRAMES/frame-D-playback-scores.bmp" &
@@ -103,6 +104,8 @@ play_back
 wait "$watcher" || fail "the playback's scoreboard never showed the scores of A's game"
 [ "$(log_lines "C  GameController::local_")" = "${states[A]}" ] ||
   fail "the playback went through other game states than A's game: $(log_lines "C  GameController::local_") / ${states[A]}"
+# Cancel, left of Try again on the stop screen, leads back to the game modes; Escape closes them.
+keys_until "$menu" $((menus + 1)) Left Return Escape
 quit_by_escape
 check_clean_run
 echo "ok: a LAN game between two copies, with the same scores on both, a player leaving and the host quitting;" \
