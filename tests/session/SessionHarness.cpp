@@ -1195,6 +1195,22 @@ void SessionHarness::raiseWeapons(WaveRun& run) {
   });
 }
 
+void SessionHarness::supplyMissiles(WaveRun& run) {
+  const int press = run.frames + AUTOPILOT_SUPPLY_LEAD;
+  if (press < AUTOPILOT_SUPPLY_AFTER || (press - AUTOPILOT_MISSILE_AFTER) % AUTOPILOT_MISSILE_EVERY != 0) return;
+  onServer([&] {
+    const MyRootObject* own = root(server());
+    for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
+      auto* record = static_cast<PlayerInfo*>(link);
+      if (record->bDeleted || record->bOut || record->missiles > 0) continue;
+      run.helps.push_back("wave " + std::to_string(run.wave) + " frame " + std::to_string(run.frames) + ": player " +
+                          std::to_string(record->playerID) + " given a missile");
+      std::printf("wave runner: %s\n", run.helps.back().c_str());
+      record->setMissiles(1);
+    }
+  });
+}
+
 void SessionHarness::playWave(WaveRun& run, int maxFrames) {
   bWaveCleared = false;
   auto ended = [&] {
@@ -1381,6 +1397,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
     if (wave && bAutopilotHelps) {
       keepPlayersAlive(*wave);
       raiseWeapons(*wave);
+      supplyMissiles(*wave);
     }
     frame();
     game.frames += 1;

@@ -688,10 +688,14 @@ class SessionHarness : public RenderTest {
   // A wave's bound on game time in playGame: twice WAVE_FRAME_LIMIT, four times for a boss.
   static int waveFrameLimit(std::int32_t wave);
   // After this many frames of a wave the pilot fires a missile, and again every
-  // AUTOPILOT_MISSILE_EVERY frames; the server raises every weapon by AUTOPILOT_WEAPON_STEP levels
-  // after AUTOPILOT_WEAPON_AFTER frames and again every AUTOPILOT_WEAPON_EVERY.
+  // AUTOPILOT_MISSILE_EVERY frames; from AUTOPILOT_SUPPLY_AFTER frames on the server gives a player
+  // without a missile one, AUTOPILOT_SUPPLY_LEAD frames before each of those presses; the server
+  // raises every weapon by AUTOPILOT_WEAPON_STEP levels after AUTOPILOT_WEAPON_AFTER frames and
+  // again every AUTOPILOT_WEAPON_EVERY.
   static constexpr int AUTOPILOT_MISSILE_AFTER = 40 * 60;
   static constexpr int AUTOPILOT_MISSILE_EVERY = 10 * 60;
+  static constexpr int AUTOPILOT_SUPPLY_AFTER = 60 * 60;
+  static constexpr int AUTOPILOT_SUPPLY_LEAD = 30;
   static constexpr int AUTOPILOT_WEAPON_AFTER = 15 * 60;
   static constexpr int AUTOPILOT_WEAPON_EVERY = 10 * 60;
   static constexpr std::int32_t AUTOPILOT_WEAPON_STEP = 3;
@@ -718,6 +722,9 @@ class SessionHarness : public RenderTest {
   // once the wave has run AUTOPILOT_WEAPON_AFTER frames and every AUTOPILOT_WEAPON_EVERY after,
   // noted in run.helps and printed.
   void raiseWeapons(WaveRun& run);
+  // Server side: a missile (setMissiles) for every player without one, on the schedule above,
+  // noted in run.helps and printed.
+  void supplyMissiles(WaveRun& run);
   // What is left in the server's enemyLayer, by class and UID.
   std::string enemyLayerContents();
   // Set: playGame compares the worlds only just after each wave's end (over a lossy link, what
