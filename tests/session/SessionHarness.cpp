@@ -1280,6 +1280,7 @@ void SessionHarness::numberHostsByPlayer() {
 // ---- the autopilot ----
 
 int SessionHarness::waveFrameLimit(std::int32_t wave) {
+  if (wave == 120) return 6 * WAVE_FRAME_LIMIT;    // the last boss
   const bool bBoss = wave == 0 || wave % 10 == 0;  // each planet's last
   return bBoss ? 4 * WAVE_FRAME_LIMIT : 2 * WAVE_FRAME_LIMIT;
 }
@@ -1346,8 +1347,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
                                                  int maxFrames) {
   GameRun game;
   compareAsWave();
-  // The plan's fastest formations (the surround circles of wave 75, the random squares of wave 102)
-  // swing their chickens at over 1,250 units per second.
+  // The random squares swing their chickens at thousands of units per second (AUTOPILOT_FASTEST).
   float16Tolerance = std::max(float16Tolerance, AUTOPILOT_FASTEST * static_cast<float>(reptest::NET_TICK));
   escapeWait = 0;
   bool bFlying = false;  // a wave of the plan runs: game.waves.back()
