@@ -6,8 +6,8 @@
 //
 // BM_ClassicWaveFourClients: wave 1, the first classic grid of planet 1, ticked only.
 // BM_UfoBossWaveFourClients: the heaviest wave, a UFO boss (the argument: its wave) with all four
-// ships at full power, the server and the first client also drawing every frame on the recording
-// graphics device.
+// ships at full power (the server gives back what a death takes), the server and the first client
+// also drawing every frame on the recording graphics device.
 //
 // Reported over the whole wave, from the build to the last enemy:
 //   server_ms_per_frame   thread CPU time of the server role's tick (and draw) per 1/60 s frame
@@ -249,6 +249,9 @@ class WaveSession {
   double clientSeconds = 0.0;      // and of the first client's
   double worstFrameSeconds = 0.0;  // the longest frame of the two together
   int livesGiven = 0;
+  // Set: the server raises every ship's weapon back to this level whenever it falls below it.
+  std::int32_t keptWeaponLevel = -1;
+  int weaponsRaised = 0;
   // The server and the first client draw every frame on the recording device, inside their timing.
   bool bDraw = false;
   std::int64_t drawCalls = 0;  // what the two submitted
@@ -326,6 +329,15 @@ class WaveSession {
       record->setLives(LIVES);
       livesGiven += 1;
     }
+    if (keptWeaponLevel < 0) return;
+    // A ship that lost power (a death takes some) gets it back before the next frame.
+    for (BasicLink* link = root->playerInfoList->firstChild; link; link = link->next) {
+      auto* ship = dynamic_cast<PlayerObject*>(static_cast<PlayerInfo*>(link)->ship.get());
+      if (ship && ship->weapon && ship->weapon->powerLevel < keptWeaponLevel) {
+        ship->installWeapon(ship->weapon->weaponType, keptWeaponLevel);
+        weaponsRaised += 1;
+      }
+    }
   }
 };
 
@@ -345,7 +357,7 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
     return;
   }
   double serverSeconds = 0.0, clientSeconds = 0.0, gameSeconds = 0.0, worstFrameSeconds = 0.0;
-  std::int64_t bytes = 0, frames = 0, livesGiven = 0, shotsFired = 0, livesLost = 0, drawCalls = 0;
+  std::int64_t bytes = 0, frames = 0, livesGiven = 0, weaponsRaised = 0, shotsFired = 0, livesLost = 0, drawCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto session = std::make_unique<WaveSession>(game);
@@ -353,7 +365,10 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
       state.SkipWithError("the four clients did not join");
       return;
     }
-    if (setup.weaponLevel >= 0) session->installWeapons(WEAPON_DEFAULT, setup.weaponLevel);
+    if (setup.weaponLevel >= 0) {
+      session->installWeapons(WEAPON_DEFAULT, setup.weaponLevel);
+      session->keptWeaponLevel = setup.weaponLevel;
+    }
     session->bDraw = setup.bDraw;
     session->serverSeconds = session->clientSeconds = session->worstFrameSeconds = 0.0;
     const std::int64_t bytesBefore = bytesReceived(*session->clients.front()->connection);
@@ -386,6 +401,7 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
     frames += played;
     gameSeconds += played * FRAME;
     livesGiven += session->livesGiven;
+    weaponsRaised += session->weaponsRaised;
     shotsFired += serverGc->waveStats.shotsFired;
     livesLost += serverGc->waveStats.livesLost;
     drawCalls += session->drawCalls;
@@ -405,6 +421,7 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
   state.counters["shots_per_wave"] = perWave(shotsFired);
   state.counters["lives_lost_per_wave"] = perWave(livesLost);
   state.counters["lives_given_per_wave"] = perWave(livesGiven);
+  if (setup.weaponLevel >= 0) state.counters["weapons_raised_per_wave"] = perWave(weaponsRaised);
   if (setup.bDraw) state.counters["draws_per_frame"] = static_cast<double>(drawCalls) / static_cast<double>(frames);
 }
 

@@ -229,9 +229,7 @@ TEST_P(AutopilotPlanetTest, ThePlanetsWavesAreFlownFromItsCheckpoint) {
   EXPECT_EQ(1, records->careerStats().missionsCompleted);
 }
 
-// Planets 11 and 12 are not flown yet: the pilot does not clear their random squares (waves 102
-// and 118) within the bound, so the victory and the ending wait for it.
-INSTANTIATE_TEST_SUITE_P(Planets, AutopilotPlanetTest, testing::Range(2, 11),
+INSTANTIATE_TEST_SUITE_P(Planets, AutopilotPlanetTest, testing::Range(2, 13),
                          [](const testing::TestParamInfo<std::int32_t>& info) {
                            return "Planet" + std::to_string(info.param);
                          });

@@ -1195,6 +1195,22 @@ void SessionHarness::raiseWeapons(WaveRun& run) {
   });
 }
 
+void SessionHarness::supplyMissiles(WaveRun& run) {
+  const int press = run.frames + AUTOPILOT_SUPPLY_LEAD;
+  if (press < AUTOPILOT_SUPPLY_AFTER || (press - AUTOPILOT_MISSILE_AFTER) % AUTOPILOT_MISSILE_EVERY != 0) return;
+  onServer([&] {
+    const MyRootObject* own = root(server());
+    for (BasicLink* link = own->playerInfoList->firstChild; link; link = link->next) {
+      auto* record = static_cast<PlayerInfo*>(link);
+      if (record->bDeleted || record->bOut || record->missiles > 0) continue;
+      run.helps.push_back("wave " + std::to_string(run.wave) + " frame " + std::to_string(run.frames) + ": player " +
+                          std::to_string(record->playerID) + " given a missile");
+      std::printf("wave runner: %s\n", run.helps.back().c_str());
+      record->setMissiles(1);
+    }
+  });
+}
+
 void SessionHarness::playWave(WaveRun& run, int maxFrames) {
   bWaveCleared = false;
   auto ended = [&] {
@@ -1264,6 +1280,7 @@ void SessionHarness::numberHostsByPlayer() {
 // ---- the autopilot ----
 
 int SessionHarness::waveFrameLimit(std::int32_t wave) {
+  if (wave == 120) return 6 * WAVE_FRAME_LIMIT;    // the last boss
   const bool bBoss = wave == 0 || wave % 10 == 0;  // each planet's last
   return bBoss ? 4 * WAVE_FRAME_LIMIT : 2 * WAVE_FRAME_LIMIT;
 }
@@ -1330,8 +1347,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
                                                  int maxFrames) {
   GameRun game;
   compareAsWave();
-  // The plan's fastest formations (the surround circles of wave 75, the random squares of wave 102)
-  // swing their chickens at over 1,250 units per second.
+  // The random squares swing their chickens at thousands of units per second (AUTOPILOT_FASTEST).
   float16Tolerance = std::max(float16Tolerance, AUTOPILOT_FASTEST * static_cast<float>(reptest::NET_TICK));
   escapeWait = 0;
   bool bFlying = false;  // a wave of the plan runs: game.waves.back()
@@ -1381,6 +1397,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
     if (wave && bAutopilotHelps) {
       keepPlayersAlive(*wave);
       raiseWeapons(*wave);
+      supplyMissiles(*wave);
     }
     frame();
     game.frames += 1;

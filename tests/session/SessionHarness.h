@@ -685,19 +685,29 @@ class SessionHarness : public RenderTest {
     int frames = 0;
     std::string failure;  // why the run stopped before it was done; empty when it was done
   };
-  // A wave's bound on game time in playGame: twice WAVE_FRAME_LIMIT, four times for a boss.
+  // A wave's bound on game time in playGame: twice WAVE_FRAME_LIMIT, four times for a boss, six
+  // times for the last (its two forms: five bars of 80000 and a dashing egg of 200000).
   static int waveFrameLimit(std::int32_t wave);
   // After this many frames of a wave the pilot fires a missile, and again every
-  // AUTOPILOT_MISSILE_EVERY frames; the server raises every weapon by AUTOPILOT_WEAPON_STEP levels
-  // after AUTOPILOT_WEAPON_AFTER frames and again every AUTOPILOT_WEAPON_EVERY.
+  // AUTOPILOT_MISSILE_EVERY frames; from AUTOPILOT_SUPPLY_AFTER frames on the server gives a player
+  // without a missile one, AUTOPILOT_SUPPLY_LEAD frames before each of those presses; the server
+  // raises every weapon by AUTOPILOT_WEAPON_STEP levels after AUTOPILOT_WEAPON_AFTER frames and
+  // again every AUTOPILOT_WEAPON_EVERY.
   static constexpr int AUTOPILOT_MISSILE_AFTER = 40 * 60;
   static constexpr int AUTOPILOT_MISSILE_EVERY = 10 * 60;
+  static constexpr int AUTOPILOT_SUPPLY_AFTER = 60 * 60;
+  static constexpr int AUTOPILOT_SUPPLY_LEAD = 30;
   static constexpr int AUTOPILOT_WEAPON_AFTER = 15 * 60;
   static constexpr int AUTOPILOT_WEAPON_EVERY = 10 * 60;
   static constexpr std::int32_t AUTOPILOT_WEAPON_STEP = 3;
   // The fastest an enemy of the plan flies, units per second: playGame's 16-bit float tolerance is
-  // what it flies in a network tick.
-  static constexpr float AUTOPILOT_FASTEST = 1600.0f;
+  // what it flies in a network tick. It is a chicken of the random squares (waves 102 and 118)
+  // settling into its wandering group while the group turns: a group flying at 150 units per second
+  // with legs of tangent 200 turns half a turn within one of the seven steps of a leg's heading
+  // table on its shortest such legs (177 units, a target just behind it), 18.6 radians per second,
+  // and a chicken flying in is weighted into the group's frame from up to 268 units out (its entry
+  // point times its weight, in the four-by-five square): 18.6 × 268 + 150 ≈ 5,150.
+  static constexpr float AUTOPILOT_FASTEST = 5150.0f;
   // Plays the game through the controller's own states with the pilot's player, the owning client
   // of a solo game, through the keyboard the engine reads: Escape closes each story overlay the
   // pilot sees; otherwise the ship steers to the pickups reserved for it, else under the lowest
@@ -718,6 +728,9 @@ class SessionHarness : public RenderTest {
   // once the wave has run AUTOPILOT_WEAPON_AFTER frames and every AUTOPILOT_WEAPON_EVERY after,
   // noted in run.helps and printed.
   void raiseWeapons(WaveRun& run);
+  // Server side: a missile (setMissiles) for every player without one, on the schedule above,
+  // noted in run.helps and printed.
+  void supplyMissiles(WaveRun& run);
   // What is left in the server's enemyLayer, by class and UID.
   std::string enemyLayerContents();
   // Set: playGame compares the worlds only just after each wave's end (over a lossy link, what
