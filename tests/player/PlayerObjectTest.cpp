@@ -380,6 +380,28 @@ TEST_F(ShipTest, APeerMayNotInstallAnUnknownWeaponNorBuildAShipTwice) {
   });
 }
 
+// A record deletes its ship with itself: a record from a peer that names anything but a ship (here
+// the controller) as its ship is malformed and keeps none.
+TEST_F(ShipTest, APeerMayNotGiveARecordAnythingButAShip) {
+  Client& ann = join(u"Ann");
+  frames(3);
+  asRole(ann, [&] {
+    Packet written(PACKET_FILTER_1);
+    PlayerInfo forged;
+    forged.ship.set(controller(ann));
+    forged.serializeFields(written);
+    forged.ship.set(nullptr);
+    Packet received(PACKET_FILTER_1, written.getLength());
+    ASSERT_TRUE(written.appendTo(received));
+    received.rewindToRead();
+    PlayerInfo copy;
+    copy.serializeFields(received);
+    EXPECT_TRUE(received.isMalformed());
+    EXPECT_EQ(nullptr, copy.ship.get());
+  });
+  EXPECT_NE(nullptr, controller(ann));
+}
+
 // A ship that a peer made and placed without building it (no player record) stands on a client's
 // player layer: its client part cannot run, and the client's frames go on.
 TEST_F(ShipTest, AClientTicksAShipThatAPeerLeftWithoutItsPlayerRecord) {
