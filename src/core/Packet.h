@@ -176,6 +176,12 @@ class Packet : public XafBase {
   bool doPointer(T*& object);
   template <typename T>
   void doResourcePointer(T*& resource);
+  // doPointer for a member that names a pinned object of the session's frame (XafBase::bPinned):
+  // an empty member takes the object read and pins it, when the object has no parent yet or one
+  // that is pinned or a root; a member set already keeps its object. Anything else a peer names
+  // makes the packet malformed.
+  template <typename T>
+  void doPinnedPointer(T*& member);
 
   // ---- 16-bit float words ----
   static std::uint16_t encodeFloat16(float value);
@@ -390,6 +396,24 @@ bool Packet::doPointer(T*& object) {
   const bool bNotNull = doPointer2(base);
   if (!bWriting) storeTyped(base, object);
   return bNotNull && object;
+}
+
+template <typename T>
+void Packet::doPinnedPointer(T*& member) {
+  if (bWriting) {
+    doPointer(member);
+    return;
+  }
+  T* read = nullptr;
+  doPointer(read);
+  const XafBase* above = read ? read->getParentObject() : nullptr;
+  const bool bTaken = !member && (!above || above->bPinned || above->objectUID == 1);
+  if (read != member && !bTaken) {
+    markMalformed();
+    return;
+  }
+  member = read;
+  if (member) member->bPinned = true;
 }
 
 template <typename T>

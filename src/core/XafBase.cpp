@@ -188,6 +188,7 @@ void XafBase::deleteChildren() {
 
 bool XafBase::mayAdoptFromPeer(const XafBase* child) const {
   if (!child || child->objectUID == 1) return false;
+  if (child->bPinned && (child->parent ? child->parent != this : !bPinned && objectUID != 1)) return false;
   int depth = 0;
   for (const XafBase* object = this; object;
        object = object->parent ? object->getParentObject() : object->embeddingObject) {

@@ -102,7 +102,9 @@ class XafBase : public BasicLink, public StateBase {
   static constexpr int MAX_PEER_TREE_DEPTH = 128;
   // Whether a peer's command may make child a child of this object: the child is no root (UID 1),
   // neither this object nor one above it (going on past a part to the object it is a member of,
-  // embeddingObject), and the tree stays within MAX_PEER_TREE_DEPTH levels.
+  // embeddingObject), and the tree stays within MAX_PEER_TREE_DEPTH levels. A pinned child stays
+  // with its parent; one without a parent yet (on a machine that joined late) goes only below a
+  // root or another pinned object.
   bool mayAdoptFromPeer(const XafBase* child) const;
   // True once a role has registered the object.
   bool isValidUID() const { return objectUID > 0; }
@@ -133,6 +135,12 @@ class XafBase : public BasicLink, public StateBase {
   // below it goes on here: otherwise a peer could hang an object below its own part, out of
   // every tree, where nothing ever destroys it.
   XafBase* embeddingObject = nullptr;
+  // Part of the session's frame, which every machine keeps while the session lasts and whose owner
+  // holds it by a plain pointer (the session root's controller and player list, the controller's
+  // contexts and layers). A peer's command may neither destroy it, nor delete its parent's
+  // children, nor take it from its parent (mayAdoptFromPeer); every object above it is pinned too
+  // or a root, so nothing a peer deletes takes it along.
+  bool bPinned = false;
   // The watched pointers aimed at this object.
   WatcherList watchers;
   // This object's entry in the list of all objects.

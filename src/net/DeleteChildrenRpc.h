@@ -10,4 +10,6 @@ class DeleteChildrenRpc : public RPC {
  public:
   explicit DeleteChildrenRpc(XafBase* target = nullptr) : RPC(true, true, false, target) {}
   void execute() override;
+  // Besides the target: none of its children is pinned.
+  bool isWellFormed() const override;
 };

@@ -20,4 +20,6 @@ void DestroyObjectRpc::execute() {
   delete object;
 }
 
-bool DestroyObjectRpc::isWellFormed() const { return RPC::isWellFormed() && object && object->isValidUID(); }
+bool DestroyObjectRpc::isWellFormed() const {
+  return RPC::isWellFormed() && object && object->isValidUID() && !object->bPinned;
+}

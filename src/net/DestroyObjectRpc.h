@@ -16,7 +16,7 @@ class DestroyObjectRpc : public RPC {
   // The object as an unnamed pointer property typed XafBase.
   void addPropertiesTo(PropertyContainer* container) override;
   void execute() override;
-  // Besides the target: a registered object.
+  // Besides the target: a registered object that is not pinned.
   bool isWellFormed() const override;
 
   XafBase* object;

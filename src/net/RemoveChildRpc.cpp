@@ -17,4 +17,6 @@ void RemoveChildRpc::addPropertiesTo(PropertyContainer* container) {
 
 void RemoveChildRpc::execute() { target->removeChild(child); }
 
-bool RemoveChildRpc::isWellFormed() const { return RPC::isWellFormed() && child && child->parent == target; }
+bool RemoveChildRpc::isWellFormed() const {
+  return RPC::isWellFormed() && child && child->parent == target && !child->bPinned;
+}

@@ -14,7 +14,7 @@ class RemoveChildRpc : public RPC {
   // The child as an unnamed pointer property typed XafBase.
   void addPropertiesTo(PropertyContainer* container) override;
   void execute() override;
-  // Besides the target: the child must be in the target's list.
+  // Besides the target: the child must be in the target's list and not pinned.
   bool isWellFormed() const override;
 
   XafBase* child;

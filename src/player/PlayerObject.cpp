@@ -79,8 +79,9 @@ PlayerObject::~PlayerObject() {
 void PlayerObject::tick(double time, double dt) {
   XafBase::tick(time, dt);
   if (ServerSideScope side; side.runs()) tickServer();
-  // A client whose world came without a controller (a server's fault) cannot place the ship.
-  if (ClientSideScope side; side.runs() && GameControllerAccess::find()) tickClient(time, dt);
+  // A client whose world came without a controller, or a ship without its player record (a
+  // server's fault), cannot place the ship.
+  if (ClientSideScope side; side.runs() && GameControllerAccess::find() && getOwnerRecord()) tickClient(time, dt);
   shipSprite.setPostXform(xform);
   recoilFraction = std::max(0.0f, recoilFraction - recoilDecayRate * static_cast<float>(dt));
   heat = std::min(1.0f, heat + heatRecovery * static_cast<float>(dt));

@@ -92,6 +92,7 @@ void GameController::registerChild(XafBase* parent, XafBase* child) {
   XAF_ASSERT(THEROLE != NULL);
   XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
   THEROLE->registerObject(child, 0);
+  child->bPinned = true;
   parent->rpcAddChild(child);
 }
 
@@ -143,12 +144,14 @@ void GameController::serializeFields(Packet& packet) {
   auto wireTime = static_cast<float>(timeInState);
   packet.doFloat16(wireTime);
   if (!packet.isWriting()) timeInState = wireTime;
-  packet.doPointer(starfield);
-  packet.doPointer(worldContext);
-  packet.doPointer(hud);
+  // The frame the construct built: a peer names it once (to a machine that joins late) and never
+  // another.
+  packet.doPinnedPointer(starfield);
+  packet.doPinnedPointer(worldContext);
+  packet.doPinnedPointer(hud);
   for (XafBase** layer : {&enemyShotLayer, &pickupLayer, &backEffectLayer, &enemyLayer, &playerShotLayer,
                           &weaponEffectLayer, &playerLayer, &effectLayer})
-    packet.doPointer2(*layer);
+    packet.doPinnedPointer(*layer);
   for (std::int32_t* counter : {&wave, &planet, &waveInPlanet, &difficulty}) packet.doInt(*counter);
   doRawFloat(packet, waveProgress);
   doRawFloat(packet, planetProgress);

@@ -363,7 +363,8 @@ class GameController : public GameControllerInterface {
   static bool isLocalGame();
   // The planet as an index of wavesPerPlanet; a planet outside the table is the program's fault.
   std::size_t planetIndex() const;
-  // Registers a new child object with the current role, as every machine does in the same order.
+  // Registers a new child object of the frame with the current role, as every machine does in the
+  // same order, and pins it.
   void registerChild(XafBase* parent, XafBase* child);
   // The creation protocol: a new object of the class registered with the current role, which
   // must take new objects (its construct call comes next); then, once constructed, its

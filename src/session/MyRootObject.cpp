@@ -90,6 +90,7 @@ void MyRootObject::registerNew(XafBase* object) {
 void MyRootObject::start() {
   playerInfoList = new XafBase;
   registerNew(playerInfoList);
+  playerInfoList->bPinned = true;
   rpcAddChild(playerInfoList);
   if (THEROLE->gameType == NetRole::GAME_LOCAL) {
     for (std::int32_t kind = 0; kind < SAVEGAME_KINDS; ++kind) {
@@ -109,6 +110,7 @@ void MyRootObject::start() {
   }
   auto* controller = new GameController;
   registerNew(controller);
+  controller->bPinned = true;
   gameController = controller;
   controller->construct();
   controller->rpcPostReplicate();
@@ -193,8 +195,8 @@ void MyRootObject::render() {
 
 void MyRootObject::serializeFields(Packet& packet) {
   XafBase::serializeFields(packet);
-  packet.doPointer(gameController);
-  packet.doPointer2(playerInfoList);
+  packet.doPinnedPointer(gameController);
+  packet.doPinnedPointer(playerInfoList);
   packet.doPointer(contextOverlay);
   serializeObjectCounter(packet);
 }

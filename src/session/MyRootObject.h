@@ -51,6 +51,7 @@ class MyRootObject : public SessionRoot {
   // role), otherwise the world; then an open chat entry.
   void render() override;
   // The child list, gameController, playerInfoList, contextOverlay, then the role's UID counter.
+  // The controller and the player list are pinned: a peer names them once and never others.
   void serializeFields(Packet& packet) override;
   // RootObject's, then "gameController", "playerInfoList" and "contextOverlay".
   void addPropertiesTo(PropertyContainer* container) override;

@@ -362,6 +362,9 @@ void PlayerInfo::serializeFields(Packet& packet) {
   SavedCounters counters = savedCounters();
   packet.doUInt32(raw);
   packet.doPointer2(shipObject);
+  // The record deletes its ship with itself: from a peer, anything but a ship (another record
+  // naming this one, say) would go round deleting for ever.
+  if (!packet.isWriting() && shipObject && !xafCast<PlayerObject>(shipObject)) packet.markMalformed();
   packet.doUString(newName, MAX_NAME_LENGTH);
   packet.doInt(newPlayerID);
   if (!packet.isWriting() && !PeerValues::isPlayerID(newPlayerID)) packet.markMalformed();

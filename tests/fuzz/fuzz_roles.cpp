@@ -1,10 +1,19 @@
 // Packets of replication commands from a peer, fed to a connected client role (as if from its
 // server) and to the server role (as if from its client), never end the program, never read out of
-// bounds, and never break the roles' object maps or the shape of their trees.
+// bounds, never leak, and never break the roles' object maps or the shape of their trees.
 //
-// Before the input runs, a server and a client role connect over the in-memory link; the server's
-// root (UID 1) has three children with UIDs 43, 44 and 45 (the engine's unsynchronised generator
-// starts from the same seed in every run).
+// The roles play the game's own session on a headless engine that holds what a client's game code
+// looks up, so that whatever class a peer creates runs as it would in the program: the session
+// tests' fixture fonts, skins, sounds and music streams, every other texture, sound and music
+// stream of the asset list, and the session's texts; the game's own effects fill the effects seam.
+// The engine and its resources are made once per run, the application globals and the roles for
+// each input.
+//
+// Before the input runs, the server starts the game's root (UID 1) with three plain children first
+// (UIDs 43, 44 and 45: the engine's unsynchronised generator starts from the same seed in every
+// run), then its player list and game controller; the new game's story is closed and the
+// controller parked, as the session tests start, and a client role connects over the in-memory
+// link and gets its player record and ship.
 //
 // Input: records of [control byte][length, 2 bytes little-endian][bytes]. Control bits:
 //   bit 0  deliver to the client (else the server)
@@ -14,20 +23,38 @@
 //          classes shifting the class indices); the rest is appended as raw bytes
 //   bit 3  advance the clock by 0.3 s first
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "../support/HeadlessEngine.h"
+#include "../support/SessionResources.h"
 #include "core/NetAddress.h"
 #include "core/Packet.h"
 #include "core/RuntimeClass.h"
+#include "core/ServerSideScope.h"
 #include "net/Client.h"
 #include "net/NetClock.h"
 #include "net/NetConnection.h"
-#include "net/RootObject.h"
 #include "net/Server.h"
 #include "net/XafNetwork.h"
+#include "platform/ScriptedInputSystem.h"
+#include "render/ContextManager.h"
+#include "render/Global.h"
+#include "runtime/XafTimer.h"
+#include "session/GameController.h"
+#include "session/MyRootObject.h"
+
+// The engine's debug font looks a face up through fontconfig, whose configuration parser keeps
+// one allocation per process that it never frees (suppressed in the unit tests the same way).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace {
 
@@ -41,30 +68,69 @@ class FuzzThing : public XafBase {
 };
 XAF_REGISTER_REPLICATED_GAME_CLASS(FuzzThing, XafBase, 0x7e57f001)
 
-// A root that carries the UID counter and creates three children on start.
-class FuzzRoot : public RootObject {
+// The game's root, with three plain children made before its own.
+class FuzzRoot : public MyRootObject {
   XAF_DECLARE_CLASS(FuzzRoot)
 
  public:
-  void serializeFields(Packet& packet) override {
-    RootObject::serializeFields(packet);
-    serializeObjectCounter(packet);
-  }
   void start() override {
     for (int i = 0; i < 3; ++i) {
       auto* child = new FuzzThing;
       THEROLE->registerObject(child, 0);
       rpcAddChild(child);
     }
+    MyRootObject::start();
   }
 };
-XAF_REGISTER_REPLICATED_GAME_CLASS(FuzzRoot, RootObject, 0x7e57f000)
+XAF_REGISTER_REPLICATED_GAME_CLASS(FuzzRoot, MyRootObject, 0x7e57f000)
 
 class FuzzServer : public Server {
  public:
   explicit FuzzServer(XafNetwork& network) : Server(network, GAME_LAN, 2, u"QX7 fuzz", 3.85, u"Host", 0.05) {}
   RootObject* createRootObject() override { return new FuzzRoot; }
 };
+
+// The headless engine with everything a client's game code looks up, made at the first input and
+// kept for the run; its data folder is the run's own, removed at exit.
+struct Run {
+  Run() {
+    std::string base = (std::filesystem::temp_directory_path() / "fuzz_roles-XXXXXX").string();
+    if (::mkdtemp(base.data())) {
+      folder() = base;
+      ::setenv("XDG_DATA_HOME", base.c_str(), 1);
+      std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder(), ignored);
+      });
+    }
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    headless = std::make_unique<HeadlessEngine>();
+    headless->createInputSystem = [] { return std::make_unique<platform::ScriptedInputSystem>(); };
+    headless->startEngine();
+    Xaf& engine = *headless->engine;
+    // Every engine frame takes one game frame.
+    engine.timer->previousFrameStart = 0.0;
+    engine.timer->frameStart = 1.0 / 60.0;
+    sessiontest::SessionResources::useScriptedAudio(engine);
+    headless->useTexts(texts);
+    resources = std::make_unique<sessiontest::SessionResources>(engine);
+    resources->addListedAssets(ASSET_LIST_DIR);
+  }
+  static std::string& folder() {
+    static std::string path;
+    return path;
+  }
+
+  std::unique_ptr<HeadlessEngine> headless;
+  sessiontest::SessionTexts texts;
+  std::unique_ptr<sessiontest::SessionResources> resources;
+};
+
+// Kept for the whole run (never destroyed: the engine goes with the process).
+Run& run() {
+  static Run& made = *new Run;
+  return made;
+}
 
 const char16_t* const CLASS_NAMES[] = {
     u"XafBase",
@@ -97,17 +163,43 @@ const char16_t* const CLASS_NAMES[] = {
 
 struct World {
   World() : network(clock) {
+    const Run& engine = run();
+    globals = std::make_unique<Global>();
+    globals->contextManager = new ContextManager;
+    engine.resources->giveFontsTo(*globals);
     network.setConsoleSink([](const UString&) {});
     server = std::make_unique<FuzzServer>(network);
     server->connection = new NetConnection(network, NetAddress(NetAddress::LOOPBACK, 0));
     server->bOwnsConnection = true;
     server->start();
+    {
+      NetRole::CurrentScope scope(server.get());
+      if (ServerSideScope side; side.runs()) {
+        auto* root = static_cast<MyRootObject*>(server->root);
+        if (GameController* controller = root->gameController;
+            controller && controller->state == GameController::STATE_NEW_GAME) {
+          root->closeContextOverlay();
+          controller->rpcSetState(0, 0.0);
+        }
+      }
+    }
     client = std::make_unique<Client>(network, NetRole::GAME_LAN, u"QX7 fuzz", 3.85, u"Guest", 0.05);
     client->connection = new NetConnection(network, NetAddress(NetAddress::LOOPBACK, 0));
     client->bOwnsConnection = true;
     client->start(server->connection->address);
-    for (int i = 0; i < 60 && (client->bFirstPacket || server->nodes.empty()); ++i) tick();
-    check(!client->bFirstPacket && server->nodes.size() == 1);
+    auto joined = [&] {
+      const auto* own = dynamic_cast<const MyRootObject*>(client->root);
+      return server->nodes.size() == 1 && own &&
+             own->findPlayerInfoByHostID(static_cast<std::int32_t>(client->hostUID));
+    };
+    for (int i = 0; i < 60 && !joined(); ++i) tick();
+    check(joined());
+  }
+  // The roles go before the globals their objects reach.
+  ~World() {
+    client.reset();
+    server.reset();
+    globals.reset();
   }
   void tick() {
     clock.advance(0.05);
@@ -115,6 +207,7 @@ struct World {
     client->tick(clock.getTime(), 0.05);
   }
 
+  std::unique_ptr<Global> globals;
   ManualNetClock clock{100.0};
   XafNetwork network;
   std::unique_ptr<FuzzServer> server;

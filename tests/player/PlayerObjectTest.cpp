@@ -12,7 +12,9 @@
 #include "../session/SessionHarness.h"
 #include "core/ChildIterator.h"
 #include "core/Packet.h"
+#include "core/RuntimeClass.h"
 #include "core/TextUtils.h"
+#include "net/AddChildRpc.h"
 #include "player/CollisionCircle.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerObjectCalls.h"
@@ -376,6 +378,54 @@ TEST_F(ShipTest, APeerMayNotInstallAnUnknownWeaponNorBuildAShipTwice) {
     EXPECT_FALSE(PlayerObjectConstructRpc(copy, player(ann, 0)).isWellFormed()) << "already built";
     EXPECT_FALSE(PlayerConstructRpc(player(ann, 0), 1, 0, u"Ann").isWellFormed()) << "the record has its ship";
   });
+}
+
+// A record deletes its ship with itself: a record from a peer that names anything but a ship (here
+// the controller) as its ship is malformed and keeps none.
+TEST_F(ShipTest, APeerMayNotGiveARecordAnythingButAShip) {
+  Client& ann = join(u"Ann");
+  frames(3);
+  asRole(ann, [&] {
+    Packet written(PACKET_FILTER_1);
+    PlayerInfo forged;
+    forged.ship.set(controller(ann));
+    forged.serializeFields(written);
+    forged.ship.set(nullptr);
+    Packet received(PACKET_FILTER_1, written.getLength());
+    ASSERT_TRUE(written.appendTo(received));
+    received.rewindToRead();
+    PlayerInfo copy;
+    copy.serializeFields(received);
+    EXPECT_TRUE(received.isMalformed());
+    EXPECT_EQ(nullptr, copy.ship.get());
+  });
+  EXPECT_NE(nullptr, controller(ann));
+}
+
+// A ship that a peer made and placed without building it (no player record) stands on a client's
+// player layer: its client part cannot run, and the client's frames go on.
+TEST_F(ShipTest, AClientTicksAShipThatAPeerLeftWithoutItsPlayerRecord) {
+  Client& ann = join(u"Ann");
+  frames(3);
+  std::int32_t uid = 900;
+  Packet written(PACKET_FILTER_1);
+  auto command = static_cast<std::uint8_t>(NetRole::NetCommand::SPAWNNAMED);
+  written.doBits(command, 2);
+  const RuntimeClass* kind = &PlayerObject::staticClass();
+  written.doClassID(kind);
+  written.doUInt(uid);
+  Packet spawn(PACKET_FILTER_1, written.getLength());
+  ASSERT_TRUE(written.appendTo(spawn));
+  spawn.rewindToRead();
+  ann.processPacket(spawn);
+  auto* bare = find<PlayerObject>(ann, uid);
+  ASSERT_NE(nullptr, bare);
+  AddChildRpc place(controller(ann)->playerLayer, bare);
+  ann.processPacket(*reptest::receivedCall(place));
+  EXPECT_EQ(0, ann.malformedPackets);
+  ASSERT_EQ(controller(ann)->playerLayer, bare->getParentObject());
+  frames(10);
+  EXPECT_EQ(bare, find<PlayerObject>(ann, uid));
 }
 
 }  // namespace

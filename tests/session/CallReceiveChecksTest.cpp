@@ -6,10 +6,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "SessionHarness.h"
 #include "core/Packet.h"
+#include "core/TextUtils.h"
+#include "net/DeleteChildrenRpc.h"
+#include "net/DestroyObjectRpc.h"
+#include "net/RemoveChildRpc.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObjectCalls.h"
 #include "player/PlayerObject.h"
@@ -200,6 +205,67 @@ TEST_F(CallReceiveChecksTest, ABadPlayerRecordAfterTheJoinChangesNothingAndTheGa
     EXPECT_EQ(0, bob.malformedPackets);
     EXPECT_TRUE(worldsIdentical()) << "every machine plays on with the server's world";
   }
+}
+
+// The session's frame is each machine's own while the session lasts: a peer may neither destroy
+// the root's controller or player list, nor the controller's contexts or layers, nor take one from
+// its parent, nor delete its parent's children, nor name another object in its place. Each such
+// packet is malformed, the frame stays, and the client's ships play on.
+TEST_F(CallReceiveChecksTest, APeerMayNotTakeTheSessionsFrameAway) {
+  Client& ann = join(u"Ann");
+  frames(3);
+  MyRootObject* own = root(ann);
+  GameController* gc = controller(ann);
+  ASSERT_NE(nullptr, ship(ann));
+  std::int32_t refused = 0;
+  auto expectRefused = [&](RPC&& call) {
+    ann.processPacket(*reptest::receivedCall(call));
+    EXPECT_EQ(++refused, ann.malformedPackets) << toUtf8(call.getClass()->getName());
+  };
+  for (XafBase* pinned :
+       {own->playerInfoList, static_cast<XafBase*>(gc), static_cast<XafBase*>(gc->starfield),
+        static_cast<XafBase*>(gc->worldContext), static_cast<XafBase*>(gc->hud), gc->enemyLayer, gc->playerLayer}) {
+    SCOPED_TRACE(pinned->objectUID);
+    XafBase* parent = pinned->getParentObject();
+    ASSERT_NE(nullptr, parent);
+    expectRefused(DestroyObjectRpc(own, pinned));
+    expectRefused(RemoveChildRpc(parent, pinned));
+    expectRefused(DeleteChildrenRpc(parent));
+    EXPECT_EQ(pinned, ann.findObjectOrNull(pinned->objectUID));
+    EXPECT_EQ(parent, pinned->getParentObject());
+  }
+  frames(10);
+  EXPECT_TRUE(worldsIdentical());
+
+  // The server's copy of its root and of its controller, each with one member of the frame naming
+  // another object, as the client would read them.
+  auto forgedCopy = [&](XafBase* object, XafBase*& member, XafBase* other) {
+    Packet written(PACKET_FILTER_1);
+    asRole(server(), [&] {
+      XafBase* kept = member;
+      member = other;
+      server().writeCopy(written, object);
+      member = kept;
+    });
+    auto packet = std::make_unique<Packet>(PACKET_FILTER_1, written.getLength());
+    EXPECT_TRUE(written.appendTo(*packet));
+    packet->rewindToRead();
+    return packet;
+  };
+  MyRootObject* served = root(server());
+  GameController* servedGc = controller(server());
+  XafBase* const players = own->playerInfoList;
+  XafBase* const enemies = gc->enemyLayer;
+  ann.processPacket(*forgedCopy(served, served->playerInfoList, servedGc->hud));
+  EXPECT_EQ(++refused, ann.malformedPackets);
+  ann.processPacket(*forgedCopy(servedGc, servedGc->enemyLayer, served->playerInfoList));
+  EXPECT_EQ(++refused, ann.malformedPackets);
+  EXPECT_EQ(players, own->playerInfoList);
+  EXPECT_EQ(enemies, gc->enemyLayer);
+  EXPECT_EQ(gc, controller(ann));
+  frames(10);
+  EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
+  EXPECT_NE(nullptr, ship(ann));
 }
 
 }  // namespace

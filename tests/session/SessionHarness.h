@@ -17,9 +17,9 @@
 //   (press a key with `input->keys[DIK_ESCAPE] = 0x80`; every frame polls the input service and
 //   counts an engine frame, as an engine turn would), a text table whose English row holds the texts
 //   in `texts` (set more with texts.set), and the fixture resources that the game code looks up,
-//   listed in the tables at the top of SessionHarness.cpp: fonts, sounds (count a sound's voices
-//   with voicesOf, find it with soundOf; addSounds adds more), music streams (musicOf) and skins
-//   (addSkins adds more).
+//   listed in the tables at the top of tests/support/SessionResources.cpp: fonts, sounds (count a
+//   sound's voices with voicesOf, find it with soundOf; addSounds adds more), music streams
+//   (musicOf) and skins (addSkins adds more).
 // - The application globals as the program has them: as game configuration a recording double of
 //   the stand-in with its defaults, `configuration` (the high scores entered), a root context
 //   (`global->contextManager`), and as profile manager a recording double, `records` (the current
@@ -89,6 +89,7 @@
 #include "../net/ReplicationWorld.h"
 #include "../render/RenderTestSupport.h"
 #include "../support/GlyphPages.h"
+#include "../support/SessionResources.h"
 #include "career/GameConfigurationFile.h"
 #include "core/UString.h"
 #include "platform/ScriptedInputSystem.h"
@@ -117,24 +118,9 @@ class Sound;
 class SoundStream;
 class FontQuad;
 
-namespace testsupport {
-class TempFolder;
-}
-
 namespace sessiontest {
 
 using reptest::FRAME;
-
-// The English row of the text table: the empty text everywhere but where a test or the harness
-// sets one.
-class SessionTexts : public TextTable {
- public:
-  SessionTexts();
-  void set(int key, const UString& text);
-
- private:
-  std::map<int, UString> owned;
-};
 
 // The profiles as the session sees the current one, with what the session did to it: the globals'
 // profile manager while the harness runs.
@@ -471,12 +457,10 @@ struct WorldImage {
 
 class SessionHarness : public RenderTest {
  public:
-  // The width of the gatling's ray skin: the ray's length, as the asset list records it.
-  static constexpr int GATLING_RAY_LENGTH = 128;
-  // The width of the spin shield's arc skin, as the asset list records it.
-  static constexpr int SPIN_SHIELD_ARC_WIDTH = 96;
-  // The width of the thick laser's skin: the ray's length.
-  static constexpr int THICK_LASER_LENGTH = 256;
+  // The sizes of fixture skins that tests measure (SessionResources).
+  static constexpr int GATLING_RAY_LENGTH = SessionResources::GATLING_RAY_LENGTH;
+  static constexpr int SPIN_SHIELD_ARC_WIDTH = SessionResources::SPIN_SHIELD_ARC_WIDTH;
+  static constexpr int THICK_LASER_LENGTH = SessionResources::THICK_LASER_LENGTH;
 
   // A wave builder as the wave plan calls it, on every machine with that machine's controller
   // current: the wave's root group (or a boss).
@@ -583,9 +567,9 @@ class SessionHarness : public RenderTest {
   // Voices now playing of the numbered sounds "<name>1" to "<name><count>".
   int voicesOfAll(const UString& name, int count);
   // A fixture sound by its resource name.
-  Sound* soundOf(const UString& name) { return sounds.at(name); }
+  Sound* soundOf(const UString& name) { return fixtures->soundOf(name); }
   // A fixture music stream by its resource name.
-  SoundStream* musicOf(const UString& name);
+  SoundStream* musicOf(const UString& name) { return fixtures->musicOf(name); }
 
   // A new session in place of the running one (after a change of options or records).
   void restartSession();
@@ -816,10 +800,10 @@ class SessionHarness : public RenderTest {
   // are up, in the order the steps were added: a builder's constructor adds its resources so.
   void addSetUpStep(std::function<void()> step) { setUpSteps.push_back(std::move(step)); }
   // Registers a texture under name with one skin per box, each as wide and tall as its box.
-  void addSkins(const UString& name, const std::vector<GlyphBox>& boxes);
+  void addSkins(const UString& name, const std::vector<GlyphBox>& boxes) { fixtures->addSkins(name, boxes); }
   // Registers a fixture sound under each name not registered yet (voicesOf counts them), with the
   // Sound flags given (1: the voices loop).
-  void addSounds(const std::vector<UString>& names, std::int32_t flags = 0);
+  void addSounds(const std::vector<UString>& names, std::int32_t flags = 0) { fixtures->addSounds(names, flags); }
 
   // --- what the harness's own calls reach ---
   // The harness of the running test.
@@ -845,8 +829,6 @@ class SessionHarness : public RenderTest {
   bool lureKamikazes(Client& owner);
   // The owner's target on the nearest pickup reserved for its player; false when there is none.
   bool steerToReservedPickup(Client& owner);
-  // A file of the fixtures' tone, named after the resource.
-  UString toneFile(const UString& name);
   void alignWithServer(Client& joining);
   void startSession();
 
@@ -857,12 +839,9 @@ class SessionHarness : public RenderTest {
   double latency = 0.0, jitter = 0.0, loss = 0.0;
   GameEffects* previousEffects = nullptr;
   TextTable* previousTexts = nullptr;
-  std::unique_ptr<testsupport::TempFolder> soundFolder;
   std::unique_ptr<Global> globals;
-  std::vector<std::unique_ptr<XafBase>> resources;
-  std::vector<std::unique_ptr<Texture>> textures;
-  std::map<UString, Sound*> sounds;
-  std::map<UString, SoundStream*> music;
+  // The fonts, skins, sounds and music streams the game code looks up.
+  std::unique_ptr<SessionResources> fixtures;
   // A client's scripted player: the enemy it aims at, and where it saw each enemy in the last
   // frame, by UID.
   struct WaveAim {
