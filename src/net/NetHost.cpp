@@ -180,7 +180,16 @@ void NetHost::sendFragment(const Packet& source, Node& node, std::int32_t offset
   node.outQunacked.push_back(std::move(datagram));
 }
 
+void NetHost::resendOverdue(Node& node) {
+  if (!connection || node.outQunacked.empty()) return;
+  Packet& oldest = *node.outQunacked.front();
+  if (now() <= oldest.time + node.ping * OVERDUE_GUARD) return;
+  connection->sendRaw(oldest, node.address);
+  connection->getCurrentStats().resends += 1;
+}
+
 void NetHost::sendFragmented(const Packet& packet, Node& node) {
+  resendOverdue(node);
   const std::int32_t n = packet.getLength();
   const std::int32_t f = fragmentSize(n);
   std::int32_t offset = 0;

@@ -567,6 +567,43 @@ TEST(NetHostData, AResendRequestIsAnsweredOnlyAfterTheGuard) {
   EXPECT_EQ(pair.client.nodes.front().get(), pair.client.receivedFrom[0]);
 }
 
+// What holds the peer back goes again even when its requests are lost as well: the oldest datagram
+// it has not acknowledged is sent again, unasked, with the first packet 1.5 round trips after it
+// was last sent, and never once acknowledged.
+TEST(NetHostData, TheOldestUnacknowledgedDatagramGoesAgainUnaskedWhenOverdue) {
+  HostPair pair;
+  pair.handshake();
+  auto sequencesOf = [](const std::vector<Bytes>& datagrams) {
+    std::vector<std::int32_t> sequences;
+    for (const Bytes& d : datagrams)
+      sequences.push_back(decodeData(d.data(), static_cast<std::int32_t>(d.size())).sequence);
+    return sequences;
+  };
+  pair.server.sendToAllNodes(*packetOf({10}));
+  ASSERT_EQ(1u, pair.takeForClient().size());  // lost; ping is 0.25 s, so it is overdue after 0.375 s
+  pair.clock.advance(0.37);
+  pair.server.sendToAllNodes(*packetOf({20}));
+  const std::vector<Bytes> second = pair.takeForClient();
+  EXPECT_EQ((std::vector<std::int32_t>{2}), sequencesOf(second));
+
+  pair.clock.advance(0.01);
+  pair.server.sendToAllNodes(*packetOf({30}));
+  const std::vector<Bytes> third = pair.takeForClient();
+  EXPECT_EQ((std::vector<std::int32_t>{1, 3}), sequencesOf(third));
+  EXPECT_EQ(1, pair.server.connection->getCurrentStats().resends);
+  for (const std::vector<Bytes>* batch : {&second, &third})
+    for (const Bytes& d : *batch) deliver(pair.client, d, pair.serverAddress());
+  pair.client.serviceIncoming();
+  EXPECT_EQ((std::vector<Bytes>{{10}, {20}, {30}}), pair.client.received);
+
+  // Acknowledged, nothing is overdue however long the link stays quiet.
+  pair.client.sendToAllNodes(*packetOf({}));
+  pair.server.serviceIncoming();
+  pair.clock.advance(2.0);
+  pair.server.sendToAllNodes(*packetOf({40}));
+  EXPECT_EQ((std::vector<std::int32_t>{4}), sequencesOf(pair.takeForClient()));
+}
+
 TEST(NetHostData, AcknowledgementsReleaseSentDatagrams) {
   HostPair pair;
   pair.handshake();

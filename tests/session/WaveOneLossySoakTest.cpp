@@ -42,6 +42,9 @@ class WaveOneLossySoakTest : public sessiontest::SessionHarness, public testing:
     // A client applies a tick up to a second late: what flies has flown on meanwhile.
     float16Tolerance = 600.0f * 20.0f * static_cast<float>(reptest::NET_TICK);
     float32Tolerance = float16Tolerance;
+    // The gaps are measured here, each in full: the harness's own check that every client applied
+    // a tick since the last one would stop the wave at the first gap of a second.
+    waveCheckFrames = 5 * 60;
 
     std::map<const NetRole*, std::pair<int, int>> lastApplied;  // ticks applied, at which frame
     int longest = 0;
@@ -68,7 +71,7 @@ class WaveOneLossySoakTest : public sessiontest::SessionHarness, public testing:
 TEST_P(WaveOneLossySoakTest, NoClientGoesASecondWithoutApplyingATick) {
   const double loss = GetParam();
   for (const std::uint32_t seed : {11u, 22u, 33u}) {
-    SCOPED_TRACE(testing::Message() << "loss " << loss << ", seed " << seed);
+    SCOPED_TRACE(testing::Message() << "loss " << loss * 100.0 << " %, seed " << seed);
     const double gap = longestGap(loss, seed);
     std::printf("loss %2.0f %%, seed %u: longest gap without an applied tick %.3f s\n", loss * 100.0, seed, gap);
     EXPECT_LT(gap, 1.0);
