@@ -18,6 +18,30 @@ std::uint32_t readRaw32(Packet& packet) {
   return value;
 }
 
+// A requested datagram is sent again only after this many round trips since it was last sent. The
+// peer asks for its lowest missing datagrams in every packet, once a network tick: answering only
+// after a whole round trip made each lost copy cost a round trip and a tick, and with a quarter of
+// the datagrams lost a client went a second and more without a tick. A fraction of a round trip
+// answers nearly every request, while a burst of requests (a peer's or a forger's) still gets one copy.
+constexpr double ANSWER_GUARD = 0.3;
+// The first fragment of each packet asks for this many of the lowest missing sequence numbers, then
+// for the next gap in turn (Node::nextResendRequest).
+constexpr int LOWEST_MISSING_REQUESTS = 3;
+
+// Up to count of the node's lowest missing sequence numbers, ascending.
+std::vector<std::int32_t> lowestMissing(const Node& node, int count) {
+  std::vector<std::int32_t> missing;
+  std::int32_t expected = node.sequenceIn + 1;
+  for (const std::unique_ptr<Packet>& entry : node.inQarrived) {
+    for (; expected < entry->sequence; ++expected) {
+      if (static_cast<int>(missing.size()) == count) return missing;
+      missing.push_back(expected);
+    }
+    expected = entry->sequence + 1;
+  }
+  return missing;
+}
+
 // The handshake's console lines name the function that dispatches special datagrams.
 constexpr std::string_view SPECIAL_HANDLER = "NetHost::serviceInPacketSpecial";
 
@@ -132,8 +156,12 @@ void NetHost::sendFragment(const Packet& source, Node& node, std::int32_t offset
   std::int32_t acknowledgement = node.sequenceIn;
   fragmentPacket.doUInt(acknowledgement);
   if (offset == 0) {
-    std::int32_t request = node.nextResendRequest();
-    if (request > 0) {
+    // The lowest missing numbers hold back everything the peer sent after them: they are asked for
+    // in every packet, and the turn through the other gaps follows.
+    std::vector<std::int32_t> requests = lowestMissing(node, LOWEST_MISSING_REQUESTS);
+    const std::int32_t turn = node.nextResendRequest();
+    if (turn > 0 && std::find(requests.begin(), requests.end(), turn) == requests.end()) requests.push_back(turn);
+    for (std::int32_t request : requests) {
       std::uint8_t tag = 0;
       fragmentPacket.doBit(tag, 0);
       fragmentPacket.doUInt(request);
@@ -152,7 +180,16 @@ void NetHost::sendFragment(const Packet& source, Node& node, std::int32_t offset
   node.outQunacked.push_back(std::move(datagram));
 }
 
+void NetHost::resendOverdue(Node& node) {
+  if (!connection || node.outQunacked.empty()) return;
+  Packet& oldest = *node.outQunacked.front();
+  if (now() <= oldest.time + node.ping * OVERDUE_GUARD) return;
+  connection->sendRaw(oldest, node.address);
+  connection->getCurrentStats().resends += 1;
+}
+
 void NetHost::sendFragmented(const Packet& packet, Node& node) {
+  resendOverdue(node);
   const std::int32_t n = packet.getLength();
   const std::int32_t f = fragmentSize(n);
   std::int32_t offset = 0;
@@ -294,7 +331,7 @@ void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
   for (int i = 0; i < requestCount; ++i) {
     connection->getCurrentStats().resendRequests += 1;
     Packet* sent = bNewest ? node->findResendable(requests[i]) : node->findUnacknowledged(requests[i]);
-    if (sent && now() > sent->time + node->ping * RESEND_GUARD) {
+    if (sent && now() > sent->time + node->ping * ANSWER_GUARD) {
       connection->sendRaw(*sent, node->address);
       connection->getCurrentStats().resends += 1;
     }

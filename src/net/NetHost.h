@@ -56,8 +56,10 @@ class NetHost {
   // How far ahead of the last in-order datagram a sequence number may be.
   // The largest packet (0x40000 bytes) is some 520 datagrams; the window leaves room for eight.
   static constexpr std::int32_t SEQUENCE_WINDOW = 4096;
-  // A requested datagram is sent again only after this many round trips.
-  static constexpr double RESEND_GUARD = 1.1;
+  // The oldest datagram the peer has not acknowledged is sent again, unasked, once this many round
+  // trips have passed since it was last sent: it holds back everything after it, and the peer's
+  // requests for it may be lost as well.
+  static constexpr double OVERDUE_GUARD = 1.5;
   // A server keeps at most this many half-open nodes (accepted, no verified datagram yet) per
   // source address, and drops a half-open node after this many seconds of silence (over sockets;
   // on the in-memory link only the usual time-out applies).
@@ -100,6 +102,8 @@ class NetHost {
   void sendFragment(const Packet& source, Node& node, std::int32_t offset, std::int32_t length);
   // The whole packet as fragments of at most 512 bytes.
   void sendFragmented(const Packet& packet, Node& node);
+  // Sends the node's oldest unacknowledged datagram again when it is overdue (OVERDUE_GUARD).
+  void resendOverdue(Node& node);
   void sendToAllNodes(const Packet& packet);
 
   // --- receiving

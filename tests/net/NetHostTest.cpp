@@ -155,7 +155,7 @@ TEST(NetHostFragments, AnEmptyPacketStillCarriesTheAcknowledgementAndAResendRequ
   nettest::DataDatagram d = decodeData(datagrams[0].data(), static_cast<std::int32_t>(datagrams[0].size()));
   EXPECT_FALSE(d.bMoreFragments);
   EXPECT_EQ(3, d.acknowledgement);
-  EXPECT_EQ(4, d.resendRequest.value_or(-1));
+  EXPECT_EQ((std::vector<std::int32_t>{4}), d.resendRequests);
   EXPECT_EQ(0, d.payloadLength);
 }
 
@@ -169,10 +169,32 @@ TEST(NetHostFragments, OnlyTheFirstFragmentCarriesAResendRequest) {
   pair.server.sendFragmented(*packetOf(patternBytes(1024)), node);
   std::vector<Bytes> datagrams = pair.takeForClient();
   ASSERT_EQ(3u, datagrams.size());
-  EXPECT_EQ(1,
-            decodeData(datagrams[0].data(), static_cast<std::int32_t>(datagrams[0].size())).resendRequest.value_or(-1));
-  EXPECT_FALSE(decodeData(datagrams[1].data(), static_cast<std::int32_t>(datagrams[1].size())).resendRequest);
-  EXPECT_FALSE(decodeData(datagrams[2].data(), static_cast<std::int32_t>(datagrams[2].size())).resendRequest);
+  EXPECT_EQ((std::vector<std::int32_t>{1, 2}),
+            decodeData(datagrams[0].data(), static_cast<std::int32_t>(datagrams[0].size())).resendRequests);
+  EXPECT_TRUE(decodeData(datagrams[1].data(), static_cast<std::int32_t>(datagrams[1].size())).resendRequests.empty());
+  EXPECT_TRUE(decodeData(datagrams[2].data(), static_cast<std::int32_t>(datagrams[2].size())).resendRequests.empty());
+}
+
+// What holds the peer back is asked for in every packet: the three lowest gaps, then, in turn, one
+// of the others.
+TEST(NetHostFragments, EveryPacketAsksForTheLowestGapsAndOneMoreInTurn) {
+  HostPair pair;
+  pair.handshake();
+  Node& node = *pair.server.nodes.front();
+  node.sequenceIn = 1;
+  for (std::int32_t sequence : {3, 5, 7, 9, 11}) {
+    auto waiting = datagramOf({1}, pair.clientAddress());
+    waiting->sequence = sequence;
+    node.inQarrived.push_back(std::move(waiting));
+  }
+  const std::vector<std::vector<std::int32_t>> expected = {{2, 4, 6},    {2, 4, 6},     {2, 4, 6},
+                                                           {2, 4, 6, 8}, {2, 4, 6, 10}, {2, 4, 6}};
+  for (const std::vector<std::int32_t>& requests : expected) {
+    pair.server.sendFragmented(*packetOf({}), node);
+    std::vector<Bytes> datagrams = pair.takeForClient();
+    ASSERT_EQ(1u, datagrams.size());
+    EXPECT_EQ(requests, decodeData(datagrams[0].data(), static_cast<std::int32_t>(datagrams[0].size())).resendRequests);
+  }
 }
 
 // ---- handshake ----
@@ -531,7 +553,7 @@ TEST(NetHostData, AResendRequestIsAnsweredOnlyAfterTheGuard) {
   pair.server.serviceIncoming();
   const TrafficStats& stats = pair.server.connection->getCurrentStats();
   EXPECT_EQ(1, stats.resendRequests);
-  EXPECT_EQ(0, stats.resends) << "sent less than 1.1 x ping ago";
+  EXPECT_EQ(0, stats.resends) << "sent less than 0.3 x ping ago";
   EXPECT_TRUE(pair.takeForClient().empty());
 
   pair.clock.advance(0.3);
@@ -543,6 +565,43 @@ TEST(NetHostData, AResendRequestIsAnsweredOnlyAfterTheGuard) {
   EXPECT_EQ((std::vector<Bytes>{{10}, {20}}), pair.client.received);
   ASSERT_EQ(2u, pair.client.receivedFrom.size());
   EXPECT_EQ(pair.client.nodes.front().get(), pair.client.receivedFrom[0]);
+}
+
+// What holds the peer back goes again even when its requests are lost as well: the oldest datagram
+// it has not acknowledged is sent again, unasked, with the first packet 1.5 round trips after it
+// was last sent, and never once acknowledged.
+TEST(NetHostData, TheOldestUnacknowledgedDatagramGoesAgainUnaskedWhenOverdue) {
+  HostPair pair;
+  pair.handshake();
+  auto sequencesOf = [](const std::vector<Bytes>& datagrams) {
+    std::vector<std::int32_t> sequences;
+    for (const Bytes& d : datagrams)
+      sequences.push_back(decodeData(d.data(), static_cast<std::int32_t>(d.size())).sequence);
+    return sequences;
+  };
+  pair.server.sendToAllNodes(*packetOf({10}));
+  ASSERT_EQ(1u, pair.takeForClient().size());  // lost; ping is 0.25 s, so it is overdue after 0.375 s
+  pair.clock.advance(0.37);
+  pair.server.sendToAllNodes(*packetOf({20}));
+  const std::vector<Bytes> second = pair.takeForClient();
+  EXPECT_EQ((std::vector<std::int32_t>{2}), sequencesOf(second));
+
+  pair.clock.advance(0.01);
+  pair.server.sendToAllNodes(*packetOf({30}));
+  const std::vector<Bytes> third = pair.takeForClient();
+  EXPECT_EQ((std::vector<std::int32_t>{1, 3}), sequencesOf(third));
+  EXPECT_EQ(1, pair.server.connection->getCurrentStats().resends);
+  for (const std::vector<Bytes>* batch : {&second, &third})
+    for (const Bytes& d : *batch) deliver(pair.client, d, pair.serverAddress());
+  pair.client.serviceIncoming();
+  EXPECT_EQ((std::vector<Bytes>{{10}, {20}, {30}}), pair.client.received);
+
+  // Acknowledged, nothing is overdue however long the link stays quiet.
+  pair.client.sendToAllNodes(*packetOf({}));
+  pair.server.serviceIncoming();
+  pair.clock.advance(2.0);
+  pair.server.sendToAllNodes(*packetOf({40}));
+  EXPECT_EQ((std::vector<std::int32_t>{4}), sequencesOf(pair.takeForClient()));
 }
 
 TEST(NetHostData, AcknowledgementsReleaseSentDatagrams) {
@@ -811,9 +870,7 @@ TEST(NetHostExchange, CapturedServerTrafficPlayedBackWithTheServersAddressChange
       std::function<std::vector<Bytes>(const Bytes& datagram, const std::vector<Bytes>& past, HostPair& pair)>;
   auto reencoded = [](const Bytes& bytes, std::int32_t sequence, std::int32_t ack) {
     const nettest::DataDatagram d = decodeData(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-    std::vector<std::int32_t> requests;
-    if (d.resendRequest) requests.push_back(*d.resendRequest);
-    return dataDatagram(d.senderUID, sequence, ack, d.payload, d.crc, requests, true, d.bMoreFragments);
+    return dataDatagram(d.senderUID, sequence, ack, d.payload, d.crc, d.resendRequests, true, d.bMoreFragments);
   };
   // Which forgeries the client counts as malformed: none, every one, or those whose sequence
   // number it has not yet received (the rest are duplicates).

@@ -84,7 +84,7 @@ struct DataDatagram {
   std::int32_t sequence = 0;
   bool bMoreFragments = false;
   std::int32_t acknowledgement = 0;
-  std::optional<std::int32_t> resendRequest;
+  std::vector<std::int32_t> resendRequests;  // in the order written
   std::int32_t payloadLength = -1;
   std::uint32_t crc = 0;
   Bytes payload;
@@ -108,7 +108,7 @@ inline DataDatagram decodeData(const std::uint8_t* data, std::int32_t length) {
     if (tag == 0) {
       std::int32_t request = 0;
       packet->doUInt(request);
-      result.resendRequest = request;
+      result.resendRequests.push_back(request);
       continue;
     }
     packet->doUInt(result.payloadLength);

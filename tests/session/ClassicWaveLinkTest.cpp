@@ -50,8 +50,9 @@ class ClassicWaveLinkTest : public sessiontest::FormationHarness {
     emulate(0.0, 0.0, LOSS);
     outcome.run = buildWave([](GameController& gc) { return gc.createClassicInitial(false); });
     // A lost datagram holds back the ones behind it until it is sent again: a client applies a
-    // tick up to a few ticks late, while what flies has flown on.
-    float16Tolerance = 600.0f * 4.0f * static_cast<float>(reptest::NET_TICK);
+    // tick up to a few ticks late, while what flies has flown on. A chicken whose entry was held
+    // back so flies its whole entry path that late, at up to 800 units per second.
+    float16Tolerance = 800.0f * 4.0f * static_cast<float>(reptest::NET_TICK);
     float32Tolerance = float16Tolerance;
     playWave(outcome.run, JOIN_FRAME);
     outcome.killedBeforeJoin = controller(server())->waveStats.enemiesKilled;

@@ -1061,8 +1061,16 @@ void SessionHarness::playWave(WaveRun& run, int maxFrames) {
   }
   run.bEnded = ended();
   if (!run.firstDifference.empty()) return;
-  // Every client applies a few more ticks before the last check.
+  // Every client applies a few more ticks before the last check. Over a lossy link one may still
+  // be waiting for a datagram sent again: the check waits for each client's next tick as long as
+  // the checks during the wave would have.
   frames(12);
+  auto everyClientCompared = [&] {
+    for (auto& each : session->clients)
+      if (comparisons[each.get()] == 0) return false;
+    return true;
+  };
+  for (int waited = 12; waited < waveCheckFrames && !everyClientCompared(); ++waited) frame();
   if (testing::AssertionResult same = worldsIdentical(); !same) run.firstDifference = same.message();
 }
 

@@ -2,9 +2,7 @@
 // to 60 ms of jitter, under three seeds each: no client goes a second without applying one of the
 // server's network ticks. The longest gap of each run is printed.
 //
-// Disabled while the link misses it: at 10 % loss the longest gaps are 0.6 to 0.9 s, from 20 % on
-// 1.0 to 1.9 s, and the harness's own once-a-second check then stops the wave. Run it with
-// --gtest_also_run_disabled_tests --gtest_filter='WaveOneLossySoakTest.*' when tuning the resends.
+// Each loss is a test of its own, so that the four run side by side.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <string>
 
 #include "../enemy/EggTestSupport.h"
 #include "../net/ReplicationWorld.h"
@@ -25,7 +24,7 @@ constexpr double LATENCY = 0.02;
 constexpr double JITTER = 0.06;
 constexpr char16_t const* NAMES[] = {u"Ann", u"Ben", u"Cyd", u"Dan"};
 
-class WaveOneLossySoakTest : public sessiontest::SessionHarness {
+class WaveOneLossySoakTest : public sessiontest::SessionHarness, public testing::WithParamInterface<double> {
  protected:
   enemytest::Chickens chickens{*this};
 
@@ -43,6 +42,9 @@ class WaveOneLossySoakTest : public sessiontest::SessionHarness {
     // A client applies a tick up to a second late: what flies has flown on meanwhile.
     float16Tolerance = 600.0f * 20.0f * static_cast<float>(reptest::NET_TICK);
     float32Tolerance = float16Tolerance;
+    // The gaps are measured here, each in full: the harness's own check that every client applied
+    // a tick since the last one would stop the wave at the first gap of a second.
+    waveCheckFrames = 5 * 60;
 
     std::map<const NetRole*, std::pair<int, int>> lastApplied;  // ticks applied, at which frame
     int longest = 0;
@@ -66,15 +68,19 @@ class WaveOneLossySoakTest : public sessiontest::SessionHarness {
   }
 };
 
-TEST_F(WaveOneLossySoakTest, DISABLED_NoClientGoesASecondWithoutApplyingATick) {
-  for (const double loss : {0.10, 0.20, 0.25, 0.30}) {
-    for (const std::uint32_t seed : {11u, 22u, 33u}) {
-      SCOPED_TRACE(testing::Message() << "loss " << loss << ", seed " << seed);
-      const double gap = longestGap(loss, seed);
-      std::printf("loss %2.0f %%, seed %u: longest gap without an applied tick %.3f s\n", loss * 100.0, seed, gap);
-      EXPECT_LT(gap, 1.0);
-    }
+TEST_P(WaveOneLossySoakTest, NoClientGoesASecondWithoutApplyingATick) {
+  const double loss = GetParam();
+  for (const std::uint32_t seed : {11u, 22u, 33u}) {
+    SCOPED_TRACE(testing::Message() << "loss " << loss * 100.0 << " %, seed " << seed);
+    const double gap = longestGap(loss, seed);
+    std::printf("loss %2.0f %%, seed %u: longest gap without an applied tick %.3f s\n", loss * 100.0, seed, gap);
+    EXPECT_LT(gap, 1.0);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Loss, WaveOneLossySoakTest, testing::Values(0.10, 0.20, 0.25, 0.30),
+                         [](const testing::TestParamInfo<double>& info) {
+                           return "Percent" + std::to_string(static_cast<int>(info.param * 100.0 + 0.5));
+                         });
 
 }  // namespace
