@@ -139,4 +139,4 @@ for name in B A; do
   quit_by_escape
   check_clean_run
 done
-echo "ok: LAN and Internet games between copies, a lost host, a silent stand-in, a taken port and a lossy link"
+echo "ok: Internet games between copies, a lost host, a silent stand-in, a taken port, and a lossy LAN game with the same scores on both"
