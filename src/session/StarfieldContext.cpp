@@ -46,6 +46,8 @@ StarfieldContext::StarfieldContext()
   if (ClientSideScope side; side.runs()) {
     if (global && global->gameConfiguration->detail >= 1) {
       hyperspaceLayer = makeLayer(true, u"starfieldHyperspace:0");
+      // Held by pointer: a peer's call may not delete it with the starfield's other children.
+      hyperspaceLayer->bPinned = true;
       addChild(hyperspaceLayer);
       setAlpha(*hyperspaceLayer, 0);
     }
