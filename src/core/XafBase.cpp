@@ -85,11 +85,14 @@ XafBase::~XafBase() {
 }
 
 void XafBase::netDelete() {
+  if (bDestroying) return;
   RoleInterface* role = coreServices().currentRole;
-  if (objectUID > 0 && role)
+  if (objectUID > 0 && role) {
     role->deleteEverywhere(this);
-  else
+  } else {
+    bDestroying = true;
     delete this;
+  }
 }
 
 void XafBase::tick(double time, double dt) {

@@ -34,6 +34,7 @@ class XafBase : public BasicLink, public StateBase {
 
   // --- virtual operations, in their documented order ---
   // Deletes a registered object on every machine while a role is current, else deletes it here.
+  // An object whose deletion has begun (bDestroying) takes no second one.
   virtual void netDelete();
   // The state machine's tick, then each child's tick; children marked deleted are destroyed.
   void tick(double time, double dt) override;
@@ -141,6 +142,10 @@ class XafBase : public BasicLink, public StateBase {
   // children, nor take it from its parent (mayAdoptFromPeer); every object above it is pinned too
   // or a root, so nothing a peer deletes takes it along.
   bool bPinned = false;
+  // Set as the object's deletion begins: what it takes along may hold it by a watched pointer and
+  // delete it with itself (a player record that a peer put among its own ship's parts), and such
+  // a second deletion does nothing.
+  bool bDestroying = false;
   // The watched pointers aimed at this object.
   WatcherList watchers;
   // This object's entry in the list of all objects.

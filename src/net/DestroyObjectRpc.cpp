@@ -17,6 +17,7 @@ void DestroyObjectRpc::addPropertiesTo(PropertyContainer* container) {
 
 void DestroyObjectRpc::execute() {
   THEROLE->unregisterObject(object);
+  object->bDestroying = true;
   delete object;
 }
 

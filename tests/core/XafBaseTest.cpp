@@ -8,6 +8,7 @@
 #include "core/ErrorManager.h"
 #include "core/ObjectEvent.h"
 #include "core/RoleInterface.h"
+#include "core/WatchedPointer.h"
 #include "core/XafBasePointer.h"
 
 namespace {
@@ -282,6 +283,41 @@ TEST_F(XafBaseTest, DeleteChildrenGoesThroughNetDelete) {
   RoleScope scope(&role);
   parent.deleteChildren();
   EXPECT_EQ((std::vector<std::int32_t>{4, 3, 2}), role.deleted);
+}
+
+// Deletes the object it holds with itself, as a player record deletes its ship.
+class Holder : public XafBase {
+ public:
+  ~Holder() override {
+    if (XafBase* object = held.get()) object->netDelete();
+  }
+  WatchedPointerTo<XafBase> held{this};
+};
+
+// What an object takes along may delete it again: a holder among the children of what it holds,
+// and two holders each among the other's held object's children. Each object goes once.
+TEST_F(XafBaseTest, AnObjectDeletedByWhatItTakesAlongGoesOnce) {
+  auto* ship = new XafBase;
+  auto* record = new Holder;
+  record->held.set(ship);
+  ship->addChild(record);
+  ship->netDelete();
+  EXPECT_EQ(0, objects.count());
+
+  auto* first = new XafBase;
+  auto* second = new XafBase;
+  auto* underFirst = new Holder;
+  auto* underSecond = new Holder;
+  underFirst->held.set(second);
+  underSecond->held.set(first);
+  first->addChild(underFirst);
+  second->addChild(underSecond);
+  XafBase layer;
+  layer.addChild(first);
+  layer.addChild(second);
+  first->netDelete();
+  EXPECT_EQ(1, objects.count());
+  EXPECT_EQ(nullptr, layer.firstChild);
 }
 
 TEST_F(XafBaseTest, FindEnclosingWalksUpFromTheObjectItself) {

@@ -268,4 +268,36 @@ TEST_F(CallReceiveChecksTest, APeerMayNotTakeTheSessionsFrameAway) {
   EXPECT_NE(nullptr, ship(ann));
 }
 
+// A record deletes its ship with itself: one that a peer puts among that ship's children, naming
+// it as its ship, goes with the ship, which goes once. Every machine plays on.
+TEST_F(CallReceiveChecksTest, ARecordAmongItsOwnShipsChildrenGoesWithTheShipOnce) {
+  Client& ann = join(u"Ann");
+  frames(3);
+  PlayerObject* served = ship(server());
+  ASSERT_NE(nullptr, served);
+  const std::int32_t shipUID = served->objectUID;
+  std::int32_t recordUID = 0;
+  onServer([&] {
+    auto* record = new PlayerInfo;
+    server().registerObject(record, 0);
+    recordUID = record->objectUID;
+    record->ship.set(served);
+    served->rpcAddChild(record);
+  });
+  frames(3);
+  auto* copy = find<PlayerInfo>(ann, recordUID);
+  ASSERT_NE(nullptr, copy);
+  ASSERT_EQ(ship(ann), copy->getParentObject());
+  // The client's copy names the ship too, as a copy of the record's fields would.
+  asRole(ann, [&] { copy->ship.set(ship(ann)); });
+  onServer([&] { served->netDelete(); });
+  frames(10);
+  for (NetRole* role : {static_cast<NetRole*>(&server()), static_cast<NetRole*>(&ann)}) {
+    EXPECT_EQ(nullptr, role->findObjectOrNull(shipUID));
+    EXPECT_EQ(nullptr, role->findObjectOrNull(recordUID));
+  }
+  EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
+  EXPECT_EQ(0, ann.malformedPackets);
+}
+
 }  // namespace
