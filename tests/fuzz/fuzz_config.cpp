@@ -5,15 +5,13 @@
 //
 // Input: the static file's length (two bytes, little-endian), the static file, then the user file.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "FuzzDataFolder.h"
 #include "core/ErrorManager.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
@@ -34,24 +32,11 @@ void writeFile(const std::string& path, const std::uint8_t* bytes, std::size_t l
   }
 }
 
-std::string& dataHome() {
-  static std::string path;
-  return path;
-}
-
-// A data folder of the run's own, so the fuzzer never touches the user's files; removed at exit.
+// Fatal errors come back as exceptions; a data folder of the run's own.
 bool prepare() {
   ErrorManager::setHandler(&ErrorManager::throwFatalError);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::string base = (std::filesystem::temp_directory_path() / "fuzz_config-XXXXXX").string();
-  if (::mkdtemp(base.data())) {
-    dataHome() = base;
-    ::setenv("XDG_DATA_HOME", base.c_str(), 1);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(dataHome(), ignored);
-    });
-  }
+  fuzzing::useOwnDataFolder("fuzz_config");
   return true;
 }
 

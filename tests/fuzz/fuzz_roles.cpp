@@ -23,18 +23,16 @@
 //          classes shifting the class indices); the rest is appended as raw bytes
 //   bit 3  advance the clock by 0.3 s first
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../support/HeadlessEngine.h"
 #include "../support/SessionResources.h"
+#include "FuzzDataFolder.h"
 #include "core/NetAddress.h"
 #include "core/Packet.h"
 #include "core/RuntimeClass.h"
@@ -94,15 +92,7 @@ class FuzzServer : public Server {
 // kept for the run; its data folder is the run's own, removed at exit.
 struct Run {
   Run() {
-    std::string base = (std::filesystem::temp_directory_path() / "fuzz_roles-XXXXXX").string();
-    if (::mkdtemp(base.data())) {
-      folder() = base;
-      ::setenv("XDG_DATA_HOME", base.c_str(), 1);
-      std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder(), ignored);
-      });
-    }
+    fuzzing::useOwnDataFolder("fuzz_roles");
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     headless = std::make_unique<HeadlessEngine>();
     headless->createInputSystem = [] { return std::make_unique<platform::ScriptedInputSystem>(); };
@@ -116,11 +106,6 @@ struct Run {
     resources = std::make_unique<sessiontest::SessionResources>(engine);
     resources->addListedAssets(ASSET_LIST_DIR);
   }
-  static std::string& folder() {
-    static std::string path;
-    return path;
-  }
-
   std::unique_ptr<HeadlessEngine> headless;
   sessiontest::SessionTexts texts;
   std::unique_ptr<sessiontest::SessionResources> resources;
