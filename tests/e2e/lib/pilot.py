@@ -3,9 +3,9 @@
 X server's screen, read from its frame-buffer file (Xvfb -fbdir; $XVFB_SCREEN of lib/xvfb.sh), the
 field letterboxed in 1024 x 768. The ship sweeps to and fro along the bottom, under whatever is
 above, while the caller holds the fire key; every turn it finds the eggs falling towards the
-ship's row, and a step that would take the ship under one turns back, or goes wherever is
-farthest from them. It stops when the log holds the line or the time is up, and exits with 0 when
-the line came.
+ship's row, and a step that would take the ship under one turns back, or goes to the clearest
+place short of the nearest eggs on either side. It stops when the log holds the line or the time
+is up, and exits with 0 when the line came.
 Usage: pilot.py <frame-buffer file> <window> <log> <line> <seconds> <reach in field units>"""
 import subprocess
 import sys
@@ -22,13 +22,32 @@ STEP = 50  # units a turn
 DANGER_ROWS = (430, 580)
 CELL = 16  # pixels: an egg is a cell with several matching samples, a star is not
 SAFE_DISTANCE = 60  # pixels between the ship's centre and an egg's cell
+HULL_ROWS = (596, 600, 604)  # rows across the middle of the ship's hull
+# Cells from this row down within this many pixels of the hull's centre hold the ship's own
+# muzzle flash (an egg there is past dodging anyway).
+NOSE_ROW = 552
+NOSE_HALF_WIDTH = 40
+
+
+def ship_column(data, start, width, size, line):
+    """The x centre (pixels) of the ship's hull, the bluish pixels across its middle, or None."""
+    found = []
+    for y in HULL_ROWS:
+        row = start + y * line
+        for x in range(0, width, 2):
+            i = row + x * size
+            if data[i] >= 140 and data[i] - data[i + 2] >= 50:
+                found.append(x)
+    return sum(found) // len(found) if found else None
 
 
 def eggs(path):
     """The x centres (pixels) of the cells in the watched rows that hold an egg: white, neutral
     or a little warm (the ship and the speech bubbles are bluish, texts pink, bones yellowish).
-    Feathers and a boss flying low count as well."""
+    Feathers and a boss flying low count as well; the white flash at the ship's own nose, where
+    its weapon fires, does not."""
     data, start, width, _, size, line = screen(path)
+    ship = ship_column(data, start, width, size, line)
     cells = {}
     for y in range(DANGER_ROWS[0], DANGER_ROWS[1], 2):
         row = start + y * line
@@ -38,7 +57,12 @@ def eggs(path):
             if r >= 205 and g >= 200 and b >= 195 and 0 <= r - b <= 12:
                 key = (x // CELL, y // CELL)
                 cells[key] = cells.get(key, 0) + 1
-    return sorted({cx * CELL + CELL // 2 for (cx, _), n in cells.items() if n >= 5})
+    found = set()
+    for (cx, cy), n in cells.items():
+        x, y = cx * CELL + CELL // 2, cy * CELL + CELL // 2
+        if n >= 5 and not (ship is not None and y >= NOSE_ROW and abs(x - ship) <= NOSE_HALF_WIDTH):
+            found.add(x)
+    return sorted(found)
 
 
 def pixel_x(units):
@@ -51,12 +75,20 @@ def clearance(units, found):
 
 
 def step(units, direction, reach, found):
-    """The next place and direction: on along the sweep, else back, else the clearest place."""
+    """The next place and direction: on along the sweep, else back, else the clearest place between
+    the nearest eggs on either side. The ship follows the pointer at its own speed, so a place
+    beyond an egg would take it under that egg on the way."""
     for turn in (direction, -direction):
         goal = units + turn * STEP
         if -reach <= goal <= reach and clearance(goal, found) >= SAFE_DISTANCE:
             return goal, turn
-    best = max(range(-reach, reach + 1, 10), key=lambda place: (clearance(place, found), -abs(place - units)))
+    x = pixel_x(units)
+    left = max([egg for egg in found if egg < x], default=-1)
+    right = min([egg for egg in found if egg >= x], default=10000)
+    places = [place for place in range(-reach, reach + 1, 10) if left < pixel_x(place) < right]
+    if not places:
+        return units, direction
+    best = max(places, key=lambda place: (clearance(place, found), -abs(place - units)))
     return best, direction
 
 
