@@ -79,6 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(link.heartbeatInterval == 600.0);
       check(link.nextHeartbeatTime == 0.0 || link.nextHeartbeatTime == clock.getTime() + 5.0);
     } else {
+      // The record's datagram alone waits at the game's socket: a match notice played in game may
+      // have sent a probe to an address a forger named, the game's own among them, which the game
+      // reads back (and drops: it is not the master's).
+      while (link.masterConnection->receive()) {
+      }
       auto datagram = readable(bytes, length);
       // setReceived made it a reading packet; the transport sends its readable bytes.
       (control & 4 ? stranger : master).sendRaw(*datagram, link.masterConnection->address);
