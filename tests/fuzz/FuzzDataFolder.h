@@ -3,9 +3,7 @@
 // files; removed when the run exits.
 
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
