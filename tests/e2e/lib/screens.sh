@@ -254,7 +254,8 @@ frames_differ() {
 # line of 0 or 1 a pixel: "bright" (every channel at least 160: text and ships, not the stars and
 # panels behind them), "violet" (blue at least 200, red at least 120 and above green: the
 # lightning of a firing ship) or "label" (red at least 200, green at least 120: the pink or white
-# text of a menu item that can be chosen, not the dark red of a disabled one).
+# text of a menu item that can be chosen, not the dark red of a disabled one); "level" gives each
+# pixel's darkest channel instead of 0 or 1.
 frame_mask() {
   local name=$1 kind=$2 bytes
   shift 2
@@ -262,16 +263,21 @@ frame_mask() {
   frame_region "$tmp/frame-$name.bmp" "$@" | od -An -v -tu1 -w"$bytes" | awk -v kind="$kind" '{
     if (kind == "violet") print ($1 >= 200 && $3 >= 120 && $2 + 20 < $3) ? 1 : 0
     else if (kind == "label") print ($3 >= 200 && $2 >= 120) ? 1 : 0
+    else if (kind == "level") print ($1 < $2 ? ($1 < $3 ? $1 : $3) : ($2 < $3 ? $2 : $3))
     else print ($1 >= 160 && $2 >= 160 && $3 >= 160) ? 1 : 0
   }'
 }
-# Succeeds when the rectangle holds the same bright pixels in frame-$1.bmp and frame-$2.bmp: the
-# same text, whatever moves behind it. Over the menus' starfield, whose brightest stars twinkle,
-# text_slack (0 unless set) pixels may differ; a changed digit differs in many more.
+# Succeeds when the rectangle holds the same text in frame-$1.bmp and frame-$2.bmp, whatever moves
+# behind it: a pixel differs when it is bright in one (every channel at least 180: the strokes of a
+# text) and dark in the other (a channel below 110: a panel). The rims of the glyphs, blended with
+# what shows through a translucent panel, lie between the two and change with the background from
+# frame to frame; a changed digit moves whole strokes. Over the menus' starfield, whose brightest
+# stars twinkle, text_slack (0 unless set) pixels may differ; a changed digit differs in many more.
 frames_same_text() {
   local first=$1 second=$2 differ
   shift 2
-  differ=$(paste <(frame_mask "$first" bright "$@") <(frame_mask "$second" bright "$@") | awk '$1 != $2' | wc -l)
+  differ=$(paste <(frame_mask "$first" level "$@") <(frame_mask "$second" level "$@") |
+    awk '($1 >= 180 && $2 < 110) || ($2 >= 180 && $1 < 110)' | wc -l)
   [ "$differ" -le "${text_slack:-0}" ]
 }
 # Succeeds when at least $3 pixels of the rectangle of frame-$1.bmp are of the kind $2.
