@@ -2,6 +2,10 @@
 // the program and never read out of bounds: a damaged header is refused, damaged records end the
 // playback, and the commands inside the records are peer data like any other.
 //
+// The role plays the game's own session in the fuzz targets' session world (FuzzSessionWorld.h),
+// so that whatever class a recording creates runs as it would in the program: the engine and its
+// resources are made once per run, the application globals and the role for each input.
+//
 // Input: the file's bytes. Every record falls due at once (time stamps are ignored by holding the
 // fast-forward key), and the role ticks at most 400 network ticks.
 
@@ -10,8 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "FuzzSessionWorld.h"
 #include "core/TextUtils.h"
 #include "net/Client.h"
 #include "net/NetClock.h"
@@ -41,6 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fclose(file);
   }
   {
+    // The role goes before the globals its objects reach.
+    const std::unique_ptr<Global> globals = fuzzing::SessionWorld::get("fuzz_recording").makeGlobals();
     ManualNetClock clock(100.0);
     XafNetwork network(clock);
     FastForward keys;

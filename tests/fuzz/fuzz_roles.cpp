@@ -2,11 +2,8 @@
 // server) and to the server role (as if from its client), never end the program, never read out of
 // bounds, never leak, and never break the roles' object maps or the shape of their trees.
 //
-// The roles play the game's own session on a headless engine that holds what a client's game code
-// looks up, so that whatever class a peer creates runs as it would in the program: the session
-// tests' fixture fonts, skins, sounds and music streams, every other texture, sound and music
-// stream of the asset list, and the session's texts; the game's own effects fill the effects seam.
-// The engine and its resources are made once per run, the application globals and the roles for
+// The roles play the game's own session in the fuzz targets' session world (FuzzSessionWorld.h):
+// the engine and its resources are made once per run, the application globals and the roles for
 // each input.
 //
 // Before the input runs, the server starts the game's root (UID 1) with three plain children first
@@ -24,15 +21,10 @@
 //   bit 3  advance the clock by 0.3 s first
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "../support/HeadlessEngine.h"
-#include "../support/SessionResources.h"
-#include "FuzzDataFolder.h"
+#include "FuzzSessionWorld.h"
 #include "core/NetAddress.h"
 #include "core/Packet.h"
 #include "core/RuntimeClass.h"
@@ -42,17 +34,8 @@
 #include "net/NetConnection.h"
 #include "net/Server.h"
 #include "net/XafNetwork.h"
-#include "platform/ScriptedInputSystem.h"
-#include "render/ContextManager.h"
-#include "render/Global.h"
-#include "runtime/XafTimer.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
-
-// The engine's debug font looks a face up through fontconfig, whose configuration parser keeps
-// one allocation per process that it never frees (suppressed in the unit tests the same way).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace {
 
@@ -88,35 +71,6 @@ class FuzzServer : public Server {
   RootObject* createRootObject() override { return new FuzzRoot; }
 };
 
-// The headless engine with everything a client's game code looks up, made at the first input and
-// kept for the run; its data folder is the run's own, removed at exit.
-struct Run {
-  Run() {
-    fuzzing::useOwnDataFolder("fuzz_roles");
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    headless = std::make_unique<HeadlessEngine>();
-    headless->createInputSystem = [] { return std::make_unique<platform::ScriptedInputSystem>(); };
-    headless->startEngine();
-    Xaf& engine = *headless->engine;
-    // Every engine frame takes one game frame.
-    engine.timer->previousFrameStart = 0.0;
-    engine.timer->frameStart = 1.0 / 60.0;
-    sessiontest::SessionResources::useScriptedAudio(engine);
-    headless->useTexts(texts);
-    resources = std::make_unique<sessiontest::SessionResources>(engine);
-    resources->addListedAssets(ASSET_LIST_DIR);
-  }
-  std::unique_ptr<HeadlessEngine> headless;
-  sessiontest::SessionTexts texts;
-  std::unique_ptr<sessiontest::SessionResources> resources;
-};
-
-// Kept for the whole run (never destroyed: the engine goes with the process).
-Run& run() {
-  static Run& made = *new Run;
-  return made;
-}
-
 const char16_t* const CLASS_NAMES[] = {
     u"XafBase",
     u"_7e57f000",
@@ -148,10 +102,7 @@ const char16_t* const CLASS_NAMES[] = {
 
 struct World {
   World() : network(clock) {
-    const Run& engine = run();
-    globals = std::make_unique<Global>();
-    globals->contextManager = new ContextManager;
-    engine.resources->giveFontsTo(*globals);
+    globals = fuzzing::SessionWorld::get("fuzz_roles").makeGlobals();
     network.setConsoleSink([](const UString&) {});
     server = std::make_unique<FuzzServer>(network);
     server->connection = new NetConnection(network, NetAddress(NetAddress::LOOPBACK, 0));

@@ -2,8 +2,8 @@
 // A headless engine: the engine main object on a fake clock, and a graphics service on the
 // recording device installed as its own. Files are read from the disk; the static configuration is
 // written to the data folder, so XDG_DATA_HOME names a folder of the run's own. The render tests
-// run on one (RenderTest), and so does the world of the replication fuzz target. Set
-// createInputSystem before startEngine to script the keyboard and joysticks.
+// run on one (RenderTest), and so does the fuzz targets' session world. Set createInputSystem
+// before startEngine to script the keyboard and joysticks.
 
 #include <cstdio>
 #include <fstream>

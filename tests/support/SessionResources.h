@@ -2,8 +2,8 @@
 // What the game code of a session looks up on a headless engine (tests/support/HeadlessEngine.h):
 // the English row of a text table, and the fixture resources registered under the names the game
 // code asks for: fonts, skins, sounds and music streams. The session harness runs its sessions on
-// them, and so does the world of the replication fuzz target, which adds every other texture,
-// sound and music stream of the asset list.
+// them, and so does the fuzz targets' session world, which adds every other texture, sound and
+// music stream of the asset list.
 //
 //   SessionResources::useScriptedAudio(engine);   // sounds load and start voices, nothing is heard
 //   SessionTexts texts;                           // engine.pLanguage = &texts
