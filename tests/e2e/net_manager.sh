@@ -147,8 +147,10 @@ play_back frames
 # Player 1's view, recorded: his score and counts and the boss's damage of the recorded game's
 # end (of its last frame, or of the one before it, when the playback's last frame came before a
 # change).
-same_hud double-end playback-last || same_hud double-back playback-last ||
+same_hud double-end playback-last || same_hud double-back playback-last || {
+  hud_difference double-end playback-last
   fail "the playback ended on another score, damage or count than the recorded game"
+}
 keys_until "$menu" $((menus + 1)) Left Return Escape
 quit_by_escape
 check_clean_run

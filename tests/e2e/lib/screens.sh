@@ -303,6 +303,25 @@ same_hud() {
   done
 }
 
+# For a failed same_hud: each of the HUD's texts that differs between frame-$1.bmp and frame-$2.bmp,
+# drawn for the test's output, a character a pixel: "#" a stroke, "+" a rim, "." a panel.
+hud_difference() {
+  local region
+  for region in score_1 damage counts_1; do
+    local -n area=$region
+    frames_same_text "$1" "$2" "${area[@]}" && continue
+    echo "$region in frame-$1 and then in frame-$2:"
+    text_picture "$1" "${area[@]}"
+    text_picture "$2" "${area[@]}"
+  done
+}
+text_picture() {
+  frame_mask "$1" level "${@:2}" | awk -v width=$(($5 - $4)) '{
+    line = line ($1 >= 180 ? "#" : $1 >= 110 ? "+" : ".")
+    if (NR % width == 0) { print line; line = "" }
+  }'
+}
+
 # From the main menu, Playback on the game-mode screen plays the session recording to its end,
 # within $PLAYBACK_SECONDS (300 unless set). With "frames", frames are saved until then, each as
 # frame-playing.bmp, and the last one before the end is kept as frame-playback-last.bmp. A
