@@ -150,8 +150,9 @@ frames_differ paused paused-again "${mute_box[@]}" || fail "the mute option was 
 tap Return
 sleep 2
 
-# Flying into the enemies without firing costs every life in this wave: game over and the hall of
-# fame, over the main menu.
+# Flying into the enemies without firing costs every life, in this wave or, when the ship outlives
+# a wave whose enemies fly away, in a later one: game over and the hall of fame, over the main
+# menu.
 xdotool keydown Up
 wait_for 2400 log_has "$over" || { xdotool keyup Up; fail "no game over"; }
 xdotool keyup Up
@@ -161,13 +162,15 @@ save_frame halloffame
 frame_lit halloffame 100000
 back_to_menu
 # The main menu saves the table: it holds the player's entry, signed (it counts for the career),
-# at the wave the mission was continued from.
+# at the wave the game ended in: the one the mission was continued from, unless the log says a
+# later one came.
+over_wave=$(tr -d '\r' < "$log" | grep -o "${console}Wave is now [0-9]*" | tail -1 | grep -o '[0-9]*$' || echo 2)
 python3 "$(dirname "$0")/lib/records.py" high-scores "$data/QX7Pellavin.hst" > "$tmp/table.txt" ||
   fail "the high-score table could not be read"
 read -r best_score best_wave _ signed _ < <(awk '$5 == "Ann"' "$tmp/table.txt") ||
   fail "the high-score table has no entry of Ann: $(cat "$tmp/table.txt")"
 [ "$signed" = signed ] || fail "Ann's entry is not signed"
-[ "$best_wave" -eq 2 ] || fail "Ann's entry is at wave $best_wave, not at wave 2"
+[ "$best_wave" -eq "$over_wave" ] || fail "Ann's entry is at wave $best_wave, not at wave $over_wave"
 [ "$best_score" -gt 0 ] || fail "Ann's entry scores $best_score"
 echo "the hall of fame: Ann, $best_score points at wave $best_wave"
 cp "$data/QX7Pellavin.hst" "$tmp/table.hst"
@@ -191,5 +194,5 @@ frame_shows career-over label 20 "${continue_label[@]}" && fail "the mission los
 back_to_menu
 quit_by_escape
 check_clean_run
-echo "ok: a mission saved after wave 1, continued at wave 2 after a restart and played to game over;" \
+echo "ok: a mission saved after wave 1, continued at wave 2 after a restart and played to game over at wave $over_wave;" \
   "the profile, the table, the career statistics and the mute option were kept"

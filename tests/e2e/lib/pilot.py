@@ -3,8 +3,8 @@
 X server's screen, read from its frame-buffer file (Xvfb -fbdir; $XVFB_SCREEN of lib/xvfb.sh), the
 field letterboxed in 1024 x 768. The ship sweeps to and fro along the bottom, under whatever is
 above, while the caller holds the fire key; every turn it finds the eggs falling towards the
-ship's row, and a step that would take the ship under one turns back, or goes to the clearest
-place short of the nearest eggs on either side. It stops when the log holds the line or the time
+ship's row or already beside it, and a step from where the ship is that would take it under or
+into one turns back, or goes to the clearest place short of the nearest eggs on either side. It stops when the log holds the line or the time
 is up, and exits with 0 when the line came.
 Usage: pilot.py <frame-buffer file> <window> <log> <line> <seconds> <reach in field units>"""
 import subprocess
@@ -17,15 +17,16 @@ TOP = 77  # the letterbox's first row of the field
 SCALE = 1.28  # pixels a field unit; the field is 800 x 480 units around its centre
 SHIP_Y = -160  # units
 STEP = 50  # units a turn
-# Rows of the screen where eggs are watched: from below the grid down to the ship's nose (its
-# exhaust below is grey).
-DANGER_ROWS = (430, 580)
+# Rows of the screen where eggs are watched: from below the grid down to the bottom of the ship's
+# wings, below which an egg can no longer hit it (its exhaust further down is grey). An egg
+# beside the ship is as dangerous as one above it: a ship that steps sideways meets it.
+DANGER_ROWS = (430, 636)
 CELL = 16  # pixels: an egg is a cell with several matching samples, a star is not
 SAFE_DISTANCE = 60  # pixels between the ship's centre and an egg's cell
 HULL_ROWS = (596, 600, 604)  # rows across the middle of the ship's hull
-# Cells from this row down within this many pixels of the hull's centre hold the ship's own
-# muzzle flash (an egg there is past dodging anyway).
-NOSE_ROW = 552
+# Cells of these rows within this many pixels of the hull's centre hold the ship's own muzzle
+# flash (an egg there is past dodging anyway).
+NOSE_ROWS = (552, 590)
 NOSE_HALF_WIDTH = 40
 
 
@@ -45,7 +46,7 @@ def eggs(path):
     """The x centres (pixels) of the cells in the watched rows that hold an egg: white, neutral
     or a little warm (the ship and the speech bubbles are bluish, texts pink, bones yellowish).
     Feathers and a boss flying low count as well; the white flash at the ship's own nose, where
-    its weapon fires, does not."""
+    its weapon fires, does not. With them, the x centre of the ship's hull, or None."""
     data, start, width, _, size, line = screen(path)
     ship = ship_column(data, start, width, size, line)
     cells = {}
@@ -60,13 +61,18 @@ def eggs(path):
     found = set()
     for (cx, cy), n in cells.items():
         x, y = cx * CELL + CELL // 2, cy * CELL + CELL // 2
-        if n >= 5 and not (ship is not None and y >= NOSE_ROW and abs(x - ship) <= NOSE_HALF_WIDTH):
+        nose = ship is not None and NOSE_ROWS[0] <= y < NOSE_ROWS[1] and abs(x - ship) <= NOSE_HALF_WIDTH
+        if n >= 5 and not nose:
             found.add(x)
-    return sorted(found)
+    return sorted(found), ship
 
 
 def pixel_x(units):
     return int((units + 400) * SCALE)
+
+
+def field_x(pixels):
+    return int(round(pixels / SCALE)) - 400
 
 
 def clearance(units, found):
@@ -75,14 +81,15 @@ def clearance(units, found):
 
 
 def step(units, direction, reach, found):
-    """The next place and direction: on along the sweep, else back, else the clearest place between
-    the nearest eggs on either side. The ship follows the pointer at its own speed, so a place
-    beyond an egg would take it under that egg on the way."""
+    """The next place and direction from the ship's place: on along the sweep, else back, else the
+    clearest place between the nearest eggs on either side. The ship follows the pointer at its
+    own speed, so a place beyond an egg would take it under that egg on the way."""
+    x = pixel_x(units)
     for turn in (direction, -direction):
         goal = units + turn * STEP
-        if -reach <= goal <= reach and clearance(goal, found) >= SAFE_DISTANCE:
+        crossed = [egg for egg in found if min(x, pixel_x(goal)) <= egg <= max(x, pixel_x(goal))]
+        if -reach <= goal <= reach and not crossed and clearance(goal, found) >= SAFE_DISTANCE:
             return goal, turn
-    x = pixel_x(units)
     left = max([egg for egg in found if egg < x], default=-1)
     right = min([egg for egg in found if egg >= x], default=10000)
     places = [place for place in range(-reach, reach + 1, 10) if left < pixel_x(place) < right]
@@ -109,7 +116,10 @@ def main():
                 came = line.encode() in file.read().replace(b"\r", b"")
             if came:
                 break
-        found = eggs(path)
+        found, ship = eggs(path)
+        # From where the ship is: it lags behind the pointer.
+        if ship is not None:
+            units = max(-reach, min(reach, field_x(ship)))
         units, direction = step(units, direction, reach, found)
         turns += 1
         dodges += 1 if found else 0
