@@ -4,8 +4,8 @@ X server's screen, read from its frame-buffer file (Xvfb -fbdir; $XVFB_SCREEN of
 field letterboxed in 1024 x 768. The ship sweeps to and fro along the bottom, under whatever is
 above, while the caller holds the fire key; every turn it finds the eggs falling towards the
 ship's row or already beside it, and a step from where the ship is that would take it under or
-into one turns back, or goes to the clearest place short of the nearest eggs on either side. It stops when the log holds the line or the time
-is up, and exits with 0 when the line came.
+into one turns back, or goes to the clearest place short of the nearest eggs on either side. It
+stops when the log holds the line or the time is up, and exits with 0 when the line came.
 Usage: pilot.py <frame-buffer file> <window> <log> <line> <seconds> <reach in field units>"""
 import subprocess
 import sys

@@ -295,9 +295,10 @@ damage=(88 104 360 665)
 counts_1=(662 688 0 230)
 # The HUD's texts of player 1 (whose client records) in frame-$1.bmp and frame-$2.bmp are the same:
 # his score and counts, and the boss's damage.
+hud_texts=(score_1 damage counts_1)
 same_hud() {
   local region
-  for region in score_1 damage counts_1; do
+  for region in "${hud_texts[@]}"; do
     region="$region[@]"
     frames_same_text "$1" "$2" "${!region}" || return 1
   done
@@ -307,7 +308,7 @@ same_hud() {
 # drawn for the test's output, a character a pixel: "#" a stroke, "+" a rim, "." a panel.
 hud_difference() {
   local region
-  for region in score_1 damage counts_1; do
+  for region in "${hud_texts[@]}"; do
     local -n area=$region
     frames_same_text "$1" "$2" "${area[@]}" && continue
     echo "$region in frame-$1 and then in frame-$2:"
