@@ -3,7 +3,8 @@
 // planet 2, then each later planet resumed from its checkpoint, to the victory and the ending. Every
 // wave of the plan is flown to its end with the lines, the music and the stars of the wave table;
 // the controller passes its states in their order; the worlds agree at every network tick. Also a
-// game lost on planet 2 and a planet flown with the program's own effects.
+// game lost on planet 2, a planet flown with the program's own effects, and a flight stopped by
+// one enemy held off on the pilot's machine.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@
 #include "effects/ContextCutscene.h"
 #include "effects/CutsceneScript.h"
 #include "effects/EffectsFiller.h"
+#include "enemy/MotionLine.h"
 #include "generated/TextKey.h"
 #include "player/GameEffects.h"
 #include "render/NamedResources.h"
@@ -95,12 +97,12 @@ class AutopilotTest : public sessiontest::FormationHarness {
           std::make_unique<ScopedSceneRow>(type, std::initializer_list<CutsceneTable::Maker>{&makeStoryScene}));
   }
 
-  // A new session resumed at the planet's first wave from its checkpoint (kind 1), written by the
-  // game as it writes one on reaching a planet: the pilot joins it (with the random sources seeded
-  // when a seed is given).
-  Client& resumeAt(std::int32_t planet, std::uint32_t seed = 0) {
+  // A new session resumed at the planet's first wave (or the wave given) from its checkpoint (kind
+  // 1), written by the game as it writes one on reaching a planet: the pilot joins it (with the
+  // random sources seeded when a seed is given).
+  Client& resumeAt(std::int32_t planet, std::uint32_t seed = 0, std::int32_t wave = -1) {
     join(u"Pilot");
-    setWave(firstWaveOf(planet));
+    setWave(wave < 0 ? firstWaveOf(planet) : wave);
     onServer([&] {
       GameController* gc = controller(server());
       gc->waveProgress = static_cast<float>(gc->wave) / 120.0f;
@@ -160,6 +162,43 @@ class AutopilotTest : public sessiontest::FormationHarness {
     for (std::int32_t wave = first; wave <= last; ++wave) EXPECT_TRUE(checkedWaves.count(wave)) << wave;
     std::printf("autopilot: waves %d to %d in %d frames, %zu helps, %d missiles\n", first, last, game.frames,
                 game.helps.size(), game.missiles);
+  }
+
+  // The first enemy of the class in play in the server's enemyLayer, at any depth of formations;
+  // 0 when there is none.
+  template <typename T>
+  std::int32_t firstInPlay() {
+    std::function<std::int32_t(const XafBase*)> under = [&](const XafBase* object) {
+      for (BasicLink* link = object->firstChild; link; link = link->next) {
+        const auto* child = static_cast<const XafBase*>(link);
+        if (const auto* found = dynamic_cast<const T*>(child); found && !link->bDeleted && found->health > 0)
+          return found->objectUID;
+        if (const std::int32_t deeper = under(child)) return deeper;
+      }
+      return 0;
+    };
+    return under(controller(server())->enemyLayer);
+  }
+
+  // The enemy is held dx units to the right on that machine alone, as a client that placed it
+  // wrongly would hold it: its current path and its Navigator's place are moved there, until the
+  // server sends its next step.
+  static void shiftOn(NetRole& machine, std::int32_t uid, float dx) {
+    auto* enemy = find<Enemy>(machine, uid);
+    ASSERT_NE(nullptr, enemy) << "UID " << uid;
+    Navigator* own = enemy->navigator.get();
+    own->position.x += dx;
+    if (auto* bezier = dynamic_cast<MotionBezier*>(own->getCurrentStep())) {
+      bezier->path.startPoint.x += dx;
+      for (BasicLink* link = bezier->path.segments.firstChild; link; link = link->next) {
+        auto* segment = static_cast<BezierSegment*>(link);
+        segment->start.x += dx;
+        segment->end.x += dx;
+      }
+    } else if (auto* line = dynamic_cast<MotionLine*>(own->getCurrentStep())) {
+      line->start.x += dx;
+      line->target.x += dx;
+    }
   }
 
   bool serverAt(std::int32_t state, std::int32_t planet) {
@@ -283,6 +322,25 @@ TEST_F(AutopilotTest, TheSameSeedsFlyAPlanetToByteIdenticalWorlds) {
   ASSERT_EQ(images.size(), roles.size());
   for (std::size_t i = 0; i < roles.size(); ++i)
     EXPECT_EQ("", images[i].firstByteDifferenceFrom(WorldImage::of(*roles[i]))) << "machine " << i;
+}
+
+// A knot chicken of planet 4's wave 35 held 60 units off on the pilot's machine (twice the waves'
+// bound of what flies, an eighth of the screen's height): the flight stops at the next check,
+// naming the wave and the chicken.
+TEST_F(AutopilotTest, AnEnemyHeldOffOnThePilotsMachineStopsTheFlightNamingTheWaveAndTheEnemy) {
+  Client& pilot = resumeAt(4, 0, 35);
+  std::int32_t shifted = 0;
+  onWaveFrame = [&](WaveRun& run) {
+    if (shifted || run.wave != 35 || run.frames < 5 * 60) return;
+    shifted = firstInPlay<Chicken>();
+    if (shifted) shiftOn(pilot, shifted, 60.0f);
+  };
+  const GameRun game = playGame(
+      pilot, [&](const GameRun& flown) { return !flown.waves.empty() && flown.waves.back().bEnded; }, 60 * 60 * 3);
+  ASSERT_NE(0, shifted) << "no knot chicken came into play";
+  EXPECT_EQ(0u, game.failure.find("wave 35: Pilot after the server's tick ")) << game.failure;
+  const std::string chicken = "UID " + std::to_string(shifted) + " (" + toUtf8(Chicken::staticClass().getName()) + ")";
+  EXPECT_NE(std::string::npos, game.failure.find(chicken)) << game.failure;
 }
 
 // A planet with the program's effects in the seam instead of the recording double: every entry the

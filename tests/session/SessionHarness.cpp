@@ -28,6 +28,7 @@
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/GroupFirstN.h"
+#include "enemy/GroupRandomMotion.h"
 #include "enemy/MotionBezier.h"
 #include "enemy/MotionLine.h"
 #include "enemy/MotionSpin.h"
@@ -500,7 +501,7 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
             Packet::decodeFloat16(static_cast<std::uint16_t>(theirs->fields[i] | theirs->fields[i + 1] << 8));
         const float b = Packet::decodeFloat16(static_cast<std::uint16_t>(ours->fields[i] | ours->fields[i + 1] << 8));
         // The format keeps 10 bits of mantissa.
-        if (std::fabs(a - b) > float16Tolerance + std::fabs(a) / 1024.0f)
+        if (std::fabs(a - b) > std::max(float16Tolerance, theirs->float16Allowance) + std::fabs(a) / 1024.0f)
           return describe(*ours) + ": the 16-bit float at byte " + std::to_string(i) + " is " + std::to_string(a) +
                  " on the server and " + std::to_string(b) + " on the client";
         i += 1;
@@ -592,7 +593,10 @@ void SessionHarness::startSession() {
   server().connection->setEmulation(latency, jitter, loss);
   server().addChild(new ServerProbe([this] {
     reptest::TestServer& host = server();
-    serverImages[host.netTickCount] = WorldImage::of(host);
+    WorldImage& image = serverImages[host.netTickCount] = WorldImage::of(host);
+    if (float16AllowanceOf)
+      for (WorldImage::Object& object : image.objects)
+        object.float16Allowance = float16AllowanceOf(*host.findObjectOrNull(object.uid));
     serverImages.erase(serverImages.begin(), serverImages.lower_bound(host.netTickCount - 400));
     TickMarkRpc(host.root, host.netTickCount).send();
   }));
@@ -849,7 +853,7 @@ void SessionHarness::compareAsWave() {
   bCompareAfterClientTick = true;
   // A wave flies its chickens, eggs and shots at up to 600 units per second: the clients' copies
   // trail by a network tick and, compared after their own tick, lead a shot by a frame.
-  float16Tolerance = std::max(float16Tolerance, 600.0f * static_cast<float>(reptest::NET_TICK));
+  float16Tolerance = std::max(float16Tolerance, WAVE_FASTEST * static_cast<float>(reptest::NET_TICK));
   float32Tolerance = std::max(float32Tolerance, 384.0f * static_cast<float>(reptest::NET_TICK) + 1.0f);
 }
 
@@ -1178,8 +1182,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
                                                  int maxFrames) {
   GameRun game;
   compareAsWave();
-  // The random squares swing their chickens at thousands of units per second (AUTOPILOT_FASTEST).
-  float16Tolerance = std::max(float16Tolerance, AUTOPILOT_FASTEST * static_cast<float>(reptest::NET_TICK));
+  float16AllowanceOf = &SessionHarness::wanderingAllowance;
   escapeWait = 0;
   bool bFlying = false;  // a wave of the plan runs: game.waves.back()
   auto noteState = [&] {
@@ -1286,6 +1289,39 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
     input->keys[static_cast<std::size_t>(*key)] = 0;
   input->keys[platform::DIK_ESCAPE] = 0;
   return game;
+}
+
+namespace {
+
+// How far from its group's centre the member of a wandering group stands in the group's frame,
+// weighted by how far it is in it: now and, while it flies in, over what is left of its step.
+float wanderingReach(const Navigator& own) {
+  auto weighted = [](const Vector3f& point, float weight) { return std::hypot(point.x, point.y) * weight; };
+  float reach = weighted(own.position, own.parentWeight);
+  const auto* step = dynamic_cast<const MotionBezier*>(own.getCurrentStep());
+  if (!step || step->path.getSegmentCount() == 0 || step->targetWeight < 0.0f) return reach;
+  constexpr int SAMPLES = 16;
+  for (int i = 0; i <= SAMPLES; ++i) {
+    const float progress = step->progress + (1.0f - step->progress) * static_cast<float>(i) / SAMPLES;
+    Vector3f point;
+    step->path.evaluate(point, step->path.totalLength * progress, nullptr);
+    reach = std::max(reach, weighted(point, step->startWeight + progress * (step->targetWeight - step->startWeight)));
+  }
+  return reach;
+}
+
+}  // namespace
+
+float SessionHarness::wanderingAllowance(const XafBase& object) {
+  const Navigator* own = dynamic_cast<const Navigator*>(&object);
+  const XafBase* placed = &object;
+  if (const auto* circle = dynamic_cast<const CollisionCircle*>(&object)) placed = circle->getOwner();
+  if (const auto* enemy = dynamic_cast<const Enemy*>(placed)) own = enemy->navigator.get();
+  const auto* group = own ? dynamic_cast<const GroupRandomMotion*>(own->followed.get()) : nullptr;
+  // The plan's wandering groups fly their legs in units per second.
+  if (!group || group->bPathIsRate) return 0.0f;
+  const float fastest = WAVE_FASTEST + group->pathSpeed * (1.0f + WANDER_TURN * wanderingReach(*own));
+  return fastest * static_cast<float>(reptest::NET_TICK);
 }
 
 void SessionHarness::setWave(std::int32_t wave) {

@@ -433,6 +433,9 @@ struct WorldImage {
     std::vector<std::uint8_t> fields;
     std::vector<std::int32_t> float16Offsets;
     std::vector<std::int32_t> float32Offsets;
+    // Set in the server's image: this object's 16-bit floats may differ by this much when the
+    // comparison's own tolerance is smaller.
+    float float16Allowance = 0.0f;
   };
   // The role's registered objects in UID order, its random generator and UID counter.
   static WorldImage of(NetRole& role);
@@ -653,6 +656,9 @@ class SessionHarness : public RenderTest {
   WaveRun waveBeingBuilt();
   // Compares after each client's own tick, with the tolerances raised for what flies in a wave.
   void compareAsWave();
+  // The fastest that anything of a wave flies, units per second, but for the members of wandering
+  // groups (WANDER_TURN): chickens, eggs and shots.
+  static constexpr float WAVE_FASTEST = 600.0f;
   // Called after every frame of playWave and of playGame's waves.
   std::function<void(WaveRun&)> onWaveFrame;
   // Frames between two checks of the worlds in playWave.
@@ -684,14 +690,23 @@ class SessionHarness : public RenderTest {
   static constexpr int AUTOPILOT_WEAPON_AFTER = 15 * 60;
   static constexpr int AUTOPILOT_WEAPON_EVERY = 10 * 60;
   static constexpr std::int32_t AUTOPILOT_WEAPON_STEP = 3;
-  // The fastest an enemy of the plan flies, units per second: playGame's 16-bit float tolerance is
-  // what it flies in a network tick. It is a chicken of the random squares (waves 102 and 118)
-  // settling into its wandering group while the group turns: a group flying at 150 units per second
-  // with legs of tangent 200 turns half a turn within one of the seven steps of a leg's heading
-  // table on its shortest such legs (177 units, a target just behind it), 18.6 radians per second,
-  // and a chicken flying in is weighted into the group's frame from up to 268 units out (its entry
-  // point times its weight, in the four-by-five square): 18.6 × 268 + 150 ≈ 5,150.
-  static constexpr float AUTOPILOT_FASTEST = 5150.0f;
+  // The members of a wandering group (GroupRandomMotion: the random triangles and squares) are the
+  // one thing of the plan that flies faster than WAVE_FASTEST. A member turns with its group, and
+  // the group with the heading of its leg, which is blended between the eight entries of the leg's
+  // heading table: on its shortest legs (a target just behind the group, the leg out along its
+  // tangent of 200 and back, 176 units) the group turns half a turn within a seventh of the leg,
+  // WANDER_TURN radians per unit it flies (18.7 radians per second at 150 units per second). A
+  // member `reach` units from the group's centre (weighted by how far it has flown into the group's
+  // frame) thus flies up to pathSpeed × (1 + WANDER_TURN × reach) beyond its own step: a chicken of
+  // the four-by-five squares flying in (268 units out) at 5,150 units per second, one in its slot
+  // (128 units out) at 2,550.
+  static constexpr float WANDER_SHORTEST_LEG = 176.0f;
+  static constexpr float WANDER_TURN = 7.0f * 3.14159265f / WANDER_SHORTEST_LEG;
+  // What one of the object's 16-bit floats may differ by in playGame's comparison: a member of a
+  // wandering group (or its Navigator or circle) what it flies in a network tick, from its reach now
+  // and over what is left of its step into the group; 0 for anything else, which compares at the
+  // waves' own bound.
+  static float wanderingAllowance(const XafBase& object);
   // Plays the game through the controller's own states with the pilot's player, the owning client
   // of a solo game, through the keyboard the engine reads: Escape closes each story overlay the
   // pilot sees; otherwise the ship steers to the pickups reserved for it, else under the lowest
@@ -700,7 +715,8 @@ class SessionHarness : public RenderTest {
   // to shoot are lured up: the ship climbs to the top on the far side until they follow it. The server keeps the lives
   // up and raises the weapons of long waves (keepPlayersAlive, raiseWeapons) unless bAutopilotHelps is cleared; with
   // bAutopilotFires cleared the pilot steers but never fires. Each wave the plan builds is run as playWave runs it (the
-  // worlds checked every waveCheckFrames) and fails the run when it outlasts its bound, naming what is left in
+  // worlds checked every waveCheckFrames, at the waves' own bound but for the members of wandering groups, at
+  // wanderingAllowance) and fails the run when it outlasts its bound, naming what is left in
   // enemyLayer (unless the pilot holds its fire; a wave in play when the game is lost is left as it is); 12 frames
   // after each wave's end (60 with bWaveEndChecksOnly) the worlds are checked again. Every other client plays
   // steerUnderLowestEnemy. A wave already running is flown on. Stops once `done` holds, on a failure, or after
@@ -771,6 +787,9 @@ class SessionHarness : public RenderTest {
   std::vector<UString> console;
   // Allowed difference of a 16-bit float beyond the format's own step.
   float float16Tolerance = static_cast<float>(reptest::NET_TICK);
+  // Set: an object's own allowance, when it is larger than float16Tolerance (playGame sets
+  // wanderingAllowance).
+  std::function<float(const XafBase&)> float16AllowanceOf;
   // Allowed difference of a single-precision float (written by doFloat); exact unless a test
   // raises it for a value that changes every frame.
   float float32Tolerance = 0.0f;
