@@ -145,8 +145,10 @@ TEST_F(MasterServerTest, RefusalsTellWhyAndRegisterNothing) {
     settings.maxGames = 1;
     core.reset();
     if (c.bFull) {
+      // A game that has sent its second heartbeat: it keeps its place.
       Heartbeat other = waiting();
       other.bDoNotMatch = true;
+      send(game(9), other);
       send(game(9), other);
     }
     Heartbeat heartbeat = waiting();
