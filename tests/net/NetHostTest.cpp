@@ -440,10 +440,10 @@ TEST(NetHostHalfOpen, APlaceIsTakenOnlyByAClientThatEchoesItsAccept) {
       }),
       pair.console);
 
-  // A half-open handshake goes after two silent seconds.
+  // A half-open handshake goes after two silent seconds (its CONNECT is taken at the first service).
   HostPair silent(false);
   silent.client.sendConnect(silent.serverAddress());
-  listenFor(silent, NetHost::HALF_OPEN_TIMEOUT + 0.1, {&silent.server});
+  listenFor(silent, NetHost::HALF_OPEN_TIMEOUT + 0.2, {&silent.server});
   EXPECT_TRUE(silent.server.halfOpen.empty());
   silent.client.serviceIncoming();
   silent.client.sendToAllNodes(*packetOf({}));
