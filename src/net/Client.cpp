@@ -28,11 +28,12 @@ void Client::start(const NetAddress& address) {
 void Client::tick(double time, double dt) {
   NetRole::tick(time, dt);
   // Over sockets the server takes a client only once it has seen the client's datagrams after its
-  // ACCEPT; until the server's first datagram comes, the CONNECT goes again each second (the server
-  // answers it with the same identifier, or takes the client at once when it has seen them).
+  // ACCEPT; until the server's first datagram comes, the CONNECT goes again each second, to the
+  // server that accepted us (it answers with the same identifier, or takes the client at once when
+  // it has seen them).
   if (!nodes.empty() && nodes.front()->hasDelivered()) nextConnectTime = std::numeric_limits<double>::infinity();
   if (time > nextConnectTime && gameType != GAME_PLAYBACK) {
-    sendConnect(serverAddress);
+    sendConnect(nodes.empty() ? serverAddress : nodes.front()->address);
     nextConnectTime = time + 1.0;
   }
   const NetInput* input = getNetwork().getInput();
