@@ -3,6 +3,7 @@
 // link or loopback UDP, and a decoder for the datagrams they exchange.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,26 @@ inline void appendRaw32(Bytes& bytes, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
+// The bytes of a special datagram: marker, type, then whatever the body writes.
+inline Bytes special(std::uint32_t type, const std::function<void(Packet&)>& body = {}) {
+  Packet packet(PACKET_FILTER_1, 4096);
+  Bytes header;
+  appendRaw32(header, NetHost::SPECIAL_MARKER);
+  appendRaw32(header, type);
+  packet.doBytes(header.data(), 8);
+  if (body) body(packet);
+  return Bytes(packet.getData(), packet.getData() + packet.getLength());
+}
+
+// A CONNECT as a client writes it.
+inline Bytes connectDatagram(UString build, double version, UString name) {
+  return special(0, [&](Packet& p) {
+    p.doUString(build);
+    p.doFloat(version);
+    p.doUString(name);
+  });
+}
+
 // The fields of one data datagram as the protocol lays them out.
 struct DataDatagram {
   std::uint32_t senderUID = 0;
@@ -146,11 +167,15 @@ struct HostPair {
   const NetAddress& serverAddress() const { return server.connection->address; }
   const NetAddress& clientAddress() const { return client.connection->address; }
 
-  // CONNECT, ACCEPT: both sides end with one node.
+  // CONNECT, ACCEPT (and over sockets the client's first datagram, which completes the
+  // handshake): both sides end with one node.
   void handshake() {
     client.sendConnect(serverAddress());
     server.serviceIncoming();
     client.serviceIncoming();
+    if (server.connection->bEmulated || client.nodes.empty()) return;
+    client.sendToAllNodes(*packetOf({}));
+    server.serviceIncoming();
   }
   // Everything waiting for the client, as raw datagrams (without delivering it).
   std::vector<Bytes> takeForClient() { return takeFor(clientAddress()); }

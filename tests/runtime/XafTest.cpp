@@ -383,7 +383,22 @@ TEST_F(XafTest, StaticConfigurationIsReadAndEveryKeyIsRequired) {
     makeEngine();
     FAIL() << "a missing key must be fatal";
   } catch (const FatalError& error) {
-    EXPECT_NE(UString::npos, error.text.find(u"Key 'hq2x' could not be found in section 'Graphics'.")) << error.what();
+    EXPECT_NE(UString::npos, error.text.find(u"Key 'hq2x' could not be found in section 'Graphics'. The static "
+                                             u"configuration " +
+                                             staticPath + u" has no line for it."))
+        << error.what();
+  }
+  // A key lost to a damaged line: the error names the file and that line.
+  writeStaticConfig(
+      "[Language]\nsingleLanguage=-1\nlanguageMask=\n\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x 1\n");
+  try {
+    makeEngine();
+    FAIL() << "a missing key must be fatal";
+  } catch (const FatalError& error) {
+    EXPECT_NE(UString::npos, error.text.find(u"Key 'hq2x' could not be found in section 'Graphics'. The static "
+                                             u"configuration " +
+                                             staticPath + u" is damaged at line 9: \"hq2x 1\"."))
+        << error.what();
   }
   // A failed start leaves nothing behind: the next engine builds.
   EXPECT_EQ(nullptr, xaf);

@@ -806,6 +806,7 @@ void SessionHarness::emulate(double newLatency, double newJitter, double newLoss
 // ---- time ----
 
 void SessionHarness::frame() {
+  if (beforeFrame) beforeFrame();
   engine->frameNumber += 1;
   engine->pXafInput->poll();
   session->frame();

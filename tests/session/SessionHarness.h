@@ -519,6 +519,8 @@ class SessionHarness : public RenderTest {
   void emulate(double latency, double jitter, double loss);
 
   // --- time ---
+  // Runs at the start of every frame while set: what a test sends from outside the session.
+  std::function<void()> beforeFrame;
   void frame();
   void frames(int count);
   // Frames until the condition holds; false after the limit.
