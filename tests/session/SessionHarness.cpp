@@ -9,6 +9,7 @@
 
 #include "core/ChildIterator.h"
 #include "core/CoreServices.h"
+#include "core/LittleEndian.h"
 #include "core/LocalRandom.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
@@ -496,9 +497,8 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
     const std::size_t length = std::max(ours->fields.size(), theirs->fields.size());
     for (std::size_t i = 0; i < length; ++i) {
       if (floats.count(static_cast<std::int32_t>(i)) && i + 1 < ours->fields.size() && i + 1 < theirs->fields.size()) {
-        const float a =
-            Packet::decodeFloat16(static_cast<std::uint16_t>(theirs->fields[i] | theirs->fields[i + 1] << 8));
-        const float b = Packet::decodeFloat16(static_cast<std::uint16_t>(ours->fields[i] | ours->fields[i + 1] << 8));
+        const float a = Packet::decodeFloat16(readUInt16LE(theirs->fields.data() + i));
+        const float b = Packet::decodeFloat16(readUInt16LE(ours->fields.data() + i));
         // The format keeps 10 bits of mantissa.
         if (std::fabs(a - b) > float16Tolerance + std::fabs(a) / 1024.0f)
           return describe(*ours) + ": the 16-bit float at byte " + std::to_string(i) + " is " + std::to_string(a) +
@@ -508,9 +508,7 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
       }
       if (singles.count(static_cast<std::int32_t>(i)) && i + 3 < ours->fields.size() && i + 3 < theirs->fields.size()) {
         auto single = [i](const std::vector<std::uint8_t>& bytes) {
-          const std::uint32_t word =
-              bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | static_cast<std::uint32_t>(bytes[i + 3]) << 24;
-          return std::bit_cast<float>(word);
+          return std::bit_cast<float>(readUInt32LE(bytes.data() + i));
         };
         const float a = single(theirs->fields), b = single(ours->fields);
         const bool bSameBits = std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
