@@ -20,6 +20,7 @@
 #include "player/PlayerObject.h"
 #include "player/SuperWeaponCalls.h"
 #include "player/Weapon.h"
+#include "render/ContextBlender.h"
 #include "session/GameController.h"
 #include "session/GameControllerCalls.h"
 #include "session/MyRootObject.h"
