@@ -206,6 +206,7 @@ TEST_F(NetworkMenuTest, ALanGameOfThreeShowsTheOtherTwoPointersWithTheirNamesAnd
   EXPECT_EQ(2, drawn.pointers);
   for (std::int32_t id : {1, 2}) {
     const std::uint32_t colour = PlayerInfo::playerID2color(id).argb;
+    ASSERT_TRUE(drawn.nameColours.contains(names[id])) << "player " << id << "'s name is not drawn whole";
     EXPECT_EQ(std::vector<std::uint32_t>{colour}, drawn.nameColours.at(names[id])) << "player " << id;
     EXPECT_EQ(drawn.bitmapColours.end(), std::find(drawn.bitmapColours.begin(), drawn.bitmapColours.end(), colour))
         << "player " << id << "'s name is not made of the bitmap font's glyphs";
