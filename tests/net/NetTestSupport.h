@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/LittleEndian.h"
 #include "core/NetAddress.h"
 #include "core/Packet.h"
 #include "net/NetClock.h"
@@ -76,7 +77,8 @@ inline Bytes patternBytes(std::size_t length, std::uint8_t seed = 0) {
 }
 
 inline void appendRaw32(Bytes& bytes, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  bytes.resize(bytes.size() + 4);
+  writeUInt32LE(bytes.data() + bytes.size() - 4, value);
 }
 
 // The bytes of a special datagram: marker, type, then whatever the body writes.
@@ -117,7 +119,7 @@ inline DataDatagram decodeData(const std::uint8_t* data, std::int32_t length) {
   DataDatagram result;
   std::uint8_t raw[4];
   packet->doBytes(raw, 4);
-  result.senderUID = raw[0] | raw[1] << 8 | raw[2] << 16 | static_cast<std::uint32_t>(raw[3]) << 24;
+  result.senderUID = readUInt32LE(raw);
   packet->doUInt(result.sequence);
   std::uint8_t bit = 0;
   packet->doBit(bit, 0);
@@ -134,7 +136,7 @@ inline DataDatagram decodeData(const std::uint8_t* data, std::int32_t length) {
     }
     packet->doUInt(result.payloadLength);
     packet->doBytes(raw, 4);
-    result.crc = raw[0] | raw[1] << 8 | raw[2] << 16 | static_cast<std::uint32_t>(raw[3]) << 24;
+    result.crc = readUInt32LE(raw);
     result.headerBytes = packet->getOffset();
     if (result.payloadLength > 0 && packet->hasRoom(result.payloadLength)) {
       result.payload.assign(packet->getData() + packet->getOffset(),

@@ -11,6 +11,7 @@
 
 #include "core/ChildIterator.h"
 #include "core/CoreServices.h"
+#include "core/LittleEndian.h"
 #include "core/LocalRandom.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
@@ -611,8 +612,8 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
     const std::size_t length = std::max(ourFields.size(), theirFields.size());
     for (std::size_t i = 0; i < length; ++i) {
       if (floats.holds(i) && i + 1 < ourFields.size() && i + 1 < theirFields.size()) {
-        const float a = Packet::decodeFloat16(static_cast<std::uint16_t>(theirFields[i] | theirFields[i + 1] << 8));
-        const float b = Packet::decodeFloat16(static_cast<std::uint16_t>(ourFields[i] | ourFields[i + 1] << 8));
+        const float a = Packet::decodeFloat16(readUInt16LE(theirFields.data() + i));
+        const float b = Packet::decodeFloat16(readUInt16LE(ourFields.data() + i));
         // The format keeps 10 bits of mantissa.
         if (std::fabs(a - b) > float16Tolerance + std::fabs(a) / 1024.0f)
           return describe(*ours) + ": the 16-bit float at byte " + std::to_string(i) + " is " + std::to_string(a) +
@@ -622,9 +623,7 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
       }
       if (singles.holds(i) && i + 3 < ourFields.size() && i + 3 < theirFields.size()) {
         auto single = [i](std::span<const std::uint8_t> bytes) {
-          const std::uint32_t word =
-              bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | static_cast<std::uint32_t>(bytes[i + 3]) << 24;
-          return std::bit_cast<float>(word);
+          return std::bit_cast<float>(readUInt32LE(bytes.data() + i));
         };
         const float a = single(theirFields), b = single(ourFields);
         const bool bSameBits = std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
