@@ -4,7 +4,7 @@
 # full screen at its start and leaves it at its end, every one ends with status 0 and without an
 # X error. The runs take turns: a close request (SIGTERM) on the title screens; Escape and Yes
 # from the main menu's question; the data-folder warning of an unusable data folder, a message box
-# closed before the program goes on.
+# that must fit the screen, closed before the program goes on.
 # Usage: window_manager.sh <folder of the built program>
 set -euo pipefail
 E2E_TIMEOUT=${E2E_TIMEOUT:-840}
@@ -14,6 +14,15 @@ openbox --sm-disable > "$tmp/wm.txt" 2>&1 &
 manager=$!
 wait_for 100 xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
 export XDG_DATA_HOME="$tmp/data"
+
+# A box of the window system (not the program's own window) fits the screen.
+box_fits() {
+  local geometry x width
+  geometry=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$geometry")
+  width=$(sed -n 's/.*Width: *//p' <<< "$geometry")
+  [ "$x" -ge 0 ] && [ $((x + width)) -le 1024 ] || fail "the box does not fit the 1024-px screen: x=$x, width=$width"
+}
 
 no_x_error() { ! grep -q "X Error" "$tmp/out.txt" || fail "run $1: an X error: $(grep -A4 'X Error' "$tmp/out.txt")"; }
 
@@ -41,13 +50,14 @@ for run in $(seq 1 "$runs"); do
       log_has "Xaf::~Xaf(): Done. Clean exit." || fail "run $run: no clean exit"
       ;;
     0)
-      # A data folder that is a file: the warning box comes first and is closed;
+      # A data folder that is a file: the warning box comes first, fits the screen, and is closed;
       # the program then runs without its data folder until the close request.
       touch "$tmp/not-a-folder"
       XDG_DATA_HOME="$tmp/not-a-folder" "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
       pid=$!
       wait_for 600 find_window || fail "run $run: no warning box"
       box=$window
+      box_fits "$box"
       [ "$run" -eq 3 ] && [ -n "${E2E_FRAMES:-}" ] && cp "$XVFB_SCREEN" "$E2E_FRAMES/data-folder-warning.xwd"
       xdotool windowfocus --sync "$box" key Return || true
       other_window() { window=$(xdotool search --name '^Vellaron OMVA$' 2>/dev/null | grep -vx "$box" | head -1) && [ -n "$window" ]; }
