@@ -384,8 +384,8 @@ bool NetHost::serviceData(Packet& datagram, Node& nodeRef) {
     return false;
   }
   if ((length > 0 ? payload->crc32(0, length) : 0u) != crc) {
-    XAF_LOG(formatString(u"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
-                         datagram.address.toString(), sequence));
+    logMessage(NORMAL_HANDLER, formatString(u"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
+                                            datagram.address.toString(), sequence));
     countMalformed();
     return false;
   }
