@@ -14,6 +14,11 @@ openbox --sm-disable > "$tmp/wm.txt" 2>&1 &
 manager=$!
 wait_for 100 xprop -root _NET_SUPPORTING_WM_CHECK || fail "the window manager did not start"
 export XDG_DATA_HOME="$tmp/data"
+# The status is what these runs check. The leak checker's tracer can crash at exit while it stops
+# the threads of a process that loaded the software renderer (a fault of the sanitizer runtime,
+# "Tracer caught signal"), which turns a clean exit into status 1; the same exits are leak-checked
+# by the start-up and exit runs.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # A box of the window system (not the program's own window) fits the screen.
 box_fits() {

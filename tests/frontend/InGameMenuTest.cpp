@@ -15,6 +15,7 @@
 #include "frontend/OverlayPointer.h"
 #include "net/NetRole.h"
 #include "platform/InputTypes.h"
+#include "platform/RecordingGraphicsDevice.h"
 #include "render/FontCache.h"
 #include "render/FontCacheEntry.h"
 #include "render/FontGDI.h"
@@ -169,6 +170,20 @@ struct PlayersDrawn {
 
 class NetworkMenuTest : public InGameMenuTest {
  protected:
+  // Whether every vertex of a draw reads texels of the cache row.
+  static bool inRow(const platform::RecordingGraphicsDevice::DrawRecord& record, const FontCacheEntry& row) {
+    const float width = static_cast<float>(row.pQuad->pTexture->realWidth);
+    const float height = static_cast<float>(row.pQuad->pTexture->realHeight);
+    const auto within = [](float texel, std::int32_t low, std::int32_t high) {
+      return texel >= static_cast<float>(low) - 0.5f && texel <= static_cast<float>(high) + 0.5f;
+    };
+    return !record.vertices.empty() &&
+           std::all_of(record.vertices.begin(), record.vertices.end(), [&](const platform::DeviceVertex& vertex) {
+             return within(vertex.u * width, row.cacheBounds.left, row.cacheBounds.right) &&
+                    within(vertex.v * height, row.cacheBounds.top, row.cacheBounds.bottom);
+           });
+  }
+
   PlayersDrawn drawMenu(NetRole& role, const std::vector<UString>& names) {
     const void* pointerTexture = findTexture(u"mousePointer")->dxTexture.get();
     FontQuad* font = findFont(u"fontSmall");
@@ -182,10 +197,11 @@ class NetworkMenuTest : public InGameMenuTest {
     for (const auto& record : device->draws()) {
       if (record.texture == pointerTexture) ++drawn.pointers;
       if (record.texture == fontTexture) note(drawn.bitmapColours, record.textureFactor);
-      // A name is drawn from the row its whole text was cached in.
+      // A name is drawn from the row its whole text was cached in: the rows share the cache's
+      // texture, so the draw's texels must lie in that row.
       for (const UString& name : names)
         if (const FontCacheEntry* row = font->getGDIFont()->pFontCache->findText(name);
-            row && record.texture == row->pQuad->pTexture->dxTexture.get())
+            row && record.texture == row->pQuad->pTexture->dxTexture.get() && inRow(record, *row))
           note(drawn.nameColours[name], record.textureFactor);
     }
     return drawn;
@@ -207,11 +223,15 @@ TEST_F(NetworkMenuTest, ALanGameOfThreeShowsTheOtherTwoPointersWithTheirNamesAnd
   for (std::int32_t id : {1, 2}) {
     const std::uint32_t colour = PlayerInfo::playerID2color(id).argb;
     ASSERT_TRUE(drawn.nameColours.contains(names[id])) << "player " << id << "'s name is not drawn whole";
-    EXPECT_EQ(std::vector<std::uint32_t>{colour}, drawn.nameColours.at(names[id])) << "player " << id;
+    // Behind the menu the HUD's scoreboard shows every name too, in its own colour.
+    const std::vector<std::uint32_t>& colours = drawn.nameColours.at(names[id]);
+    EXPECT_NE(colours.end(), std::find(colours.begin(), colours.end(), colour)) << "player " << id;
     EXPECT_EQ(drawn.bitmapColours.end(), std::find(drawn.bitmapColours.begin(), drawn.bitmapColours.end(), colour))
         << "player " << id << "'s name is not made of the bitmap font's glyphs";
   }
-  EXPECT_FALSE(drawn.nameColours.contains(names[0])) << "not Ann's own";
+  const std::uint32_t annsColour = PlayerInfo::playerID2color(0).argb;
+  for (const auto& [name, colours] : drawn.nameColours)
+    EXPECT_EQ(colours.end(), std::find(colours.begin(), colours.end(), annsColour)) << "not Ann's own pointer";
 
   options.gameType = NetRole::GAME_LOCAL;
   restartSession();

@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "FormationHarness.h"
 #include "SessionHarness.h"
 #include "core/Packet.h"
 #include "core/TextUtils.h"
@@ -291,7 +292,16 @@ TEST_F(CallReceiveChecksTest, APeerMayNotTakeTheSessionsFrameAway) {
 // while it is open takes no controller without its starfield. Each such packet is malformed; the client plays on with
 // the server's world, and the root's own close still closes the overlay everywhere. With the pause menu open, and again
 // with a story stack.
-TEST_F(CallReceiveChecksTest, APeerMayNotFreeOrSwapTheOpenOverlay) {
+// The controller's states that the test runs build waves, which look up the plan's skins and sounds.
+class OpenOverlayChecksTest : public sessiontest::FormationHarness {
+ protected:
+  void SetUp() override {
+    FormationHarness::SetUp();
+    addWavePlanResources();
+  }
+};
+
+TEST_F(OpenOverlayChecksTest, APeerMayNotFreeOrSwapTheOpenOverlay) {
   storySeconds = 1000.0;  // the stack stays open until the server closes it
   Client& ann = join(u"Ann");
   frames(3);
@@ -300,29 +310,41 @@ TEST_F(CallReceiveChecksTest, APeerMayNotFreeOrSwapTheOpenOverlay) {
   MyRootObject* served = root(server());
   GameController* servedGc = controller(server());
   ASSERT_NE(nullptr, ship(ann));
+  // Each is opened as the game opens it: the pause menu by the server, which the clients copy; a
+  // story stack by every machine in the same state change, as the controller's states open one.
   struct Kind {
     const char* name;
-    std::function<Context*()> make;
+    std::function<void()> open;
   };
   const Kind kinds[] = {
       {"the pause menu",
-       [] {
-         return RuntimeClassManager::getInstance()->findByID(MyRootObject::PAUSE_MENU_CLASS_ID)->create<Context>();
+       [&] {
+         onServer([&] {
+           Context* menu =
+               RuntimeClassManager::getInstance()->findByID(MyRootObject::PAUSE_MENU_CLASS_ID)->create<Context>();
+           server().registerObject(menu, 0);
+           menu->rpcPostReplicate();
+           menu->rpcPostConstruct();
+           served->setContextOverlay(menu);
+         });
        }},
-      {"a story stack", [] { return StoryOverlay::create(); }},
+      {"a story stack",
+       [&] {
+         shared([this](NetRole& role) {
+           Context* stack = StoryOverlay::create();
+           role.registerObject(stack, 0);
+           dynamic_cast<StoryOverlay*>(stack)->setType(StoryOverlay::TYPE_NEW_GAME);
+           stack->rpcPostReplicate();
+           stack->rpcPostConstruct();
+           root(role)->setContextOverlay(stack);
+         });
+       }},
   };
   for (const Kind& kind : kinds) {
     SCOPED_TRACE(kind.name);
-    std::int32_t uid = 0;
-    onServer([&] {
-      Context* overlay = kind.make();
-      server().registerObject(overlay, 0);
-      if (auto* story = dynamic_cast<StoryOverlay*>(overlay)) story->setType(StoryOverlay::TYPE_NEW_GAME);
-      overlay->rpcPostReplicate();
-      overlay->rpcPostConstruct();
-      served->setContextOverlay(overlay);
-      uid = overlay->objectUID;
-    });
+    kind.open();
+    ASSERT_NE(nullptr, served->contextOverlay);
+    const std::int32_t uid = served->contextOverlay->objectUID;
     ASSERT_TRUE(runUntil([&] { return own->contextOverlay != nullptr; }, 12));
     Context* open = own->contextOverlay;
     ASSERT_EQ(uid, open->objectUID);
