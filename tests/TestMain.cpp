@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/ErrorManager.h"
+#include "frontend/MenuItemLink.h"
 #include "platform/HttpLibrary.h"
 
 // fontconfig's configuration parser keeps an allocation it never frees, once per process, when the
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
   platform::HttpLibrary httpLibrary;
   testing::InitGoogleTest(&argc, argv);
   ErrorManager::setHandler(&ErrorManager::throwFatalError);
+  // No browser: a test that clicks a link puts a stand-in there (tests/support/BrowserStandIn.h).
+  MenuItemLink::opener = nullptr;
 
   std::string base = (std::filesystem::temp_directory_path() / "vellaron-tests-XXXXXX").string();
   char* made = ::mkdtemp(base.data());

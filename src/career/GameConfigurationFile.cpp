@@ -201,7 +201,9 @@ void GameConfigurationFile::resetHighScores() {
 
 void GameConfigurationFile::load() {
   const UString path = getConfigurationFilePath();
-  if (pathExists(path)) {
+  if (reportUnreadableFile(path, u"configuration file", u"configuration")) {
+    bSaveBlocked = true;
+  } else if (pathExists(path)) {
     std::vector<std::uint8_t> record(STORED_SIZE);
     if (loadFromDisk(getUserDataPath(), FILE_VERSION, record.data()))
       loadRecord(record.data());

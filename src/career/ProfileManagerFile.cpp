@@ -48,6 +48,10 @@ void ProfileManagerFile::load() {
   FileManager& files = fileManager();
   const UString path = getProfileFilePath();
   if (!pathExists(path)) return;
+  if (reportUnreadableFile(path, u"profile file", u"profiles")) {
+    bSaveBlocked = true;
+    return;
+  }
   std::uint8_t record[STORED_SIZE];
   // The data folder is never inside an archive.
   const bool bWasReadingFromDisk = files.bReadFromDisk;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/ErrorManager.h"
+#include "core/LittleEndian.h"
 #include "core/TextUtils.h"
 
 ByteBuffer::ByteBuffer(const void* bytes, int count) { append(bytes, count); }
@@ -64,8 +65,7 @@ UString ByteBuffer::decodeText() const {
   if (count >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return utf8(3);
   if (count >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
     UString text((count - 2) / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>(bytes[2 + 2 * i] | bytes[3 + 2 * i] << 8);
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(readUInt16LE(bytes + 2 + 2 * i));
     return cutAtNul(text);
   }
   return count == 0 ? UString() : utf8(0);

@@ -28,3 +28,12 @@ bool setDamagedFileAside(const UString& path, std::u16string_view description, s
                    UString(description), path, UString(contents)));
   return false;
 }
+
+bool reportUnreadableFile(const UString& path, std::u16string_view description, std::u16string_view contents) {
+  if (!pathExists(path) || fileExists(path)) return false;
+  XAF_LOG(
+      formatString(u"WARNING: The %s %s cannot be read; it is left as it is, and this run does not save the %s "
+                   u"over it.",
+                   UString(description), path, UString(contents)));
+  return true;
+}

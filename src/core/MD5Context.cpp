@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "core/LittleEndian.h"
+
 // The four auxiliary functions of RFC 1321. F selects y or z by x in one operation fewer than the
 // textbook form. G selects x or y by z; its two halves share no bits, so they are added rather
 // than or-ed, which lets the compiler fold one half into the step's sum before the other is ready.
@@ -19,19 +21,10 @@
 
 namespace {
 
-// The block's sixteen little-endian words; one copy, no per-byte work on little-endian machines.
+// The block's sixteen little-endian words; the optimiser makes each a plain load on a
+// little-endian machine.
 inline void loadWords(std::uint32_t (&words)[16], const std::uint8_t* bytes) {
-  std::memcpy(words, bytes, 64);
-  if constexpr (std::endian::native == std::endian::big) {
-    for (std::uint32_t& word : words) word = __builtin_bswap32(word);
-  }
-}
-
-inline void storeLittleEndian(std::uint8_t* out, std::uint32_t value) {
-  out[0] = static_cast<std::uint8_t>(value);
-  out[1] = static_cast<std::uint8_t>(value >> 8);
-  out[2] = static_cast<std::uint8_t>(value >> 16);
-  out[3] = static_cast<std::uint8_t>(value >> 24);
+  for (int i = 0; i < 16; ++i) words[i] = readUInt32LE(bytes + 4 * i);
 }
 
 }  // namespace
@@ -74,8 +67,8 @@ void MD5Context::update(const void* bytes, std::size_t length) {
 
 void MD5Context::finish(MD5Digest& digest) {
   std::uint8_t lengthBytes[8];
-  storeLittleEndian(lengthBytes, bitCount[0]);
-  storeLittleEndian(lengthBytes + 4, bitCount[1]);
+  writeUInt32LE(lengthBytes, bitCount[0]);
+  writeUInt32LE(lengthBytes + 4, bitCount[1]);
 
   // 0x80, then zeros up to 56 bytes into a block, then the 64-bit bit length.
   static constexpr std::uint8_t padding[64] = {0x80};
@@ -83,7 +76,7 @@ void MD5Context::finish(MD5Digest& digest) {
   update(padding, pending < 56 ? 56 - pending : 120 - pending);
   update(lengthBytes, sizeof lengthBytes);
 
-  for (int i = 0; i < 4; ++i) storeLittleEndian(digest.data() + 4 * i, state[i]);
+  for (int i = 0; i < 4; ++i) writeUInt32LE(digest.data() + 4 * i, state[i]);
 }
 
 void MD5Context::transformBlocks(const std::uint8_t* blocks, std::size_t count) {

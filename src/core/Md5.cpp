@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/LittleEndian.h"
+
 MD5Digest md5Digest(const void* bytes, std::size_t length) {
   MD5Context context;
   context.update(bytes, length);
@@ -11,8 +13,8 @@ MD5Digest md5Digest(const void* bytes, std::size_t length) {
 }
 
 MD5Digest md5DigestPrefixed(std::uint32_t value, const void* bytes, std::size_t length) {
-  const std::uint8_t prefix[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-                                  static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+  std::uint8_t prefix[4];
+  writeUInt32LE(prefix, value);
   MD5Context context;
   context.update(prefix, sizeof prefix);
   context.update(bytes, length);

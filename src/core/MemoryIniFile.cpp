@@ -28,23 +28,33 @@ MemoryIniFile::~MemoryIniFile() {}
 void MemoryIniFile::parse(std::u16string_view text) {
   // Keys before any section line go to the section "", made only when such a key exists.
   Section* current = nullptr;
-  if (!text.empty() && text.back() != u'\n') bWhole = false;
-  for (char16_t unit : text)
-    if (unit < u' ' && unit != u'\t' && unit != u'\r' && unit != u'\n') bWhole = false;
-  for (UString line : splitLines(text)) {
+  const std::vector<UString> lines = splitLines(text);
+  auto fault = [&](std::size_t index) {
+    if (bWhole || static_cast<int>(index) + 1 < faultyLine) {
+      faultyLine = static_cast<int>(index) + 1;
+      faultyLineText = lines[index];
+    }
+    bWhole = false;
+  };
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (char16_t unit : lines[i])
+      if (unit < u' ' && unit != u'\t' && unit != u'\r') fault(i);
+    UString line = lines[i];
     trim(line);
     if (line.empty()) continue;
     std::size_t equals = line.find(u'=');
     if (equals == UString::npos) {
       // The brackets are assumed, never checked: the first and last characters are dropped. A line
       // without them still names a section, but the text was not whole.
-      if (line.size() < 2 || line.front() != u'[' || line.back() != u']') bWhole = false;
+      if (line.size() < 2 || line.front() != u'[' || line.back() != u']') fault(i);
       current = &sections[line.size() >= 2 ? line.substr(1, line.size() - 2) : UString()];
       continue;
     }
     if (!current) current = &sections[UString()];
     current->emplace(line.substr(0, equals), line.substr(equals + 1));
   }
+  // The last line has no line end: the text may have been cut short there.
+  if (!text.empty() && text.back() != u'\n') fault(lines.size() - 1);
 }
 
 bool MemoryIniFile::hasKey(const UString& section, const UString& key) { return sections[section].count(key) != 0; }

@@ -66,6 +66,10 @@ class MemoryIniFile {
   // control character but tab and the line ends, and a line end after the last line. A file cut
   // short or overwritten with other bytes is not; a missing file is.
   bool isWhole() const { return bWhole; }
+  // The first line (counted from 1, empty lines too) that made the text not whole, 0 when it is
+  // whole; and that line's text as read.
+  int getFaultyLine() const { return faultyLine; }
+  const UString& getFaultyLineText() const { return faultyLineText; }
 
  private:
   using Section = std::unordered_map<UString, UString>;
@@ -75,4 +79,6 @@ class MemoryIniFile {
   UString fileName;
   std::unordered_map<UString, Section> sections;
   bool bWhole = true;
+  int faultyLine = 0;
+  UString faultyLineText;
 };

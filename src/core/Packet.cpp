@@ -260,11 +260,10 @@ void Packet::doSockAddr(NetAddress& value) {
   std::uint8_t bytes[6];
   if (bWriting) {
     writeUInt32LE(bytes, value.getAddress());
-    bytes[4] = static_cast<std::uint8_t>(value.getPort());
-    bytes[5] = static_cast<std::uint8_t>(value.getPort() >> 8);
+    writeUInt16LE(bytes + 4, value.getPort());
   }
   doBytes(bytes, 6);
-  if (!bWriting) value.set(readUInt32LE(bytes), static_cast<std::uint16_t>(bytes[4] | bytes[5] << 8));
+  if (!bWriting) value.set(readUInt32LE(bytes), readUInt16LE(bytes + 4));
 }
 
 void Packet::doUString(UString& text, std::int32_t maxLength) {

@@ -13,11 +13,13 @@
 // (and null pointers) from then on. That includes an object UID, class or resource name that
 // names nothing here. The reader checks isMalformed() when it is done and drops the packet.
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "core/LittleEndian.h"
 #include "core/NetAddress.h"
 #include "core/PacketSender.h"
 #include "core/RuntimeClass.h"
@@ -303,12 +305,10 @@ inline void Packet::doFloat16(float& value) {
       requireRoom(2);
     if (float16Offsets) [[unlikely]]
       float16Offsets->push_back(getOffset());
-    const std::uint16_t word = encodeFloat16(value);
-    cursor[0] = static_cast<std::uint8_t>(word);
-    cursor[1] = static_cast<std::uint8_t>(word >> 8);
+    writeUInt16LE(cursor, encodeFloat16(value));
     cursor += 2;
   } else if (limit - cursor >= 2) [[likely]] {
-    value = decodeFloat16(static_cast<std::uint16_t>(cursor[0] | cursor[1] << 8));
+    value = decodeFloat16(readUInt16LE(cursor));
     cursor += 2;
   } else {
     value = 0.0f;
@@ -336,16 +336,10 @@ inline void Packet::doFloat(double& value) {
       float32Offsets->push_back(getOffset());
     const float single = static_cast<float>(value);
     value = single;
-    std::uint32_t bits;
-    std::memcpy(&bits, &single, sizeof bits);
-    for (int i = 0; i < 4; ++i) cursor[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    writeUInt32LE(cursor, std::bit_cast<std::uint32_t>(single));
     cursor += 4;
   } else if (limit - cursor >= 4) [[likely]] {
-    const std::uint32_t bits =
-        cursor[0] | cursor[1] << 8 | cursor[2] << 16 | static_cast<std::uint32_t>(cursor[3]) << 24;
-    float single;
-    std::memcpy(&single, &bits, sizeof single);
-    value = single;
+    value = std::bit_cast<float>(readUInt32LE(cursor));
     cursor += 4;
   } else {
     value = 0.0;

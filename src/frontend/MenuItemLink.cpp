@@ -1,10 +1,15 @@
 #include "frontend/MenuItemLink.h"
 
 #include "core/Logger.h"
+#include "core/TextUtils.h"
+#include "frontend/ContextMessageBox.h"
+#include "generated/TextKey.h"
 #include "net/XafNetwork.h"
+#include "platform/ProgramLauncher.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
 #include "runtime/OwnLinks.h"
+#include "runtime/TextTable.h"
 #include "runtime/Xaf.h"
 
 namespace {
@@ -18,16 +23,35 @@ UString printable(UString text) {
 
 }  // namespace
 
+std::function<bool(const std::string& url)> MenuItemLink::opener = &platform::ProgramLauncher::openInBrowser;
+
+MenuItemLink::MenuItemLink(float x, float y, float z, const UString& caption, const UString& hint)
+    : MenuItemButton(x, y, z, caption, hint) {
+  confirmTitle = caption;
+  confirmText = hint;
+}
+
 void MenuItemLink::onClick() {
   MenuItemButton::onClick();
-  // The exit opener hands the address to the browser after shut-down: only the program's own
-  // pages go there, never an address a damaged or altered screen may have put in.
+  // Only the program's own pages go to the browser, never an address a damaged or altered screen
+  // may have put in.
   const UString webServiceBase = xaf && xaf->pXafNetwork ? xaf->pXafNetwork->getWebServiceBase() : UString();
   if (!isOwnLink(url, webServiceBase)) {
     XAF_LOG(u"Dropped the link '" + printable(url) + u"': not one of the program's own addresses.");
     return;
   }
   if (!global || !global->contextManager) return;
-  global->exitUrl = url;
-  global->contextManager->bQuit = true;
+  if (opener && opener(toUtf8(url))) {
+    XAF_LOG(u"Opened the link '" + printable(url) + u"'; the game closes.");
+    global->exitUrl = url;
+    global->contextManager->bQuit = true;
+    return;
+  }
+  // Nothing took the page: the player learns so, sees where it is, and goes on playing.
+  XAF_LOG(u"No browser opened the link '" + printable(url) + u"'.");
+  auto* box = new ContextMessageBox;
+  box->title = caption;
+  box->text = (xaf && xaf->pLanguage ? xaf->pLanguage->getText(FAILED) : UString(u"Failed.")) + u"|" + url;
+  box->build();
+  global->contextManager->push(box);
 }

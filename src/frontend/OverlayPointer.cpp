@@ -97,7 +97,8 @@ void OverlayPointer::renderPlayerPointers() {
     Renderable pointer;
     pointer.setPlacement(pointerSkin, &player->remotePointer, nullptr, nullptr);
     pointer.render();
+    // A name may hold any character: the system font draws it, as everywhere names are shown.
     fontSmall().drawTextAt(player->remotePointer.x + NAME_OFFSET_X, player->remotePointer.y + NAME_OFFSET_Y,
-                           player->remotePointer.z, player->getColor(), TEXT_LEFT, player->name);
+                           player->remotePointer.z, player->getColor(), TEXT_LEFT | TEXT_GDI, player->name);
   }
 }

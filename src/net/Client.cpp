@@ -27,8 +27,13 @@ void Client::start(const NetAddress& address) {
 
 void Client::tick(double time, double dt) {
   NetRole::tick(time, dt);
-  if (time > nextConnectTime && gameType != GAME_PLAYBACK && nodes.empty()) {
-    sendConnect(serverAddress);
+  // Over sockets the server takes a client only once it has seen the client's datagrams after its
+  // ACCEPT; until the server's first datagram comes, the CONNECT goes again each second, to the
+  // server that accepted us (it answers with the same identifier, or takes the client at once when
+  // it has seen them).
+  if (!nodes.empty() && nodes.front()->hasDelivered()) nextConnectTime = std::numeric_limits<double>::infinity();
+  if (time > nextConnectTime && gameType != GAME_PLAYBACK) {
+    sendConnect(nodes.empty() ? serverAddress : nodes.front()->address);
     nextConnectTime = time + 1.0;
   }
   const NetInput* input = getNetwork().getInput();
@@ -37,9 +42,12 @@ void Client::tick(double time, double dt) {
     quitReason = QUIT_EMERGENCY;
 }
 
-void Client::onConnect(Node&) { nextConnectTime += 999999.0; }
+void Client::onConnect(Node&) {}
 
-void Client::onDisconnect(Node&) { quitReason = QUIT_DISCONNECTED; }
+void Client::onDisconnect(Node&) {
+  nextConnectTime = std::numeric_limits<double>::infinity();
+  quitReason = QUIT_DISCONNECTED;
+}
 
 void Client::processPacket(Packet& packet) {
   if (bRefusedInitialState) return;

@@ -23,9 +23,9 @@ class Client : public NetRole {
   // The role's tick; then, while it has no server and is no playback, a CONNECT once a second of
   // the caller's time; Control+Alt+X pressed in this frame sets quitReason 7.
   void tick(double time, double dt) override;
-  // Ends the CONNECT attempts: a client never reconnects by itself.
+  // The CONNECT attempts end once the server's first datagram has come.
   void onConnect(Node& node) override;
-  // quitReason 2.
+  // quitReason 2; a client never reconnects by itself.
   void onDisconnect(Node& node) override;
   // Executes the packet; after the first one (the full state), netPostConstruct on every object.
   // A malformed first packet leaves the game (refuseInitialState); later packets are then ignored.

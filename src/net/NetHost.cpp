@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/Logger.h"
+#include "core/Md5.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
 #include "net/NetConnection.h"
 #include "net/XafNetwork.h"
+#include "platform/SecureRandom.h"
 
 namespace {
 
@@ -42,8 +44,16 @@ std::vector<std::int32_t> lowestMissing(const Node& node, int count) {
   return missing;
 }
 
-// The handshake's console lines name the function that dispatches special datagrams.
+// The handshake's console lines name the function that dispatches special datagrams, or, for a
+// handshake that a data datagram completes, the one that takes data datagrams.
 constexpr std::string_view SPECIAL_HANDLER = "NetHost::serviceInPacketSpecial";
+constexpr std::string_view NORMAL_HANDLER = "NetHost::serviceInPacketNormal";
+
+template <typename Entries>
+auto findEntry(Entries& entries, const NetAddress& address) {
+  return std::find_if(entries.begin(), entries.end(),
+                      [&](const NetHost::HalfOpen& entry) { return entry.address == address; });
+}
 
 }  // namespace
 
@@ -56,6 +66,7 @@ NetHost::NetHost(XafNetwork& network, std::int32_t gameType, bool bServer, const
       playerName(playerName),
       network(network),
       lastServiceTime(network.getTime()) {
+  for (std::uint32_t& word : handshakeKey) word = platform::secureRandom32();
   XAF_LOG(formatString(u"Creating %s host...", bServer ? u"SERVER" : u"CLIENT"));
 }
 
@@ -112,7 +123,9 @@ void NetHost::sendConnect(const NetAddress& to) {
   connection->sendRaw(packet, to);
 }
 
-void NetHost::sendAccept(Node& node) {
+void NetHost::sendAccept(Node& node) { sendAccept(node.address, node.nodeUID); }
+
+void NetHost::sendAccept(const NetAddress& to, std::uint32_t assignedUID) {
   Packet packet(PACKET_FILTER_1, 4 + 4 + Packet::BUFFERSIZE + 8 + 8);
   writeSpecialHeader(packet, SpecialPacketType::ACCEPT);
   UString build = buildName;
@@ -120,8 +133,8 @@ void NetHost::sendAccept(Node& node) {
   packet.doUString(build, BUILD_NAME_LIMIT);
   packet.doFloat(sentVersion);
   writeRaw32(packet, hostUID);
-  writeRaw32(packet, node.nodeUID);
-  connection->sendRaw(packet, node.address);
+  writeRaw32(packet, assignedUID);
+  connection->sendRaw(packet, to);
 }
 
 void NetHost::sendRefusal(const NetAddress& to, const UString& text) {
@@ -214,9 +227,12 @@ void NetHost::serviceIncoming() {
   const double serviceTime = now();
   const double stall = serviceTime - lastServiceTime - MAX_SERVICE_GAP;
   lastServiceTime = serviceTime;
-  if (stall > 0.0)
+  if (stall > 0.0) {
     for (const std::unique_ptr<Node>& node : nodes)
       node->lastReceiveTime = std::min(node->lastReceiveTime + stall, serviceTime);
+    for (std::deque<HalfOpen>* entries : {&halfOpen, &echoed})
+      for (HalfOpen& entry : *entries) entry.time = std::min(entry.time + stall, serviceTime);
+  }
   while (ReceivedDatagram datagram = connection->receive()) servicePacket(*datagram);
 
   while (!inQready.empty()) {
@@ -241,6 +257,12 @@ void NetHost::serviceIncoming() {
     dropReadyPacketsOf(*node);
     eraseNode(node);
   }
+  expireHalfOpen(time);
+}
+
+void NetHost::expireHalfOpen(double time) {
+  while (!halfOpen.empty() && time > halfOpen.front().time + HALF_OPEN_TIMEOUT) halfOpen.pop_front();
+  while (!echoed.empty() && time > echoed.front().time + ECHOED_TIMEOUT) echoed.pop_front();
 }
 
 void NetHost::servicePacket(Packet& datagram) {
@@ -257,13 +279,61 @@ void NetHost::servicePacket(Packet& datagram) {
 
 void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
   Node* node = findNodeFrom(senderUID, &datagram.address);
-  if (!node) return;
+  if (!node) {
+    serviceHandshakeEcho(datagram, senderUID);
+    return;
+  }
   // A node's address and port are fixed at its handshake: the same identifier from anywhere else is
   // someone else's datagram, and nothing of it may touch the node.
   if (!(datagram.address == node->address)) {
     countMalformed();
     return;
   }
+  serviceData(datagram, *node);
+}
+
+void NetHost::serviceHandshakeEcho(Packet& datagram, std::uint32_t senderUID) {
+  if (!bServer || !connection || connection->bEmulated) return;
+  const NetAddress source = datagram.address;
+  if (senderUID != handshakeUID(source)) return;
+  auto entry = findEntry(halfOpen, source);
+  if (entry == halfOpen.end()) {
+    // The name went (a flood, or its time): the client's next CONNECT, a second later, completes it.
+    auto known = findEntry(echoed, source);
+    if (known != echoed.end()) echoed.erase(known);
+    if (static_cast<int>(echoed.size()) >= MAX_ECHOED) echoed.pop_front();
+    echoed.push_back({source, UString(), now()});
+    return;
+  }
+  const UString name = entry->playerName;
+  halfOpen.erase(entry);
+  Node* node = completeHandshake(datagram, name, NORMAL_HANDLER);
+  if (!node) return;
+  onConnect(*node);
+  if (ownsNode(node)) serviceData(datagram, *node);
+}
+
+Node* NetHost::completeHandshake(const Packet& datagram, const UString& name, std::string_view function) {
+  const NetAddress source = datagram.address;
+  // Places are taken in the order the handshakes complete: one begun while a place was free may
+  // find the server full by now.
+  if (isFull()) {
+    console(function, formatString(u"Sending FULL to %s", source.toString()));
+    sendRefusal(source, network.getText(XafNetwork::ERRORSERVERISFULL));
+    return nullptr;
+  }
+  console(function, u"Accepting connection...");
+  Node& node = createNode(datagram, name);
+  if (!connection->bEmulated) {
+    node.nodeUID = handshakeUID(source);
+    node.bConfirmed = true;
+  }
+  console(function, u"Done.");
+  return &node;
+}
+
+bool NetHost::serviceData(Packet& datagram, Node& nodeRef) {
+  Node* node = &nodeRef;
 
   // The whole datagram is read and checked before any of it changes the node: its header, its
   // resend requests, then exactly one payload that ends the datagram and matches its CRC-32.
@@ -275,12 +345,12 @@ void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
   datagram.doUInt(acknowledgement);
   if (datagram.isMalformed()) {
     countMalformed();
-    return;
+    return false;
   }
-  if (sequence <= node->sequenceIn || node->hasArrived(sequence)) return;  // a duplicate: changes nothing
+  if (sequence <= node->sequenceIn || node->hasArrived(sequence)) return true;  // a duplicate: changes nothing
   if (sequence - node->sequenceIn > SEQUENCE_WINDOW || acknowledgement > node->sequenceOut) {
     countMalformed();
-    return;
+    return false;
   }
 
   // This host writes at most one resend request; a peer may write a few.
@@ -302,7 +372,7 @@ void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
   const std::uint32_t crc = readRaw32(datagram);
   if (datagram.isMalformed() || (tag & 1) == 0 || length != datagram.getLength() - datagram.getOffset()) {
     countMalformed();
-    return;
+    return false;
   }
   // The payload takes these from the datagram; the datagram itself is not the node's.
   datagram.node = node;
@@ -311,13 +381,13 @@ void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
   std::unique_ptr<Packet> payload = datagram.getSubPacket(length);
   if (!payload) {
     countMalformed();
-    return;
+    return false;
   }
   if ((length > 0 ? payload->crc32(0, length) : 0u) != crc) {
-    XAF_LOG(formatString(u"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
-                         datagram.address.toString(), sequence));
+    logMessage(NORMAL_HANDLER, formatString(u"WARNING: received corrupt packet contents (from=%s, sequence=%d)",
+                                            datagram.address.toString(), sequence));
     countMalformed();
-    return;
+    return false;
   }
 
   // An acknowledgement older than one already taken (the datagrams crossed) releases nothing more.
@@ -338,6 +408,7 @@ void NetHost::serviceInPacketNormal(Packet& datagram, std::uint32_t senderUID) {
   }
   node->bConfirmed = true;
   node->newIncoming(std::move(payload));
+  return true;
 }
 
 void NetHost::serviceInPacketSpecial(Packet& datagram) {
@@ -385,9 +456,9 @@ void NetHost::handleConnect(Packet& datagram) {
     console(SPECIAL_HANDLER, formatString(u"%s already exists", source.toString()));
     return;
   }
-  // Handshakes replayed from ever new ports must not hold every slot: an address gets only a few
-  // nodes that have not yet sent a verified datagram, and those time out quickly.
-  if (countHalfOpen(source) >= MAX_HALF_OPEN_PER_ADDRESS) {
+  // On the in-memory link the node is made at once, and there may be only a few that have sent
+  // nothing yet (over sockets a handshake holds no node until it is complete: acceptHalfOpen).
+  if (connection->bEmulated && countHalfOpen(source) >= MAX_HALF_OPEN_PER_ADDRESS) {
     console(SPECIAL_HANDLER, formatString(u"Too many unfinished connections from %s", source.toString()));
     return;
   }
@@ -404,11 +475,40 @@ void NetHost::handleConnect(Packet& datagram) {
     sendRefusal(source, formatString(network.getText(XafNetwork::ERRORMINVERSIONCLIENT), OLDEST_VERSION, theirVersion));
     return;
   }
-  console(SPECIAL_HANDLER, u"Accepting connection...");
-  Node& node = createNode(datagram, name);
-  sendAccept(node);
-  console(SPECIAL_HANDLER, u"Done.");
-  onConnect(node);
+  if (!connection->bEmulated) {
+    acceptHalfOpen(datagram, name);
+    return;
+  }
+  Node* node = completeHandshake(datagram, name, SPECIAL_HANDLER);
+  if (!node) return;
+  sendAccept(*node);
+  onConnect(*node);
+}
+
+void NetHost::acceptHalfOpen(const Packet& datagram, const UString& name) {
+  const NetAddress source = datagram.address;
+  auto known = findEntry(echoed, source);
+  if (known != echoed.end()) {
+    // It has shown that it receives our datagrams: this CONNECT brings the name that was missing.
+    echoed.erase(known);
+    if (auto entry = findEntry(halfOpen, source); entry != halfOpen.end()) halfOpen.erase(entry);
+    Node* node = completeHandshake(datagram, name, SPECIAL_HANDLER);
+    if (!node) return;
+    sendAccept(*node);
+    onConnect(*node);
+    return;
+  }
+  // A repeated CONNECT (its ACCEPT may have been lost) renews the name; a new one pushes out the
+  // oldest of its address, then the oldest of all, when they are at their bounds.
+  if (auto entry = findEntry(halfOpen, source); entry != halfOpen.end()) halfOpen.erase(entry);
+  if (countHalfOpen(source) >= MAX_HALF_OPEN_PER_ADDRESS) {
+    auto oldest = std::find_if(halfOpen.begin(), halfOpen.end(),
+                               [&](const HalfOpen& entry) { return entry.address.sameHost(source); });
+    if (oldest != halfOpen.end()) halfOpen.erase(oldest);
+  }
+  if (static_cast<int>(halfOpen.size()) >= MAX_HALF_OPEN) halfOpen.pop_front();
+  halfOpen.push_back({source, name, now()});
+  sendAccept(source, handshakeUID(source));
 }
 
 bool NetHost::takeReplyFrom(const NetAddress& source) {
@@ -426,7 +526,11 @@ void NetHost::handleAccept(Packet& datagram) {
   const NetAddress source = datagram.address;
   if (!takeReplyFrom(source)) return;
   console(SPECIAL_HANDLER, formatString(u"Connection acccepted by %s", source.toString()));
-  if (isFull()) return;
+  if (isFull()) {
+    // The answer to a CONNECT repeated while the server had sent nothing yet: the same identifier.
+    bConnecting = false;
+    return;
+  }
   if (findNodeByAddress(source)) {
     logMessage(SPECIAL_HANDLER, formatString(u"%s already exists", source.toString()));
     return;
@@ -459,8 +563,11 @@ void NetHost::handleAccept(Packet& datagram) {
 }
 
 void NetHost::handleFull(Packet& datagram) {
-  // A client takes refusals from the server it is connecting to; a server only from its own nodes.
-  if (bServer ? !findNodeByAddress(datagram.address) : !takeReplyFrom(datagram.address)) return;
+  // A client takes refusals from the server it is connecting to, or from its server while that has
+  // sent nothing yet (it may have accepted us and then filled up); a server only from its own nodes.
+  const bool bFromUnheardServer =
+      !bServer && !nodes.empty() && !nodes.front()->hasDelivered() && nodes.front()->address == datagram.address;
+  if (bServer ? !findNodeByAddress(datagram.address) : !takeReplyFrom(datagram.address) && !bFromUnheardServer) return;
   UString text;
   datagram.doUString(text);
   if (datagram.isMalformed()) {
@@ -468,6 +575,12 @@ void NetHost::handleFull(Packet& datagram) {
     return;
   }
   onFailure(text);
+  // A client refused while its handshake is unfinished (accepted, but the server filled up before
+  // the client's first datagram came) has no server after all.
+  if (bFromUnheardServer) {
+    bConnecting = false;
+    removeNode(*nodes.front(), false);
+  }
 }
 
 void NetHost::handleDisconnect(Packet& datagram) {
@@ -547,9 +660,27 @@ Node* NetHost::findNodeByAddress(const NetAddress& address) const {
 }
 
 int NetHost::countHalfOpen(const NetAddress& source) const {
-  return static_cast<int>(std::count_if(nodes.begin(), nodes.end(), [&](const std::unique_ptr<Node>& node) {
+  const auto unconfirmed = std::count_if(nodes.begin(), nodes.end(), [&](const std::unique_ptr<Node>& node) {
     return !node->bConfirmed && node->address.sameHost(source);
-  }));
+  });
+  const auto handshakes = std::count_if(halfOpen.begin(), halfOpen.end(),
+                                        [&](const HalfOpen& entry) { return entry.address.sameHost(source); });
+  return static_cast<int>(unconfirmed + handshakes);
+}
+
+std::uint32_t NetHost::handshakeUID(const NetAddress& source) const {
+  std::uint8_t bytes[sizeof handshakeKey + 6];
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<std::uint8_t>(handshakeKey[i] >> (8 * b));
+  for (std::size_t b = 0; b < 4; ++b) bytes[16 + b] = static_cast<std::uint8_t>(source.getAddress() >> (8 * b));
+  bytes[20] = static_cast<std::uint8_t>(source.getPort());
+  bytes[21] = static_cast<std::uint8_t>(source.getPort() >> 8);
+  const MD5Digest digest = md5Digest(bytes, sizeof bytes);
+  std::uint32_t uid = 0;
+  for (std::size_t b = 0; b < 4; ++b) uid |= static_cast<std::uint32_t>(digest[b]) << (8 * b);
+  // Never the special marker, never 0 (a client's identifier before it is accepted).
+  if (uid == SPECIAL_MARKER || uid == 0) uid ^= 0x00010001;
+  return uid;
 }
 
 bool NetHost::isNameTaken(std::u16string_view name) const {

@@ -60,11 +60,22 @@ class NetHost {
   // trips have passed since it was last sent: it holds back everything after it, and the peer's
   // requests for it may be lost as well.
   static constexpr double OVERDUE_GUARD = 1.5;
-  // A server keeps at most this many half-open nodes (accepted, no verified datagram yet) per
-  // source address, and drops a half-open node after this many seconds of silence (over sockets;
-  // on the in-memory link only the usual time-out applies).
+  // Over sockets a server gives a client a place only once the client has shown that it receives
+  // the server's datagrams: its data datagrams carry the identifier the ACCEPT sent. That
+  // identifier is a keyed digest of the client's address and port, so the server needs no state to
+  // check it, and a sender of forged or replayed CONNECTs, who never sees the ACCEPT, cannot make
+  // it. Until then the handshake is half-open: the server keeps only the player name the CONNECT
+  // carried, at most this many per source address and in all (the oldest gives way), for this many
+  // seconds. On the in-memory link, which reaches no other program, the node is made at once and
+  // only the usual time-out applies.
   static constexpr int MAX_HALF_OPEN_PER_ADDRESS = 2;
+  static constexpr int MAX_HALF_OPEN = 256;
   static constexpr double HALF_OPEN_TIMEOUT = 2.0;
+  // A client whose echo came while the server held no name for it (a flood pushed the name out) is
+  // taken at its next CONNECT, which comes a second later: this many such clients are remembered,
+  // each for this many seconds. Only a sender that receives the server's datagrams gets here.
+  static constexpr int MAX_ECHOED = 64;
+  static constexpr double ECHOED_TIMEOUT = 3.0;
   // A data datagram with more resend requests than this is malformed.
   static constexpr int MAX_RESEND_REQUESTS_READ = 8;
   // The longest gap between two services that is still a frame of this program (the engine caps a
@@ -124,8 +135,10 @@ class NetHost {
   // The node whose address and port both equal it.
   Node* findNodeByAddress(const NetAddress& address) const;
   bool isNameTaken(std::u16string_view name) const;
-  // The half-open nodes whose IPv4 address is the source's (any port).
+  // The half-open handshakes and nodes whose IPv4 address is the source's (any port).
   int countHalfOpen(const NetAddress& source) const;
+  // The identifier the ACCEPT gives a client at that address and port (over sockets).
+  std::uint32_t handshakeUID(const NetAddress& source) const;
   // 1 for a playback host, else the number of nodes.
   int countNodes() const;
   bool isFull() const;
@@ -161,6 +174,16 @@ class NetHost {
   // A client that connects to this address (on any port) broadcasts: the first server that answers
   // from that port is taken. 255.255.255.255 is always one.
   std::uint32_t broadcastTarget = NetAddress::BROADCAST;
+  // A handshake over sockets that the client has not yet completed: the name it asked for.
+  struct HalfOpen {
+    NetAddress address;
+    UString playerName;
+    double time = 0.0;  // when it was made (or when its source echoed, for `echoed`)
+  };
+  // Half-open handshakes, oldest first; and sources that echoed their identifier while no name was
+  // held for them, oldest first.
+  std::deque<HalfOpen> halfOpen;
+  std::deque<HalfOpen> echoed;
   // Assembled incoming packets waiting for processPacket, each carrying its node.
   std::deque<std::unique_ptr<Packet>> inQready;
   bool bServer;
@@ -179,6 +202,20 @@ class NetHost {
   // True when a version is older than the oldest one we accept.
   static bool isOldVersion(double theirVersion);
   void handleConnect(Packet& datagram);
+  // Over sockets: remembers the CONNECT's name and sends the ACCEPT; a source that has echoed
+  // already gets its node at once.
+  void acceptHalfOpen(const Packet& datagram, const UString& name);
+  // A data datagram from a source without a node: when it carries the identifier its ACCEPT sent,
+  // the handshake is complete.
+  void serviceHandshakeEcho(Packet& datagram, std::uint32_t senderUID);
+  // Makes the node of a completed handshake and tells the owner; refuses it when the server has
+  // filled up meanwhile (null).
+  Node* completeHandshake(const Packet& datagram, const UString& name, std::string_view function);
+  // Reads and checks a data datagram for the node and takes it; false when it was dropped.
+  bool serviceData(Packet& datagram, Node& node);
+  void sendAccept(const NetAddress& to, std::uint32_t assignedUID);
+  // Drops the half-open handshakes and echoes that are too old.
+  void expireHalfOpen(double time);
   void handleAccept(Packet& datagram);
   void handleFull(Packet& datagram);
   void handleDisconnect(Packet& datagram);
@@ -194,4 +231,6 @@ class NetHost {
   NetAddress connectServer;
   // When serviceIncoming last ran (or the host was made).
   double lastServiceTime;
+  // The key of handshakeUID, from the operating system's random source.
+  std::uint32_t handshakeKey[4];
 };

@@ -6,6 +6,7 @@
 
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/LittleEndian.h"
 #include "core/RoleInterface.h"
 
 namespace {
@@ -67,15 +68,13 @@ float NetRandom::getF(float x) {
 void NetRandom::store(std::uint8_t (&bytes)[STORED_SIZE]) const {
   for (int i = 0; i <= N; ++i) {
     const std::uint32_t word = i < N ? words[i] : index;
-    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<std::uint8_t>(word >> (8 * b));
+    writeUInt32LE(bytes + i * 4, word);
   }
 }
 
 void NetRandom::restore(const std::uint8_t (&bytes)[STORED_SIZE]) {
   for (int i = 0; i <= N; ++i) {
-    std::uint32_t word = 0;
-    for (int b = 0; b < 4; ++b) word |= static_cast<std::uint32_t>(bytes[i * 4 + b]) << (8 * b);
-    (i < N ? words[i] : index) = word;
+    (i < N ? words[i] : index) = readUInt32LE(bytes + i * 4);
   }
 }
 

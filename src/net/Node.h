@@ -34,6 +34,8 @@ class Node : public PacketSender {
   void newIncoming(std::unique_ptr<Packet> packet);
   // Whether a datagram of that sequence number waits behind a gap already.
   bool hasArrived(std::int32_t sequence) const;
+  // Whether anything has come from the peer (in order or behind a gap).
+  bool hasDelivered() const { return sequenceIn > 0 || !inQarrived.empty(); }
   // Whether no datagram above that sequence number has arrived yet.
   bool isNewest(std::int32_t sequence) const;
   // Drops what `ackIn` acknowledges and folds the best round-trip sample into `ping`.

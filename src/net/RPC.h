@@ -32,6 +32,9 @@
 // While a body runs, the role's side flags are those of its RPC, so a call made inside a body that
 // already runs on every machine is not sent again: each machine makes it itself.
 //
+// The engine's own calls (the child-list and state changes of XafBase, the root's reseed and
+// delete) are declared the same way in net/EngineCalls.h.
+//
 // Every RPC class is registered with RPC as its parent (the game's and the engine's own under "_"
 // and the eight hexadecimal digits of their class ID) and has a default constructor that sets its
 // flags, so a receiving role can create it from its class index.

@@ -4,9 +4,8 @@
 #include "core/Packet.h"
 #include "core/PropertyContainer.h"
 #include "core/PropertyInt.h"
-#include "net/DestroyObjectRpc.h"
+#include "net/EngineCalls.h"
 #include "net/NetRole.h"
-#include "net/SeedRandomRpc.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(RootObject, XafBase, 0x04790976)
 

@@ -59,7 +59,23 @@ std::string randomSuffix() {
   return suffix;
 }
 
+int syncFolderOf(const std::string& folder) {
+  const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd < 0) return -1;
+  int result = ::fsync(folderFd);
+  // A file system that has nothing to flush for a folder says so; that is no failure.
+  if (result != 0 && (errno == EINVAL || errno == ENOTSUP)) result = 0;
+  ::close(folderFd);
+  return result;
+}
+
 }  // namespace
+
+const AtomicFile::SyncCalls& AtomicFile::systemCalls() {
+  static const SyncCalls calls{[](int fd) { return ::fsync(fd); },
+                               [](const char* from, const char* to) { return ::rename(from, to); }, syncFolderOf};
+  return calls;
+}
 
 void AtomicFile::removeStaleTemporaries(const std::string& targetPath) {
   const std::string folder = folderOf(targetPath);
@@ -81,7 +97,7 @@ void AtomicFile::removeStaleTemporaries(const std::string& targetPath) {
   ::closedir(directory);
 }
 
-AtomicFile::AtomicFile(const std::string& path) : targetPath(resolveLinks(path)) {
+AtomicFile::AtomicFile(const std::string& path, const SyncCalls& calls) : calls(calls), targetPath(resolveLinks(path)) {
   removeStaleTemporaries(targetPath);
   struct stat existing;
   const bool bReplacing = ::stat(targetPath.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
@@ -125,14 +141,15 @@ bool AtomicFile::commit() {
     discard();
     return false;
   }
-  bool ok = ::fsync(fd) == 0;
+  bool ok = calls.syncFile(fd) == 0;
   // Renamed while still open and locked, so no cleaner takes it for an abandoned one meanwhile.
-  if (ok && ::rename(temporaryPath.c_str(), targetPath.c_str()) == 0) {
+  if (ok && calls.rename(temporaryPath.c_str(), targetPath.c_str()) == 0) {
     temporaryPath.clear();
     // The bytes are on the disk already (fsync); closing can no longer lose them.
     ::close(fd);
     fd = -1;
-    return true;
+    // Until the folder is flushed, a power cut may bring back the entry that named the old file.
+    return calls.syncFolder(folderOf(targetPath)) == 0;
   }
   discard();
   return false;

@@ -1,13 +1,27 @@
 #include "platform/MessageBox.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
 namespace platform {
 
 namespace {
+
+// The box is as wide as its longest line; lines are cut for the widest characters of its font, in
+// pixels, so that the box takes at most this share of the screen's width.
+constexpr int CHARACTER_WIDTH = 12;
+constexpr int SCREEN_SHARE_PERCENT = 80;
+constexpr int FALLBACK_SCREEN_WIDTH = 1024;
+constexpr int MINIMUM_COLUMNS = 30;
 
 bool hasDisplay() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -18,7 +32,131 @@ bool hasDisplay() {
   return false;
 }
 
+int screenWidth(SDL_Window* owner) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    SDL_DisplayMode mode;
+    const int display = owner ? std::max(0, SDL_GetWindowDisplayIndex(owner)) : 0;
+    if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && mode.w > 0) return mode.w;
+  }
+  if (Display* display = XOpenDisplay(nullptr)) {
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    XCloseDisplay(display);
+    if (width > 0) return width;
+  }
+  return FALLBACK_SCREEN_WIDTH;
+}
+
+// A signal handler can only reach process-wide state: the close signal that came while the box
+// was up.
+std::atomic<int> closeSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+void onCloseSignal(int signal) { closeSignal.store(signal); }
+
+// Shows the box from a child process in a process group of its own, while this process waits and
+// watches for SIGINT and SIGTERM: either takes the box (and any process the library starts for
+// it) away at once, and the signal is raised again once the handlers of before are back. True
+// when the box was shown.
+bool showInChild(const std::string& caption, const std::string& text, SDL_Window* owner) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child < 0) return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), owner) == 0;
+  if (child == 0) {
+    ::setpgid(0, 0);
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    ::_exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), owner) == 0 ? 0 : 1);
+  }
+  ::setpgid(child, child);
+
+  closeSignal.store(0);
+  struct sigaction action {};
+  action.sa_handler = &onCloseSignal;
+  sigemptyset(&action.sa_mask);
+  struct sigaction previousInt {};
+  struct sigaction previousTerm {};
+  ::sigaction(SIGINT, &action, &previousInt);
+  ::sigaction(SIGTERM, &action, &previousTerm);
+
+  bool shown = false;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      shown = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      break;
+    }
+    if (done < 0 && errno != EINTR) break;
+    if (closeSignal.load() != 0) {
+      ::kill(-child, SIGKILL);
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+      shown = true;
+      break;
+    }
+    ::usleep(20 * 1000);
+  }
+
+  ::sigaction(SIGINT, &previousInt, nullptr);
+  ::sigaction(SIGTERM, &previousTerm, nullptr);
+  if (const int signal = closeSignal.exchange(0); signal != 0) ::raise(signal);
+  return shown;
+}
+
+// Bytes of UTF-8 that continue a character.
+bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
+
 }  // namespace
+
+std::string wrapText(const std::string& text, int columns) {
+  columns = std::max(1, columns);
+  std::string result;
+  std::string line;  // the line being filled
+  int lineColumns = 0;
+  std::string word;
+  int wordColumns = 0;
+  auto endLine = [&] {
+    result += line;
+    result += '\n';
+    line.clear();
+    lineColumns = 0;
+  };
+  auto placeWord = [&] {
+    if (word.empty()) return;
+    if (lineColumns > 0 && lineColumns + 1 + wordColumns > columns) endLine();
+    if (lineColumns > 0) {
+      line += ' ';
+      ++lineColumns;
+    }
+    line += word;
+    lineColumns += wordColumns;
+    word.clear();
+    wordColumns = 0;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      placeWord();
+      endLine();
+    } else if (c == ' ') {
+      placeWord();
+    } else {
+      // A word longer than a line fills lines of its own.
+      if (!isContinuation(c) && wordColumns == columns) {
+        if (lineColumns > 0) endLine();
+        line = word;
+        lineColumns = wordColumns;
+        endLine();
+        word.clear();
+        wordColumns = 0;
+      }
+      word += c;
+      if (!isContinuation(c)) ++wordColumns;
+    }
+  }
+  placeWord();
+  result += line;
+  return result;
+}
 
 void showErrorMessageBox(const std::string& caption, const std::string& text) {
   if (hasDisplay()) {
@@ -27,7 +165,8 @@ void showErrorMessageBox(const std::string& caption, const std::string& text) {
       SDL_ShowCursor(SDL_ENABLE);
       owner = SDL_GetKeyboardFocus();
     }
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), owner) == 0) return;
+    const int columns = std::max(MINIMUM_COLUMNS, screenWidth(owner) * SCREEN_SHARE_PERCENT / 100 / CHARACTER_WIDTH);
+    if (showInChild(caption, wrapText(text, columns), owner)) return;
   }
   std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());
   std::fflush(stderr);

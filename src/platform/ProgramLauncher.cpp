@@ -1,6 +1,7 @@
 #include "platform/ProgramLauncher.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -118,10 +119,82 @@ bool ProgramLauncher::startDetached(const std::string& path, const std::vector<s
   return middleOk && n == 0;
 }
 
+int ProgramLauncher::startDetachedAndWatch(const std::string& path, const std::vector<std::string>& arguments,
+                                           int waitMilliseconds) {
+  if (path.empty() || arguments.empty()) return -1;
+  std::vector<char*> argv = makeArgv(arguments);
+  // The pipe carries "F" when exec failed, or "S" and the exit status once the program has ended.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  pid_t child = ::fork();
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return -1;
+  }
+  if (child == 0) {
+    // As in startDetached, the middle process leaves at once; the watcher it leaves behind, adopted
+    // by init, waits for the program and reports how it ended.
+    ::close(report[0]);
+    ::setsid();
+    pid_t watcher = ::fork();
+    if (watcher == 0) {
+      pid_t program = ::fork();
+      if (program == 0) {
+        execChild(path.c_str(), argv.data());
+        const char failed = 'F';
+        [[maybe_unused]] ssize_t ignored = ::write(report[1], &failed, 1);
+        ::_exit(127);
+      }
+      int status = 0;
+      const bool ended = program > 0 && waitFor(program, &status) == program && WIFEXITED(status);
+      const char answer[2] = {'S', static_cast<char>(ended ? WEXITSTATUS(status) : 255)};
+      [[maybe_unused]] ssize_t ignored = ::write(report[1], answer, 2);
+      ::_exit(0);
+    }
+    ::_exit(watcher < 0 ? 1 : 0);
+  }
+  ::close(report[1]);
+  int status = 0;
+  if (waitFor(child, &status) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    ::close(report[0]);
+    return -1;
+  }
+  unsigned char answer[2] = {0, 0};
+  std::size_t got = 0;
+  int result = STILL_RUNNING;
+  pollfd readable{report[0], POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&readable, 1, waitMilliseconds);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;  // still running when the time is up
+    const ssize_t n = ::read(report[0], answer + got, sizeof answer - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      result = -1;  // the watcher went without a word
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+    if (answer[0] == 'F') {
+      result = -1;
+      break;
+    }
+    if (got == sizeof answer) {
+      result = answer[1];
+      break;
+    }
+  }
+  ::close(report[0]);
+  return result;
+}
+
 bool ProgramLauncher::openInBrowser(const std::string& url) {
   std::string opener = findProgram("xdg-open");
   if (opener.empty()) return false;
-  return startDetached(opener, {"xdg-open", url});
+  // xdg-open ends at once when it finds nothing to open the address with; a browser it starts may
+  // keep it running for as long as the browser stays open.
+  const int status = startDetachedAndWatch(opener, {"xdg-open", url}, 3000);
+  return status == 0 || status == STILL_RUNNING;
 }
 
 }  // namespace platform

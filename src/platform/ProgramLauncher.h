@@ -18,8 +18,14 @@ class ProgramLauncher {
   // Starts the program on its own: in a session of its own, not a child of ours, nothing awaited
   // beyond its start. True when the program was started.
   static bool startDetached(const std::string& path, const std::vector<std::string>& arguments);
-  // Opens an address in the user's browser with xdg-open. False when xdg-open is missing or could
-  // not be started. The caller decides which addresses may be opened.
+  // As startDetached, then waits up to waitMilliseconds for the program to end: its exit status
+  // when it ended in that time, STILL_RUNNING when it runs on, -1 when it could not be started.
+  static constexpr int STILL_RUNNING = -2;
+  static int startDetachedAndWatch(const std::string& path, const std::vector<std::string>& arguments,
+                                   int waitMilliseconds);
+  // Opens an address in the user's browser with xdg-open, and waits a moment for its answer.
+  // False when xdg-open is missing, could not be started or reports that nothing could open the
+  // address. The caller decides which addresses may be opened.
   static bool openInBrowser(const std::string& url);
 };
 

@@ -3,10 +3,33 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 
 #include <algorithm>
 
 namespace platform {
+
+namespace {
+
+// A window manager frames the window, and takes the frame away again, whenever it likes: when the
+// window is shown, hidden on its way out, or switched to and from full screen. The window's
+// library follows each move of the window by asking the server for the frame it saw a moment
+// before (the window tree, then the frame's place on the screen); a frame that has gone in
+// between answers with BadWindow, and Xlib's own handler ends the program with status 1 on any
+// error. These questions about a window that is no more are answered with nothing here; every
+// other error goes on to the handler that was there before.
+XErrorHandler earlierErrorHandler = nullptr;
+int windowsOpen = 0;  // the handler is ours while any window is
+
+int onXError(Display* display, XErrorEvent* error) {
+  const bool windowGone = error->error_code == BadWindow || error->error_code == BadDrawable;
+  const bool question = error->request_code == X_QueryTree || error->request_code == X_TranslateCoords ||
+                        error->request_code == X_GetGeometry || error->request_code == X_GetWindowAttributes;
+  if (windowGone && question) return 0;
+  return earlierErrorHandler ? earlierErrorHandler(display, error) : 0;
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::create(const std::string& title, int x, int y, int width, int height,
                                        std::string* error) {
@@ -25,6 +48,7 @@ std::unique_ptr<Window> Window::create(const std::string& title, int x, int y, i
     return nullptr;
   }
   std::unique_ptr<Window> result(new Window(sdlWindow));
+  if (windowsOpen++ == 0) earlierErrorHandler = XSetErrorHandler(&onXError);
   result->windowedX = x;
   result->windowedY = y;
   result->windowedWidth = width;
@@ -47,6 +71,10 @@ constexpr Uint32 INPUT_EVENTS[] = {SDL_KEYDOWN,     SDL_KEYUP,           SDL_TEX
 
 Window::~Window() {
   SDL_DestroyWindow(window);
+  if (--windowsOpen == 0) {
+    XSetErrorHandler(earlierErrorHandler);
+    earlierErrorHandler = nullptr;
+  }
   if (bClosing)
     for (Uint32 type : INPUT_EVENTS) SDL_EventState(type, SDL_ENABLE);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -136,12 +136,12 @@ void Renderable::calcXform() {
   // The inputs are compared to the bit where they stand, those that change most often first: a
   // kept part is exactly what computing it again gives.
   const float correction = scaleMode == 1 ? aspectCorrection() : 1.0f;
-  const bool bHasSkin = pSkin != nullptr;
-  const Vector3f origin = bHasSkin ? pSkin->origin : Vector3f();
+  // Without a skin the origin is zero, which subtracts nothing, as a skin's zero origin does.
+  const Vector3f origin = pSkin ? pSkin->origin : Vector3f();
   if (!bLinearKept || !sameBits(rotation, linearInputs.rotation) || !sameBits(scale, linearInputs.scale) ||
       !sameBits(stretch, linearInputs.stretch) || scaleMode != linearInputs.scaleMode ||
-      bHasSkin != linearInputs.bHasSkin || !sameBits(origin, linearInputs.origin) ||
-      !sameBits(correction, linearInputs.aspectCorrection) || !sameBits(preXform, linearInputs.preXform)) {
+      !sameBits(origin, linearInputs.origin) || !sameBits(correction, linearInputs.aspectCorrection) ||
+      !sameBits(preXform, linearInputs.preXform)) {
     linearXform = preXform;
     if (pSkin) pSkin->applyOrigin(linearXform);
     applyLocalLinear(linearXform, correction);
@@ -152,7 +152,6 @@ void Renderable::calcXform() {
     linearInputs.stretch = stretch;
     linearInputs.aspectCorrection = correction;
     linearInputs.scaleMode = scaleMode;
-    linearInputs.bHasSkin = bHasSkin;
     bLinearKept = true;
   }
   Matrix4f next = linearXform;

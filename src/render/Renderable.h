@@ -137,7 +137,6 @@ class Renderable : public XafBase {
     Vector3f stretch;
     float aspectCorrection = 1.0f;
     std::int32_t scaleMode = 0;
-    bool bHasSkin = false;
   };
   LinearInputs linearInputs;
   Matrix4f linearXform;

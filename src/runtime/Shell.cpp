@@ -4,12 +4,8 @@
 #include <utility>
 
 #include "core/Logger.h"
-#include "core/TextUtils.h"
-#include "net/XafNetwork.h"
 #include "platform/Clock.h"
 #include "platform/CloseRequestSignals.h"
-#include "platform/ProgramLauncher.h"
-#include "runtime/OwnLinks.h"
 #include "runtime/ShellWindow.h"
 #include "runtime/XafInput.h"
 
@@ -17,10 +13,7 @@ bool bRestartRequested = false;
 AppGlobals* appGlobals = nullptr;
 
 Shell::Shell(ShellWindow& window, const XafSetup& setup, AppGlobalsFactory makeGlobals)
-    : openLink(&platform::ProgramLauncher::openInBrowser),
-      window(window),
-      setup(setup),
-      makeGlobals(std::move(makeGlobals)) {}
+    : window(window), setup(setup), makeGlobals(std::move(makeGlobals)) {}
 
 Shell::~Shell() { deleteXAF(); }
 
@@ -108,9 +101,5 @@ void Shell::windowFocusLost() {
 void Shell::windowClosed() {
   // The engine also goes when it runs without globals, so its shut-down is never skipped.
   if (!appGlobals && !xaf) return;
-  const UString exitUrl = appGlobals ? appGlobals->getExitUrl() : UString();
-  const UString webServiceBase = xaf && xaf->pXafNetwork ? xaf->pXafNetwork->getWebServiceBase() : UString();
   deleteXAF();
-  // Opened only after the engine is gone, and only when it is one of the program's own addresses.
-  if (!exitUrl.empty() && isOwnLink(exitUrl, webServiceBase) && openLink) openLink(toUtf8(exitUrl));
 }

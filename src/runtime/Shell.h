@@ -49,9 +49,6 @@ class Shell {
   // Takes the exit link, deletes the globals and the engine, then opens the link.
   void windowClosed();
 
-  // How an exit link reaches the browser; the program's own links only ever get here.
-  std::function<bool(const std::string& url)> openLink;
-
  private:
   ShellWindow& window;
   XafSetup setup;

@@ -216,11 +216,32 @@ void Xaf::createFileManager() {
   publishServices();
 }
 
+namespace {
+
+// The keys the static configuration must hold, by section.
+constexpr std::pair<std::u16string_view, std::u16string_view> STATIC_CONFIG_KEYS[] = {
+    {u"Language", u"singleLanguage"}, {u"Edition", u"bHoliday"},      {u"Graphics", u"ditherDepth"},
+    {u"Graphics", u"hq2x"},           {u"Language", u"languageMask"},
+};
+
+}  // namespace
+
 void Xaf::readStaticConfig() {
   // Both configuration files come from the disk, never from an archive.
   ReadFromDiskScope fromDisk(pFileManager, true);
   pFileManager->verifyFile(staticConfigPath);
   MemoryIniFile file(staticConfigPath);
+  // The keys read below, but for the two optional ones, are required. A missing one names the file,
+  // and the line that is damaged when one is (a key cut off or mistyped there is what is missing).
+  for (const auto& [sectionName, keyName] : STATIC_CONFIG_KEYS) {
+    const UString section(sectionName), key(keyName);
+    if (file.hasKey(section, key)) continue;
+    UString where = file.getFaultyLine() > 0
+                        ? formatString(u" The static configuration %s is damaged at line %d: \"%s\".", staticConfigPath,
+                                       file.getFaultyLine(), file.getFaultyLineText())
+                        : formatString(u" The static configuration %s has no line for it.", staticConfigPath);
+    ErrorManager::error(u"%s%s", formatString(u"Key '%s' could not be found in section '%s'.", key, section), where);
+  }
   singleLanguage = file.getInt(u"Language", u"singleLanguage");
   bHoliday = file.getBool(u"Edition", u"bHoliday");
   ditherDepth = file.getInt(u"Graphics", u"ditherDepth");

@@ -53,6 +53,22 @@ void doRawFloat(Packet& packet, float& value) {
   if (!packet.isWriting()) value = std::bit_cast<float>(bits);
 }
 
+// Whether the frame a peer's copy of the controller names may be the controller's.
+bool isFrameFromPeer(const GameController& gc) {
+  // Every wave and planet sets the stars' speed.
+  if (!xafCast<const StarfieldContext>(gc.starfield)) return false;
+  // The root's open overlay (pinned while it is open) goes when it closes: a machine that joins
+  // while one is open reads the root's copy first, and a copy of the controller that named it as
+  // a part of the frame would keep it after that.
+  const auto* root = xafCast<const MyRootObject>(SessionRoot::current());
+  const Context* open = root ? root->contextOverlay : nullptr;
+  if (!open) return true;
+  const XafBase* parts[] = {gc.starfield,         gc.worldContext,    gc.hud,        gc.enemyShotLayer,
+                            gc.pickupLayer,       gc.backEffectLayer, gc.enemyLayer, gc.playerShotLayer,
+                            gc.weaponEffectLayer, gc.playerLayer,     gc.effectLayer};
+  return std::find(std::begin(parts), std::end(parts), open) == std::end(parts);
+}
+
 }  // namespace
 
 GameController::~GameController() {
@@ -152,6 +168,7 @@ void GameController::serializeFields(Packet& packet) {
   for (XafBase** layer : {&enemyShotLayer, &pickupLayer, &backEffectLayer, &enemyLayer, &playerShotLayer,
                           &weaponEffectLayer, &playerLayer, &effectLayer})
     packet.doPinnedPointer(*layer);
+  if (!packet.isWriting() && !isFrameFromPeer(*this)) packet.markMalformed();
   for (std::int32_t* counter : {&wave, &planet, &waveInPlanet, &difficulty}) packet.doInt(*counter);
   doRawFloat(packet, waveProgress);
   doRawFloat(packet, planetProgress);

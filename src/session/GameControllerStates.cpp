@@ -151,6 +151,13 @@ void GameController::installWeapons(std::int32_t type, std::int32_t level) {
 // ---- the state machine ----
 
 void GameController::local_onStateChange() {
+  // The entry actions reach the whole frame. The engine's state call names any object, so a peer
+  // may switch a controller it made and never built: nothing happens then.
+  if (!isConstructed()) {
+    SessionRoot::printLine(u"GameController::local_onStateChange",
+                           formatString(u"No frame: the entry actions of state %d are skipped.", state));
+    return;
+  }
   switch (state) {
     case STATE_NEW_GAME:
       enterNewGame();
@@ -232,9 +239,7 @@ void GameController::enterPlanetIntro() {
 }
 
 void GameController::enterArrival() {
-  auto* stars = xafCast<StarfieldContext>(starfield);
-  XAF_ASSERT(stars != NULL);
-  stars->setSpeed(ARRIVAL_SPEED, false);
+  StarfieldContext::setSpeedOf(starfield, ARRIVAL_SPEED, false);
   if (planet == PROLOGUE) showArrivalHints();
   if (planet > FIRST_PLANET) playSound(u"hyperspaceEngineStop");
   rpcSetState(STATE_PLANET_TITLE, ARRIVAL_DELAY);
@@ -418,9 +423,7 @@ void GameController::enterHyperspace() {
   }
   for (const Hint& hint : HINTS)
     if (planet == hint.planet) showTip(hint.first, hint.second, UString(), UString(), TIP_SECONDS);
-  auto* stars = xafCast<StarfieldContext>(starfield);
-  XAF_ASSERT(stars != NULL);
-  stars->setSpeed(HYPERSPACE_SPEED, true);
+  StarfieldContext::setSpeedOf(starfield, HYPERSPACE_SPEED, true);
   playSound(u"hyperspaceEngine");
   rpcSetState(STATE_HYPERSPACE_END, JUMP_DELAY);
 }

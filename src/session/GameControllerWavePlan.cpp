@@ -135,24 +135,23 @@ void GameController::showFormatted(std::int32_t messenger, std::int32_t key, std
 // ---- the plan step ----
 
 void GameController::runWavePlan(GroupDelay& waveGroup) {
-  auto* stars = xafCast<StarfieldContext>(starfield);
-  XAF_ASSERT(stars != NULL);
   if (isLastWaveOfPlanet()) {
     setMusic(planet == LAST_PLANET ? MUSIC_YOLK : MUSIC_BOSS_FIGHT);
-    stars->setSpeed(Vector3f(), false);
+    StarfieldContext::setSpeedOf(starfield, Vector3f(), false);
     helper_createBossWave(waveGroup);
     if (planet == 0 && isKeysInputMode()) showTip(0, CONTROLMETHODCHANGE, UString(), UString(), TIP_SECONDS);
     return;
   }
   if (planet == COMET_PLANET) {
-    stars->setSpeed(Vector3f(0.0f, WARP_SPEED, 0.0f), false);
+    StarfieldContext::setSpeedOf(starfield, Vector3f(0.0f, WARP_SPEED, 0.0f), false);
     showFormatted(2, WAVEWARP, waveInPlanet + 1);
     if (waveInPlanet == 0) showWarningStrip(COMET_DANGER, COMET_DANGER_RADIUS, false);
     if (isSecondToLastWaveOfPlanet()) showKey(3, WAVEWARPB);
     createCometWave(waveGroup);
     return;
   }
-  stars->setSpeed(Vector3f(0.0f, CRUISE_SPEED_STEP * static_cast<float>(waveInPlanet + 1), 0.0f), false);
+  StarfieldContext::setSpeedOf(starfield,
+                               Vector3f(0.0f, CRUISE_SPEED_STEP * static_cast<float>(waveInPlanet + 1), 0.0f), false);
   if (planet == ASTEROID_PLANET) {
     showFormatted(1, WAVEX, wave);
     showKey(2, WAVEINCOMING);

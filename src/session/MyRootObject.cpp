@@ -6,6 +6,7 @@
 #include "core/ClientSideScope.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/ObjectEvent.h"
 #include "core/PropertyContainer.h"
 #include "core/PropertyPointer.h"
 #include "core/ResourceManager.h"
@@ -32,6 +33,7 @@
 #include "session/GameController.h"
 #include "session/MyRootObjectCalls.h"
 #include "session/PlayerInfo.h"
+#include "session/StoryOverlay.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(MyRootObject, RootObject, 0xa0bbd901)
 
@@ -75,7 +77,10 @@ const char16_t* text(int key) {
 }  // namespace
 
 MyRootObject::~MyRootObject() {
-  if (contextOverlay) contextOverlay->netDelete();
+  if (Context* open = contextOverlay) {
+    holdOverlay(nullptr);
+    open->netDelete();
+  }
   delete chatEntry;
 }
 
@@ -159,7 +164,8 @@ void MyRootObject::tick(double time, double dt) {
   if (chatEntry) chatEntry->update(time, dt);
   if (contextOverlay) {
     if (playerInfoList) playerInfoList->tick(time, dt);
-    if (ClientSideScope side; side.runs()) contextOverlay->update(time, dt);
+    // What the players' tick took along may have been the overlay: the watch has cleared it then.
+    if (ClientSideScope side; side.runs() && contextOverlay) contextOverlay->update(time, dt);
   } else {
     XafBase::tick(time, dt);
   }
@@ -197,8 +203,25 @@ void MyRootObject::serializeFields(Packet& packet) {
   XafBase::serializeFields(packet);
   packet.doPinnedPointer(gameController);
   packet.doPinnedPointer(playerInfoList);
-  packet.doPointer(contextOverlay);
+  Context* overlay = contextOverlay;
+  packet.doPointer(overlay);
+  // The open overlay changes through the open and close calls only: a peer's copy names it again,
+  // or, with none open (a machine that joins late), an overlay it may open, or none.
+  if (!packet.isWriting() && !packet.isMalformed() && overlay != contextOverlay) {
+    if (contextOverlay || !mayOpenFromPeer(overlay))
+      packet.markMalformed();
+    else
+      holdOverlay(overlay);
+  }
   serializeObjectCounter(packet);
+}
+
+bool MyRootObject::onEvent(ObjectEvent* event) {
+  if (event->type == EVENT_WATCHED_POINTER_CLEARED && event->param == static_cast<WatchedPointer*>(&overlayWatch)) {
+    contextOverlay = nullptr;
+    return true;
+  }
+  return SessionRoot::onEvent(event);
 }
 
 void MyRootObject::addPropertiesTo(PropertyContainer* container) {
@@ -289,7 +312,21 @@ void MyRootObject::local_setContextOverlay(Context* overlay) {
     clearScreenTransition();
     overlay->onActivate(true);
   }
+  holdOverlay(overlay);
+}
+
+void MyRootObject::holdOverlay(Context* overlay) {
+  if (contextOverlay) contextOverlay->bPinned = false;
+  overlayWatch.set(overlay);
   contextOverlay = overlay;
+  if (overlay) overlay->bPinned = true;
+}
+
+bool MyRootObject::mayOpenFromPeer(const XafBase* object) {
+  if (!object || object->bPinned || object->parent) return false;
+  const RuntimeClass* overlayClass = RuntimeClassManager::getInstance()->findByID(OVERLAY_CLASS_ID);
+  return (overlayClass && object->getClass()->isKindOf(overlayClass)) ||
+         dynamic_cast<const StoryOverlay*>(object) != nullptr;
 }
 
 void MyRootObject::local_closeContextOverlay() {
@@ -299,7 +336,7 @@ void MyRootObject::local_closeContextOverlay() {
     contextOverlay->onDeactivate(true);
   }
   Context* closing = contextOverlay;
-  contextOverlay = nullptr;
+  holdOverlay(nullptr);
   closing->netDelete();
   if (ServerSideScope side; side.runs()) {
     for (ChildIterator it(playerInfoList, 0); !it.bDone; it.next())

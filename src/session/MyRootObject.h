@@ -12,6 +12,7 @@
 #include "core/Packet.h"
 #include "core/RuntimeClass.h"
 #include "core/UString.h"
+#include "core/WatchedPointer.h"
 #include "player/SessionRoot.h"
 
 class Context;
@@ -36,6 +37,8 @@ class MyRootObject : public SessionRoot {
   // of every class after it.
   static constexpr std::uint32_t PAUSE_MENU_CLASS_ID = 0x058a88f5;
   static constexpr std::uint32_t CHAT_ENTRY_CLASS_ID = 0xf1eb74ff;
+  // The base of the in-game overlays (the pause menu, the story stack), a later folder's class.
+  static constexpr std::uint32_t OVERLAY_CLASS_ID = 0x7ecaa5e7;
 
   MyRootObject() = default;
   // Net-deletes the open overlay, then the root's own part.
@@ -51,8 +54,12 @@ class MyRootObject : public SessionRoot {
   // role), otherwise the world; then an open chat entry.
   void render() override;
   // The child list, gameController, playerInfoList, contextOverlay, then the role's UID counter.
-  // The controller and the player list are pinned: a peer names them once and never others.
+  // The controller and the player list are pinned: a peer names them once and never others. A
+  // peer's copy keeps the open overlay; with none open it may name one (mayOpenFromPeer) or none.
   void serializeFields(Packet& packet) override;
+  // The watch on the open overlay lost its object (deleted by whatever path): contextOverlay is
+  // cleared with it, and the root goes on without an overlay.
+  bool onEvent(ObjectEvent* event) override;
   // RootObject's, then "gameController", "playerInfoList" and "contextOverlay".
   void addPropertiesTo(PropertyContainer* container) override;
 
@@ -95,18 +102,32 @@ class MyRootObject : public SessionRoot {
   void local_closeContextOverlay();
   void local_requestCloseContextOverlay(std::int32_t overlayUID);
 
+  // Whether a peer may name the object as the overlay to open: an in-game overlay (a ContextOverlay
+  // or a StoryOverlay) that is no part of the session's frame and in no child list. The open call
+  // and a copy of the root ask it.
+  static bool mayOpenFromPeer(const XafBase* object);
+
   // --- fields, in their documented order ---
   XafBase* playerInfoList = nullptr;  // children: the PlayerInfo records in joining order
   GameController* gameController = nullptr;
   // Server, solo games: the saved game of each kind read at start; at most one is set.
   std::array<std::unique_ptr<Packet>, SAVEGAME_KINDS> savedGames;
-  Context* contextOverlay = nullptr;  // the open in-game overlay; not a child
-  Context* chatEntry = nullptr;       // client, network games: the open chat entry; owned, not a child
+  // The open in-game overlay, or null; not a child. Set only through holdOverlay, which watches it:
+  // it is null again the moment the overlay is deleted, by whatever path.
+  Context* contextOverlay = nullptr;
+  Context* chatEntry = nullptr;  // client, network games: the open chat entry; owned, not a child
 
  private:
   // Registers a new object with the current role, as the creation of game objects requires.
   static void registerNew(XafBase* object);
+  // Makes the overlay (or none) the open one: the one open before is released, the new one watched
+  // and pinned while it is open (XafBase::bPinned), so that no peer's call destroys it or takes it
+  // along; only the close call deletes it.
+  void holdOverlay(Context* overlay);
   // Server: the first player in list order whose controls bring a pause key opens the pause menu,
   // unless an overlay is open.
   void openPauseMenuOnKey();
+
+  // Watches contextOverlay (onEvent).
+  WatchedPointerTo<Context> overlayWatch{this};
 };

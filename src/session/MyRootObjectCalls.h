@@ -5,9 +5,14 @@
 #include "render/Context.h"
 #include "session/MyRootObject.h"
 
-// Server and clients: overlay.
-using SetContextOverlayRpc = RemoteCall<0xc730e76f, ON_SERVER_AND_CLIENTS, MyRootObject,
-                                        &MyRootObject::local_setContextOverlay, wire::ObjectNotNull<Context>>;
+// Server and clients: overlay (from a peer one that MyRootObject::mayOpenFromPeer takes).
+struct SetContextOverlayRpc : RemoteCallClass<SetContextOverlayRpc, 0xc730e76f, ON_SERVER_AND_CLIENTS, MyRootObject,
+                                              &MyRootObject::local_setContextOverlay, wire::Object<Context>> {
+  using RemoteCallClass::RemoteCallClass;
+  bool isWellFormed() const override {
+    return RemoteCallClass::isWellFormed() && MyRootObject::mayOpenFromPeer(argument<0>());
+  }
+};
 using CloseContextOverlayRpc =
     RemoteCall<0x71539314, ON_SERVER_AND_CLIENTS, MyRootObject, &MyRootObject::local_closeContextOverlay>;
 // Server, client-callable: the overlay's objectUID.

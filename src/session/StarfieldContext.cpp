@@ -8,6 +8,7 @@
 #include "core/ResourceManager.h"
 #include "net/NetRole.h"
 #include "player/GameEffects.h"
+#include "player/SessionRoot.h"
 #include "render/BlenderCamera.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
@@ -58,6 +59,15 @@ StarfieldContext::~StarfieldContext() = default;
 
 void StarfieldContext::setSpeed(const Vector3f& newVelocity, bool bHyperspace) {
   StarfieldSetSpeedRpc(this, newVelocity, bHyperspace).send();
+}
+
+void StarfieldContext::setSpeedOf(ContextBlender* starfield, const Vector3f& newVelocity, bool bHyperspace) {
+  auto* stars = xafCast<StarfieldContext>(starfield);
+  if (!stars) {
+    SessionRoot::printLine(u"StarfieldContext::setSpeedOf", u"No starfield: the speed change is skipped.");
+    return;
+  }
+  stars->setSpeed(newVelocity, bHyperspace);
 }
 
 void StarfieldContext::local_setSpeed(const Vector3f& newVelocity, bool bHyperspace) {

@@ -34,6 +34,9 @@ class StarfieldContext : public ContextBlender {
   // --- sender and body ---
   // Server: the camera's speed (z does not travel: it arrives as 0) and the hyperspace fade.
   void setSpeed(const Vector3f& newVelocity, bool bHyperspace);
+  // setSpeed on a controller's starfield. A context that is no starfield (only a peer's
+  // controller could lack its own) skips the change with a console line.
+  static void setSpeedOf(ContextBlender* starfield, const Vector3f& newVelocity, bool bHyperspace);
   // Client: the speed and the hyperspace amount start over from where they are, each reaching its
   // target 4 seconds later.
   void local_setSpeed(const Vector3f& newVelocity, bool bHyperspace);

@@ -630,9 +630,9 @@ TEST_F(CareerScreensTest, TheCareerBoxOpensThePagesTheUploadAndTheWorldWideTable
 
   const UString table = xaf->pXafNetwork->getWebServiceBase() + u"/qx7/careertable.php";
   EXPECT_EQ(table, screen->worldWideLink->url);
-  clickItem(*screen->worldWideLink);
+  openLink(*screen->worldWideLink);
   EXPECT_EQ(table, globals->exitUrl);
-  EXPECT_TRUE(root->bQuit) << "the game closes and the page opens after it";
+  EXPECT_TRUE(root->bQuit) << "the page opens and the game closes";
   root->bQuit = false;
   EXPECT_EQ(nullptr, gameGlobal()->netManager);
 }

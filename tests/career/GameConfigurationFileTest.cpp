@@ -353,6 +353,23 @@ TEST_F(GameConfigurationFileTest, AFileOfAnotherSizeLeavesTheDefaultsAndIsKeptAs
   EXPECT_EQ(3304u, recordInFile().size()) << "the next save wrote a fresh file";
 }
 
+TEST_F(GameConfigurationFileTest, AnUnreadableFileIsLeftAloneAndNotSavedOver) {
+  const std::filesystem::path file = dataPath(getConfigurationFileName());
+  std::filesystem::create_directory(file);
+  {
+    GameConfigurationFile configuration(clock);
+    configuration.save();
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(file)) << "left where it is";
+  EXPECT_FALSE(std::filesystem::exists(dataPath(getConfigurationFileName() + u".damaged")));
+  bool bSaid = false;
+  for (const std::string& line : logged())
+    bSaid = bSaid || line.find("The configuration file " + toUtf8(getConfigurationFilePath()) +
+                               " cannot be read; it is left as it is") != std::string::npos;
+  EXPECT_TRUE(bSaid);
+  std::filesystem::remove(file);
+}
+
 TEST_F(GameConfigurationFileTest, AStoredZeroInstallationIdIsDrawnAgain) {
   Record record = imageOf(GameConfigurationFile(clock));
   writeInt32LE(record.data() + 80, 0);

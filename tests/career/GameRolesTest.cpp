@@ -287,7 +287,15 @@ TEST_P(GameRolesTest, MasterServerDatagramsGoToTheNetManagerOrNowhere) {
 
   global->gameConfiguration->masterServer = NetAddress(0x0a000001, 23010);
   stranger.sendConnect(server->connection->address);
-  ASSERT_TRUE(tickUntil([&] { return server->nodes.size() == 2; }, 60));
+  ASSERT_TRUE(tickUntil(
+      [&] {
+        // Accepted, the stranger completes its handshake with a datagram (over sockets it is in
+        // only then).
+        stranger.serviceIncoming();
+        if (!stranger.nodes.empty()) stranger.sendToAllNodes(*nettest::packetOf({}));
+        return server->nodes.size() == 2;
+      },
+      60));
   stranger.disconnectAll();
 }
 

@@ -358,8 +358,10 @@ TEST_F(NetManagerTest, LocalGamesRunOverLoopbackSocketsToo) {
   engine->pXafNetwork->bEmulateLocalhost = false;
   ContextNetManager& screen = open(NetRole::GAME_DOUBLE);
   EXPECT_FALSE(screen.server->connection->bEmulated);
-  ASSERT_TRUE(turnUntil([&] { return stateOf(screen) == State::PLAY && !screen.secondClient->nodes.empty(); }));
-  EXPECT_EQ(2u, screen.server->nodes.size());
+  // The server takes each client once the client's first datagram has come.
+  ASSERT_TRUE(turnUntil([&] {
+    return stateOf(screen) == State::PLAY && !screen.secondClient->nodes.empty() && screen.server->nodes.size() == 2;
+  }));
 }
 
 TEST_F(NetManagerTest, AClientThatNeverConnectsStopsTheScreenAfterFiveSeconds) {
@@ -603,7 +605,9 @@ TEST_F(NetManagerTest, ALanGameWithoutAServerServesItAndTheNextOneJoinsIt) {
 
   // A second game finds it by the broadcast; the first game's own client follows.
   auto second = makeMachine(NetRole::GAME_LAN);
-  ASSERT_TRUE(stepUntil([&] { return stateOf(*first) == State::PLAY && stateOf(*second) == State::PLAY; }));
+  ASSERT_TRUE(stepUntil([&] {
+    return stateOf(*first) == State::PLAY && stateOf(*second) == State::PLAY && first->server->nodes.size() == 2;
+  }));
   EXPECT_FALSE(second->server);
   EXPECT_EQ(NetAddress(NetAddress::LOOPBACK, port), second->client->getConnectAddress()) << "the answering server";
   ASSERT_EQ(2u, first->server->nodes.size());
@@ -762,7 +766,8 @@ TEST_F(NetManagerTest, IgnoringOngoingGamesHostsOnceRegisteredAndUnregistersOnCl
   Packet reply(PACKET_FILTER_1, 64);
   MasterServerCodec::writeRegistrationReply(reply, 20.0);
   sendFromMaster(reply, screen->link.masterConnection->address);
-  ASSERT_TRUE(stepUntil([&] { return stateOf(*screen) == State::PLAY; }));
+  ASSERT_TRUE(
+      stepUntil([&] { return stateOf(*screen) == State::PLAY && screen->server && !screen->server->nodes.empty(); }));
   EXPECT_FALSE(shows(*screen, u"Waiting for match..."));
   ASSERT_TRUE(screen->server);
   EXPECT_TRUE(screen->bHostHere);
@@ -802,8 +807,10 @@ TEST_F(NetManagerTest, GamesMatchedByTheStandInPlayAndALaterOneJoinsTheHost) {
   auto host = makeMachine(NetRole::GAME_INTERNET);
   ASSERT_TRUE(stepUntil([&] { return stateOf(*host) == State::WAITING_FOR_MATCH; }));
   auto joiner = makeMachine(NetRole::GAME_INTERNET);
-  ASSERT_TRUE(stepUntil([&] { return stateOf(*host) == State::PLAY && stateOf(*joiner) == State::PLAY; }))
-      << "host " << static_cast<int>(stateOf(*host)) << ", joiner " << static_cast<int>(stateOf(*joiner));
+  ASSERT_TRUE(stepUntil([&] {
+    return stateOf(*host) == State::PLAY && stateOf(*joiner) == State::PLAY && host->server->countNodes() == 2;
+  })) << "host "
+      << static_cast<int>(stateOf(*host)) << ", joiner " << static_cast<int>(stateOf(*joiner));
   EXPECT_TRUE(shows(*host, u"Game will be hosted on this computer."));
   EXPECT_TRUE(shows(*joiner, u"Game is hosted remotely."));
   EXPECT_NE(nullptr, host->worldMap);
@@ -813,7 +820,7 @@ TEST_F(NetManagerTest, GamesMatchedByTheStandInPlayAndALaterOneJoinsTheHost) {
   // The host tells the master server of its players, so a third game is sent its way.
   ASSERT_TRUE(stepUntil([&] { return host->link.nextHeartbeatTime - host->link.getRunningTime() > 20.0; }));
   auto third = makeMachine(NetRole::GAME_INTERNET);
-  ASSERT_TRUE(stepUntil([&] { return stateOf(*third) == State::PLAY; }, 1200));
+  ASSERT_TRUE(stepUntil([&] { return stateOf(*third) == State::PLAY && host->server->countNodes() == 3; }, 1200));
   const std::string thirdAddress = "127.0.0.1:" + std::to_string(third->link.masterConnection->address.getPort());
   EXPECT_TRUE(logged(log, "ContextNetManager::sendProbe(): Sent probe to " + thirdAddress + "."))
       << "the host probes the newcomer";

@@ -298,6 +298,26 @@ TEST_F(ProfileManagerFileTest, AProfileFileThatDoesNotLoadIsKeptAsDamagedAndANew
   }
 }
 
+// A profile file that is there but cannot be read (its permissions, a folder in its place) is not
+// damaged: it is left where it is, said to be unreadable, and nothing is saved over it.
+TEST_F(ProfileManagerFileTest, AnUnreadableProfileFileIsLeftAloneAndNotSavedOver) {
+  const std::filesystem::path file = dataPath(getProfileFileName());
+  std::filesystem::create_directory(file);
+  {
+    ProfileManagerFile profiles;
+    EXPECT_EQ(0, profiles.getProfileCount());
+    profiles.addProfile(u"Fresh");
+    EXPECT_FALSE(profiles.write());
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(file)) << "left where it is";
+  EXPECT_FALSE(std::filesystem::exists(dataPath(getProfileFileName() + u".damaged")));
+  EXPECT_TRUE(logHas(logged(), "WARNING: The profile file " + toUtf8(getProfileFilePath()) +
+                                   " cannot be read; it is left as it is, and this run does not save the profiles "
+                                   "over it."));
+  EXPECT_FALSE(logHas(logged(), "damaged"));
+  std::filesystem::remove(file);
+}
+
 TEST_F(ProfileManagerFileTest, AnEarlierDamagedCopyIsNotOverwritten) {
   const std::filesystem::path file = dataPath(getProfileFileName());
   testsupport::writeFile(dataPath(getProfileFileName() + u".damaged"), std::string("first"));

@@ -59,26 +59,31 @@ TEST(MemoryIniFile, ReadingRules) {
   }
 }
 
-TEST(MemoryIniFile, ATextCutShortOrOfOtherBytesIsNotWhole) {
+TEST(MemoryIniFile, ATextCutShortOrOfOtherBytesIsNotWholeAndNamesTheFirstFaultyLine) {
   struct Case {
     const char* what;
     std::string text;
     bool bWhole;
+    int faultyLine;  // 0 for none
+    UString faultyText;
   };
   const Case cases[] = {
-      {"nothing", "", true},
-      {"as saved, with its mark and CR LF", "\xEF\xBB\xBF[A]\r\nk=v\r\n", true},
-      {"LF only, blank lines, tabs and a Latin-1 byte", "[A]\n\n\tk=\xE9 v\n", true},
-      {"cut inside a key line", "[A]\r\nk=v\r\nkey=12", false},
-      {"cut inside a section line", "[A]\r\nk=v\r\n[Gra", false},
-      {"cut between CR and LF", "[A]\r\nk=v\r", false},
-      {"a line that is neither", "[A]\nk=v\nstray words\n", false},
-      {"a NUL", std::string("[A]\nk=v\0\n", 9), false},
-      {"other control bytes", "[A]\nk=\x01\x02\n", false},
+      {"nothing", "", true, 0, u""},
+      {"as saved, with its mark and CR LF", "\xEF\xBB\xBF[A]\r\nk=v\r\n", true, 0, u""},
+      {"LF only, blank lines, tabs and a Latin-1 byte", "[A]\n\n\tk=\xE9 v\n", true, 0, u""},
+      {"cut inside a key line", "[A]\r\nk=v\r\nkey=12", false, 3, u"key=12"},
+      {"cut inside a section line", "[A]\r\nk=v\r\n[Gra", false, 3, u"[Gra"},
+      {"cut between CR and LF", "[A]\r\nk=v\r", false, 2, u"k=v\r"},
+      {"a line that is neither", "[A]\n\nk=v\nstray words\n[B]\nx\n", false, 4, u"stray words"},
+      {"a NUL", std::string("[A]\nk=v\0\n", 9), false, 2, UString(u"k=v\0", 4)},
+      {"other control bytes", "[A]\nk=\x01\x02\n", false, 2, u"k=\x01\x02"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.bWhole, parse(c.text).isWhole());
+    const MemoryIniFile ini = parse(c.text);
+    EXPECT_EQ(c.bWhole, ini.isWhole());
+    EXPECT_EQ(c.faultyLine, ini.getFaultyLine());
+    EXPECT_EQ(c.faultyText, ini.getFaultyLineText());
   }
   const Bytes garbage = randomBytes(2000);
   EXPECT_FALSE(parse(std::string(garbage.begin(), garbage.end())).isWhole()) << "random bytes";

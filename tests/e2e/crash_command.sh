@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main menu's crash command under Xvfb, in two runs on one data folder: the fire key skips the
 # splash and a pointer press the story; once a name is entered, Control+Alt+X ends the program
-# through the fatal path ("Crash requested." in the log, the crash files, a failure status). The
-# next start shows the crash report first (frame-crash-report.bmp), and the splash once its Cancel
-# has closed it; without the network set up the crash files stay.
+# through the fatal path ("Crash requested." in the log, the crash files, a failure status); its
+# message box fits the screen, and a close request while it is up ends the program. The next start
+# shows the crash report first (frame-crash-report.bmp), and the splash once its Cancel has closed
+# it; without the network set up the crash files stay.
 # Usage: crash_command.sh <folder of the built program>
 set -euo pipefail
 
@@ -16,17 +17,20 @@ xdotool keydown ctrl alt
 sleep 0.5
 xdotool keydown x
 # With a display the error's message box waits for its OK; without one the text goes to stderr.
+# The box fits the screen; a close request (SIGTERM) while it is up takes it away and ends the
+# program all the same.
 error_box=""
 find_error_box() { error_box=$(xdotool search --name '^Error$' | head -1) && [ -n "$error_box" ]; }
-for _ in $(seq 1 300); do
-  kill -0 "$pid" 2>/dev/null || break
-  if find_error_box; then
-    xdotool windowfocus --sync "$error_box" key Return || true
-  fi
-  sleep 0.1
-done
+wait_for 300 find_error_box || fail "no error box came up"
 xdotool keyup x alt ctrl
-wait_exit 300
+geometry=$(xwininfo -id "$error_box")
+box_x=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$geometry")
+box_width=$(sed -n 's/.*Width: *//p' <<< "$geometry")
+[ "$box_x" -ge 0 ] && [ $((box_x + box_width)) -le 1024 ] ||
+  fail "the error box does not fit the 1024-px screen: x=$box_x, width=$box_width"
+kill -TERM "$pid"
+wait_exit 100
+xdotool search --name '^Error$' > /dev/null 2>&1 && fail "the error box outlived the program"
 [ "$status" -ne 0 ] || fail "the crash command ended the program with status 0"
 [ -s "$data/crash.QX7Pellavin.log" ] || fail "no crash log"
 crash_log=$(tr -d '\r' < "$data/crash.QX7Pellavin.log")

@@ -23,12 +23,8 @@ E2E_TIMEOUT=840
 source "$(dirname "$0")/lib/screens.sh"
 
 console="Console::addLine(): > S       GameController::local_onStateChange |   "
-# Above a ship at the left or right edge, where its lightning shows while it fires.
-fire_left=(110 540 0 124)
-fire_right=(110 540 900 1024)
-# Strips at the edges of the play field's lower half, where a ship of the bottom row shows.
-lower_left=(400 690 0 50)
-lower_right=(400 690 974 1024)
+# The regions fire_left and fire_right (above a ship at an edge, where its lightning shows) and
+# lower_left and lower_right (where a ship of the bottom row shows at an edge) are lib/regions.txt's.
 
 # Player $1 holds his fire key $2 and his key $3 for three seconds, which take him to the edge
 # where $4 (fire_left or fire_right) shows his lightning, and the other edge, $5, none: the frame

@@ -3,7 +3,8 @@
 # the logo splash, the intro story and the main menu come up in that order (a frame of each is
 # saved with F9); a pointer press skips the story, the first player's name is typed into the
 # dialog that covers the menu. Each entry of the menu's column (players, game modes, hall of fame,
-# options, credits) opens its screen, named in the log, and Escape comes back; Escape then Yes ends
+# options, credits) opens its screen, named in the log, and Escape comes back; the website link
+# asks, and with no browser says the page could not be opened and runs on; Escape then Yes ends
 # the program with status 0 and the numbered shut-down lines. The full-screen window covers the screen without a window manager and its
 # capture shows the menu. With E2E_FRAMES set to a folder, the saved frames are copied there to be looked
 # at. tests/e2e/crash_command.sh goes on from the menu to the crash command.
@@ -47,6 +48,27 @@ for entry in 1:ContextPlayers:players 2:ContextStartGame:modes 3:ContextHallOfFa
   menus=$((menus + 1))
   keys_until "$menu" "$menus" Escape
 done
+
+# The website link asks first; Yes hands the page to the browser, and with none to take it (this
+# machine has none) the program says so, with the address, and runs on: a key brings the menu back.
+boxes=$(log_count "$on_top ContextMessageBox.")
+xdotool mousemove --window "$window" 900 639 click 1
+wait_for 100 log_count_reaches "$on_top ContextMessageBox." $((boxes + 1)) || fail "the website link did not ask first"
+sleep 1
+save_frame link-question
+log_has "No browser opened the link" && fail "the link went on without the answer"
+# Yes, the question's first button, left of the centre.
+xdotool mousemove --window "$window" 403 448
+sleep 0.5
+xdotool click 1
+wait_for 300 log_has "No browser opened the link" || fail "Yes did not hand the page on"
+wait_for 100 log_count_reaches "$on_top ContextMessageBox." $((boxes + 2)) || fail "no word that the page could not be opened"
+sleep 1
+save_frame link-failed
+menus=$(log_count "$menu")
+keys_until "$menu" $((menus + 1)) Return
+kill -0 "$pid" || fail "the program ended after the link"
+log_has "Xaf::~Xaf(): Done. Clean exit." && fail "the program closed after the link"
 
 # Escape asks first. The question comes up with the pointer on its first button, Yes, which Enter
 # clicks on its release.

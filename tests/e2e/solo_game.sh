@@ -48,15 +48,6 @@ fly_until() {
 # The log holds at least $1 lines of a story opening.
 stories_reach() { [ "$(tr -d '\r' < "$log" | grep -c "${console}Story [0-9]* opens\.")" -ge "$1" ]; }
 
-# The HUD's score, top left above the letterbox's picture.
-score=(80 110 0 128)
-# The pause menu's mute box.
-mute_box=(486 540 350 410)
-# The values of the career statistics page.
-statistics=(180 590 515 640)
-# The career menu's "Continue mission" label.
-continue_label=(243 268 165 345)
-
 # --- first start: a new player's first game ---
 start_past_story
 enter_name Ann
@@ -91,14 +82,14 @@ log_count_reaches "$paused" 2 && fail "the pause menu opened twice"
 tap Return
 sleep 2
 save_frame resumed
-frames_differ muted resumed 300 600 300 720 || fail "Resume did not close the pause menu"
+frames_differ muted resumed "${pause_menu[@]}" || fail "Resume did not close the pause menu"
 
 # The prologue's boss wanders over the top half and falls to the ship's fire from below: the score
 # changes. Escape skips the story that follows.
 fly_until "${console}Wave is now 1" 300 150
 sleep 2
 save_frame boss-down
-frames_differ prologue boss-down "${score[@]}" || fail "the score did not change"
+frames_differ prologue boss-down "${score_1[@]}" || fail "the score did not change"
 wait_for 300 stories_reach 2 || fail "no story after the prologue"
 tap Escape
 

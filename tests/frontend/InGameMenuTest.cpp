@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "../session/SessionHarness.h"
 #include "frontend/MenuItemButton.h"
@@ -13,12 +15,17 @@
 #include "frontend/OverlayPointer.h"
 #include "net/NetRole.h"
 #include "platform/InputTypes.h"
+#include "platform/RecordingGraphicsDevice.h"
+#include "render/FontCache.h"
+#include "render/FontCacheEntry.h"
+#include "render/FontGDI.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
 #include "render/Quad.h"
 #include "render/Texture.h"
 #include "runtime/GameConfiguration.h"
+#include "runtime/TextTable.h"
 #include "runtime/XafInput.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
@@ -152,54 +159,88 @@ TEST_F(InGameMenuTest, TheMuteBoxIsTheConfigurationsAndAMousePlayersPointerComes
   EXPECT_NEAR(45.0f, keys.pointerPosition.y, 0.5f);
 }
 
-// What one draw of the open menu on a machine shows of the players: the pointer sprites' count
-// and the colours the names are drawn in.
+// What one draw of the open menu on a machine shows of the players: the pointer sprites' count,
+// the colours of what the bitmap font drew, and the colours each name was drawn in from the system
+// font's cache.
 struct PlayersDrawn {
   int pointers = 0;
-  std::vector<std::uint32_t> nameColours;
+  std::vector<std::uint32_t> bitmapColours;
+  std::map<UString, std::vector<std::uint32_t>> nameColours;
 };
 
 class NetworkMenuTest : public InGameMenuTest {
  protected:
-  PlayersDrawn drawMenu(NetRole& role) {
+  // Whether every vertex of a draw reads texels of the cache row.
+  static bool inRow(const platform::RecordingGraphicsDevice::DrawRecord& record, const FontCacheEntry& row) {
+    const float width = static_cast<float>(row.pQuad->pTexture->realWidth);
+    const float height = static_cast<float>(row.pQuad->pTexture->realHeight);
+    const auto within = [](float texel, std::int32_t low, std::int32_t high) {
+      return texel >= static_cast<float>(low) - 0.5f && texel <= static_cast<float>(high) + 0.5f;
+    };
+    return !record.vertices.empty() &&
+           std::all_of(record.vertices.begin(), record.vertices.end(), [&](const platform::DeviceVertex& vertex) {
+             return within(vertex.u * width, row.cacheBounds.left, row.cacheBounds.right) &&
+                    within(vertex.v * height, row.cacheBounds.top, row.cacheBounds.bottom);
+           });
+  }
+
+  PlayersDrawn drawMenu(NetRole& role, const std::vector<UString>& names) {
     const void* pointerTexture = findTexture(u"mousePointer")->dxTexture.get();
     FontQuad* font = findFont(u"fontSmall");
     const void* fontTexture = dynamic_cast<const Quad*>(font->getSymbol(u'A').pBaseQuad)->pTexture->dxTexture.get();
     device->clearRecords();
     asRole(role, [&] { root(role)->render(); });
     PlayersDrawn drawn;
+    const auto note = [](std::vector<std::uint32_t>& colours, std::uint32_t colour) {
+      if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+    };
     for (const auto& record : device->draws()) {
       if (record.texture == pointerTexture) ++drawn.pointers;
-      if (record.texture == fontTexture && std::find(drawn.nameColours.begin(), drawn.nameColours.end(),
-                                                     record.textureFactor) == drawn.nameColours.end())
-        drawn.nameColours.push_back(record.textureFactor);
+      if (record.texture == fontTexture) note(drawn.bitmapColours, record.textureFactor);
+      // A name is drawn from the row its whole text was cached in: the rows share the cache's
+      // texture, so the draw's texels must lie in that row.
+      for (const UString& name : names)
+        if (const FontCacheEntry* row = font->getGDIFont()->pFontCache->findText(name);
+            row && record.texture == row->pQuad->pTexture->dxTexture.get() && inRow(record, *row))
+          note(drawn.nameColours[name], record.textureFactor);
     }
     return drawn;
   }
 };
 
+// On a machine set to English, names in scripts the bitmap font lacks are drawn whole by the system
+// font, each in its player's colour, next to its pointer; the machine's own player has neither.
 TEST_F(NetworkMenuTest, ALanGameOfThreeShowsTheOtherTwoPointersWithTheirNamesAndASoloGameNone) {
-  Client& ann = join(u"Ann");
-  join(u"Ben");
-  join(u"Cat");
+  ASSERT_EQ(0, xaf->pLanguage->current);
+  const std::vector<UString> names = {u"Ann", u"\uAE40\uBBFC", u"\u0141ucja"};
+  Client& ann = join(names[0]);
+  join(names[1]);
+  join(names[2]);
   press(platform::DIK_ESCAPE);
   ASSERT_TRUE(runUntil([&] { return openEverywhere(); }, 30));
-  const PlayersDrawn drawn = drawMenu(ann);
+  const PlayersDrawn drawn = drawMenu(ann, names);
   EXPECT_EQ(2, drawn.pointers);
-  for (std::int32_t id : {1, 2})
-    EXPECT_NE(drawn.nameColours.end(),
-              std::find(drawn.nameColours.begin(), drawn.nameColours.end(), PlayerInfo::playerID2color(id).argb))
-        << "player " << id;
-  EXPECT_EQ(drawn.nameColours.end(),
-            std::find(drawn.nameColours.begin(), drawn.nameColours.end(), PlayerInfo::playerID2color(0).argb))
-      << "not Ann's own";
+  for (std::int32_t id : {1, 2}) {
+    const std::uint32_t colour = PlayerInfo::playerID2color(id).argb;
+    ASSERT_TRUE(drawn.nameColours.contains(names[id])) << "player " << id << "'s name is not drawn whole";
+    // Behind the menu the HUD's scoreboard shows every name too, in its own colour.
+    const std::vector<std::uint32_t>& colours = drawn.nameColours.at(names[id]);
+    EXPECT_NE(colours.end(), std::find(colours.begin(), colours.end(), colour)) << "player " << id;
+    EXPECT_EQ(drawn.bitmapColours.end(), std::find(drawn.bitmapColours.begin(), drawn.bitmapColours.end(), colour))
+        << "player " << id << "'s name is not made of the bitmap font's glyphs";
+  }
+  const std::uint32_t annsColour = PlayerInfo::playerID2color(0).argb;
+  for (const auto& [name, colours] : drawn.nameColours)
+    EXPECT_EQ(colours.end(), std::find(colours.begin(), colours.end(), annsColour)) << "not Ann's own pointer";
 
   options.gameType = NetRole::GAME_LOCAL;
   restartSession();
   Client& solo = join(u"Solo");
   press(platform::DIK_ESCAPE);
   ASSERT_TRUE(runUntil([&] { return menuOn(solo) != nullptr; }, 30));
-  EXPECT_EQ(0, drawMenu(solo).pointers);
+  const PlayersDrawn alone = drawMenu(solo, {u"Solo"});
+  EXPECT_EQ(0, alone.pointers);
+  EXPECT_TRUE(alone.nameColours.empty());
 }
 
 }  // namespace

@@ -260,9 +260,10 @@ TEST_F(MainMenuTest, TheWebsiteLinkIsAnOwnAddress) {
   // While the website's host is the placeholder, the link opens the documentation, as Help does.
   EXPECT_TRUE(isPlaceholderLink(OWN_WEBSITE_URL));
   EXPECT_EQ(readmeLink(), menu->websiteButton->url);
-  // The address with its query is one the exit opener takes once the host is real.
+  // The address with its query is one the link hands on once the host is real.
   EXPECT_TRUE(isOwnLink(UString(OWN_WEBSITE_URL) + ContextMain::WEBSITE_QUERY));
-  clickItem(*menu->websiteButton);
+  openLink(*menu->websiteButton);
+  EXPECT_EQ((std::vector<UString>{readmeLink()}), browser.opened);
   EXPECT_EQ(readmeLink(), globals->exitUrl);
   EXPECT_TRUE(root->bQuit);
 }

@@ -229,7 +229,7 @@ TEST_F(MenuItemTest, BackOnAScreenBelowTheTopFinishesTheTopScreen) {
   EXPECT_FALSE(below->bFinished);
 }
 
-TEST_F(MenuItemTest, ALinkHandsOnlyTheProgramsOwnAddressesToTheExitOpener) {
+TEST_F(MenuItemTest, ALinkHandsOnlyTheProgramsOwnAddressesToTheBrowser) {
   ContextMenu* menu = pushMenu();
   auto* link = new MenuItemLink(0.0f, 0.0f, 0.0f, u"Website", u"");
   menu->addItem(link);
@@ -240,9 +240,12 @@ TEST_F(MenuItemTest, ALinkHandsOnlyTheProgramsOwnAddressesToTheExitOpener) {
     root->bQuit = false;
     link->url = url;
     link->onClick();
+    ASSERT_FALSE(browser.opened.empty());
+    EXPECT_EQ(url, browser.opened.back());
     EXPECT_EQ(url, globals->exitUrl);
     EXPECT_TRUE(root->bQuit);
   }
+  browser.opened.clear();
   const UString dropped[] = {u"https://elsewhere.example/", u"file://readme.htm", u"file:///tmp/readme.htm",
                              UString(OWN_WEBSITE_URL) + u"\n--new-window", u"-e calc"};
   for (const UString& url : dropped) {
@@ -253,12 +256,53 @@ TEST_F(MenuItemTest, ALinkHandsOnlyTheProgramsOwnAddressesToTheExitOpener) {
     link->url = url;
     link->onClick();
     EXPECT_TRUE(link->bClicked) << "the click itself still happens";
+    EXPECT_TRUE(browser.opened.empty()) << toUtf8(url);
     EXPECT_TRUE(globals->exitUrl.empty()) << toUtf8(url);
     EXPECT_FALSE(root->bQuit) << toUtf8(url);
     const std::vector<std::string> lines = log.texts();
     ASSERT_EQ(1u, lines.size()) << toUtf8(url);
     EXPECT_NE(std::string::npos, lines[0].find("Dropped the link")) << lines[0];
   }
+}
+
+// The link asks before the game closes; when no browser takes the page the player is told so, with
+// the address, and the game goes on.
+TEST_F(MenuItemTest, ALinkAsksFirstAndSaysWhenNoBrowserTookThePage) {
+  browser.bTakes = false;
+  ContextMenu* menu = pushMenu();
+  auto* link = new MenuItemLink(0.0f, 100.0f, 0.0f, u"Website", u"Visit the website (the game will close)");
+  link->url = OWN_HELP_URL;
+  menu->addItem(link);
+  click(0, 100);
+  auto* question = dynamic_cast<ContextMessageBox*>(root->getTop());
+  ASSERT_NE(nullptr, question) << "the click only asks";
+  EXPECT_EQ(u"Website", question->title);
+  EXPECT_EQ(u"Visit the website (the game will close)", question->text);
+  EXPECT_TRUE(browser.opened.empty());
+  click(question->firstButton->position.x, question->firstButton->position.y);
+  steps(2);
+  EXPECT_EQ((std::vector<UString>{OWN_HELP_URL}), browser.opened) << "Yes hands the page on";
+  auto* failure = dynamic_cast<ContextMessageBox*>(root->getTop());
+  ASSERT_NE(nullptr, failure) << "nothing took the page: the player is told";
+  EXPECT_EQ(u"Website", failure->title);
+  EXPECT_NE(UString::npos, failure->text.find(OWN_HELP_URL)) << toUtf8(failure->text);
+  EXPECT_FALSE(root->bQuit) << "the game goes on";
+  EXPECT_TRUE(globals->exitUrl.empty());
+  click(failure->firstButton->position.x, failure->firstButton->position.y);
+  steps(2);
+  EXPECT_EQ(menu, root->getTop());
+  EXPECT_FALSE(root->bQuit);
+
+  // No closes the question, and nothing is handed on.
+  browser.opened.clear();
+  click(0, 100);
+  question = dynamic_cast<ContextMessageBox*>(root->getTop());
+  ASSERT_NE(nullptr, question);
+  click(question->secondButton->position.x, question->secondButton->position.y);
+  steps(2);
+  EXPECT_EQ(menu, root->getTop());
+  EXPECT_TRUE(browser.opened.empty());
+  EXPECT_FALSE(root->bQuit);
 }
 
 }  // namespace

@@ -16,9 +16,12 @@
 #include "../language/LanguageTestSupport.h"
 #include "../render/ImageTestSupport.h"
 #include "../render/RenderTestSupport.h"
+#include "../support/BrowserStandIn.h"
 #include "../support/GlyphPages.h"
 #include "core/ResourceManager.h"
 #include "frontend/ContextMenu.h"
+#include "frontend/ContextMessageBox.h"
+#include "frontend/MenuItemButton.h"
 #include "frontend/NavigableItem.h"
 #include "platform/ScriptedInputSystem.h"
 #include "platform/VorbisEncoder.h"
@@ -259,6 +262,15 @@ class WidgetTest : public MenuTest {
   void drag(float x0, float y0, float x1, float y1) { menutest::drag(*engine, root, x0, y0, x1, y1); }
   void click(float x, float y) { drag(x, y, x, y); }
   void clickItem(const Renderable& item) { click(item.position.x, item.position.y); }
+  // A link clicked and its question answered with Yes: the page goes to the stand-in browser.
+  void openLink(const Renderable& link) {
+    clickItem(link);
+    auto* question = dynamic_cast<ContextMessageBox*>(root->getTop());
+    ASSERT_NE(nullptr, question) << "a link asks before the game closes";
+    clickItem(*question->firstButton);
+    steps(2);
+  }
+
   // A typed character, and a turn.
   void type(char16_t c) {
     input().charTyped(c);
@@ -281,6 +293,7 @@ class WidgetTest : public MenuTest {
   FrontEndWorld world;
   Global* globals = nullptr;
   ContextManager* root = nullptr;
+  BrowserStandIn browser;
   std::map<std::u16string, std::unique_ptr<Texture>> sheets;
 };
 

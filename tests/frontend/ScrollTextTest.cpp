@@ -250,8 +250,7 @@ TEST_F(ScrollTextTest, TheHelpLinksEndTheProgramForTheDocumentation) {
     auto* help = new ContextHelp;
     root->push(help);
     step();
-    MenuItemLink& link = *(help->*c.link);
-    click(link.position.x, link.position.y);
+    openLink(*(help->*c.link));
     // While the help's host is the placeholder, both open the documentation beside the program.
     EXPECT_EQ(readmeLink(), globals->exitUrl) << c.which;
     EXPECT_TRUE(root->bQuit) << c.which;

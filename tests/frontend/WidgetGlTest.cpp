@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/BrowserStandIn.h"
 #include "MenuGlTestSupport.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
@@ -120,9 +121,16 @@ TEST_F(WidgetGlTest, TheFixtureScreenDrawsFromTheArchiveAndAnswersThePointer) {
   EXPECT_TRUE(button->bClicked);
   click(150.0f, -100.0f);
   EXPECT_EQ(3, choice);
+  BrowserStandIn browser;
   click(150.0f, -160.0f);
+  auto* question = dynamic_cast<ContextMessageBox*>(world.root->getTop());
+  ASSERT_NE(nullptr, question) << "the link asks first";
+  click(question->firstButton->position.x, question->firstButton->position.y);
+  turns(2);
+  EXPECT_EQ((std::vector<UString>{OWN_HELP_URL}), browser.opened);
   EXPECT_EQ(UString(OWN_HELP_URL), world.globals->exitUrl);
   EXPECT_TRUE(world.root->bQuit);
+  EXPECT_EQ(menu, world.root->getTop());
 
   // The confirmation box draws over the screen and answers Yes.
   click(-200.0f, -180.0f);

@@ -98,6 +98,14 @@ const char16_t* const CLASS_NAMES[] = {
     u"_bc4fe3d5",
     // A player record.
     u"_42d74159",
+    // The root's open and close calls, the pause menu, a story stack and its type call.
+    u"_c730e76f",
+    u"_71539314",
+    u"_058a88f5",
+    u"_02613118",
+    u"_e78c9a80",
+    // A game controller.
+    u"_ff6c9f1e",
 };
 
 struct World {

@@ -10,35 +10,18 @@
 namespace {
 
 using nettest::Bytes;
+using nettest::connectDatagram;
 using nettest::datagramOf;
 using nettest::decodeData;
 using nettest::HostPair;
 using nettest::packetOf;
 using nettest::patternBytes;
-
-// The bytes of a special datagram: marker, type, then whatever the body writes.
-Bytes special(std::uint32_t type, const std::function<void(Packet&)>& body = {}) {
-  Packet packet(PACKET_FILTER_1, 4096);
-  Bytes header;
-  nettest::appendRaw32(header, NetHost::SPECIAL_MARKER);
-  nettest::appendRaw32(header, type);
-  packet.doBytes(header.data(), 8);
-  if (body) body(packet);
-  return Bytes(packet.getData(), packet.getData() + packet.getLength());
-}
+using nettest::special;
 
 void raw32(Packet& packet, std::uint32_t value) {
   Bytes bytes;
   nettest::appendRaw32(bytes, value);
   packet.doBytes(bytes.data(), 4);
-}
-
-Bytes connectDatagram(UString build, double version, UString name) {
-  return special(0, [&](Packet& p) {
-    p.doUString(build);
-    p.doFloat(version);
-    p.doUString(name);
-  });
 }
 
 Bytes acceptDatagram(std::uint32_t serverUID, std::uint32_t assigned, UString build = u"QX7Pellavin",
@@ -341,8 +324,10 @@ TEST(NetHostHandshake, TheClientTakesRepliesOnlyFromTheServerItConnectsTo) {
   ASSERT_EQ(1u, pair.client.nodes.size());
   EXPECT_EQ(0x2222u, pair.client.hostUID);
 
+  deliver(pair.client, dataDatagram(0x1111, 1, 0, {5}), pair.serverAddress());
   deliver(pair.client, fullDatagram(u"late"), pair.serverAddress());
-  EXPECT_EQ(1u, pair.client.failures.size()) << "no refusal is taken once connected";
+  EXPECT_EQ(1u, pair.client.failures.size()) << "no refusal is taken once the server has sent data";
+  EXPECT_EQ(1u, pair.client.nodes.size());
 }
 
 TEST(NetHostHandshake, ABroadcastConnectTakesTheFirstServerOnTheGamePort) {
@@ -415,42 +400,136 @@ TEST(NetHostNodes, SilentNodesTimeOutAfterFiveSeconds) {
   EXPECT_TRUE(pair.client.nodes.empty());
 }
 
-TEST(NetHostNodes, AHandshakeFloodFromAThousandPortsLeavesARealClientAbleToJoin) {
+// Over sockets a CONNECT gets its ACCEPT but no node: the place is the client's only once its
+// datagrams carry the identifier the ACCEPT gave it, from the address and port it was given to.
+TEST(NetHostHalfOpen, APlaceIsTakenOnlyByAClientThatEchoesItsAccept) {
   HostPair pair(false);
-  auto flood = [&](std::uint32_t host) {
-    for (std::uint16_t port = 20000; port < 21000; ++port)
-      deliver(pair.server, connectDatagram(nettest::BUILD, 3.85, u"Flood"), NetAddress(host, port));
-  };
-  // From another host: only two of its nodes are ever half-open, so the real client joins at once.
-  flood(0x0a000001);
-  EXPECT_EQ(std::size_t(NetHost::MAX_HALF_OPEN_PER_ADDRESS), pair.server.nodes.size());
-  pair.handshake();
-  ASSERT_EQ(1u, pair.client.nodes.size());
-  EXPECT_EQ(3u, pair.server.nodes.size());
-  pair.client.sendToAllNodes(*packetOf({1}));
-  pair.server.serviceIncoming();
-  EXPECT_TRUE(pair.server.nodes.back()->bConfirmed);
-  // Half-open nodes go after two silent seconds; the confirmed one stays for the usual five.
-  listenFor(pair, NetHost::HALF_OPEN_TIMEOUT + 0.01, {&pair.server});
-  ASSERT_EQ(1u, pair.server.nodes.size());
-  EXPECT_EQ(pair.clientAddress(), pair.server.nodes.front()->address);
-
-  // From the client's own host: the flood holds its two half-open places until they time out, and
-  // the client's next CONNECT gets in.
-  pair.server.nodes.clear();
-  flood(NetAddress::LOOPBACK);
-  EXPECT_EQ(2u, pair.server.nodes.size());
-  (void)pair.takeForClient();
-  pair.client.nodes.clear();
   pair.client.sendConnect(pair.serverAddress());
   pair.server.serviceIncoming();
-  pair.client.serviceIncoming();
-  EXPECT_TRUE(pair.client.nodes.empty()) << "refused while the flood holds its places";
-  listenFor(pair, NetHost::HALF_OPEN_TIMEOUT + 0.01, {&pair.server});
   EXPECT_TRUE(pair.server.nodes.empty());
-  pair.handshake();
-  EXPECT_EQ(1u, pair.client.nodes.size());
-  EXPECT_EQ(1u, pair.server.nodes.size());
+  EXPECT_TRUE(pair.server.connected.empty());
+  ASSERT_EQ(1u, pair.server.halfOpen.size());
+  pair.client.serviceIncoming();
+  ASSERT_EQ(1u, pair.client.nodes.size());
+  const std::uint32_t uid = pair.client.hostUID;
+  EXPECT_EQ(pair.server.handshakeUID(pair.clientAddress()), uid);
+  EXPECT_NE(pair.server.handshakeUID(NetAddress(NetAddress::LOOPBACK, 4321)), uid);
+
+  deliver(pair.server, dataDatagram(uid + 1, 1, 0, {1}), pair.clientAddress());
+  deliver(pair.server, dataDatagram(uid, 1, 0, {1}), NetAddress(NetAddress::LOOPBACK, 4321));
+  deliver(pair.server, dataDatagram(uid, 1, 0, {1}), NetAddress(0x7f000002, pair.clientAddress().getPort()));
+  EXPECT_TRUE(pair.server.nodes.empty()) << "another identifier, port or address completes nothing";
+
+  pair.client.sendToAllNodes(*packetOf({7}));
+  pair.server.serviceIncoming();
+  ASSERT_EQ(1u, pair.server.nodes.size());
+  const Node& node = *pair.server.nodes.front();
+  EXPECT_EQ(u"Guest", node.playerName);
+  EXPECT_EQ(uid, node.nodeUID);
+  EXPECT_EQ(pair.clientAddress(), node.address);
+  EXPECT_TRUE(node.bConfirmed);
+  EXPECT_EQ(std::vector<UString>{u"Guest"}, pair.server.connected);
+  EXPECT_EQ(std::vector<Bytes>{{7}}, pair.server.received) << "the datagram that completes it is taken too";
+  EXPECT_TRUE(pair.server.halfOpen.empty());
+  EXPECT_EQ(
+      (std::vector<UString>{
+          u"S       NetHost::serviceInPacketSpecial |   New Connect attempt from " + pair.clientAddress().toString(),
+          u"     C  NetHost::serviceInPacketSpecial |   Connection acccepted by " + pair.serverAddress().toString(),
+          u"S       NetHost::serviceInPacketNormal |   Accepting connection...",
+          u"S       NetHost::serviceInPacketNormal |   Done.",
+      }),
+      pair.console);
+
+  // A half-open handshake goes after two silent seconds (its CONNECT is taken at the first service).
+  HostPair silent(false);
+  silent.client.sendConnect(silent.serverAddress());
+  listenFor(silent, NetHost::HALF_OPEN_TIMEOUT + 0.2, {&silent.server});
+  EXPECT_TRUE(silent.server.halfOpen.empty());
+  silent.client.serviceIncoming();
+  silent.client.sendToAllNodes(*packetOf({}));
+  silent.server.serviceIncoming();
+  EXPECT_TRUE(silent.server.nodes.empty()) << "a late echo finds no name: the next CONNECT completes it";
+  silent.client.sendConnect(silent.serverAddress());
+  silent.server.serviceIncoming();
+  ASSERT_EQ(1u, silent.server.nodes.size());
+  EXPECT_EQ(u"Guest", silent.server.nodes.front()->playerName);
+}
+
+// Replayed or forged CONNECTs, sent all the while a real client joins, cost the server a bounded
+// table of names and never a place: the client is in after its second CONNECT at the latest (the
+// flood may push its name out before its first datagram comes; that datagram is remembered, and
+// the CONNECT the client repeats a second later completes the handshake at once).
+TEST(NetHostHalfOpen, AHandshakeFloodNeverKeepsARealClientOut) {
+  struct Case {
+    const char* name;
+    std::function<NetAddress(int)> source;  // the flood's i-th source
+    int sources;
+  };
+  const std::uint32_t other = 0x7f000009;  // 127.0.0.9
+  const Case cases[] = {
+      {"replayed from 1000 ports of another host", [&](int i) { return NetAddress(other, 20000 + i); }, 1000},
+      {"replayed from 1000 ports of the client's own host",
+       [](int i) { return NetAddress(NetAddress::LOOPBACK, 20000 + i); }, 1000},
+      {"sent from 200 forged addresses", [](int i) { return NetAddress(0x7f000100u + i, 23006); }, 200},
+      {"sent from 600 forged addresses (more than the table holds)",
+       [](int i) { return NetAddress(0x7f010000u + i, 23006); }, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostPair pair(false);
+    const Bytes replayed = connectDatagram(nettest::BUILD, 3.85, u"Guest");
+    const double start = pair.clock.getTime();
+    double nextConnect = start;
+    int steps = 0;
+    // One step is a network tick: the flood, then each side as a role would run it.
+    for (; steps < 100; ++steps) {
+      pair.clock.set(start + steps * 0.05);
+      for (int i = 0; i < c.sources; ++i) deliver(pair.server, replayed, c.source(i));
+      pair.server.serviceIncoming();
+      pair.server.sendToAllNodes(*packetOf({}));
+      pair.client.serviceIncoming();
+      const bool bHeard = !pair.client.nodes.empty() && pair.client.nodes.front()->hasDelivered();
+      if (bHeard) break;
+      if (pair.clock.getTime() >= nextConnect) {
+        pair.client.sendConnect(pair.serverAddress());
+        nextConnect += 1.0;
+      }
+      if (!pair.client.nodes.empty()) pair.client.sendToAllNodes(*packetOf({}));
+      EXPECT_LE(pair.server.halfOpen.size(), std::size_t(NetHost::MAX_HALF_OPEN));
+      EXPECT_LE(pair.server.countHalfOpen(c.source(0)), NetHost::MAX_HALF_OPEN_PER_ADDRESS);
+    }
+    EXPECT_LE(steps, 24) << "in within a second and a few ticks";
+    ASSERT_EQ(1u, pair.server.nodes.size()) << "no place for the flood";
+    EXPECT_EQ(pair.clientAddress(), pair.server.nodes.front()->address);
+    EXPECT_EQ(u"Guest", pair.server.nodes.front()->playerName);
+    EXPECT_EQ(std::vector<UString>{u"Guest"}, pair.server.connected);
+  }
+}
+
+// Places go in the order handshakes complete: of two clients accepted for the last place, the
+// second to answer is refused and drops the server it had not heard from yet.
+TEST(NetHostHalfOpen, TheLastPlaceGoesToTheFirstClientToAnswer) {
+  HostPair pair(false);
+  pair.server.maxNodes = 1;
+  nettest::RecordingHost late(pair.network, false, u"Late");
+  pair.attach(late);
+  pair.client.sendConnect(pair.serverAddress());
+  late.sendConnect(pair.serverAddress());
+  pair.server.serviceIncoming();
+  EXPECT_EQ(2u, pair.server.halfOpen.size());
+  pair.client.serviceIncoming();
+  late.serviceIncoming();
+  ASSERT_EQ(1u, pair.client.nodes.size());
+  ASSERT_EQ(1u, late.nodes.size());
+  pair.client.sendToAllNodes(*packetOf({}));
+  late.sendToAllNodes(*packetOf({}));
+  pair.server.serviceIncoming();
+  ASSERT_EQ(1u, pair.server.nodes.size());
+  EXPECT_EQ(u"Guest", pair.server.nodes.front()->playerName);
+  late.serviceIncoming();
+  EXPECT_EQ(1u, late.failures.size()) << "told that the server is full";
+  EXPECT_TRUE(late.nodes.empty());
+  EXPECT_EQ(std::vector<UString>{u"ServerPlayer"}, late.disconnected);
 }
 
 // A solo game's own client, on the in-memory link, sends nothing until the program has loaded the
@@ -460,11 +539,17 @@ TEST(NetHostNodes, TheInProgramClientIsNoStrangerBeforeItsFirstDatagram) {
   for (bool bInMemory : {true, false}) {
     SCOPED_TRACE(bInMemory ? "in-memory link" : "loopback sockets");
     HostPair pair(bInMemory);
-    pair.handshake();
-    ASSERT_EQ(1u, pair.server.nodes.size());
-    ASSERT_FALSE(pair.server.nodes.front()->bConfirmed);
+    pair.client.sendConnect(pair.serverAddress());
+    pair.server.serviceIncoming();
+    pair.client.serviceIncoming();
+    ASSERT_EQ(bInMemory ? 1u : 0u, pair.server.nodes.size());
+    ASSERT_EQ(bInMemory ? 0u : 1u, pair.server.halfOpen.size());
+    if (bInMemory) {
+      ASSERT_FALSE(pair.server.nodes.front()->bConfirmed);
+    }
     listenFor(pair, NetHost::HALF_OPEN_TIMEOUT + 0.5, {&pair.server});
     EXPECT_EQ(bInMemory ? 1u : 0u, pair.server.nodes.size());
+    EXPECT_TRUE(pair.server.halfOpen.empty());
     if (!bInMemory) continue;
     pair.client.sendToAllNodes(*packetOf({1}));
     pair.server.serviceIncoming();
@@ -975,11 +1060,7 @@ TEST(NetHostExchange, HostsHandshakeAndExchangeOverLoopbackUdp) {
   HostPair pair(false);
   ASSERT_FALSE(pair.server.connection->bEmulated);
   ASSERT_NE(0, pair.serverAddress().getPort());
-  pair.client.sendConnect(pair.serverAddress());
-  for (int i = 0; i < 100 && pair.client.nodes.empty(); ++i) {
-    pair.server.serviceIncoming();
-    pair.client.serviceIncoming();
-  }
+  pair.handshake();
   ASSERT_EQ(1u, pair.client.nodes.size());
   ASSERT_EQ(1u, pair.server.nodes.size());
   EXPECT_EQ(pair.clientAddress(), pair.server.nodes.front()->address);

@@ -3,11 +3,13 @@
 // link or loopback UDP, and a decoder for the datagrams they exchange.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/LittleEndian.h"
 #include "core/NetAddress.h"
 #include "core/Packet.h"
 #include "net/NetClock.h"
@@ -75,7 +77,28 @@ inline Bytes patternBytes(std::size_t length, std::uint8_t seed = 0) {
 }
 
 inline void appendRaw32(Bytes& bytes, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+  bytes.resize(bytes.size() + 4);
+  writeUInt32LE(bytes.data() + bytes.size() - 4, value);
+}
+
+// The bytes of a special datagram: marker, type, then whatever the body writes.
+inline Bytes special(std::uint32_t type, const std::function<void(Packet&)>& body = {}) {
+  Packet packet(PACKET_FILTER_1, 4096);
+  Bytes header;
+  appendRaw32(header, NetHost::SPECIAL_MARKER);
+  appendRaw32(header, type);
+  packet.doBytes(header.data(), 8);
+  if (body) body(packet);
+  return Bytes(packet.getData(), packet.getData() + packet.getLength());
+}
+
+// A CONNECT as a client writes it.
+inline Bytes connectDatagram(UString build, double version, UString name) {
+  return special(0, [&](Packet& p) {
+    p.doUString(build);
+    p.doFloat(version);
+    p.doUString(name);
+  });
 }
 
 // The fields of one data datagram as the protocol lays them out.
@@ -96,7 +119,7 @@ inline DataDatagram decodeData(const std::uint8_t* data, std::int32_t length) {
   DataDatagram result;
   std::uint8_t raw[4];
   packet->doBytes(raw, 4);
-  result.senderUID = raw[0] | raw[1] << 8 | raw[2] << 16 | static_cast<std::uint32_t>(raw[3]) << 24;
+  result.senderUID = readUInt32LE(raw);
   packet->doUInt(result.sequence);
   std::uint8_t bit = 0;
   packet->doBit(bit, 0);
@@ -113,7 +136,7 @@ inline DataDatagram decodeData(const std::uint8_t* data, std::int32_t length) {
     }
     packet->doUInt(result.payloadLength);
     packet->doBytes(raw, 4);
-    result.crc = raw[0] | raw[1] << 8 | raw[2] << 16 | static_cast<std::uint32_t>(raw[3]) << 24;
+    result.crc = readUInt32LE(raw);
     result.headerBytes = packet->getOffset();
     if (result.payloadLength > 0 && packet->hasRoom(result.payloadLength)) {
       result.payload.assign(packet->getData() + packet->getOffset(),
@@ -146,11 +169,15 @@ struct HostPair {
   const NetAddress& serverAddress() const { return server.connection->address; }
   const NetAddress& clientAddress() const { return client.connection->address; }
 
-  // CONNECT, ACCEPT: both sides end with one node.
+  // CONNECT, ACCEPT (and over sockets the client's first datagram, which completes the
+  // handshake): both sides end with one node.
   void handshake() {
     client.sendConnect(serverAddress());
     server.serviceIncoming();
     client.serviceIncoming();
+    if (server.connection->bEmulated || client.nodes.empty()) return;
+    client.sendToAllNodes(*packetOf({}));
+    server.serviceIncoming();
   }
   // Everything waiting for the client, as raw datagrams (without delivering it).
   std::vector<Bytes> takeForClient() { return takeFor(clientAddress()); }

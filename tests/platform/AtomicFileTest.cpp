@@ -117,3 +117,59 @@ TEST(AtomicFile, WritesThroughASymbolicLinkToItsTarget) {
   EXPECT_EQ(readText(real), "new");
   EXPECT_EQ(countFiles(folder.path() / "dotfiles"), 1);
 }
+
+// A save is durable only once the folder that names the new file is flushed too: the file is
+// flushed, renamed over the target, then its folder flushed, in that order; a failure of any of
+// them fails the commit.
+TEST(AtomicFile, CommitSyncsTheFileRenamesItThenSyncsTheFolder) {
+  TempFolder folder;
+  const std::string target = (folder.path() / "profile.pro").string();
+  writeFile(target, "old");
+  std::vector<std::string> calls;
+  std::string failing;
+  const platform::AtomicFile::SyncCalls& system = platform::AtomicFile::systemCalls();
+  platform::AtomicFile::SyncCalls watched{[&](int fd) {
+                                            calls.push_back("sync file");
+                                            return failing == "sync file" ? -1 : system.syncFile(fd);
+                                          },
+                                          [&](const char* from, const char* to) {
+                                            calls.push_back(std::string("rename to ") + to);
+                                            return failing == "rename" ? -1 : system.rename(from, to);
+                                          },
+                                          [&](const std::string& path) {
+                                            calls.push_back("sync folder " + path);
+                                            return failing == "sync folder" ? -1 : system.syncFolder(path);
+                                          }};
+
+  {
+    platform::AtomicFile file(target, watched);
+    file.write("new", 3);
+    EXPECT_TRUE(file.commit());
+  }
+  EXPECT_EQ((std::vector<std::string>{"sync file", "rename to " + target, "sync folder " + folder.path().string()}),
+            calls);
+  EXPECT_EQ("new", readText(target));
+
+  struct Case {
+    const char* failing;
+    std::size_t calls;     // made before the commit gives up
+    const char* contents;  // the target's afterwards
+  };
+  const Case cases[] = {
+      {"sync file", 1, "new"},
+      {"rename", 2, "new"},
+      // Renamed already: the new bytes are there, but a power cut could still bring back the old.
+      {"sync folder", 3, "newer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failing);
+    calls.clear();
+    failing = c.failing;
+    platform::AtomicFile file(target, watched);
+    file.write("newer", 5);
+    EXPECT_FALSE(file.commit()) << "the failure is reported";
+    EXPECT_EQ(c.calls, calls.size());
+    EXPECT_EQ(c.contents, readText(target));
+    EXPECT_EQ(1, countFiles(folder.path())) << "no temporary file is left";
+  }
+}

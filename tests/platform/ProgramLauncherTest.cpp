@@ -47,6 +47,18 @@ TEST(ProgramLauncher, ExitStatusAndMissingPrograms) {
   EXPECT_TRUE(ProgramLauncher::startDetached("/bin/true", {"true"}));
 }
 
+// A started program's answer is waited for a moment: how it ended, or that it runs on (as a
+// browser that stays open keeps its opener running).
+TEST(ProgramLauncher, AWatchedStartReportsHowTheProgramEnded) {
+  constexpr int LONG_WAIT = 60000;  // returned from as soon as the program ends
+  EXPECT_EQ(0, ProgramLauncher::startDetachedAndWatch("/bin/true", {"true"}, LONG_WAIT));
+  EXPECT_EQ(3, ProgramLauncher::startDetachedAndWatch("/bin/sh", {"sh", "-c", "exit 3"}, LONG_WAIT));
+  EXPECT_EQ(-1, ProgramLauncher::startDetachedAndWatch("/nonexistent/program", {"program"}, LONG_WAIT));
+  EXPECT_EQ(-1, ProgramLauncher::startDetachedAndWatch("", {"x"}, LONG_WAIT));
+  EXPECT_EQ(ProgramLauncher::STILL_RUNNING,
+            ProgramLauncher::startDetachedAndWatch("/bin/sh", {"sh", "-c", "sleep 3"}, 100));
+}
+
 TEST(ProgramLauncher, FindsProgramsInThePath) {
   EXPECT_EQ("/bin/sh", ProgramLauncher::findProgram("/bin/sh"));
   EXPECT_FALSE(ProgramLauncher::findProgram("sh").empty());

@@ -68,7 +68,9 @@ class DiskAudio : public testing::Test {
   }
 
   // Opens the default device on the mixer as it is set up, lets it write at least the given
-  // frames and closes it; the frames written, interleaved left and right.
+  // frames of sound and closes it; what it wrote up to there, interleaved left and right. The
+  // device writes silence until it is started, as fast as it can: on a busy machine whole buffers
+  // of it may come first, which are kept (the sound's first frame may be a zero) but not counted.
   std::vector<std::int16_t> record(AudioMixer& mixer, int frames) {
     SdlAudioBackend backend;
     int error = AUDIO_OK;
@@ -77,15 +79,37 @@ class DiskAudio : public testing::Test {
       ADD_FAILURE() << "the disk device did not open: " << error;
       return {};
     }
-    const std::uintmax_t bytes = static_cast<std::uintmax_t>(frames) * 4;
-    // The device writes without waiting on the wall clock; this only waits for it to get there.
-    for (int polls = 0; polls < 20000 && fileSize() < bytes; ++polls)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    sink.reset();
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(frames) * 2);
+    // The device writes without waiting on the wall clock; the limit only bounds a broken run.
+    std::vector<std::int16_t> samples;
+    std::size_t lead = 0;  // frames of silence before the first sound
+    bool bSound = false;
     std::ifstream in(path, std::ios::binary);
-    in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(bytes));
-    EXPECT_EQ(static_cast<std::streamsize>(bytes), in.gcount()) << "the device wrote too little";
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(bSound && samples.size() / 2 >= lead + static_cast<std::size_t>(frames)) &&
+           std::chrono::steady_clock::now() < limit) {
+      const std::uintmax_t size = fileSize() / 4 * 4;
+      const std::uintmax_t read = samples.size() * 2;
+      if (!in.is_open()) in.open(path, std::ios::binary);
+      if (size <= read || !in.is_open()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
+      samples.resize(static_cast<std::size_t>(size / 2));
+      in.clear();
+      in.seekg(static_cast<std::streamoff>(read));
+      in.read(reinterpret_cast<char*>(samples.data() + read / 2), static_cast<std::streamsize>(size - read));
+      samples.resize(static_cast<std::size_t>(read + static_cast<std::uintmax_t>(in.gcount())) / 4 * 2);
+      while (!bSound && lead < samples.size() / 2) {
+        if (samples[2 * lead] != 0 || samples[2 * lead + 1] != 0)
+          bSound = true;
+        else
+          ++lead;
+      }
+    }
+    sink.reset();
+    EXPECT_TRUE(bSound) << "the device wrote no sound";
+    EXPECT_GE(samples.size() / 2, lead + static_cast<std::size_t>(frames)) << "the device wrote too little";
+    samples.resize(std::min(samples.size(), 2 * (lead + static_cast<std::size_t>(frames))));
     return samples;
   }
   std::uintmax_t fileSize() const {
@@ -125,8 +149,8 @@ TEST_F(DiskAudio, ALoopingMusicStreamGoesOnWithoutAGapAtItsLoopPoint) {
   ASSERT_NE(0u, stream);
   mixer.channelPlay(stream, true);
   const std::vector<std::int16_t> written = record(mixer, RATE / 2);  // five loop points
-  // The device may write whole buffers of silence before it is started under load: the stream
-  // begins at the first sound, one frame either side of it (its first frame is the sine's zero).
+  // The device may write whole buffers of silence before it is started: the stream begins at the
+  // first sound, one frame either side of it (its first frame is the sine's zero).
   std::size_t lead = 0;
   while (lead < written.size() / 2 && written[2 * lead] == 0 && written[2 * lead + 1] == 0) ++lead;
   ASSERT_GE(written.size() / 2, lead + RATE / 5) << "too little sound to cross two loop points";

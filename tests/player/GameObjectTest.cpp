@@ -17,7 +17,7 @@
 #include "core/ObjectRefNode.h"
 #include "core/Packet.h"
 #include "core/WatchedPointer.h"
-#include "net/AddChildRpc.h"
+#include "net/EngineCalls.h"
 #include "platform/AudioMixer.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObject.h"

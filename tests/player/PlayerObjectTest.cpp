@@ -14,7 +14,7 @@
 #include "core/Packet.h"
 #include "core/RuntimeClass.h"
 #include "core/TextUtils.h"
-#include "net/AddChildRpc.h"
+#include "net/EngineCalls.h"
 #include "player/CollisionCircle.h"
 #include "player/PlayerObject.h"
 #include "player/PlayerObjectCalls.h"

@@ -147,19 +147,46 @@ bool sameResult(const Matrix4f& a, const Matrix4f& b, bool bZeroSigns) {
   return true;
 }
 
+// Each step changes one input of the transform, its inverse or its bounds, so that a kept part
+// that overlooks that input shows in the step's result.
 TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
   graphics->fovAspect = 0.6f;
-  graphics->viewportAspect = 0.75f;
   const float angles[] = {0.0f, -0.0f, 0.7f, -2.9f, 3.14159265f, 1e-20f, 40.0f};
   const Vector3f scales[] = {{1.0f, 1.0f, 1.0f}, {2.5f, 0.5f, 1.0f}, {-1.0f, 3.0f, 0.0f}};
   const Matrix4f parents[] = {Matrix4f::identity(),
                               Matrix4f::rotationZ(0.3f) * Matrix4f::translation(5.0f, -7.0f, 2.0f),
                               Matrix4f::scaling(1.0f, -1.0f, 1.0f)};
+  const Vector3f skinOrigin = skin.origin, skinAnchor = skin.anchorOffset;
+  const float skinWidth = skin.width;
+  struct Step {
+    const char* name;
+    std::function<void(Renderable&)> change;
+  };
+  const Step steps[] = {
+      {"moved", [](Renderable& r) { r.setPosition(-40.0f, 7.0f, 1.0f); }},
+      {"kept", [](Renderable&) {}},
+      {"turned", [](Renderable& r) { r.rotation.z += 0.25f; }},
+      {"tilted", [](Renderable& r) { r.rotation.x += 0.25f; }},
+      {"scaled", [](Renderable& r) { r.scale.x = r.scale.x * 2.0f + 0.5f; }},
+      {"stretched", [](Renderable& r) { r.stretch.y += 0.5f; }},
+      {"origin moved", [this](Renderable&) { skin.origin = Vector3f(1.0f, 2.0f, 0.0f); }},
+      {"anchor moved", [this](Renderable&) { skin.anchorOffset = Vector3f(0.5f, 0.0f, 0.0f); }},
+      {"skin widened", [this](Renderable&) { skin.width += 6.0f; }},
+      {"scale mode switched", [](Renderable& r) { r.scaleMode = 1 - r.scaleMode; }},
+      {"viewport reshaped", [this](Renderable&) { graphics->viewportAspect = 0.5f; }},
+      {"parent changed", [](Renderable& r) { r.setPreXform(Matrix4f::rotationZ(-1.1f)); }},
+      {"post changed", [](Renderable& r) { r.setPostXform(Matrix4f::translation(0.0f, 3.0f, 0.0f)); }},
+      {"skin dropped", [](Renderable& r) { r.pSkin = nullptr; }},
+  };
   int checked = 0;
   for (float angle : angles)
     for (int axis = 0; axis < 4; ++axis)  // about x, y, z alone, then all three
       for (const Vector3f& scale : scales)
         for (std::size_t parent = 0; parent < std::size(parents); ++parent) {
+          skin.origin = skinOrigin;
+          skin.anchorOffset = skinAnchor;
+          skin.width = skinWidth;
+          graphics->viewportAspect = 0.75f;
           Renderable r;
           r.bHasInvXform = true;
           r.scaleMode = parent == 2 ? 1 : 0;
@@ -171,7 +198,7 @@ TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
           const Vector3f position(12.5f, -3.25f, 0.0f);
           r.setPlacement(&skin, &position, &rotation, &scale);
           const auto expectWhole = [&](const char* step) {
-            const Matrix4f whole = wholeXform(r, &skin, graphics->fovAspect / graphics->viewportAspect);
+            const Matrix4f whole = wholeXform(r, r.pSkin, graphics->fovAspect / graphics->viewportAspect);
             const bool bAboutZ = r.rotation.x == 0.0f && r.rotation.y == 0.0f && r.rotation.z != 0.0f;
             EXPECT_TRUE(sameResult(whole, r.xform, !bAboutZ))
                 << step << " angle " << angle << " axis " << axis << " parent " << parent;
@@ -179,24 +206,23 @@ TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
             if (whole.getInverse(inverse)) {
               EXPECT_TRUE(sameResult(inverse, r.invXform, !bAboutZ)) << step;
             }
-            EXPECT_EQ(whole.transformCoord(skin.anchorOffset), r.boundsCentre) << step;
+            if (r.pSkin) {
+              const Vector3f centre = whole.transformCoord(skin.anchorOffset);
+              EXPECT_EQ(centre, r.boundsCentre) << step;
+              EXPECT_EQ(whole.transformCoord(skin.getBoundsCorner()).distance(centre), r.boundsRadius) << step;
+            } else {
+              EXPECT_EQ(whole.transformCoord(Vector3f()), r.boundsCentre) << step;
+            }
             ++checked;
           };
           expectWhole("placed");
-          r.setPosition(-40.0f, 7.0f, 1.0f);  // a move alone
-          expectWhole("moved");
-          r.updateXform();  // nothing changed
-          expectWhole("kept");
-          skin.origin = Vector3f(1.0f, 2.0f, 0.0f);  // the skin changed under the object
-          skin.anchorOffset = Vector3f(0.5f, 0.0f, 0.0f);
-          r.updateXform();
-          expectWhole("skin changed");
-          skin.origin = skin.anchorOffset = Vector3f();
-          r.rotation.z += 0.25f;
-          r.updateXform();
-          expectWhole("turned");
+          for (const Step& step : steps) {
+            step.change(r);
+            r.updateXform();
+            expectWhole(step.name);
+          }
         }
-  EXPECT_EQ(checked, 7 * 4 * 3 * 3 * 5);
+  EXPECT_EQ(checked, 7 * 4 * 3 * 3 * static_cast<int>(1 + std::size(steps)));
 }
 
 TEST_F(RenderableTest, ScaleModeOneKeepsShapesInProportionOnAViewportOfAnotherAspect) {

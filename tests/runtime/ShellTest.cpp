@@ -13,7 +13,6 @@
 #include "platform/Clock.h"
 #include "platform/CloseRequestSignals.h"
 #include "runtime/AppGlobals.h"
-#include "runtime/OwnLinks.h"
 #include "runtime/Shell.h"
 #include "runtime/ShellWindow.h"
 #include "runtime/TurnContext.h"
@@ -50,19 +49,18 @@ struct CountingRoot : TurnContext {
   void draw() override {}
 };
 
-// Globals that write down their life and whose quit flag and exit link the test sets.
+// Globals that write down their life and whose quit flag the test sets.
 struct FakeGlobals : AppGlobals {
   std::vector<std::string>& events;
   CountingRoot root;
   bool bQuit = false;
-  UString exitUrl;
 
   explicit FakeGlobals(std::vector<std::string>& events) : events(events) {}
   ~FakeGlobals() override { events.push_back(xaf ? "globals deleted before the engine" : "globals deleted late"); }
   void initPreLoader() override { events.push_back(xaf ? "preloader with engine" : "preloader without engine"); }
   TurnContext* getRootContext() override { return &root; }
   bool isQuitRequested() const override { return bQuit; }
-  UString getExitUrl() const override { return exitUrl; }
+  UString getExitUrl() const override { return {}; }
 };
 
 class ShellTest : public testing::Test {
@@ -76,10 +74,6 @@ class ShellTest : public testing::Test {
       globals = made.get();
       return made;
     });
-    shell->openLink = [this](const std::string& url) {
-      events.push_back((xaf ? "link with engine: " : "link: ") + url);
-      return true;
-    };
   }
   void TearDown() override {
     shell.reset();
@@ -112,22 +106,16 @@ TEST_F(ShellTest, NothingIsBuiltUntilTheWindowIsInFront) {
   EXPECT_EQ(1, xaf->frameNumber);
 }
 
-TEST_F(ShellTest, TheQuitFlagClosesTheWindowAndOpensOnlyOwnLinksAfterShutdown) {
-  const std::pair<UString, std::vector<std::string>> cases[] = {
-      {OWN_HELP_URL,
-       {"window closing", "globals deleted before the engine", "link: " + toUtf8(OWN_HELP_URL), "window destroyed"}},
-      {u"https://elsewhere.test/", {"window closing", "globals deleted before the engine", "window destroyed"}},
-      {u"", {"window closing", "globals deleted before the engine", "window destroyed"}},
-  };
-  for (const auto& [url, expected] : cases) {
+TEST_F(ShellTest, TheQuitFlagClosesTheWindowAndDeletesEverything) {
+  for (int pass = 0; pass < 2; ++pass) {
     window.queue.clear();
     ASSERT_TRUE(shell->frameXAF());
     events.clear();
-    globals->exitUrl = url;
     globals->bQuit = true;
     // The loop runs the turn, which asks to close; the close deletes everything and the loop ends.
     EXPECT_EQ(0, shell->run());
-    EXPECT_EQ(expected, events) << toUtf8(url);
+    EXPECT_EQ((std::vector<std::string>{"window closing", "globals deleted before the engine", "window destroyed"}),
+              events);
     EXPECT_EQ(nullptr, xaf);
     EXPECT_EQ(nullptr, appGlobals);
   }

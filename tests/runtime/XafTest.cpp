@@ -377,13 +377,27 @@ TEST_F(XafTest, StaticConfigurationIsReadAndEveryKeyIsRequired) {
   EXPECT_FALSE(engine->debugAccessCode.has_value());
   engine.reset();
 
-  writeStaticConfig(
-      "[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\n");
-  try {
-    makeEngine();
-    FAIL() << "a missing key must be fatal";
-  } catch (const FatalError& error) {
-    EXPECT_NE(UString::npos, error.text.find(u"Key 'hq2x' could not be found in section 'Graphics'.")) << error.what();
+  // A missing key is fatal, and the error names the file; a key lost to a damaged line names that line too.
+  const struct {
+    const char* text;
+    UString where;
+  } missing[] = {
+      {"[Language]\nsingleLanguage=-1\nlanguageMask=\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\n",
+       u" has no line for it."},
+      {"[Language]\nsingleLanguage=-1\nlanguageMask=\n\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x 1\n",
+       u" is damaged at line 9: \"hq2x 1\"."},
+  };
+  for (const auto& row : missing) {
+    writeStaticConfig(row.text);
+    try {
+      makeEngine();
+      ADD_FAILURE() << "a missing key must be fatal: " << row.text;
+    } catch (const FatalError& error) {
+      EXPECT_NE(UString::npos,
+                error.text.find(u"Key 'hq2x' could not be found in section 'Graphics'. The static configuration " +
+                                staticPath + row.where))
+          << error.what();
+    }
   }
   // A failed start leaves nothing behind: the next engine builds.
   EXPECT_EQ(nullptr, xaf);

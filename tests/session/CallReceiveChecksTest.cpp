@@ -9,22 +9,23 @@
 #include <initializer_list>
 #include <memory>
 
+#include "FormationHarness.h"
 #include "SessionHarness.h"
 #include "core/Packet.h"
 #include "core/TextUtils.h"
-#include "net/DeleteChildrenRpc.h"
-#include "net/DestroyObjectRpc.h"
-#include "net/RemoveChildRpc.h"
+#include "net/EngineCalls.h"
 #include "player/CollisionCircle.h"
 #include "player/GameObjectCalls.h"
 #include "player/PlayerObject.h"
 #include "player/SuperWeaponCalls.h"
 #include "player/Weapon.h"
+#include "render/ContextBlender.h"
 #include "session/GameController.h"
 #include "session/GameControllerCalls.h"
 #include "session/MyRootObject.h"
 #include "session/MyRootObjectCalls.h"
 #include "session/PlayerInfo.h"
+#include "session/StoryOverlay.h"
 
 namespace {
 
@@ -41,6 +42,24 @@ std::unique_ptr<Packet> callPacket(const RuntimeClass& call, std::int32_t target
   written.doClassID(record);
   writeUID(written, targetUID);
   args(written);
+  auto packet = std::make_unique<Packet>(PACKET_FILTER_1, written.getLength());
+  EXPECT_TRUE(written.appendTo(*packet));
+  packet->rewindToRead();
+  return packet;
+}
+
+// A packet from the server holding a copy of the root (UID 1) that names the objects with the UIDs
+// as its controller, player list and overlay, with no change to its children or the UID counter.
+std::unique_ptr<Packet> rootCopyPacket(std::int32_t controllerUID, std::int32_t playersUID, std::int32_t overlayUID,
+                                       std::int32_t counter) {
+  Packet written(PACKET_FILTER_1);
+  auto command = static_cast<std::uint8_t>(NetRole::NetCommand::COPYOBJ);
+  written.doBits(command, 2);
+  writeUID(written, 1);
+  bool bChildren = false;
+  written.doBool(bChildren);
+  writeUID(written, controllerUID), writeUID(written, playersUID), writeUID(written, overlayUID);
+  written.doUInt(counter);
   auto packet = std::make_unique<Packet>(PACKET_FILTER_1, written.getLength());
   EXPECT_TRUE(written.appendTo(*packet));
   packet->rewindToRead();
@@ -266,6 +285,143 @@ TEST_F(CallReceiveChecksTest, APeerMayNotTakeTheSessionsFrameAway) {
   frames(10);
   EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
   EXPECT_NE(nullptr, ship(ann));
+}
+
+// The open overlay is the root's until its close call: a peer may neither destroy it, nor take it
+// from a parent, nor name another object in its place, in a copy of the root or in an open call; and a machine joining
+// while it is open takes no controller without its starfield. Each such packet is malformed; the client plays on with
+// the server's world, and the root's own close still closes the overlay everywhere. With the pause menu open, and again
+// with a story stack.
+// The controller's states that the test runs build waves, which look up the plan's skins and sounds.
+class OpenOverlayChecksTest : public sessiontest::FormationHarness {
+ protected:
+  void SetUp() override {
+    FormationHarness::SetUp();
+    addWavePlanResources();
+  }
+};
+
+TEST_F(OpenOverlayChecksTest, APeerMayNotFreeOrSwapTheOpenOverlay) {
+  storySeconds = 1000.0;  // the stack stays open until the server closes it
+  Client& ann = join(u"Ann");
+  frames(3);
+  MyRootObject* own = root(ann);
+  GameController* gc = controller(ann);
+  MyRootObject* served = root(server());
+  GameController* servedGc = controller(server());
+  ASSERT_NE(nullptr, ship(ann));
+  // Each is opened as the game opens it: the pause menu by the server, which the clients copy; a
+  // story stack by every machine in the same state change, as the controller's states open one.
+  struct Kind {
+    const char* name;
+    std::function<void()> open;
+  };
+  const Kind kinds[] = {
+      {"the pause menu",
+       [&] {
+         onServer([&] {
+           Context* menu =
+               RuntimeClassManager::getInstance()->findByID(MyRootObject::PAUSE_MENU_CLASS_ID)->create<Context>();
+           server().registerObject(menu, 0);
+           menu->rpcPostReplicate();
+           menu->rpcPostConstruct();
+           served->setContextOverlay(menu);
+         });
+       }},
+      {"a story stack",
+       [&] {
+         shared([this](NetRole& role) {
+           Context* stack = StoryOverlay::create();
+           role.registerObject(stack, 0);
+           dynamic_cast<StoryOverlay*>(stack)->setType(StoryOverlay::TYPE_NEW_GAME);
+           stack->rpcPostReplicate();
+           stack->rpcPostConstruct();
+           root(role)->setContextOverlay(stack);
+         });
+       }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    kind.open();
+    ASSERT_NE(nullptr, served->contextOverlay);
+    const std::int32_t uid = served->contextOverlay->objectUID;
+    ASSERT_TRUE(runUntil([&] { return own->contextOverlay != nullptr; }, 12));
+    Context* open = own->contextOverlay;
+    ASSERT_EQ(uid, open->objectUID);
+    std::int32_t refused = ann.malformedPackets;
+    auto expectRefused = [&](std::unique_ptr<Packet> packet, const char* what) {
+      ann.processPacket(*packet);
+      EXPECT_EQ(++refused, ann.malformedPackets) << what;
+      EXPECT_EQ(open, own->contextOverlay) << what;
+      EXPECT_EQ(open, ann.findObjectOrNull(uid)) << what;
+      EXPECT_EQ(nullptr, open->parent) << what;
+    };
+    auto call = [](RPC&& sent) { return reptest::receivedCall(sent); };
+    expectRefused(call(DestroyObjectRpc(own, open)), "destroyed");
+    expectRefused(call(RemoveChildRpc(own, open)), "taken from the root");
+    Context* const hud = gc->hud;
+    Context* const stars = gc->starfield;
+    XafBase* const layer = gc->enemyLayer;
+    auto copyNaming = [&](const XafBase* overlay) {
+      return rootCopyPacket(gc->objectUID, own->playerInfoList->objectUID, overlay ? overlay->objectUID : 0,
+                            ann.nextObjectUID);
+    };
+    ann.processPacket(*copyNaming(open));
+    EXPECT_EQ(refused, ann.malformedPackets) << "a copy naming the open overlay changes nothing";
+    expectRefused(copyNaming(hud), "a copy naming the HUD");
+    expectRefused(copyNaming(stars), "a copy naming the starfield");
+    expectRefused(copyNaming(layer), "a copy naming a layer");
+    expectRefused(copyNaming(nullptr), "a copy naming none");
+    expectRefused(call(SetContextOverlayRpc(own, hud)), "the HUD opened");
+    EXPECT_EQ(hud, gc->hud);
+    EXPECT_EQ(stars, gc->starfield);
+    EXPECT_EQ(layer, gc->enemyLayer);
+    frames(10);
+    EXPECT_TRUE(worldsIdentical());
+
+    // A machine joining now is sent a controller without its starfield: it refuses the whole state
+    // and leaves, and the controller's states that set the stars' speed run on the others.
+    ContextBlender* servedStars = servedGc->starfield;
+    server().beforeConnect = [&] { servedGc->starfield = nullptr; };
+    server().afterConnect = [&] { servedGc->starfield = servedStars; };
+    Client& bob = session->addClient(u"Bob");
+    const bool left = runUntil([&] { return bob.quitReason == NetRole::QUIT_DISCONNECTED; });
+    server().beforeConnect = server().afterConnect = nullptr;
+    ASSERT_TRUE(left);
+    EXPECT_EQ(1, bob.malformedPackets);
+    for (const std::int32_t state :
+         {GameController::STATE_ARRIVAL, GameController::STATE_BUILD_WAVE, GameController::STATE_HYPERSPACE}) {
+      onServer([&] { servedGc->rpcSetState(state, 0.0); });
+      EXPECT_TRUE(runUntil([&] { return gc->state == state; }, 12)) << state;
+    }
+    onServer([&] { servedGc->rpcSetState(0, 0.0); });
+    leave(bob);
+    frames(10);
+    EXPECT_EQ(refused, ann.malformedPackets);
+    EXPECT_TRUE(worldsIdentical());
+
+    // The root's own close closes it everywhere.
+    onServer([&] { served->closeContextOverlay(); });
+    frames(6);
+    for (NetRole* role : machines()) {
+      EXPECT_EQ(nullptr, root(*role)->contextOverlay);
+      EXPECT_EQ(nullptr, role->findObjectOrNull(uid));
+    }
+    EXPECT_TRUE(worldsIdentical());
+
+    // With none open, the starfield is no overlay either: the close call after it closes nothing.
+    ann.processPacket(*call(SetContextOverlayRpc(own, stars)));
+    EXPECT_EQ(++refused, ann.malformedPackets) << "the starfield opened";
+    ann.processPacket(*call(CloseContextOverlayRpc(own)));
+    EXPECT_EQ(refused, ann.malformedPackets);
+    EXPECT_EQ(nullptr, own->contextOverlay);
+    EXPECT_EQ(stars, gc->starfield);
+    EXPECT_EQ(stars, ann.findObjectOrNull(stars->objectUID));
+    frames(10);
+    EXPECT_TRUE(worldsIdentical());
+    EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
+    EXPECT_NE(nullptr, ship(ann));
+  }
 }
 
 // A record deletes its ship with itself: one that a peer puts among that ship's children, naming

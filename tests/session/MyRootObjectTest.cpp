@@ -7,6 +7,7 @@
 
 #include "../support/FatalText.h"
 #include "SessionHarness.h"
+#include "frontend/ContextOverlay.h"
 #include "render/Context.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
@@ -19,8 +20,8 @@ namespace {
 
 using sessiontest::SessionHarness;
 
-// An overlay that notes its activation and how often it ticked.
-class NotingOverlay : public Context {
+// An in-game overlay that notes its activation and how often it ticked.
+class NotingOverlay : public ContextOverlay {
   XAF_DECLARE_CLASS(NotingOverlay)
 
  public:
@@ -32,7 +33,7 @@ class NotingOverlay : public Context {
   int activations = 0;
   int ticks = 0;
 };
-XAF_REGISTER_REPLICATED_GAME_CLASS(NotingOverlay, Context, 0x7e575003)
+XAF_REGISTER_REPLICATED_GAME_CLASS(NotingOverlay, ContextOverlay, 0x7e575003)
 
 class MyRootObjectTest : public SessionHarness {
  protected:

@@ -19,7 +19,6 @@
 #include "platform/InputTypes.h"
 #include "player/PlayerObject.h"
 #include "render/Context.h"
-#include "render/ContextBlender.h"
 #include "render/Global.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/TouchContact.h"
@@ -388,7 +387,7 @@ TEST_F(PlayerInputTest, WithTheChatEntryOrAnOverlayOpenTheShipKeepsItsTargetAndF
       root(ann)->chatEntry = entry;
     } else {
       onServer([&] {
-        auto* overlay = new ContextBlender;
+        Context* overlay = StoryOverlay::create();
         server().registerObject(overlay, 0);
         root(server())->setContextOverlay(overlay);
       });

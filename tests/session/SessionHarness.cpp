@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
-#include <set>
+#include <span>
+#include <typeindex>
+#include <unordered_map>
 
 #include "core/ChildIterator.h"
 #include "core/CoreServices.h"
+#include "core/LittleEndian.h"
 #include "core/LocalRandom.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
@@ -336,27 +339,88 @@ Renderable* RecordingEffects::makeFallingClothing(Skin& skin, const Vector3f& po
 
 namespace {
 
-// The object is a ship, a ship's add-on or the circle of either.
-bool followsShip(const XafBase* object) {
-  if (const auto* circle = dynamic_cast<const CollisionCircle*>(object)) return followsShip(circle->owner.get());
-  return dynamic_cast<const PlayerObject*>(object) || dynamic_cast<const Addon*>(object);
+// What the image leaves out of an object, or places elsewhere, by the object's own class: found
+// once for each class with casts, which a world of a few hundred objects would take at every tick.
+struct Kinds {
+  bool bCircle = false;       // a CollisionCircle: what it leaves out follows its owner
+  bool bFollowsShip = false;  // a ship or a ship's add-on
+  bool bShip = false;         // a PlayerObject
+  bool bFood = false;         // a CollectibleFood
+  bool bTurned = false;       // rocks, comets, presents and rockets
+  bool bSphere = false;       // a BossSphereship
+  bool bYolk = false;         // a BossYolkB
+  bool bTentacle = false;     // a UfoTentacle
+  bool bMotionLine = false;   // a MotionLine
+};
+
+const Kinds& kindsOf(const XafBase& object) {
+  static std::unordered_map<std::type_index, Kinds> known;
+  const std::type_index type(typeid(object));
+  if (auto found = known.find(type); found != known.end()) return found->second;
+  Kinds kinds;
+  const XafBase* o = &object;
+  kinds.bCircle = dynamic_cast<const CollisionCircle*>(o);
+  kinds.bShip = dynamic_cast<const PlayerObject*>(o);
+  kinds.bFollowsShip = kinds.bShip || dynamic_cast<const Addon*>(o);
+  kinds.bFood = dynamic_cast<const CollectibleFood*>(o);
+  kinds.bTurned = dynamic_cast<const Asteroid*>(o) || dynamic_cast<const Comet*>(o) ||
+                  dynamic_cast<const Present*>(o) || dynamic_cast<const Rocket*>(o);
+  kinds.bSphere = dynamic_cast<const BossSphereship*>(o);
+  kinds.bYolk = dynamic_cast<const BossYolkB*>(o);
+  kinds.bTentacle = dynamic_cast<const UfoTentacle*>(o);
+  kinds.bMotionLine = dynamic_cast<const MotionLine*>(o);
+  return known.emplace(type, kinds).first->second;
 }
 
-// Rocks, comets, presents and rockets: what they show of their rotation is each machine's own.
-bool isTurnedByEachMachine(const XafBase* object) {
-  return dynamic_cast<const Asteroid*>(object) || dynamic_cast<const Comet*>(object) ||
-         dynamic_cast<const Present*>(object) || dynamic_cast<const Rocket*>(object);
+// The object is a ship, a ship's add-on or the circle of either.
+bool followsShip(const XafBase* object) {
+  if (!object) return false;
+  const Kinds& kinds = kindsOf(*object);
+  if (kinds.bCircle) return followsShip(static_cast<const CollisionCircle*>(object)->owner.get());
+  return kinds.bFollowsShip;
 }
+
+// Whether a byte offset is one of a field's offsets, asked of increasing offsets in turn.
+class OffsetWalk {
+ public:
+  explicit OffsetWalk(std::span<const std::int32_t> written) : offsets(written) {
+    if (!std::is_sorted(offsets.begin(), offsets.end())) {
+      sorted.assign(offsets.begin(), offsets.end());
+      std::sort(sorted.begin(), sorted.end());
+      offsets = sorted;
+    }
+  }
+  bool holds(std::size_t offset) const {
+    const auto wanted = static_cast<std::int32_t>(offset);
+    while (next < offsets.size() && offsets[next] < wanted) ++next;
+    return next < offsets.size() && offsets[next] == wanted;
+  }
+
+ private:
+  std::span<const std::int32_t> offsets;
+  std::vector<std::int32_t> sorted;
+  mutable std::size_t next = 0;
+};
+
+std::string nameOf(const RuntimeClass* type) { return narrow(type->getName()); }
+
+bool sameClass(const RuntimeClass* a, const RuntimeClass* b) { return a == b || a->getName() == b->getName(); }
 
 }  // namespace
 
 WorldImage WorldImage::of(NetRole& role) {
-  std::vector<XafBase*> registered;
-  for (const auto& [uid, object] : role.objectMap) registered.push_back(object);
-  WorldImage image = ofObjects(role, registered);
-  image.random = role.netRandom;
-  image.nextObjectUID = role.nextObjectUID;
+  WorldImage image;
+  of(role, image);
   return image;
+}
+
+void WorldImage::of(NetRole& role, WorldImage& into) {
+  std::vector<XafBase*> registered;
+  registered.reserve(role.objectMap.size());
+  for (const auto& [uid, object] : role.objectMap) registered.push_back(object);
+  ofObjects(role, registered, into);
+  into.random = role.netRandom;
+  into.nextObjectUID = role.nextObjectUID;
 }
 
 WorldImage WorldImage::ofBuild(NetRole& role, std::int32_t firstUID, std::int32_t endUID, std::int32_t asIfFirstUID) {
@@ -367,82 +431,114 @@ WorldImage WorldImage::ofBuild(NetRole& role, std::int32_t firstUID, std::int32_
   // as the other build's.
   const std::int32_t shift = asIfFirstUID - firstUID;
   for (XafBase* object : built) object->objectUID += shift;
-  WorldImage image = ofObjects(role, built);
+  WorldImage image;
+  ofObjects(role, built, image);
   for (XafBase* object : built) object->objectUID -= shift;
   image.random = role.netRandom;
   image.nextObjectUID = role.nextObjectUID + shift;
   return image;
 }
 
-WorldImage WorldImage::ofObjects(NetRole& role, std::vector<XafBase*> registered) {
+void WorldImage::ofObjects(NetRole& role, std::vector<XafBase*>& registered, WorldImage& image) {
   NetRole::CurrentScope scope(&role);
-  WorldImage image;
-  // One buffer for every object: a world of a few hundred objects is imaged at every tick.
+  image.objects.clear();
+  image.bytes.clear();
+  image.float16Offsets.clear();
+  image.float32Offsets.clear();
+  image.objects.reserve(registered.size());
+  // One buffer for every object, and the offsets of each object's floats, counted from its first
+  // byte, gathered after the last.
   Packet packet(PACKET_FILTER_1);
+  std::vector<std::int32_t> float16s, float32s;
+  std::vector<BasicLink*> order;
+  std::vector<std::pair<Vector3f*, Vector3f>> drawn;
   std::sort(registered.begin(), registered.end(),
             [](const XafBase* a, const XafBase* b) { return a->objectUID < b->objectUID; });
   for (XafBase* object : registered) {
     Object entry;
     entry.uid = object->objectUID;
-    entry.className = object->getClass()->getName();
+    entry.type = object->getClass();
     const XafBase* parent = object->getParentObject();
     entry.parentUID = !parent || parent == &role ? 0 : parent->objectUID;
     // A machine's own unregistered children (effects on a client) are no part of the shared
     // world, but their mere presence sets the child list's bit: they step aside meanwhile.
-    std::vector<BasicLink*> order;
-    for (BasicLink* link = object->firstChild; link; link = link->next) order.push_back(link);
-    for (BasicLink* link : order)
-      if (static_cast<XafBase*>(link)->objectUID <= 0) object->BasicLink::removeChild(link);
+    order.clear();
+    bool bOwnChildren = false;
+    for (BasicLink* link = object->firstChild; link; link = link->next) {
+      order.push_back(link);
+      bOwnChildren = bOwnChildren || static_cast<XafBase*>(link)->objectUID <= 0;
+    }
+    if (bOwnChildren)
+      for (BasicLink* link : order)
+        if (static_cast<XafBase*>(link)->objectUID <= 0) object->BasicLink::removeChild(link);
     packet.clear();
-    packet.float16Offsets = &entry.float16Offsets;
-    packet.float32Offsets = &entry.float32Offsets;
+    float16s.clear();
+    float32s.clear();
+    packet.float16Offsets = &float16s;
+    packet.float32Offsets = &float32s;
+    const Kinds& kinds = kindsOf(*object);
+    const Kinds none;
+    const XafBase* owner = kinds.bCircle ? static_cast<CollisionCircle*>(object)->owner.get() : nullptr;
+    const Kinds& ownerKinds = owner ? kindsOf(*owner) : none;
     // Where a ship is drawn is each machine's own (the server's controls, the owner's prediction,
     // the other clients' interpolation), and with it where its circle and its add-ons are. The
     // image leaves those places out; the ship's tests check them directly.
-    std::vector<std::pair<Vector3f*, Vector3f>> drawn;
-    if (followsShip(object)) {
-      if (auto* circle = dynamic_cast<CollisionCircle*>(object))
+    drawn.clear();
+    if (kinds.bCircle ? followsShip(owner) : kinds.bFollowsShip) {
+      if (kinds.bCircle) {
+        auto* circle = static_cast<CollisionCircle*>(object);
         drawn.emplace_back(&circle->position, circle->position);
+      }
       if (auto* placed = dynamic_cast<GameObject*>(object)) drawn.emplace_back(&placed->position, placed->position);
-      if (auto* ship = dynamic_cast<PlayerObject*>(object)) drawn.emplace_back(&ship->netPosition, ship->netPosition);
+      if (kinds.bShip) {
+        auto* ship = static_cast<PlayerObject*>(object);
+        drawn.emplace_back(&ship->netPosition, ship->netPosition);
+      }
     }
     // A food item spins by a rate each machine draws for itself.
-    if (auto* food = dynamic_cast<CollectibleFood*>(object)) drawn.emplace_back(&food->rotation, food->rotation);
+    if (kinds.bFood) {
+      auto* food = static_cast<CollectibleFood*>(object);
+      drawn.emplace_back(&food->rotation, food->rotation);
+    }
     // Rocks and presents are tilted and spun by each machine's own draws, and a rocket turns on the
     // clients only.
-    if (isTurnedByEachMachine(object)) {
+    if (kinds.bTurned) {
       auto* turned = static_cast<Renderable*>(object);
       drawn.emplace_back(&turned->rotation, turned->rotation);
     }
-    // A present's circle stands off its centre, where that machine's tilt puts it.
-    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && isTurnedByEachMachine(circle->owner.get()))
-      drawn.emplace_back(&circle->position, circle->position);
+    if (kinds.bCircle) {
+      auto* circle = static_cast<CollisionCircle*>(object);
+      // A present's circle stands off its centre, where that machine's tilt puts it; so does the
+      // circle of the yolk boss's second form and of a UFO's arm (below).
+      if (ownerKinds.bTurned || ownerKinds.bYolk || ownerKinds.bTentacle)
+        drawn.emplace_back(&circle->position, circle->position);
+    }
     // The sphere ship rolls on clients by their own frames.
-    if (auto* sphere = dynamic_cast<BossSphereship*>(object)) drawn.emplace_back(&sphere->rotation, sphere->rotation);
+    if (kinds.bSphere) {
+      auto* sphere = static_cast<BossSphereship*>(object);
+      drawn.emplace_back(&sphere->rotation, sphere->rotation);
+    }
     // The yolk boss's second form is sized, spun and wobbled by each client from its health, and
     // its circle (off its centre) goes where that puts it.
-    if (auto* egg = dynamic_cast<BossYolkB*>(object)) {
+    if (kinds.bYolk) {
+      auto* egg = static_cast<BossYolkB*>(object);
       drawn.emplace_back(&egg->rotation, egg->rotation);
       drawn.emplace_back(&egg->scale, egg->scale);
     }
-    if (auto* circle = dynamic_cast<CollisionCircle*>(object); circle && dynamic_cast<BossYolkB*>(circle->owner.get()))
-      drawn.emplace_back(&circle->position, circle->position);
     // Where a UFO's gun is follows each machine's own swing of its arm, from the bend and the aim
     // that the image holds: a swing that starts a network tick later puts a gun on an arm 246 long
     // far from the server's.
-    if (auto* arm = dynamic_cast<UfoTentacle*>(object)) {
+    if (kinds.bTentacle) {
+      auto* arm = static_cast<UfoTentacle*>(object);
       drawn.emplace_back(&arm->position, arm->position);
       drawn.emplace_back(&arm->rotation, arm->rotation);
     }
-    if (auto* circle = dynamic_cast<CollisionCircle*>(object);
-        circle && dynamic_cast<UfoTentacle*>(circle->owner.get()))
-      drawn.emplace_back(&circle->position, circle->position);
     for (auto& [field, value] : drawn) *field = Vector3f();
     // A straight move that the server queued in a tick after its navigator had ticked (a balloon
     // chicken's fall, from a kill by a shot) starts in the server's next tick; a client that
     // applied the tick has started it in its own tick already. Until it has started, it is
     // compared where it starts: where its navigator stands.
-    auto* line = dynamic_cast<MotionLine*>(object);
+    auto* line = kinds.bMotionLine ? static_cast<MotionLine*>(object) : nullptr;
     const Navigator* lineNavigator = line ? line->getNavigator() : nullptr;
     if (lineNavigator && line->progress == 0.0f && lineNavigator->getCurrentStep() == line) {
       drawn.emplace_back(&line->position, line->position);
@@ -453,14 +549,24 @@ WorldImage WorldImage::ofObjects(NetRole& role, std::vector<XafBase*> registered
     for (auto& [field, value] : drawn) *field = value;
     packet.float16Offsets = nullptr;
     packet.float32Offsets = nullptr;
-    for (BasicLink* link : order) {
-      if (link->parent) object->BasicLink::removeChild(link);
-      object->BasicLink::addChild(link);
-    }
-    entry.fields.assign(packet.getData(), packet.getData() + packet.getLength());
-    image.objects.push_back(std::move(entry));
+    // Back in their order.
+    if (bOwnChildren)
+      for (BasicLink* link : order) {
+        if (link->parent) object->BasicLink::removeChild(link);
+        object->BasicLink::addChild(link);
+      }
+    const std::uint8_t* data = packet.getData();
+    entry.fieldsBegin = image.bytes.size();
+    image.bytes.insert(image.bytes.end(), data, data + packet.getLength());
+    entry.fieldsEnd = image.bytes.size();
+    entry.float16Begin = image.float16Offsets.size();
+    image.float16Offsets.insert(image.float16Offsets.end(), float16s.begin(), float16s.end());
+    entry.float16End = image.float16Offsets.size();
+    entry.float32Begin = image.float32Offsets.size();
+    image.float32Offsets.insert(image.float32Offsets.end(), float32s.begin(), float32s.end());
+    entry.float32End = image.float32Offsets.size();
+    image.objects.push_back(entry);
   }
-  return image;
 }
 
 std::string WorldImage::firstByteDifferenceFrom(const WorldImage& other) const {
@@ -469,8 +575,10 @@ std::string WorldImage::firstByteDifferenceFrom(const WorldImage& other) const {
   for (std::size_t i = 0; i < objects.size(); ++i) {
     const Object& a = objects[i];
     const Object& b = other.objects[i];
-    if (a.uid != b.uid || a.className != b.className || a.parentUID != b.parentUID || a.fields != b.fields)
-      return "UID " + std::to_string(a.uid) + " (" + narrow(a.className) + ") differs";
+    const std::span<const std::uint8_t> ours = fieldsOf(a), theirs = other.fieldsOf(b);
+    if (a.uid != b.uid || !sameClass(a.type, b.type) || a.parentUID != b.parentUID ||
+        !std::equal(ours.begin(), ours.end(), theirs.begin(), theirs.end()))
+      return "UID " + std::to_string(a.uid) + " (" + nameOf(a.type) + ") differs";
   }
   if (!(random == other.random)) return "NetRandom differs";
   if (nextObjectUID != other.nextObjectUID) return "nextObjectUID differs";
@@ -479,27 +587,34 @@ std::string WorldImage::firstByteDifferenceFrom(const WorldImage& other) const {
 
 std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float float16Tolerance,
                                             float float32Tolerance) const {
-  auto describe = [](const Object& o) { return "UID " + std::to_string(o.uid) + " (" + narrow(o.className) + ")"; };
+  auto describe = [](const Object& o) { return "UID " + std::to_string(o.uid) + " (" + nameOf(o.type) + ")"; };
   std::size_t s = 0, c = 0;
   while (s < server.objects.size() || c < objects.size()) {
     const Object* ours = c < objects.size() ? &objects[c] : nullptr;
     const Object* theirs = s < server.objects.size() ? &server.objects[s] : nullptr;
     if (!ours || (theirs && theirs->uid < ours->uid)) return describe(*theirs) + " exists only on the server";
     if (!theirs || ours->uid < theirs->uid) return describe(*ours) + " exists only on the client";
-    if (ours->className != theirs->className)
-      return "UID " + std::to_string(ours->uid) + " is " + narrow(theirs->className) + " on the server and " +
-             narrow(ours->className) + " on the client";
+    if (!sameClass(ours->type, theirs->type))
+      return "UID " + std::to_string(ours->uid) + " is " + nameOf(theirs->type) + " on the server and " +
+             nameOf(ours->type) + " on the client";
     if (ours->parentUID != theirs->parentUID)
       return describe(*ours) + " has parent " + std::to_string(theirs->parentUID) + " on the server and " +
              std::to_string(ours->parentUID) + " on the client";
-    const std::set<std::int32_t> floats(theirs->float16Offsets.begin(), theirs->float16Offsets.end());
-    const std::set<std::int32_t> singles(theirs->float32Offsets.begin(), theirs->float32Offsets.end());
-    const std::size_t length = std::max(ours->fields.size(), theirs->fields.size());
+    const std::span<const std::uint8_t> ourFields = fieldsOf(*ours), theirFields = server.fieldsOf(*theirs);
+    ++s;
+    ++c;
+    // Most objects are byte for byte the server's: nothing in them can differ.
+    if (std::equal(ourFields.begin(), ourFields.end(), theirFields.begin(), theirFields.end())) continue;
+    // The offsets come in the order the fields were written: walked alongside the bytes.
+    const OffsetWalk floats(std::span<const std::int32_t>(server.float16Offsets)
+                                .subspan(theirs->float16Begin, theirs->float16End - theirs->float16Begin));
+    const OffsetWalk singles(std::span<const std::int32_t>(server.float32Offsets)
+                                 .subspan(theirs->float32Begin, theirs->float32End - theirs->float32Begin));
+    const std::size_t length = std::max(ourFields.size(), theirFields.size());
     for (std::size_t i = 0; i < length; ++i) {
-      if (floats.count(static_cast<std::int32_t>(i)) && i + 1 < ours->fields.size() && i + 1 < theirs->fields.size()) {
-        const float a =
-            Packet::decodeFloat16(static_cast<std::uint16_t>(theirs->fields[i] | theirs->fields[i + 1] << 8));
-        const float b = Packet::decodeFloat16(static_cast<std::uint16_t>(ours->fields[i] | ours->fields[i + 1] << 8));
+      if (floats.holds(i) && i + 1 < ourFields.size() && i + 1 < theirFields.size()) {
+        const float a = Packet::decodeFloat16(readUInt16LE(theirFields.data() + i));
+        const float b = Packet::decodeFloat16(readUInt16LE(ourFields.data() + i));
         // The format keeps 10 bits of mantissa.
         if (std::fabs(a - b) > std::max(float16Tolerance, theirs->float16Allowance) + std::fabs(a) / 1024.0f)
           return describe(*ours) + ": the 16-bit float at byte " + std::to_string(i) + " is " + std::to_string(a) +
@@ -507,13 +622,11 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
         i += 1;
         continue;
       }
-      if (singles.count(static_cast<std::int32_t>(i)) && i + 3 < ours->fields.size() && i + 3 < theirs->fields.size()) {
-        auto single = [i](const std::vector<std::uint8_t>& bytes) {
-          const std::uint32_t word =
-              bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | static_cast<std::uint32_t>(bytes[i + 3]) << 24;
-          return std::bit_cast<float>(word);
+      if (singles.holds(i) && i + 3 < ourFields.size() && i + 3 < theirFields.size()) {
+        auto single = [i](std::span<const std::uint8_t> bytes) {
+          return std::bit_cast<float>(readUInt32LE(bytes.data() + i));
         };
-        const float a = single(theirs->fields), b = single(ours->fields);
+        const float a = single(theirFields), b = single(ourFields);
         const bool bSameBits = std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
         if (!bSameBits && !(std::fabs(a - b) <= float32Tolerance))
           return describe(*ours) + ": the float at byte " + std::to_string(i) + " is " + std::to_string(a) +
@@ -521,16 +634,14 @@ std::string WorldImage::firstDifferenceFrom(const WorldImage& server, float floa
         i += 3;
         continue;
       }
-      if (i >= ours->fields.size() || i >= theirs->fields.size() || ours->fields[i] != theirs->fields[i]) {
-        auto byteAt = [i](const std::vector<std::uint8_t>& bytes) {
+      if (i >= ourFields.size() || i >= theirFields.size() || ourFields[i] != theirFields[i]) {
+        auto byteAt = [i](std::span<const std::uint8_t> bytes) {
           return i < bytes.size() ? std::to_string(bytes[i]) : std::string("(end)");
         };
         return describe(*ours) + ": the fields differ at byte " + std::to_string(i) + " (server " +
-               byteAt(theirs->fields) + ", client " + byteAt(ours->fields) + ")";
+               byteAt(theirFields) + ", client " + byteAt(ourFields) + ")";
       }
     }
-    ++s;
-    ++c;
   }
   if (!(random == server.random)) return "NetRandom differs";
   if (nextObjectUID != server.nextObjectUID)
@@ -593,10 +704,15 @@ void SessionHarness::startSession() {
   server().connection->setEmulation(latency, jitter, loss);
   server().addChild(new ServerProbe([this] {
     reptest::TestServer& host = server();
-    WorldImage& image = serverImages[host.netTickCount] = WorldImage::of(host);
+    // The oldest image kept lends its buffers to the new one once it is too old to be compared.
+    WorldImage image;
+    if (!serverImages.empty() && serverImages.begin()->first < host.netTickCount - 400)
+      image = std::move(serverImages.extract(serverImages.begin()).mapped());
+    WorldImage::of(host, image);
     if (float16AllowanceOf)
       for (WorldImage::Object& object : image.objects)
         object.float16Allowance = float16AllowanceOf(*host.findObjectOrNull(object.uid));
+    serverImages.insert_or_assign(host.netTickCount, std::move(image));
     serverImages.erase(serverImages.begin(), serverImages.lower_bound(host.netTickCount - 400));
     TickMarkRpc(host.root, host.netTickCount).send();
   }));
@@ -693,6 +809,7 @@ void SessionHarness::emulate(double newLatency, double newJitter, double newLoss
 // ---- time ----
 
 void SessionHarness::frame() {
+  if (beforeFrame) beforeFrame();
   engine->frameNumber += 1;
   engine->pXafInput->poll();
   session->frame();
@@ -1225,6 +1342,9 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
       break;
     }
     WaveRun* wave = bFlying ? &game.waves.back() : nullptr;
+    // Checking only after each wave's end, what the clients would compare before the last quarter
+    // second of that check is dropped unread: they leave it.
+    bComparisonsHeld = bWaveEndChecksOnly && !(game.frames >= endCheck - 15 && game.frames < endCheck);
     autopilot(pilot, game, wave);
     for (auto& each : session->clients)
       if (each.get() != &pilot) steerUnderLowestEnemy(*each);
@@ -1284,6 +1404,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
       break;
     }
   }
+  bComparisonsHeld = false;
   if (bFlying) game.helps.insert(game.helps.end(), game.waves.back().helps.begin(), game.waves.back().helps.end());
   for (auto* key : {&global->gameConfiguration->keyFire[0], &global->gameConfiguration->keyMissile[0]})
     input->keys[static_cast<std::size_t>(*key)] = 0;
@@ -1461,14 +1582,15 @@ void SessionHarness::markTick(NetRole& client, std::int32_t serverTick) {
 }
 
 void SessionHarness::compareAt(NetRole& client, std::int32_t serverTick) {
+  if (bComparisonsHeld) return;
   comparisons[&client] += 1;
   auto image = serverImages.find(serverTick);
   if (image == serverImages.end()) {
     differences.push_back(narrow(client.playerName) + ": no image of the server's tick " + std::to_string(serverTick));
     return;
   }
-  const std::string difference =
-      WorldImage::of(client).firstDifferenceFrom(image->second, float16Tolerance, float32Tolerance);
+  WorldImage::of(client, clientImage);
+  const std::string difference = clientImage.firstDifferenceFrom(image->second, float16Tolerance, float32Tolerance);
   if (!difference.empty())
     differences.push_back(narrow(client.playerName) + " after the server's tick " + std::to_string(serverTick) + ": " +
                           difference);

@@ -82,6 +82,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -426,19 +427,26 @@ class RecordingEffects : public GameEffects {
 
 // One role's world as the comparison sees it.
 struct WorldImage {
+  // An object's serialised fields are the bytes [fieldsBegin, fieldsEnd) of the image's `bytes`;
+  // the offsets (from the object's first byte) of its 16-bit and single floats are the entries
+  // [float16Begin, float16End) of `float16Offsets` and [float32Begin, float32End) of
+  // `float32Offsets`. One buffer of each for the whole world: a world of a few hundred objects is
+  // imaged at every network tick.
   struct Object {
     std::int32_t uid;
-    UString className;
+    const RuntimeClass* type;
     std::int32_t parentUID;  // 0 for none, -1 for an unregistered parent
-    std::vector<std::uint8_t> fields;
-    std::vector<std::int32_t> float16Offsets;
-    std::vector<std::int32_t> float32Offsets;
+    std::size_t fieldsBegin, fieldsEnd;
+    std::size_t float16Begin, float16End;
+    std::size_t float32Begin, float32End;
     // Set in the server's image: this object's 16-bit floats may differ by this much when the
     // comparison's own tolerance is smaller.
     float float16Allowance = 0.0f;
   };
   // The role's registered objects in UID order, its random generator and UID counter.
   static WorldImage of(NetRole& role);
+  // The same into an image, whose buffers are reused.
+  static void of(NetRole& role, WorldImage& into);
   // The objects a build gave the UIDs from firstUID up to endUID, imaged as if their UIDs (and the
   // role's counter) started at asIfFirstUID: two builds of the same objects compare equal.
   static WorldImage ofBuild(NetRole& role, std::int32_t firstUID, std::int32_t endUID, std::int32_t asIfFirstUID);
@@ -450,12 +458,20 @@ struct WorldImage {
   std::string firstByteDifferenceFrom(const WorldImage& other) const;
 
   std::vector<Object> objects;
+  std::vector<std::uint8_t> bytes;
+  std::vector<std::int32_t> float16Offsets;
+  std::vector<std::int32_t> float32Offsets;
   NetRandom random;
   std::int32_t nextObjectUID = 0;
 
  private:
   // The objects in UID order; neither the generator nor the counter.
-  static WorldImage ofObjects(NetRole& role, std::vector<XafBase*> objects);
+  static void ofObjects(NetRole& role, std::vector<XafBase*>& objects, WorldImage& into);
+  // The object's serialised fields.
+  std::span<const std::uint8_t> fieldsOf(const Object& object) const {
+    if (object.fieldsEnd == object.fieldsBegin) return {};
+    return {bytes.data() + object.fieldsBegin, object.fieldsEnd - object.fieldsBegin};
+  }
 };
 
 class SessionHarness : public RenderTest {
@@ -506,6 +522,8 @@ class SessionHarness : public RenderTest {
   void emulate(double latency, double jitter, double loss);
 
   // --- time ---
+  // Runs at the start of every frame while set: what a test sends from outside the session.
+  std::function<void()> beforeFrame;
   void frame();
   void frames(int count);
   // Frames until the condition holds; false after the limit.
@@ -851,7 +869,11 @@ class SessionHarness : public RenderTest {
   void alignWithServer(Client& joining);
   void startSession();
 
-  std::map<std::int32_t, WorldImage> serverImages;                    // by the server's network tick
+  std::map<std::int32_t, WorldImage> serverImages;  // by the server's network tick
+  // The last client's image compared: its buffers serve the next.
+  WorldImage clientImage;
+  // Set by playGame while the clients' comparisons would be dropped unread: compareAt leaves them.
+  bool bComparisonsHeld = false;
   std::vector<std::pair<NetRole*, std::int32_t>> pendingComparisons;  // client, server's tick
   std::vector<std::string> differences;
   std::map<const NetRole*, int> comparisons;  // since the last check

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "SessionHarness.h"
@@ -132,6 +133,26 @@ TEST_F(StarfieldTest, TheServersCopyNeverMovesAndAClientReceivesTheSpeedWithoutZ
   EXPECT_GT(shown.getBlenderCamera()->home.y, 0.0f);
   EXPECT_EQ(-400.0f, shown.getBlenderCamera()->home.z);
   EXPECT_GT(shown.hyperspaceLayer->color.argb >> 24, 0u);
+  EXPECT_TRUE(worldsIdentical());
+}
+
+// A controller without its starfield (only a peer's could be one) skips a speed change with one
+// console line and goes on; a starfield takes it.
+TEST_F(StarfieldTest, ASpeedChangeWithoutAStarfieldIsSkippedWithOneLine) {
+  Client& ann = join(u"Ann");
+  const auto skipped = [&] {
+    return std::count_if(console.begin(), console.end(), [](const UString& line) {
+      return line.find(u"StarfieldContext::setSpeedOf |   No starfield: the speed change is skipped.") != UString::npos;
+    });
+  };
+  const Vector3f cruise(0.0f, 300.0f, 0.0f);
+  for (ContextBlender* notStars : {static_cast<ContextBlender*>(nullptr), controller(server())->worldContext})
+    onServer([&] { StarfieldContext::setSpeedOf(notStars, cruise, true); });
+  EXPECT_EQ(2, skipped());
+  onServer([&] { StarfieldContext::setSpeedOf(controller(server())->starfield, cruise, false); });
+  frames(6);
+  EXPECT_EQ(2, skipped());
+  EXPECT_EQ(cruise, starfield(ann)->velocity.to);
   EXPECT_TRUE(worldsIdentical());
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -144,8 +145,10 @@ TEST_F(MasterServerTest, RefusalsTellWhyAndRegisterNothing) {
     settings.maxGames = 1;
     core.reset();
     if (c.bFull) {
+      // A game that has sent its second heartbeat: it keeps its place.
       Heartbeat other = waiting();
       other.bDoNotMatch = true;
+      send(game(9), other);
       send(game(9), other);
     }
     Heartbeat heartbeat = waiting();
@@ -180,6 +183,85 @@ TEST_F(MasterServerTest, AFullTableStillTakesItsOwnGamesAndMakesRoomByExpiry) {
   clock.advanceSeconds(31.0);
   EXPECT_EQ(MasterServerCodec::REGISTRATION_REPLY, decode(send(game(2), waiting()).at(0).bytes)->kind);
   EXPECT_EQ(nullptr, server().findGame(game(1)));
+}
+
+// A full table lets go of a game that has sent a single heartbeat: one silent for longer than a
+// live game would be first, otherwise the one registered last; never one that has sent a second.
+TEST_F(MasterServerTest, AFullTableLetsGoOfAGameWithASingleHeartbeat) {
+  settings.maxGames = 3;
+  settings.interval = 10.0;
+  auto kind = [&](int n) { return decode(send(game(n), waiting()).at(0).bytes)->kind; };
+  send(game(1), hosting(1));
+  clock.advanceSeconds(1.0);
+  send(game(2), hosting(1));
+  clock.advanceSeconds(1.0);
+  send(game(3), hosting(1));
+  clock.advanceSeconds(3.0);
+  send(game(1), hosting(1));  // its second
+  clock.advanceSeconds(1.0);
+  EXPECT_EQ(MasterServerCodec::REGISTRATION_REPLY, kind(4));
+  EXPECT_EQ(nullptr, server().findGame(game(3))) << "the last registered goes";
+  EXPECT_NE(nullptr, server().findGame(game(2)));
+  clock.advanceSeconds(14.5);  // game 2 has been silent for 19.5 s: a live game sends every 10 s
+  send(game(1), hosting(1));
+  send(game(4), hosting(1));
+  EXPECT_EQ(MasterServerCodec::REGISTRATION_REPLY, kind(5));
+  EXPECT_EQ(nullptr, server().findGame(game(2))) << "the silent one goes before the last registered";
+  EXPECT_NE(nullptr, server().findGame(game(4)));
+  send(game(5), hosting(1));
+  EXPECT_EQ(MasterServerCodec::ERROR_REPLY, kind(6)) << "every game has sent a second heartbeat";
+  EXPECT_EQ(3u, server().getGameCount());
+  EXPECT_EQ(2u, server().getCounters().displaced);
+}
+
+// 180 s of registrations from forged 127/8 sources, 400 a second, each source new: hosts with room
+// and games that do not match, in turn. A real host registers 10 s in and sends its heartbeats; a
+// player registers 100 s in, with the table full, and must be sent to that host.
+TEST_F(MasterServerTest, UnderAStormOfForgedSourcesAGameThatKeepsItsHeartbeatsIsKeptAndMatched) {
+  const NetAddress host(0x7f000001, 40001);
+  const NetAddress player(0x7f000001, 40002);
+  constexpr int PER_SECOND = 400;
+  constexpr int SECONDS = 180;
+  Heartbeat notMatching = waiting();
+  notMatching.bDoNotMatch = true;
+  const Bytes forgedHost = encode(hosting(1));
+  const Bytes forgedOther = encode(notMatching);
+  double nextHostHeartbeat = 10.0;
+  bool bHostKept = true, bFullSeen = false, bMatched = false;
+  std::uint64_t forged = 0;
+  for (int tick = 0; tick < PER_SECOND * SECONDS; ++tick) {
+    const double time = static_cast<double>(tick) / PER_SECOND;
+    if (tick > 0) clock.advanceNanoseconds(1000000000 / PER_SECOND);
+    ++forged;
+    const NetAddress source(0x7f000000u + 0x100u + static_cast<std::uint32_t>(tick), 23006);
+    send(source, tick % 2 ? forgedOther : forgedHost);
+    if (time >= nextHostHeartbeat) {
+      send(host, hosting(1));
+      nextHostHeartbeat += settings.interval;
+    }
+    if (time > 10.0 && !server().findGame(host)) bHostKept = false;
+    bFullSeen = bFullSeen || server().getGameCount() == static_cast<std::size_t>(settings.maxGames);
+    if (tick == PER_SECOND * 100) {
+      const auto out = send(player, waiting());
+      const auto matched = notices(out);
+      ASSERT_EQ(2u, matched.size());
+      EXPECT_EQ(player, matched[0].first);
+      EXPECT_EQ(host, matched[0].second.peer) << "the player is sent to the real host";
+      EXPECT_EQ(host, matched[1].first);
+      bMatched = matched[0].second.peer == host;
+    }
+  }
+  const MasterServer::Counters& counters = server().getCounters();
+  std::printf(
+      "storm: %llu forged registrations over %d s; table full: %s; let go: %llu; refused: %llu; "
+      "host kept: %s; matched: %s\n",
+      static_cast<unsigned long long>(forged), SECONDS, bFullSeen ? "yes" : "no",
+      static_cast<unsigned long long>(counters.displaced), static_cast<unsigned long long>(counters.refused),
+      bHostKept ? "yes" : "no", bMatched ? "yes" : "no");
+  EXPECT_TRUE(bFullSeen) << "the storm fills the table";
+  EXPECT_TRUE(bHostKept);
+  EXPECT_TRUE(bMatched);
+  EXPECT_EQ(0u, counters.refused) << "a forged source always finds a game with a single heartbeat to replace";
 }
 
 TEST_F(MasterServerTest, TwoPublicWaitersAreMatchedAndTheEarlierOneHosts) {

@@ -315,8 +315,8 @@ std::vector<std::uint8_t> wavBytes(const std::vector<float>& samples, int channe
     at += 4;
   };
   const auto u16 = [&](unsigned value) {
-    *at++ = static_cast<std::uint8_t>(value);
-    *at++ = static_cast<std::uint8_t>(value >> 8);
+    writeUInt16LE(at, static_cast<std::uint16_t>(value));
+    at += 2;
   };
   text("RIFF");
   u32(36 + dataSize);

@@ -16,11 +16,11 @@ import struct
 import sys
 import time
 
-from xwd import screen
+from xwd import region, screen
 
-HEADING = (80, 95, 762, 900)  # rows, then columns
-ROWS = (108, 156, 762, 1020)
-SEPARATOR = (168, 770, 1010)  # the panel's line below the second row: row, first and last column
+HEADING = region("scoreboard_heading")  # rows, then columns
+ROWS = region("scoreboard_rows")
+SEPARATOR = region("scoreboard_line")  # the panel's line below the second row
 # Pixels that may differ between two views of the same text: the stars behind the half-transparent
 # panel shift the blend of a few letter edges. A changed digit differs in dozens.
 SLACK = 8
@@ -52,7 +52,7 @@ class View:
     def shown(self):
         """The scoreboard is on screen: most of its panel's line below the rows shows (a story
         picture covers the HUD)."""
-        row, first, last = SEPARATOR
+        row, _, first, last = SEPARATOR
         whole = 0
         for x in range(first, last):
             red, green, blue = self.pixel(x, row)

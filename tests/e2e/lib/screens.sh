@@ -215,6 +215,12 @@ check_clean_run() {
 }
 
 # --- saved frames (24- or 32-bit BMP files, as F9 writes them) ---
+# The named regions of the screen, each an array of its name (rows, then columns, as in
+# frame_region): "${mute_box[@]}". One table, lib/regions.txt, holds them for every script.
+while read -r region_name region_top region_bottom region_left region_right; do
+  case "$region_name" in "" | "#"*) continue ;; esac
+  declare -ga "$region_name=($region_top $region_bottom $region_left $region_right)"
+done < "$(dirname "$0")/lib/regions.txt"
 # A little-endian number of $3 bytes at offset $2 of file $1.
 bmp_field() { od -An -t"$4$3" -j"$2" -N"$3" "$1" | tr -d ' '; }
 # The bytes of a rectangle of a saved frame, rows $2 to $3 (counted from the top, the last one
@@ -288,11 +294,6 @@ frame_shows() {
 }
 
 # --- the HUD and the session recording ---
-# Player 1's score at the top left of the HUD, the boss's damage at the top centre and player 1's
-# lives, missiles, power and food at the bottom left. Rows, then columns, as in frame_region.
-score_1=(85 108 5 127)
-damage=(88 104 360 665)
-counts_1=(662 688 0 230)
 # The HUD's texts of player 1 (whose client records) in frame-$1.bmp and frame-$2.bmp are the same:
 # his score and counts, and the boss's damage.
 hud_texts=(score_1 damage counts_1)

@@ -1,6 +1,7 @@
 """The screen of a virtual X server as its frame-buffer file holds it (Xvfb -fbdir; $XVFB_SCREEN of
 xvfb.sh): an XWD image that the server updates as it draws, rows from the top, each pixel's bytes
 blue, green, red first."""
+import os
 import struct
 
 
@@ -14,3 +15,14 @@ def screen(path):
     bits, line = struct.unpack(">II", data[44:52])
     colours, = struct.unpack(">I", data[76:80])
     return data, header_size + 12 * colours, width, height, bits // 8, line
+
+
+def region(name):
+    """The named region of lib/regions.txt: its first row, the row after its last, its first column
+    and the column after its last."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "regions.txt")) as file:
+        for line in file:
+            fields = line.split()
+            if fields and fields[0] == name:
+                return tuple(int(field) for field in fields[1:5])
+    raise KeyError("no region %s in regions.txt" % name)

@@ -233,9 +233,15 @@ MasterServer::Game* MasterServer::registerGame(const NetAddress& from, const Mas
   bNew = found == index.end();
   if (bNew) {
     if (index.size() >= static_cast<std::size_t>(std::max(settings.maxGames, 0))) {
-      // A full table first lets go of the games that have gone quiet.
+      // A full table first lets go of the games that have gone quiet, then of one that has shown no
+      // second heartbeat.
       expireGames();
-      if (index.size() >= static_cast<std::size_t>(std::max(settings.maxGames, 0))) return nullptr;
+      if (index.size() >= static_cast<std::size_t>(std::max(settings.maxGames, 0))) {
+        const Games::iterator victim = unprovenToGiveWay();
+        if (victim == games.end()) return nullptr;
+        ++counters.displaced;
+        removeGame(victim);
+      }
     }
     Game game;
     game.address = from;
@@ -250,9 +256,24 @@ MasterServer::Game* MasterServer::registerGame(const NetAddress& from, const Mas
   Game& game = *found->second;
   game.heartbeat = heartbeat;
   game.lastHeartbeat = time;
+  game.heartbeats += 1;
   std::erase_if(game.recentPartners, [&](const auto& partner) { return time - partner.second >= settings.interval; });
   setPool(game, heartbeat.bFriendsGame ? u"F" + heartbeat.keyword : UString(u"P"));
   return &game;
+}
+
+MasterServer::Games::iterator MasterServer::unprovenToGiveWay() {
+  // The list runs from the oldest heartbeat to the newest, and a single heartbeat is its game's
+  // registration: the silent ones are at the front, the last registered at the back.
+  const double silentLimit = UNPROVEN_INTERVALS * settings.interval;
+  const double time = now();
+  for (auto game = games.begin(); game != games.end() && time - game->lastHeartbeat > silentLimit; ++game)
+    if (game->heartbeats < 2) return game;
+  for (auto game = games.end(); game != games.begin();) {
+    --game;
+    if (game->heartbeats < 2) return game;
+  }
+  return games.end();
 }
 
 void MasterServer::removeGame(Games::iterator game) {

@@ -58,6 +58,7 @@ class MasterServer {
     std::uint64_t refused = 0;      // error replies
     std::uint64_t matches = 0;
     std::uint64_t expired = 0;
+    std::uint64_t displaced = 0;  // games that had shown one heartbeat only, let go for a new one
     // Every datagram that was dropped unread.
     std::uint64_t dropped() const { return malformed + oversized + overBudget + unreachable; }
   };
@@ -69,7 +70,8 @@ class MasterServer {
     std::uint64_t order = 0;  // registration order, for ties of equal times
     double registeredAt = 0.0;
     double lastHeartbeat = 0.0;
-    bool bWaiting = false;  // in the waiting pool
+    std::uint32_t heartbeats = 0;  // received since registration
+    bool bWaiting = false;         // in the waiting pool
     double waitingSince = 0.0;
     double matchedAt = -1.0e300;
     std::int32_t pendingJoins = 0;                                 // players sent to this host since its last heartbeat
@@ -94,6 +96,12 @@ class MasterServer {
   static constexpr std::size_t MAX_DATAGRAM = 512;
   // A game is removed after this many intervals without a heartbeat.
   static constexpr double EXPIRY_INTERVALS = 3.0;
+  // A full table makes room for a new game by letting go of one that has shown a single heartbeat:
+  // a live game sends its next one an interval later, a forged source never does. First one silent
+  // for longer than this many intervals (the oldest), then the one registered last. Games that have
+  // shown a second heartbeat keep their places, and so do those registered before a storm of
+  // forged sources filled the table, until they have had the time to show it.
+  static constexpr double UNPROVEN_INTERVALS = 1.5;
   // A waiting heartbeat this soon after a match crossed the notice on the way and does not put
   // the game back in the pool.
   static constexpr double REPOOL_GRACE = 2.0;
@@ -147,6 +155,8 @@ class MasterServer {
   // The entry for the heartbeat's sender, made when new; null when the table is full.
   Game* registerGame(const NetAddress& from, const MasterServerCodec::Heartbeat& heartbeat, bool& bNew);
   void removeGame(Games::iterator game);
+  // The game with a single heartbeat that gives way to a new one in a full table; end() when none.
+  Games::iterator unprovenToGiveWay();
   void setPool(Game& game, const UString& key);
   void leavePool(Game& game);
   // Copies what matching reads of the game into its pool entry.
