@@ -1299,7 +1299,7 @@ SessionHarness::GameRun SessionHarness::playGame(Client& pilot, const std::funct
                                                  int maxFrames) {
   GameRun game;
   compareAsWave();
-  float16AllowanceOf = &SessionHarness::wanderingAllowance;
+  float16AllowanceOf = &SessionHarness::flightAllowance;
   escapeWait = 0;
   bool bFlying = false;  // a wave of the plan runs: game.waves.back()
   auto noteState = [&] {
@@ -1431,7 +1431,45 @@ float wanderingReach(const Navigator& own) {
   return reach;
 }
 
+// The largest ratio of the speed a path really flies at to the even speed it is run at: a path
+// runs its distance evenly, but within a segment the curve parameter, not the curve, runs evenly
+// with it, so the true speed is the curve's derivative over the segment's length. Sampled along
+// every segment, as its derivative at evenly spaced parameters.
+float pathSpeedRatio(const BezierPath& path) {
+  constexpr int SAMPLES = 16;
+  float ratio = 1.0f;
+  for (BasicLink* link = path.segments.firstChild; link; link = link->next) {
+    const auto* segment = static_cast<const BezierSegment*>(link);
+    if (segment->length <= 0.0f) continue;
+    const Vector3f toFirst = segment->startTangent;
+    const Vector3f between = (segment->end - segment->endTangent) - (segment->start + segment->startTangent);
+    const Vector3f toEnd = segment->endTangent;
+    for (int i = 0; i <= SAMPLES; ++i) {
+      const float u = static_cast<float>(i) / SAMPLES, v = 1.0f - u;
+      const Vector3f derivative = toFirst * (3.0f * v * v) + between * (6.0f * v * u) + toEnd * (3.0f * u * u);
+      ratio = std::max(ratio, std::hypot(derivative.x, derivative.y) / segment->length);
+    }
+  }
+  return ratio;
+}
+
 }  // namespace
+
+float SessionHarness::pathStepAllowance(const XafBase& object) {
+  const auto* step = dynamic_cast<const MotionBezier*>(&object);
+  const XafBase* placed = &object;
+  if (const auto* circle = dynamic_cast<const CollisionCircle*>(&object)) placed = circle->getOwner();
+  const Navigator* own = dynamic_cast<const Navigator*>(placed);
+  if (const auto* enemy = dynamic_cast<const Enemy*>(placed)) own = enemy->navigator.get();
+  if (!step && own) step = dynamic_cast<const MotionBezier*>(own->getCurrentStep());
+  if (!step || step->path.getSegmentCount() == 0) return 0.0f;
+  const float evenSpeed = step->bIsRate ? step->speed * step->path.totalLength : step->speed;
+  return std::fabs(evenSpeed) * pathSpeedRatio(step->path) * static_cast<float>(reptest::NET_TICK);
+}
+
+float SessionHarness::flightAllowance(const XafBase& object) {
+  return std::max(wanderingAllowance(object), pathStepAllowance(object));
+}
 
 float SessionHarness::wanderingAllowance(const XafBase& object) {
   const Navigator* own = dynamic_cast<const Navigator*>(&object);

@@ -725,6 +725,17 @@ class SessionHarness : public RenderTest {
   // and over what is left of its step into the group; 0 for anything else, which compares at the
   // waves' own bound.
   static float wanderingAllowance(const XafBase& object);
+  // A path step (MotionBezier) runs its distance at an even speed, but not its segments: within
+  // one the curve parameter runs evenly, and where the curve's control points stretch it the step
+  // flies faster than its speed. Wave 75's entry (createSurroundCircle4, at 400 units per second)
+  // reaches about 2.7 times its speed, some 1,090 units per second; wave 18's (the same builder at
+  // 250) some 680. What one of the object's 16-bit floats may differ by in playGame's comparison:
+  // for a path step, and an enemy, Navigator or circle whose Navigator runs one, what the step
+  // really flies in a network tick (its speed times the largest ratio of true to even speed along
+  // its path); 0 for anything else.
+  static float pathStepAllowance(const XafBase& object);
+  // playGame's allowance: the larger of wanderingAllowance and pathStepAllowance.
+  static float flightAllowance(const XafBase& object);
   // Plays the game through the controller's own states with the pilot's player, the owning client
   // of a solo game, through the keyboard the engine reads: Escape closes each story overlay the
   // pilot sees; otherwise the ship steers to the pickups reserved for it, else under the lowest
@@ -733,8 +744,8 @@ class SessionHarness : public RenderTest {
   // to shoot are lured up: the ship climbs to the top on the far side until they follow it. The server keeps the lives
   // up and raises the weapons of long waves (keepPlayersAlive, raiseWeapons) unless bAutopilotHelps is cleared; with
   // bAutopilotFires cleared the pilot steers but never fires. Each wave the plan builds is run as playWave runs it (the
-  // worlds checked every waveCheckFrames, at the waves' own bound but for the members of wandering groups, at
-  // wanderingAllowance) and fails the run when it outlasts its bound, naming what is left in
+  // worlds checked every waveCheckFrames, at the waves' own bound but for the members of wandering groups and
+  // what runs a path step, at flightAllowance) and fails the run when it outlasts its bound, naming what is left in
   // enemyLayer (unless the pilot holds its fire; a wave in play when the game is lost is left as it is); 12 frames
   // after each wave's end (60 with bWaveEndChecksOnly) the worlds are checked again. Every other client plays
   // steerUnderLowestEnemy. A wave already running is flown on. Stops once `done` holds, on a failure, or after
@@ -806,7 +817,7 @@ class SessionHarness : public RenderTest {
   // Allowed difference of a 16-bit float beyond the format's own step.
   float float16Tolerance = static_cast<float>(reptest::NET_TICK);
   // Set: an object's own allowance, when it is larger than float16Tolerance (playGame sets
-  // wanderingAllowance).
+  // flightAllowance).
   std::function<float(const XafBase&)> float16AllowanceOf;
   // Allowed difference of a single-precision float (written by doFloat); exact unless a test
   // raises it for a value that changes every frame.
