@@ -5,7 +5,7 @@
 
 #include "core/LocalRandom.h"
 #include "core/MathUtils.h"
-#include "effects/CutsceneEnergyPull.h"
+#include "effects/cutscene/CutsceneEnergyPull.h"
 #include "render/NamedResources.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include "core/ErrorManager.h"
 #include "effects/BigFlare.h"
 #include "effects/BonusPopup.h"
-#include "effects/CutsceneTable.h"
 #include "effects/DangerZoneStrip.h"
 #include "effects/EggBreak.h"
 #include "effects/EggSplat.h"
@@ -23,6 +22,7 @@
 #include "effects/SoundEmitter.h"
 #include "effects/SpeechBubble.h"
 #include "effects/Starfield.h"
+#include "effects/cutscene/CutsceneTable.h"
 #include "net/NetRole.h"
 #include "session/SystemMessageLog.h"
 

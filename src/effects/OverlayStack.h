@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "effects/CutscenePlayer.h"
+#include "effects/cutscene/CutscenePlayer.h"
 #include "frontend/ContextOverlay.h"
 #include "session/StoryOverlay.h"
 

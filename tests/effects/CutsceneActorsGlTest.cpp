@@ -17,8 +17,8 @@
 #include "../support/MathConstants.h"
 #include "core/LocalRandom.h"
 #include "core/ResourceManager.h"
-#include "effects/CutsceneBlackHoleActor.h"
-#include "effects/CutsceneSpaceship.h"
+#include "effects/cutscene/CutsceneBlackHoleActor.h"
+#include "effects/cutscene/CutsceneSpaceship.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
 

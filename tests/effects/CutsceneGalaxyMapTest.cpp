@@ -7,11 +7,11 @@
 #include <set>
 
 #include "CutsceneTestSupport.h"
-#include "effects/CutsceneGalaxy.h"
-#include "effects/CutsceneGalaxyMap.h"
-#include "effects/CutsceneGlint.h"
-#include "effects/CutsceneRouteTrail.h"
-#include "effects/CutsceneSparkle.h"
+#include "effects/cutscene/CutsceneGalaxy.h"
+#include "effects/cutscene/CutsceneGalaxyMap.h"
+#include "effects/cutscene/CutsceneGlint.h"
+#include "effects/cutscene/CutsceneRouteTrail.h"
+#include "effects/cutscene/CutsceneSparkle.h"
 #include "render/Quad.h"
 
 using CutsceneGalaxyMapTest = CutsceneTest;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "effects/CutsceneTable.h"
+#include "effects/cutscene/CutsceneTable.h"
 
 // Fills places of the scene table for one test and puts back what was there.
 class ScopedSceneRow {

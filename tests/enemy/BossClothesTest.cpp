@@ -14,7 +14,7 @@
 #include "BossTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
-#include "enemy/BossClothesCalls.h"
+#include "enemy/boss/BossClothesCalls.h"
 #include "player/Collectible.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"

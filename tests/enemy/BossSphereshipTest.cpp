@@ -10,8 +10,8 @@
 
 #include "BossUfoTestSupport.h"
 #include "core/MathUtils.h"
-#include "enemy/BossSphereshipCalls.h"
 #include "enemy/MotionBezier.h"
+#include "enemy/boss/BossSphereshipCalls.h"
 #include "player/BulletBeamGreen.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"

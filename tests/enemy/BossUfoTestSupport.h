@@ -19,15 +19,15 @@
 #include <vector>
 
 #include "EggTestSupport.h"
-#include "enemy/BossSphereship.h"
-#include "enemy/BossUfo.h"
-#include "enemy/BossUfoA.h"
-#include "enemy/BossUfoB.h"
-#include "enemy/BossUfoC.h"
-#include "enemy/BossUfoD.h"
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
-#include "enemy/UfoTentacle.h"
+#include "enemy/boss/BossSphereship.h"
+#include "enemy/boss/BossUfo.h"
+#include "enemy/boss/BossUfoA.h"
+#include "enemy/boss/BossUfoB.h"
+#include "enemy/boss/BossUfoC.h"
+#include "enemy/boss/BossUfoD.h"
+#include "enemy/boss/UfoTentacle.h"
 #include "player/PlayerObject.h"
 
 namespace enemytest {

@@ -11,9 +11,9 @@
 
 #include "BossTestSupport.h"
 #include "core/RuntimeClass.h"
-#include "enemy/BossChickenCalls.h"
-#include "enemy/BossClothesCalls.h"
-#include "enemy/BossMotherHenCalls.h"
+#include "enemy/boss/BossChickenCalls.h"
+#include "enemy/boss/BossClothesCalls.h"
+#include "enemy/boss/BossMotherHenCalls.h"
 #include "player/BulletPurpleBolt.h"
 #include "player/Collectible.h"
 #include "render/NamedResources.h"

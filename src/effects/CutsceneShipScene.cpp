@@ -1,8 +1,0 @@
-#include "effects/CutsceneShipScene.h"
-
-CutsceneSpaceship* CutsceneShipScene::addShip() {
-  ship = new CutsceneSpaceship;
-  actorLayer->addChild(ship);
-  speaker = ship;
-  return ship;
-}

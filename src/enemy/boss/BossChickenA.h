@@ -1,0 +1,25 @@
+#pragma once
+// The chicken boss of the first planet: slow eggs at long pauses, and its own construct call,
+// whose body adds a cry and a shake of the screen as it comes in.
+//
+//   auto* boss = new BossChickenA;
+//   THEROLE->registerObject(boss, 0);
+//   boss->construct(0.0f);
+
+#include "core/RuntimeClass.h"
+#include "enemy/boss/BossChicken.h"
+
+class BossChickenA : public BossChicken {
+  XAF_DECLARE_CLASS(BossChickenA)
+
+ public:
+  // 10000 points, 50000 health, eggs at 50 to 150 every 3 to 10 s after the first at 6 s, a
+  // wander box down to y 0, and food for the carried table.
+  BossChickenA();
+
+  // --- remote calls on every machine ---
+  // Sends this class's own construct call.
+  void construct(float x);
+  // Body: the boss's construct, then (client side) the cry "chickBossCry" and a shake.
+  void local_construct(float x);
+};
