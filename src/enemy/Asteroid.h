@@ -7,11 +7,9 @@
 //
 // The asteroid waves make it in a body that runs on every machine:
 //
-//   auto* rock = new Asteroid;
-//   THEROLE->registerObject(rock, 0);
-//   rock->construct(0, Vector3f(-450.0f, 290.0f, 0.0f), 150.0f, -0.7f, 2);   // grey, large
-//   rock->rpcPostReplicate();        // circle listed, frames, points and carried table
-//   rock->rpcPostConstruct();
+//   createObject<Asteroid>(nullptr, 0, Vector3f(-450.0f, 290.0f, 0.0f), 150.0f, -0.7f, 2);   // grey, large
+//
+// Post-replicate lists its circle and sets its frames, points and carried table.
 //
 // Comets and presents leave the screen by the same rule (isLeavingScreen).
 

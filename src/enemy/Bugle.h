@@ -10,11 +10,7 @@
 //
 // The wave builders make it in a body that runs on every machine:
 //
-//   auto* bugle = new Bugle;
-//   THEROLE->registerObject(bugle, 0);
-//   bugle->construct(-1, 2.0, 3.0);  // facing left; first warning after 2 s, beams 3 s apart
-//   bugle->rpcPostReplicate();       // mirrored when facing left
-//   bugle->rpcPostConstruct();
+//   createObject<Bugle>(nullptr, -1, 2.0, 3.0);   // facing left (mirrored); first warning after 2 s, beams 3 s apart
 
 #include <cstdint>
 

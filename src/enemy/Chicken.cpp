@@ -14,6 +14,7 @@
 #include "enemy/Egg.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/CollisionCircle.h"
 #include "player/GameControllerInterface.h"
 #include "player/GameEffects.h"
@@ -180,17 +181,10 @@ void Chicken::local_setSkin(std::int32_t value) {
 // ---- other operations ----
 
 void Chicken::layEgg(GameObject& layer, const Vector3f& where, float drop) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* egg = new Egg;
-  THEROLE->registerObject(egg, 0);
   // A shared draw: the egg falls alike on every machine.
   const float speed =
       EGG_SPEED_MIN + THEROLE->netRandom.getF(EGG_SPEED_SPREAD + EGG_SPEED_SPREAD_BY_PROGRESS * GC->waveProgress);
-  egg->construct(Vector3f(where.x, where.y - drop, where.z), -QUARTER_TURN, speed, true, false);
-  egg->rpcPostReplicate();
-  egg->rpcPostConstruct();
-  GC->enemyShotLayer->rpcAddChild(egg);
+  createObject<Egg>(GC->enemyShotLayer, Vector3f(where.x, where.y - drop, where.z), -QUARTER_TURN, speed, true, false);
   layer.playPositionalSound(findSound(u"eggDrop"), where, -0.25f, 0.25f);
 }
 

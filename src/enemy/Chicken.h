@@ -6,11 +6,7 @@
 //
 // The builders make it in a body that runs on every machine:
 //
-//   auto* chicken = new Chicken;
-//   THEROLE->registerObject(chicken, 0);
-//   chicken->construct();            // health, skin and wing beat by planet, one circle
-//   chicken->rpcPostReplicate();     // attack pauses, points and carried table
-//   chicken->rpcPostConstruct();
+//   auto* chicken = createObject<Chicken>(nullptr);   // health, skin, wing beat, circle, points, carried table
 //   chicken->setBanking(true);
 //   chicken->setSkin(7);
 //

@@ -13,6 +13,7 @@
 #include "enemy/MotionLine.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
@@ -135,15 +136,10 @@ void ChickenBalloon::local_setEnemyStage(std::int32_t value) {
     if (own) own->clear();
     if (ServerSideScope side; side.runs() && own) {
       own->setRemoveWhenDone(true);
-      XAF_ASSERT(THEROLE != NULL);
-      XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-      auto* fall = new MotionLine;
-      THEROLE->registerObject(fall, 0);
       const float bottom = FALL_DEPTH * 0.5f * static_cast<float>(getScreenHeight());
-      fall->setTarget(FALL_SPEED, false, Vector3f(own->outPosition.x, bottom, 0.0f));
-      fall->rpcPostReplicate();
-      fall->rpcPostConstruct();
-      own->rpcAddChild(fall);
+      createObjectWith<MotionLine>(own, [&](MotionLine& fall) {
+        fall.setTarget(FALL_SPEED, false, Vector3f(own->outPosition.x, bottom, 0.0f));
+      });
     }
   }
   setHealth(healthOn(GC->planet));

@@ -6,11 +6,9 @@
 //
 // The wave builders make it in a body that runs on every machine:
 //
-//   auto* chicken = new ChickenBalloon;
-//   THEROLE->registerObject(chicken, 0);
-//   chicken->construct(2);           // two balloons popped already; health by planet, one circle
-//   chicken->rpcPostReplicate();     // attack pauses, points and the stage's frame
-//   chicken->rpcPostConstruct();
+//   createObject<ChickenBalloon>(nullptr, 2);   // two balloons popped already; health by planet
+//
+// Its construct gives it one circle; post-replicate, its attack pauses, points and the stage's frame.
 
 #include <cstdint>
 

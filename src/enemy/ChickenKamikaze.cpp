@@ -44,13 +44,7 @@ Vector3f ChickenKamikaze::server_pickTarget() {
 
 void ChickenKamikaze::server_dive(const Vector3f& target) {
   Navigator* own = navigator.get();
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* dive = new MotionBezier;
-  THEROLE->registerObject(dive, 0);
-  dive->setSpeed(DIVE_SPEED, false);
-  dive->rpcPostReplicate();
-  dive->rpcPostConstruct();
+  MotionBezier* dive = MotionBezier::spawn(DIVE_SPEED, false);
   const float heading = own->outAngle;
   dive->addSegment(own->outPosition, Vector3f(std::cos(heading), std::sin(heading), 0.0f) * START_TANGENT);
   dive->addSegment(target, Vector3f());

@@ -6,11 +6,7 @@
 //
 // The kamikaze waves and the yolk boss make it as any chicken, in a body on every machine:
 //
-//   auto* chicken = new ChickenKamikaze;
-//   THEROLE->registerObject(chicken, 0);
-//   chicken->construct();
-//   chicken->rpcPostReplicate();
-//   chicken->rpcPostConstruct();
+//   auto* chicken = createObject<ChickenKamikaze>(nullptr);
 //   chicken->setBanking(true);
 
 #include "core/RuntimeClass.h"

@@ -6,11 +6,7 @@
 //
 // The comet waves make it in a body that runs on every machine:
 //
-//   auto* comet = new Comet;
-//   THEROLE->registerObject(comet, 0);
-//   comet->construct(Vector3f(0.0f, -300.0f, 0.0f), 120.0f, QUARTER_TURN, 0.8f);   // rising
-//   comet->rpcPostReplicate();
-//   comet->rpcPostConstruct();
+//   createObject<Comet>(nullptr, Vector3f(0.0f, -300.0f, 0.0f), 120.0f, QUARTER_TURN, 0.8f);  // rising
 
 #include <cstdint>
 

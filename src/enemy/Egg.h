@@ -6,12 +6,7 @@
 //
 // A shooter makes it in a body that runs on every machine, or in a server-side section:
 //
-//   auto* egg = new Egg;
-//   THEROLE->registerObject(egg, 0);
-//   egg->construct(position, -QUARTER_TURN, speed, true, false);   // straight down, frame 0
-//   egg->rpcPostReplicate();
-//   egg->rpcPostConstruct();
-//   GC->enemyShotLayer->rpcAddChild(egg);
+//   createObject<Egg>(GC->enemyShotLayer, position, -QUARTER_TURN, speed, true, false);  // straight down, frame 0
 
 #include <cstdint>
 

@@ -13,6 +13,7 @@
 #include "enemy/EggShipCalls.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/CollisionCircle.h"
 #include "player/GameControllerInterface.h"
 #include "render/ExplosionBurst.h"
@@ -66,17 +67,10 @@ void EggShip::local_onDeath(GameObject* killer) {
 void EggShip::local_attack(const Vector3f& /*position*/, std::int32_t /*kind*/) {
   // The server alone makes the egg; the clients receive it as it is made.
   if (ServerSideScope side; side.runs()) {
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
     const Vector3f tail = xform.transformCoord(Vector3f(TAIL_X, 0.0f, 0.0f));
-    const Navigator* own = navigator.get();
-    const float backwards = (own ? own->outAngle : rotation.z) + std::numbers::pi_v<float>;
-    auto* egg = new Egg;
-    THEROLE->registerObject(egg, 0);
-    egg->construct(tail, backwards, EGG_SPEED, false, true);
-    egg->rpcPostReplicate();
-    egg->rpcPostConstruct();
-    GC->enemyShotLayer->rpcAddChild(egg);
+    const Navigator* path = navigator.get();
+    const float backwards = (path ? path->outAngle : rotation.z) + std::numbers::pi_v<float>;
+    createObject<Egg>(GC->enemyShotLayer, tail, backwards, EGG_SPEED, false, true);
   }
   playPositionalSound(findSound(u"tubePop"), position, 0.5f, 0.7f);
 }

@@ -5,11 +5,7 @@
 //
 // The wave builders make it on every machine as they make any enemy:
 //
-//   auto* ship = new EggShip;
-//   THEROLE->registerObject(ship, 0);
-//   ship->construct();               // health by planet, one circle of radius 40
-//   ship->rpcPostReplicate();
-//   ship->rpcPostConstruct();
+//   createObject<EggShip>(nullptr);      // health by planet, one circle of radius 40
 
 #include <cstdint>
 

@@ -1,7 +1,6 @@
 #include "enemy/Enemy.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "core/ClientSideScope.h"
 #include "core/ErrorManager.h"
@@ -13,6 +12,7 @@
 #include "enemy/Group.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/CollectibleAtom.h"
 #include "player/CollectibleCoin.h"
 #include "player/CollectibleFood.h"
@@ -194,28 +194,12 @@ void Enemy::server_makeCarried(int kind, std::int32_t players) {
   GameControllerInterface* session = GC;
   NetRole* role = THEROLE;
   const Vector3f where = position;
-  auto build = [&](Collectible* item, const std::function<void()>& construct) {
-    role->registerObject(item, 0);
-    construct();
-    item->rpcPostReplicate();
-    item->rpcPostConstruct();
-  };
-  auto coin = [&](std::int32_t type) {
-    auto* item = new CollectibleCoin;
-    build(item, [&] { item->construct(type, where); });
-    addCarried(item);
-  };
-  auto food = [&](std::int32_t type) {
-    auto* item = new CollectibleFood;
-    build(item, [&] { item->construct(type, where); });
-    addCarried(item);
-  };
+  auto coin = [&](std::int32_t type) { addCarried(createObject<CollectibleCoin>(nullptr, type, where)); };
+  auto food = [&](std::int32_t type) { addCarried(createObject<CollectibleFood>(nullptr, type, where)); };
   switch (kind) {
     case CARRIED_ATOM: {
       if (session->waveStats.powerupsSpawned >= players) return;
-      auto* item = new CollectibleAtom;
-      build(item, [&] { item->construct(where); });
-      carried.get()->rpcAddChild(item);
+      createObject<CollectibleAtom>(carried.get(), where);
       return;
     }
     case CARRIED_GIFT: {
@@ -224,9 +208,7 @@ void Enemy::server_makeCarried(int kind, std::int32_t players) {
           role->gameType == NetRole::GAME_LOCAL && SessionRoot::profiles().isUnlockableOptionOn(UNLOCKABLE_FORK_WEAPON);
       const auto type =
           static_cast<std::int32_t>(localRandom() % static_cast<std::uint32_t>(giftLimit(session->planet, bFork) + 1));
-      auto* item = new CollectibleGift;
-      build(item, [&] { item->construct(type, where); });
-      carried.get()->rpcAddChild(item);
+      createObject<CollectibleGift>(carried.get(), type, where);
       return;
     }
     case CARRIED_FOOD_1:
@@ -275,17 +257,11 @@ void Enemy::onDeath(GameObject* killer) { EnemyOnDeathRpc(this, killer).send(); 
 void Enemy::attack(const Vector3f& where, std::int32_t kind) { EnemyAttackRpc(this, where, kind).send(); }
 
 void Enemy::local_construct() {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* own = new Navigator;
-  THEROLE->registerObject(own, 0);
-  navigator.set(own);
-  own->construct();
-  own->rpcPostReplicate();
-  own->rpcPostConstruct();
-  auto* holder = new XafBase;
-  THEROLE->registerObject(holder, 0);
-  carried.set(holder);
+  createObjectWith<Navigator>(nullptr, [&](Navigator& made) {
+    navigator.set(&made);
+    made.construct();
+  });
+  carried.set(registerNewObject(new XafBase));
   if (bCountsAsEnemy) {
     Stats& stats = GC->waveStats;
     stats.enemiesSpawned = Stats::wrappingAdd(stats.enemiesSpawned, 1);

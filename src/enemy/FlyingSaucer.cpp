@@ -12,6 +12,7 @@
 #include "enemy/FlyingSaucerCalls.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletZigZag.h"
 #include "player/GameControllerInterface.h"
 #include "render/FlareBurst.h"
@@ -96,14 +97,7 @@ void FlyingSaucer::local_onDeath(GameObject* killer) {
 }
 
 void FlyingSaucer::local_attack(const Vector3f& where, std::int32_t /*kind*/) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* shot = new BulletZigZag;
-  THEROLE->registerObject(shot, 0);
-  shot->construct(where, STRAIGHT_DOWN, shotSpeed);
-  shot->rpcPostReplicate();
-  shot->rpcPostConstruct();
-  GC->enemyShotLayer->rpcAddChild(shot);
+  createObject<BulletZigZag>(GC->enemyShotLayer, where, STRAIGHT_DOWN, shotSpeed);
   playPositionalSound(findSound(u"zigzagZap"), position, 0.0f, 0.0f);
 }
 

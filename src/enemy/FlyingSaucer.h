@@ -5,11 +5,9 @@
 //
 // The wave builders make it in a body that runs on every machine:
 //
-//   auto* saucer = new FlyingSaucer;
-//   THEROLE->registerObject(saucer, 0);
-//   saucer->construct(2);            // the size variant 0 to 3: health, circle and scale
-//   saucer->rpcPostReplicate();      // burst length by planet, points by size
-//   saucer->rpcPostConstruct();
+//   createObject<FlyingSaucer>(nullptr, 2);   // the size variant 0 to 3: health, circle and scale
+//
+// Post-replicate sets its burst length by planet and its points by size.
 
 #include <array>
 #include <cstdint>

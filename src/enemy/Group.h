@@ -7,11 +7,7 @@
 //
 // A formation is built on the server like any enemy, then filled:
 //
-//   auto* group = new Group;
-//   THEROLE->registerObject(group, 0);
-//   group->construct();
-//   group->rpcPostReplicate();
-//   group->rpcPostConstruct();
+//   auto* group = createObject<Group>(nullptr);
 //   group->getNavigator()->setPlacement({0.0f, 200.0f, 0.0f}, 0.0f, 0.0f);
 //   GC->enemyLayer->rpcAddChild(group);
 //   group->addMember(chick);          // a constructed enemy, active at once

@@ -6,6 +6,7 @@
 #include "enemy/MotionCalls.h"
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "render/Context.h"
 #include "render/Vertex.h"
 
@@ -22,14 +23,7 @@ constexpr UColor DEBUG_LAST{0xffffffffu};
 MotionBezier::MotionBezier() { path.peerSegmentLimit = MAX_PEER_SEGMENTS; }
 
 MotionBezier* MotionBezier::spawn(float speed, bool isRate) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* path = new MotionBezier;
-  THEROLE->registerObject(path, 0);
-  path->setSpeed(speed, isRate);
-  path->rpcPostReplicate();
-  path->rpcPostConstruct();
-  return path;
+  return createObjectWith<MotionBezier>(nullptr, [&](MotionBezier& path) { path.setSpeed(speed, isRate); });
 }
 
 void MotionBezier::tick(double time, double dt) {

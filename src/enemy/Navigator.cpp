@@ -10,6 +10,7 @@
 #include "enemy/NavigatorHolder.h"
 #include "enemy/NavigatorStep.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/GameObject.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(Navigator, XafBase, 0x7aa0cb6b)
@@ -91,13 +92,7 @@ void Navigator::setAngleMode(std::int32_t mode) { NavigatorSetAngleModeRpc(this,
 
 void Navigator::setRemoveWhenDone(bool flag) { NavigatorSetRemoveWhenDoneRpc(this, flag).send(); }
 
-void Navigator::local_construct() {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* holder = new XafBase;
-  THEROLE->registerObject(holder, 0);
-  doneSteps.set(holder);
-}
+void Navigator::local_construct() { doneSteps.set(registerNewObject(new XafBase)); }
 
 void Navigator::local_clear() {
   rpcDeleteChildren();

@@ -7,12 +7,9 @@
 // Every machine ticks the current step from its own frame time; only the server decides that a
 // step is finished, and commits it through remote calls, so every machine holds the same queue:
 //
-//   auto* step = new MotionLine;                 // on the server
-//   THEROLE->registerObject(step, 0);            // announced to the clients
-//   step->setTarget(100.0f, false, {0.0f, 200.0f, 0.0f});
-//   step->rpcPostReplicate();
-//   step->rpcPostConstruct();
-//   navigator->rpcAddChild(step);
+//   createObjectWith<MotionLine>(navigator, [](MotionLine& step) { step.setTarget(100.0f, false, target); });
+//
+// (on the server, which announces the step to the clients)
 //
 // The Navigator, its queued steps and its finished ones (the children of doneSteps) live outside
 // the world tree: the owner ticks the Navigator and deletes it with itself.

@@ -6,11 +6,9 @@
 //
 // The present waves make it in a body that runs on every machine:
 //
-//   auto* present = new Present;
-//   THEROLE->registerObject(present, 0);
-//   present->construct(Vector3f(100.0f, 290.0f, 0.0f), 80.0f, -QUARTER_TURN, 0.5f);   // falling
-//   present->rpcPostReplicate();     // circle listed, coins by scale
-//   present->rpcPostConstruct();
+//   createObject<Present>(nullptr, Vector3f(100.0f, 290.0f, 0.0f), 80.0f, -QUARTER_TURN, 0.5f);   // falling
+//
+// Post-replicate lists its circle and sets its coins by scale.
 //
 // The box and the bow each take a random bright colour of their own on every machine.
 

@@ -52,13 +52,7 @@ void RocketGuided::local_construct(float newHomingSpeed) {
 void RocketGuided::server_aimAt(const Vector3f& target) {
   Navigator* own = navigator.get();
   if (!own) return;
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* curve = new MotionBezier;
-  THEROLE->registerObject(curve, 0);
-  curve->setSpeed(homingSpeed, false);
-  curve->rpcPostReplicate();
-  curve->rpcPostConstruct();
+  MotionBezier* curve = MotionBezier::spawn(homingSpeed, false);
   const Vector3f from = own->outPosition;
   const float heading = own->outAngle;
   const Vector3f approach = (target - from).getNormalized();

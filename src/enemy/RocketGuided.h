@@ -7,11 +7,7 @@
 //
 // A wave builder makes it on the server and places it:
 //
-//   auto* rocket = new RocketGuided;
-//   THEROLE->registerObject(rocket, 0);
-//   rocket->construct(300.0f);       // health by planet, one circle; the homing speed
-//   rocket->rpcPostReplicate();
-//   rocket->rpcPostConstruct();
+//   auto* rocket = createObject<RocketGuided>(nullptr, 300.0f);  // health by planet, one circle; the homing speed
 //   rocket->getNavigator()->setPlacement(Vector3f(-450.0f, 100.0f, 0.0f), 0.0f, 0.0f);
 //   GC->enemyLayer->rpcAddChild(rocket);
 //

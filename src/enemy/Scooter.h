@@ -4,11 +4,7 @@
 // behind them while it heads down. It never attacks and carries nothing. No wave makes scooters;
 // the class and its construct are registered, so one can be made by name:
 //
-//   auto* scooter = new Scooter;
-//   THEROLE->registerObject(scooter, 0);
-//   scooter->construct();            // 100 health, one circle of radius 16
-//   scooter->rpcPostReplicate();
-//   scooter->rpcPostConstruct();
+//   auto* scooter = createObject<Scooter>(nullptr);  // 100 health, one circle of radius 16
 //   scooter->getNavigator()->setPlacement(Vector3f(-300.0f, 0.0f, 0.0f), 0.0f, 0.0f);
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 
 WaitingGroup::WaitingGroup() : waiting(this) {}
 
@@ -43,11 +44,7 @@ Enemy* WaitingGroup::firstWaiting() const {
 
 void WaitingGroup::local_constructWaiting() {
   Group::local_construct();
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* holder = new XafBase;
-  THEROLE->registerObject(holder, 0);
-  waiting.set(holder);
+  waiting.set(registerNewObject(new XafBase));
 }
 
 void WaitingGroup::release(Enemy* member) {

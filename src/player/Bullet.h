@@ -5,12 +5,7 @@
 // every machine, and the server alone marks the shot deleted, after a hit or once it has left the
 // view. The base neither moves nor tests anything; the shot classes do, with findTarget.
 //
-//   auto* shot = new BulletFork;
-//   THEROLE->registerObject(shot, 0);
-//   shot->construct(ship, position, angle);   // owner, place, heading; shotsFired + 1
-//   shot->rpcPostReplicate();
-//   shot->rpcPostConstruct();
-//   GC->playerShotLayer->rpcAddChild(shot);
+//   createObject<BulletFork>(GC->playerShotLayer, ship, position, angle);  // owner, place, heading; shotsFired + 1
 
 #include <cstdint>
 

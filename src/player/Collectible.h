@@ -5,12 +5,9 @@
 //
 // A pickup is built on the server, in the code of what carries it:
 //
-//   auto* coin = new CollectibleCoin;
-//   THEROLE->registerObject(coin, 0);
-//   coin->construct(2, position);       // its type and where it starts; the motion is drawn
-//   coin->rpcPostReplicate();           // points, colour and scale from the type
-//   coin->rpcPostConstruct();
-//   enemy->addCarried(coin);            // or GC->pickupLayer->rpcAddChild(coin)
+//   enemy->addCarried(createObject<CollectibleCoin>(nullptr, 2, position));   // or GC->pickupLayer as parent
+//
+// (its type and where it starts; the motion is drawn, and points, colour and scale follow the type)
 //
 // A pickup may be reserved for one player: no other ship collects it, until that player leaves.
 

@@ -9,6 +9,7 @@
 #include "core/ObjectRefNode.h"
 #include "core/Packet.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/CollisionCircle.h"
 #include "player/GameControllerInterface.h"
 #include "player/GameObjectCalls.h"
@@ -155,13 +156,7 @@ void GameObject::checkCollisionsAgainst(const XafBase& circles) {
 }
 
 CollisionCircle* GameObject::attachCircle(const Vector3f& offset, float radius, bool bPrimary) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* circle = new CollisionCircle;
-  THEROLE->registerObject(circle, 0);
-  circle->construct(this, offset, radius);
-  circle->rpcPostReplicate();
-  circle->rpcPostConstruct();
+  auto* circle = createObject<CollisionCircle>(nullptr, this, offset, radius);
   if (bPrimary) circle->setPrimary(true);
   attachments.rpcAddChild(circle);
   return circle;

@@ -6,12 +6,10 @@
 //
 // Objects are created in a body that runs on every machine, each step in the same order there:
 //
-//   auto* shot = new PlayerShot;
-//   THEROLE->registerObject(shot, 0);          // the same UID everywhere
-//   shot->construct(...);                      // the class's construct call: setOwner, circles
-//   shot->rpcPostReplicate();                  // adds the circles to a circle list
-//   shot->rpcPostConstruct();
-//   GC->playerShotLayer->rpcAddChild(shot);
+//   createObject<PlayerShot>(GC->playerShotLayer, ...);   // net/NewObject.h
+//
+// which gives it the same UID everywhere, runs the class's construct call (setOwner, circles), and
+// post-replicate adds its circles to a circle list.
 
 #include <cstdint>
 

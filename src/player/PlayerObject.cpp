@@ -13,6 +13,7 @@
 #include "core/ServerSideScope.h"
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/Addon.h"
 #include "player/Bullet.h"
 #include "player/CollisionCircle.h"
@@ -308,14 +309,7 @@ void PlayerObject::local_onStateChange() {
       teleport(Vector3f(netPosition.x, static_cast<float>(-(screenHeight / 4)), 0.0f));
       recoil(ENTRY_RECOIL, ENTRY_RECOIL_DECAY);
       setHeat(1.0f);
-      XAF_ASSERT(THEROLE != NULL);
-      XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-      auto* ring = new PlayerRing;
-      THEROLE->registerObject(ring, 0);
-      ring->construct(getOwner(), static_cast<float>(ENTRY_RING_TIME));
-      ring->rpcPostReplicate();
-      ring->rpcPostConstruct();
-      if (XafBase* container = addons.get()) container->rpcAddChild(ring);
+      createObject<PlayerRing>(addons.get(), getOwner(), static_cast<float>(ENTRY_RING_TIME));
       for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
         if (auto* circle = xafCast<CollisionCircle>(static_cast<XafBase*>(it.current))) circle->setEnabled(true);
       rpcSetState(STATE_ALIVE, ENTER_TIME);
@@ -431,19 +425,8 @@ void PlayerObject::sendOverheated(bool flag) { PlayerObjectOverheatRpc(this, fla
 void PlayerObject::local_construct(XafBase* newOwner) {
   setOwner(newOwner);
   installWeapon(WEAPON_DEFAULT, 0);
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* super = new SuperWeaponDefault;
-  THEROLE->registerObject(super, 0);
-  super->construct(getOwner());
-  super->rpcPostReplicate();
-  super->rpcPostConstruct();
-  superWeapon.set(super);
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* container = new XafBase;
-  THEROLE->registerObject(container, 0);
-  addons.set(container);
+  superWeapon.set(createObject<SuperWeaponDefault>(nullptr, getOwner()));
+  addons.set(registerNewObject(new XafBase));
   attachCircle(Vector3f(), CIRCLE_RADIUS, true);
   // The ship cannot collide before it enters.
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
@@ -453,14 +436,10 @@ void PlayerObject::local_construct(XafBase* newOwner) {
 
 void PlayerObject::local_installWeapon(std::int32_t type, std::int32_t level) {
   if (Weapon* old = weapon.get()) old->netDelete();
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  Weapon* made = Weapon::createByType(type);
-  THEROLE->registerObject(made, 0);
-  weapon.set(made);
-  made->construct(getOwner());
-  made->rpcPostReplicate();
-  made->rpcPostConstruct();
+  Weapon* made = finishNewObject(Weapon::createByType(type), nullptr, [&](Weapon& fresh) {
+    weapon.set(&fresh);
+    fresh.construct(getOwner());
+  });
   made->setPowerLevel(level);
   // A new weapon starts cool.
   setHeat(1.0f);

@@ -1,7 +1,7 @@
 #include "player/SuperWeaponDefault.h"
 
-#include "core/ErrorManager.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/GameControllerInterface.h"
 #include "player/SessionRoot.h"
 #include "player/SuperMine.h"
@@ -17,23 +17,10 @@ bool SuperWeaponDefault::launchesMines() {
 }
 
 void SuperWeaponDefault::local_fire(const Vector3f& position) {
-  const bool bMine = launchesMines();
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  if (bMine) {
-    auto* mine = new SuperMine;
-    THEROLE->registerObject(mine, 0);
-    mine->construct(getOwner(), position);
-    mine->rpcPostReplicate();
-    mine->rpcPostConstruct();
-    GC->playerShotLayer->rpcAddChild(mine);
+  if (launchesMines()) {
+    createObject<SuperMine>(GC->playerShotLayer, getOwner(), position);
     return;
   }
-  auto* missile = new SuperMissile;
-  THEROLE->registerObject(missile, 0);
-  missile->construct(getOwner(), position);
-  missile->rpcPostReplicate();
-  missile->rpcPostConstruct();
-  GC->playerShotLayer->rpcAddChild(missile);
+  createObject<SuperMissile>(GC->playerShotLayer, getOwner(), position);
   playPositionalSound(findSound(u"missileLaunch"), position, 0.0f, 0.25f);
 }

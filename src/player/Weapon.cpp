@@ -128,18 +128,6 @@ PlayerRecord* Weapon::getPlayer() {
 
 PlayerObject* Weapon::getShip() { return dynamic_cast<PlayerObject*>(getPlayer()->ship.get()); }
 
-void Weapon::registerShot(XafBase* shot) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  THEROLE->registerObject(shot, 0);
-}
-
-void Weapon::releaseShot(XafBase* shot, XafBase* layer) {
-  shot->rpcPostReplicate();
-  shot->rpcPostConstruct();
-  layer->rpcAddChild(shot);
-}
-
 void Weapon::playFireSound(const char16_t* name, const Vector3f& position, float pitch) {
   if (ClientSideScope side; !side.runs()) return;
   Sound* sound = findSound(name);

@@ -94,12 +94,6 @@ class Weapon : public GameObject {
   PlayerRecord* getPlayer();
   // The player's ship; null when it has none.
   PlayerObject* getShip();
-  // Registers a shot the weapon is about to construct, on the machine running the fire or
-  // power-level body.
-  static void registerShot(XafBase* shot);
-  // After the shot's construct call: its replication and construction are done and it joins the
-  // layer (the player shots' layer, or the weapon itself for the shots it keeps).
-  static void releaseShot(XafBase* shot, XafBase* layer);
   // Clients: the named sound at the position, at the frequency factor.
   void playFireSound(const char16_t* name, const Vector3f& position, float pitch);
 

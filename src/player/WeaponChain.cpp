@@ -2,6 +2,7 @@
 
 #include "core/ChildIterator.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletChain.h"
 #include "player/PersistentWeaponCalls.h"
 #include "player/PlayerObject.h"
@@ -33,7 +34,7 @@ void WeaponChain::local_onFireStop() {
 
 void WeaponChain::adoptChainShot(BulletChain* shot, const Vector3f& muzzle, float aimAngle, float coneAngle,
                                  std::int32_t damage, float widthFactor) {
-  registerShot(shot);
-  shot->construct(getOwner(), muzzle, aimAngle, coneAngle, damage, widthFactor);
-  releaseShot(shot, this);
+  finishNewObject(shot, this, [&](BulletChain& made) {
+    made.construct(getOwner(), muzzle, aimAngle, coneAngle, damage, widthFactor);
+  });
 }

@@ -38,8 +38,8 @@ class WeaponChain : public Weapon {
   virtual void local_onFireStop();
 
  protected:
-  // Adds a new chain shot of the weapon's owner as the last child, on every machine alike: a body
-  // that runs everywhere calls it after checking that the role allows new objects.
+  // Adds a new chain shot (made by `new`) of the weapon's owner as the last child, on every machine
+  // alike, from a body that runs everywhere.
   void adoptChainShot(BulletChain* shot, const Vector3f& muzzle, float aimAngle, float coneAngle, std::int32_t damage,
                       float widthFactor);
 

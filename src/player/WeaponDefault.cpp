@@ -6,6 +6,7 @@
 #include "core/MathUtils.h"
 #include "core/ResourceManager.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletDefault.h"
 #include "player/BulletDefaultB.h"
 #include "player/GameControllerInterface.h"
@@ -65,9 +66,9 @@ void WeaponDefault::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel)) {
     BulletDefault* shot = row.bStrong ? new BulletDefaultB : new BulletDefault;
-    registerShot(shot);
-    shot->construct(player, position + Vector3f(row.dx, row.dy, 0.0f), row.angle);
-    releaseShot(shot, GC->playerShotLayer);
+    finishNewObject(shot, GC->playerShotLayer, [&](BulletDefault& made) {
+      made.construct(player, position + Vector3f(row.dx, row.dy, 0.0f), row.angle);
+    });
   }
   if (PlayerObject* ship = getShip()) ship->recoil(RECOIL, RECOIL_DECAY);
   playFireSound(u"defaultWeaponSound", position, soundPitch(powerLevel));

@@ -8,6 +8,7 @@
 #include "core/MathUtils.h"
 #include "core/ResourceManager.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletFork.h"
 #include "player/BulletForkB.h"
 #include "player/FireCycle.h"
@@ -100,9 +101,9 @@ void WeaponFork::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel, shotCounter)) {
     BulletFork* shot = row.bStrong ? new BulletForkB : new BulletFork;
-    registerShot(shot);
-    shot->construct(player, position + Vector3f(row.dx, row.dy, 0.0f), row.angle);
-    releaseShot(shot, GC->playerShotLayer);
+    finishNewObject(shot, GC->playerShotLayer, [&](BulletFork& made) {
+      made.construct(player, position + Vector3f(row.dx, row.dy, 0.0f), row.angle);
+    });
   }
   if (PlayerObject* ship = getShip()) ship->recoil(RECOIL, RECOIL_DECAY);
   shotCounter = FireCycle::next(shotCounter);

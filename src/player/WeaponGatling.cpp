@@ -6,6 +6,7 @@
 #include "core/MathUtils.h"
 #include "core/ResourceManager.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletGatling.h"
 #include "player/BulletGatlingA.h"
 #include "player/BulletGatlingB.h"
@@ -77,9 +78,9 @@ void WeaponGatling::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel, shotCounter)) {
     BulletGatling* shot = row.kind == GB ? new BulletGatlingB : row.kind == GA ? new BulletGatlingA : new BulletGatling;
-    registerShot(shot);
-    shot->construct(player, position + Vector3f(row.dx, row.dy, 0.0f), STRAIGHT_UP, RAY_SPEED);
-    releaseShot(shot, GC->playerShotLayer);
+    finishNewObject(shot, GC->playerShotLayer, [&](BulletGatling& made) {
+      made.construct(player, position + Vector3f(row.dx, row.dy, 0.0f), STRAIGHT_UP, RAY_SPEED);
+    });
   }
   if (PlayerObject* ship = getShip()) ship->recoil(RECOIL, RECOIL_DECAY);
   shotCounter = FireCycle::next(shotCounter);

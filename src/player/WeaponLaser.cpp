@@ -7,6 +7,7 @@
 #include "core/MathUtils.h"
 #include "core/ResourceManager.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletLaser.h"
 #include "player/BulletLaserA.h"
 #include "player/BulletLaserB.h"
@@ -89,9 +90,7 @@ void WeaponLaser::local_setPowerLevel(std::int32_t level) {
   rpcDeleteChildren();
   XafBase* player = getOwner();
   for (const Beam& row : beams(level)) {
-    BulletLaser* beam = makeBeam(row.grade);
-    registerShot(beam);
-    beam->construct(player, Vector3f(row.x, row.y, 0.0f), row.angle);
-    releaseShot(beam, this);
+    finishNewObject(makeBeam(row.grade), this,
+                    [&](BulletLaser& beam) { beam.construct(player, Vector3f(row.x, row.y, 0.0f), row.angle); });
   }
 }

@@ -1,8 +1,6 @@
 #include "player/WeaponLightning.h"
 
-#include "core/ErrorManager.h"
 #include "core/Vector3f.h"
-#include "net/NetRole.h"
 #include "player/BulletLightning.h"
 #include "player/PowerLevelRow.h"
 
@@ -50,9 +48,7 @@ void WeaponLightning::local_setPowerLevel(std::int32_t level) {
   Weapon::local_setPowerLevel(level);
   rpcDeleteChildren();
   for (const Bolt& row : bolts(level)) {
-    auto* bolt = new BulletLightning;
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    adoptChainShot(bolt, Vector3f(row.x, row.y, 0.0f), row.aimAngle, CONE_ANGLE, row.damage, row.widthFactor);
+    adoptChainShot(new BulletLightning, Vector3f(row.x, row.y, 0.0f), row.aimAngle, CONE_ANGLE, row.damage,
+                   row.widthFactor);
   }
 }

@@ -6,6 +6,7 @@
 #include "core/MathUtils.h"
 #include "core/ResourceManager.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletNeutron.h"
 #include "player/BulletNeutronA.h"
 #include "player/BulletNeutronB.h"
@@ -60,9 +61,9 @@ void WeaponNeutron::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel)) {
     BulletNeutron* shot = row.kind == B ? new BulletNeutronB : row.kind == A ? new BulletNeutronA : new BulletNeutron;
-    registerShot(shot);
-    shot->construct(player, position + Vector3f(row.dx, row.dy, 0.0f), STRAIGHT_UP);
-    releaseShot(shot, GC->playerShotLayer);
+    finishNewObject(shot, GC->playerShotLayer, [&](BulletNeutron& made) {
+      made.construct(player, position + Vector3f(row.dx, row.dy, 0.0f), STRAIGHT_UP);
+    });
   }
   if (PlayerObject* ship = getShip()) ship->recoil(RECOIL, RECOIL_DECAY);
   playFireSound(u"greenWeaponSound", position, soundPitch(powerLevel));

@@ -1,8 +1,6 @@
 #include "player/WeaponPlasma.h"
 
-#include "core/ErrorManager.h"
 #include "core/Vector3f.h"
-#include "net/NetRole.h"
 #include "player/BulletPlasma.h"
 #include "player/PowerLevelRow.h"
 
@@ -30,9 +28,7 @@ void WeaponPlasma::local_setPowerLevel(std::int32_t level) {
   Weapon::local_setPowerLevel(level);
   rpcDeleteChildren();
   if (const std::optional<Beam> row = beam(level)) {
-    auto* shot = new BulletPlasma;
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    adoptChainShot(shot, Vector3f(MUZZLE_X, MUZZLE_Y, 0.0f), AIM_ANGLE, CONE_ANGLE, row->damage, row->widthFactor);
+    adoptChainShot(new BulletPlasma, Vector3f(MUZZLE_X, MUZZLE_Y, 0.0f), AIM_ANGLE, CONE_ANGLE, row->damage,
+                   row->widthFactor);
   }
 }

@@ -14,6 +14,7 @@
 #include "core/ServerSideScope.h"
 #include "core/TextFormat.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "platform/AudioMixer.h"
 #include "player/CollisionCircle.h"
 #include "player/GameEffects.h"
@@ -99,16 +100,8 @@ std::size_t GameController::planetIndex() const {
 
 void GameController::construct() { GameControllerConstructRpc(this).send(); }
 
-void GameController::finishNew(XafBase* object) {
-  object->rpcPostReplicate();
-  object->rpcPostConstruct();
-}
-
 void GameController::registerChild(XafBase* parent, XafBase* child) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  THEROLE->registerObject(child, 0);
-  child->bPinned = true;
+  registerNewObject(child)->bPinned = true;
   parent->rpcAddChild(child);
 }
 

@@ -14,6 +14,7 @@
 #include "core/ErrorManager.h"
 #include "enemy/GroupFirstN.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/GameControllerInterface.h"
 
 class Chicken;
@@ -366,18 +367,6 @@ class GameController : public GameControllerInterface {
   // Registers a new child object of the frame with the current role, as every machine does in the
   // same order, and pins it.
   void registerChild(XafBase* parent, XafBase* child);
-  // The creation protocol: a new object of the class registered with the current role, which
-  // must take new objects (its construct call comes next); then, once constructed, its
-  // post-replicate and post-construct calls.
-  template <typename T>
-  static T* spawn() {
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    auto* object = new T;
-    THEROLE->registerObject(object, 0);
-    return object;
-  }
-  static void finishNew(XafBase* object);
   // The classic grids' formation: a plain group whose looping path swings it first to x = firstX,
   // then to -firstX and back, at 25 units per second.
   static Group* createSwayingGroup(float firstX);
@@ -401,13 +390,10 @@ class GameController : public GameControllerInterface {
   // along it, or fractions of it per second when bRate), ending at the parent weight
   // targetWeight; a negative one keeps the weight the enemy has when the path starts.
   static void addPath(Enemy& enemy, float speed, bool bRate, float targetWeight, const std::vector<PathPoint>& points);
-  // A new object of the class (spawn), its construct call with the arguments, then finishNew.
+  // A new replicated object of the class, constructed with the arguments, not yet in the world.
   template <typename T, typename... Args>
   static T* create(Args... args) {
-    T* object = spawn<T>();
-    object->construct(args...);
-    finishNew(object);
-    return object;
+    return createObject<T>(nullptr, args...);
   }
   // A straight move to the target at speed units per second, queued on the navigator.
   static void addLine(Navigator& navigator, float speed, const Vector3f& target);

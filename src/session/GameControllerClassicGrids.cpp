@@ -34,27 +34,14 @@ std::int32_t nextSkin(std::int32_t skin) { return std::min(skin + 1, Chicken::SK
 
 // ---- shared parts ----
 
-Group* GameController::createPlainGroup() {
-  auto* group = spawn<Group>();
-  group->construct();
-  finishNew(group);
-  return group;
-}
+Group* GameController::createPlainGroup() { return create<Group>(); }
 
 GroupFirstN* GameController::createOneAtATime() { return createFirstN(1); }
 
-GroupFirstN* GameController::createFirstN(std::int32_t active) {
-  auto* group = spawn<GroupFirstN>();
-  group->construct(active);
-  finishNew(group);
-  return group;
-}
+GroupFirstN* GameController::createFirstN(std::int32_t active) { return create<GroupFirstN>(active); }
 
 void GameController::addLine(Navigator& navigator, float speed, const Vector3f& target) {
-  auto* line = spawn<MotionLine>();
-  line->setTarget(speed, false, target);
-  finishNew(line);
-  navigator.rpcAddChild(line);
+  createObjectWith<MotionLine>(&navigator, [&](MotionLine& line) { line.setTarget(speed, false, target); });
 }
 
 Group* GameController::createSwayingGroup(float firstX) {
@@ -67,9 +54,7 @@ Group* GameController::createSwayingGroup(float firstX) {
 
 void GameController::addPath(Enemy& enemy, float speed, bool bRate, float targetWeight,
                              const std::vector<PathPoint>& points) {
-  auto* path = spawn<MotionBezier>();
-  path->setSpeed(speed, bRate);
-  finishNew(path);
+  MotionBezier* path = MotionBezier::spawn(speed, bRate);
   for (const PathPoint& point : points) path->addSegment(point.position, point.tangent);
   path->targetWeight = targetWeight;
   enemy.getNavigator()->rpcAddChild(path);
@@ -87,18 +72,10 @@ GroupFirstN* GameController::createGridLine(Group& formation) {
 }
 
 GroupDelay* GameController::createGridSet(double firstDelay, double interval) {
-  auto* set = spawn<GroupDelay>();
-  set->construct(firstDelay, interval, interval);
-  finishNew(set);
-  return set;
+  return create<GroupDelay>(firstDelay, interval, interval);
 }
 
-Chicken* GameController::createGridChicken() {
-  auto* chicken = spawn<Chicken>();
-  chicken->construct();
-  finishNew(chicken);
-  return chicken;
-}
+Chicken* GameController::createGridChicken() { return create<Chicken>(); }
 
 // ---- the three grids ----
 

@@ -85,10 +85,7 @@ Group* GameController::createGreatBall(std::int32_t rings, std::int32_t fills) {
   }
   Group* ball = createPlainGroup();
   ball->getNavigator()->setPlacement(BALL_CENTRE, 0.0f, 0.0f);
-  auto* spin = spawn<MotionSpin>();
-  spin->setSpin(0.0f, BALL_SPIN);
-  finishNew(spin);
-  ball->getNavigator()->rpcAddChild(spin);
+  createObjectWith<MotionSpin>(ball->getNavigator(), [](MotionSpin& spin) { spin.setSpin(0.0f, BALL_SPIN); });
   for (std::int32_t r = 0; r < rings; ++r) {
     const RingEntry& entry = RING_ENTRIES[static_cast<std::size_t>(r)];
     const float radius = 100.0f + 50.0f * static_cast<float>(r);

@@ -105,10 +105,7 @@ GroupDelay* GameController::createReinforcements(std::int32_t squads, float fall
     Navigator* navigator = squad->getNavigator();
     navigator->setPlacement(Vector3f(xs, SQUAD_TOP * HALF_HEIGHT, 0.0f), 0.0f, 0.0f);
     navigator->setRemoveWhenDone(true);
-    auto* fall = spawn<MotionLine>();
-    fall->setTarget(fallSpeed, false, Vector3f(xs, SQUAD_BOTTOM * HALF_HEIGHT, 0.0f));
-    finishNew(fall);
-    navigator->rpcAddChild(fall);
+    addLine(*navigator, fallSpeed, Vector3f(xs, SQUAD_BOTTOM * HALF_HEIGHT, 0.0f));
     // Two dive in from above, the second from higher up and more slowly.
     for (int j = 0; j < 2; ++j) {
       const auto fj = static_cast<float>(j);
@@ -149,9 +146,7 @@ Chicken* GameController::createSquadChicken(Group& squad) {
 GroupFirstN* GameController::createKamikazePublic(std::int32_t count, std::int32_t active) {
   GroupFirstN* root = createFirstN(active);
   for (std::int32_t i = 0; i < count; ++i) {
-    auto* kamikaze = spawn<ChickenKamikaze>();
-    kamikaze->construct();
-    finishNew(kamikaze);
+    auto* kamikaze = create<ChickenKamikaze>();
     kamikaze->setBanking(true);
     const float angle = THEROLE->netRandom.getF(FULL_TURN);
     const Vector3f start =
@@ -178,10 +173,8 @@ GroupFirstN* GameController::createKamikazeWave(std::int32_t count, std::int32_t
 // ---- the shapes and circles ----
 
 GroupRandomMotion* GameController::createWanderer(std::int32_t index, float speed, float top) {
-  auto* group = spawn<GroupRandomMotion>();
-  group->construct(speed, false, WANDER_TANGENT, -WANDER_REACH * HALF_WIDTH, WANDER_REACH * HALF_WIDTH,
-                   WANDER_BOTTOM * HALF_HEIGHT, top);
-  finishNew(group);
+  auto* group = create<GroupRandomMotion>(speed, false, WANDER_TANGENT, -WANDER_REACH * HALF_WIDTH,
+                                          WANDER_REACH * HALF_WIDTH, WANDER_BOTTOM * HALF_HEIGHT, top);
   const float x = WANDERER_SPACING * static_cast<float>(index % 3 - 1);
   const float heading = THEROLE->netRandom.getF(FULL_TURN);
   group->getNavigator()->setPlacement(Vector3f(x, 0.5f * HALF_HEIGHT, 0.0f), heading, 0.0f);
@@ -250,10 +243,7 @@ GroupFirstN* GameController::createStaticCircles(std::int32_t circles, std::int3
   for (std::int32_t i = 0; i < circles; ++i) {
     Group* circle = createPlainGroup();
     Navigator* navigator = circle->getNavigator();
-    auto* spin = spawn<MotionSpin>();
-    spin->setSpin(0.0f, CIRCLE_SPIN);
-    finishNew(spin);
-    navigator->rpcAddChild(spin);
+    createObjectWith<MotionSpin>(navigator, [](MotionSpin& spin) { spin.setSpin(0.0f, CIRCLE_SPIN); });
     const float x = HALF_WIDTH * (THEROLE->netRandom.getF(1.5f) - 0.75f);
     const float y = HALF_HEIGHT * (THEROLE->netRandom.getF(1.0f) - 0.25f);
     navigator->setPlacement(Vector3f(x, y, 0.0f), 0.0f, 0.0f);

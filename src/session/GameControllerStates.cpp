@@ -15,6 +15,7 @@
 #include "enemy/GroupDelay.h"
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/CollectibleAtom.h"
 #include "player/PeerValues.h"
 #include "player/PlayerObject.h"
@@ -133,11 +134,7 @@ void GameController::openStoryOverlay(std::int32_t type) {
                            formatString(u"No story overlay: story %d skipped.", type));
     return;
   }
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  THEROLE->registerObject(stack, 0);
-  dynamic_cast<StoryOverlay*>(stack)->setType(type);
-  finishNew(stack);
+  finishNewObject(stack, nullptr, [&](Context& overlay) { dynamic_cast<StoryOverlay&>(overlay).setType(type); });
   sessionRoot().setContextOverlay(stack);
   SessionRoot::printLine(u"GameController::local_onStateChange", formatString(u"Story %d opens.", type));
 }
@@ -305,11 +302,9 @@ void GameController::giveCharity() {
     std::int32_t level = weapon ? weapon->powerLevel : 0;
     bool bGiven = false;
     for (; level < minimum; ++level) {
-      auto* atom = spawn<CollectibleAtom>();
       const float y = random.getFRange(CHARITY_LOW, CHARITY_HIGH) * HALF_SCREEN_HEIGHT;
       const float x = random.getFRange(-CHARITY_SPREAD, CHARITY_SPREAD) * HALF_SCREEN_WIDTH;
-      atom->construct(Vector3f(x, y, 0.0f));
-      finishNew(atom);
+      auto* atom = create<CollectibleAtom>(Vector3f(x, y, 0.0f));
       atom->setReservedFor(player);
       pickupLayer->rpcAddChild(atom);
       bGiven = true;

@@ -15,6 +15,7 @@
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "net/Node.h"
 #include "net/XafNetwork.h"
 #include "platform/InputTypes.h"
@@ -84,17 +85,10 @@ MyRootObject::~MyRootObject() {
   delete chatEntry;
 }
 
-void MyRootObject::registerNew(XafBase* object) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  THEROLE->registerObject(object, 0);
-}
-
 // ---- start, joins and departures ----
 
 void MyRootObject::start() {
-  playerInfoList = new XafBase;
-  registerNew(playerInfoList);
+  playerInfoList = registerNewObject(new XafBase);
   playerInfoList->bPinned = true;
   rpcAddChild(playerInfoList);
   if (THEROLE->gameType == NetRole::GAME_LOCAL) {
@@ -113,24 +107,16 @@ void MyRootObject::start() {
       }
     }
   }
-  auto* controller = new GameController;
-  registerNew(controller);
-  controller->bPinned = true;
-  gameController = controller;
-  controller->construct();
-  controller->rpcPostReplicate();
-  controller->rpcPostConstruct();
-  rpcAddChild(controller);
+  finishNewObject(new GameController, this, [&](GameController& controller) {
+    controller.bPinned = true;
+    gameController = &controller;
+    controller.construct();
+  });
 }
 
 void MyRootObject::server_playerConnected(Node& node) {
-  auto* player = new PlayerInfo;
-  registerNew(player);
   const UString name = node.playerName;
-  player->construct(static_cast<std::int32_t>(node.nodeUID), getAvailablePlayerID(), name);
-  player->rpcPostReplicate();
-  player->rpcPostConstruct();
-  playerInfoList->rpcAddChild(player);
+  createObject<PlayerInfo>(playerInfoList, static_cast<std::int32_t>(node.nodeUID), getAvailablePlayerID(), name);
   printLine(u"MyRootObject::server_playerConnected", formatString(u"Player '%s' joined.", name));
   addSystemMessage(false, formatString(text(PLAYERJOINED), name));
   XafNetwork& network = THEROLE->getNetwork();
@@ -180,7 +166,7 @@ void MyRootObject::openPauseMenuOnKey() {
     if (!contextOverlay) {
       Context* menu = makeByID(PAUSE_MENU_CLASS_ID);
       XAF_ASSERT(menu != NULL);
-      registerNew(menu);
+      registerNewObject(menu);
       setContextOverlay(menu);
     }
     return;

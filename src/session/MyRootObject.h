@@ -118,8 +118,6 @@ class MyRootObject : public SessionRoot {
   Context* chatEntry = nullptr;  // client, network games: the open chat entry; owned, not a child
 
  private:
-  // Registers a new object with the current role, as the creation of game objects requires.
-  static void registerNew(XafBase* object);
   // Makes the overlay (or none) the open one: the one open before is released, the new one watched
   // and pinned while it is open (XafBase::bPinned), so that no peer's call destroys it or takes it
   // along; only the close call deletes it.

@@ -14,6 +14,7 @@
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "platform/InputTypes.h"
 #include "player/GameControllerInterface.h"
 #include "player/PeerValues.h"
@@ -464,15 +465,7 @@ void PlayerInfo::local_construct(std::int32_t newHostID, std::int32_t newPlayerI
   hostID = newHostID;
   playerID = newPlayerID;
   name = newName;
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* made = new PlayerObject;
-  THEROLE->registerObject(made, 0);
-  made->construct(this);
-  made->rpcPostReplicate();
-  made->rpcPostConstruct();
-  GC->playerLayer->rpcAddChild(made);
-  ship.set(made);
+  ship.set(createObject<PlayerObject>(GC->playerLayer, this));
   if (ServerSideScope side; side.runs()) {
     auto* root = dynamic_cast<MyRootObject*>(SessionRoot::current());
     XAF_ASSERT(root != NULL);

@@ -16,6 +16,7 @@
 #include "enemy/Navigator.h"
 #include "enemy/boss/BossChickenCalls.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/GameControllerInterface.h"
 #include "player/GameEffects.h"
 #include "render/BendableQuad.h"
@@ -173,19 +174,12 @@ void BossChicken::local_onDeath(GameObject* killer) {
 }
 
 void BossChicken::local_attack(const Vector3f& where, std::int32_t /*kind*/) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
   // Shared draws, in this order: the egg leaves and falls alike on every machine.
   const float dx = THEROLE->netRandom.getF(EGG_SPREAD_X) - EGG_SPREAD_X / 2.0f;
   const float dy = THEROLE->netRandom.getF(EGG_SPREAD_Y) - EGG_SPREAD_Y;
-  auto* egg = new Egg;
-  THEROLE->registerObject(egg, 0);
   const float speed = eggSpeedMin + THEROLE->netRandom.getF(eggSpeedMax - eggSpeedMin);
-  egg->construct(Vector3f(where.x + bodyScale * dx, where.y + bodyScale * dy, where.z), -QUARTER_TURN, speed, true,
-                 false);
-  egg->rpcPostReplicate();
-  egg->rpcPostConstruct();
-  GC->enemyShotLayer->rpcAddChild(egg);
+  createObject<Egg>(GC->enemyShotLayer, Vector3f(where.x + bodyScale * dx, where.y + bodyScale * dy, where.z),
+                    -QUARTER_TURN, speed, true, false);
   playPositionalSound(findSound(u"eggDrop"), where, -0.25f, 0.25f);
 }
 

@@ -8,12 +8,7 @@
 // The boss wave makes it on every machine as it makes any enemy, x being where its entry path
 // comes down:
 //
-//   auto* boss = new BossChickenB;
-//   THEROLE->registerObject(boss, 0);
-//   boss->construct(-200.0f);        // entry path, health, bob, three circles
-//   boss->rpcPostReplicate();
-//   boss->rpcPostConstruct();
-//   waveGroup->addMember(boss);
+//   waveGroup->addMember(createObject<BossChickenB>(nullptr, -200.0f));  // entry path, health, bob, three circles
 //
 // The boss shows no sprite of its own: it draws its parts (wings bent as they beat, feet, body and
 // head) in its own space, each part taking the boss's world transform as its post-transform.

@@ -2,9 +2,7 @@
 // The chicken boss of the first planet: slow eggs at long pauses, and its own construct call,
 // whose body adds a cry and a shake of the screen as it comes in.
 //
-//   auto* boss = new BossChickenA;
-//   THEROLE->registerObject(boss, 0);
-//   boss->construct(0.0f);
+//   createObject<BossChickenA>(nullptr, 0.0f);
 
 #include "core/RuntimeClass.h"
 #include "enemy/boss/BossChicken.h"

@@ -10,6 +10,7 @@
 #include "enemy/Egg.h"
 #include "enemy/boss/BossClothesCalls.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/GameControllerInterface.h"
 #include "player/GameEffects.h"
 #include "render/NamedResources.h"
@@ -119,16 +120,10 @@ void BossClothes::local_onDeath(GameObject* killer) {
 void BossClothes::local_attack(const Vector3f& where, std::int32_t /*kind*/) {
   XAF_ASSERT(THEROLE != NULL);
   for (std::int32_t i = 0; i < RING_EGGS; ++i) {
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    auto* egg = new Egg;
-    THEROLE->registerObject(egg, 0);
     // Shared draws, speed first: the ring flies alike on every machine.
     const float speed = eggSpeedMin + THEROLE->netRandom.getF(eggSpeedMax - eggSpeedMin);
     const float angle = THEROLE->netRandom.getF(FULL_TURN);
-    egg->construct(where, angle, speed, false, true);
-    egg->rpcPostReplicate();
-    egg->rpcPostConstruct();
-    GC->enemyShotLayer->rpcAddChild(egg);
+    createObject<Egg>(GC->enemyShotLayer, where, angle, speed, false, true);
   }
   playPositionalSound(findSound(u"eggDrop"), where, -0.25f, 0.25f);
 }

@@ -7,12 +7,7 @@
 //
 // The boss wave makes it on every machine:
 //
-//   auto* boss = new BossClothesA;
-//   THEROLE->registerObject(boss, 0);
-//   boss->construct();               // down the middle, fully dressed, health 1000
-//   boss->rpcPostReplicate();
-//   boss->rpcPostConstruct();
-//   waveGroup->addMember(boss);
+//   waveGroup->addMember(createObject<BossClothesA>(nullptr));  // down the middle, fully dressed, health 1000
 //
 // The gloves and boots are not parts of their own: while worn, the wings show the gloved wing's
 // texture and the feet the boot.

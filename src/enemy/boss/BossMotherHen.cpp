@@ -13,6 +13,7 @@
 #include "enemy/boss/BossMotherHenCalls.h"
 #include "enemy/boss/ShellCrack.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletPurpleBolt.h"
 #include "player/GameControllerInterface.h"
 #include "player/GameEffects.h"
@@ -110,15 +111,9 @@ void BossMotherHen::local_attack(const Vector3f& where, std::int32_t /*kind*/) {
   const std::int32_t count = boltsAt(shellStage);
   // One shared draw turns the whole ring alike on every machine.
   const float base = THEROLE->netRandom.getF(FULL_TURN);
-  for (std::int32_t i = 0; i < count; ++i) {
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    auto* bolt = new BulletPurpleBolt;
-    THEROLE->registerObject(bolt, 0);
-    bolt->construct(where, base + FULL_TURN * static_cast<float>(i) / static_cast<float>(count), BOLT_SPEED);
-    bolt->rpcPostReplicate();
-    bolt->rpcPostConstruct();
-    GC->enemyShotLayer->rpcAddChild(bolt);
-  }
+  for (std::int32_t i = 0; i < count; ++i)
+    createObject<BulletPurpleBolt>(GC->enemyShotLayer, where,
+                                   base + FULL_TURN * static_cast<float>(i) / static_cast<float>(count), BOLT_SPEED);
   playPositionalSound(findSound(u"zap3"), where, 0.0f, 0.1f);
 }
 

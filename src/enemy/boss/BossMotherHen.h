@@ -6,12 +6,7 @@
 //
 // The boss wave makes her on every machine:
 //
-//   auto* hen = new BossMotherHen;
-//   THEROLE->registerObject(hen, 0);
-//   hen->construct();                // entry path, stage 0 (health 500), one circle
-//   hen->rpcPostReplicate();
-//   hen->rpcPostConstruct();
-//   waveGroup->addMember(hen);
+//   waveGroup->addMember(createObject<BossMotherHen>(nullptr));  // entry path, stage 0 (health 500), one circle
 
 #include <array>
 #include <cstdint>

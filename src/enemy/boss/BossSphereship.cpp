@@ -9,13 +9,14 @@
 #include "core/MathUtils.h"
 #include "core/ServerSideScope.h"
 #include "enemy/EggShip.h"
-#include "enemy/EnemyShotLaunch.h"
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
 #include "enemy/boss/BossSphereshipCalls.h"
 #include "enemy/boss/BossUfo.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletBeamGreen.h"
+#include "player/GameControllerInterface.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
 
@@ -70,8 +71,7 @@ void BossSphereship::local_onDeath(GameObject* killer) {
 void BossSphereship::local_attack(const Vector3f& where, std::int32_t /*kind*/) {
   for (std::int32_t i = 0; i < BEAMS; ++i) {
     const float angle = static_cast<float>(i) * QUARTER_TURN;
-    launchEnemyShot<BulletBeamGreen>(
-        [&](BulletBeamGreen& beam) { beam.construct(this, where, angle, BEAM_CONE, BEAM_RATE); });
+    createObject<BulletBeamGreen>(GC->enemyShotLayer, this, where, angle, BEAM_CONE, BEAM_RATE);
   }
 }
 
@@ -82,14 +82,8 @@ void BossSphereship::construct() { BossSphereshipConstructRpc(this).send(); }
 void BossSphereship::local_construct() {
   Enemy::local_construct();
   setHealth(HEALTH);
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
   const auto h = static_cast<float>(BossUfo::screenHeight());
-  auto* entry = new MotionBezier;
-  THEROLE->registerObject(entry, 0);
-  entry->setSpeed(GLIDE_RATE, true);
-  entry->rpcPostReplicate();
-  entry->rpcPostConstruct();
+  MotionBezier* entry = MotionBezier::spawn(GLIDE_RATE, true);
   entry->addSegment(Vector3f(0.0f, h * 1.5f * 0.5f, 0.0f), Vector3f());
   entry->addSegment(Vector3f(0.0f, h * 0.5f * 0.5f, 0.0f), Vector3f());
   navigator->rpcAddChild(entry);
@@ -99,14 +93,8 @@ void BossSphereship::local_construct() {
 // ---- other operations ----
 
 void BossSphereship::glideTo(const Vector3f& point) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
   Navigator* own = navigator.get();
-  auto* glide = new MotionBezier;
-  THEROLE->registerObject(glide, 0);
-  glide->setSpeed(GLIDE_RATE, true);
-  glide->rpcPostReplicate();
-  glide->rpcPostConstruct();
+  MotionBezier* glide = MotionBezier::spawn(GLIDE_RATE, true);
   glide->addSegment(own->outPosition, Vector3f());
   glide->addSegment(point, Vector3f());
   own->rpcAddChild(glide);

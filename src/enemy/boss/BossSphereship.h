@@ -7,12 +7,7 @@
 // The server decides each glide (its own generator) and sends the volley; every machine makes the
 // beams in the volley's body. The boss wave builds it on every machine:
 //
-//   auto* boss = new BossSphereship;
-//   THEROLE->registerObject(boss, 0);
-//   boss->construct();             // health, the entry path, one circle
-//   boss->rpcPostReplicate();
-//   boss->rpcPostConstruct();
-//   waveGroup->addMember(boss);
+//   waveGroup->addMember(createObject<BossSphereship>(nullptr));  // health, the entry path, one circle
 
 #include <cstdint>
 

@@ -14,6 +14,7 @@
 #include "enemy/Navigator.h"
 #include "enemy/boss/BossUfoCalls.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/GameControllerInterface.h"
 #include "player/PlayerRecord.h"
 #include "player/SessionRoot.h"
@@ -128,12 +129,7 @@ void BossUfo::moveToRandomPoint(double speed) {
   if (start.y > static_cast<float>(screenHeight() / 2)) d = 1.0f;
   const Vector3f end(0.5f * w * a, 0.5f * h * b, 0.0f);
   const Vector3f middle(0.5f * w * c, 0.5f * h * d, 0.0f);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* flight = new MotionBezier;
-  THEROLE->registerObject(flight, 0);
-  flight->setSpeed(static_cast<float>(speed), true);
-  flight->rpcPostReplicate();
-  flight->rpcPostConstruct();
+  MotionBezier* flight = MotionBezier::spawn(static_cast<float>(speed), true);
   flight->addSegment(start, Vector3f(0.0f, FLIGHT_TANGENT, 0.0f));
   flight->addSegment(middle, Vector3f(end.x - start.x, end.y - start.y, -start.z));
   flight->addSegment(end, Vector3f(0.0f, FLIGHT_TANGENT, 0.0f));
@@ -193,13 +189,8 @@ void BossUfo::constructVariant(std::int32_t health, const TentacleLayout* layout
   setHealth(health);
   for (std::int32_t i = 0; i < count; ++i) {
     const TentacleLayout& each = layout[i];
-    XAF_ASSERT(THEROLE != NULL);
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    UfoTentacle* arm = each.make();
-    THEROLE->registerObject(arm, 0);
-    arm->construct(each.offset, each.angle, each.bFirstArmSkin);
-    arm->rpcPostReplicate();
-    arm->rpcPostConstruct();
+    UfoTentacle* arm = finishNewObject(
+        each.make(), nullptr, [&](UfoTentacle& made) { made.construct(each.offset, each.angle, each.bFirstArmSkin); });
     addMember(arm);
     tentacles.at(static_cast<std::size_t>(each.index)).set(arm);
   }

@@ -14,12 +14,7 @@
 //
 // The boss wave builds a variant on every machine:
 //
-//   auto* boss = new BossUfoA;
-//   THEROLE->registerObject(boss, 0);
-//   boss->construct();             // health, circles, the tentacles, state 1 after 1 s
-//   boss->rpcPostReplicate();
-//   boss->rpcPostConstruct();
-//   waveGroup->addMember(boss);
+//   waveGroup->addMember(createObject<BossUfoA>(nullptr));  // health, circles, the tentacles, state 1 after 1 s
 
 #include <cstdint>
 #include <deque>

@@ -1,7 +1,5 @@
 #include "enemy/boss/BossYolkA.h"
 
-#include <functional>
-
 #include "core/ClientSideScope.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
@@ -13,6 +11,7 @@
 #include "enemy/boss/ShellCrack.h"
 #include "enemy/boss/YolkRaygun.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/CollectibleAtom.h"
 #include "player/CollectibleGift.h"
 #include "player/GameControllerInterface.h"
@@ -43,24 +42,8 @@ constexpr float BURST_MIDDLE_DROP = 20.0f;
 constexpr float DOWN = 3.0f * 3.14159265f / 2.0f;
 constexpr float HALF_SPREAD = 3.14159265f;
 
-// A pickup made in a body on every machine: registered, constructed by the call given,
-// replicated and dropped into the controller's pickups.
-template <typename P>
-void dropPickup(const std::function<void(P&)>& construct) {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* pickup = new P;
-  THEROLE->registerObject(pickup, 0);
-  construct(*pickup);
-  pickup->rpcPostReplicate();
-  pickup->rpcPostConstruct();
-  GC->pickupLayer->rpcAddChild(pickup);
-}
-
-void dropAtom() {
-  const Vector3f where = BossYolkA::drawDropPoint();
-  dropPickup<CollectibleAtom>([&](CollectibleAtom& atom) { atom.construct(where); });
-}
+// An atom made in a body on every machine, dropped into the controller's pickups.
+void dropAtom() { createObject<CollectibleAtom>(GC->pickupLayer, BossYolkA::drawDropPoint()); }
 
 }  // namespace
 
@@ -119,28 +102,16 @@ void BossYolkA::setBossStage(std::int32_t n) { BossYolkASetBossStageRpc(this, n)
 
 void BossYolkA::local_construct() {
   Group::local_construct();
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
   Navigator* own = navigator.get();
   own->setPlacement(startPosition(), 0.0f, 0.0f);
-  auto* descent = new MotionLine;
-  THEROLE->registerObject(descent, 0);
-  descent->setTarget(DESCENT_RATE, true, Vector3f(0.0f, static_cast<float>(getScreenHeight() / 2), 0.0f));
-  descent->rpcPostReplicate();
-  descent->rpcPostConstruct();
-  own->rpcAddChild(descent);
+  createObjectWith<MotionLine>(own, [&](MotionLine& descent) {
+    descent.setTarget(DESCENT_RATE, true, Vector3f(0.0f, static_cast<float>(getScreenHeight() / 2), 0.0f));
+  });
   setBossStage(0);
   attachCircle(Vector3f(0.0f, CIRCLE_UP, 0.0f), CIRCLE_RADIUS);
   const float halfWidth = static_cast<float>(getScreenWidth()) * 0.5f;
-  for (const GunRange& range : GUN_RANGES) {
-    XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-    auto* gun = new YolkRaygun;
-    THEROLE->registerObject(gun, 0);
-    gun->construct(halfWidth * range.from, halfWidth * range.to);
-    gun->rpcPostReplicate();
-    gun->rpcPostConstruct();
-    addMember(gun);
-  }
+  for (const GunRange& range : GUN_RANGES)
+    addMember(createObject<YolkRaygun>(nullptr, halfWidth * range.from, halfWidth * range.to));
 }
 
 void BossYolkA::local_setBossStage(std::int32_t n) {
@@ -177,20 +148,13 @@ void BossYolkA::dropStagePickups() {
     const Vector3f where = drawDropPoint();
     // Any weapon, whatever the planet's gift limit.
     const auto type = static_cast<std::int32_t>(THEROLE->netRandom.getI(CollectibleGift::TYPE_COUNT));
-    dropPickup<CollectibleGift>([&](CollectibleGift& gift) { gift.construct(type, where); });
+    createObject<CollectibleGift>(GC->pickupLayer, type, where);
   }
   for (std::int32_t i = 0; i < STAGE_PICKUPS; ++i) dropAtom();
 }
 
 void BossYolkA::releaseSecondForm() {
-  XAF_ASSERT(THEROLE != NULL);
-  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-  auto* egg = new BossYolkB;
-  THEROLE->registerObject(egg, 0);
-  egg->construct();
-  egg->rpcPostReplicate();
-  egg->rpcPostConstruct();
-  GC->enemyLayer->rpcAddChild(egg);
+  auto* egg = createObject<BossYolkB>(GC->enemyLayer);
   // The last bar breaks by a shot, after the enemies' pass of the server's frame, while a client
   // runs this body before its pass and ticks the egg in it: the server gives the egg that first
   // tick now, with the yolk's time and step.

@@ -7,12 +7,7 @@
 //
 // The yolk is a formation whose members are its guns. The boss wave makes it on every machine:
 //
-//   auto* yolk = new BossYolkA;
-//   THEROLE->registerObject(yolk, 0);
-//   yolk->construct();               // the descent, stage 0, one circle, four guns
-//   yolk->rpcPostReplicate();
-//   yolk->rpcPostConstruct();
-//   waveGroup->addMember(yolk);
+//   waveGroup->addMember(createObject<BossYolkA>(nullptr));  // the descent, stage 0, one circle, four guns
 
 #include <cstdint>
 

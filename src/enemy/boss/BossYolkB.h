@@ -8,12 +8,7 @@
 //
 // The first form's death makes it on every machine:
 //
-//   auto* egg = new BossYolkB;
-//   THEROLE->registerObject(egg, 0);
-//   egg->construct();                // health 200000, the fall, one circle
-//   egg->rpcPostReplicate();
-//   egg->rpcPostConstruct();
-//   GC->enemyLayer->rpcAddChild(egg);
+//   createObject<BossYolkB>(GC->enemyLayer);  // health 200000, the fall, one circle
 
 #include <cstdint>
 

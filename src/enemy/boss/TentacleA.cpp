@@ -1,7 +1,7 @@
 #include "enemy/boss/TentacleA.h"
 
 #include "core/ClientSideScope.h"
-#include "enemy/EnemyShotLaunch.h"
+#include "net/NewObject.h"
 #include "player/BulletThickLaser.h"
 #include "player/GameControllerInterface.h"
 #include "player/GameEffects.h"
@@ -19,7 +19,7 @@ TentacleA::TentacleA() { setSkin(findSkin(u"lasergun:0")); }
 
 void TentacleA::local_fire(const Vector3f& from, float angle) {
   const Vector3f at = muzzle(from, angle, MUZZLE);
-  launchEnemyShot<BulletThickLaser>([&](BulletThickLaser& ray) { ray.construct(nullptr, at, angle, RAY_SPEED); });
+  createObject<BulletThickLaser>(GC->enemyShotLayer, nullptr, at, angle, RAY_SPEED);
   if (ClientSideScope side; side.runs() && isDetailHigh()) {
     GC->effectLayer->addChild(
         GameEffects::get(u"makeParticleBurst")

@@ -1,7 +1,7 @@
 #include "enemy/boss/TentacleB.h"
 
 #include "core/ClientSideScope.h"
-#include "enemy/EnemyShotLaunch.h"
+#include "net/NewObject.h"
 #include "player/BulletBeamRed.h"
 #include "player/GameControllerInterface.h"
 #include "render/Flare.h"
@@ -13,7 +13,7 @@ TentacleB::TentacleB() { setSkin(findSkin(u"lasergun:1")); }
 
 void TentacleB::local_fire(const Vector3f& from, float angle) {
   const Vector3f at = muzzle(from, angle, MUZZLE);
-  launchEnemyShot<BulletBeamRed>([&](BulletBeamRed& beam) { beam.construct(this, at, angle, CONE, BEAM_RATE); });
+  createObject<BulletBeamRed>(GC->enemyShotLayer, this, at, angle, CONE, BEAM_RATE);
   if (ClientSideScope side; side.runs())
     GC->effectLayer->addChild(new Flare(at.x, at.y, at.z, UColor(FLARE_COLOUR), 1.5f, 0, 1.0));
 }

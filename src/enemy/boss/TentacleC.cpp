@@ -2,7 +2,7 @@
 
 #include "core/ClientSideScope.h"
 #include "enemy/Egg.h"
-#include "enemy/EnemyShotLaunch.h"
+#include "net/NewObject.h"
 #include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
@@ -12,6 +12,6 @@ TentacleC::TentacleC() { setSkin(findSkin(u"lasergun:2")); }
 
 void TentacleC::local_fire(const Vector3f& from, float angle) {
   const Vector3f at = muzzle(from, angle, MUZZLE);
-  launchEnemyShot<Egg>([&](Egg& egg) { egg.construct(at, angle, EGG_SPEED, false, true); });
+  createObject<Egg>(GC->enemyShotLayer, at, angle, EGG_SPEED, false, true);
   playPositionalSound(findSound(u"tubePop"), from, 0.0f, 0.5f);
 }

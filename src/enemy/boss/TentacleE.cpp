@@ -1,7 +1,7 @@
 #include "enemy/boss/TentacleE.h"
 
 #include "core/ClientSideScope.h"
-#include "enemy/EnemyShotLaunch.h"
+#include "net/NewObject.h"
 #include "player/BulletPurpleBolt.h"
 #include "player/GameControllerInterface.h"
 #include "render/Flare.h"
@@ -13,7 +13,7 @@ TentacleE::TentacleE() { setSkin(findSkin(u"lasergun:4")); }
 
 void TentacleE::local_fire(const Vector3f& from, float angle) {
   const Vector3f at = muzzle(from, angle, MUZZLE);
-  launchEnemyShot<BulletPurpleBolt>([&](BulletPurpleBolt& bolt) { bolt.construct(at, angle, BOLT_SPEED); });
+  createObject<BulletPurpleBolt>(GC->enemyShotLayer, at, angle, BOLT_SPEED);
   if (ClientSideScope side; side.runs())
     GC->effectLayer->addChild(new Flare(at.x, at.y, at.z, UColor(FLARE_COLOUR), 1.0f, 0, 2.0));
   playPositionalSound(findSound(u"zap3"), from, 0.0f, 0.1f);

@@ -8,12 +8,10 @@
 // A tentacle has no health: shots that reach its circle are spent on it and do no damage, so the
 // arms shield the saucer. It lives and goes with the saucer, which builds it in its construct body:
 //
-//   auto* arm = new TentacleA;
-//   THEROLE->registerObject(arm, 0);
-//   arm->construct(Vector3f(-20.0f, -20.0f, 0.0f), 5.0f * PI / 4.0f, false);   // offset, rest angle
-//   arm->rpcPostReplicate();          // the circle listed, the arm's bendable skin made
-//   arm->rpcPostConstruct();
-//   saucer->addMember(arm);           // hangs at its offset from the saucer
+//   saucer->addMember(createObject<TentacleA>(nullptr, Vector3f(-20.0f, -20.0f, 0.0f), 5.0f * PI / 4.0f, false));
+//
+// (its offset from the saucer, where it hangs, and its rest angle; post-replicate lists its circle and
+// makes the arm's bendable skin)
 //
 // Tentacles count as spawned enemies (Enemy's default) although they never die, so a wave with a
 // UFO boss never reaches a full kill count.

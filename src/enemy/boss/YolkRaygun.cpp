@@ -5,12 +5,13 @@
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "core/ServerSideScope.h"
-#include "enemy/EnemyShotLaunch.h"
 #include "enemy/MotionLine.h"
 #include "enemy/Navigator.h"
 #include "enemy/boss/BossYolkCalls.h"
 #include "net/NetRole.h"
+#include "net/NewObject.h"
 #include "player/BulletBeamYolk.h"
+#include "player/GameControllerInterface.h"
 #include "render/NamedResources.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(YolkRaygun, Enemy, 0x88651375)
@@ -54,14 +55,8 @@ void YolkRaygun::serializeFields(Packet& packet) {
 void YolkRaygun::local_onStateChange() {
   switch (state) {
     case STATE_MOVE: {
-      XAF_ASSERT(THEROLE != NULL);
-      XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
-      auto* move = new MotionLine;
-      THEROLE->registerObject(move, 0);
-      move->setTarget(MOVE_SPEED, false, drawPatrolPoint());
-      move->rpcPostReplicate();
-      move->rpcPostConstruct();
-      navigator->rpcAddChild(move);
+      createObjectWith<MotionLine>(navigator.get(),
+                                   [&](MotionLine& move) { move.setTarget(MOVE_SPEED, false, drawPatrolPoint()); });
       break;
     }
     case STATE_CHARGE:
@@ -82,8 +77,7 @@ void YolkRaygun::local_onStateChange() {
 
 void YolkRaygun::local_attack(const Vector3f& where, std::int32_t /*kind*/) {
   const Vector3f muzzle(where.x, where.y - MUZZLE_DROP, where.z);
-  launchEnemyShot<BulletBeamYolk>(
-      [&](BulletBeamYolk& beam) { beam.construct(this, muzzle, BARREL_DOWN, BEAM_CONE, BEAM_RATE); });
+  createObject<BulletBeamYolk>(GC->enemyShotLayer, this, muzzle, BARREL_DOWN, BEAM_CONE, BEAM_RATE);
 }
 
 // ---- remote calls ----

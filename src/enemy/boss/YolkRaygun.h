@@ -10,12 +10,7 @@
 // and its circle stops the shots that reach it. It lives and goes with the yolk, which makes it in
 // its construct body:
 //
-//   auto* gun = new YolkRaygun;
-//   THEROLE->registerObject(gun, 0);
-//   gun->construct(-360.0f, -200.0f);   // the interval, in the yolk's space
-//   gun->rpcPostReplicate();
-//   gun->rpcPostConstruct();
-//   yolk->addMember(gun);
+//   yolk->addMember(createObject<YolkRaygun>(nullptr, -360.0f, -200.0f));  // the interval, in the yolk's space
 //
 // Guns count as spawned enemies (Enemy's default) although they never die, as a UFO boss's arms do.
 

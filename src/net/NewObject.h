@@ -1,0 +1,52 @@
+#pragma once
+// One call makes a replicated object, the same on every machine and in the same order there: a
+// new object of the class, registered with the current role (which must take new objects: the
+// server, or a body every machine runs, so that each machine hands out the same UID), its
+// construct call, its post-replicate and post-construct calls, and its add to the parent.
+//
+//   createObject<Egg>(GC->enemyShotLayer, position, -QUARTER_TURN, speed, true, false);
+//   createObjectWith<MotionLine>(navigator, [&](MotionLine& step) { step.setTarget(100.0f, false, target); });
+//
+// With no parent (null), the caller adds the object itself, after the calls the object takes
+// before it joins the world (a path's segments). createObjectWith sets the object up with the
+// function instead of a construct call; finishNewObject does the same for an object that a factory
+// has made by `new`; registerNewObject gives a plain holder its UID and nothing more.
+
+#include <utility>
+
+#include "core/ErrorManager.h"
+#include "core/XafBase.h"
+#include "net/NetRole.h"
+
+// The object, made by `new`, with its UID from the current role.
+template <typename T>
+T* registerNewObject(T* object) {
+  XAF_ASSERT(THEROLE != NULL);
+  XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+  THEROLE->registerObject(object, 0);
+  return object;
+}
+
+// The object, made by `new`, registered, set up by `setup(object)`, post-replicated and
+// post-constructed, then added to the parent unless that is null.
+template <typename T, typename Setup>
+T* finishNewObject(T* object, XafBase* parent, Setup&& setup) {
+  registerNewObject(object);
+  std::forward<Setup>(setup)(*object);
+  object->rpcPostReplicate();
+  object->rpcPostConstruct();
+  if (parent) parent->rpcAddChild(object);
+  return object;
+}
+
+// A new T, set up by `setup(object)` in place of a construct call.
+template <typename T, typename Setup>
+T* createObjectWith(XafBase* parent, Setup&& setup) {
+  return finishNewObject(new T, parent, std::forward<Setup>(setup));
+}
+
+// A new T, constructed with the arguments.
+template <typename T, typename... Args>
+T* createObject(XafBase* parent, Args&&... args) {
+  return createObjectWith<T>(parent, [&](T& object) { object.construct(std::forward<Args>(args)...); });
+}
