@@ -1,7 +1,6 @@
 #include "effects/cutscene/CutsceneAlmostComplete.h"
 
 #include "effects/cutscene/CutsceneScript.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 
 namespace {
@@ -22,9 +21,6 @@ const CutsceneScript almostCompleteScript(
                                    CutsceneScript::musicOut(43.0),
                                    CutsceneScript::end(45.0),
                                });
-
-ContextCutscene* makeAlmostComplete(std::int32_t) { return new CutsceneAlmostComplete; }
-const CutsceneTable::Row almostCompleteRow(10, 1, &makeAlmostComplete);
 
 }  // namespace
 

@@ -2,7 +2,6 @@
 
 #include <numbers>
 
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 
 namespace {
@@ -44,9 +43,6 @@ const CutsceneScript asteroidSkidScript(u"CutsceneAsteroidSkid",
                                             CutsceneScript::musicOut(23.5),
                                             CutsceneScript::end(25.5),
                                         });
-
-ContextCutscene* makeAsteroidSkid(std::int32_t) { return new CutsceneAsteroidSkid; }
-const CutsceneTable::Row asteroidSkidRow(12, 1, &makeAsteroidSkid);
 
 }  // namespace
 

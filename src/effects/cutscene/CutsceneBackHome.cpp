@@ -4,7 +4,6 @@
 
 #include "effects/Starfield.h"
 #include "effects/cutscene/CutsceneSun.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 #include "render/NamedResources.h"
 
@@ -26,9 +25,6 @@ const CutsceneScript backHomeScript(u"CutsceneBackHome",
                                         CutsceneScript::musicOut(27.0),
                                         CutsceneScript::end(29.0),
                                     });
-
-ContextCutscene* makeBackHome(std::int32_t) { return new CutsceneBackHome; }
-const CutsceneTable::Row backHomeRow(13, 0, &makeBackHome);
 
 }  // namespace
 

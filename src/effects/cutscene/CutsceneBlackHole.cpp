@@ -8,7 +8,6 @@
 #include "effects/cutscene/CutsceneGrennoxStar.h"
 #include "effects/cutscene/CutsceneScript.h"
 #include "effects/cutscene/CutsceneSpaceship.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "effects/cutscene/CutsceneTaperBeam.h"
 #include "generated/TextKey.h"
 #include "render/NamedResources.h"
@@ -73,9 +72,6 @@ const CutsceneScript blackHoleScript(
         CutsceneScript::musicOut(41.3),
         CutsceneScript::end(43.3),
     });
-
-ContextCutscene* makeBlackHole(std::int32_t) { return new CutsceneBlackHole; }
-const CutsceneTable::Row blackHoleRow(2, 0, &makeBlackHole);
 
 }  // namespace
 

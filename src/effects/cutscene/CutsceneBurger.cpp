@@ -9,7 +9,6 @@
 #include "effects/cutscene/CutsceneSpaceship.h"
 #include "effects/cutscene/CutsceneSparkle.h"
 #include "effects/cutscene/CutsceneSun.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 #include "render/BlenderCamera.h"
 #include "render/InterpolatedValue.h"
@@ -69,9 +68,6 @@ const CutsceneScript burgerScript(
         CutsceneScript::fadeOut(96.0),
         CutsceneScript::end(98.0),
     });
-
-ContextCutscene* makeBurger(std::int32_t) { return new CutsceneBurger; }
-const CutsceneTable::Row burgerRow(1, 1, &makeBurger);
 
 }  // namespace
 

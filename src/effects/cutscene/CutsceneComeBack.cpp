@@ -1,6 +1,5 @@
 #include "effects/cutscene/CutsceneComeBack.h"
 
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 
 namespace {
@@ -41,9 +40,6 @@ const CutsceneScript comeBackScript(u"CutsceneComeBack",
                                         CutsceneScript::musicOut(58.0),
                                         CutsceneScript::end(60.0),
                                     });
-
-ContextCutscene* makeComeBack(std::int32_t) { return new CutsceneComeBack; }
-const CutsceneTable::Row comeBackRow(3, 1, &makeComeBack);
 
 }  // namespace
 

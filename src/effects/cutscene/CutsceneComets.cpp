@@ -5,7 +5,6 @@
 #include "core/LocalRandom.h"
 #include "effects/Starfield.h"
 #include "effects/cutscene/CutsceneComet.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 #include "render/BlenderCamera.h"
 #include "render/InterpolatedValue.h"
@@ -56,9 +55,6 @@ const CutsceneScript cometsScript(
         CutsceneScript::musicOut(85.001),
         CutsceneScript::end(87.001),
     });
-
-ContextCutscene* makeComets(std::int32_t) { return new CutsceneComets; }
-const CutsceneTable::Row cometsRow(6, 1, &makeComets);
 
 }  // namespace
 

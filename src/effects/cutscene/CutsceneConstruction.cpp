@@ -1,7 +1,6 @@
 #include "effects/cutscene/CutsceneConstruction.h"
 
 #include "effects/cutscene/CutsceneScript.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 
 namespace {
@@ -21,9 +20,6 @@ const CutsceneScript constructionScript(u"CutsceneConstruction",
                                             CutsceneScript::musicOut(39.0),
                                             CutsceneScript::end(41.0),
                                         });
-
-ContextCutscene* makeConstruction(std::int32_t) { return new CutsceneConstruction; }
-const CutsceneTable::Row constructionRow(7, 1, &makeConstruction);
 
 }  // namespace
 

@@ -6,7 +6,6 @@
 #include "effects/cutscene/CutsceneBlackHoleActor.h"
 #include "effects/cutscene/CutsceneScript.h"
 #include "effects/cutscene/CutsceneSpaceship.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 #include "render/NamedResources.h"
 
@@ -48,9 +47,6 @@ const CutsceneScript farSideScript(u"CutsceneFarSide",
                                        CutsceneScript::musicOut(54.0),
                                        CutsceneScript::end(56.0),
                                    });
-
-ContextCutscene* makeFarSide(std::int32_t) { return new CutsceneFarSide; }
-const CutsceneTable::Row farSideRow(2, 2, &makeFarSide);
 
 }  // namespace
 

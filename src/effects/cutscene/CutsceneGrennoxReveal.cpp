@@ -9,7 +9,6 @@
 #include "effects/cutscene/CutsceneScript.h"
 #include "effects/cutscene/CutsceneSpaceship.h"
 #include "effects/cutscene/CutsceneSun.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
 #include "render/BlenderCamera.h"
@@ -64,9 +63,6 @@ const CutsceneScript revealScript(
         CutsceneScript::fadeOut(43.25),
         CutsceneScript::end(45.25),
     });
-
-ContextCutscene* makeGrennoxReveal(std::int32_t) { return new CutsceneGrennoxReveal; }
-const CutsceneTable::Row grennoxRevealRow(1, 2, &makeGrennoxReveal);
 
 }  // namespace
 

@@ -5,7 +5,6 @@
 #include "effects/cutscene/CutsceneSpaceBurger.h"
 #include "effects/cutscene/CutsceneSparkle.h"
 #include "effects/cutscene/CutsceneSun.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 #include "render/BlenderCamera.h"
 #include "render/NamedResources.h"
@@ -55,9 +54,6 @@ const CutsceneScript homecomingScript(
         CutsceneScript::musicOut(Scene::COVER_TIME),
         CutsceneScript::end(Scene::LENGTH),
     });
-
-ContextCutscene* makeHomecoming(std::int32_t) { return new CutsceneHomecoming; }
-const CutsceneTable::Row homecomingRow(14, 1, &makeHomecoming);
 
 }  // namespace
 

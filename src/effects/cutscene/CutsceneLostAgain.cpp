@@ -1,6 +1,5 @@
 #include "effects/cutscene/CutsceneLostAgain.h"
 
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 
 namespace {
@@ -42,9 +41,6 @@ const CutsceneScript lostAgainScript(
         CutsceneScript::musicOut(58.0),
         CutsceneScript::end(60.0),
     });
-
-ContextCutscene* makeLostAgain(std::int32_t) { return new CutsceneLostAgain; }
-const CutsceneTable::Row lostAgainRow(5, 1, &makeLostAgain);
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include "effects/cutscene/CutsceneRouteTrail.h"
 #include "effects/cutscene/CutsceneScript.h"
 #include "effects/cutscene/CutsceneSpaceship.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
 #include "render/InterpolatedValue.h"
@@ -41,9 +40,6 @@ const CutsceneScript lostScript(u"CutsceneLostInSpace",
                                     CutsceneScript::fadeOut(24.5),
                                     CutsceneScript::end(26.5),
                                 });
-
-ContextCutscene* makeLostInSpace(std::int32_t) { return new CutsceneLostInSpace; }
-const CutsceneTable::Row lostInSpaceRow(2, 1, &makeLostInSpace);
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "effects/cutscene/CutsceneMemories.h"
 
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 
 namespace {
@@ -32,9 +31,6 @@ const CutsceneScript memoriesScript(u"CutsceneMemories",
                                         CutsceneScript::musicOut(38.0),
                                         CutsceneScript::end(40.0),
                                     });
-
-ContextCutscene* makeMemories(std::int32_t) { return new CutsceneMemories; }
-const CutsceneTable::Row memoriesRow(8, 1, &makeMemories);
 
 }  // namespace
 

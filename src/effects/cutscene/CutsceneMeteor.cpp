@@ -7,7 +7,6 @@
 #include "core/LocalRandom.h"
 #include "effects/Starfield.h"
 #include "effects/cutscene/CutsceneLavaAsteroid.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
 #include "render/ExplosionBurst.h"
@@ -65,9 +64,6 @@ const CutsceneScript meteorScript(
         CutsceneScript::musicOut(37.001),
         CutsceneScript::end(39.001),
     });
-
-ContextCutscene* makeMeteor(std::int32_t) { return new CutsceneMeteor; }
-const CutsceneTable::Row meteorRow(11, 1, &makeMeteor);
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "effects/cutscene/CutsceneMilkyWay.h"
 
 #include "effects/cutscene/CutsceneScript.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
 #include "render/NamedResources.h"
@@ -18,9 +17,6 @@ const CutsceneScript milkyWayScript(u"CutsceneMilkyWay",
                                         CutsceneScript::fadeOut(16.5),
                                         CutsceneScript::end(18.5),
                                     });
-
-ContextCutscene* makeMilkyWay(std::int32_t) { return new CutsceneMilkyWay; }
-const CutsceneTable::Row milkyWay(1, 0, &makeMilkyWay);
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "effects/cutscene/CutsceneOperationalSoon.h"
 
 #include "effects/cutscene/CutsceneScript.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 #include "render/NamedResources.h"
 
@@ -32,9 +31,6 @@ const CutsceneScript operationalSoonScript(
                                     CutsceneScript::musicOut(45.0),
                                     CutsceneScript::end(47.0),
                                 });
-
-ContextCutscene* makeOperationalSoon(std::int32_t) { return new CutsceneOperationalSoon; }
-const CutsceneTable::Row operationalSoonRow(13, 1, &makeOperationalSoon);
 
 }  // namespace
 

@@ -4,7 +4,6 @@
 
 #include "core/ClientSideScope.h"
 #include "effects/Starfield.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "frontend/WidgetHelpers.h"
 #include "render/BlenderCamera.h"
 #include "render/NamedResources.h"
@@ -42,9 +41,6 @@ const CutsceneScript overtakenScript(
         CutsceneScript::musicOut(37.001),
         CutsceneScript::end(39.001),
     });
-
-ContextCutscene* makeOvertaken(std::int32_t) { return new CutsceneOvertaken; }
-const CutsceneTable::Row overtakenRow(9, 1, &makeOvertaken);
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include "effects/cutscene/CutsceneGrennoxStar.h"
 #include "effects/cutscene/CutsceneSaucer.h"
 #include "effects/cutscene/CutsceneScript.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "effects/cutscene/CutsceneTaperBeam.h"
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
@@ -70,9 +69,6 @@ const CutsceneScript pizzaScript(
                           CutsceneScript::musicOut(55.8),
                           CutsceneScript::end(57.8),
                       });
-
-ContextCutscene* makePizza(std::int32_t) { return new CutscenePizza; }
-const CutsceneTable::Row pizzaRow(4, 1, &makePizza);
 
 }  // namespace
 

@@ -8,7 +8,6 @@
 #include "effects/cutscene/CutsceneRouteTrail.h"
 #include "effects/cutscene/CutsceneScript.h"
 #include "effects/cutscene/CutsceneSpaceship.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "generated/TextKey.h"
 #include "render/NamedResources.h"
 #include "render/TextLabel.h"
@@ -30,16 +29,12 @@ const CutsceneScript starMapScript(u"CutsceneStarMap", {
                                                            CutsceneScript::everyFrame<&CutsceneStarMap::fly>(u"fly"),
                                                        });
 
-ContextCutscene* makeStarMap(std::int32_t stackType) {
-  const std::int32_t n = stackType - TYPE_OF_FIRST_LEG + CutsceneStarMap::FIRST_LEG;
-  return new CutsceneStarMap(n, findSoundStream(LEG_MUSIC[n - CutsceneStarMap::FIRST_LEG]));
-}
-const CutsceneTable::Row starMapRows[] = {
-    {3, 0, &makeStarMap}, {4, 0, &makeStarMap}, {5, 0, &makeStarMap},  {6, 0, &makeStarMap},  {7, 0, &makeStarMap},
-    {8, 0, &makeStarMap}, {9, 0, &makeStarMap}, {10, 0, &makeStarMap}, {11, 0, &makeStarMap}, {12, 0, &makeStarMap},
-};
-
 }  // namespace
+
+ContextCutscene* CutsceneStarMap::forStack(std::int32_t stackType) {
+  const std::int32_t n = stackType - TYPE_OF_FIRST_LEG + FIRST_LEG;
+  return new CutsceneStarMap(n, findSoundStream(LEG_MUSIC[n - FIRST_LEG]));
+}
 
 CutsceneStarMap::CutsceneStarMap(std::int32_t n, SoundStream* legMusic) : planet(n) {
   XAF_ASSERT(n >= FIRST_LEG && n <= LAST_LEG);

@@ -42,6 +42,8 @@ class CutsceneStarMap : public CutsceneGalaxyMap {
 
   // The leg from planet n to planet n + 1 (n from 1 to 10), to the music.
   CutsceneStarMap(std::int32_t n, SoundStream* legMusic);
+  // The map that opens a stack of types 3 to 12: the leg from planet type - 2, to its music.
+  static ContextCutscene* forStack(std::int32_t stackType);
   ~CutsceneStarMap() override;
 
   // --- the script's own actions ---

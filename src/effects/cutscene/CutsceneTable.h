@@ -1,16 +1,8 @@
 #pragma once
 // The scene table of the in-game overlay stack: for each stack type (1 to 14) the scenes it plays,
-// in order. Each scene's file fills its own rows with a file-scope Row, so the scenes of a type can
-// be written apart from one another:
-//
-//   namespace {
-//   ContextCutscene* makeFarSide(std::int32_t) { return new CutsceneFarSide; }
-//   const CutsceneTable::Row farSide(2, 2, &makeFarSide);  // type 2, third scene
-//   }  // namespace
-//
-// A maker receives the stack type, so one maker serves the scene that several types share (the
-// star map takes its step from it). Like the seams, the table is fixed program data, filled before
-// main; a test fills a place for its own duration and puts back what was there.
+// in order, all in one table in CutsceneTable.cpp. A maker receives the stack type, so one maker
+// serves the scene that several types share (the star map takes its leg from it). The table is
+// fixed program data; a test fills a place for its own duration and puts back what was there.
 
 #include <cstdint>
 
@@ -25,12 +17,6 @@ class CutsceneTable {
   static constexpr std::int32_t PLACES = 4;
 
   using Maker = ContextCutscene* (*)(std::int32_t stackType);
-
-  // Fills a place of a type's row at program start-up.
-  class Row {
-   public:
-    Row(std::int32_t stackType, std::int32_t place, Maker maker) { fill(stackType, place, maker); }
-  };
 
   // Puts the maker at a place (0 plays first) of a type's row and returns what was there. A type
   // or place outside the table is the program's own fault and fails its assertion.

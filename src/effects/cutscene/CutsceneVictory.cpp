@@ -11,7 +11,6 @@
 #include "effects/Starfield.h"
 #include "effects/cutscene/CutsceneBossChicken.h"
 #include "effects/cutscene/CutsceneGrennoxStar.h"
-#include "effects/cutscene/CutsceneTable.h"
 #include "frontend/WidgetHelpers.h"
 #include "generated/TextKey.h"
 #include "player/GameObject.h"
@@ -82,9 +81,6 @@ const CutsceneScript victoryScript(
         CutsceneScript::fadeOut(CutsceneVictory::LENGTH - 2.0),
         CutsceneScript::end(CutsceneVictory::LENGTH),
     });
-
-ContextCutscene* makeVictory(std::int32_t) { return new CutsceneVictory; }
-const CutsceneTable::Row victoryRow(14, 0, &makeVictory);
 
 // The ship's heading from left (π) to right (0) or back over a second, and held there.
 float turning(double total, double start, float from, float to) {
