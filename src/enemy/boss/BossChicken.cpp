@@ -1,6 +1,7 @@
 #include "enemy/boss/BossChicken.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -66,6 +67,54 @@ constexpr float FEATHER_REACH = 50.0f;
 constexpr float FEATHER_REACH_SPREAD = 150.0f;
 constexpr std::int32_t PLUCK_COUNT = 6;  // "chickPluck1" to 6
 
+// A carried table's entry; a variant's entries end at the first of no count.
+struct CarriedEntry {
+  Enemy::CarriedKind kind;
+  float chance;
+  std::int32_t count;
+};
+using CarriedTable = std::array<CarriedEntry, 6>;
+constexpr CarriedTable CARRIED_A = {{{Enemy::CARRIED_FOOD_8, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_7, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_6, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_2_TO_5, 1.0f, 5},
+                                     {Enemy::CARRIED_FOOD_0, 1.0f, 10}}};
+constexpr CarriedTable CARRIED_B = {{{Enemy::CARRIED_GIFT, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_8, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_7, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_6, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_2_TO_5, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_0, 1.0f, 5}}};
+constexpr CarriedTable CARRIED_C = {{{Enemy::CARRIED_ATOM, 0.5f, 1},
+                                     {Enemy::CARRIED_GIFT, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_7, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_6, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_2_TO_5, 1.0f, 1},
+                                     {Enemy::CARRIED_FOOD_0, 1.0f, 3}}};
+
+// Each variant's numbers, A to C.
+struct VariantNumbers {
+  std::int32_t points;
+  std::int32_t health;
+  double attackIntervalMin;
+  double attackIntervalMax;
+  double attackFirstDelay;
+  float travelSpeed;
+  float eggSpeedMin;
+  float eggSpeedMax;
+  float wanderBottom;  // of the wander box
+  float bodyScale;
+  const CarriedTable& carried;
+};
+// clang-format off
+constexpr VariantNumbers VARIANTS[] = {
+    // points, health, attack pauses and first attack, travel speed, egg speeds, wander bottom, size, carried
+    {10000,  50000, 3.0,  10.0, 6.0, 60.0f,  50.0f, 150.0f, 0.0f,   1.0f, CARRIED_A},
+    {100000, 60000, 0.25, 1.5,  3.0, 80.0f,  50.0f, 200.0f, -50.0f, 1.0f, CARRIED_B},
+    {100000, 40000, 0.5,  2.0,  3.0, 100.0f, 50.0f, 250.0f, -50.0f, 0.7f, CARRIED_C},
+};
+// clang-format on
+
 }  // namespace
 
 BossChicken::BossChicken() : parts{&rightWing, &leftWing, &rightFoot, &leftFoot, &body, &head} {
@@ -92,6 +141,24 @@ BossChicken::BossChicken() : parts{&rightWing, &leftWing, &rightFoot, &leftFoot,
   head.setPosition(HEAD_OFFSET);
   if (!headSprite->skins.empty()) head.setSkin(headSprite->skins.front().get());
   updateXform();
+}
+
+BossChicken::BossChicken(Variant variant) : BossChicken() {
+  const VariantNumbers& numbers = VARIANTS[variant];
+  basePoints = numbers.points;
+  initialHealth = numbers.health;
+  attackIntervalMin = numbers.attackIntervalMin;
+  attackIntervalMax = numbers.attackIntervalMax;
+  attackFirstDelay = numbers.attackFirstDelay;
+  travelSpeed = numbers.travelSpeed;
+  eggSpeedMin = numbers.eggSpeedMin;
+  eggSpeedMax = numbers.eggSpeedMax;
+  wanderRect.bottom = numbers.wanderBottom;
+  bodyScale = numbers.bodyScale;
+  for (const CarriedEntry& entry : numbers.carried) {
+    if (entry.count == 0) break;
+    setCarried(entry.kind, entry.chance, entry.count);
+  }
 }
 
 // ---- operations replaced ----

@@ -43,6 +43,11 @@ class BossChicken : public Enemy {
   // left one mirrored), the feet "chickenBoss:1", the head's frames "chickenBossHeadXmas"; resist
   // mask 8, weak mask 0x12, the first attack after 3 s.
   BossChicken();
+  // The variants, BossChickenA to C.
+  enum Variant : std::int32_t { VARIANT_A = 0, VARIANT_B = 1, VARIANT_C = 2 };
+  // The same with the variant's numbers: its points and health, attack pauses and first attack,
+  // travel and egg speeds, the bottom of its wander box, its size and its carried table.
+  explicit BossChicken(Variant variant);
 
   // --- operations replaced ---
   // On the server a new wander path whenever the queue has run empty; the Navigator; the pose with

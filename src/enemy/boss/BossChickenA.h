@@ -11,8 +11,7 @@ class BossChickenA : public BossChicken {
   XAF_DECLARE_CLASS(BossChickenA)
 
  public:
-  // 10000 points, 50000 health, eggs at 50 to 150 every 3 to 10 s after the first at 6 s, a
-  // wander box down to y 0, and food for the carried table.
+  // Variant A's numbers, from the base's table.
   BossChickenA();
 
   // --- remote calls on every machine ---

@@ -9,6 +9,6 @@ class BossChickenB : public BossChicken {
   XAF_DECLARE_CLASS(BossChickenB)
 
  public:
-  // 100000 points, 60000 health, eggs at 50 to 200 every 0.25 to 1.5 s, the travel speed 80.
+  // Variant B's numbers, from the base's table.
   BossChickenB();
 };

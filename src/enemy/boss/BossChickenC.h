@@ -9,6 +9,6 @@ class BossChickenC : public BossChicken {
   XAF_DECLARE_CLASS(BossChickenC)
 
  public:
-  // 100000 points, 40000 health, eggs at 50 to 250 every 0.5 to 2 s, the travel speed 100.
+  // Variant C's numbers, from the base's table.
   BossChickenC();
 };

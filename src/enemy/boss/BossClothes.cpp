@@ -55,6 +55,24 @@ constexpr float LOSE_PITCH_LOW = -0.25f;
 constexpr float LOSE_PITCH_RANGE = 0.5f;
 constexpr float LOSE_PITCH_SPREAD = 0.05f;
 
+// Each variant's numbers, A to C.
+struct VariantNumbers {
+  std::int32_t points;
+  double attackIntervalMin;
+  double attackIntervalMax;
+  float travelSpeed;
+  float eggSpeedMin;
+  float eggSpeedMax;
+  std::int32_t clothesCount;
+  std::int32_t healthStep;
+};
+constexpr VariantNumbers VARIANTS[] = {
+    // points, attack pauses, travel speed, egg speeds, pieces, health added by each
+    {75000, 4.0, 5.0, 100.0f, 100.0f, 200.0f, 7, 2000},
+    {300000, 3.0, 4.0, 150.0f, 100.0f, 250.0f, 9, 2500},
+    {600000, 2.0, 3.0, 200.0f, 100.0f, 300.0f, 11, 3000},
+};
+
 }  // namespace
 
 BossClothes::BossClothes() : clothing{&undershirt, &underwear, &shirt, &pants, &coat, &cap, &scarf} {
@@ -79,6 +97,18 @@ BossClothes::BossClothes() : clothing{&undershirt, &underwear, &shirt, &pants, &
   for (Renderable* piece : clothing) piece->bSkipVisibility = true;
   updateClothes();
   updateXform();
+}
+
+BossClothes::BossClothes(Variant variant) : BossClothes() {
+  const VariantNumbers& numbers = VARIANTS[variant];
+  basePoints = numbers.points;
+  attackIntervalMin = numbers.attackIntervalMin;
+  attackIntervalMax = numbers.attackIntervalMax;
+  travelSpeed = numbers.travelSpeed;
+  eggSpeedMin = numbers.eggSpeedMin;
+  eggSpeedMax = numbers.eggSpeedMax;
+  clothesCount = numbers.clothesCount;
+  healthStep = numbers.healthStep;
 }
 
 // ---- operations replaced ----

@@ -29,9 +29,15 @@ class BossClothes : public BossChicken {
   // The eggs of one attack.
   static constexpr std::int32_t RING_EGGS = 10;
 
+  // The variants, BossClothesA to C.
+  enum Variant : std::int32_t { VARIANT_A = 0, VARIANT_B = 1, VARIANT_C = 2 };
+
   // The naked body under the clothes, the plain heads "chickenBossHead", the clothes on; resist
   // mask 2, weak mask 0x14, and an atom and food for the carried table.
   BossClothes();
+  // The same with the variant's numbers: its points, attack pauses, travel and egg speeds, the
+  // pieces it loses and the health each adds.
+  explicit BossClothes(Variant variant);
 
   // --- operations replaced ---
   // The chicken boss's parts, then the clothes, innermost first.

@@ -9,7 +9,6 @@ class BossClothesA : public BossClothes {
   XAF_DECLARE_CLASS(BossClothesA)
 
  public:
-  // 75000 points, a ring every 4.0 to 5.0 s of eggs at 100 to 200, the travel speed 100, 7 pieces
-  // with 2000 more health each.
+  // Variant A's numbers, from the base's table.
   BossClothesA();
 };

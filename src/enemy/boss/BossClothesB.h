@@ -9,7 +9,6 @@ class BossClothesB : public BossClothes {
   XAF_DECLARE_CLASS(BossClothesB)
 
  public:
-  // 300000 points, a ring every 3.0 to 4.0 s of eggs at 100 to 250, the travel speed 150, 9 pieces
-  // with 2500 more health each.
+  // Variant B's numbers, from the base's table.
   BossClothesB();
 };

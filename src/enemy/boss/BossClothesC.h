@@ -9,7 +9,6 @@ class BossClothesC : public BossClothes {
   XAF_DECLARE_CLASS(BossClothesC)
 
  public:
-  // 600000 points, a ring every 2.0 to 3.0 s of eggs at 100 to 300, the travel speed 200, 11 pieces
-  // with 3000 more health each.
+  // Variant C's numbers, from the base's table.
   BossClothesC();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/ChildIterator.h"
 #include "core/ClientSideScope.h"
@@ -13,6 +14,10 @@
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
 #include "enemy/boss/BossUfoCalls.h"
+#include "enemy/boss/TentacleA.h"
+#include "enemy/boss/TentacleB.h"
+#include "enemy/boss/TentacleC.h"
+#include "enemy/boss/TentacleE.h"
 #include "net/NetRole.h"
 #include "net/NewObject.h"
 #include "player/GameControllerInterface.h"
@@ -43,6 +48,45 @@ constexpr float CORNER_WIDTH = 0.8f;
 
 bool debugDrawing() { return xaf && (xaf->debugLevel & Enemy::DEBUG_DRAW_BIT); }
 
+// Each variant's tentacles, in creation order, which fixes the UIDs; the index gives the wire
+// order and the role.
+constexpr float EIGHTH_TURN = FULL_TURN / 8.0f;
+const BossUfo::TentacleLayout LAYOUT_A[] = {
+    {+[]() -> UfoTentacle* { return new TentacleA; }, Vector3f(-20.0f, -20.0f, 0.0f), 5.0f * EIGHTH_TURN, false, 1},
+    {+[]() -> UfoTentacle* { return new TentacleA; }, Vector3f(20.0f, -20.0f, 0.0f), 7.0f * EIGHTH_TURN, false, 2},
+    {+[]() -> UfoTentacle* { return new TentacleB; }, Vector3f(0.0f, 0.0f, 0.0f), QUARTER_TURN, true, 0},
+};
+const BossUfo::TentacleLayout LAYOUT_B[] = {
+    {+[]() -> UfoTentacle* { return new TentacleC; }, Vector3f(-20.0f, -20.0f, 0.0f), 5.0f * EIGHTH_TURN, false, 1},
+    {+[]() -> UfoTentacle* { return new TentacleC; }, Vector3f(20.0f, -20.0f, 0.0f), 7.0f * EIGHTH_TURN, false, 2},
+    {+[]() -> UfoTentacle* { return new TentacleC; }, Vector3f(-40.0f, 0.0f, 0.0f), 3.0f * EIGHTH_TURN, false, 0},
+    {+[]() -> UfoTentacle* { return new TentacleC; }, Vector3f(40.0f, 0.0f, 0.0f), EIGHTH_TURN, false, 3},
+};
+const BossUfo::TentacleLayout LAYOUT_C[] = {
+    {+[]() -> UfoTentacle* { return new TentacleE; }, Vector3f(-20.0f, -20.0f, 0.0f), 5.0f * EIGHTH_TURN, false, 2},
+    {+[]() -> UfoTentacle* { return new TentacleE; }, Vector3f(20.0f, -20.0f, 0.0f), 7.0f * EIGHTH_TURN, false, 3},
+    {+[]() -> UfoTentacle* { return new TentacleE; }, Vector3f(-40.0f, 0.0f, 0.0f), 3.0f * EIGHTH_TURN, false, 1},
+    {+[]() -> UfoTentacle* { return new TentacleE; }, Vector3f(40.0f, 0.0f, 0.0f), EIGHTH_TURN, false, 4},
+    {+[]() -> UfoTentacle* { return new TentacleB; }, Vector3f(0.0f, 10.0f, 0.0f), QUARTER_TURN, true, 0},
+};
+const BossUfo::TentacleLayout LAYOUT_D[] = {
+    {+[]() -> UfoTentacle* { return new TentacleC; }, Vector3f(-20.0f, -20.0f, 0.0f), 5.0f * EIGHTH_TURN, false, 2},
+    {+[]() -> UfoTentacle* { return new TentacleC; }, Vector3f(20.0f, -20.0f, 0.0f), 7.0f * EIGHTH_TURN, false, 3},
+    {+[]() -> UfoTentacle* { return new TentacleA; }, Vector3f(-40.0f, 0.0f, 0.0f), 3.0f * EIGHTH_TURN, true, 1},
+    {+[]() -> UfoTentacle* { return new TentacleA; }, Vector3f(40.0f, 0.0f, 0.0f), EIGHTH_TURN, true, 4},
+    {+[]() -> UfoTentacle* { return new TentacleB; }, Vector3f(-10.0f, 10.0f, 0.0f), QUARTER_TURN, true, 0},
+    {+[]() -> UfoTentacle* { return new TentacleB; }, Vector3f(10.0f, 10.0f, 0.0f), QUARTER_TURN, true, 5},
+};
+
+// Each variant's numbers, A to D: health, points, the fight cycle and the tentacles.
+const BossUfo::VariantNumbers VARIANTS[] = {
+    // health, points, {flight speed, flight time, fire to re-aim, re-aim to fire, volleys}, tentacles
+    {20000, 25000, {0.25f, 4.0, 1.0, 0.5, 3}, LAYOUT_A, static_cast<std::int32_t>(std::size(LAYOUT_A))},
+    {80000, 100000, {0.3f, 3.3333333333333335, 0.1, 0.4, 3}, LAYOUT_B, static_cast<std::int32_t>(std::size(LAYOUT_B))},
+    {140000, 250000, {0.35f, 2.857142857142857, 0.1, 0.4, 2}, LAYOUT_C, static_cast<std::int32_t>(std::size(LAYOUT_C))},
+    {180000, 500000, {0.4f, 2.5, 0.1, 0.1, 8}, LAYOUT_D, static_cast<std::int32_t>(std::size(LAYOUT_D))},
+};
+
 }  // namespace
 
 BossUfo::BossUfo(std::int32_t tentacleCount)
@@ -57,6 +101,11 @@ BossUfo::BossUfo(std::int32_t tentacleCount)
   body.bSkipVisibility = true;
   if (debugDrawing()) body.color = UColor(DEBUG_BODY_COLOUR);
   for (std::int32_t i = 0; i < tentacleCount; ++i) tentacles.emplace_back(this);
+}
+
+BossUfo::BossUfo(Variant variant) : BossUfo(VARIANTS[variant].tentacles) {
+  numbers = &VARIANTS[variant];
+  basePoints = numbers->points;
 }
 
 BossUfo::~BossUfo() {
@@ -153,7 +202,9 @@ void BossUfo::moveToRandomPoint(double speed) {
 
 // ---- the fight cycle ----
 
-void BossUfo::runCycle(const Cycle& cycle) {
+void BossUfo::runCycle() {
+  XAF_ASSERT(numbers != NULL);
+  const Cycle& cycle = numbers->cycle;
   switch (state) {
     case STATE_FLY:
       moveToRandomPoint(cycle.flightSpeed);
@@ -184,11 +235,12 @@ void BossUfo::runCycle(const Cycle& cycle) {
   }
 }
 
-void BossUfo::constructVariant(std::int32_t health, const TentacleLayout* layout, std::int32_t count) {
+void BossUfo::constructVariant() {
+  XAF_ASSERT(numbers != NULL);
   BossUfo::local_construct();
-  setHealth(health);
-  for (std::int32_t i = 0; i < count; ++i) {
-    const TentacleLayout& each = layout[i];
+  setHealth(numbers->health);
+  for (std::int32_t i = 0; i < numbers->tentacles; ++i) {
+    const TentacleLayout& each = numbers->layout[i];
     UfoTentacle* arm = finishNewObject(
         each.make(), nullptr, [&](UfoTentacle& made) { made.construct(each.offset, each.angle, each.bFirstArmSkin); });
     addMember(arm);

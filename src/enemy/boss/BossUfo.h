@@ -12,6 +12,13 @@
 //   3 fire:   the server fires the volley, the count grows
 //   4 re-aim: while volleys remain, the server aims (speed 3) and fires again; else fly at once
 //
+// Each variant's numbers (its health, points, Cycle and tentacles) are its row of the table in
+// BossUfo.cpp; its own aims and volleys are its aimTentacles and fireTentacles. Every variant
+// declares the same members: serializeFields, the enemy's fields, the state machine's, volley,
+// the tentacles t0 first (serializeCycle); local_onStateChange, the fight cycle's step (runCycle);
+// its own construct call, whose body builds the saucer, its health and its tentacles, and flies
+// first after a second (constructVariant).
+//
 // The boss wave builds a variant on every machine:
 //
 //   waveGroup->addMember(createObject<BossUfoA>(nullptr));  // health, circles, the tentacles, state 1 after 1 s
@@ -55,6 +62,16 @@ class BossUfo : public Group {
     bool bFirstArmSkin;
     std::int32_t index;
   };
+  // The variants, BossUfoA to D.
+  enum Variant : std::int32_t { VARIANT_A = 0, VARIANT_B = 1, VARIANT_C = 2, VARIANT_D = 3 };
+  // A variant's row of the table.
+  struct VariantNumbers {
+    std::int32_t health;
+    std::int32_t points;
+    Cycle cycle;
+    const TentacleLayout* layout;  // in creation order
+    std::int32_t tentacles;        // the layout's length
+  };
   static constexpr std::int32_t WEAK_MASK = DAMAGE_LIGHTNING | DAMAGE_NEUTRON | DAMAGE_FORK;
   static constexpr std::int32_t CARRIED_COINS = 15;
   // Body cycles per second.
@@ -73,6 +90,8 @@ class BossUfo : public Group {
   // A saucer that stays when it has no members and counts as an enemy, weak to lightning,
   // neutron, plasma and fork shots, carrying an atom and 15 coins; its engine voice and body frames.
   explicit BossUfo(std::int32_t tentacleCount = 0);
+  // The same with the variant's points and empty tentacle pointers.
+  explicit BossUfo(Variant variant);
   // The engine stops at once; the tentacles go with the children.
   ~BossUfo() override;
 
@@ -117,17 +136,22 @@ class BossUfo : public Group {
   std::deque<WatchedPointerTo<UfoTentacle>> tentacles;
   std::int32_t volley = 0;  // volleys fired since the last flight
 
+ private:
+  const VariantNumbers* numbers = nullptr;  // the variant's row; none for the bare base
+
  protected:
   // --- the fight cycle, for the variants ---
-  // The variant's state change: the cycle step of the current state.
-  void runCycle(const Cycle& cycle);
+  // The variant's state change: the step of its cycle for the current state.
+  void runCycle();
   // Server side: aims the tentacles for the volley `volley` at the speed.
   virtual void aimTentacles(double /*speed*/) {}
   // Server side: fires the tentacles of the volley `volley`.
   virtual void fireTentacles() {}
-  // The construct body of a variant: the base's, the health, the tentacles in the order given
+  // The construct body of a variant: the base's, its health, its tentacles in the layout's order
   // (each added as a member), and state 1 after a second.
-  void constructVariant(std::int32_t health, const TentacleLayout* layout, std::int32_t count);
+  void constructVariant();
+  // The variant's tentacle pointers, t0 .. tN-1.
+  std::int32_t tentacleCount() const { return static_cast<std::int32_t>(tentacles.size()); }
   // The variant's fields: the enemy's, the state machine's, volley, the tentacles t0 first. A
   // peer's tentacle of another class is malformed.
   void serializeCycle(Packet& packet);
