@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
+#include "support/GlEngineTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "core/MemoryIniFile.h"
@@ -34,6 +33,7 @@
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
+#include "support/FileTestSupport.h"
 
 using namespace platform;
 

@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
 #include "core/AssetList.h"
 #include "core/CodePageTable.h"
 #include "core/CoreServices.h"
@@ -36,6 +35,7 @@
 #include "render/MemoryImageFile.h"
 #include "render/PreloadRecord.h"
 #include "session/GameController.h"
+#include "support/FileTestSupport.h"
 #include "synth/Song.h"
 #include "synth/SoundMeasure.h"
 #include "synth/SoundRecipe.h"

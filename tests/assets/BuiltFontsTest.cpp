@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
-#include "../support/GlyphPages.h"
 #include "core/AssetList.h"
 #include "core/SourceData.h"
 #include "core/TextFormat.h"
@@ -23,6 +21,8 @@
 #include "render/NamedResources.h"
 #include "render/Quad.h"
 #include "render/Skin.h"
+#include "support/GlyphPages.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

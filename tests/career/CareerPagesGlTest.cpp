@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
+#include "support/GlEngineTest.h"
 
 #include <filesystem>
 #include <memory>

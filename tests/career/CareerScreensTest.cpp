@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "../frontend/MenuTestSupport.h"
-#include "../render/RootContextTestSupport.h"
 #include "career/CareerMedal.h"
 #include "career/ContextCareer.h"
 #include "career/ContextCareerMedals.h"
@@ -32,6 +30,8 @@
 #include "render/TextLabel.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/TextTable.h"
+#include "support/MenuTestSupport.h"
+#include "support/RootContextTestSupport.h"
 
 namespace {
 

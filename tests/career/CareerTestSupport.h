@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "../support/LogCapture.h"
 #include "career/DataFileNames.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
+#include "support/FileTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace careertest {
 

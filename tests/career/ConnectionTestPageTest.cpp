@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../frontend/MenuTestSupport.h"
-#include "../support/LogCapture.h"
-#include "../support/WebServiceStandIn.h"
 #include "career/ContextNetworkWizard1.h"
 #include "career/ContextSpeedTest.h"
 #include "career/NettestReply.h"
@@ -26,6 +23,9 @@
 #include "render/ScreenRegistry.h"
 #include "runtime/GameConfiguration.h"
 #include "server/NettestReply.h"
+#include "support/LogCapture.h"
+#include "support/MenuTestSupport.h"
+#include "support/WebServiceStandIn.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../net/NetTestSupport.h"
-#include "../session/SessionHarness.h"
 #include "career/GameClient.h"
 #include "career/GameServer.h"
 #include "career/MasterServerLink.h"
@@ -26,6 +24,8 @@
 #include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
 #include "session/MyRootObject.h"
+#include "support/NetTestSupport.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <thread>
 
-#include "../support/WebServiceStandIn.h"
 #include "career/HttpUploader.h"
 #include "core/TextUtils.h"
 #include "net/XafNetwork.h"
 #include "platform/HttpRequest.h"
 #include "platform/HttpWorkers.h"
+#include "support/WebServiceStandIn.h"
 
 namespace {
 

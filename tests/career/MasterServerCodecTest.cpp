@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../net/NetTestSupport.h"
 #include "core/Packet.h"
 #include "runtime/GameConfiguration.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../net/NetTestSupport.h"
-#include "../support/FatalText.h"
-#include "../support/LogCapture.h"
 #include "core/Packet.h"
 #include "net/Node.h"
 #include "runtime/GameConfiguration.h"
+#include "support/FatalText.h"
+#include "support/LogCapture.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 

@@ -15,10 +15,6 @@
 #include <thread>
 #include <vector>
 
-#include "../net/NetTestSupport.h"
-#include "../session/SessionHarness.h"
-#include "../support/LogCapture.h"
-#include "../support/ToolRunner.h"
 #include "CareerTestSupport.h"
 #include "career/ContextCareer.h"
 #include "career/ContextNetManager.h"
@@ -51,6 +47,10 @@
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
+#include "support/LogCapture.h"
+#include "support/NetTestSupport.h"
+#include "support/SessionHarness.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

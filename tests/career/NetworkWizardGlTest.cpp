@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
+#include "support/GlEngineTest.h"
 
 #include <algorithm>
 #include <climits>
@@ -21,8 +21,6 @@
 #include <numbers>
 #include <string>
 
-#include "../support/MathConstants.h"
-#include "../support/ToolRunner.h"
 #include "career/ContextLocation.h"
 #include "career/ContextNetManager.h"
 #include "career/ContextNetworkConfiguration.h"
@@ -50,6 +48,8 @@
 #include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/XafInput.h"
+#include "support/MathConstants.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

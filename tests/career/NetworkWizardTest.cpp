@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../frontend/MenuTestSupport.h"
-#include "../support/MathConstants.h"
 #include "career/ContextLocation.h"
 #include "career/ContextNetworkConfiguration.h"
 #include "career/ContextSpeedTest.h"
@@ -29,6 +27,8 @@
 #include "generated/TextKeyTable.h"
 #include "render/Global.h"
 #include "runtime/GameConfiguration.h"
+#include "support/MathConstants.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

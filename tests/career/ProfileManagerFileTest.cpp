@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "../support/FatalText.h"
 #include "CareerTestSupport.h"
 #include "career/ProfileManagerFile.h"
 #include "core/FileManager.h"
@@ -14,6 +13,7 @@
 #include "core/LocalRandom.h"
 #include "core/PackedFile.h"
 #include "render/Global.h"
+#include "support/FatalText.h"
 
 using namespace careertest;
 

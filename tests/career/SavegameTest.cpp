@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "../net/NetTestSupport.h"
-#include "../support/FatalText.h"
 #include "CareerTestSupport.h"
 #include "career/ProfileData.h"
 #include "core/Md5.h"
 #include "net/NetRole.h"
 #include "net/XafNetwork.h"
 #include "runtime/Xaf.h"
+#include "support/FatalText.h"
+#include "support/FileTestSupport.h"
+#include "support/NetTestSupport.h"
 
 using namespace careertest;
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "../frontend/MenuTestSupport.h"
 #include "career/HttpUploader.h"
 #include "career/UploadReplyDisplay.h"
 #include "frontend/MenuItemButton.h"
 #include "frontend/MessageViewer.h"
 #include "platform/HttpWorkers.h"
 #include "runtime/TextTable.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

@@ -13,9 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "../frontend/MenuTestSupport.h"
-#include "../render/RootContextTestSupport.h"
-#include "../support/WebServiceStandIn.h"
 #include "career/CareerUploadData.h"
 #include "career/ContextCareerUpload.h"
 #include "career/ContextErrorReport.h"
@@ -34,6 +31,9 @@
 #include "render/ScreenRegistry.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/TextTable.h"
+#include "support/MenuTestSupport.h"
+#include "support/RootContextTestSupport.h"
+#include "support/WebServiceStandIn.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "../support/LogCapture.h"
 #include "core/CrashFiles.h"
 #include "core/ErrorManager.h"
 #include "platform/System.h"
+#include "support/LogCapture.h"
 
 // Named, so the reported function names read the same under every compiler.
 namespace errortest {

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-#include "FileTestSupport.h"
 #include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
 #include "core/FileStream.h"
@@ -15,6 +14,7 @@
 #include "core/WadDirectory.h"
 #include "core/WadWriter.h"
 #include "platform/Clock.h"
+#include "support/FileTestSupport.h"
 
 using namespace testsupport;
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "../support/LogCapture.h"
 #include "core/CrashFiles.h"
 #include "platform/System.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <climits>
 
-#include "../support/LogCapture.h"
-#include "FileTestSupport.h"
 #include "core/ByteBuffer.h"
 #include "core/ErrorManager.h"
 #include "core/MemoryIniFile.h"
 #include "core/WadWriter.h"
+#include "support/FileTestSupport.h"
+#include "support/LogCapture.h"
 
 using namespace testsupport;
 

@@ -7,10 +7,10 @@
 
 #include <csignal>
 
-#include "FileTestSupport.h"
 #include "core/Md5.h"
 #include "core/PackedFile.h"
 #include "core/PlatformUtils.h"
+#include "support/FileTestSupport.h"
 
 using namespace testsupport;
 

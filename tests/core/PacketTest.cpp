@@ -8,13 +8,13 @@
 #include <map>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "ObjectTestSupport.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "core/ResourceManager.h"
 #include "core/RoleInterface.h"
+#include "support/FatalText.h"
+#include "support/ObjectTestSupport.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <string>
 
-#include "../support/JpegDecode.h"
-#include "../support/LogCapture.h"
 #include "core/PixelImage.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
+#include "support/JpegDecode.h"
+#include "support/LogCapture.h"
 
 namespace {
 

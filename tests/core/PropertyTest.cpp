@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "ObjectTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/PropertyBool.h"
 #include "core/PropertyContainer.h"
@@ -17,6 +16,7 @@
 #include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "core/XafBasePointer.h"
+#include "support/ObjectTestSupport.h"
 
 namespace {
 

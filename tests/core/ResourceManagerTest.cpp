@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../support/LogCapture.h"
 #include "core/ErrorManager.h"
 #include "core/ResourceManager.h"
+#include "support/LogCapture.h"
 
 namespace {
 

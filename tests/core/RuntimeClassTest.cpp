@@ -4,7 +4,6 @@
 #include <set>
 #include <vector>
 
-#include "../support/LogCapture.h"
 #include "core/ErrorManager.h"
 #include "core/FileManager.h"
 #include "core/Logger.h"
@@ -14,6 +13,7 @@
 #include "core/RuntimeClass.h"
 #include "core/TextUtils.h"
 #include "core/XafBasePointer.h"
+#include "support/LogCapture.h"
 
 // A game class of the test program, registered the way game classes are.
 class RegistryProbe : public XafBase {

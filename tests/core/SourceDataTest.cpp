@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "FileTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/SourceData.h"
+#include "support/FileTestSupport.h"
 
 using namespace testsupport;
 

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "FileTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/LittleEndian.h"
 #include "core/WadDirectory.h"
 #include "core/WadWriter.h"
+#include "support/FileTestSupport.h"
 
 using namespace testsupport;
 

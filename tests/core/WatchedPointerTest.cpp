@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "ObjectTestSupport.h"
 #include "core/ObjectEvent.h"
 #include "core/WatchedPointer.h"
+#include "support/ObjectTestSupport.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "ObjectTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/ObjectEvent.h"
 #include "core/RoleInterface.h"
 #include "core/WatchedPointer.h"
 #include "core/XafBasePointer.h"
+#include "support/ObjectTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
+#include "support/GlEngineTest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
-#include "../support/GlyphPages.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "core/LocalRandom.h"
@@ -30,6 +28,8 @@
 #include "render/Quad.h"
 #include "render/SegmentedQuad.h"
 #include "render/Texture.h"
+#include "support/GlyphPages.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

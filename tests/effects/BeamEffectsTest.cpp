@@ -8,13 +8,13 @@
 #include <memory>
 #include <vector>
 
-#include "../support/MathConstants.h"
 #include "EffectArtTest.h"
 #include "core/LocalRandom.h"
 #include "effects/LaserBeam.h"
 #include "effects/LightningBolt.h"
 #include "effects/PlasmaBeam.h"
 #include "render/Quad.h"
+#include "support/MathConstants.h"
 
 namespace {
 

@@ -6,21 +6,21 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
+#include "support/GlEngineTest.h"
 
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
-#include "../support/MathConstants.h"
 #include "core/LocalRandom.h"
 #include "core/ResourceManager.h"
 #include "effects/cutscene/CutsceneBlackHoleActor.h"
 #include "effects/cutscene/CutsceneSpaceship.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
+#include "support/MathConstants.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "../support/MathConstants.h"
 #include "EffectArtTest.h"
 #include "core/LocalRandom.h"
 #include "effects/cutscene/CutsceneBlackHoleActor.h"
@@ -25,6 +24,7 @@
 #include "effects/cutscene/CutsceneTaperBeam.h"
 #include "render/Context.h"
 #include "render/SegmentedQuad.h"
+#include "support/MathConstants.h"
 
 namespace {
 

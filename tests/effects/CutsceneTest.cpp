@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
 #include "CutsceneTestSupport.h"
 #include "effects/Messenger.h"
 #include "effects/SpeechBubble.h"
@@ -17,6 +16,7 @@
 #include "player/GameEffects.h"
 #include "render/BlenderCamera.h"
 #include "render/NamedResources.h"
+#include "support/FatalText.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include <optional>
 #include <vector>
 
-#include "../support/AudioTestSupport.h"
-#include "ScopedSceneRow.h"
 #include "TextEffectsTest.h"
 #include "core/ChildIterator.h"
 #include "core/LocalRandom.h"
@@ -24,19 +22,23 @@
 #include "runtime/Sound.h"
 #include "runtime/SoundStream.h"
 #include "runtime/XafTimer.h"
+#include "support/AudioTestSupport.h"
+#include "support/ScopedSceneRow.h"
 
 // Half the width and height of the tests' screen (800 × 480 units, the origin in the middle).
 inline constexpr float W2 = 400.0f;
 inline constexpr float H2 = 240.0f;
 
-class CutsceneTest : public TextEffectsTest {
+class CutsceneTest : public RenderTest {
  protected:
   static constexpr int RATE = 22050;
   // The ladder's skins: two bands of 64 × 16 on a page 256 texels wide.
   static constexpr int LADDER_HEIGHT = 16;
 
   void SetUp() override {
-    TextEffectsTest::SetUp();
+    RenderTest::SetUp();
+    useTexts(texts);
+    textEffects.install(*engine);
     engine->pResourceManager->addResource(font.get(), u"fontLarge");
     env.emplace();
     env->config.setInt(u"XafAudio", u"frequency", RATE);
@@ -63,7 +65,8 @@ class CutsceneTest : public TextEffectsTest {
     beep.reset();
     env.reset();
     art.clear();
-    TextEffectsTest::TearDown();
+    textEffects.release();
+    RenderTest::TearDown();
   }
 
   // The next context tick steps every clock by dt.
@@ -87,6 +90,10 @@ class CutsceneTest : public TextEffectsTest {
     registerTextureAs(*engine->pResourceManager, *art[name], name);
   }
 
+  // The text effects' font, texts and bubble art.
+  TextEffectsArt textEffects;
+  FontTexts& texts = textEffects.texts;
+  std::unique_ptr<FontQuad>& font = textEffects.font;
   std::optional<testsupport::AudioEnvironment> env;
   std::unique_ptr<Sound> beep;
   std::map<UString, std::unique_ptr<SoundStream>> music;

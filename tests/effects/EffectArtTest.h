@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
-#include "../support/GlyphPages.h"
 #include "core/LocalRandom.h"
 #include "render/FontQuad.h"
 #include "render/NamedResources.h"
 #include "render/Quad.h"
+#include "support/GlyphPages.h"
+#include "support/RenderTestSupport.h"
 
 class EffectArtTest : public RenderTest {
  protected:

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-#include "../support/FatalText.h"
 #include "EffectArtTest.h"
 #include "SpriteEffectsTest.h"
 #include "effects/BigFlare.h"
@@ -32,6 +31,7 @@
 #include "player/ShipExhaust.h"
 #include "player/ShotSoundEmitter.h"
 #include "render/TextLabel.h"
+#include "support/FatalText.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "core/TextFormat.h"
 #include "effects/BigFlare.h"
@@ -39,6 +38,7 @@
 #include "render/TextLine.h"
 #include "render/TextSpan.h"
 #include "runtime/GameConfiguration.h"
+#include "support/MathConstants.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <cmath>
 
-#include "../support/FatalText.h"
-#include "../support/MathConstants.h"
 #include "EffectArtTest.h"
 #include "core/ErrorManager.h"
 #include "core/LocalRandom.h"
 #include "effects/Exhaust.h"
 #include "effects/ExhaustSpaceship.h"
+#include "support/FatalText.h"
+#include "support/MathConstants.h"
 
 namespace {
 

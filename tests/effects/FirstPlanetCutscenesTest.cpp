@@ -10,7 +10,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "effects/SpeechBubble.h"
 #include "effects/cutscene/CutsceneBlackHole.h"
@@ -25,6 +24,7 @@
 #include "effects/cutscene/CutsceneTaperBeam.h"
 #include "render/Quad.h"
 #include "render/TextLabel.h"
+#include "support/MathConstants.h"
 
 namespace {
 

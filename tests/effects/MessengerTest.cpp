@@ -8,12 +8,12 @@
 #include <numbers>
 #include <vector>
 
-#include "../support/LogCapture.h"
 #include "TextEffectsTest.h"
 #include "effects/Messenger.h"
 #include "effects/MessengerGlyph.h"
 #include "render/TextAlignFlags.h"
 #include "render/TextLabel.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "effects/EggSplat.h"
 #include "effects/SpeechBubble.h"
@@ -23,6 +22,7 @@
 #include "effects/cutscene/CutsceneSun.h"
 #include "render/BlenderCamera.h"
 #include "render/NamedResources.h"
+#include "support/MathConstants.h"
 
 namespace {
 

@@ -9,9 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "../session/SessionHarness.h"
-#include "../support/FatalText.h"
-#include "ScopedSceneRow.h"
 #include "effects/OverlayStack.h"
 #include "effects/OverlayStackCalls.h"
 #include "effects/cutscene/ContextCutscene.h"
@@ -24,6 +21,9 @@
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
+#include "support/FatalText.h"
+#include "support/ScopedSceneRow.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <memory>
 #include <vector>
 
-#include "../enemy/EggTestSupport.h"
 #include "core/ChildIterator.h"
 #include "core/MathUtils.h"
 #include "effects/BigFlare.h"
@@ -33,6 +32,7 @@
 #include "runtime/GameConfiguration.h"
 #include "session/HudContext.h"
 #include "session/PlayerInfo.h"
+#include "support/EggTestSupport.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include <numbers>
 #include <vector>
 
-#include "../core/ObjectTestSupport.h"
-#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "core/CoreServices.h"
 #include "core/TextFormat.h"
@@ -41,6 +39,8 @@
 #include "render/SmokeBurst.h"
 #include "render/SpriteParticle.h"
 #include "runtime/GameConfiguration.h"
+#include "support/MathConstants.h"
+#include "support/ObjectTestSupport.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 
 #include <optional>
 
-#include "../core/ObjectTestSupport.h"
-#include "../render/RenderTestSupport.h"
-#include "../support/AudioTestSupport.h"
 #include "core/CoreServices.h"
 #include "effects/SoundEmitter.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundChannel.h"
+#include "support/AudioTestSupport.h"
+#include "support/ObjectTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 using namespace testsupport;
 

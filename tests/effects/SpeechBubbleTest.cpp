@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "../support/LogCapture.h"
 #include "TextEffectsTest.h"
 #include "core/CoreServices.h"
 #include "core/ResourceManager.h"
@@ -17,6 +15,8 @@
 #include "render/NinePatchFrame.h"
 #include "render/TextBlock.h"
 #include "render/TextLine.h"
+#include "support/FatalText.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
-#include "../support/GlyphPages.h"
+#include "support/GlEngineTest.h"
+#include "support/GlyphPages.h"
 
 #include <cmath>
 #include <memory>

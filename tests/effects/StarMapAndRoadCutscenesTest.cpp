@@ -11,7 +11,6 @@
 #include <numbers>
 #include <vector>
 
-#include "../support/MathConstants.h"
 #include "CutsceneTestSupport.h"
 #include "effects/Messenger.h"
 #include "effects/SpeechBubble.h"
@@ -28,6 +27,7 @@
 #include "render/Quad.h"
 #include "render/TextBlock.h"
 #include "render/TextLabel.h"
+#include "support/MathConstants.h"
 
 namespace {
 

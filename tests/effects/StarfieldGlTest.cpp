@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "../support/GlEngineTest.h"
 #include "core/ResourceManager.h"
 #include "effects/BackgroundStarfieldContext.h"
 #include "render/Texture.h"
+#include "support/GlEngineTest.h"
 
 namespace {
 

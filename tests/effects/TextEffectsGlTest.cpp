@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
+#include "support/GlEngineTest.h"
 
 #include <algorithm>
 #include <climits>
@@ -16,8 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
-#include "../support/GlyphPages.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "core/ResourceManager.h"
@@ -27,6 +25,8 @@
 #include "render/FontQuad.h"
 #include "render/NinePatchFrame.h"
 #include "render/Texture.h"
+#include "support/GlyphPages.h"
+#include "support/RenderTestSupport.h"
 
 using namespace platform;
 

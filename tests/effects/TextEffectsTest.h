@@ -1,8 +1,9 @@
 #pragma once
-// The headless engine for the text effects: a "fontSmall" of code page 1252 with composite
-// characters, and a two-skin "gui-game-speechBubble", both registered as the loader registers
-// them. Glyphs are 4 × 10 but 'W' (8 wide), and the accents ´ and ` (3 × 2); the spacing is 1 and
-// the space (no glyph) advances 4. Each bubble skin is 64 × 48.
+// The text effects' resources: a "fontSmall" of code page 1252 with composite characters, and a
+// two-skin "gui-game-speechBubble", both registered as the loader registers them. Glyphs are
+// 4 × 10 but 'W' (8 wide), and the accents ´ and ` (3 × 2); the spacing is 1 and the space (no
+// glyph) advances 4. Each bubble skin is 64 × 48. TextEffectsTest is the headless engine with
+// them; a fixture of another kind holds a TextEffectsArt of its own.
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
-#include "../support/GlyphPages.h"
 #include "render/FontQuad.h"
+#include "support/GlyphPages.h"
+#include "support/RenderTestSupport.h"
 
-class TextEffectsTest : public RenderTest {
- protected:
+class TextEffectsArt {
+ public:
   static constexpr int GLYPH_WIDTH = 4;
   static constexpr int GLYPH_HEIGHT = 10;
 
-  void SetUp() override {
-    RenderTest::SetUp();
-    useTexts(texts);
+  // Makes the font and the bubble art and registers them with the engine's resources.
+  void install(Xaf& engine) {
     std::vector<GlyphBox> boxes;
     for (int k = 0; k < 256; ++k) {
       if (k == 0xB4 || k == 0x60)
@@ -36,15 +36,36 @@ class TextEffectsTest : public RenderTest {
     font->fontLowercaseLineRaw = 4;
     font->setupCompositeChars();
     font->updateScale();
-    engine->pResourceManager->addResource(font.get(), u"fontSmall");
+    engine.pResourceManager->addResource(font.get(), u"fontSmall");
     bubbleArt = makeUniformPage(2, 64, 48);
-    registerTextureAs(*engine->pResourceManager, *bubbleArt, u"gui-game-speechBubble");
+    registerTextureAs(*engine.pResourceManager, *bubbleArt, u"gui-game-speechBubble");
   }
 
-  void TearDown() override {
+  void release() {
     font.reset();
     page.reset();
     bubbleArt.reset();
+  }
+
+  FontTexts texts{u"1252", true};
+  std::unique_ptr<Texture> page;
+  std::unique_ptr<Texture> bubbleArt;
+  std::unique_ptr<FontQuad> font;
+};
+
+class TextEffectsTest : public RenderTest {
+ protected:
+  static constexpr int GLYPH_WIDTH = TextEffectsArt::GLYPH_WIDTH;
+  static constexpr int GLYPH_HEIGHT = TextEffectsArt::GLYPH_HEIGHT;
+
+  void SetUp() override {
+    RenderTest::SetUp();
+    useTexts(texts);
+    art.install(*engine);
+  }
+
+  void TearDown() override {
+    art.release();
     RenderTest::TearDown();
   }
 
@@ -55,8 +76,9 @@ class TextEffectsTest : public RenderTest {
     return device->draws();
   }
 
-  FontTexts texts{u"1252", true};
-  std::unique_ptr<Texture> page;
-  std::unique_ptr<Texture> bubbleArt;
-  std::unique_ptr<FontQuad> font;
+  TextEffectsArt art;
+  FontTexts& texts = art.texts;
+  std::unique_ptr<Texture>& page = art.page;
+  std::unique_ptr<Texture>& bubbleArt = art.bubbleArt;
+  std::unique_ptr<FontQuad>& font = art.font;
 };

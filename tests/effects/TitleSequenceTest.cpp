@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../frontend/MenuTestSupport.h"
 #include "career/ContextErrorReport.h"
 #include "core/CrashFiles.h"
 #include "core/FileManager.h"
@@ -39,6 +38,7 @@
 #include "render/TextLabel.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/XafGraphics.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

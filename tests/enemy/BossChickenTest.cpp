@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "../support/MathConstants.h"
-#include "BossTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "enemy/MotionBezier.h"
@@ -27,6 +24,9 @@
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
 #include "runtime/GameConfiguration.h"
+#include "support/BossTestSupport.h"
+#include "support/FatalText.h"
+#include "support/MathConstants.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "BossTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "enemy/boss/BossClothesCalls.h"
 #include "player/Collectible.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
+#include "support/BossTestSupport.h"
 
 namespace {
 

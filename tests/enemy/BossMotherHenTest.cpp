@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/MathConstants.h"
-#include "BossTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "enemy/MotionBezier.h"
@@ -22,6 +20,8 @@
 #include "player/Collectible.h"
 #include "player/CollisionCircle.h"
 #include "render/NamedResources.h"
+#include "support/BossTestSupport.h"
+#include "support/MathConstants.h"
 
 namespace {
 

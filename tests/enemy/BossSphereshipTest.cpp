@@ -8,13 +8,13 @@
 #include <memory>
 #include <set>
 
-#include "BossUfoTestSupport.h"
 #include "core/MathUtils.h"
 #include "enemy/MotionBezier.h"
 #include "enemy/boss/BossSphereshipCalls.h"
 #include "player/BulletBeamGreen.h"
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
+#include "support/BossUfoTestSupport.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/MathConstants.h"
-#include "BossUfoTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "core/TextUtils.h"
@@ -38,6 +36,8 @@
 #include "runtime/Sound.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafAudio.h"
+#include "support/BossUfoTestSupport.h"
+#include "support/MathConstants.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <utility>
 
-#include "BossTestSupport.h"
 #include "core/RuntimeClass.h"
 #include "enemy/boss/BossChickenCalls.h"
 #include "enemy/boss/BossClothesCalls.h"
@@ -18,6 +17,7 @@
 #include "player/Collectible.h"
 #include "render/NamedResources.h"
 #include "session/GameController.h"
+#include "support/BossTestSupport.h"
 
 namespace {
 

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/MathConstants.h"
-#include "BossTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "enemy/ChickenKamikaze.h"
@@ -35,6 +33,8 @@
 #include "render/FlareBurst.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
+#include "support/BossTestSupport.h"
+#include "support/MathConstants.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "RegularEnemyTestSupport.h"
 #include "enemy/BugleCalls.h"
 #include "render/Flare.h"
 #include "render/FlareBurst.h"
+#include "support/RegularEnemyTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "EnemyTestSupport.h"
 #include "core/BasicLink.h"
 #include "core/LocalRandom.h"
 #include "enemy/Navigator.h"
@@ -22,6 +21,7 @@
 #include "player/PlayerObject.h"
 #include "player/Weapon.h"
 #include "session/GameController.h"
+#include "support/EnemyTestSupport.h"
 
 namespace {
 

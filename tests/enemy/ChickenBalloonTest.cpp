@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "../support/FatalText.h"
-#include "RegularEnemyTestSupport.h"
 #include "enemy/ChickenBalloonCalls.h"
 #include "enemy/MotionLine.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
+#include "support/FatalText.h"
+#include "support/RegularEnemyTestSupport.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <string>
 
-#include "RegularEnemyTestSupport.h"
 #include "enemy/MotionBezier.h"
 #include "player/PlayerObject.h"
 #include "render/BezierSegment.h"
 #include "session/PlayerInfo.h"
+#include "support/RegularEnemyTestSupport.h"
 
 namespace {
 

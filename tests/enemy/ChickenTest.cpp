@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "EggTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "enemy/ChickenCalls.h"
@@ -22,6 +20,8 @@
 #include "render/SmokeBurst.h"
 #include "render/Texture.h"
 #include "runtime/GameConfiguration.h"
+#include "support/EggTestSupport.h"
+#include "support/FatalText.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "EggTestSupport.h"
 #include "core/MathUtils.h"
 #include "enemy/Navigator.h"
 #include "player/BulletFork.h"
@@ -17,6 +16,7 @@
 #include "render/ExplosionBurst.h"
 #include "render/NamedResources.h"
 #include "session/PlayerInfo.h"
+#include "support/EggTestSupport.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "EnemyTestSupport.h"
 #include "core/Packet.h"
 #include "enemy/MotionLine.h"
 #include "enemy/Navigator.h"
 #include "generated/TextKey.h"
 #include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
+#include "support/EnemyTestSupport.h"
+#include "support/FatalText.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <set>
 #include <string>
 
-#include "../support/FatalText.h"
-#include "RegularEnemyTestSupport.h"
 #include "enemy/FlyingSaucerCalls.h"
 #include "player/BulletZigZag.h"
 #include "render/FlareBurst.h"
 #include "render/NamedResources.h"
 #include "render/Texture.h"
+#include "support/FatalText.h"
+#include "support/RegularEnemyTestSupport.h"
 
 namespace {
 

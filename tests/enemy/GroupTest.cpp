@@ -7,7 +7,6 @@
 #include <functional>
 #include <vector>
 
-#include "EnemyTestSupport.h"
 #include "core/Packet.h"
 #include "enemy/GroupCalls.h"
 #include "enemy/GroupRandomMotion.h"
@@ -15,6 +14,7 @@
 #include "enemy/MotionLine.h"
 #include "enemy/Navigator.h"
 #include "enemy/NavigatorStep.h"
+#include "support/EnemyTestSupport.h"
 
 namespace {
 

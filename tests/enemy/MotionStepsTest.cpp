@@ -12,9 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "../support/MathConstants.h"
-#include "NavigatorTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "enemy/MotionArc.h"
@@ -22,6 +19,9 @@
 #include "enemy/MotionCalls.h"
 #include "enemy/MotionLine.h"
 #include "enemy/MotionSpin.h"
+#include "support/FatalText.h"
+#include "support/MathConstants.h"
+#include "support/NavigatorTestSupport.h"
 
 namespace {
 

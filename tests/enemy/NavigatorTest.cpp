@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "NavigatorTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "enemy/MotionBezier.h"
@@ -17,6 +15,8 @@
 #include "enemy/MotionSpin.h"
 #include "enemy/NavigatorCalls.h"
 #include "enemy/NavigatorStep.h"
+#include "support/FatalText.h"
+#include "support/NavigatorTestSupport.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "RegularEnemyTestSupport.h"
 #include "enemy/Group.h"
 #include "enemy/MotionLine.h"
 #include "net/NetRole.h"
+#include "support/RegularEnemyTestSupport.h"
 
 namespace {
 

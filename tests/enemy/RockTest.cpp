@@ -9,8 +9,6 @@
 #include <set>
 #include <string>
 
-#include "../support/FatalText.h"
-#include "HazardTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "enemy/AsteroidCalls.h"
@@ -23,6 +21,8 @@
 #include "render/SmokeBurst.h"
 #include "render/Texture.h"
 #include "runtime/GameConfiguration.h"
+#include "support/FatalText.h"
+#include "support/HazardTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 
-#include "HazardTestSupport.h"
 #include "core/MathUtils.h"
 #include "enemy/AsteroidCalls.h"
 #include "enemy/CometCalls.h"
@@ -29,6 +28,7 @@
 #include "render/SpriteParticle.h"
 #include "render/Texture.h"
 #include "session/GameController.h"
+#include "support/HazardTestSupport.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "../support/MathConstants.h"
-#include "BossUfoTestSupport.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
 #include "enemy/boss/BossUfoCalls.h"
@@ -27,6 +25,8 @@
 #include "render/Global.h"
 #include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
+#include "support/BossUfoTestSupport.h"
+#include "support/MathConstants.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "../session/SessionHarness.h"
 #include "frontend/ContextChatEntry.h"
 #include "net/NetRole.h"
 #include "platform/InputTypes.h"
@@ -14,6 +13,7 @@
 #include "runtime/GameConfiguration.h"
 #include "runtime/XafInput.h"
 #include "session/MyRootObject.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "../support/GlEngineTest.h"
-#include "MenuTestSupport.h"
 #include "frontend/ContextMenu.h"
 #include "runtime/Xaf.h"
+#include "support/GlEngineTest.h"
+#include "support/MenuTestSupport.h"
 
 using namespace menutest;
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "../language/LanguageTestSupport.h"
-#include "../render/RenderTestSupport.h"
-#include "../support/LogCapture.h"
-#include "MenuTestSupport.h"
 #include "core/ObjectRefNode.h"
 #include "frontend/ContextMenu.h"
 #include "render/Camera.h"
 #include "render/ContextManager.h"
 #include "runtime/Xaf.h"
+#include "support/LanguageTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/MenuTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 using namespace menutest;
 using testing::Contains;

@@ -9,10 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "../render/ImageTestSupport.h"
-#include "../render/RenderTestSupport.h"
-#include "../support/FatalText.h"
 #include "core/CoreServices.h"
 #include "core/ResourceManager.h"
 #include "frontend/GUItheme.h"
@@ -23,6 +19,10 @@
 #include "render/Global.h"
 #include "render/NinePatchFrame.h"
 #include "render/Texture.h"
+#include "support/FatalText.h"
+#include "support/FileTestSupport.h"
+#include "support/ImageTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

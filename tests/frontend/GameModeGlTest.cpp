@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "MenuGlTestSupport.h"
 #include "core/AssetList.h"
 #include "frontend/ContextEnterName.h"
 #include "frontend/ContextStartGame.h"
@@ -18,6 +17,7 @@
 #include "platform/ScriptedInputSystem.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
+#include "support/MenuGlTestSupport.h"
 
 using namespace menutest;
 

@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../render/RootContextTestSupport.h"
-#include "../support/LogCapture.h"
-#include "MenuTestSupport.h"
 #include "core/ErrorManager.h"
 #include "frontend/ContextGameSettings.h"
 #include "frontend/ContextHelp.h"
@@ -30,6 +27,9 @@
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
+#include "support/LogCapture.h"
+#include "support/MenuTestSupport.h"
+#include "support/RootContextTestSupport.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <cmath>
 #include <string>
 
-#include "../render/RootContextTestSupport.h"
-#include "MenuTestSupport.h"
 #include "core/ObjectRefNode.h"
 #include "frontend/ContextHallOfFame.h"
 #include "frontend/MenuItemBack.h"
 #include "frontend/MenuItemButton.h"
 #include "render/ScreenRegistry.h"
 #include "runtime/GameConfiguration.h"
+#include "support/MenuTestSupport.h"
+#include "support/RootContextTestSupport.h"
 
 namespace {
 

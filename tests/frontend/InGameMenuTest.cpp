@@ -9,7 +9,6 @@
 #include <map>
 #include <vector>
 
-#include "../session/SessionHarness.h"
 #include "frontend/MenuItemButton.h"
 #include "frontend/MenuItemConfigCheckbox.h"
 #include "frontend/OverlayPointer.h"
@@ -30,6 +29,7 @@
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include <filesystem>
 #include <memory>
 
-#include "../support/GlEngineTest.h"
-#include "MenuTestSupport.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "frontend/ContextLanguageSelect.h"
@@ -17,6 +15,8 @@
 #include "render/Global.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
+#include "support/GlEngineTest.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

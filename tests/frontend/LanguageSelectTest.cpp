@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "../support/LocaleEnvironment.h"
-#include "../support/LogCapture.h"
-#include "MenuTestSupport.h"
 #include "frontend/ContextLanguageSelect.h"
 #include "frontend/LanguageFlag.h"
 #include "generated/TextKey.h"
 #include "platform/InputTypes.h"
+#include "support/FatalText.h"
+#include "support/LocaleEnvironment.h"
+#include "support/LogCapture.h"
+#include "support/MenuTestSupport.h"
 
 using namespace menutest;
 using testing::Contains;

@@ -9,8 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "../support/GlEngineTest.h"
-#include "../support/InkBox.h"
 #include "core/FileManager.h"
 #include "core/ResourceManager.h"
 #include "core/TextUtils.h"
@@ -26,6 +24,8 @@
 #include "runtime/SoundStream.h"
 #include "runtime/TextTable.h"
 #include "runtime/XafAudio.h"
+#include "support/GlEngineTest.h"
+#include "support/InkBox.h"
 
 namespace {
 

@@ -14,12 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "../render/ImageTestSupport.h"
-#include "../render/RenderTestSupport.h"
-#include "../support/FatalText.h"
-#include "../support/LocaleEnvironment.h"
-#include "../support/LogCapture.h"
 #include "core/CodePageTable.h"
 #include "core/FileManager.h"
 #include "core/ResourceManager.h"
@@ -47,6 +41,12 @@
 #include "runtime/Xaf.h"
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
+#include "support/FatalText.h"
+#include "support/FileTestSupport.h"
+#include "support/ImageTestSupport.h"
+#include "support/LocaleEnvironment.h"
+#include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
 
 using testing::HasSubstr;
 

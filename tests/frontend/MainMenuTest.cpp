@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "../support/LogCapture.h"
-#include "MenuTestSupport.h"
 #include "career/DataFileNames.h"
 #include "frontend/ContextCredits.h"
 #include "frontend/ContextEnterName.h"
@@ -36,6 +33,9 @@
 #include "runtime/GameConfiguration.h"
 #include "runtime/OwnLinks.h"
 #include "runtime/ProfileManager.h"
+#include "support/FatalText.h"
+#include "support/LogCapture.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

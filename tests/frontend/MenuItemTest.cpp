@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <string>
 
-#include "../support/FatalText.h"
-#include "../support/LogCapture.h"
-#include "MenuTestSupport.h"
 #include "core/PlatformUtils.h"
 #include "frontend/ContextMessageBox.h"
 #include "frontend/MenuItem.h"
@@ -20,6 +17,9 @@
 #include "platform/InputTypes.h"
 #include "render/NinePatchFrame.h"
 #include "runtime/OwnLinks.h"
+#include "support/FatalText.h"
+#include "support/LogCapture.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "MenuTestSupport.h"
 #include "frontend/MousePointer.h"
 #include "frontend/TransitionOverlay.h"
 #include "runtime/XafTimer.h"
+#include "support/MenuTestSupport.h"
 
 using namespace menutest;
 

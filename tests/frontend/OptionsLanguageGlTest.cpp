@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/DisplayWindow.h"
-#include "../support/LogCapture.h"
 #include "core/AssetList.h"
 #include "core/BasicLink.h"
 #include "core/PlatformUtils.h"
@@ -38,6 +36,8 @@
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
 #include "runtime/XafInputHost.h"
+#include "support/DisplayWindow.h"
+#include "support/LogCapture.h"
 
 namespace {
 

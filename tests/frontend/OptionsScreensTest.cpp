@@ -13,8 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/LogCapture.h"
-#include "MenuTestSupport.h"
 #include "core/BasicLink.h"
 #include "core/ObjectRefNode.h"
 #include "frontend/ContextAdvancedOptions.h"
@@ -49,6 +47,8 @@
 #include "runtime/VideoMode.h"
 #include "runtime/XafAudio.h"
 #include "runtime/XafTimer.h"
+#include "support/LogCapture.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/LogCapture.h"
-#include "MenuTestSupport.h"
 #include "frontend/ContextEnterName.h"
 #include "frontend/ContextMessageBox.h"
 #include "frontend/ContextPlayers.h"
@@ -25,6 +23,8 @@
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
 #include "runtime/XafAudio.h"
+#include "support/LogCapture.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
+#include "support/GlEngineTest.h"
 
 #include <algorithm>
 #include <filesystem>

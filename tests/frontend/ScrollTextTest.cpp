@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "MenuTestSupport.h"
 #include "core/ChildIterator.h"
 #include "core/PlatformUtils.h"
 #include "frontend/ContextCredits.h"
@@ -19,6 +18,7 @@
 #include "render/TextLabel.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/OwnLinks.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
 #include "frontend/TransitionOverlay.h"
 #include "render/Context.h"
+#include "support/GlEngineTest.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
 #include "frontend/TransitionOverlay.h"
 #include "render/Context.h"
 #include "render/Global.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/XafTimer.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "MenuGlTestSupport.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "frontend/ContextKeyCapture.h"
@@ -29,6 +28,7 @@
 #include "platform/InputTypes.h"
 #include "platform/ScriptedInputSystem.h"
 #include "runtime/GameConfiguration.h"
+#include "support/MenuGlTestSupport.h"
 
 using namespace menutest;
 

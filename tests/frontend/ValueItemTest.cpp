@@ -9,7 +9,6 @@
 #include <set>
 #include <vector>
 
-#include "MenuTestSupport.h"
 #include "frontend/ContextKeyCapture.h"
 #include "frontend/MenuItemBar.h"
 #include "frontend/MenuItemCheckbox.h"
@@ -23,6 +22,7 @@
 #include "generated/TextKey.h"
 #include "platform/InputTypes.h"
 #include "runtime/GameConfiguration.h"
+#include "support/MenuTestSupport.h"
 
 namespace {
 

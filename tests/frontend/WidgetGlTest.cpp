@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "../support/BrowserStandIn.h"
-#include "MenuGlTestSupport.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "frontend/ContextMessageBox.h"
@@ -25,6 +23,8 @@
 #include "render/NinePatchFrame.h"
 #include "render/Texture.h"
 #include "runtime/OwnLinks.h"
+#include "support/BrowserStandIn.h"
+#include "support/MenuGlTestSupport.h"
 
 using namespace menutest;
 

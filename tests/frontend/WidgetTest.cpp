@@ -9,9 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../render/RootContextTestSupport.h"
-#include "../support/LogCapture.h"
-#include "MenuTestSupport.h"
 #include "core/ChildIterator.h"
 #include "frontend/ContextMessageBox.h"
 #include "frontend/DialogFrame.h"
@@ -27,6 +24,9 @@
 #include "render/NinePatchFrame.h"
 #include "render/Quad.h"
 #include "render/TextLabel.h"
+#include "support/LogCapture.h"
+#include "support/MenuTestSupport.h"
+#include "support/RootContextTestSupport.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 
 #include <memory>
 
-#include "../support/HeadlessEngine.h"
-#include "../support/SessionResources.h"
 #include "FuzzDataFolder.h"
 #include "platform/ScriptedInputSystem.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
 #include "runtime/XafTimer.h"
+#include "support/HeadlessEngine.h"
+#include "support/SessionResources.h"
 
 // The engine's debug font looks a face up through fontconfig, whose configuration parser keeps
 // one allocation per process that it never frees (suppressed in the unit tests the same way).

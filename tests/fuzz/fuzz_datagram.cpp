@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "../net/NetTestSupport.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/LocaleEnvironment.h"
 #include "core/CodePageTable.h"
 #include "core/PlatformUtils.h"
 #include "core/TextFormat.h"
@@ -31,6 +30,7 @@
 #include "platform/InputTypes.h"
 #include "render/Global.h"
 #include "runtime/Xaf.h"
+#include "support/LocaleEnvironment.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "../support/LogCapture.h"
-#include "LanguageTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/TextUtils.h"
 #include "generated/TextKeyTable.h"
+#include "support/LanguageTestSupport.h"
+#include "support/LogCapture.h"
 
 using languagetest::TestTexts;
 using testing::HasSubstr;

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "LanguageTestSupport.h"
 #include "core/TextUtils.h"
 #include "generated/TextKeyTable.h"
 #include "net/NetRole.h"
 #include "net/XafNetwork.h"
+#include "support/LanguageTestSupport.h"
 
 using languagetest::TestTexts;
 

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "ReplicationWorld.h"
 #include "core/ServerSideScope.h"
 #include "core/TextUtils.h"
 #include "net/Node.h"
+#include "support/ReplicationWorld.h"
 
 namespace {
 

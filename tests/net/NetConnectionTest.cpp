@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "NetTestSupport.h"
 #include "core/ErrorManager.h"
 #include "net/NetConnection.h"
 #include "net/XafNetwork.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <functional>
 
-#include "NetTestSupport.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 

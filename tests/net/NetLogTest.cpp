@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/LogCapture.h"
-#include "NetTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 

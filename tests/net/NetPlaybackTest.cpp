@@ -9,14 +9,14 @@
 #include <fstream>
 #include <limits>
 
-#include "../support/LogCapture.h"
-#include "ReplicationWorld.h"
 #include "core/LittleEndian.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
 #include "net/NetInput.h"
 #include "net/NetPlayback.h"
 #include "net/NetRecorder.h"
+#include "support/LogCapture.h"
+#include "support/ReplicationWorld.h"
 
 namespace {
 

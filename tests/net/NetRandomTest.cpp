@@ -4,12 +4,12 @@
 #include <cmath>
 #include <random>
 
-#include "../support/FatalText.h"
-#include "ScriptedNetRandom.h"
 #include "core/ErrorManager.h"
 #include "net/NetRandom.h"
 #include "net/NetRole.h"
 #include "net/XafNetwork.h"
+#include "support/FatalText.h"
+#include "support/ScriptedNetRandom.h"
 
 namespace {
 

@@ -6,10 +6,6 @@
 
 #include <functional>
 
-#include "../support/FatalText.h"
-#include "../support/LogCapture.h"
-#include "NetTestSupport.h"
-#include "ReplicationWorld.h"
 #include "core/ErrorManager.h"
 #include "core/Property.h"
 #include "core/TextFormat.h"
@@ -18,6 +14,10 @@
 #include "render/Camera.h"
 #include "render/Quad.h"
 #include "render/VertexBuffer.h"
+#include "support/FatalText.h"
+#include "support/LogCapture.h"
+#include "support/NetTestSupport.h"
+#include "support/ReplicationWorld.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "NetTestSupport.h"
 #include "net/Node.h"
+#include "support/NetTestSupport.h"
 
 namespace {
 

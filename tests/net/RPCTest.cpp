@@ -7,8 +7,6 @@
 #include <functional>
 #include <utility>
 
-#include "../support/FatalText.h"
-#include "ReplicationWorld.h"
 #include "core/ClientSideScope.h"
 #include "core/ErrorManager.h"
 #include "core/ServerSideScope.h"
@@ -18,6 +16,8 @@
 #include "net/RemoteCall.h"
 #include "net/RootObject.h"
 #include "net/XafNetwork.h"
+#include "support/FatalText.h"
+#include "support/ReplicationWorld.h"
 
 // An RPC with any flags whose body runs a function.
 class ProbeRpc : public RPC {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "ReplicationWorld.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
 #include "net/NetPlayback.h"
+#include "support/ReplicationWorld.h"
 
 namespace {
 

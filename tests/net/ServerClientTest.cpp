@@ -7,12 +7,12 @@
 #include <functional>
 #include <set>
 
-#include "../support/FatalText.h"
-#include "../support/LogCapture.h"
-#include "ReplicationWorld.h"
 #include "core/ErrorManager.h"
 #include "core/TextFormat.h"
 #include "net/NetInput.h"
+#include "support/FatalText.h"
+#include "support/LogCapture.h"
+#include "support/ReplicationWorld.h"
 
 namespace {
 

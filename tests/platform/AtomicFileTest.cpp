@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "../core/FileTestSupport.h"
 #include "platform/AtomicFile.h"
+#include "support/FileTestSupport.h"
 
 using namespace testsupport;
 

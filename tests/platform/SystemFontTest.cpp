@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/InkBox.h"
 #include "platform/SystemFont.h"
+#include "support/InkBox.h"
 
 using platform::SystemFont;
 

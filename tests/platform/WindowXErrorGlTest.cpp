@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "../support/DisplayWindow.h"
+#include "support/DisplayWindow.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../session/SessionHarness.h"
-#include "../support/FatalText.h"
 #include "core/ServerSideScope.h"
 #include "player/CollectibleAtom.h"
 #include "player/CollectibleCalls.h"
@@ -25,6 +23,8 @@
 #include "render/NamedResources.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "support/FatalText.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

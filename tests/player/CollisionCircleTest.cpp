@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "../support/MathConstants.h"
 #include "core/MathUtils.h"
 #include "player/CollisionCircle.h"
+#include "support/MathConstants.h"
 
 namespace {
 

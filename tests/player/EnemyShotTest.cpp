@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../session/DamageProbe.h"
-#include "../session/SessionHarness.h"
 #include "core/ChildIterator.h"
 #include "core/MathUtils.h"
 #include "player/BulletBeam.h"
@@ -27,6 +25,8 @@
 #include "runtime/GameConfiguration.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "support/DamageProbe.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

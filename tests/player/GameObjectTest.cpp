@@ -10,8 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "../session/SessionHarness.h"
-#include "../support/FatalText.h"
 #include "core/LocalRandom.h"
 #include "core/MathUtils.h"
 #include "core/ObjectRefNode.h"
@@ -26,6 +24,8 @@
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "support/FatalText.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../session/SessionHarness.h"
-#include "ShotTargets.h"
 #include "core/ChildIterator.h"
 #include "player/BulletCalls.h"
 #include "player/BulletChain.h"
@@ -31,6 +29,8 @@
 #include "render/GlintBurst.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "support/SessionHarness.h"
+#include "support/ShotTargets.h"
 
 namespace {
 

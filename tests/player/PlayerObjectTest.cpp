@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../session/SessionHarness.h"
 #include "core/ChildIterator.h"
 #include "core/Packet.h"
 #include "core/RuntimeClass.h"
@@ -30,6 +29,7 @@
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
 #include "session/PlayerInfoCalls.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

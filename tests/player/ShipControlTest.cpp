@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../session/SessionHarness.h"
-#include "../support/FatalText.h"
 #include "core/ChildIterator.h"
 #include "core/MathUtils.h"
 #include "core/RuntimeClass.h"
@@ -35,6 +33,8 @@
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
 #include "session/StarfieldContext.h"
+#include "support/FatalText.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -17,8 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "../session/SessionHarness.h"
-#include "ShotTargets.h"
 #include "core/AssetList.h"
 #include "core/MathUtils.h"
 #include "core/Packet.h"
@@ -44,6 +42,8 @@
 #include "render/SpanQuad.h"
 #include "runtime/GameConfiguration.h"
 #include "session/GameController.h"
+#include "support/SessionHarness.h"
+#include "support/ShotTargets.h"
 
 namespace {
 

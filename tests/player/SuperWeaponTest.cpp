@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../session/DamageProbe.h"
-#include "../session/SessionHarness.h"
 #include "core/ChildIterator.h"
 #include "core/MathUtils.h"
 #include "player/PlayerObject.h"
@@ -26,6 +24,8 @@
 #include "runtime/GameConfiguration.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "support/DamageProbe.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "../session/SessionHarness.h"
 #include "core/ChildIterator.h"
 #include "player/BulletFork.h"
 #include "player/BulletForkB.h"
@@ -33,6 +32,7 @@
 #include "render/Flare.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../session/SessionHarness.h"
-#include "../support/FatalText.h"
 #include "core/ChildIterator.h"
 #include "player/BulletDefault.h"
 #include "player/BulletDefaultB.h"
@@ -20,6 +18,8 @@
 #include "player/WeaponDefault.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "support/FatalText.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

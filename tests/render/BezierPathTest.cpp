@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "render/BezierPath.h"
 #include "render/BezierSegment.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/MathConstants.h"
-#include "RenderTestSupport.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
 #include "core/LocalRandom.h"
@@ -31,6 +29,8 @@
 #include "render/SpriteBurst.h"
 #include "render/SpriteParticle.h"
 #include "runtime/XafTimer.h"
+#include "support/MathConstants.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

@@ -7,8 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "../support/LogCapture.h"
-#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "net/XafNetwork.h"
 #include "platform/CrashHandler.h"
@@ -19,6 +17,8 @@
 #include "render/FontGDI.h"
 #include "runtime/XafInput.h"
 #include "runtime/XafTimer.h"
+#include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
 
 using testing::HasSubstr;
 

@@ -3,14 +3,14 @@
 
 #include <set>
 
-#include "../support/FatalText.h"
-#include "RootContextTestSupport.h"
 #include "platform/InputTypes.h"
 #include "render/Renderable.h"
 #include "render/ScreenRegistry.h"
 #include "render/ScreenTransition.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/TouchContact.h"
+#include "support/FatalText.h"
+#include "support/RootContextTestSupport.h"
 
 using namespace roottest;
 using Events = std::vector<std::string>;

@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/MathConstants.h"
-#include "RenderTestSupport.h"
 #include "core/Matrix4f.h"
 #include "platform/InputTypes.h"
 #include "render/BlenderCamera.h"
@@ -23,6 +21,8 @@
 #include "render/Skin.h"
 #include "runtime/FocusManager.h"
 #include "runtime/XafInput.h"
+#include "support/MathConstants.h"
+#include "support/RenderTestSupport.h"
 
 using namespace platform;
 

@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "RenderTestSupport.h"
 #include "render/Camera.h"
 #include "render/Console.h"
 #include "render/DebugOverlay.h"
@@ -12,6 +11,7 @@
 #include "runtime/XafAudio.h"
 #include "runtime/XafInput.h"
 #include "runtime/XafTimer.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <memory>
 
-#include "../support/MathConstants.h"
-#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "render/BendableQuad.h"
 #include "render/NinePatchFrame.h"
 #include "render/SegmentedQuad.h"
 #include "render/SpanQuad.h"
 #include "render/Texture.h"
+#include "support/MathConstants.h"
+#include "support/RenderTestSupport.h"
 
 using namespace platform;
 

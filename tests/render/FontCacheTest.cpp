@@ -3,7 +3,6 @@
 
 #include <vector>
 
-#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "platform/MemoryTexture.h"
 #include "render/FontCache.h"
@@ -12,6 +11,7 @@
 #include "render/Quad.h"
 #include "render/Texture.h"
 #include "runtime/XafMode.h"
+#include "support/RenderTestSupport.h"
 
 using testing::HasSubstr;
 

@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "../support/InkBox.h"
-#include "../support/LogCapture.h"
-#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "platform/SystemFont.h"
 #include "render/FontCache.h"
@@ -17,6 +14,9 @@
 #include "render/Renderable.h"
 #include "render/TextAlignFlags.h"
 #include "render/Texture.h"
+#include "support/InkBox.h"
+#include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
 
 using platform::RecordingGraphicsDevice;
 using testing::HasSubstr;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
+#include "support/GlEngineTest.h"
 
 #include <cmath>
 #include <fstream>
@@ -15,9 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include "../net/ReplicationWorld.h"
-#include "../support/GlyphPages.h"
-#include "../support/InkBox.h"
 #include "core/MemoryIniFile.h"
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
@@ -36,6 +33,9 @@
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 #include "runtime/XafMode.h"
+#include "support/GlyphPages.h"
+#include "support/InkBox.h"
+#include "support/ReplicationWorld.h"
 
 using namespace platform;
 

@@ -6,8 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/GlyphPages.h"
-#include "RenderTestSupport.h"
 #include "core/CodePageTable.h"
 #include "core/ErrorManager.h"
 #include "core/ResourceManager.h"
@@ -19,6 +17,8 @@
 #include "render/FontQuad.h"
 #include "render/Renderable.h"
 #include "render/TextAlignFlags.h"
+#include "support/GlyphPages.h"
+#include "support/RenderTestSupport.h"
 
 using testing::HasSubstr;
 

@@ -6,10 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "../support/LogCapture.h"
-#include "../support/MathConstants.h"
-#include "../support/StandInScreen.h"
-#include "RootContextTestSupport.h"
 #include "core/CrashFiles.h"
 #include "core/FileManager.h"
 #include "core/LocalRandom.h"
@@ -26,6 +22,10 @@
 #include "runtime/ProfileManager.h"
 #include "runtime/XafAudio.h"
 #include "runtime/XafTimer.h"
+#include "support/LogCapture.h"
+#include "support/MathConstants.h"
+#include "support/RootContextTestSupport.h"
+#include "support/StandInScreen.h"
 
 using namespace roottest;
 

@@ -5,13 +5,13 @@
 #include <functional>
 #include <memory>
 
-#include "../support/FatalText.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "core/PropertyContainer.h"
 #include "render/InterpolatedAngle.h"
 #include "render/InterpolatedValue.h"
 #include "render/InterpolatedVector.h"
+#include "support/FatalText.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "../core/FileTestSupport.h"
-#include "../support/LogCapture.h"
-#include "ImageTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/PlatformUtils.h"
 #include "render/MemoryImageFile.h"
+#include "support/FileTestSupport.h"
+#include "support/ImageTestSupport.h"
+#include "support/LogCapture.h"
 
 using namespace imagetest;
 using testing::HasSubstr;

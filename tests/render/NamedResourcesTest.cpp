@@ -6,8 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "../support/FatalText.h"
-#include "RenderTestSupport.h"
 #include "core/CoreServices.h"
 #include "core/ResourceManager.h"
 #include "core/SourceData.h"
@@ -15,6 +13,8 @@
 #include "render/NamedResources.h"
 #include "render/Quad.h"
 #include "render/Skin.h"
+#include "support/FatalText.h"
+#include "support/RenderTestSupport.h"
 
 using testing::HasSubstr;
 

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "ImageTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/MemoryIniFile.h"
 #include "render/PreloadRecord.h"
+#include "support/FileTestSupport.h"
+#include "support/ImageTestSupport.h"
 
 using testing::HasSubstr;
 

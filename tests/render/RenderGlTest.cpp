@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/GlEngineTest.h"
+#include "support/GlEngineTest.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,10 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "../support/InkBox.h"
-#include "ImageTestSupport.h"
-#include "RenderTestSupport.h"
 #include "core/FileManager.h"
 #include "core/LocalRandom.h"
 #include "core/MemoryIniFile.h"
@@ -39,6 +35,10 @@
 #include "runtime/XafGraphics.h"
 #include "runtime/XafMode.h"
 #include "runtime/XafTimer.h"
+#include "support/FileTestSupport.h"
+#include "support/ImageTestSupport.h"
+#include "support/InkBox.h"
+#include "support/RenderTestSupport.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

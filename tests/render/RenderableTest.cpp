@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "../support/LogCapture.h"
-#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/Packet.h"
 #include "core/PropertyContainer.h"
@@ -22,6 +19,9 @@
 #include "render/Renderable.h"
 #include "render/Skin.h"
 #include "runtime/FocusManager.h"
+#include "support/FatalText.h"
+#include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
 
 using namespace platform;
 

@@ -1,12 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "render/Quad.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
 #include "render/TiledQuad.h"
+#include "support/RenderTestSupport.h"
 
 using namespace platform;
 

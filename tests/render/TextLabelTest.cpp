@@ -3,8 +3,6 @@
 #include <memory>
 #include <utility>
 
-#include "../support/GlyphPages.h"
-#include "RenderTestSupport.h"
 #include "render/FadingSprite.h"
 #include "render/FontQuad.h"
 #include "render/MovingTextLabel.h"
@@ -12,6 +10,8 @@
 #include "render/TextAlignFlags.h"
 #include "render/TextLabel.h"
 #include "render/TextSpan.h"
+#include "support/GlyphPages.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

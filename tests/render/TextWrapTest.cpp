@@ -5,14 +5,14 @@
 #include <utility>
 #include <vector>
 
-#include "../support/GlyphPages.h"
-#include "../support/LogCapture.h"
-#include "RenderTestSupport.h"
 #include "core/TextUtils.h"
 #include "render/FontQuad.h"
 #include "render/TextBlock.h"
 #include "render/TextLine.h"
 #include "render/TextSpan.h"
+#include "support/GlyphPages.h"
+#include "support/LogCapture.h"
+#include "support/RenderTestSupport.h"
 
 namespace {
 

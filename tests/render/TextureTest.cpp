@@ -3,9 +3,6 @@
 
 #include <filesystem>
 
-#include "../core/FileTestSupport.h"
-#include "ImageTestSupport.h"
-#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/WadWriter.h"
 #include "platform/MemoryTexture.h"
@@ -14,6 +11,9 @@
 #include "render/Texture.h"
 #include "render/TiledQuad.h"
 #include "runtime/XafMode.h"
+#include "support/FileTestSupport.h"
+#include "support/ImageTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 using namespace platform;
 using testing::ElementsAre;

@@ -1,10 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
 #include "core/ErrorManager.h"
 #include "render/Texture.h"
 #include "render/VertexBuffer.h"
+#include "support/RenderTestSupport.h"
 
 using namespace platform;
 using testing::ElementsAre;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "../support/LogCapture.h"
 #include "platform/RecordingGraphicsDevice.h"
 #include "runtime/AdapterReport.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
 

@@ -9,13 +9,13 @@
 #include <signal.h>
 #include "core/PlatformUtils.h"
 
-#include "../support/LogCapture.h"
 #include "platform/Clock.h"
 #include "platform/CloseRequestSignals.h"
 #include "runtime/AppGlobals.h"
 #include "runtime/Shell.h"
 #include "runtime/ShellWindow.h"
 #include "runtime/TurnContext.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/AudioTestSupport.h"
 #include "core/ErrorManager.h"
 #include "runtime/SoundStream.h"
 #include "runtime/XafMode.h"
+#include "support/AudioTestSupport.h"
 
 using namespace testsupport;
 

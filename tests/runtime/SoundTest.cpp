@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <vector>
 
-#include "../support/AudioTestSupport.h"
 #include "core/ErrorManager.h"
 #include "core/LocalRandom.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundChannel.h"
 #include "runtime/XafMode.h"
+#include "support/AudioTestSupport.h"
 
 using namespace testsupport;
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "../support/LogCapture.h"
 #include "core/CoreServices.h"
 #include "core/ObjectList.h"
 #include "runtime/TimeKeeper.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 
-#include "../support/AudioTestSupport.h"
-#include "../support/LogCapture.h"
 #include "core/ErrorManager.h"
 #include "runtime/Sound.h"
 #include "runtime/SoundStream.h"
 #include "runtime/XafMode.h"
+#include "support/AudioTestSupport.h"
+#include "support/LogCapture.h"
 
 using namespace testsupport;
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/LogCapture.h"
 #include "StaticConfig.h"
 #include "core/CoreServices.h"
 #include "core/FileManager.h"
@@ -21,6 +20,7 @@
 #include "platform/RecordingGraphicsDevice.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../support/DisplayWindow.h"
+#include "support/DisplayWindow.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/JpegDecode.h"
-#include "../support/LogCapture.h"
 #include "core/ByteBuffer.h"
 #include "core/CoreServices.h"
 #include "core/MemoryIniFile.h"
@@ -26,6 +24,8 @@
 #include "runtime/TurnContext.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
+#include "support/JpegDecode.h"
+#include "support/LogCapture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/LogCapture.h"
 #include "core/ByteBuffer.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
@@ -17,6 +16,7 @@
 #include "platform/RecordingGraphicsDevice.h"
 #include "runtime/VideoMode.h"
 #include "runtime/XafGraphics.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
 

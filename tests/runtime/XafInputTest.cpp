@@ -9,11 +9,11 @@
 
 #include <SDL.h>
 
-#include "../support/LogCapture.h"
 #include "InputTestSupport.h"
 #include "core/ErrorManager.h"
 #include "platform/SdlInputSystem.h"
 #include "runtime/TouchContact.h"
+#include "support/LogCapture.h"
 
 using namespace platform;
 using testing::Contains;

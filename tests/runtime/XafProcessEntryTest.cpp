@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "../support/LogCapture.h"
 #include "runtime/XafProcessEntry.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/LogCapture.h"
 #include "StaticConfig.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
@@ -26,6 +25,7 @@
 #include "runtime/TurnContext.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
+#include "support/LogCapture.h"
 
 namespace {
 

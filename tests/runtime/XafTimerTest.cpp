@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "../support/LogCapture.h"
 #include "runtime/TimeKeeper.h"
 #include "runtime/XafTimer.h"
+#include "support/LogCapture.h"
 
 namespace {
 

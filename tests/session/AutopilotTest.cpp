@@ -16,9 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "../effects/ScopedSceneRow.h"
-#include "FormationHarness.h"
-#include "WaveTable.h"
 #include "core/MathUtils.h"
 #include "core/TextUtils.h"
 #include "effects/EffectsFiller.h"
@@ -34,6 +31,9 @@
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
 #include "session/StarfieldContext.h"
+#include "support/FormationHarness.h"
+#include "support/ScopedSceneRow.h"
+#include "support/WaveTable.h"
 
 namespace {
 

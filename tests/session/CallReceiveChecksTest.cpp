@@ -9,8 +9,6 @@
 #include <initializer_list>
 #include <memory>
 
-#include "FormationHarness.h"
-#include "SessionHarness.h"
 #include "core/Packet.h"
 #include "core/TextUtils.h"
 #include "net/EngineCalls.h"
@@ -26,6 +24,8 @@
 #include "session/MyRootObjectCalls.h"
 #include "session/PlayerInfo.h"
 #include "session/StoryOverlay.h"
+#include "support/FormationHarness.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

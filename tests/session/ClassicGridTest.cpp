@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../enemy/EggTestSupport.h"
-#include "../support/FatalText.h"
 #include "enemy/Chicken.h"
 #include "enemy/Egg.h"
 #include "enemy/Group.h"
@@ -22,6 +20,8 @@
 #include "enemy/Navigator.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "support/EggTestSupport.h"
+#include "support/FatalText.h"
 
 namespace {
 

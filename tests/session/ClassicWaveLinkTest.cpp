@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "../enemy/EggTestSupport.h"
-#include "../net/ReplicationWorld.h"
-#include "FormationHarness.h"
 #include "core/ChildIterator.h"
 #include "net/NetConnection.h"
 #include "net/NetRole.h"
 #include "session/GameController.h"
 #include "session/PlayerInfo.h"
+#include "support/EggTestSupport.h"
+#include "support/FormationHarness.h"
+#include "support/ReplicationWorld.h"
 
 namespace {
 

@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "DamageProbe.h"
-#include "SessionHarness.h"
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
 #include "platform/AudioMixer.h"
@@ -28,6 +25,9 @@
 #include "session/GameController.h"
 #include "session/GameControllerCalls.h"
 #include "session/HudContext.h"
+#include "support/DamageProbe.h"
+#include "support/FatalText.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "FormationHarness.h"
 #include "core/Packet.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
@@ -25,6 +24,7 @@
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
+#include "support/FormationHarness.h"
 
 namespace {
 

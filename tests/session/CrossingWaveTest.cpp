@@ -17,9 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "../enemy/RegularEnemyTestSupport.h"
-#include "../support/FatalText.h"
-#include "../support/MathConstants.h"
 #include "enemy/EggShip.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/MotionBezier.h"
@@ -30,6 +27,9 @@
 #include "render/BezierPath.h"
 #include "render/BezierSegment.h"
 #include "session/HudContext.h"
+#include "support/FatalText.h"
+#include "support/MathConstants.h"
+#include "support/RegularEnemyTestSupport.h"
 
 namespace {
 

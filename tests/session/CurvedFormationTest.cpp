@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/MathConstants.h"
-#include "FormationHarness.h"
 #include "core/MathUtils.h"
 #include "enemy/Chicken.h"
 #include "enemy/Group.h"
@@ -27,6 +25,8 @@
 #include "render/BezierPath.h"
 #include "render/BezierSegment.h"
 #include "session/GameController.h"
+#include "support/FormationHarness.h"
+#include "support/MathConstants.h"
 
 namespace {
 

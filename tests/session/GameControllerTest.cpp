@@ -7,7 +7,6 @@
 #include <numeric>
 #include <string>
 
-#include "SessionHarness.h"
 #include "core/ObjectRefNode.h"
 #include "core/Packet.h"
 #include "core/TextUtils.h"
@@ -18,6 +17,7 @@
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "../net/NetTestSupport.h"
-#include "../net/ReplicationWorld.h"
-#include "SessionHarness.h"
 #include "net/Client.h"
 #include "net/NetConnection.h"
 #include "platform/UdpSocket.h"
 #include "session/MyRootObject.h"
+#include "support/NetTestSupport.h"
+#include "support/ReplicationWorld.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

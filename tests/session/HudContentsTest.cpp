@@ -10,8 +10,6 @@
 #include <tuple>
 #include <vector>
 
-#include "../support/GlyphPages.h"
-#include "SessionHarness.h"
 #include "core/TextUtils.h"
 #include "generated/TextKey.h"
 #include "player/HudBar.h"
@@ -31,6 +29,8 @@
 #include "session/GameController.h"
 #include "session/HudContext.h"
 #include "session/PlayerInfo.h"
+#include "support/GlyphPages.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

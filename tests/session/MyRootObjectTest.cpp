@@ -5,8 +5,6 @@
 #include <set>
 #include <string>
 
-#include "../support/FatalText.h"
-#include "SessionHarness.h"
 #include "frontend/ContextOverlay.h"
 #include "render/Context.h"
 #include "render/ContextManager.h"
@@ -15,6 +13,8 @@
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
+#include "support/FatalText.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

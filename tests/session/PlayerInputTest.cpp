@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "SessionHarness.h"
 #include "core/TextUtils.h"
 #include "net/Node.h"
 #include "platform/InputTypes.h"
@@ -31,6 +30,7 @@
 #include "session/PlayerInfo.h"
 #include "session/PlayerInfoCalls.h"
 #include "session/TargetSnapshot.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -14,9 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "../net/ScriptedNetRandom.h"
-#include "../support/MathConstants.h"
-#include "FormationHarness.h"
 #include "core/MathUtils.h"
 #include "enemy/ChickenKamikaze.h"
 #include "enemy/GroupDelay.h"
@@ -30,6 +27,9 @@
 #include "player/Weapon.h"
 #include "session/GameController.h"
 #include "session/HudContext.h"
+#include "support/FormationHarness.h"
+#include "support/MathConstants.h"
+#include "support/ScriptedNetRandom.h"
 
 namespace {
 

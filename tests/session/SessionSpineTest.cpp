@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "../support/FatalText.h"
-#include "SessionHarness.h"
 #include "core/ServerSideScope.h"
 #include "core/TextUtils.h"
 #include "render/ContextBlender.h"
@@ -21,6 +19,8 @@
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
 #include "session/PlayerInfoCalls.h"
+#include "support/FatalText.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

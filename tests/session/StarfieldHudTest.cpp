@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "SessionHarness.h"
 #include "platform/InputTypes.h"
 #include "render/BlenderCamera.h"
 #include "render/FontQuad.h"
@@ -19,6 +18,7 @@
 #include "session/GameController.h"
 #include "session/HudContext.h"
 #include "session/StarfieldContext.h"
+#include "support/SessionHarness.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <random>
 #include <string>
 
-#include "../enemy/EggTestSupport.h"
-#include "../net/ReplicationWorld.h"
 #include "core/LocalRandom.h"
 #include "session/GameController.h"
+#include "support/EggTestSupport.h"
+#include "support/ReplicationWorld.h"
 
 namespace {
 

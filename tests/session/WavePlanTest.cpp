@@ -11,13 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "../enemy/BossTestSupport.h"
-#include "../enemy/BossUfoTestSupport.h"
-#include "../enemy/HazardTestSupport.h"
-#include "../enemy/RegularEnemyTestSupport.h"
-#include "../net/ScriptedNetRandom.h"
-#include "FormationHarness.h"
-#include "WaveTable.h"
 #include "core/TextFormat.h"
 #include "core/TextUtils.h"
 #include "enemy/Asteroid.h"
@@ -41,6 +34,13 @@
 #include "session/HudContext.h"
 #include "session/MyRootObject.h"
 #include "session/StarfieldContext.h"
+#include "support/BossTestSupport.h"
+#include "support/BossUfoTestSupport.h"
+#include "support/FormationHarness.h"
+#include "support/HazardTestSupport.h"
+#include "support/RegularEnemyTestSupport.h"
+#include "support/ScriptedNetRandom.h"
+#include "support/WaveTable.h"
 
 namespace {
 

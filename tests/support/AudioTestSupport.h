@@ -6,8 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "LogCapture.h"
 #include "core/ByteBuffer.h"
 #include "core/CoreServices.h"
 #include "core/MemoryIniFile.h"
@@ -18,6 +16,8 @@
 #include "runtime/ResidentBytes.h"
 #include "runtime/TimeKeeper.h"
 #include "runtime/XafAudio.h"
+#include "support/FileTestSupport.h"
+#include "support/LogCapture.h"
 
 namespace testsupport {
 

@@ -28,8 +28,6 @@
 #include <string>
 #include <vector>
 
-#include "../render/RenderTestSupport.h"
-#include "DisplayWindow.h"
 #include "core/AssetList.h"
 #include "core/FileManager.h"
 #include "core/MemoryIniFile.h"
@@ -45,6 +43,8 @@
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
+#include "support/DisplayWindow.h"
+#include "support/RenderTestSupport.h"
 
 // The summed differences of the red, green and blue channels of two pixels.
 inline int channelStep(std::uint32_t a, std::uint32_t b) {

@@ -1,4 +1,4 @@
-#include "SessionResources.h"
+#include "support/SessionResources.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,9 +6,6 @@
 #include <set>
 #include <string>
 
-#include "../core/FileTestSupport.h"
-#include "AudioTestSupport.h"
-#include "HeadlessEngine.h"
 #include "core/AssetList.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
@@ -23,6 +20,9 @@
 #include "runtime/SoundStream.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafAudio.h"
+#include "support/AudioTestSupport.h"
+#include "support/FileTestSupport.h"
+#include "support/HeadlessEngine.h"
 
 namespace sessiontest {
 

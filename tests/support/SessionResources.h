@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "GlyphPages.h"
 #include "core/UString.h"
 #include "runtime/TextTable.h"
+#include "support/GlyphPages.h"
 
 class Global;
 class Sound;

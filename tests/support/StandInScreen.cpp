@@ -1,4 +1,4 @@
-#include "StandInScreen.h"
+#include "support/StandInScreen.h"
 
 #include <array>
 #include <stdexcept>

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "../support/ToolRunner.h"
 #include "core/CodePageTable.h"
 #include "core/SourceData.h"
 #include "core/TextUtils.h"
 #include "platform/VorbisDecoder.h"
 #include "render/PreloadRecord.h"
+#include "support/FileTestSupport.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

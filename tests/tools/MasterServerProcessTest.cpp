@@ -9,7 +9,6 @@
 #include <memory>
 #include <thread>
 
-#include "../support/ToolRunner.h"
 #include "career/MasterServerCodec.h"
 #include "career/MasterServerLink.h"
 #include "core/Packet.h"
@@ -19,6 +18,7 @@
 #include "net/XafNetwork.h"
 #include "platform/UdpSocket.h"
 #include "runtime/GameConfiguration.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "../support/ToolRunner.h"
+#include "support/FileTestSupport.h"
+#include "support/ToolRunner.h"
 
 using namespace testsupport;
 using testing::HasSubstr;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
 #include "career/CareerUploadData.h"
 #include "career/DataFileNames.h"
 #include "career/ProfileData.h"
@@ -19,6 +18,7 @@
 #include "core/PackedFile.h"
 #include "runtime/GameConfiguration.h"
 #include "server/UploadStore.h"
+#include "support/FileTestSupport.h"
 
 namespace {
 

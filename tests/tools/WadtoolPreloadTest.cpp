@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "../render/ImageTestSupport.h"
-#include "../support/ToolRunner.h"
 #include "core/PlatformUtils.h"
 #include "core/SourceData.h"
 #include "render/PreloadRecord.h"
+#include "support/FileTestSupport.h"
+#include "support/ImageTestSupport.h"
+#include "support/ToolRunner.h"
 
 namespace {
 

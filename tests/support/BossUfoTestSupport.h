@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include "EggTestSupport.h"
 #include "enemy/MotionBezier.h"
 #include "enemy/Navigator.h"
 #include "enemy/boss/BossSphereship.h"
@@ -29,6 +28,7 @@
 #include "enemy/boss/BossUfoD.h"
 #include "enemy/boss/UfoTentacle.h"
 #include "player/PlayerObject.h"
+#include "support/EggTestSupport.h"
 
 namespace enemytest {
 

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "../support/HeadlessEngine.h"
 #include "core/ByteBuffer.h"
 #include "core/FileManager.h"
 #include "core/MemoryIniFile.h"
@@ -24,6 +23,7 @@
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
+#include "support/HeadlessEngine.h"
 
 // Each component of the actual vector within the tolerance of the expected one.
 inline void expectNear(const Vector3f& expected, const Vector3f& actual, float tolerance = 1e-3f) {

@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include "EggTestSupport.h"
 #include "core/Packet.h"
 #include "enemy/Bugle.h"
 #include "enemy/ChickenBalloon.h"
@@ -27,6 +26,7 @@
 #include "enemy/Navigator.h"
 #include "net/NetRole.h"
 #include "session/GameController.h"
+#include "support/EggTestSupport.h"
 
 namespace enemytest {
 

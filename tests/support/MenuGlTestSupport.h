@@ -17,10 +17,10 @@
 #include <memory>
 #include <utility>
 
-#include "../support/GlEngineTest.h"
-#include "MenuTestSupport.h"
 #include "core/ResourceManager.h"
 #include "runtime/Sound.h"
+#include "support/GlEngineTest.h"
+#include "support/MenuTestSupport.h"
 
 namespace menutest {
 

@@ -24,7 +24,6 @@
 #include <memory>
 #include <vector>
 
-#include "EggTestSupport.h"
 #include "core/TextUtils.h"
 #include "enemy/boss/BossChicken.h"
 #include "enemy/boss/BossChickenA.h"
@@ -44,6 +43,7 @@
 #include "render/NamedResources.h"
 #include "render/Texture.h"
 #include "session/GameController.h"
+#include "support/EggTestSupport.h"
 
 namespace enemytest {
 

@@ -87,10 +87,6 @@
 #include <utility>
 #include <vector>
 
-#include "../net/ReplicationWorld.h"
-#include "../render/RenderTestSupport.h"
-#include "../support/GlyphPages.h"
-#include "../support/SessionResources.h"
 #include "career/GameConfigurationFile.h"
 #include "core/UString.h"
 #include "platform/ScriptedInputSystem.h"
@@ -106,6 +102,10 @@
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
 #include "session/StoryOverlay.h"
+#include "support/GlyphPages.h"
+#include "support/RenderTestSupport.h"
+#include "support/ReplicationWorld.h"
+#include "support/SessionResources.h"
 
 class GameController;
 class Global;

@@ -20,12 +20,12 @@
 #include <memory>
 #include <vector>
 
-#include "../player/ShotTargets.h"
-#include "EnemyTestSupport.h"
 #include "core/TextFormat.h"
 #include "enemy/Chicken.h"
 #include "enemy/Egg.h"
 #include "enemy/EggShip.h"
+#include "support/EnemyTestSupport.h"
+#include "support/ShotTargets.h"
 
 namespace enemytest {
 

@@ -9,10 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "../enemy/BossTestSupport.h"
-#include "../support/MathConstants.h"
-#include "FormationHarness.h"
-#include "SessionHarness.h"
 #include "core/TextFormat.h"
 #include "enemy/boss/BossChickenA.h"
 #include "enemy/boss/BossChickenB.h"
@@ -29,6 +25,10 @@
 #include "enemy/boss/BossYolkA.h"
 #include "generated/TextKey.h"
 #include "session/GameController.h"
+#include "support/BossTestSupport.h"
+#include "support/FormationHarness.h"
+#include "support/MathConstants.h"
+#include "support/SessionHarness.h"
 
 namespace wavetable {
 

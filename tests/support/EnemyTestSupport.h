@@ -19,13 +19,13 @@
 #include <memory>
 #include <vector>
 
-#include "NavigatorTestSupport.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyCalls.h"
 #include "enemy/Group.h"
 #include "enemy/GroupDelay.h"
 #include "enemy/GroupFirstN.h"
 #include "session/PlayerInfo.h"
+#include "support/NavigatorTestSupport.h"
 
 namespace enemytest {
 

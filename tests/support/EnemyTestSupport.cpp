@@ -1,4 +1,4 @@
-#include "EnemyTestSupport.h"
+#include "support/EnemyTestSupport.h"
 
 #include "core/Packet.h"
 #include "enemy/Navigator.h"

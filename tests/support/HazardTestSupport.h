@@ -18,7 +18,6 @@
 #include <memory>
 #include <vector>
 
-#include "EggTestSupport.h"
 #include "enemy/Asteroid.h"
 #include "enemy/Comet.h"
 #include "enemy/Navigator.h"
@@ -26,6 +25,7 @@
 #include "enemy/RocketGuided.h"
 #include "enemy/Scooter.h"
 #include "player/Collectible.h"
+#include "support/EggTestSupport.h"
 
 namespace enemytest {
 

@@ -12,12 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "../core/FileTestSupport.h"
-#include "../language/LanguageTestSupport.h"
-#include "../render/ImageTestSupport.h"
-#include "../render/RenderTestSupport.h"
-#include "../support/BrowserStandIn.h"
-#include "../support/GlyphPages.h"
 #include "core/ResourceManager.h"
 #include "frontend/ContextMenu.h"
 #include "frontend/ContextMessageBox.h"
@@ -36,6 +30,12 @@
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
 #include "runtime/XafInputHost.h"
+#include "support/BrowserStandIn.h"
+#include "support/FileTestSupport.h"
+#include "support/GlyphPages.h"
+#include "support/ImageTestSupport.h"
+#include "support/LanguageTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 namespace menutest {
 

@@ -20,12 +20,12 @@
 #include <functional>
 #include <vector>
 
-#include "../session/SessionHarness.h"
 #include "enemy/Navigator.h"
 #include "enemy/NavigatorHolder.h"
 #include "net/NetRole.h"
 #include "player/GameObject.h"
 #include "session/GameController.h"
+#include "support/SessionHarness.h"
 
 namespace navtest {
 

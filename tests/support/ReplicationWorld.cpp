@@ -1,4 +1,4 @@
-#include "ReplicationWorld.h"
+#include "support/ReplicationWorld.h"
 
 #include <algorithm>
 

@@ -17,11 +17,6 @@
 #include <map>
 #include <vector>
 
-#include "../enemy/BossTestSupport.h"
-#include "../enemy/BossUfoTestSupport.h"
-#include "../enemy/EggTestSupport.h"
-#include "../enemy/HazardTestSupport.h"
-#include "../enemy/RegularEnemyTestSupport.h"
 #include "core/TextUtils.h"
 #include "core/Vector3f.h"
 #include "enemy/Chicken.h"
@@ -34,6 +29,11 @@
 #include "session/GameController.h"
 #include "session/HudContext.h"
 #include "session/PlayerInfo.h"
+#include "support/BossTestSupport.h"
+#include "support/BossUfoTestSupport.h"
+#include "support/EggTestSupport.h"
+#include "support/HazardTestSupport.h"
+#include "support/RegularEnemyTestSupport.h"
 
 namespace sessiontest {
 

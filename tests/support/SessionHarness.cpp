@@ -1,4 +1,4 @@
-#include "SessionHarness.h"
+#include "support/SessionHarness.h"
 
 #include <algorithm>
 #include <bit>

@@ -13,13 +13,13 @@
 #include <utility>
 #include <vector>
 
-#include "../language/LanguageTestSupport.h"
-#include "RenderTestSupport.h"
 #include "render/Context.h"
 #include "render/ContextManager.h"
 #include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "runtime/XafInput.h"
+#include "support/LanguageTestSupport.h"
+#include "support/RenderTestSupport.h"
 
 namespace roottest {
 
