@@ -181,9 +181,9 @@ void FileManager::useWad(UString name) {
   if (bCreateWad || !bUseWad) return;
   if (entries.count(name)) return;
 
-  WadEntry& own = entries[name];
-  own.name = name;
-  own.wadName = name;
+  WadEntry& archiveEntry = entries[name];
+  archiveEntry.name = name;
+  archiveEntry.wadName = name;
   auto* archive = new WadFile(openDiskFile(name));
   wadHolder->addChild(archive);
   archives[name] = archive;

@@ -41,9 +41,9 @@ Bugle::Bugle() : beamLength(static_cast<float>(getScreenWidth())) {
 // ---- operations replaced ----
 
 void Bugle::tick(double time, double dt) {
-  if (Navigator* own = navigator.get()) {
-    own->tick(time, dt);
-    setPosition(own->outPosition);
+  if (Navigator* nav = navigator.get()) {
+    nav->tick(time, dt);
+    setPosition(nav->outPosition);
     updateXform();
   }
   for (BasicLink* link = firstChild; link; link = link->next) {

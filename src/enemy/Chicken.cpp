@@ -65,14 +65,14 @@ Chicken::Chicken() : hitOffset(3, 4.0f, true, false) {
 // ---- operations replaced ----
 
 void Chicken::tick(double time, double dt) {
-  Navigator* own = navigator.get();
-  if (own) own->tick(time, dt);
+  Navigator* nav = navigator.get();
+  if (nav) nav->tick(time, dt);
   flapPhase = std::fmod(flapPhase + flapRate * static_cast<float>(dt), 1.0f);
   const float c = std::cos(FULL_TURN * flapPhase);
-  if (own) {
-    const Vector3f& out = own->outPosition;
+  if (nav) {
+    const Vector3f& out = nav->outPosition;
     const Vector3f place(out.x, out.y - BOB_HEIGHT * c + hitOffset.value, out.z);
-    const float heading = own->outAngle;
+    const float heading = nav->outAngle;
     const Vector3f turn(0.0f, 0.0f, bBanking ? BANKING_TILT * std::cos(heading) : heading - QUARTER_TURN);
     const float k = 1.0f + c / SQUASH;
     const Vector3f size(bodyScale * k, bodyScale / k, 1.0f);

@@ -49,9 +49,9 @@ ChickenBalloon::ChickenBalloon() : bounce(3, 4.0f, true, false) {
 // ---- operations replaced ----
 
 void ChickenBalloon::tick(double time, double dt) {
-  if (Navigator* own = navigator.get()) {
-    own->tick(time, dt);
-    const Vector3f& out = own->outPosition;
+  if (Navigator* nav = navigator.get()) {
+    nav->tick(time, dt);
+    const Vector3f& out = nav->outPosition;
     setPosition(Vector3f(out.x, out.y + bounce.value, out.z));
   }
   if (stage < MAXSTAGE) {
@@ -132,13 +132,13 @@ void ChickenBalloon::local_construct(std::int32_t first) {
 void ChickenBalloon::local_setEnemyStage(std::int32_t value) {
   stage = value;
   if (stage == MAXSTAGE) {
-    Navigator* own = navigator.get();
-    if (own) own->clear();
-    if (ServerSideScope side; side.runs() && own) {
-      own->setRemoveWhenDone(true);
+    Navigator* nav = navigator.get();
+    if (nav) nav->clear();
+    if (ServerSideScope side; side.runs() && nav) {
+      nav->setRemoveWhenDone(true);
       const float bottom = FALL_DEPTH * 0.5f * static_cast<float>(getScreenHeight());
-      createObjectWith<MotionLine>(own, [&](MotionLine& fall) {
-        fall.setTarget(FALL_SPEED, false, Vector3f(own->outPosition.x, bottom, 0.0f));
+      createObjectWith<MotionLine>(nav, [&](MotionLine& fall) {
+        fall.setTarget(FALL_SPEED, false, Vector3f(nav->outPosition.x, bottom, 0.0f));
       });
     }
   }

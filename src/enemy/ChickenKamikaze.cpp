@@ -23,8 +23,8 @@ void ChickenKamikaze::tick(double time, double dt) {
   // The next dive is queued before the chicken's tick moves it, so the server flies it from the
   // tick that makes it, as the clients do from the tick that brings it.
   if (ServerSideScope side; side.runs() && !bDeleted) {
-    const Navigator* own = navigator.get();
-    if (own && own->isEmpty()) server_dive(server_pickTarget());
+    const Navigator* nav = navigator.get();
+    if (nav && nav->isEmpty()) server_dive(server_pickTarget());
   }
   Chicken::tick(time, dt);
 }
@@ -43,10 +43,10 @@ Vector3f ChickenKamikaze::server_pickTarget() {
 }
 
 void ChickenKamikaze::server_dive(const Vector3f& target) {
-  Navigator* own = navigator.get();
+  Navigator* nav = navigator.get();
   MotionBezier* dive = MotionBezier::spawn(DIVE_SPEED, false);
-  const float heading = own->outAngle;
-  dive->addSegment(own->outPosition, Vector3f(std::cos(heading), std::sin(heading), 0.0f) * START_TANGENT);
+  const float heading = nav->outAngle;
+  dive->addSegment(nav->outPosition, Vector3f(std::cos(heading), std::sin(heading), 0.0f) * START_TANGENT);
   dive->addSegment(target, Vector3f());
-  own->rpcAddChild(dive);
+  nav->rpcAddChild(dive);
 }

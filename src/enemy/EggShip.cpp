@@ -42,10 +42,10 @@ EggShip::EggShip() {
 // ---- operations replaced ----
 
 void EggShip::tick(double time, double dt) {
-  if (Navigator* own = navigator.get()) {
-    own->tick(time, dt);
-    setPosition(own->outPosition);
-    rotation.z = own->outAngle;
+  if (Navigator* nav = navigator.get()) {
+    nav->tick(time, dt);
+    setPosition(nav->outPosition);
+    rotation.z = nav->outAngle;
     updateXform();
   }
   Enemy::tick(time, dt);
@@ -68,8 +68,8 @@ void EggShip::local_attack(const Vector3f& /*position*/, std::int32_t /*kind*/) 
   // The server alone makes the egg; the clients receive it as it is made.
   if (ServerSideScope side; side.runs()) {
     const Vector3f tail = xform.transformCoord(Vector3f(TAIL_X, 0.0f, 0.0f));
-    const Navigator* path = navigator.get();
-    const float backwards = (path ? path->outAngle : rotation.z) + std::numbers::pi_v<float>;
+    const Navigator* nav = navigator.get();
+    const float backwards = (nav ? nav->outAngle : rotation.z) + std::numbers::pi_v<float>;
     createObject<Egg>(GC->enemyShotLayer, tail, backwards, EGG_SPEED, false, true);
   }
   playPositionalSound(findSound(u"tubePop"), position, 0.5f, 0.7f);

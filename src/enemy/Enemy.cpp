@@ -49,15 +49,15 @@ Enemy::Enemy() : navigator(this), carried(this) {
 
 Enemy::~Enemy() {
   if (XafBase* holder = carried.get()) holder->netDelete();
-  if (Navigator* own = navigator.get()) own->netDelete();
+  if (Navigator* nav = navigator.get()) nav->netDelete();
 }
 
 // ---- operations replaced ----
 
 void Enemy::tick(double time, double dt) {
   if (ServerSideScope side; side.runs()) {
-    const Navigator* own = navigator.get();
-    if (own && own->bRemoveWhenDone && own->isEmpty()) bDeleted = true;
+    const Navigator* nav = navigator.get();
+    if (nav && nav->bRemoveWhenDone && nav->isEmpty()) bDeleted = true;
     if (attackIntervalMin > 0.0) {
       if (nextAttackTime == 0.0) {
         nextAttackTime = time + (attackFirstDelay > 0.0 ? attackFirstDelay : randomAttackPause());
@@ -78,7 +78,7 @@ void Enemy::tick(double time, double dt) {
 void Enemy::render() {
   GameObject::render();
   if (!debugDrawing()) return;
-  if (Navigator* own = navigator.get()) own->render();
+  if (Navigator* nav = navigator.get()) nav->render();
   findFont(u"fontSmallOutline")
       ->drawTextAt(position.x, position.y, position.z, UColor(0xffffff00u), TEXT_HCENTRE | TEXT_VCENTRE,
                    formatString(u"%d", health));
@@ -88,20 +88,20 @@ void Enemy::serializeFields(Packet& packet) {
   GameObject::serializeFields(packet);
   XafBase* holder = carried.get();
   packet.doPointer2(holder);
-  Navigator* own = navigator.get();
-  packet.doPointer(own);
+  Navigator* nav = navigator.get();
+  packet.doPointer(nav);
   if (!packet.isWriting()) {
     if (holder && !isPlainHolder(holder)) {
       packet.markMalformed();
       holder = nullptr;
     }
     // The Navigator lives outside the tree, like the carried holder, and goes with the enemy.
-    if (own && own->parent) {
+    if (nav && nav->parent) {
       packet.markMalformed();
-      own = nullptr;
+      nav = nullptr;
     }
     carried.set(holder);
-    navigator.set(own);
+    navigator.set(nav);
   }
   packet.doInt(health);
 }
@@ -283,8 +283,8 @@ void Enemy::local_setHealth(std::int32_t value) {
 // ---- other operations ----
 
 Group* Enemy::getGroup() const {
-  const Navigator* own = navigator.get();
-  return own ? dynamic_cast<Group*>(own->followed.get()) : nullptr;
+  const Navigator* nav = navigator.get();
+  return nav ? dynamic_cast<Group*>(nav->followed.get()) : nullptr;
 }
 
 double Enemy::randomAttackPause() const {

@@ -45,9 +45,9 @@ FlyingSaucer::FlyingSaucer() {
 // ---- operations replaced ----
 
 void FlyingSaucer::tick(double time, double dt) {
-  if (Navigator* own = navigator.get()) {
-    own->tick(time, dt);
-    setPosition(own->outPosition);
+  if (Navigator* nav = navigator.get()) {
+    nav->tick(time, dt);
+    setPosition(nav->outPosition);
     updateXform();
   }
   if (ClientSideScope side; side.runs()) {

@@ -14,17 +14,17 @@ Group::Group() { bCountsAsEnemy = false; }
 // ---- operations replaced ----
 
 void Group::tick(double time, double dt) {
-  if (Navigator* own = navigator.get()) {
-    own->tick(time, dt);
-    setPlacement(nullptr, &own->outPosition, nullptr, nullptr);
-    if (own->angleMode != ANGLE_HEADING_ALSO) {
-      const Vector3f turn(0.0f, 0.0f, own->outAngle);
+  if (Navigator* nav = navigator.get()) {
+    nav->tick(time, dt);
+    setPlacement(nullptr, &nav->outPosition, nullptr, nullptr);
+    if (nav->angleMode != ANGLE_HEADING_ALSO) {
+      const Vector3f turn(0.0f, 0.0f, nav->outAngle);
       setPlacement(nullptr, nullptr, &turn, nullptr);
     }
   }
   if (ServerSideScope side; side.runs() && !bDeleted) {
-    const Navigator* own = navigator.get();
-    const bool bPathDone = own && own->bRemoveWhenDone && own->isEmpty();
+    const Navigator* nav = navigator.get();
+    const bool bPathDone = nav && nav->bRemoveWhenDone && nav->isEmpty();
     if ((bRemoveWhenEmpty && isEmpty()) || bPathDone) end();
   }
   Enemy::tick(time, dt);
@@ -63,7 +63,7 @@ void Group::local_construct() {
 }
 
 void Group::followRigidly() {
-  if (Navigator* own = navigator.get()) own->parentWeight = 1.0f;
+  if (Navigator* nav = navigator.get()) nav->parentWeight = 1.0f;
 }
 
 void Group::end() {

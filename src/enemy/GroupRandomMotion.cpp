@@ -15,8 +15,8 @@ void GroupRandomMotion::tick(double time, double dt) {
   // The next leg is queued before the Navigator's tick: the server flies it from the tick that
   // makes it, as the clients do from the tick that brings it.
   if (ServerSideScope side; side.runs()) {
-    const Navigator* own = navigator.get();
-    if (own && own->isEmpty()) queueNextLeg();
+    const Navigator* nav = navigator.get();
+    if (nav && nav->isEmpty()) queueNextLeg();
   }
   Group::tick(time, dt);
 }
@@ -39,16 +39,16 @@ void GroupRandomMotion::local_construct(float speed, bool isRate, float tangent,
 }
 
 void GroupRandomMotion::queueNextLeg() {
-  Navigator* own = navigator.get();
+  Navigator* nav = navigator.get();
   // The first draw places y, the second x.
   const float u1 = localRandomFraction();
   const float u2 = localRandomFraction();
   const Vector3f target(xMin + u2 * (xMax - xMin), yMin + u1 * (yMax - yMin), 0.0f);
   MotionBezier* leg = MotionBezier::spawn(pathSpeed, bPathIsRate);
-  const Vector3f start = own->outPosition;
-  const float heading = own->outAngle;
+  const Vector3f start = nav->outPosition;
+  const float heading = nav->outAngle;
   leg->addSegment(start, Vector3f(std::cos(heading), std::sin(heading), 0.0f) * tangentLength);
   // Arriving straight away from the start; a leg to where the formation already is arrives flat.
   leg->addSegment(target, (target - start).getNormalized() * tangentLength);
-  own->rpcAddChild(leg);
+  nav->rpcAddChild(leg);
 }

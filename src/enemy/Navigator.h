@@ -5,11 +5,10 @@
 // outPosition and outAngle into its own placement after each tick.
 //
 // Every machine ticks the current step from its own frame time; only the server decides that a
-// step is finished, and commits it through remote calls, so every machine holds the same queue:
+// step is finished, and commits it through remote calls, so every machine holds the same queue. A
+// step is queued on the server, which announces it to the clients:
 //
 //   createObjectWith<MotionLine>(navigator, [](MotionLine& step) { step.setTarget(100.0f, false, target); });
-//
-// (on the server, which announces the step to the clients)
 //
 // The Navigator, its queued steps and its finished ones (the children of doneSteps) live outside
 // the world tree: the owner ticks the Navigator and deletes it with itself.

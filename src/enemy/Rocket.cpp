@@ -31,20 +31,20 @@ Rocket::Rocket() {
 // ---- operations replaced ----
 
 void Rocket::tick(double time, double dt) {
-  Navigator* own = navigator.get();
-  if (own) {
-    own->tick(time, dt);
-    setPosition(own->outPosition);
+  Navigator* nav = navigator.get();
+  if (nav) {
+    nav->tick(time, dt);
+    setPosition(nav->outPosition);
   }
-  if (ClientSideScope side; side.runs() && own) {
-    const float heading = own->outAngle;
+  if (ClientSideScope side; side.runs() && nav) {
+    const float heading = nav->outAngle;
     rotation.z = heading;
     updateXform();
     trailTimer += dt;
     if (trailTimer >= trailInterval) {
       trailTimer = 0.0;
       const float back = heading + HALF_TURN;
-      const Vector3f from = own->outPosition + Vector3f(std::cos(back), std::sin(back), 0.0f) * TRAIL_OFFSET;
+      const Vector3f from = nav->outPosition + Vector3f(std::cos(back), std::sin(back), 0.0f) * TRAIL_OFFSET;
       auto* puff = new ExplosionBurst(1, from.x, from.y, from.z, 10.0f, 50.0f, back, HALF_TURN / 256.0f, 1.0f, 2.0f,
                                       UColor(0xffff8080u), 2.0, 2.0);
       GC->backEffectLayer->insertChildBefore(puff, static_cast<XafBase*>(GC->backEffectLayer->firstChild));

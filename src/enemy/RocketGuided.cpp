@@ -24,7 +24,7 @@ void RocketGuided::tick(double time, double dt) {
   if (ServerSideScope side; side.runs() && bAimPending) server_aimAt(server_findTarget());
   Rocket::tick(time, dt);
   if (ServerSideScope side; side.runs() && !bAimPending) {
-    if (Navigator* own = navigator.get(); own && own->isEmpty() && !bDeleted) {
+    if (Navigator* nav = navigator.get(); nav && nav->isEmpty() && !bDeleted) {
       explode();
       bDeleted = true;
     }
@@ -50,15 +50,15 @@ void RocketGuided::local_construct(float newHomingSpeed) {
 // ---- other operations ----
 
 void RocketGuided::server_aimAt(const Vector3f& target) {
-  Navigator* own = navigator.get();
-  if (!own) return;
+  Navigator* nav = navigator.get();
+  if (!nav) return;
   MotionBezier* curve = MotionBezier::spawn(homingSpeed, false);
-  const Vector3f from = own->outPosition;
-  const float heading = own->outAngle;
+  const Vector3f from = nav->outPosition;
+  const float heading = nav->outAngle;
   const Vector3f approach = (target - from).getNormalized();
   curve->addSegment(from, Vector3f(std::cos(heading), std::sin(heading), 0.0f) * TANGENT);
   curve->addSegment(target + approach * OVERSHOOT, approach * TANGENT);
-  own->rpcAddChild(curve);
+  nav->rpcAddChild(curve);
 }
 
 Vector3f RocketGuided::server_findTarget() {

@@ -30,13 +30,13 @@ Scooter::Scooter() : frames(findTexture(u"scooter")) { basePoints = 1000; }
 // ---- operations replaced ----
 
 void Scooter::tick(double time, double dt) {
-  Navigator* own = navigator.get();
-  if (own) {
-    own->tick(time, dt);
-    setPosition(own->outPosition);
+  Navigator* nav = navigator.get();
+  if (nav) {
+    nav->tick(time, dt);
+    setPosition(nav->outPosition);
   }
-  if (ClientSideScope side; side.runs() && own) {
-    float heading = std::fmod(own->outAngle, FULL_TURN);
+  if (ClientSideScope side; side.runs() && nav) {
+    float heading = std::fmod(nav->outAngle, FULL_TURN);
     if (heading < 0.0f) heading += FULL_TURN;
     const auto n = frames ? static_cast<std::int32_t>(frames->skins.size()) : 0;
     const std::int32_t frame = frameOf(heading, n);
@@ -45,7 +45,7 @@ void Scooter::tick(double time, double dt) {
     if (exhaustTimer >= exhaustInterval) {
       exhaustTimer = 0.0;
       const float b = static_cast<float>(frame) * FULL_TURN / static_cast<float>(n + 1) + HALF_TURN;
-      const Vector3f from = own->outPosition +
+      const Vector3f from = nav->outPosition +
                             Vector3f(EXHAUST_REACH_X * std::cos(b), EXHAUST_DROP + EXHAUST_REACH_Y * std::sin(b), 0.0f);
       auto* puff = new SmokeBurst(1, from.x, from.y, from.z, 10.0f, 12.0f, heading + HALF_TURN, HALF_TURN / 256.0f,
                                   1.0f, 1.0f, UColor(0xff808080u), 2.0, 2.0);

@@ -155,10 +155,10 @@ void drawGraphs(Xaf& engine, FontGDI& font, const WorldRect& view) {
     }
     const UColor color(k < 3 ? 0x8000ff00u : 0xff00ff00u);
     drawStrip(heights, view.right, view.bottom, color);
-    const double own = (*series[k])[newest] / MEGABYTE;
+    const double latest = (*series[k])[newest] / MEGABYTE;
     newestStacked = stacked[0];
     font.drawTextAt(view.right, view.bottom + heights[0], 0.0f, color, labelFlags,
-                    formatString(u"%s %.1lf", names[k], own));
+                    formatString(u"%s %.1lf", names[k], latest));
   }
   font.drawTextAt(view.right, view.bottom + heights[0], 0.0f, UColor(0xff00ff00u), TEXT_RIGHT | TEXT_TOP,
                   formatString(u"%.1lfMB", newestStacked));

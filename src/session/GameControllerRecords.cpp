@@ -84,14 +84,14 @@ void GameController::recordGameEnd(bool bWon) {
 void GameController::saveProgress(bool bNewPlanet) {
   ServerSideScope side;
   if (!side.runs() || !isLocalGame()) return;
-  MyRootObject& own = sessionRoot();
-  PlayerInfo* solo = own.findSoloPlayerInfo();
+  MyRootObject& root = sessionRoot();
+  PlayerInfo* solo = root.findSoloPlayerInfo();
   ProfileManager& profiles = SessionRoot::profiles();
   // Kind 0 holds the position after this wave with the statistics; kind 1 the start of the planet
   // just reached, without them.
   auto save = [&](std::int32_t kind, const UString& line) {
     SessionRoot::printLine(u"GameController::local_onStateChange", line);
-    auto& saved = own.savedGames[static_cast<std::size_t>(kind)];
+    auto& saved = root.savedGames[static_cast<std::size_t>(kind)];
     saved = std::make_unique<Packet>(PACKET_FILTER_1);
     serializeSavegame(kind == SAVEGAME_PLANET, *saved);
     solo->serializeSavegame(kind, *saved);

@@ -338,14 +338,14 @@ void GameController::enterWaveCleared() {
   waveStats.wavesFlown += 1;
   const bool bNewPlanet = waveInPlanet == 0;
   const bool bAllDone = planet > LAST_PLANET;
-  const MyRootObject& own = sessionRoot();
+  const MyRootObject& root = sessionRoot();
   if (waveStats.enemiesSpawned >= CLEAN_SWEEP_MINIMUM && waveStats.enemiesSpawned == waveStats.enemiesKilled) {
-    for (ChildIterator it(own.playerInfoList, 0); !it.bDone; it.next())
+    for (ChildIterator it(root.playerInfoList, 0); !it.bDone; it.next())
       if (PlayerInfo* player = asPlayer(it.current))
         player->giveBonus(PlayerInfo::BONUS_CLEAN_SWEEP, waveStats.enemiesKilled);
   }
   if (bAllDone) {
-    for (ChildIterator it(own.playerInfoList, 0); !it.bDone; it.next()) {
+    for (ChildIterator it(root.playerInfoList, 0); !it.bDone; it.next()) {
       if (PlayerInfo* player = asPlayer(it.current)) {
         player->addScore(player->lives * POINTS_PER_LIFE);
         player->addScore(player->missiles * POINTS_PER_MISSILE);

@@ -421,7 +421,7 @@ void PlayerInfo::serializeSavegame(std::int32_t part, Packet& packet) {
     setMissiles(missiles);
     setExtraLife(nextExtraLife, extraLifeStep);
   }
-  if (auto* own = dynamic_cast<PlayerObject*>(ship.get())) own->serializeSavegame(part, packet);
+  if (auto* playerShip = dynamic_cast<PlayerObject*>(ship.get())) playerShip->serializeSavegame(part, packet);
 }
 
 // ---- senders ----

@@ -164,12 +164,12 @@ BossChicken::BossChicken(Variant variant) : BossChicken() {
 // ---- operations replaced ----
 
 void BossChicken::tick(double time, double dt) {
-  Navigator* own = navigator.get();
-  if (own) {
+  Navigator* nav = navigator.get();
+  if (nav) {
     // A new path is queued before the Navigator's tick, from where the last one left the boss: the
     // server flies it from the tick that makes it, as the clients do from the tick that brings it.
-    if (ServerSideScope side; side.runs() && own->isEmpty()) queueWanderPath();
-    own->tick(time, dt);
+    if (ServerSideScope side; side.runs() && nav->isEmpty()) queueWanderPath();
+    nav->tick(time, dt);
     const float bob = placeBody(dt);
     if (ClientSideScope side; side.runs()) animateParts(time, dt, bob);
   }
@@ -281,30 +281,30 @@ void BossChicken::setWingSource(Renderable& wing, const Quad& source) {
 }
 
 void BossChicken::queueWanderPath() {
-  Navigator* own = navigator.get();
+  Navigator* nav = navigator.get();
   // The first draw places y, the second x.
   const float u1 = localRandomFraction();
   const float u2 = localRandomFraction();
   const Box& box = wanderRect;
   const Vector3f target(box.left + u2 * (box.right - box.left), box.bottom + u1 * (box.top - box.bottom), 0.0f);
   MotionBezier* path = MotionBezier::spawn(travelSpeed, false);
-  const Vector3f start = own->outPosition;
-  const float heading = own->outAngle;
+  const Vector3f start = nav->outPosition;
+  const float heading = nav->outAngle;
   path->addSegment(start, Vector3f(std::cos(heading), std::sin(heading), 0.0f) * PATH_TANGENT);
   path->addSegment(target, (target - start).getNormalized() * PATH_TANGENT);
-  own->rpcAddChild(path);
+  nav->rpcAddChild(path);
 }
 
 float BossChicken::placeBody(double dt) {
-  const Navigator& own = *navigator.get();
-  navPosition = own.outPosition;
+  const Navigator& nav = *navigator.get();
+  navPosition = nav.outPosition;
   bobPhase = std::fmod(bobPhase + BOB_RATE * static_cast<float>(dt), 1.0f);
   const float c = std::cos(FULL_TURN * bobPhase);
   const Vector3f place(navPosition.x, navPosition.y - BOB_HEIGHT * c, navPosition.z);
   const float s = 1.0f + BOB_SQUASH * c + HIT_WOBBLE * hitFlinch * std::sin(2.0f * FULL_TURN * hitFlinch);
   const Vector3f size(bodyScale * s, bodyScale / s, 1.0f);
   // The top leans towards where it flies: -LEAN heading right, +LEAN heading left.
-  const Vector3f turn(0.0f, 0.0f, LEAN - 2.0f * LEAN * (std::cos(own.outAngle) + 1.0f) / 2.0f);
+  const Vector3f turn(0.0f, 0.0f, LEAN - 2.0f * LEAN * (std::cos(nav.outAngle) + 1.0f) / 2.0f);
   setPlacement(nullptr, &place, &turn, &size);
   return c;
 }

@@ -56,12 +56,12 @@ BossMotherHen::BossMotherHen() {
 // ---- operations replaced ----
 
 void BossMotherHen::tick(double time, double dt) {
-  if (Navigator* own = navigator.get()) {
+  if (Navigator* nav = navigator.get()) {
     // The next move is queued before the Navigator's tick, so the server flies it from the tick
     // that makes it, as the clients do from the tick that brings it.
-    if (ServerSideScope side; side.runs() && own->isEmpty()) queueNextMove();
-    own->tick(time, dt);
-    setPosition(own->outPosition);
+    if (ServerSideScope side; side.runs() && nav->isEmpty()) queueNextMove();
+    nav->tick(time, dt);
+    setPosition(nav->outPosition);
     crackOverlay.setPosition(position);
   }
   Enemy::tick(time, dt);
@@ -145,15 +145,15 @@ void BossMotherHen::local_setShellStage(std::int32_t n) {
 std::int32_t BossMotherHen::boltsAt(std::int32_t stage) { return std::clamp(stage, 0, LAST_STAGE) + 1; }
 
 void BossMotherHen::queueNextMove() {
-  Navigator* own = navigator.get();
+  Navigator* nav = navigator.get();
   // The first draw places y, the second x.
   const float u1 = localRandomFraction();
   const float u2 = localRandomFraction();
   const Vector3f target(MOVE_LEFT + MOVE_WIDTH * u2, MOVE_HEIGHT * u1, 0.0f);
   MotionBezier* move = MotionBezier::spawn(MOVE_RATE, true);
-  move->addSegment(own->outPosition, Vector3f());
+  move->addSegment(nav->outPosition, Vector3f());
   move->addSegment(target, Vector3f());
-  own->rpcAddChild(move);
+  nav->rpcAddChild(move);
 }
 
 void BossMotherHen::showCracks() {

@@ -33,23 +33,23 @@ BossSphereship::BossSphereship() {
 // ---- operations replaced ----
 
 void BossSphereship::tick(double time, double dt) {
-  Navigator* own = navigator.get();
+  Navigator* nav = navigator.get();
   // The volley and the next glide come before the Navigator's tick, from where the last glide
   // left the sphere: the server flies the glide from the tick that makes it, as the clients do
   // from the tick that brings it.
-  if (ServerSideScope side; side.runs() && own && own->isEmpty() && !bDeleted) {
+  if (ServerSideScope side; side.runs() && nav && nav->isEmpty() && !bDeleted) {
     BossSphereshipAttackRpc(this, position, 0).send();
     const float u1 = localRandomFraction();
     const float u2 = localRandomFraction();
     glideTo(Vector3f(TARGET_WIDTH * u2 + TARGET_LEFT, TARGET_HEIGHT * u1 + TARGET_BOTTOM, 0.0f));
   }
-  if (own) {
-    own->tick(time, dt);
-    setPlacement(nullptr, &own->outPosition, nullptr, nullptr);
+  if (nav) {
+    nav->tick(time, dt);
+    setPlacement(nullptr, &nav->outPosition, nullptr, nullptr);
   }
-  if (ClientSideScope side; side.runs() && own) {
+  if (ClientSideScope side; side.runs() && nav) {
     // Not scaled by the step: the roll builds up by ticks.
-    spin = std::clamp(spin - SPIN_STEP * std::cos(own->outAngle), -SPIN_LIMIT, SPIN_LIMIT);
+    spin = std::clamp(spin - SPIN_STEP * std::cos(nav->outAngle), -SPIN_LIMIT, SPIN_LIMIT);
     const Vector3f turn(rotation.x, rotation.y, rotation.z + spin * static_cast<float>(dt));
     setPlacement(nullptr, nullptr, &turn, nullptr);
   }
@@ -93,9 +93,9 @@ void BossSphereship::local_construct() {
 // ---- other operations ----
 
 void BossSphereship::glideTo(const Vector3f& point) {
-  Navigator* own = navigator.get();
+  Navigator* nav = navigator.get();
   MotionBezier* glide = MotionBezier::spawn(GLIDE_RATE, true);
-  glide->addSegment(own->outPosition, Vector3f());
+  glide->addSegment(nav->outPosition, Vector3f());
   glide->addSegment(point, Vector3f());
-  own->rpcAddChild(glide);
+  nav->rpcAddChild(glide);
 }

@@ -151,10 +151,10 @@ void BossUfo::local_onDeath(GameObject* killer) {
 void BossUfo::local_construct() {
   Enemy::local_construct();
   followRigidly();
-  Navigator* own = navigator.get();
-  own->setAngleMode(ANGLE_SMALL_TILT);
+  Navigator* nav = navigator.get();
+  nav->setAngleMode(ANGLE_SMALL_TILT);
   // Half a screen above the top edge, apart from the wave's group.
-  own->setPlacement(Vector3f(0.0f, static_cast<float>(screenHeight()), 0.0f), 0.0f, 0.0f);
+  nav->setPlacement(Vector3f(0.0f, static_cast<float>(screenHeight()), 0.0f), 0.0f, 0.0f);
   attachCircle(Vector3f(), DOME_RADIUS);
   attachCircle(Vector3f(-RIM_X, 0.0f, 0.0f), RIM_RADIUS);
   attachCircle(Vector3f(RIM_X, 0.0f, 0.0f), RIM_RADIUS);
@@ -172,8 +172,8 @@ void BossUfo::moveToRandomPoint(double speed) {
   float d = random.getF(0.25f) + 0.5f;
   const auto w = static_cast<float>(screenWidth());
   const auto h = static_cast<float>(screenHeight());
-  Navigator* own = navigator.get();
-  const Vector3f start = own->outPosition;
+  Navigator* nav = navigator.get();
+  const Vector3f start = nav->outPosition;
   // Coming in from above the screen, the saucer dives to mid-height first.
   if (start.y > static_cast<float>(screenHeight() / 2)) d = 1.0f;
   const Vector3f end(0.5f * w * a, 0.5f * h * b, 0.0f);
@@ -185,7 +185,7 @@ void BossUfo::moveToRandomPoint(double speed) {
   // Every machine takes the call at another point of its frame (the server in its tick, after the
   // Navigator's; a client before its tick): the new step starts from its start point everywhere.
   flight->position = start;
-  own->rpcAddChild(flight);
+  nav->rpcAddChild(flight);
   const float left = 0.5f * w * (random.getF(1.0f) - 1.0f);
   const float right = 0.5f * w * (random.getF(1.0f) + 0.0f);
   const float bottom = static_cast<float>(-(screenHeight() / 2));

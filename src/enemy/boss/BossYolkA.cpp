@@ -102,9 +102,9 @@ void BossYolkA::setBossStage(std::int32_t n) { BossYolkASetBossStageRpc(this, n)
 
 void BossYolkA::local_construct() {
   Group::local_construct();
-  Navigator* own = navigator.get();
-  own->setPlacement(startPosition(), 0.0f, 0.0f);
-  createObjectWith<MotionLine>(own, [&](MotionLine& descent) {
+  Navigator* nav = navigator.get();
+  nav->setPlacement(startPosition(), 0.0f, 0.0f);
+  createObjectWith<MotionLine>(nav, [&](MotionLine& descent) {
     descent.setTarget(DESCENT_RATE, true, Vector3f(0.0f, static_cast<float>(getScreenHeight() / 2), 0.0f));
   });
   setBossStage(0);

@@ -45,12 +45,12 @@ BossYolkB::BossYolkB() {
 // ---- operations replaced ----
 
 void BossYolkB::tick(double time, double dt) {
-  if (Navigator* own = navigator.get()) {
+  if (Navigator* nav = navigator.get()) {
     // The next dash is queued before the Navigator's tick, so the server flies it from the tick
     // that makes it, as the clients do from the tick that brings it.
-    if (ServerSideScope side; side.runs() && own->isEmpty() && !bDeleted) queueDash();
-    own->tick(time, dt);
-    setPlacement(nullptr, &own->outPosition, nullptr, nullptr);
+    if (ServerSideScope side; side.runs() && nav->isEmpty() && !bDeleted) queueDash();
+    nav->tick(time, dt);
+    setPlacement(nullptr, &nav->outPosition, nullptr, nullptr);
     yolkPart.setPosition(position);
   }
   if (ClientSideScope side; side.runs()) animate(time, dt);
@@ -116,20 +116,20 @@ float BossYolkB::damageFraction() const {
 }
 
 void BossYolkB::queueDash() {
-  Navigator* own = navigator.get();
+  Navigator* nav = navigator.get();
   // The first draw places y, the second x.
   const float y = 2.0f * DASH_Y * localRandomFraction() - DASH_Y;
   const float x = 2.0f * DASH_X * localRandomFraction() - DASH_X;
-  const Vector3f from = own->outPosition;
+  const Vector3f from = nav->outPosition;
   const Vector3f to(x, y, 0.0f);
-  const Vector3f leaving(DASH_TANGENT * std::cos(own->outAngle), DASH_TANGENT * std::sin(own->outAngle), 0.0f);
+  const Vector3f leaving(DASH_TANGENT * std::cos(nav->outAngle), DASH_TANGENT * std::sin(nav->outAngle), 0.0f);
   const Vector3f gap = to - from;
   const float length = gap.length();
   const Vector3f arriving = length > 0.0f ? gap * (DASH_TANGENT / length) : Vector3f();
   MotionBezier* dash = MotionBezier::spawn(DASH_RATE, true);
   dash->addSegment(from, leaving);
   dash->addSegment(to, arriving);
-  own->rpcAddChild(dash);
+  nav->rpcAddChild(dash);
 }
 
 void BossYolkB::animate(double time, double dt) {
@@ -141,9 +141,9 @@ void BossYolkB::animate(double time, double dt) {
   const float k2 = 1.0f + WOBBLE_YOLK * hitPulse * wobble;
   yolkPart.setScale(k2, 1.0f / k2, 1.0f);
   yolkPart.color.setLerp(UColor(UNHURT_TINT), UColor(DYING_TINT), f);
-  const Navigator* own = navigator.get();
+  const Navigator* nav = navigator.get();
   // Not scaled by the step: the spin builds up by ticks, up to a limit that grows with the damage.
-  spinSpeed -= SPIN_STEP * std::cos(own ? own->outAngle : 0.0f);
+  spinSpeed -= SPIN_STEP * std::cos(nav ? nav->outAngle : 0.0f);
   const float limit = FULL_TURN * f;
   spinSpeed = std::clamp(spinSpeed, -limit, limit);
   const Vector3f turn(rotation.x, rotation.y, rotation.z + spinSpeed * static_cast<float>(dt));

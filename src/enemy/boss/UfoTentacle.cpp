@@ -27,15 +27,15 @@ UfoTentacle::UfoTentacle() : bend(SWING_CURVE, 1.0f, true, false), aimAngle(SWIN
 // ---- operations replaced ----
 
 void UfoTentacle::tick(double time, double dt) {
-  Navigator* own = navigator.get();
-  if (own) own->tick(time, dt);
+  Navigator* nav = navigator.get();
+  if (nav) nav->tick(time, dt);
   bend.tick(time, dt);
   // The gun keeps facing its target from where it was, however the saucer moves.
   aimAngle.moveTarget(std::atan2(aimTarget.y - position.y, aimTarget.x - position.x));
   aimAngle.tick(time, dt);
   BendableQuad* quad = getArmQuad();
   if (quad) quad->setBendAngle(bend.value);
-  const Vector3f root = own ? own->outPosition : position;
+  const Vector3f root = nav ? nav->outPosition : position;
   const Vector3f rest(0.0f, 0.0f, baseAngle);
   arm.setPlacement(nullptr, &root, &rest, nullptr);
   const float length = quad ? quad->width : 0.0f;
@@ -97,8 +97,8 @@ void UfoTentacle::local_aim(const Vector3f& point, float speed) {
   aimTarget = point;
   bend.speed = speed;
   aimAngle.speed = speed;
-  const Navigator* own = navigator.get();
-  const Vector3f root = own ? own->outPosition : position;
+  const Navigator* nav = navigator.get();
+  const Vector3f root = nav ? nav->outPosition : position;
   const float a = std::atan2(point.y - root.y, point.x - root.x);
   bend.setTarget(angleDifference(baseAngle, a), 0.0f);
   aimAngle.setTarget(a, 0.0f);

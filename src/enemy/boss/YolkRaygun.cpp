@@ -32,13 +32,13 @@ void YolkRaygun::tick(double time, double dt) {
   // The state machine first: a move that the server's state change makes in this tick is flown
   // from this tick, as the clients fly it from the tick that brings it.
   Enemy::tick(time, dt);
-  Navigator* own = navigator.get();
-  if (!own) return;
-  own->tick(time, dt);
-  const Vector3f& o = own->outPosition;
+  Navigator* nav = navigator.get();
+  if (!nav) return;
+  nav->tick(time, dt);
+  const Vector3f& o = nav->outPosition;
   const Vector3f ride(o.x, o.y - curveDrop(o.x), o.z);
   setPlacement(nullptr, &ride, nullptr, nullptr);
-  if (ServerSideScope side; side.runs() && state == STATE_MOVE && own->isEmpty()) rpcSetState(STATE_CHARGE, 0.0);
+  if (ServerSideScope side; side.runs() && state == STATE_MOVE && nav->isEmpty()) rpcSetState(STATE_CHARGE, 0.0);
 }
 
 void YolkRaygun::serializeFields(Packet& packet) {
