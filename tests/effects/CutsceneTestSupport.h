@@ -80,6 +80,11 @@ class CutsceneTest : public RenderTest {
     for (int i = 0; i < frames; ++i) scene.update(0.0, 0.0);
   }
 
+  // The draws of one render of the object.
+  std::vector<platform::RecordingGraphicsDevice::DrawRecord> drawsOf(XafBase& object) {
+    return TextEffectsArt::drawsOf(*device, object);
+  }
+
   platform::AudioMixer& mixer() { return env->audio->getMixer(); }
   bool playing(SoundStream& stream) {
     return stream.pStream && mixer().channelIsActive(stream.pStream) == platform::AUDIO_ACTIVE_PLAYING;

@@ -47,6 +47,14 @@ class TextEffectsArt {
     bubbleArt.reset();
   }
 
+  // The draws of one render of the object on the engine's recording device.
+  static std::vector<platform::RecordingGraphicsDevice::DrawRecord> drawsOf(platform::RecordingGraphicsDevice& device,
+                                                                            XafBase& object) {
+    device.clearRecords();
+    object.render();
+    return device.draws();
+  }
+
   FontTexts texts{u"1252", true};
   std::unique_ptr<Texture> page;
   std::unique_ptr<Texture> bubbleArt;
@@ -71,9 +79,7 @@ class TextEffectsTest : public RenderTest {
 
   // The draws of one render of the object.
   std::vector<platform::RecordingGraphicsDevice::DrawRecord> drawsOf(XafBase& object) {
-    device->clearRecords();
-    object.render();
-    return device->draws();
+    return TextEffectsArt::drawsOf(*device, object);
   }
 
   TextEffectsArt art;
