@@ -181,6 +181,7 @@ void Chicken::local_setSkin(std::int32_t value) {
 // ---- other operations ----
 
 void Chicken::layEgg(GameObject& layer, const Vector3f& where, float drop) {
+  assertRoleTakesNewObjects();
   // A shared draw: the egg falls alike on every machine.
   const float speed =
       EGG_SPEED_MIN + THEROLE->netRandom.getF(EGG_SPEED_SPREAD + EGG_SPEED_SPREAD_BY_PROGRESS * GC->waveProgress);

@@ -261,7 +261,7 @@ void Enemy::local_construct() {
     navigator.set(&made);
     made.construct();
   });
-  carried.set(registerNewObject(new XafBase));
+  carried.set(registerNewObject());
   if (bCountsAsEnemy) {
     Stats& stats = GC->waveStats;
     stats.enemiesSpawned = Stats::wrappingAdd(stats.enemiesSpawned, 1);

@@ -92,7 +92,7 @@ void Navigator::setAngleMode(std::int32_t mode) { NavigatorSetAngleModeRpc(this,
 
 void Navigator::setRemoveWhenDone(bool flag) { NavigatorSetRemoveWhenDoneRpc(this, flag).send(); }
 
-void Navigator::local_construct() { doneSteps.set(registerNewObject(new XafBase)); }
+void Navigator::local_construct() { doneSteps.set(registerNewObject()); }
 
 void Navigator::local_clear() {
   rpcDeleteChildren();

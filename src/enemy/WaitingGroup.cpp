@@ -44,7 +44,7 @@ Enemy* WaitingGroup::firstWaiting() const {
 
 void WaitingGroup::local_constructWaiting() {
   Group::local_construct();
-  waiting.set(registerNewObject(new XafBase));
+  waiting.set(registerNewObject());
 }
 
 void WaitingGroup::release(Enemy* member) {

@@ -9,8 +9,9 @@
 //
 // With no parent (null), the caller adds the object itself, after the calls the object takes
 // before it joins the world (a path's segments). createObjectWith sets the object up with the
-// function instead of a construct call; finishNewObject does the same for an object that a factory
-// has made by `new`; registerNewObject gives a plain holder its UID and nothing more.
+// function instead of a construct call; createObjectMadeBy takes its object from a factory, and
+// finishNewObject one a factory has made already; registerNewObject gives a plain holder its UID
+// and nothing more. Nothing is made before the role is known to take it.
 
 #include <utility>
 
@@ -18,20 +19,38 @@
 #include "core/XafBase.h"
 #include "net/NetRole.h"
 
-// The object, made by `new`, with its UID from the current role.
-template <typename T>
-T* registerNewObject(T* object) {
+// The current role must take new objects: a fault of the program otherwise, found before anything
+// is made.
+inline void assertRoleTakesNewObjects() {
   XAF_ASSERT(THEROLE != NULL);
   XAF_ASSERT(THEROLE->bAllowNewObjectRegistations);
+}
+
+// An object made by `new`, with its UID from the current role.
+template <typename T>
+T* registerNewObject(T* object) {
+  assertRoleTakesNewObjects();
   THEROLE->registerObject(object, 0);
   return object;
 }
 
-// The object, made by `new`, registered, set up by `setup(object)`, post-replicated and
-// post-constructed, then added to the parent unless that is null.
-template <typename T, typename Setup>
-T* finishNewObject(T* object, XafBase* parent, Setup&& setup) {
-  registerNewObject(object);
+// A new plain object (a holder of others), with its UID from the current role.
+template <typename T = XafBase>
+T* registerNewObject() {
+  assertRoleTakesNewObjects();
+  auto* object = new T;
+  THEROLE->registerObject(object, 0);
+  return object;
+}
+
+// The object that `make` returns, made once the role is known to take it: registered, set up by
+// `setup(object)`, post-replicated and post-constructed, then added to the parent unless that is
+// null.
+template <typename Make, typename Setup>
+auto createObjectMadeBy(XafBase* parent, Make&& make, Setup&& setup) {
+  assertRoleTakesNewObjects();
+  auto* object = std::forward<Make>(make)();
+  THEROLE->registerObject(object, 0);
   std::forward<Setup>(setup)(*object);
   object->rpcPostReplicate();
   object->rpcPostConstruct();
@@ -39,10 +58,18 @@ T* finishNewObject(T* object, XafBase* parent, Setup&& setup) {
   return object;
 }
 
+// The same for an object already made by `new` (a factory's).
+template <typename T, typename Setup>
+T* finishNewObject(T* object, XafBase* parent, Setup&& setup) {
+  return createObjectMadeBy(
+      parent, [object] { return object; }, std::forward<Setup>(setup));
+}
+
 // A new T, set up by `setup(object)` in place of a construct call.
 template <typename T, typename Setup>
 T* createObjectWith(XafBase* parent, Setup&& setup) {
-  return finishNewObject(new T, parent, std::forward<Setup>(setup));
+  return createObjectMadeBy(
+      parent, [] { return new T; }, std::forward<Setup>(setup));
 }
 
 // A new T, constructed with the arguments.

@@ -426,7 +426,7 @@ void PlayerObject::local_construct(XafBase* newOwner) {
   setOwner(newOwner);
   installWeapon(WEAPON_DEFAULT, 0);
   superWeapon.set(createObject<SuperWeaponDefault>(nullptr, getOwner()));
-  addons.set(registerNewObject(new XafBase));
+  addons.set(registerNewObject());
   attachCircle(Vector3f(), CIRCLE_RADIUS, true);
   // The ship cannot collide before it enters.
   for (ChildIterator it(&attachments, 0); !it.bDone; it.next())
@@ -436,10 +436,12 @@ void PlayerObject::local_construct(XafBase* newOwner) {
 
 void PlayerObject::local_installWeapon(std::int32_t type, std::int32_t level) {
   if (Weapon* old = weapon.get()) old->netDelete();
-  Weapon* made = finishNewObject(Weapon::createByType(type), nullptr, [&](Weapon& fresh) {
-    weapon.set(&fresh);
-    fresh.construct(getOwner());
-  });
+  Weapon* made = createObjectMadeBy(
+      nullptr, [&] { return Weapon::createByType(type); },
+      [&](Weapon& fresh) {
+        weapon.set(&fresh);
+        fresh.construct(getOwner());
+      });
   made->setPowerLevel(level);
   // A new weapon starts cool.
   setHeat(1.0f);

@@ -88,7 +88,7 @@ MyRootObject::~MyRootObject() {
 // ---- start, joins and departures ----
 
 void MyRootObject::start() {
-  playerInfoList = registerNewObject(new XafBase);
+  playerInfoList = registerNewObject();
   playerInfoList->bPinned = true;
   rpcAddChild(playerInfoList);
   if (THEROLE->gameType == NetRole::GAME_LOCAL) {
@@ -107,7 +107,7 @@ void MyRootObject::start() {
       }
     }
   }
-  finishNewObject(new GameController, this, [&](GameController& controller) {
+  createObjectWith<GameController>(this, [&](GameController& controller) {
     controller.bPinned = true;
     gameController = &controller;
     controller.construct();

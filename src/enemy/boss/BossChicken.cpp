@@ -241,6 +241,7 @@ void BossChicken::local_onDeath(GameObject* killer) {
 }
 
 void BossChicken::local_attack(const Vector3f& where, std::int32_t /*kind*/) {
+  assertRoleTakesNewObjects();
   // Shared draws, in this order: the egg leaves and falls alike on every machine.
   const float dx = THEROLE->netRandom.getF(EGG_SPREAD_X) - EGG_SPREAD_X / 2.0f;
   const float dy = THEROLE->netRandom.getF(EGG_SPREAD_Y) - EGG_SPREAD_Y;

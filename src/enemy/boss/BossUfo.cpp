@@ -241,8 +241,8 @@ void BossUfo::constructVariant() {
   setHealth(numbers->health);
   for (std::int32_t i = 0; i < numbers->tentacles; ++i) {
     const TentacleLayout& each = numbers->layout[i];
-    UfoTentacle* arm = finishNewObject(
-        each.make(), nullptr, [&](UfoTentacle& made) { made.construct(each.offset, each.angle, each.bFirstArmSkin); });
+    UfoTentacle* arm = createObjectMadeBy(
+        nullptr, each.make, [&](UfoTentacle& made) { made.construct(each.offset, each.angle, each.bFirstArmSkin); });
     addMember(arm);
     tentacles.at(static_cast<std::size_t>(each.index)).set(arm);
   }
