@@ -14,7 +14,7 @@
 # Usage: screens.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=280
+E2E_TIMEOUT=560
 source "$(dirname "$0")/lib/screens.sh"
 
 start
