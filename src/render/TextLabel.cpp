@@ -22,20 +22,21 @@ UColor fadedWith(UColor colour, UColor text) {
 void drawTextPlate(FontQuad& font, const Renderable& at, std::int32_t flags, const UString& text, UColor colour,
                    UColor rimColour) {
   if (text.empty()) return;
-  const FontQuad::TextSize size = font.getTextExtent(false, nullptr, flags, text);
-  // The text's rectangle about its position, as the font places it: glyphs hang down from the
-  // alignment's top.
-  float left = 0.0f;
-  if (flags & TEXT_HCENTRE) left = -size.width / 2.0f;
-  if (flags & TEXT_RIGHT) left = -size.width;
-  const float height = static_cast<float>(font.fontHeight);
-  float top = 0.0f;
-  if (flags & TEXT_VCENTRE) top += height / 2.0f;
-  if (flags & TEXT_BOTTOM) top += height;
-  if (flags & TEXT_CAPITALCENTRE) top += static_cast<float>(font.fontUppercaseLine + font.fontBaseline) / 2.0f;
-  if (flags & TEXT_BASELINE) top += static_cast<float>(font.fontBaseline);
-  const Vector3f corners[2] = {at.xform.transformCoord(Vector3f(left, top, 0.0f)),
-                               at.xform.transformCoord(Vector3f(left + size.width, top - height, 0.0f))};
+  // The text's rectangle about its origin, placed by the flags as the font places it: whole raw
+  // pixels, then the font's scale; the glyphs hang down from the alignment's top.
+  const FontQuad::RawSize size = font.measureRaw(false, nullptr, flags, text);
+  float left = 0.0f, top = 0.0f;
+  if (flags & TEXT_HCENTRE) left -= static_cast<float>(size.width / 2);
+  if (flags & TEXT_RIGHT) left -= static_cast<float>(size.width);
+  if (flags & TEXT_VCENTRE) top += static_cast<float>(font.fontHeightRaw / 2);
+  if (flags & TEXT_BOTTOM) top += static_cast<float>(font.fontHeightRaw);
+  if (flags & TEXT_CAPITALCENTRE) top += static_cast<float>((font.fontUppercaseLineRaw + font.fontBaselineRaw) / 2);
+  if (flags & TEXT_BASELINE) top += static_cast<float>(font.fontBaselineRaw);
+  const Vector3f scale = font.fontScale;
+  const Vector3f corners[2] = {
+      at.xform.transformCoord(Vector3f(left * scale.x, top * scale.y, 0.0f)),
+      at.xform.transformCoord(Vector3f((left + static_cast<float>(size.width)) * scale.x,
+                                       (top - static_cast<float>(font.fontHeightRaw)) * scale.y, 0.0f))};
   const float x0 = std::min(corners[0].x, corners[1].x) - PLATE_MARGIN_X;
   const float x1 = std::max(corners[0].x, corners[1].x) + PLATE_MARGIN_X;
   const float y0 = std::max(corners[0].y, corners[1].y) + PLATE_MARGIN_Y;
