@@ -111,6 +111,9 @@ void ContextCareer::addHint(float x, float y, std::int32_t textKey) {
                              &fontSmall(), HINT_COLOUR);
   hint->flags = layout.alignStart;
   hint->bShadow = false;
+  // Dark red reads on a light plate, not on the starfield.
+  hint->plateColour = LIGHT_TEXT_PLATE;
+  hint->plateRimColour = TEXT_PLATE_RIM;
   addChild(hint);
 }
 

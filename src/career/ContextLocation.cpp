@@ -45,6 +45,8 @@ ContextLocation::ContextLocation() {
   const auto lineHeight = static_cast<float>(hints->font->fontHeight);
   hints->lineSpacing = -lineHeight;
   hints->position = Vector3f(0.0f, 2.0f * lineHeight - top, 0.0f);
+  // White reads on a dark plate, not on the map's light ice and land.
+  hints->plateColour = DARK_TEXT_PLATE;
   hints->addMessage(text(WORLDMAPHINT1));
   hints->addMessage(text(WORLDMAPHINT2));
   addChild(hints);

@@ -41,6 +41,9 @@ ContextKeyboardOptions::ContextKeyboardOptions() : OptionsPage(text(DEVICE_KEYBO
     auto* label = new TextLabel(row->position, value, &fontMedium(), FIXED_VALUE_COLOUR);
     label->flags = TEXT_HCENTRE | TEXT_VCENTRE;
     label->bShadow = false;
+    // Dark red reads on a light plate, not on the row's dark frame.
+    label->plateColour = LIGHT_TEXT_PLATE;
+    label->plateRimColour = TEXT_PLATE_RIM;
     addChild(label);
   };
   fixedRow(0.0f, CONTROLSINGAMEMENU, CONTROLSINGAMEMENUHINT,

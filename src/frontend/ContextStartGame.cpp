@@ -78,6 +78,9 @@ ContextStartGame::ContextStartGame() {
         text(MODES[i].description), &fontSmall(), DESCRIPTION_COLOUR);
     description->flags = layout.alignStart;
     description->bShadow = false;
+    // Dark red reads on a light plate, not on the starfield.
+    description->plateColour = LIGHT_TEXT_PLATE;
+    description->plateRimColour = TEXT_PLATE_RIM;
     addChild(description);
   }
 

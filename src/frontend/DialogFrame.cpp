@@ -5,6 +5,7 @@
 #include "render/NamedResources.h"
 #include "render/NinePatchFrame.h"
 #include "render/TextAlignFlags.h"
+#include "render/TextLabel.h"
 
 namespace {
 
@@ -25,6 +26,9 @@ DialogFrame::DialogFrame(float x, float y, float z, float width, float height, b
 void DialogFrame::render() {
   if (bHidden) return;
   Renderable::render();
-  fontMedium().drawTextAt(position.x, position.y + pSkin->height / 2.0f - TITLE_DROP, position.z, TITLE_COLOUR,
-                          TEXT_VCENTRE | TEXT_HCENTRE, title);
+  Renderable at;
+  at.color = TITLE_COLOUR;
+  at.setPosition(position.x, position.y + pSkin->height / 2.0f - TITLE_DROP, position.z);
+  drawTextPlate(fontMedium(), at, TEXT_VCENTRE | TEXT_HCENTRE, title, LIGHT_TEXT_PLATE, TEXT_PLATE_RIM);
+  fontMedium().drawText(at, TEXT_VCENTRE | TEXT_HCENTRE, title);
 }

@@ -9,6 +9,7 @@
 #include "render/NamedResources.h"
 #include "render/NinePatchFrame.h"
 #include "render/TextAlignFlags.h"
+#include "render/TextLabel.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafInput.h"
 
@@ -55,7 +56,11 @@ void GameButton::render() {
   if (bHidden) return;
   Renderable::render();
   const float top = position.y + pSkin->height / 2.0f - TITLE_DROP;
-  fontMedium().drawTextAt(position.x, top, position.z, TITLE_COLOUR, TEXT_VCENTRE | TEXT_HCENTRE, title);
+  Renderable at;
+  at.color = TITLE_COLOUR;
+  at.setPosition(position.x, top, position.z);
+  drawTextPlate(fontMedium(), at, TEXT_VCENTRE | TEXT_HCENTRE, title, LIGHT_TEXT_PLATE, TEXT_PLATE_RIM);
+  fontMedium().drawText(at, TEXT_VCENTRE | TEXT_HCENTRE, title);
   if (bExpanded) {
     XafBase::render();
     return;

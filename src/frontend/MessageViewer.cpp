@@ -9,6 +9,7 @@
 #include "frontend/WidgetHelpers.h"
 #include "render/FontQuad.h"
 #include "render/TextBlock.h"
+#include "render/TextLabel.h"
 #include "render/TextLine.h"
 #include "render/TextSpan.h"
 #include "runtime/Xaf.h"
@@ -63,6 +64,16 @@ void MessageViewer::render() {
   float y = position.y;
   if (bBottomUp) y -= static_cast<float>(lines.size() - 1) * lineSpacing;
   y = std::trunc(y);
+  if (plateColour.argb) {
+    // Every plate before any text: a line's plate reaches over the next line's edge.
+    const auto plateAlpha = static_cast<std::uint8_t>(static_cast<float>(plateColour.getAlpha()) * alpha);
+    const UColor plate((plateColour.argb & 0x00ffffffu) | static_cast<std::uint32_t>(plateAlpha) << 24);
+    Renderable at;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      at.setPosition(position.x, y + static_cast<float>(i) * lineSpacing, position.z);
+      drawTextPlate(*font, at, textFlags, lines[i], plate);
+    }
+  }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool bLast = i + 1 == lines.size();
     font->drawTextAt(position.x, y, position.z, bDimOld && !bLast ? scaleColor(c, 0.5f) : c, textFlags, lines[i]);

@@ -27,7 +27,7 @@ class MessageViewer : public XafBase {
 
   // The alpha of the fade: opaque until a second before fadeDelay has passed, then linearly to 0.
   void tick(double time, double dt) override;
-  // The lines, oldest first, lineSpacing apart.
+  // The lines, oldest first, lineSpacing apart, each on its plate when the viewer has one.
   void render() override;
 
   // --- fields, in their documented order ---
@@ -45,4 +45,6 @@ class MessageViewer : public XafBase {
   std::deque<UString> lines;  // oldest first
   double lastMessageTime = 0.0;
   float alpha = 0.0f;
+  // A plate behind each line (drawTextPlate), faded with the lines; none while 0.
+  UColor plateColour{0u};
 };

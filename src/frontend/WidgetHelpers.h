@@ -33,6 +33,13 @@ bool isRightToLeft();
 // alpha stays.
 UColor scaleColor(UColor colour, float factor);
 
+// The plates behind texts whose colours read badly on what lies behind them (drawTextPlate): a
+// light one, rimmed in steel, behind the dark-red titles, descriptions and hints over the dark
+// starfield and frames, and a dark one behind white texts over light pictures.
+inline constexpr UColor LIGHT_TEXT_PLATE{0xffefe4d6u};
+inline constexpr UColor DARK_TEXT_PLATE{0xe0101a36u};
+inline constexpr UColor TEXT_PLATE_RIM{0xff7d9ccbu};
+
 // The navigation point of an element reached at its middle: with bNavigable and i 0, its position
 // in pointer coordinates of its context; otherwise the end of the list.
 Vector3f getCentreNavigationPoint(Renderable& element, bool bNavigable, std::int32_t i);

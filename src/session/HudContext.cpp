@@ -47,8 +47,8 @@ constexpr std::int32_t CONTROL_TOUCH = GameConfiguration::CONTROL_TOUCH;
 constexpr UColor WHITE(0xffffffffu);
 constexpr UColor OVERHEATED(0xff808080u);
 constexpr UColor COUNTERS(0xc0ffffffu);
-// Light red at half opacity.
-constexpr UColor SCOREBOARD_TEXT((0xffff8080u & 0x00ffffffu) | 0x7f000000u);
+// Light red, opaque: at half opacity it would read on no panel.
+constexpr UColor SCOREBOARD_TEXT(0xffff8080u);
 
 std::int32_t screenWidth() {
   const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;

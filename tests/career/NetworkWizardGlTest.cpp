@@ -97,7 +97,7 @@ class NetworkWizardGlTest : public GlEngineTest {
   }
 
   // The mouse at a world point, a few turns for the pointer to get there, and the frame drawn,
-  // read back and kept as captures/<name>.tga when named.
+  // read back and kept as captures/<name>.tga, and .bmp for tests/e2e/lib/contrast.py, when named.
   PixelImage frameWithPointerAt(float x, float y, const char* name = nullptr) {
     XafInput& input = *engine->pXafInput;
     input.setInputMode(1);
@@ -111,6 +111,7 @@ class NetworkWizardGlTest : public GlEngineTest {
     const std::filesystem::path folder = toUtf8(getExecutableFolder()) + "captures";
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(frame.saveTGA(fromUtf8((folder / (std::string(name) + ".tga")).string())));
+    EXPECT_TRUE(frame.saveBMP(fromUtf8((folder / (std::string(name) + ".bmp")).string())));
   }
 
   std::uint32_t worldPixel(const PixelImage& frame, int x, int y) const { return screenPixel(frame, 400 + x, 240 - y); }

@@ -3,15 +3,18 @@
 # the logo splash, the intro story and the main menu come up in that order (a frame of each is
 # saved with F9); a pointer press skips the story, the first player's name is typed into the
 # dialog that covers the menu. Each entry of the menu's column (players, game modes, hall of fame,
-# options, credits) opens its screen, named in the log, and Escape comes back; the website link
-# asks, and with no browser says the page could not be opened and runs on; Escape then Yes ends
+# options, credits) opens its screen, named in the log, and Escape comes back; a second player is
+# added, and the keyboard options and the new career's unlockables open. On each of these screens
+# (the scrolling credits aside) every text reads at 4.5:1 or better against what lies behind it
+# (lib/contrast.py over the regions of lib/regions.txt), greyed rows and plated texts among them;
+# the website link asks, and with no browser says the page could not be opened and runs on; Escape then Yes ends
 # the program with status 0 and the numbered shut-down lines. The full-screen window covers the screen without a window manager and its
 # capture shows the menu. With E2E_FRAMES set to a folder, the saved frames are copied there to be looked
 # at. tests/e2e/crash_command.sh goes on from the menu to the crash command.
 # Usage: screens.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=280
+E2E_TIMEOUT=560
 source "$(dirname "$0")/lib/screens.sh"
 
 start
@@ -34,6 +37,7 @@ for line in "Absolute upper-left X:  0" "Absolute upper-left Y:  0" "Width: 1024
   grep -qF "$line" <<< "$geometry" || fail "the full-screen window does not cover the screen: $geometry"
 done
 frame_lit menu 100000
+texts_read menu "read_menu_*"
 
 # Every entry of the menu's column opens its screen, and Escape comes back to the menu.
 menus=$(log_count "$menu")
@@ -45,9 +49,42 @@ for entry in 1:ContextPlayers:players 2:ContextStartGame:modes 3:ContextHallOfFa
   sleep 1
   save_frame "$name"
   frame_lit "$name" 100000
+  [ "$name" = credits ] || texts_read "$name" "read_${name}_*"
   menus=$((menus + 1))
   keys_until "$menu" "$menus" Escape
 done
+
+# The texts that are easiest to lose read as well: a player who is not the current one (a second
+# player is added: Bo, then current), the greyed rows of the keyboard options and the locked
+# unlockables of a new career.
+open_menu_row 1 ContextPlayers.
+names=$(log_count "$on_top ContextEnterName.")
+xdotool mousemove --window "$window" 295 547 click 1
+wait_for 100 log_count_reaches "$on_top ContextEnterName." $((names + 1)) || fail "Add player did not ask for a name"
+sleep 1
+xdotool type --delay 100 Bo
+keys_until "ProfileManager::onCurrentProfileChanged(): Changing profile to 'Bo'..." 1 Return
+pointer_aside
+save_frame players-two
+texts_read players-two "read_twoplayers_*"
+back_to_menu 1
+open_menu_row 4 ContextOptions.
+for screen in ContextControls. ContextKeyboardOptions.; do
+  screens=$(log_count "$on_top $screen")
+  xdotool mousemove --window "$window" 512 319 click 1
+  wait_for 100 log_count_reaches "$on_top $screen" $((screens + 1)) || fail "no $screen from the options"
+  sleep 1
+done
+pointer_aside
+save_frame keyboard
+texts_read keyboard "read_keyboard_*"
+back_to_menu 3
+open_career_menu
+keys_until "$on_top ContextCareerUnlockables." 1 Down Down Return
+pointer_aside
+save_frame unlockables
+texts_read unlockables "read_unlockables_*"
+back_to_menu 3
 
 # The website link asks first; Yes hands the page to the browser, and with none to take it (this
 # machine has none) the program says so, with the address, and runs on: a key brings the menu back.
@@ -56,6 +93,7 @@ xdotool mousemove --window "$window" 900 639 click 1
 wait_for 100 log_count_reaches "$on_top ContextMessageBox." $((boxes + 1)) || fail "the website link did not ask first"
 sleep 1
 save_frame link-question
+texts_read link-question "read_question_*"
 log_has "No browser opened the link" && fail "the link went on without the answer"
 # Yes, the question's first button, left of the centre.
 xdotool mousemove --window "$window" 403 448

@@ -54,6 +54,7 @@ enter_name Ann
 career_statistics statistics-new
 open_career_menu
 save_frame career-new
+texts_read career-new "read_career_*"
 frame_shows career-new label 20 "${continue_label[@]}" && fail "a new player could continue a mission"
 back_to_menu
 start_solo_game
@@ -71,6 +72,7 @@ frame_lit prologue 100000
 tap Escape
 wait_for 100 log_has "$paused" || fail "Escape did not open the pause menu"
 save_frame paused
+texts_read paused "read_paused_*"
 tap Down
 tap Down
 tap Return

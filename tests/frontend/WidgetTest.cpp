@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -217,6 +218,31 @@ TEST_F(WidgetTest, AMessageViewerFadesASecondBeforeItsDelay) {
   EXPECT_FLOAT_EQ(1.0f, steady.alpha) << "without a delay it stays";
 }
 
+TEST_F(WidgetTest, AMessageViewersPlatesComeBeforeAnyLineAndFadeWithIt) {
+  MessageViewer viewer;
+  viewer.addMessage(u"one|two");
+  viewer.plateColour = UColor(0xE0101A36u);
+  viewer.fadeDelay = 5.0;
+  clock.advanceSeconds(4.5);
+  viewer.tick(0.0, 0.0);
+  graphics->dxDevice->BeginScene();
+  device->clearRecords();
+  viewer.render();
+  graphics->dxDevice->EndScene();
+  std::vector<std::uint32_t> plates;
+  std::size_t firstText = device->draws().size();
+  for (std::size_t i = 0; i < device->draws().size(); ++i) {
+    const auto& draw = device->draws()[i];
+    if (draw.texture)
+      firstText = std::min(firstText, i);
+    else
+      plates.push_back(draw.textureFactor);
+  }
+  ASSERT_EQ(2u, plates.size()) << "a plate a line";
+  EXPECT_EQ(2u, firstText) << "both plates under the first line's text";
+  for (std::uint32_t plate : plates) EXPECT_EQ(0x70101A36u, plate) << "half faded";
+}
+
 TEST_F(WidgetTest, AMessageViewerLogsEachMessageWithControlCharactersEscaped) {
   LogCapture log;
   MessageViewer viewer;
@@ -358,13 +384,23 @@ TEST_F(WidgetTest, TheCentreNavigationPointIsTheElementsPositionWhenNavigable) {
 
 TEST_F(WidgetTest, TitlesStandBelowTheTopEdge) {
   const float glyphHeight = static_cast<float>(globals->fontMedium->fontHeight);
-  // The vertical centres of the glyphs drawn since the records were cleared (frames draw strips).
+  // The vertical centres of the glyphs drawn since the records were cleared (frames draw strips,
+  // the title's plate is an untextured quad).
   auto glyphCentres = [&](const platform::RecordingGraphicsDevice& recorded, float height) {
     std::vector<float> centres;
     for (const auto& draw : recorded.draws()) {
-      if (draw.vertices.size() == 4) centres.push_back(topLeftOf(draw).y - height / 2.0f);
+      if (draw.vertices.size() == 4 && draw.texture) centres.push_back(topLeftOf(draw).y - height / 2.0f);
     }
     return centres;
+  };
+  // The dark-red title stands on a light plate drawn before it, around its line.
+  auto plateAround = [&](const platform::RecordingGraphicsDevice& recorded, float y) {
+    for (const auto& draw : recorded.draws()) {
+      if (draw.vertices.size() != 4 || draw.texture) continue;
+      return draw.textureFactor == LIGHT_TEXT_PLATE.argb && draw.vertices[0].y > y + glyphHeight / 2.0f &&
+             draw.vertices[3].y < y - glyphHeight / 2.0f;
+    }
+    return false;
   };
   DialogFrame dialog(0.0f, 0.0f, 0.0f, 300.0f, 200.0f, false, u"AB");
   // The engine turn begins its own scenes; these draws need one.
@@ -374,6 +410,7 @@ TEST_F(WidgetTest, TitlesStandBelowTheTopEdge) {
   std::vector<float> centres = glyphCentres(*device, glyphHeight);
   ASSERT_EQ(2u, centres.size());
   for (float y : centres) EXPECT_NEAR(100.0f - 30.0f, y, 1.0f) << "30 below the dialog's top edge";
+  EXPECT_TRUE(plateAround(*device, 100.0f - 30.0f));
 
   GameButton group(0.0f, 0.0f, 0.0f, 300.0f, 200.0f, false, u"AB");
   device->clearRecords();
@@ -382,6 +419,7 @@ TEST_F(WidgetTest, TitlesStandBelowTheTopEdge) {
   centres = glyphCentres(*device, glyphHeight);
   ASSERT_EQ(2u, centres.size()) << "the title; the open marker has no glyph in this font";
   for (float y : centres) EXPECT_NEAR(100.0f - 25.0f, y, 1.0f) << "25 below the bar's top edge";
+  EXPECT_TRUE(plateAround(*device, 100.0f - 25.0f));
 }
 
 TEST(ScaleColor, ScalesTheColourChannelsOnly) {

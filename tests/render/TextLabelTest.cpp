@@ -113,6 +113,52 @@ TEST_F(TextLabelTest, TheShadowIsBlackAtAlpha64FourUnitsBelow) {
   EXPECT_EQ(2u, drawsOf(*l));
 }
 
+// A plate is drawn first, 6 units wider than the text on each side and 3 taller, wherever the
+// flags place the text ("ab": 9 wide, 16 high), at the text's alpha, rimmed when the label says so.
+TEST_F(TextLabelTest, APlateLiesUnderItsTextWhereverTheFlagsPlaceIt) {
+  struct Case {
+    std::int32_t flags;
+    float left, top;  // the first glyph's top-left corner: the text's own
+  };
+  const Case cases[] = {{TEXT_TOP | TEXT_LEFT, 10.0f, 20.0f},
+                        {TEXT_HCENTRE | TEXT_VCENTRE, 6.0f, 28.0f},
+                        {TEXT_RIGHT | TEXT_BOTTOM, 1.0f, 36.0f}};
+  graphics->bTextShadows = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    auto l = label();
+    l->flags = c.flags;
+    l->plateColour = UColor(0xFFEEDDCCu);
+    device->clearRecords();
+    l->render();
+    ASSERT_EQ(3u, device->draws().size()) << "the plate, then the two glyphs";
+    const auto& plate = device->draws()[0];
+    EXPECT_EQ(platform::D3DPT_TRIANGLESTRIP, plate.type);
+    EXPECT_EQ(nullptr, plate.texture);
+    EXPECT_EQ(0xFFEEDDCCu, plate.textureFactor);
+    EXPECT_EQ(Vector3f(c.left, c.top, 0.0f), topLeftOf(device->draws()[1]));
+    const float corners[4][2] = {{c.left - 6.0f, c.top + 3.0f},
+                                 {c.left + 9.0f + 6.0f, c.top + 3.0f},
+                                 {c.left - 6.0f, c.top - 16.0f - 3.0f},
+                                 {c.left + 9.0f + 6.0f, c.top - 16.0f - 3.0f}};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(corners[i][0], plate.vertices[i].x);
+      EXPECT_EQ(corners[i][1], plate.vertices[i].y);
+    }
+  }
+  // A half-transparent label's plate and rim are half as opaque as their own colours.
+  auto l = label();
+  l->color = UColor(0x80FFFFFFu);
+  l->plateColour = UColor(0xFFEEDDCCu);
+  l->plateRimColour = UColor(0x80102030u);
+  device->clearRecords();
+  l->render();
+  ASSERT_EQ(4u, device->draws().size()) << "the plate, its rim, then the two glyphs";
+  EXPECT_EQ(0x80EEDDCCu, device->draws()[0].textureFactor);
+  EXPECT_EQ(platform::D3DPT_LINESTRIP, device->draws()[1].type);
+  EXPECT_EQ(0x40102030u, device->draws()[1].textureFactor);
+}
+
 TEST_F(TextLabelTest, FitWidthSqueezesOnlyATooWideText) {
   auto l = label(u"abcd");  // 19 wide without the last spacing
   l->fitWidth(100);

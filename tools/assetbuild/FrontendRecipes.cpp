@@ -567,7 +567,8 @@ void drawButton(RecipeContext& context) {
   cairo_t* cr = canvas.get();
   itemPlate(cr, 0, false, false);
   itemPlate(cr, 46, false, true);
-  // 2: the dialog frame, an opaque slate panel under white texts and dark-red titles, with a steel rim.
+  // 2: the dialog frame, an opaque deep slate panel under white and rose texts (the dark-red titles
+  // stand on light plates of their own), with a steel rim.
   bevelPanel(cr, 0, 92, 256, 46, 12, SLATE, SLATE_SHADE);
   roundedRect(cr, 5, 97, 246, 36, 8);
   setColor(cr, withAlpha(STEEL, 0.7));
@@ -583,7 +584,8 @@ void drawSpeechBubble(RecipeContext& context) {
   cairo_t* cr = canvas.get();
   for (int style = 0; style < 2; ++style) {
     const double x = style * 64;
-    const std::uint32_t body = style ? 0xF0FFF3C8 : 0xF0F4F8FF;
+    // Dark bodies, deep navy (0) or deep bronze (1), under the rose texts that speak in them.
+    const std::uint32_t body = style ? 0xF03A2A14 : 0xF01A2448;
     cairo_new_path(cr);
     roundedRect(cr, x + 1, 1, 62, 35, 10);
     cairo_move_to(cr, x + 10, 33);
@@ -593,7 +595,7 @@ void drawSpeechBubble(RecipeContext& context) {
     setColor(cr, body);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill_preserve(cr);
-    setColor(cr, style ? GOLD_DARK : STEEL_DARK);
+    setColor(cr, style ? GOLD : STEEL);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // Cover the seam between body and tail.

@@ -2,7 +2,7 @@
 """Watches the scoreboard of a network game on the screens of virtual X servers (their frame-buffer
 files, as lib/xwd.py reads them; the field letterboxed in 1024 x 768): the panel at the top right
 of the HUD, its heading (the column shown: SCORE, LIVES or PING, changing every 3 seconds) and the
-rows of two players, names and values, in half-transparent light red over a blue panel. A screen
+rows of two players, names and values, in light red over a blue panel. A screen
 is looked at several times a second, so that each column is seen while it shows.
 
   scoreboard.py same <seconds> <screen> <screen> <file>

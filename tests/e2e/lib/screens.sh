@@ -250,6 +250,22 @@ frame_lit() {
   fi
   [ "$lit" -ge "$least" ] || fail "the frame of the $name is nearly black ($lit lit bytes)"
 }
+# The pointer to the right of the screen's middle, off every text and item, for a frame of the
+# texts alone.
+pointer_aside() {
+  xdotool mousemove --window "$window" 1000 100
+  sleep 1
+}
+# Fails unless each text of frame-$1.bmp in the regions named after it (names of lib/regions.txt,
+# a trailing "*" standing for every name that starts with the rest) reads at 4.5:1 or better against
+# what lies right behind it (lib/contrast.py); prints each one's contrast.
+texts_read() {
+  local name=$1 report status=0
+  shift
+  report=$(python3 "$(dirname "$0")/lib/contrast.py" "$tmp/frame-$name.bmp" "$@") || status=$?
+  sed "s/^/$name: /" <<< "$report"
+  [ "$status" -eq 0 ] || fail "a text of the $name reads under 4.5:1 or is missing"
+}
 # Succeeds when the rectangle (as in frame_region) differs between frame-$1.bmp and frame-$2.bmp.
 frames_differ() {
   local first=$1 second=$2
@@ -260,7 +276,7 @@ frames_differ() {
 # line of 0 or 1 a pixel: "bright" (every channel at least 160: text and ships, not the stars and
 # panels behind them), "violet" (blue at least 200, red at least 120 and above green: the
 # lightning of a firing ship) or "label" (red at least 200, green at least 120: the pink or white
-# text of a menu item that can be chosen, not the dark red of a disabled one); "level" gives each
+# text of a menu item that can be chosen, not the greyed rose of a disabled one); "level" gives each
 # pixel's darkest channel instead of 0 or 1.
 frame_mask() {
   local name=$1 kind=$2 bytes
