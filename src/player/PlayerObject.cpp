@@ -161,8 +161,24 @@ void PlayerObject::tickEngine(double time, double dt) {
   exhaust->glowScaleY = glowHeight != 0.0f ? flame / glowHeight : 1.0f;
   exhaust->trailLength = 60.0f * strength;
   exhaust->tick(time, dt);
-  speechBubble->setPosition(position + Vector3f(10.0f, 10.0f, 0.0f));
+  placeSpeechBubble();
   speechBubble->tick(time, dt);
+}
+
+void PlayerObject::placeSpeechBubble() {
+  // The bubble stands up and to the right of the hull. One that would reach past the right edge of
+  // the screen is mirrored to the hull's left, and back only when the left edge would cut it, so
+  // that a ship near either edge shows its whole text and a ship in the middle does not make the
+  // bubble flip to and fro.
+  const float width = speechBubble->pSkin ? speechBubble->pSkin->width : 0.0f;
+  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+  const float halfScreen = static_cast<float>((graphics ? graphics->screenWidth : 800) / 2);
+  bool bMirrored = speechBubble->scale.x < 0.0f;
+  if (!bMirrored && position.x + BUBBLE_OFFSET + width > halfScreen) bMirrored = true;
+  if (bMirrored && position.x - BUBBLE_OFFSET - width < -halfScreen) bMirrored = false;
+  const float side = bMirrored ? -1.0f : 1.0f;
+  if (speechBubble->scale.x != side) speechBubble->setScale(side, 1.0f, 1.0f);
+  speechBubble->setPosition(position + Vector3f(side * BUBBLE_OFFSET, BUBBLE_OFFSET, 0.0f));
 }
 
 void PlayerObject::clampToPlayArea() {
@@ -385,6 +401,9 @@ void PlayerObject::local_say(std::int32_t key, const UString& text, double secon
     shown = xaf->pLanguage->getText(key);
   }
   GameEffects::get(u"setSpeechBubbleText").setSpeechBubbleText(*speechBubble, shown, seconds);
+  // The new text has its own width: a new bubble starts on the right when it fits there.
+  speechBubble->setScale(1.0f, 1.0f, 1.0f);
+  placeSpeechBubble();
   playSound(findSound(u"speechBeep"));
 }
 

@@ -22,6 +22,7 @@
 #include "player/WeaponDefault.h"
 #include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
+#include "render/Skin.h"
 #include "render/Texture.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
@@ -263,6 +264,38 @@ TEST_F(ShipTest, SayShowsTheKeysTextOrTheTextSentOnTheClientsOnly) {
     EXPECT_EQ(3.0, effects.bubbleTexts[0].seconds);
     EXPECT_EQ(beeps + 1, voicesOf(u"speechBeep"));
   }
+}
+
+// The bubble (200 units wide here) stands right of the hull; near the right edge it goes to the
+// hull's left, mirrored, and stays there until the left edge would cut it.
+TEST_F(ShipTest, TheSpeechBubbleStaysOnTheScreenBesideTheShip) {
+  Client& ann = join(u"Ann");
+  framesUntil(PlayerObject::STATE_ALIVE);
+  Skin frame;
+  frame.width = 200.0f;
+  Renderable& bubble = *ship(ann)->speechBubble;
+  bubble.setSkin(&frame);
+  struct Case {
+    float x;
+    float side;
+  };
+  // The screen is 800 units wide: a bubble right of a ship at x reaches x + 210.
+  const Case cases[] = {{-300.0f, 1.0f}, {150.0f, 1.0f},  {250.0f, -1.0f}, {0.0f, -1.0f},
+                        {-250.0f, 1.0f}, {250.0f, -1.0f}, {0.0f, -1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    onServer([&] { ship(server())->teleport(Vector3f(c.x, 0.0f, 0.0f)); });
+    frames(3);
+    const Vector3f hull = ship(ann)->position;
+    ASSERT_NEAR(c.x, hull.x, 1.0f);
+    EXPECT_EQ(c.side, bubble.scale.x);
+    EXPECT_EQ(hull + Vector3f(c.side * 10.0f, 10.0f, 0.0f), bubble.position);
+  }
+  // A new text starts on the right again where it fits there.
+  onServer([&] { ship(server())->say(0, u"Hi", 3.0); });
+  frames(3);
+  EXPECT_EQ(1.0f, bubble.scale.x);
+  bubble.setSkin(nullptr);
 }
 
 TEST_F(ShipTest, TheSavedGamePartRestoresTheWeaponNoHigherThanTheLastLevelForAMission) {
