@@ -32,6 +32,7 @@
 #include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
+#include "render/TextAlignFlags.h"
 #include "render/Texture.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
@@ -226,7 +227,23 @@ void PlayerObject::render() {
   }
   shipSprite.render();
   renderAddons(false);
-  if (ClientSideScope side; side.runs()) speechBubble->render();
+  if (ClientSideScope side; side.runs()) {
+    speechBubble->render();
+    renderNameTag();
+  }
+}
+
+void PlayerObject::renderNameTag() {
+  // Two players on one computer see both ships on one screen: each ship carries its player's name
+  // below it, in the player's colour, as network games show the players' names.
+  const NetRole* role = THEROLE;
+  if (!role || role->gameType != NetRole::GAME_DOUBLE) return;
+  const auto* player = dynamic_cast<const PlayerRecord*>(owner.get());
+  if (!player || player->name.empty()) return;
+  // A name may hold any character: the system font draws it, as everywhere names are shown.
+  findFont(u"fontSmall")
+      ->drawTextAt(position.x, position.y - NAME_TAG_DROP, position.z, player->getColor(),
+                   TEXT_HCENTRE | TEXT_TOP | TEXT_GDI, player->name);
 }
 
 // ---- hits ----

@@ -178,6 +178,8 @@ class PlayerObject : public GameObject {
   std::unique_ptr<Renderable> speechBubble;  // a member, ticked and drawn by the ship
   // The bubble's corner stands this far beside and above the hull's position.
   static constexpr float BUBBLE_OFFSET = 10.0f;
+  // The top of the name shown below the hull in a game of two on one computer, below its position.
+  static constexpr float NAME_TAG_DROP = 30.0f;
 
  private:
   // The frame's parts, in the order tick runs them.
@@ -188,6 +190,8 @@ class PlayerObject : public GameObject {
   void tickEngine(double time, double dt);
   // The speech bubble beside the hull, on the side where the screen holds it.
   void placeSpeechBubble();
+  // In a game of two players on one computer, the player's name below the hull.
+  void renderNameTag();
   // netPosition clamped into the controller's play area (z left alone).
   void clampToPlayArea();
   // position = netPosition + recoil offset.
