@@ -174,12 +174,17 @@ void PlayerObject::placeSpeechBubble() {
   const float width = speechBubble->pSkin ? speechBubble->pSkin->width : 0.0f;
   const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
   const float halfScreen = static_cast<float>((graphics ? graphics->screenWidth : 800) / 2);
-  bool bMirrored = speechBubble->scale.x < 0.0f;
-  if (!bMirrored && position.x + BUBBLE_OFFSET + width > halfScreen) bMirrored = true;
-  if (bMirrored && position.x - BUBBLE_OFFSET - width < -halfScreen) bMirrored = false;
-  const float side = bMirrored ? -1.0f : 1.0f;
+  const float side = isBubbleMirrored(speechBubble->scale.x < 0.0f, position.x, width, halfScreen) ? -1.0f : 1.0f;
   if (speechBubble->scale.x != side) speechBubble->setScale(side, 1.0f, 1.0f);
   speechBubble->setPosition(position + Vector3f(side * BUBBLE_OFFSET, BUBBLE_OFFSET, 0.0f));
+}
+
+bool PlayerObject::isBubbleMirrored(bool bWasMirrored, float x, float width, float halfScreen) {
+  const bool bFitsRight = x + BUBBLE_OFFSET + width <= halfScreen;
+  const bool bFitsLeft = x - BUBBLE_OFFSET - width >= -halfScreen;
+  // Where it fits on both sides or on neither, it stays where it is.
+  if (bFitsRight == bFitsLeft) return bWasMirrored;
+  return bFitsLeft;
 }
 
 void PlayerObject::clampToPlayArea() {

@@ -178,6 +178,10 @@ class PlayerObject : public GameObject {
   std::unique_ptr<Renderable> speechBubble;  // a member, ticked and drawn by the ship
   // The bubble's corner stands this far beside and above the hull's position.
   static constexpr float BUBBLE_OFFSET = 10.0f;
+  // Whether a bubble of the width beside a hull at x (the screen from -halfScreen to halfScreen)
+  // stands mirrored on the hull's left: it goes to the side where it fits, and where it fits on
+  // both sides (or neither) it stays on the side it was.
+  static bool isBubbleMirrored(bool bWasMirrored, float x, float width, float halfScreen);
   // The top of the name shown below the hull in a game of two on one computer, below its position.
   static constexpr float NAME_TAG_DROP = 30.0f;
 

@@ -266,32 +266,40 @@ TEST_F(ShipTest, SayShowsTheKeysTextOrTheTextSentOnTheClientsOnly) {
   }
 }
 
-// The bubble (200 units wide here) stands right of the hull; near the right edge it goes to the
-// hull's left, mirrored, and stays there until the left edge would cut it.
-TEST_F(ShipTest, TheSpeechBubbleStaysOnTheScreenBesideTheShip) {
+// The bubble (200 units wide here) stands right of the hull; near the right edge of the 800-unit
+// screen it goes to the hull's left, mirrored, and stays there until the left edge would cut it.
+TEST(ShipBubble, TheSpeechBubbleStaysOnTheScreenBesideTheShip) {
+  struct Case {
+    bool bWasMirrored;
+    float x;
+    bool bMirrored;
+  };
+  // On the right a bubble beside a ship at x reaches x + 210; on the left, x - 210.
+  const Case cases[] = {{false, -300.0f, false}, {false, 190.0f, false}, {false, 191.0f, true},
+                        {true, 0.0f, true},      {true, -190.0f, true},  {true, -191.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << (c.bWasMirrored ? " mirrored" : ""));
+    EXPECT_EQ(c.bMirrored, PlayerObject::isBubbleMirrored(c.bWasMirrored, c.x, 200.0f, 400.0f));
+  }
+}
+
+// The ship places its bubble by that rule as it ticks; a new text starts on the right again.
+TEST_F(ShipTest, TheShipsBubbleFollowsItOnTheSideThatHoldsIt) {
   Client& ann = join(u"Ann");
   framesUntil(PlayerObject::STATE_ALIVE);
-  Skin frame;
-  frame.width = 200.0f;
-  Renderable& bubble = *ship(ann)->speechBubble;
-  bubble.setSkin(&frame);
-  struct Case {
-    float x;
-    float side;
-  };
-  // The screen is 800 units wide: a bubble right of a ship at x reaches x + 210.
-  const Case cases[] = {{-300.0f, 1.0f}, {150.0f, 1.0f},  {250.0f, -1.0f}, {0.0f, -1.0f},
-                        {-250.0f, 1.0f}, {250.0f, -1.0f}, {0.0f, -1.0f}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.x);
-    onServer([&] { ship(server())->teleport(Vector3f(c.x, 0.0f, 0.0f)); });
-    frames(3);
-    const Vector3f hull = ship(ann)->position;
-    ASSERT_NEAR(c.x, hull.x, 1.0f);
-    EXPECT_EQ(c.side, bubble.scale.x);
-    EXPECT_EQ(hull + Vector3f(c.side * 10.0f, 10.0f, 0.0f), bubble.position);
-  }
-  // A new text starts on the right again where it fits there.
+  auto frame = std::make_unique<Skin>();
+  frame->width = 20.0f;
+  PlayerObject& seen = *ship(ann);
+  Renderable& bubble = *seen.speechBubble;
+  bubble.setSkin(frame.get());
+  frames(2);
+  EXPECT_EQ(1.0f, bubble.scale.x);
+  EXPECT_EQ(seen.position + Vector3f(10.0f, 10.0f, 0.0f), bubble.position);
+  // Turned to the left, it stays there while it fits on both sides.
+  bubble.setScale(-1.0f, 1.0f, 1.0f);
+  frames(2);
+  EXPECT_EQ(-1.0f, bubble.scale.x);
+  EXPECT_EQ(seen.position + Vector3f(-10.0f, 10.0f, 0.0f), bubble.position);
   onServer([&] { ship(server())->say(0, u"Hi", 3.0); });
   frames(3);
   EXPECT_EQ(1.0f, bubble.scale.x);
