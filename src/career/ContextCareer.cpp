@@ -134,9 +134,8 @@ void ContextCareer::tickContents(double time, double dt) {
   if (takeClick(medalsButton)) pushScreen(new ContextCareerMedals);
   if (takeClick(statisticsButton)) pushScreen(new ContextCareerStatistics);
   if (takeClick(unlockablesButton)) pushScreen(new ContextCareerUnlockables);
-  if (takeClick(uploadButton))
-    pushScreen(ScreenRegistry::create(options().bNetworkSetUp ? ScreenRegistry::CAREER_UPLOAD
-                                                              : ScreenRegistry::NETWORK_WIZARD));
+  if (takeClick(uploadButton) || uploadDetour.isBackSetUp())
+    if (uploadDetour.isSetUpOrDetour()) pushScreen(ScreenRegistry::create(ScreenRegistry::CAREER_UPLOAD));
   if (takeClick(nextButton)) startGame();
 }
 

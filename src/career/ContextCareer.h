@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 
+#include "frontend/NetworkWizardDetour.h"
 #include "frontend/OptionsPage.h"
 
 class GameButton;
@@ -53,6 +54,8 @@ class ContextCareer : public OptionsPage {
   // The difficulty radios' variable; the profile is reached through calls, so the radios edit
   // this copy and each tick hands a change on to the profile.
   std::int32_t difficulty = 0;
+  // Upload goes through the network wizard while the network is not set up, and on after it.
+  NetworkWizardDetour uploadDetour;
 
  private:
   // A small dark-red hint line under a radio, at the radio's x + 30 in reading order.

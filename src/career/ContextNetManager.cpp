@@ -49,6 +49,19 @@ UString playerName() {
   return profiles.getProfileName(profiles.currentProfile);
 }
 
+// The second player of a game on this computer: the next player listed on the players screen
+// after the current one, or, with nobody else listed, the current player's name numbered 2. The two
+// are told apart wherever names are shown, and the server has no reason to number a double.
+UString secondPlayerName() {
+  const ProfileManager& profiles = *global->profileManager;
+  const UString own = playerName();
+  for (std::int32_t step = 1; step < ProfileManager::MAX_PROFILES; ++step) {
+    const UString other = profiles.getProfileName((profiles.currentProfile + step) % ProfileManager::MAX_PROFILES);
+    if (!other.empty() && other != own) return other;
+  }
+  return formatString(u"%s 2", own);
+}
+
 double gameVersion() { return parseDouble(GAME_VERSION); }
 
 Context* makeNetManager(std::int32_t gameType, bool bFriendsGame, bool bDoNotMatch) {
@@ -291,7 +304,8 @@ void ContextNetManager::onRegistrationTimeout() {
 }
 
 std::unique_ptr<GameClient> ContextNetManager::makeLocalClient(bool bSecond) {
-  auto made = std::make_unique<GameClient>(network, gameType, GAME_NAME, gameVersion(), playerName());
+  auto made = std::make_unique<GameClient>(network, gameType, GAME_NAME, gameVersion(),
+                                           bSecond ? secondPlayerName() : playerName());
   made->bSecondClient = bSecond;
   made->connection = makeConnection(NetAddress(NetAddress::LOOPBACK, 0));
   made->bOwnsConnection = true;

@@ -70,10 +70,9 @@ void ContextNetworkWizard1::startTest() {
   GameConfiguration& configuration = options();
   configuration.masterServer = NetAddress();
   if (bRunOnDesktop && configuration.bFullScreen) {
-    // This click only leaves full screen; the next one, in the window, starts the test.
+    // The game leaves full screen for the test, which the same click starts in the window.
     configuration.bFullScreen = false;
     global->applyConfiguration(-1, -1);
-    return;
   }
   nextButton->bDisabled = true;
   viewer->addMessage(text(STARTINGDOTS));

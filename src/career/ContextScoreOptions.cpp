@@ -41,7 +41,6 @@ void ContextScoreOptions::tickContents(double time, double dt) {
     options().resetHighScores();
     global->highlightedHighScore = -1;
   }
-  if (takeClick(uploadButton))
-    pushScreen(options().bNetworkSetUp ? new ContextUploadScores
-                                       : ScreenRegistry::create(ScreenRegistry::NETWORK_WIZARD));
+  if (takeClick(uploadButton) || uploadDetour.isBackSetUp())
+    if (uploadDetour.isSetUpOrDetour()) pushScreen(new ContextUploadScores);
 }

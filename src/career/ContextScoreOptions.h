@@ -1,11 +1,12 @@
 #pragma once
 // "More options" of the hall of fame: the world-wide tables on the web service (opened in the
 // browser when the game has closed), the upload of the local high-score table (the network
-// wizard first while the network is not set up), and a reset of that table after "Are you
+// wizard first while the network is not set up, the upload after it), and a reset of that table after "Are you
 // sure?". OK or Escape leaves.
 //
 // The game's ScreenRegistry::SCORE_OPTIONS.
 
+#include "frontend/NetworkWizardDetour.h"
 #include "frontend/OptionsPage.h"
 
 class MenuItemButton;
@@ -26,4 +27,6 @@ class ContextScoreOptions : public OptionsPage {
   MenuItemButton* resetButton;   // a child
   MenuItemButton* uploadButton;  // a child
   MenuItemLink* worldWideLink;   // a child
+  // Upload goes through the network wizard while the network is not set up, and on after it.
+  NetworkWizardDetour uploadDetour;
 };

@@ -38,8 +38,10 @@ GameClient::GameClient(XafNetwork& network, std::int32_t gameType, const UString
   MessageViewer& viewer = *systemMessageViewer;
   viewer.font = font;
   viewer.lineSpacing = -static_cast<float>(font->fontHeight);
-  // The bottom right-hand corner, the newest line lowest.
-  viewer.position = Vector3f(static_cast<float>(xaf->pXafGraphics->screenWidth) / 2.0f,
+  // The bottom right-hand corner, the newest line lowest; a few units in from the edge, which
+  // would cut the ink of a line's last glyph where the screen stretches the picture onto its last
+  // pixels.
+  viewer.position = Vector3f(static_cast<float>(xaf->pXafGraphics->screenWidth) / 2.0f - MESSAGE_EDGE_INSET,
                              -static_cast<float>(xaf->pXafGraphics->screenHeight) / 2.0f, 0.0f);
   viewer.textFlags = TEXT_RIGHT | TEXT_BOTTOM;
   viewer.maxLines = 4;

@@ -17,6 +17,8 @@ class MessageViewer;
 class GameClient : public Client, public SystemMessageLog {
  public:
   static constexpr double NETWORK_TICK_INTERVAL = 0.05;
+  // The system messages' right edge stands this far inside the screen's.
+  static constexpr float MESSAGE_EDGE_INSET = 4.0f;
 
   // Builds the message log with its settings (see the constructor).
   GameClient(XafNetwork& network, std::int32_t gameType, const UString& gameName, double version,

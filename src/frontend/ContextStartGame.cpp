@@ -104,24 +104,30 @@ void ContextStartGame::tickContents(double time, double dt) {
   if (selection < 0 || selection >= MODE_COUNT) XAF_FATAL(u"Should not be here.");
   const GameMode& mode = MODES[selection];
 
-  if (nextButton->bClicked) {
+  // Back from the wizard that Next opened, with the network set up: Next goes on.
+  const bool bBackFromWizard = wizardDetour.isBackSetUp();
+  if (nextButton->bClicked || bBackFromWizard) {
+    if (nextButton->bClicked)
+      XAF_LOG(formatString(u"Starting net manager for gametype %d, bFriendsGame=%d", mode.gameType,
+                           mode.bFriendsGame ? 1 : 0));
     nextButton->bClicked = false;
-    XAF_LOG(formatString(u"Starting net manager for gametype %d, bFriendsGame=%d", mode.gameType,
-                         mode.bFriendsGame ? 1 : 0));
-    if (mode.bNetworkGame && !global->gameConfiguration->bNetworkSetUp) {
-      push(ScreenRegistry::create(ScreenRegistry::NETWORK_WIZARD));
-    } else if (mode.gameType == NetRole::GAME_LOCAL) {
-      // The career screen starts solo games.
-      push(ScreenRegistry::create(ScreenRegistry::CAREER));
-    } else if (mode.gameType == NetRole::GAME_PLAYBACK) {
-      ContextGameSettings::startNetManager(NetRole::GAME_PLAYBACK, false, false);
-    } else {
-      push(new ContextGameSettings(mode.gameType, mode.bFriendsGame));
-    }
+    // A network mode needs the network set up: the wizard comes first while it is not.
+    if (!mode.bNetworkGame || wizardDetour.isSetUpOrDetour()) openMode(mode);
   }
 
   if (helpButton && helpButton->bClicked) {
     helpButton->bClicked = false;
     push(new ContextHelp);
+  }
+}
+
+void ContextStartGame::openMode(const GameMode& mode) {
+  if (mode.gameType == NetRole::GAME_LOCAL) {
+    // The career screen starts solo games.
+    push(ScreenRegistry::create(ScreenRegistry::CAREER));
+  } else if (mode.gameType == NetRole::GAME_PLAYBACK) {
+    ContextGameSettings::startNetManager(NetRole::GAME_PLAYBACK, false, false);
+  } else {
+    push(new ContextGameSettings(mode.gameType, mode.bFriendsGame));
   }
 }

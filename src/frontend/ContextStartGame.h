@@ -4,11 +4,13 @@
 // line that describes it, and Help, Cancel and Next. Next opens what the chosen mode needs: the
 // network wizard for a network mode while the network has never been set up, the career screen for
 // a solo game, the net manager at once for a playback, and the game settings for the rest. The
-// screen stays below what it opens, with the choice kept.
+// screen stays below what it opens, with the choice kept; a wizard finished goes on to the chosen
+// network mode's game settings.
 
 #include <cstdint>
 
 #include "frontend/ContextMenu.h"
+#include "frontend/NetworkWizardDetour.h"
 
 class MenuItemButton;
 
@@ -40,4 +42,9 @@ class ContextStartGame : public ContextMenu {
   std::int32_t selection = 0;  // the radio variable: an index of MODES
   MenuItemButton* nextButton;  // a child
   MenuItemButton* helpButton;  // a child
+  NetworkWizardDetour wizardDetour;
+
+ private:
+  // The mode's next screen: the career screen, the playback's net manager or the game settings.
+  void openMode(const GameMode& mode);
 };

@@ -87,7 +87,9 @@ const float* AudioMixer::Stream::frame(std::int64_t index) {
   return &cache[static_cast<std::size_t>((index - cacheStart) * channels)];
 }
 
-AudioMixer::AudioMixer(int outputFrequency) : outputFrequency(std::max(outputFrequency, 1)) {}
+AudioMixer::AudioMixer(int outputFrequency)
+    : outputFrequency(std::max(outputFrequency, 1)),
+      limitRecovery(static_cast<float>(1.0 - std::exp(-1.0 / (LIMIT_RELEASE_SECONDS * this->outputFrequency)))) {}
 
 AudioMixer::~AudioMixer() = default;
 
@@ -480,6 +482,16 @@ void AudioMixer::render(std::int16_t* out, int frames) {
   for (auto& entry : channels) liveChannels.push_back(entry.second);
   mixBuffer.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
   for (Channel* channel : liveChannels) mixChannel(*channel, mixBuffer.data(), frames);
+  for (int f = 0; f < frames; ++f) {
+    float& left = mixBuffer[2 * static_cast<std::size_t>(f)];
+    float& right = mixBuffer[2 * static_cast<std::size_t>(f) + 1];
+    // The gain recovers toward 1, but never so far that this frame passes the ceiling.
+    limitGain += (1.0f - limitGain) * limitRecovery;
+    const float peak = std::max(std::fabs(left), std::fabs(right));
+    if (peak * limitGain > LIMIT_CEILING) limitGain = LIMIT_CEILING / peak;
+    left *= limitGain;
+    right *= limitGain;
+  }
   for (int i = 0; i < 2 * frames; ++i)
     out[i] = static_cast<std::int16_t>(std::lrint(std::clamp(mixBuffer[i], -1.0f, 1.0f) * 32767.0f));
 

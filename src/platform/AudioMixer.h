@@ -115,7 +115,15 @@ class AudioMixer {
   bool channelSetPosition(AudioHandle channel, std::int64_t bytes);
 
   // --- output ---
-  // Mixes the next frames (interleaved left, right) into out.
+  // The limiter on the mix: the loudest a sample of the output may be (a little below full
+  // scale), and the time its gain takes to come most of the way back after turning a peak down.
+  static constexpr float LIMIT_CEILING = 0.97f;
+  static constexpr double LIMIT_RELEASE_SECONDS = 0.08;
+
+  // Mixes the next frames (interleaved left, right) into out. Where the voices together would pass
+  // LIMIT_CEILING, both sides are turned down at once as far as that frame needs, and come back up
+  // over the release time: loud moments get quieter instead of clipping, and a mix that never
+  // reaches the ceiling passes untouched.
   void render(std::int16_t* out, int frames);
   // Channels playing now (voices and streams).
   int countPlaying() const;
@@ -178,6 +186,9 @@ class AudioMixer {
   // allocations.
   std::vector<float> mixBuffer;
   std::vector<Channel*> liveChannels;
+  // The limiter's gain (1 while the mix stays below the ceiling) and how far it recovers a frame.
+  float limitGain = 1.0f;
+  const float limitRecovery;
   // The CPU figure: time spent rendering and frames rendered since the last figure.
   std::int64_t busyNanoseconds = 0;
   std::int64_t measuredFrames = 0;

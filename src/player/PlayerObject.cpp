@@ -33,6 +33,7 @@
 #include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
 #include "render/SmokeBurst.h"
+#include "render/TextAlignFlags.h"
 #include "render/Texture.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/Sound.h"
@@ -162,8 +163,29 @@ void PlayerObject::tickEngine(double time, double dt) {
   exhaust->glowScaleY = glowHeight != 0.0f ? flame / glowHeight : 1.0f;
   exhaust->trailLength = 60.0f * strength;
   exhaust->tick(time, dt);
-  speechBubble->setPosition(position + Vector3f(10.0f, 10.0f, 0.0f));
+  placeSpeechBubble();
   speechBubble->tick(time, dt);
+}
+
+void PlayerObject::placeSpeechBubble() {
+  // The bubble stands up and to the right of the hull. One that would reach past the right edge of
+  // the screen is mirrored to the hull's left, and back only when the left edge would cut it, so
+  // that a ship near either edge shows its whole text and a ship in the middle does not make the
+  // bubble flip to and fro.
+  const float width = speechBubble->pSkin ? speechBubble->pSkin->width : 0.0f;
+  const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;
+  const float halfScreen = static_cast<float>((graphics ? graphics->screenWidth : 800) / 2);
+  const float side = isBubbleMirrored(speechBubble->scale.x < 0.0f, position.x, width, halfScreen) ? -1.0f : 1.0f;
+  if (speechBubble->scale.x != side) speechBubble->setScale(side, 1.0f, 1.0f);
+  speechBubble->setPosition(position + Vector3f(side * BUBBLE_OFFSET, BUBBLE_OFFSET, 0.0f));
+}
+
+bool PlayerObject::isBubbleMirrored(bool bWasMirrored, float x, float width, float halfScreen) {
+  const bool bFitsRight = x + BUBBLE_OFFSET + width <= halfScreen;
+  const bool bFitsLeft = x - BUBBLE_OFFSET - width >= -halfScreen;
+  // Where it fits on both sides or on neither, it stays where it is.
+  if (bFitsRight == bFitsLeft) return bWasMirrored;
+  return bFitsLeft;
 }
 
 void PlayerObject::clampToPlayArea() {
@@ -211,7 +233,23 @@ void PlayerObject::render() {
   }
   shipSprite.render();
   renderAddons(false);
-  if (ClientSideScope side; side.runs()) speechBubble->render();
+  if (ClientSideScope side; side.runs()) {
+    speechBubble->render();
+    renderNameTag();
+  }
+}
+
+void PlayerObject::renderNameTag() {
+  // Two players on one computer see both ships on one screen: each ship carries its player's name
+  // below it, in the player's colour, as network games show the players' names.
+  const NetRole* role = THEROLE;
+  if (!role || role->gameType != NetRole::GAME_DOUBLE) return;
+  const auto* player = dynamic_cast<const PlayerRecord*>(owner.get());
+  if (!player || player->name.empty()) return;
+  // A name may hold any character: the system font draws it, as everywhere names are shown.
+  findFont(u"fontSmall")
+      ->drawTextAt(position.x, position.y - NAME_TAG_DROP, position.z, player->getColor(),
+                   TEXT_HCENTRE | TEXT_TOP | TEXT_GDI, player->name);
 }
 
 // ---- hits ----
@@ -379,6 +417,9 @@ void PlayerObject::local_say(std::int32_t key, const UString& text, double secon
     shown = xaf->pLanguage->getText(key);
   }
   GameEffects::get(u"setSpeechBubbleText").setSpeechBubbleText(*speechBubble, shown, seconds);
+  // The new text has its own width: a new bubble starts on the right when it fits there.
+  speechBubble->setScale(1.0f, 1.0f, 1.0f);
+  placeSpeechBubble();
   playSound(findSound(u"speechBeep"));
 }
 

@@ -176,6 +176,14 @@ class PlayerObject : public GameObject {
   float recoilFraction = 0.0f;               // 1 when a recoil starts, falls to 0
   float recoilAmount = 0.0f;                 // vertical displacement at fraction 1 (negative is down)
   std::unique_ptr<Renderable> speechBubble;  // a member, ticked and drawn by the ship
+  // The bubble's corner stands this far beside and above the hull's position.
+  static constexpr float BUBBLE_OFFSET = 10.0f;
+  // Whether a bubble of the width beside a hull at x (the screen from -halfScreen to halfScreen)
+  // stands mirrored on the hull's left: it goes to the side where it fits, and where it fits on
+  // both sides (or neither) it stays on the side it was.
+  static bool isBubbleMirrored(bool bWasMirrored, float x, float width, float halfScreen);
+  // The top of the name shown below the hull in a game of two on one computer, below its position.
+  static constexpr float NAME_TAG_DROP = 30.0f;
 
  private:
   // The frame's parts, in the order tick runs them.
@@ -184,6 +192,10 @@ class PlayerObject : public GameObject {
   // The exhaust, the thrusters and the bubble follow the hull; the exhaust's strength follows the
   // starfield's speed and the owner's steering.
   void tickEngine(double time, double dt);
+  // The speech bubble beside the hull, on the side where the screen holds it.
+  void placeSpeechBubble();
+  // In a game of two players on one computer, the player's name below the hull.
+  void renderNameTag();
   // netPosition clamped into the controller's play area (z left alone).
   void clampToPlayArea();
   // position = netPosition + recoil offset.

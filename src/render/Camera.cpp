@@ -58,11 +58,13 @@ void Camera::placeEye(bool bSnap) {
   }
   eye = Vector3f(from.x + offset.x, from.y + offset.y, from.z);
   look = Vector3f(to.x + offset.x, to.y + offset.y, to.z);
+  bEyePlaced = true;
 }
 
 void Camera::render() {
   XafGraphics* graphics = graphicsService();
   if (!graphics || !graphics->dxDevice) return;
+  if (!bEyePlaced) placeEye(bPixelSnap);
   const platform::D3DMATRIX projection =
       Matrix4f::perspectiveLH(2.0f, 2.0f * aspect, NEAR_PLANE, FAR_PLANE).toDeviceMatrix();
   const platform::D3DMATRIX view =

@@ -5,7 +5,9 @@
 //
 // Each tick places eye and look: position and target shifted by the texel alignment, so that
 // texels meet pixels as the device's pixel centres expect, and cut to whole units first with
-// bPixelSnap. Its render sets the device's projection and view.
+// bPixelSnap. Its render sets the device's projection and view; a camera that has never ticked
+// (a context drawn before its first update, as a game that a player joins while it is paused)
+// places them first, so that it shows what its position and target see.
 
 #include "core/RuntimeClass.h"
 #include "core/Vector3f.h"
@@ -46,6 +48,7 @@ class Camera : public XafBase {
   Vector3f look;
 
  protected:
+  bool bEyePlaced = false;  // eye and look have been placed at least once
   // eye and look from position and target, plus the texel offset; with bSnap, x and y of both
   // are first cut toward zero to whole units.
   void placeEye(bool bSnap);

@@ -68,7 +68,6 @@ class Global : public AppGlobals {
   // --- the shell's view ---
   TurnContext* getRootContext() override;
   bool isQuitRequested() const override;
-  UString getExitUrl() const override { return exitUrl; }
 
   // --- fields, in their documented order ---
   GameConfiguration* gameConfiguration;  // owned; never null

@@ -6,8 +6,6 @@
 #include <functional>
 #include <memory>
 
-#include "core/UString.h"
-
 class TurnContext;
 
 class AppGlobals {
@@ -21,8 +19,6 @@ class AppGlobals {
   virtual TurnContext* getRootContext() = 0;
   // The root context's quit flag: the program should end.
   virtual bool isQuitRequested() const = 0;
-  // The web address to open once the program has closed; empty for none.
-  virtual UString getExitUrl() const = 0;
 };
 
 // Builds the game's globals; an empty factory means the program has none.

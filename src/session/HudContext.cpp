@@ -48,6 +48,7 @@ constexpr UColor WHITE(0xffffffffu);
 constexpr UColor OVERHEATED(0xff808080u);
 constexpr UColor COUNTERS(0xc0ffffffu);
 // Light red, opaque: at half opacity it would read on no panel.
+constexpr std::int32_t SCOREBOARD_EDGE_INSET = 5;
 constexpr UColor SCOREBOARD_TEXT(0xffff8080u);
 
 std::int32_t screenWidth() {
@@ -317,7 +318,10 @@ void HudContext::renderScoreboard() {
            Vector3f(static_cast<float>(layout.layoutSign), 1.0f, 1.0f));
 
   FontQuad* font = findFont(u"fontSmall");
-  const float x = l * static_cast<float>(halfWidth - 1);
+  // The value column ends a few units inside the screen's edge: a glyph's ink can reach past its
+  // advance, and a screen whose shape is close to the logical one stretches the HUD onto its
+  // last pixels, so that a column flush with the edge loses the end of its last glyph.
+  const float x = l * static_cast<float>(halfWidth - SCOREBOARD_EDGE_INSET);
   const float nameX = x - 200.0f * l;
   const int headings[] = {SCORE, LIVES, PING};
   const TextTable* texts = xaf ? xaf->pLanguage : nullptr;

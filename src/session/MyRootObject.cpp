@@ -176,7 +176,13 @@ void MyRootObject::openPauseMenuOnKey() {
 void MyRootObject::render() {
   if (contextOverlay) {
     NetRole* role = THEROLE;
-    if (!(role && role->gameType == NetRole::GAME_DOUBLE && role->bSecondClient)) contextOverlay->draw();
+    if (!(role && role->gameType == NetRole::GAME_DOUBLE && role->bSecondClient)) {
+      contextOverlay->draw();
+    } else if (gameController && contextOverlay->getClass()->classID == PAUSE_MENU_CLASS_ID) {
+      // The first player's pause menu shows the frozen game with his panels; the second player's
+      // controller draws only his own, which stay with it. A story covers the whole screen.
+      gameController->draw();
+    }
   } else {
     XafBase::render();
   }

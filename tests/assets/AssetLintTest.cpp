@@ -1097,6 +1097,55 @@ TEST(AssetLintSounds, EffectsMeetTheLevelAndLoopRules) {
     }
 }
 
+// The lightning gun at its most: three bolts on targets, their crackles starting as the miss hums
+// of two of them (the most the sample plays at once) fade out over a quarter second, all at the
+// pitch of the widest bolts. The
+// voices together pass full scale (their plain sum is measured too); through the mixer, as the
+// game plays them, not one output sample is at full scale.
+TEST(AssetLintSounds, TheLightningGunsVoicesTogetherNeverClip) {
+  const UString path = getExecutableFolder() + fromUtf8(AssetList::archiveFileName("main", 1));
+  ASSERT_TRUE(std::filesystem::exists(toUtf8(path))) << toUtf8(path) << " is not built (the assets target)";
+  InstalledFileManager files;
+  files->useWad(path);
+  platform::AudioMixer mixer(AssetList::SAMPLE_RATE);
+  std::vector<float> plainSum;
+  auto play = [&](const char* name, int bolts, float fadeSeconds) {
+    const std::vector<std::uint8_t> bytes = entryBytes(std::string("sfx/") + name + ".ogg");
+    const platform::DecodeResult decoded = platform::AudioMixer::decode(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_TRUE(decoded.audio) << name;
+    const std::vector<float>& frames = decoded.audio->frames;
+    if (plainSum.empty()) plainSum.assign(frames.size(), 0.0f);
+    const platform::AudioHandle sample = mixer.sampleCreate(decoded.audio, bolts, platform::AUDIO_SAMPLE_LOOP);
+    ASSERT_NE(0u, sample);
+    for (int bolt = 0; bolt < bolts; ++bolt) {
+      // Each bolt's loop runs from its own place.
+      const std::size_t start = frames.size() * static_cast<std::size_t>(bolt) / static_cast<std::size_t>(bolts);
+      for (std::size_t i = 0; i < plainSum.size(); ++i) plainSum[i] += frames[(start + i) % frames.size()];
+      const platform::AudioHandle voice = mixer.sampleGetChannel(sample);
+      ASSERT_NE(0u, voice);
+      mixer.channelSetPosition(voice, static_cast<std::int64_t>(start) * 2);
+      // The widest bolt's pitch: 1 + 1.0 × 0.3 - 0.15.
+      mixer.channelSetAttribute(voice, platform::AUDIO_ATTRIB_FREQ, 1.15f * static_cast<float>(decoded.audio->rate));
+      if (fadeSeconds > 0.0f)
+        mixer.channelSlideAttribute(voice, platform::AUDIO_ATTRIB_VOL, 0.0f, static_cast<int>(fadeSeconds * 1000.0f));
+      mixer.channelPlay(voice, false);
+    }
+  };
+  play("lightningHit", 3, 0.0f);
+  play("(lightningMiss)", 2, 0.25f);
+  ASSERT_FALSE(HasFatalFailure());
+  float plainPeak = 0.0f;
+  for (float value : plainSum) plainPeak = std::max(plainPeak, std::fabs(value));
+  EXPECT_GT(plainPeak, 1.0f) << "the voices together pass full scale";
+  std::vector<std::int16_t> out(2 * static_cast<std::size_t>(AssetList::SAMPLE_RATE));
+  mixer.render(out.data(), AssetList::SAMPLE_RATE);
+  const auto clipped = std::count_if(out.begin(), out.end(), [](std::int16_t v) { return v >= 32767 || v <= -32767; });
+  EXPECT_EQ(0, clipped) << "full-scale samples in a second of the lightning gun";
+  int loudest = 0;
+  for (std::int16_t v : out) loudest = std::max(loudest, std::abs(static_cast<int>(v)));
+  EXPECT_GT(loudest, 16384) << "the gun is still heard loud";
+}
+
 // One channel of interleaved stereo.
 std::vector<float> channelOf(const std::vector<float>& stereo, std::size_t side) {
   std::vector<float> channel;

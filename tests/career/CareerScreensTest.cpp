@@ -623,7 +623,14 @@ TEST_F(CareerScreensTest, TheCareerBoxOpensThePagesTheUploadAndTheWorldWideTable
     closeTop();
     ASSERT_EQ(screen, root->getTop()) << "the career menu stays below";
   }
+  // A wizard finished has set the network up: the upload follows it.
+  clickItem(*screen->uploadButton);
+  ASSERT_EQ("wizard", topScreen());
   globals->gameConfiguration->bNetworkSetUp = true;
+  closeTop();
+  EXPECT_EQ("upload", topScreen()) << "after the wizard";
+  closeTop();
+  ASSERT_EQ(screen, root->getTop());
   clickItem(*screen->uploadButton);
   EXPECT_EQ("upload", topScreen()) << "once the network is set up";
   closeTop();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "career/ContextNetworkWizard1.h"
@@ -157,22 +158,19 @@ TEST_F(ConnectionTestPageTest, AWindowedGameTestsAtOnceTakesTheMasterServerAndGo
   EXPECT_FALSE(config().bFullScreen);
 }
 
-TEST_F(ConnectionTestPageTest, FullScreenSwitchesToAWindowFirstAndEveryWayOutRestoresIt) {
+TEST_F(ConnectionTestPageTest, FullScreenSwitchesToAWindowForTheTestAndEveryWayOutRestoresIt) {
   config().bFullScreen = true;
   // Leaving by Next or by Cancel (Escape).
   for (bool bNext : {true, false}) {
     handOvers().clear();
     auto* page = openPage();
     EXPECT_FALSE(page->desktopCheckbox->bHidden);
-    clickItem(*page->nextButton);
+    // One Next leaves full screen and runs the test in the window.
+    testAndWait(*page);
     EXPECT_FALSE(config().bFullScreen) << bNext;
     EXPECT_EQ(std::vector<Call>{Call(-1, -1)}, handOvers()) << bNext;
-    EXPECT_FALSE(page->uploader) << "the first Next only switches";
     EXPECT_TRUE(page->desktopCheckbox->bHidden && page->desktopCheckbox->bDisabled);
-    EXPECT_EQ(NetAddress(), config().masterServer) << "cleared by the first Next";
     if (bNext) {
-      testAndWait(*page);
-      EXPECT_FALSE(config().bFullScreen) << "the test runs in the window";
       clickItem(*page->nextButton);
       EXPECT_NE(nullptr, dynamic_cast<ContextSpeedTest*>(root->getTop()));
       EXPECT_TRUE(config().bFullScreen) << "before the speed test";
@@ -184,14 +182,19 @@ TEST_F(ConnectionTestPageTest, FullScreenSwitchesToAWindowFirstAndEveryWayOutRes
     EXPECT_TRUE(config().bFullScreen) << bNext;
     EXPECT_EQ(Call(-1, -1), handOvers().back()) << bNext;
   }
-  EXPECT_EQ(1, requests);
+  EXPECT_EQ(2, requests);
 
   // Deleted by its owner, the page not on the stack.
   handOvers().clear();
   auto page = std::make_unique<ContextNetworkWizard1>();
+  page->firewallPort = freePort();
   page->nextButton->bClicked = true;
   page->tickContents(0.0, 0.0);
   EXPECT_FALSE(config().bFullScreen);
+  ASSERT_TRUE(page->uploader) << "the test runs in the window";
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (page->uploader->state.load() == HttpUploader::UPLOAD_RUNNING && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   page.reset();
   EXPECT_TRUE(config().bFullScreen);
   EXPECT_EQ((std::vector<Call>{Call(-1, -1), Call(-1, -1)}), handOvers());

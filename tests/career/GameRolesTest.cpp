@@ -22,6 +22,7 @@
 #include "render/FontQuad.h"
 #include "render/GameGlobal.h"
 #include "render/NamedResources.h"
+#include "render/TextAlignFlags.h"
 #include "runtime/GameConfiguration.h"
 #include "session/MyRootObject.h"
 #include "support/NetTestSupport.h"
@@ -186,6 +187,9 @@ TEST_P(GameRolesTest, ClientsConnectOnceAndSayItOnce) {
   const UString connected = u"Connected to " + server->connection->address.toString();
   for (GameClient* client : {&ann, &bob}) {
     EXPECT_EQ(1, countOf(linesOf(*client), connected));
+    // Right-aligned at the bottom right-hand corner of the 800 x 480 screen, 4 units in.
+    EXPECT_EQ(Vector3f(396.0f, -240.0f, 0.0f), client->systemMessageViewer->position);
+    EXPECT_EQ(TEXT_RIGHT | TEXT_BOTTOM, client->systemMessageViewer->textFlags);
     EXPECT_GT(client->nextConnectTime, 999999.0);
     EXPECT_EQ(NetRole::QUIT_NONE, client->quitReason);
   }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,6 +75,21 @@ std::optional<MasterServerCodec::Heartbeat> heartbeatOf(const Bytes& bytes) {
   if (MasterServerCodec::readGameKind(*packet) != MasterServerCodec::HEARTBEAT) return std::nullopt;
   return MasterServerCodec::readHeartbeatBody(*packet);
 }
+
+// The game's own profiles, with their save-game files, in place of the harness's record.
+struct ProfileFileInUse {
+  ProfileFileInUse() : recording(global->profileManager) {
+    careertest::removeCareerFiles();
+    global->profileManager = file.get();
+  }
+  ~ProfileFileInUse() {
+    global->profileManager = recording;
+    file.reset();
+    careertest::removeCareerFiles();
+  }
+  ProfileManager* recording;
+  std::unique_ptr<ProfileManagerFile> file = std::make_unique<ProfileManagerFile>();
+};
 
 class NetManagerTest : public sessiontest::SessionHarness {
  protected:
@@ -354,6 +370,38 @@ TEST_F(NetManagerTest, LocalGamesReachPlayAndEndByTheirQuitReason) {
   }
 }
 
+// Player 2 of a game on this computer is the next player of the players screen, or the current
+// player's name numbered 2 when nobody else is listed: never a double the server has to number.
+TEST_F(NetManagerTest, TheSecondPlayerOnThisComputerIsTheNextListedPlayer) {
+  ProfileFileInUse inUse;
+  ProfileManager& profiles = *global->profileManager;
+  while (profiles.getProfileCount() > 0) profiles.deleteProfile(0);
+  struct Case {
+    std::vector<const char16_t*> listed;
+    std::int32_t current;
+    std::set<UString> players;
+  };
+  const Case cases[] = {
+      {{u"Ann"}, 0, {u"Ann", u"Ann 2"}},
+      {{u"Ann", u"Bea", u"Cy"}, 0, {u"Ann", u"Bea"}},
+      {{u"Ann", u"Bea", u"Cy"}, 2, {u"Cy", u"Ann"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(toUtf8(c.listed.front()) + " and " + std::to_string(c.listed.size() - 1) + " more");
+    while (profiles.getProfileCount() > 0) profiles.deleteProfile(0);
+    for (const char16_t* name : c.listed) profiles.addProfile(name);
+    profiles.currentProfile = c.current;
+    ContextNetManager& screen = open(NetRole::GAME_DOUBLE);
+    ASSERT_TRUE(turnUntil([&] { return stateOf(screen) == State::PLAY && screen.server->nodes.size() == 2; }));
+    std::set<UString> players;
+    for (const auto& node : screen.server->nodes) players.insert(node->playerName);
+    EXPECT_EQ(c.players, players);
+    screen.client->quitReason = NetRole::QUIT_USER;
+    turn();
+    turn();
+  }
+}
+
 TEST_F(NetManagerTest, LocalGamesRunOverLoopbackSocketsToo) {
   engine->pXafNetwork->bEmulateLocalhost = false;
   ContextNetManager& screen = open(NetRole::GAME_DOUBLE);
@@ -484,20 +532,7 @@ TEST_F(NetManagerTest, MusicAndTickingWhilePausedFollowTheGameType) {
 }
 
 TEST_F(NetManagerTest, FlySoloGoesThroughTheCareerMenuIntoPlayForANewOrAContinuedMission) {
-  // The game's own profiles, with their save-game files, in place of the harness's record.
-  struct ProfileFileInUse {
-    ProfileFileInUse() : recording(global->profileManager) {
-      careertest::removeCareerFiles();
-      global->profileManager = file.get();
-    }
-    ~ProfileFileInUse() {
-      global->profileManager = recording;
-      file.reset();
-      careertest::removeCareerFiles();
-    }
-    ProfileManager* recording;
-    std::unique_ptr<ProfileManagerFile> file = std::make_unique<ProfileManagerFile>();
-  } inUse;
+  ProfileFileInUse inUse;
   ProfileManager& profiles = *global->profileManager;
   while (profiles.getProfileCount() > 0) profiles.deleteProfile(0);
   profiles.addProfile(u"Ann");

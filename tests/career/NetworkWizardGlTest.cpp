@@ -268,13 +268,11 @@ TEST_F(NetworkWizardGlTest, FullScreenIsLeftForTheTestAndRestoredByEveryWayOut) 
     EXPECT_TRUE(engine->pXafGraphics->bFullScreen);
     EXPECT_FALSE(page->desktopCheckbox->bHidden);
     press(*page->nextButton);
-    EXPECT_FALSE(engine->pXafGraphics->bFullScreen) << "the first Next switches to a window";
+    EXPECT_FALSE(engine->pXafGraphics->bFullScreen) << "Next switches to a window";
     EXPECT_TRUE(page->desktopCheckbox->bHidden);
-    EXPECT_FALSE(page->uploader);
+    ASSERT_TRUE(page->uploader) << "and starts the test there";
     EXPECT_EQ(NetAddress(), config->masterServer);
     if (bNext) {
-      press(*page->nextButton);
-      ASSERT_TRUE(page->uploader) << "the second Next starts the test";
       ASSERT_TRUE(turnsUntil([&] { return !page->nextButton->bDisabled; }));
       const std::vector<UString> lines(page->viewer->lines.begin(), page->viewer->lines.end());
       ASSERT_GE(lines.size(), 3u);

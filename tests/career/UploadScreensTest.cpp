@@ -232,9 +232,9 @@ TEST_F(UploadScreensTest, UploadScoresOpensTheWizardFirstThenPostsTheSignedTable
   auto* options = open<ContextScoreOptions>();
   clickItem(*options->uploadButton);
   EXPECT_EQ("wizard", topName());
+  // The wizard finished, the upload follows without a second click.
   config().bNetworkSetUp = true;
   closeTop();
-  clickItem(*options->uploadButton);
   auto* screen = dynamic_cast<ContextUploadScores*>(root->getTop());
   ASSERT_NE(nullptr, screen);
 

@@ -11,6 +11,7 @@
 # showing above him and not above the other; then each moves with his own keys along the bottom,
 # where the prologue's boss seldom comes: player 2, who starts in the middle of the field, first
 # goes down (X) to player 1's row; they cross to each other's edge (Left, D) and back (Right, A).
+# Each ship carries its player's name, in the player's colour; the pause menu keeps player 2's panels.
 # Escape and Yes end the program cleanly. Every game records itself: a fresh copy (a
 # new data folder holding only the two-player game's recording) plays it from the game-mode
 # screen's Playback to its end, and the HUD it shows last (player 1's score and counts, the
@@ -121,6 +122,14 @@ duel_cross double-cross Left d lower_left lower_right
 duel_cross double-back Right a lower_right lower_left
 sleep 1
 save_frame double-end
+# Escape pauses: the pause menu shows the frozen game, and player 2's panels on the right, which his
+# own screen draws, stay with it. Escape resumes.
+frame_shows double-end bright 20 "${score_2[@]}" || fail "no score of player 2 at the top right"
+tap Escape
+wait_for 100 log_has "OverlayPointer::onActivate(): Showing the pause menu." || fail "Escape did not pause the game"
+save_frame double-paused
+frames_same_text double-end double-paused "${score_2[@]}" || fail "player 2's score left the screen in the pause"
+tap Escape
 emergency_exit 2
 wait_for 50 log_count_reaches "$said Stop." 4 || fail "the two-player game did not stop"
 keys_until "$menu" $((menus + 2)) Escape

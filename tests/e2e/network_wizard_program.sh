@@ -3,15 +3,15 @@
 # stand-in and the web-service stand-in (started with --master naming it) run on loopback, and the
 # user configuration names the web service. A first start names its player, chooses Internet on the
 # game-mode screen and Next: the wizard opens instead of the game. Full screen with "Run test on
-# desktop" ticked, the first Next only puts the game in a window, the second runs the connection
-# test, which names the master stand-in; Next goes on to the speed test with full screen back (it
-# measures the program's own frame rate; a machine too loaded for 20 frames a second gets one more
-# go through the wizard), then the network configuration, the map (a click on the player's place),
-# and Finish. Next on the game-mode screen again leads through the game settings to an Internet
+# desktop" ticked, one Next puts the game in a window and runs the connection test there, which
+# names the master stand-in; Next goes on to the speed test with full screen back (it measures the
+# program's own frame rate; a machine too loaded for 20 frames a second gets one more go through
+# the wizard), then the network configuration, the map (a click on the player's place), and
+# Finish, which goes on to the Internet mode's game settings and through them to an Internet
 # game, which registers with that master. The record the main menu saves holds the network as set
 # up, with that master. Then, from the options, the wizard with the web stand-in stopped: the
 # failure, the two advice lines, and Next on to the speed test; last, the wizard with "Run test on
-# desktop" ticked by hand, put in a window by Next and left by Cancel. The master server is cleared
+# desktop" ticked by hand, put in a window by Next for the test and left by Cancel. The master server is cleared
 # in the saved record. Full screen is read from the X window itself (its size and place against the
 # screen's). The pages are driven by the menus' keys: the pointer is put beside a button, clear of any item, and
 # the arrow key towards it moves onto it; Return clicks. Frames: frame-A-<page>.bmp under the build
@@ -137,15 +137,9 @@ connection_and_speed_test() {
   wait_window full "the wizard's first page"
   sleep 1
   save_copy_frame wizard-intro
-  # Full screen, "Run test on desktop" ticked: the first Next puts the game in a window.
-  local starts
-  starts=$(log_count "$said Starting...")
-  next_button
-  wait_window window "the first Next"
-  [ "$(log_count "$said Starting...")" -eq "$starts" ] || fail "the first Next started the test in full screen"
-  save_copy_frame wizard-windowed
-  # The second Next runs the test: the reply names the master stand-in.
-  step "the second Next" "$said Done." next_button
+  # Full screen, "Run test on desktop" ticked: Next puts the game in a window and runs the test
+  # there; the reply names the master stand-in.
+  step "Next on the wizard" "$said Done." next_button
   log_in_order "$said Starting..." "$said Connection test was successful." "$said Done."
   wait_window window "the finished test"
   save_copy_frame wizard-done
@@ -174,11 +168,10 @@ step "Next on the network configuration" "$on_top ContextLocation." next_button
 # Finish waits for a place: a click on the map, north of its middle (Paris on the 768 × 384 units).
 click_at 5 104
 save_copy_frame location
-step "Finish" "$on_top ContextStartGame." next_button
+step "Finish" "$on_top ContextGameSettings." next_button
 echo "${SECONDS} s: the wizard finished"
 
-# --- Next again: the game settings, then an Internet game that registers with the wizard's master ---
-step "Next on the game modes" "$on_top ContextGameSettings." next_button
+# --- the game settings after Finish, then an Internet game that registers with the wizard's master ---
 step "Next on the game settings" "$started 3, bFriendsGame=0, bDoNotMatch=0" next_button
 wait_for 150 log_has "$said Successful registration!" || fail "the Internet game did not register"
 wait_for 50 grep -q "Registered 127.0.0.1:" "$net_root/master.txt" || fail "the master stand-in saw no registration"
@@ -212,7 +205,7 @@ step "Next after the failure" "$on_top ContextSpeedTest." next_button
 step "Cancel on the speed test" "$on_top ContextOptions." cancel_button
 echo "${SECONDS} s: the failure path"
 
-# --- "Run test on desktop" ticked by hand: Next puts the game in a window, Cancel restores it ---
+# --- "Run test on desktop" ticked by hand: Next tests in a window, Cancel restores full screen ---
 step "the options' Network Wizard" "$wizard" open_wizard_from_options
 wait_window full "the wizard opened again"
 desktop_checkbox

@@ -96,8 +96,7 @@ save_frame link-question
 texts_read link-question "read_question_*"
 log_has "No browser opened the link" && fail "the link went on without the answer"
 # Yes, the question's first button, left of the centre.
-xdotool mousemove --window "$window" 403 448
-sleep 0.5
+xdotool mousemove --sync --window "$window" 403 448
 xdotool click 1
 wait_for 300 log_has "No browser opened the link" || fail "Yes did not hand the page on"
 wait_for 100 log_count_reaches "$on_top ContextMessageBox." $((boxes + 2)) || fail "no word that the page could not be opened"

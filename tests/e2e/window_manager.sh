@@ -4,7 +4,9 @@
 # full screen at its start and leaves it at its end, every one ends with status 0 and without an
 # X error. The runs take turns: a close request (SIGTERM) on the title screens; Escape and Yes
 # from the main menu's question; the data-folder warning of an unusable data folder, a message box
-# that must fit the screen, closed before the program goes on.
+# that must fit the screen, closed before the program goes on; a change of language from the
+# options, which rebuilds the engine and its full-screen window in the same process, before
+# Escape and Yes.
 # Usage: window_manager.sh <folder of the built program>
 set -euo pipefail
 E2E_TIMEOUT=${E2E_TIMEOUT:-840}
@@ -29,11 +31,14 @@ box_fits() {
   [ "$x" -ge 0 ] && [ $((x + width)) -le 1024 ] || fail "the box does not fit the 1024-px screen: x=$x, width=$width"
 }
 
+# The window $window is mapped and shown on the screen.
+viewable() { xwininfo -id "$window" | grep -q "Map State: IsViewable"; }
+
 no_x_error() { ! grep -q "X Error" "$tmp/out.txt" || fail "run $1: an X error: $(grep -A4 'X Error' "$tmp/out.txt")"; }
 
 runs=${EXIT_RUNS:-20}
 for run in $(seq 1 "$runs"); do
-  case $((run % 3)) in
+  case $((run % 4)) in
     1)
       # Escape on the main menu asks; Yes ends the program. The keyboard is in use (the name typed,
       # or Down) so that the question comes up with the pointer on Yes.
@@ -49,12 +54,12 @@ for run in $(seq 1 "$runs"); do
       # A close request while the title screens play.
       rm -f "$log"
       start
-      sleep 1
+      wait_for 100 log_has "$splash" || fail "run $run: the logo splash did not come up"
       kill -TERM "$pid"
       wait_exit 300
       log_has "Xaf::~Xaf(): Done. Clean exit." || fail "run $run: no clean exit"
       ;;
-    0)
+    3)
       # A data folder that is a file: the warning box comes first, fits the screen, and is closed;
       # the program then runs without its data folder until the close request.
       touch "$tmp/not-a-folder"
@@ -67,9 +72,26 @@ for run in $(seq 1 "$runs"); do
       xdotool windowfocus --sync "$box" key Return || true
       other_window() { window=$(xdotool search --name '^Vellaron OMVA$' 2>/dev/null | grep -vx "$box" | head -1) && [ -n "$window" ]; }
       wait_for 600 other_window || fail "run $run: the program did not go on after the box"
-      sleep 2
+      wait_for 300 viewable || fail "run $run: the program's window did not show after the box"
       kill -TERM "$pid"
       wait_exit 300
+      ;;
+    0)
+      # Language on the options (their sixth row) rebuilds the engine, which starts a new log, into
+      # the flag screen; Left from the pointer, which waits at the screen's lower right, reaches a
+      # flag, whose Return loads the game on in that language from its title screens.
+      rm -f "$log"
+      start_past_story
+      open_menu_row 4 ContextOptions.
+      menu_row 6
+      tap Return
+      wait_for 300 log_has "$on_top ContextLanguageSelect." || fail "run $run: Language did not bring up the flags"
+      tap Left
+      tap Return
+      wait_for 600 log_has "$splash" || fail "run $run: the flag did not load the game on"
+      press_until space "$story" 1
+      skip_story
+      quit_by_escape
       ;;
   esac
   [ "$status" -eq 0 ] || fail "run $run: status $status"

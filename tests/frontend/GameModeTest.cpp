@@ -97,17 +97,18 @@ TEST_F(GameModeTest, EachModeLeadsToItsNextScreenWithTheLoggedGameType) {
     int selection;
     bool bNetworkSetUp;
     const char* next;
-    const char* logged;  // game type, friends flag
+    const char* logged;            // game type, friends flag
+    const char* afterWizard = "";  // where a wizard that set the network up leads on to
   };
   const Case cases[] = {
       {0, false, "career", "0, bFriendsGame=0"},  // solo needs no network
       {0, true, "career", "0, bFriendsGame=0"},
       {1, false, "settings 1 0", "1, bFriendsGame=0"},
-      {2, false, "wizard", "2, bFriendsGame=0"},
+      {2, false, "wizard", "2, bFriendsGame=0", "settings 2 0"},
       {2, true, "settings 2 0", "2, bFriendsGame=0"},
-      {3, false, "wizard", "3, bFriendsGame=1"},
+      {3, false, "wizard", "3, bFriendsGame=1", "settings 3 1"},
       {3, true, "settings 3 1", "3, bFriendsGame=1"},
-      {4, false, "wizard", "3, bFriendsGame=0"},
+      {4, false, "wizard", "3, bFriendsGame=0", "settings 3 0"},
       {4, true, "settings 3 0", "3, bFriendsGame=0"},
       {5, false, "net manager 4 0 0", "4, bFriendsGame=0"},  // playback skips the settings
   };
@@ -131,11 +132,23 @@ TEST_F(GameModeTest, EachModeLeadsToItsNextScreenWithTheLoggedGameType) {
       EXPECT_EQ(root->getTop(), gameGlobal()->netManager) << "kept as the globals' net manager";
     }
 
-    // The game-mode screen stays below what it opened, with the choice kept.
+    // The game-mode screen stays below what it opened, with the choice kept; a wizard cancelled
+    // leads nowhere.
     root->getTop()->bFinished = true;
     step();
     EXPECT_EQ(screen, root->getTop());
     EXPECT_EQ(c.selection, screen->selection);
+    step();
+    EXPECT_EQ(screen, root->getTop());
+    if (*c.afterWizard) {
+      // A wizard finished has set the network up: the chosen mode goes on without a second Next.
+      clickItem(*screen->nextButton);
+      ASSERT_EQ("wizard", topScreen());
+      options->bNetworkSetUp = true;
+      root->getTop()->bFinished = true;
+      step();
+      EXPECT_EQ(c.afterWizard, topScreen());
+    }
     closeAll();
   }
 }

@@ -137,6 +137,42 @@ TEST_F(InGameMenuTest, ResumeClosesTheMenuAndQuitEndsTheGameOnceTheCloseDelayHas
   ASSERT_TRUE(runUntil([&] { return closedEverywhere(); }, 6));
 }
 
+// Two players on one computer: the first player's role draws the pause menu over the frozen game
+// with his panels; the second player's role draws only its HUD, which stays while the game is
+// paused. A story between planets covers the whole screen: neither HUD shows over it.
+class TwoOnOneComputerMenuTest : public InGameMenuTest {
+ protected:
+  TwoOnOneComputerMenuTest() { options.gameType = NetRole::GAME_DOUBLE; }
+};
+
+TEST_F(TwoOnOneComputerMenuTest, ThePauseMenuKeepsTheSecondPlayersPanelsAndAStoryCoversThem) {
+  join(u"One");
+  Client& second = joinSecondLocal(u"Two");
+  struct CountingDraw : XafBase {
+    void render() override { ++draws; }
+    int draws = 0;
+  };
+  auto* counter = new CountingDraw;
+  controller(second)->hud->addChild(counter);
+  auto drawSecond = [&] {
+    const int before = counter->draws;
+    asRole(second, [&] { root(second)->render(); });
+    return counter->draws - before;
+  };
+  EXPECT_EQ(1, drawSecond()) << "in play";
+  press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return openEverywhere(); }, 30));
+  EXPECT_EQ(1, drawSecond()) << "paused";
+
+  // The same overlay slot holding a story.
+  Context* menu = root(second)->contextOverlay;
+  auto* story = new Context;
+  root(second)->contextOverlay = story;
+  EXPECT_EQ(0, drawSecond()) << "under a story";
+  root(second)->contextOverlay = menu;
+  delete story;
+}
+
 TEST_F(InGameMenuTest, TheMuteBoxIsTheConfigurationsAndAMousePlayersPointerComesBack) {
   Client& ann = join(u"Ann");
   XafInput& keys = *xaf->pXafInput;

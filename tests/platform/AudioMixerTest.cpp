@@ -110,25 +110,25 @@ TEST_F(AudioMixerTest, FramesDecodedOnTheQueueMakeSamplesThatShareThemAndPlayAsL
 
 TEST_F(AudioMixerTest, TwoVoicesSumAndAnEndedVoiceFreesItsSlot) {
   AudioHandle sample = load(2, 0);
+  // At 0.9 the two half-scale tones sum to less than the limiter's ceiling.
+  constexpr float VOLUME = 0.9f;
   AudioMixer single(RATE);
   AudioHandle alone = single.sampleLoad(tone.data(), static_cast<int>(tone.size()), 1, 0);
-  single.channelPlay(single.sampleGetChannel(alone), false);
+  AudioHandle voice = single.sampleGetChannel(alone);
+  single.channelSetAttribute(voice, AUDIO_ATTRIB_VOL, VOLUME);
+  single.channelPlay(voice, false);
   std::vector<std::int16_t> one = renderFrames(single, 400);
 
   mixer.setGlobalVolume(AUDIO_CONFIG_GVOL_SAMPLE, AUDIO_GLOBAL_VOLUME_MAX);
   AudioHandle a = mixer.sampleGetChannel(sample);
   AudioHandle b = mixer.sampleGetChannel(sample);
   ASSERT_NE(a, b);
-  mixer.channelPlay(a, false);
-  mixer.channelPlay(b, false);
-  std::vector<std::int16_t> two = renderFrames(mixer, 400);
-  int compared = 0;
-  for (std::size_t i = 0; i < two.size(); ++i) {
-    if (std::abs(one[i]) > 16000) continue;  // the sum would clip
-    EXPECT_NEAR(two[i], 2 * one[i], 2) << i;
-    ++compared;
+  for (AudioHandle each : {a, b}) {
+    mixer.channelSetAttribute(each, AUDIO_ATTRIB_VOL, VOLUME);
+    mixer.channelPlay(each, false);
   }
-  EXPECT_GT(compared, 200);
+  std::vector<std::int16_t> two = renderFrames(mixer, 400);
+  for (std::size_t i = 0; i < two.size(); ++i) EXPECT_NEAR(two[i], 2 * one[i], 2) << i;
   EXPECT_GT(peak(one, 0), 10000);  // the tone is really there
 
   // Both voices end with the sample, their handles go and the slots are free again.
@@ -138,6 +138,28 @@ TEST_F(AudioMixerTest, TwoVoicesSumAndAnEndedVoiceFreesItsSlot) {
   EXPECT_FALSE(mixer.channelPlay(a, false));
   EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_HANDLE);
   EXPECT_NE(mixer.sampleGetChannel(sample), 0u);
+}
+
+// Four half-scale tones in phase would reach twice full scale: the limiter turns the mix down
+// instead of clipping it, so that no sample passes the ceiling while the passage stays loud; once
+// it is over, the gain comes back within a few release times and one tone plays at its own level.
+TEST_F(AudioMixerTest, ALimiterTurnsALoudMixDownInsteadOfClippingAndRecovers) {
+  AudioHandle sample = load(4, 0);
+  std::vector<AudioHandle> voices;
+  for (int i = 0; i < 4; ++i) voices.push_back(mixer.sampleGetChannel(sample));
+  for (AudioHandle voice : voices) mixer.channelPlay(voice, false);
+  const std::vector<std::int16_t> loud = renderFrames(mixer, RATE / 4);
+  const int ceiling = static_cast<int>(std::lround(AudioMixer::LIMIT_CEILING * 32767.0f));
+  for (int side : {0, 1}) {
+    EXPECT_LE(peak(loud, side), ceiling);
+    EXPECT_GT(peak(loud, side), ceiling - 400) << "the loud passage stays loud";
+  }
+
+  for (std::size_t i = 1; i < voices.size(); ++i) mixer.channelStop(voices[i]);
+  const double release = AudioMixer::LIMIT_RELEASE_SECONDS;
+  renderFrames(mixer, static_cast<int>(6.0 * release * RATE));
+  const std::vector<std::int16_t> alone = renderFrames(mixer, RATE / 10);
+  EXPECT_NEAR(peak(alone, 0), 16384, 16384 * 0.02) << "one tone at its own half scale again";
 }
 
 TEST_F(AudioMixerTest, AFullSampleStealsItsFurthestVoiceOrRefuses) {

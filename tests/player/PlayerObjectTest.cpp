@@ -21,6 +21,7 @@
 #include "player/WeaponDefault.h"
 #include "render/MovingTextLabel.h"
 #include "render/NamedResources.h"
+#include "render/Skin.h"
 #include "render/Texture.h"
 #include "runtime/ProfileManager.h"
 #include "runtime/TextTable.h"
@@ -263,6 +264,46 @@ TEST_F(ShipTest, SayShowsTheKeysTextOrTheTextSentOnTheClientsOnly) {
     EXPECT_EQ(3.0, effects.bubbleTexts[0].seconds);
     EXPECT_EQ(beeps + 1, voicesOf(u"speechBeep"));
   }
+}
+
+// The bubble (200 units wide here) stands right of the hull; near the right edge of the 800-unit
+// screen it goes to the hull's left, mirrored, and stays there until the left edge would cut it.
+TEST(ShipBubble, TheSpeechBubbleStaysOnTheScreenBesideTheShip) {
+  struct Case {
+    bool bWasMirrored;
+    float x;
+    bool bMirrored;
+  };
+  // On the right a bubble beside a ship at x reaches x + 210; on the left, x - 210.
+  const Case cases[] = {{false, -300.0f, false}, {false, 190.0f, false}, {false, 191.0f, true},
+                        {true, 0.0f, true},      {true, -190.0f, true},  {true, -191.0f, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << (c.bWasMirrored ? " mirrored" : ""));
+    EXPECT_EQ(c.bMirrored, PlayerObject::isBubbleMirrored(c.bWasMirrored, c.x, 200.0f, 400.0f));
+  }
+}
+
+// The ship places its bubble by that rule as it ticks; a new text starts on the right again.
+TEST_F(ShipTest, TheShipsBubbleFollowsItOnTheSideThatHoldsIt) {
+  Client& ann = join(u"Ann");
+  framesUntil(PlayerObject::STATE_ALIVE);
+  auto frame = std::make_unique<Skin>();
+  frame->width = 20.0f;
+  PlayerObject& seen = *ship(ann);
+  Renderable& bubble = *seen.speechBubble;
+  bubble.setSkin(frame.get());
+  frames(2);
+  EXPECT_EQ(1.0f, bubble.scale.x);
+  EXPECT_EQ(seen.position + Vector3f(10.0f, 10.0f, 0.0f), bubble.position);
+  // Turned to the left, it stays there while it fits on both sides.
+  bubble.setScale(-1.0f, 1.0f, 1.0f);
+  frames(2);
+  EXPECT_EQ(-1.0f, bubble.scale.x);
+  EXPECT_EQ(seen.position + Vector3f(-10.0f, 10.0f, 0.0f), bubble.position);
+  onServer([&] { ship(server())->say(0, u"Hi", 3.0); });
+  frames(3);
+  EXPECT_EQ(1.0f, bubble.scale.x);
+  bubble.setSkin(nullptr);
 }
 
 TEST_F(ShipTest, TheSavedGamePartRestoresTheWeaponNoHigherThanTheLastLevelForAMission) {

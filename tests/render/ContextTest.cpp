@@ -162,6 +162,30 @@ TEST_F(ContextTest, TheDefaultCameraSeesTheLogicalScreenAndMapsThePointerIntoThe
   }
 }
 
+// A context drawn before its first update (the frozen game behind the pause menu of a player who
+// joins while it is paused) shows what its camera sees, as it does after the update.
+TEST_F(ContextTest, AContextDrawnBeforeItsFirstUpdateShowsWhatItsCameraSees) {
+  Context context;
+  context.pCamera->position = Vector3f(100.0f, 50.0f, -400.0f);
+  context.pCamera->target = Vector3f(100.0f, 50.0f, 0.0f);
+  std::vector<Vector3f> projected;
+  struct Probe : XafBase {
+    explicit Probe(std::function<void()> f) : f(std::move(f)) {}
+    void render() override { f(); }
+    std::function<void()> f;
+  } probe([&] { projected.push_back(project(Vector3f(500.0f, 290.0f, 0.0f))); });
+  context.addChild(&probe);
+  context.render();
+  context.tick(0.0, 0.0);
+  context.render();
+  context.removeChild(&probe);
+  ASSERT_EQ(2u, projected.size());
+  // The top right-hand corner of the camera's view.
+  EXPECT_NEAR(1.0f, projected[0].x, 0.01f);
+  EXPECT_NEAR(1.0f, projected[0].y, 0.01f);
+  expectVector(projected[1], projected[0]);
+}
+
 TEST_F(ContextTest, UnderlaySelfAndOverlayTickAndRenderInThatOrderEachCurrentInTurn) {
   std::vector<std::string> journal;
   JournalContext under("underlay", journal), self("self", journal), over("overlay", journal), inner("inner", journal);

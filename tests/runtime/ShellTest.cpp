@@ -60,7 +60,6 @@ struct FakeGlobals : AppGlobals {
   void initPreLoader() override { events.push_back(xaf ? "preloader with engine" : "preloader without engine"); }
   TurnContext* getRootContext() override { return &root; }
   bool isQuitRequested() const override { return bQuit; }
-  UString getExitUrl() const override { return {}; }
 };
 
 class ShellTest : public testing::Test {

@@ -637,11 +637,11 @@ TEST_F(LanHud, TheScoreboardOfThreeStandsAtHalfHeightLess96AndCyclesScoreLivesPi
     const std::vector<Shown> texts = textsIn(textsOf(drawn), "fontSmall", 0xffff8080u);  // light red
     ASSERT_EQ(1u + column.values.size(), texts.size());
     EXPECT_EQ(UString(column.heading), texts[0].text);
-    EXPECT_EQ(199.0f, texts[0].left) << "200 toward the start from the right edge";
+    EXPECT_EQ(195.0f, texts[0].left) << "200 toward the start from the value column";
     for (std::size_t i = 0; i < column.values.size(); ++i) {
       const Shown& value = texts[1 + i];
       EXPECT_EQ(column.values[i], value.text);
-      EXPECT_EQ(399.0f, value.right);
+      EXPECT_EQ(395.0f, value.right) << "5 inside the right edge";
       if (i) {
         EXPECT_EQ(texts[i].middle - 24.0f, value.middle) << "a row 24 below the one before";
       }
