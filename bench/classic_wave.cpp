@@ -16,6 +16,9 @@
 //                         the frame) for the boss wave
 //   together_worst_frame_ms  the longest single frame of the two: the goal is 3 times the mean at
 //                         most (sounds are decoded on the audio worker before their first play)
+//   first_build_ms, later_build_ms  the wave's making: the server's build of it plus the longest
+//                         frame of the second after, in the benchmark's first wave and the most
+//                         of the waves after it (what is made on first use lands in the first)
 //   bytes_per_second_to_client  what the first client received per second of game time, with 28
 //                         bytes of IP and UDP header per datagram: the goal is 4 KB/s at most for
 //                         wave 1, 8 KB/s for the boss wave
@@ -195,6 +198,9 @@ class WaveSession {
 
   // The wave's messages go out as the wave plan sends them: the wave, its build, its state.
   void buildWave(std::int32_t wave) {
+    const double start = threadSeconds();
+    buildFramesLeft = 60;
+    buildFrameSeconds = 0.0;
     NetRole::CurrentScope scope(server.get());
     if (ServerSideScope side; side.runs()) {
       GameController* gc = controller(*server);
@@ -206,6 +212,7 @@ class WaveSession {
       BuildClassicWaveRpc(gc).send();
       gc->rpcSetState(GameControllerInterface::STATE_WAVE_RUNNING, 0.0);
     }
+    buildSeconds = threadSeconds() - start;
   }
 
   // Every ship's weapon at the given level.
@@ -248,6 +255,9 @@ class WaveSession {
   double serverSeconds = 0.0;      // thread CPU time of the server's ticks
   double clientSeconds = 0.0;      // and of the first client's
   double worstFrameSeconds = 0.0;  // the longest frame of the two together
+  double buildSeconds = 0.0;       // the server's build of the wave
+  double buildFrameSeconds = 0.0;  // and the longest of the 60 frames after it
+  int buildFramesLeft = 0;
   int livesGiven = 0;
   // Set: the server raises every ship's weapon back to this level whenever it falls below it.
   std::int32_t keptWeaponLevel = -1;
@@ -280,6 +290,10 @@ class WaveSession {
     serverSeconds += serverDone - start;
     clientSeconds += clientDone - serverDone;
     worstFrameSeconds = std::max(worstFrameSeconds, clientDone - start);
+    if (buildFramesLeft > 0) {
+      buildFrameSeconds = std::max(buildFrameSeconds, clientDone - start);
+      --buildFramesLeft;
+    }
     for (std::size_t i = 1; i < clients.size(); ++i) clients[i]->tick(time, FRAME);
   }
 
@@ -357,6 +371,7 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
     return;
   }
   double serverSeconds = 0.0, clientSeconds = 0.0, gameSeconds = 0.0, worstFrameSeconds = 0.0;
+  double firstBuildSeconds = -1.0, laterBuildSeconds = 0.0;
   std::int64_t bytes = 0, frames = 0, livesGiven = 0, weaponsRaised = 0, shotsFired = 0, livesLost = 0, drawCalls = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -398,6 +413,11 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
     serverSeconds += session->serverSeconds;
     clientSeconds += session->clientSeconds;
     worstFrameSeconds = std::max(worstFrameSeconds, session->worstFrameSeconds);
+    const double buildSeconds = session->buildSeconds + session->buildFrameSeconds;
+    if (firstBuildSeconds < 0.0)
+      firstBuildSeconds = buildSeconds;
+    else
+      laterBuildSeconds = std::max(laterBuildSeconds, buildSeconds);
     frames += played;
     gameSeconds += played * FRAME;
     livesGiven += session->livesGiven;
@@ -413,6 +433,8 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
   state.counters["client_ms_per_frame"] = clientSeconds * perFrame;
   state.counters["together_ms_per_frame"] = (serverSeconds + clientSeconds) * perFrame;
   state.counters["together_worst_frame_ms"] = worstFrameSeconds * 1000.0;
+  state.counters["first_build_ms"] = firstBuildSeconds * 1000.0;
+  state.counters["later_build_ms"] = laterBuildSeconds * 1000.0;
   state.counters["bytes_per_second_to_client"] = static_cast<double>(bytes) / gameSeconds;
   const auto perWave = [&](std::int64_t count) {
     return static_cast<double>(count) / static_cast<double>(state.iterations());

@@ -6,9 +6,15 @@
 // With the default settings textures read their images on first use, not in their steps, and
 // sounds and streams only check their files; a second measure adds every texture's first use.
 // Each iteration starts a fresh engine and globals (not timed), as a program start does.
+//
+// The whole start of the game as the program makes it, but for the window: from the engine's
+// construction to the first frame drawn (the loader's empty bar), and to the first frame of the
+// first screen after the loader, each against reading and inflating the entries above. Nothing on
+// the way may wait for the sounds to be decoded.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <vector>
@@ -19,6 +25,8 @@
 #include "core/SourceData.h"
 #include "frontend/Loader.h"
 #include "frontend/LoaderManifest.h"
+#include "render/ContextManager.h"
+#include "render/GameGlobal.h"
 #include "render/Global.h"
 #include "render/Texture.h"
 #include "runtime/Xaf.h"
@@ -83,6 +91,58 @@ void BM_LoaderStepsAndFirstUseOfTheTextures(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoaderStepsAndFirstUseOfTheTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A program start without its window: the engine, the game's globals and their first frame; then
+// frames until the loader has finished and the screen after it has drawn its first frame.
+struct ProgramStart {
+  ProgramStart() {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Xaf& engine = bench.start();
+    engine.singleLanguage = 0;  // English, without the language selection
+    globals = std::make_unique<GameGlobal>();
+    globals->initPreLoader();
+    engine.frame(globals->contextManager);
+  }
+  // False when the loader did not finish within its turns.
+  bool runToFirstScreen() {
+    Xaf& engine = *bench.engine;
+    auto* loader = dynamic_cast<Loader*>(globals->contextManager->getTop());
+    for (int turn = 0; loader && !loader->bFinished; ++turn) {
+      if (turn == 100) return false;
+      engine.frame(globals->contextManager);
+    }
+    engine.frame(globals->contextManager);
+    return true;
+  }
+  ~ProgramStart() { globals.reset(); }
+
+  BenchEngine bench{"start"};
+  std::unique_ptr<GameGlobal> globals;
+};
+
+void BM_LaunchToFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    auto run = std::make_unique<ProgramStart>();
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LaunchToFirstScreen(benchmark::State& state) {
+  for (auto _ : state) {
+    auto run = std::make_unique<ProgramStart>();
+    if (!run->runToFirstScreen()) {
+      state.SkipWithError("the loader did not finish");
+      return;
+    }
+    state.PauseTiming();
+    run.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LaunchToFirstScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadingTheEntriesTheStepsRead(benchmark::State& state) {
   // One run mounts every archive the steps use and shows which files they read.

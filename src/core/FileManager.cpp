@@ -106,6 +106,21 @@ void FileManager::load(const UString& name, ByteBuffer& bytes) {
   if (size > 0) XAF_ASSERT(stream->read(bytes.data(), size) == size);
 }
 
+void FileManager::loadStored(const UString& name, ByteBuffer& bytes, int& inflatedSize) {
+  inflatedSize = -1;
+  if (isArchiveMode()) {
+    const WadEntry& entry = findEntry(name);
+    if (entry.isCompressed()) {
+      bytes.allocate(entry.storedSize);
+      if (archives.at(entry.wadName)->readAt(entry.offset, bytes.data(), entry.storedSize) != entry.storedSize)
+        reportDamagedWad(entry.wadName, formatString(u"entry '%s' is cut short", entry.name));
+      inflatedSize = entry.size;
+      return;
+    }
+  }
+  load(name, bytes);
+}
+
 const WadEntry& FileManager::findEntry(const UString& name) const {
   auto found = entries.find(name);
   if (found == entries.end()) XAF_FATAL(formatString(u"WAD entry %s not found.", name));

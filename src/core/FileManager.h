@@ -47,6 +47,10 @@ class FileManager {
   // Reads the whole file into bytes, by the same rules as open(); an archive entry is inflated
   // straight into them. Data blocks load through this, saving a copy of every inflated entry.
   void load(const UString& name, ByteBuffer& bytes);
+  // Reads the file as it is stored, for a reader that inflates it on another thread: a compressed
+  // archive entry's bytes as they lie in the archive, with inflatedSize its length once inflated;
+  // else the whole file, as load() reads it, with inflatedSize -1.
+  void loadStored(const UString& name, ByteBuffer& bytes, int& inflatedSize);
   // The path opened on disk: "override.hq2x/" + name when hq2x is 2 and that file exists, else name.
   UString resolvePath(const UString& name) const;
 

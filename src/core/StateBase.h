@@ -35,10 +35,12 @@ class StateBase {
   // A new container "StateBase" holding this machine's properties.
   PropertyContainer* buildStateProperties();
 
+  // The two integers side by side, then the two clocks: the machine takes 32 bytes and leaves no
+  // hole that would push an engine object into a larger allocation.
   std::int32_t state = 0;
+  // The state requested last; equals state when no switch is pending.
+  std::int32_t stateGoto = 0;
   double timeInState = 0.0;
   // Time before the pending switch; 0 or below when none is pending.
   double stateLeft = 0.0;
-  // The state requested last; equals state when no switch is pending.
-  std::int32_t stateGoto = 0;
 };

@@ -127,15 +127,6 @@ class XafBase : public BasicLink, public StateBase {
   bool bVisible = true;
   // Takes no part in visibility, bounds and collision tests.
   bool bSkipVisibility = false;
-  // The replication identity; -1 when not registered with a role, 1 for a role's root object.
-  std::int32_t objectUID = -1;
-  // The object whose event hooks receive this object's events.
-  XafBase* eventDelegate = nullptr;
-  // For a member of another object whose children a peer may name (a game object's list of
-  // circles): that object. Such a part has no parent of its own, so the walk up from anything
-  // below it goes on here: otherwise a peer could hang an object below its own part, out of
-  // every tree, where nothing ever destroys it.
-  XafBase* embeddingObject = nullptr;
   // Part of the session's frame, which every machine keeps while the session lasts and whose owner
   // holds it by a plain pointer (the session root's controller and player list, the controller's
   // contexts and layers). A peer's command may neither destroy it, nor delete its parent's
@@ -146,6 +137,15 @@ class XafBase : public BasicLink, public StateBase {
   // delete it with itself (a player record that a peer put among its own ship's parts), and such
   // a second deletion does nothing.
   bool bDestroying = false;
+  // The replication identity; -1 when not registered with a role, 1 for a role's root object.
+  std::int32_t objectUID = -1;
+  // The object whose event hooks receive this object's events.
+  XafBase* eventDelegate = nullptr;
+  // For a member of another object whose children a peer may name (a game object's list of
+  // circles): that object. Such a part has no parent of its own, so the walk up from anything
+  // below it goes on here: otherwise a peer could hang an object below its own part, out of
+  // every tree, where nothing ever destroys it.
+  XafBase* embeddingObject = nullptr;
   // The watched pointers aimed at this object.
   WatcherList watchers;
   // This object's entry in the list of all objects.
@@ -155,6 +155,12 @@ class XafBase : public BasicLink, public StateBase {
   // The child list of serializeFields and netSerialize.
   void serializeChildList(Packet& packet, bool bSkipUnregistered);
 };
+
+// The flags sit beside each other and the state machine's integers: an object of 232 bytes takes a
+// 240-byte block of the allocator. With 256-byte blocks what a tick reads of every object falls in
+// half of the cache's sets, a wide tree no longer stays cached between ticks and its tick takes
+// about twice as long. A field added here should fill a hole rather than grow the object.
+static_assert(sizeof(void*) != 8 || sizeof(XafBase) <= 232, "an engine object outgrew its 240-byte block");
 
 // The object as a T when its class record is T's or one below it, else null: a walk up the class
 // records in place of a dynamic_cast on the paths that run every frame, for objects a peer may have

@@ -33,16 +33,24 @@ ByteBuffer Sound::readFile() const {
 
 void Sound::prepare() {
   XafAudio* audio = activeAudio();
-  if (!audio || decoded || pendingDecode.valid()) return;
-  const ByteBuffer bytes = readFile();
-  pendingDecode =
-      audio->getDecodeQueue().submit(std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.length()));
+  FileManager* files = coreServices().fileManager;
+  if (!audio || !files || decoded || pendingDecode.valid()) return;
+  // The bytes as stored: a deflated file is inflated on the decoding thread too.
+  ByteBuffer bytes;
+  int inflatedSize = -1;
+  {
+    ReadFromDiskScope readFrom(files, bSavedReadFromDisk);
+    files->loadStored(name, bytes, inflatedSize);
+  }
+  pendingDecode = audio->getDecodeQueue().enqueue(
+      std::vector<std::uint8_t>(bytes.data(), bytes.data() + bytes.length()), inflatedSize);
 }
 
 int Sound::takeDecoded() {
   platform::DecodeResult result;
   if (pendingDecode.valid()) {
-    result = pendingDecode.get();
+    XafAudio* audio = activeAudio();
+    result = audio ? audio->getDecodeQueue().take(pendingDecode) : pendingDecode.result.get();
     pendingDecode = {};
   }
   // Not queued, or the queue went before it came to this file: decoded here.

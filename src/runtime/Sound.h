@@ -6,8 +6,9 @@
 //
 // The file is decoded once while the sound lives: at construction without delayed loading, on the
 // audio service's decoding thread with it (the file is read and handed over at construction). The
-// decoded frames stay with the sound, so making the sample again decodes nothing; only a first
-// play that comes before the decoding thread is done waits for it.
+// decoded frames stay with the sound, so making the sample again decodes nothing; a first play
+// that comes before the decoding thread has begun the file decodes it itself, one that comes while
+// the thread decodes it waits for it.
 
 #include <cstdint>
 #include <future>
@@ -18,6 +19,7 @@
 #include "core/XafBase.h"
 #include "platform/AudioMixer.h"
 #include "platform/AudioTypes.h"
+#include "platform/SampleDecodeQueue.h"
 
 class Sound : public XafBase {
   XAF_DECLARE_CLASS(Sound)
@@ -67,5 +69,5 @@ class Sound : public XafBase {
   int takeDecoded();
 
   std::shared_ptr<const platform::DecodedAudio> decoded;
-  std::shared_future<platform::DecodeResult> pendingDecode;
+  platform::SampleDecodeQueue::Ticket pendingDecode;
 };

@@ -27,6 +27,7 @@
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
+#include "render/ReadyResources.h"
 #include "runtime/AudioAccess.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
@@ -106,6 +107,8 @@ void GameController::registerChild(XafBase* parent, XafBase* child) {
 }
 
 void GameController::local_construct() {
+  // The session starts: what its waves use first is made ready now, not in the frames that build them.
+  readyRegisteredResources();
   difficulty = SessionRoot::profiles().getDifficulty();
   starfield = new StarfieldContext;
   registerChild(this, starfield);

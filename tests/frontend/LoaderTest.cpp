@@ -32,6 +32,7 @@
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/PreloadRecord.h"
+#include "render/ReadyResources.h"
 #include "render/Skin.h"
 #include "render/Texture.h"
 #include "runtime/GameConfiguration.h"
@@ -200,6 +201,61 @@ TEST_F(LoaderTest, TheManifestRunsFromTheEmptyBarToTheFirstScreens) {
   }
   EXPECT_GE(fontStepResources, 10);
   EXPECT_EQ(2 + loads + fontStepResources, globals->resourceHolder->countChildren());
+}
+
+// Loading leaves the images on disk and the sounds with the decoding thread; a session's start
+// readies every one of them, and readying again changes nothing.
+TEST_F(LoaderTest, ASessionsStartReadiesEveryTextureSoundAndMusicTheLoaderRegistered) {
+  Loader& loader = manifestLoader();
+  for (int i = 0; i < 5 && !loader.bFinished; ++i) turn();
+  ASSERT_TRUE(loader.bFinished);
+  const auto resources = [&] {
+    std::vector<XafBase*> found;
+    for (BasicLink* child = globals->resourceHolder->firstChild; child; child = child->next)
+      found.push_back(static_cast<XafBase*>(child));
+    return found;
+  };
+  const auto* chicken = dynamic_cast<Texture*>(resource(u"chickenBody"));
+  ASSERT_NE(nullptr, chicken);
+  EXPECT_EQ(nullptr, chicken->dxTexture) << "a texture no screen has drawn yet";
+
+  readyRegisteredResources();
+  std::vector<platform::AudioHandle> samples;
+  int textures = 0, sounds = 0, streams = 0;
+  for (XafBase* loaded : resources()) {
+    if (auto* texture = dynamic_cast<Texture*>(loaded); texture && !texture->fileName.empty()) {
+      // A large image lives in the tiles it is split into.
+      for (BasicLink* tile = texture->pTileHolder->firstChild; tile; tile = tile->next)
+        EXPECT_NE(nullptr, static_cast<Texture*>(tile)->dxTexture) << toUtf8(texture->fileName);
+      if (!texture->pTileHolder->firstChild) {
+        EXPECT_NE(nullptr, texture->dxTexture) << toUtf8(texture->fileName);
+      }
+      ++textures;
+    } else if (auto* sound = dynamic_cast<Sound*>(loaded)) {
+      EXPECT_NE(0u, sound->pSample) << toUtf8(sound->name);
+      EXPECT_TRUE(sound->isPrepared()) << toUtf8(sound->name);
+      samples.push_back(sound->pSample);
+      ++sounds;
+    } else if (auto* stream = dynamic_cast<SoundStream*>(loaded)) {
+      EXPECT_NE(0u, stream->pStream) << toUtf8(stream->name);
+      ++streams;
+    }
+  }
+  int soundSteps = 0, streamSteps = 0;
+  for (const LoaderStep& step : LoaderManifest::steps()) {
+    soundSteps += step.kind == LoaderStep::Kind::SOUND;
+    streamSteps += step.kind == LoaderStep::Kind::STREAM;
+  }
+  EXPECT_GE(textures, 100);
+  EXPECT_EQ(soundSteps, sounds);
+  EXPECT_EQ(streamSteps, streams);
+  EXPECT_EQ(0u, engine->pXafAudio->getDecodeQueue().pending());
+
+  readyRegisteredResources();
+  std::vector<platform::AudioHandle> again;
+  for (XafBase* loaded : resources())
+    if (auto* sound = dynamic_cast<Sound*>(loaded)) again.push_back(sound->pSample);
+  EXPECT_EQ(samples, again);
 }
 
 TEST_F(LoaderTest, TheMenuMusicPlaysFromStepFourAndTheFlagsComeFromTheLanguageArchive) {

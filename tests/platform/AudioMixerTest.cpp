@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <ogg/ogg.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <future>
@@ -106,6 +108,53 @@ TEST_F(AudioMixerTest, FramesDecodedOnTheQueueMakeSamplesThatShareThemAndPlayAsL
   EXPECT_EQ(mixer.sampleCreate(nullptr, 1, 0), 0u);
   EXPECT_EQ(mixer.getErrorCode(), AUDIO_ERROR_ILLPARAM);
   EXPECT_EQ(mixer.sampleCreate(result.audio, 0, 0), 0u);
+}
+
+// Whoever takes a file gets its own frames at once, whether the worker had begun it or not, and the
+// file's result is then set for everyone else who holds it; a queue given another queue's file
+// hands back that file's result, never one of its own.
+TEST_F(AudioMixerTest, ATakenFileIsItsOwnResultWhereverItWasDecoded) {
+  std::vector<std::uint8_t> garbage(500, 0x4f);
+  SampleDecodeQueue queue;
+  std::vector<SampleDecodeQueue::Ticket> tickets;
+  for (int i = 0; i < 12; ++i) tickets.push_back(queue.enqueue(i % 2 ? garbage : tone));
+  for (auto it = tickets.rbegin(); it != tickets.rend(); ++it) {
+    const bool bTone = (it - tickets.rbegin()) % 2 == 1;
+    const DecodeResult taken = queue.take(*it);
+    EXPECT_EQ(taken.errorCode, bTone ? AUDIO_OK : AUDIO_ERROR_FILEFORM);
+    ASSERT_EQ(taken.audio != nullptr, bTone);
+    if (bTone) EXPECT_EQ(taken.audio->frameCount(), RATE);
+    ASSERT_EQ(it->result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_EQ(it->result.get().audio, taken.audio);
+  }
+  EXPECT_EQ(queue.pending(), 0u);
+
+  SampleDecodeQueue other;
+  const SampleDecodeQueue::Ticket mine = queue.enqueue(tone);
+  const SampleDecodeQueue::Ticket theirs = other.enqueue(garbage);
+  const DecodeResult taken = other.take(mine);
+  ASSERT_NE(taken.audio, nullptr);
+  EXPECT_EQ(taken.audio->frameCount(), RATE);
+  EXPECT_EQ(other.take(theirs).errorCode, AUDIO_ERROR_FILEFORM);
+  EXPECT_EQ(queue.take(SampleDecodeQueue::Ticket{}).audio, nullptr);
+
+  // A deflated file is inflated first; one that does not inflate to its length is left to the
+  // caller as never decoded.
+  uLongf deflatedLength = compressBound(static_cast<uLong>(tone.size()));
+  std::vector<std::uint8_t> deflated(deflatedLength);
+  ASSERT_EQ(compress(deflated.data(), &deflatedLength, tone.data(), static_cast<uLong>(tone.size())), Z_OK);
+  deflated.resize(deflatedLength);
+  const int size = static_cast<int>(tone.size());
+  const DecodeResult inflated = queue.take(queue.enqueue(deflated, size));
+  ASSERT_NE(inflated.audio, nullptr);
+  EXPECT_EQ(inflated.audio->frameCount(), RATE);
+  std::vector<std::uint8_t> cut(deflated.begin(), deflated.end() - 8);
+  for (const auto& [bytes, length] :
+       {std::pair{deflated, size + 1}, std::pair{deflated, size - 1}, std::pair{cut, size}, std::pair{garbage, size}}) {
+    const DecodeResult refused = queue.take(queue.enqueue(bytes, length));
+    EXPECT_EQ(refused.audio, nullptr);
+    EXPECT_EQ(refused.errorCode, AUDIO_ERROR_UNKNOWN);
+  }
 }
 
 TEST_F(AudioMixerTest, TwoVoicesSumAndAnEndedVoiceFreesItsSlot) {
