@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/WaitUntil.h"
 #include "NetTestSupport.h"
 #include "core/ErrorManager.h"
 #include "net/NetConnection.h"
@@ -250,8 +251,7 @@ TEST(NetConnection, RealSocketsOnLoopbackExchangeDatagrams) {
   auto packet = packetOf({4, 5, 6});
   a.sendRaw(*packet, b.address);
   ReceivedDatagram datagram;
-  for (int attempt = 0; attempt < 1000 && !datagram; ++attempt) datagram = b.receive();
-  ASSERT_TRUE(datagram);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<bool>(datagram = b.receive()); }));
   EXPECT_EQ(3, datagram->getLength());
   EXPECT_EQ(6, datagram->getData()[2]);
   EXPECT_EQ(a.address, datagram->address);
