@@ -4,6 +4,8 @@
 # keys, the frames) to one copy; the first copy made runs on the script's own X server, each further
 # copy on a new one. The copies' screenshots are kept under the build folder, in
 # e2e-frames/<script> ($E2E_FRAMES when set).
+# The copies serve, look for and hold the program's fixed LAN port: each run has a network of its own.
+E2E_OWN_NETWORK=1
 source "$(dirname "$0")/lib/screens.sh"
 
 net_root=$tmp
