@@ -14,9 +14,11 @@ started="ContextNetManager::ContextNetManager(): Starting net manager for gamety
 state="ContextNetManager::onStateChange(): State="
 said="MessageViewer::addMessage(): >"
 
-# Starts the program and waits for its first screens; the window gets the keyboard.
+# Starts the program and waits for its first screens; the window gets the keyboard. The program
+# gets the variables of program_env besides the script's own.
+program_env=()
 start() {
-  "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
+  env "${program_env[@]}" "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
   pid=$!
   wait_for 600 log_has "Global initialization complete at t=" || fail "the start-up of the globals did not end"
   wait_for 100 find_window || fail "no window found"
