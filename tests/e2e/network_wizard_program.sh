@@ -136,15 +136,21 @@ echo "${SECONDS} s: the main menu"
 
 # --- a new player's first Internet game opens the wizard ---
 # From the main menu, the Internet mode and Next. A loaded machine can lose a key on the way and
-# open another mode's screen: Escape leads back to the main menu, and the way is taken again.
+# open another mode's screen, or the wizard of the Internet game with friends: Cancel and Escape
+# lead back to the main menu, and the way is taken again.
 open_wizard_from_menu() {
   local attempt wizards
-  wizards=$(log_count "$wizard")
   for attempt in 1 2 3; do
+    wizards=$(log_count "$wizard")
     open_game_modes
     for key in Down Down Down Down Return; do tap "$key"; done
     next_button
-    wait_for 300 log_count_reaches "$wizard" $((wizards + 1)) && return 0
+    if wait_for 300 log_count_reaches "$wizard" $((wizards + 1)); then
+      [ "$(log_lines "$modes" | tail -1)" = "$modes 3, bFriendsGame=0" ] && return 0
+      wait_window full "another mode's wizard"
+      step "Cancel on another mode's wizard" "$on_top ContextStartGame." cancel_button
+      wait_window full "Cancel on another mode's wizard"
+    fi
     back_to_menu
   done
   fail "no way to the wizard from the Internet mode"
@@ -206,7 +212,10 @@ cancel_failed_test() {
   modes_shown=$(log_count "$on_top ContextStartGame.")
   for attempt in 1 2 3; do
     cancel_button
-    wait_for 300 log_count_reaches "$on_top ContextStartGame." $((modes_shown + 1)) && return 0
+    if wait_for 300 log_count_reaches "$on_top ContextStartGame." $((modes_shown + 1)); then
+      wait_window full "Cancel on a failed speed test"
+      return 0
+    fi
   done
   fail "Cancel on a failed speed test did not lead back to the game modes"
 }
