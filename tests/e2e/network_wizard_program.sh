@@ -84,25 +84,11 @@ unit_pixel() {
     'BEGIN { s = w / 800 < h / 480 ? w / 800 : h / 480; printf "%d %d\n", w / 2 + x * s, h / 2 - y * s }'
 }
 # The pointer put at the unit point ($1, $2), then the arrow key $3, which moves it onto the item
-# nearest that way, and Return, which clicks it. When the move hands the menus from the keys to the
-# pointer, they read no arrow key in the turn of that change and the next, which a loaded machine
-# can stretch past the pause: an arrow that did not hand them back to the keys is pressed again.
-navigation="ContextMenu::setMenuNavigationMode(): Setting menu navigation mode to"
+# nearest that way (pressed again if the menus let it go unread), and Return, which clicks it.
 choose() {
-  local px py to_pointer to_keys attempt
+  local px py
   read -r px py < <(unit_pixel "$1" "$2")
-  to_pointer=$(log_count "$navigation 1")
-  to_keys=$(log_count "$navigation 2")
-  xdotool mousemove --window "$window" "$px" "$py"
-  if wait_for 30 log_count_reaches "$navigation 1" $((to_pointer + 1)); then
-    for attempt in 1 2 3; do
-      tap "$3"
-      wait_for 50 log_count_reaches "$navigation 2" $((to_keys + 1)) && break
-    done
-  else
-    sleep 0.5
-    tap "$3"
-  fi
+  pointer_then_arrow "$px" "$py" "$3"
   tap Return
 }
 # The corner buttons of a page (Next or Finish at the right, Cancel at the left, 80 units in from
