@@ -20,6 +20,7 @@
 #include "net/XafNetwork.h"
 #include "platform/HttpRequest.h"
 #include "platform/HttpWorkers.h"
+#include "support/WaitUntil.h"
 #include "support/WebServiceStandIn.h"
 
 namespace {
@@ -32,9 +33,7 @@ const std::string DELIMITER = "--" + std::string(HttpUploader::FORM_BOUNDARY);
 
 // Waits for the worker's result (the request runs on real sockets; a broken one fails the test).
 std::int32_t waitForResult(const HttpUploader& uploader) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (uploader.state.load() == HttpUploader::UPLOAD_RUNNING && std::chrono::steady_clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  testsupport::waitUntil([&] { return uploader.state.load() != HttpUploader::UPLOAD_RUNNING; });
   return uploader.state.load();
 }
 
@@ -324,10 +323,7 @@ TEST_F(HttpUploaderTest, StartReturnsWhileTheReplyIsHeldAndADroppedOwnerLeavesTh
   // into freed memory shows under AddressSanitizer).
   upload.reset();
   held.letGo();
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (workers.getRunningCount() > 0 && std::chrono::steady_clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(0, workers.getRunningCount());
+  EXPECT_TRUE(testsupport::waitUntil([&] { return workers.getRunningCount() == 0; }));
 }
 
 TEST_F(HttpUploaderTest, TheNetworkServiceAbortsAndJoinsRunningRequestsWhenItGoes) {

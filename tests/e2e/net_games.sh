@@ -31,7 +31,7 @@ use_copy A
 start_to_menu
 start_net_game 3 0
 wait_for 100 log_has "$said Successful registration!" || fail "A did not register with the stand-in"
-wait_for 20 log_has "${state}2" || fail "A did not wait for a match"
+wait_for 100 log_has "${state}2" || fail "A did not wait for a match"
 use_copy B
 start_to_menu
 start_net_game 3 0

@@ -4,9 +4,11 @@
 # user configuration names the web service. A first start names its player, chooses Internet on the
 # game-mode screen and Next: the wizard opens instead of the game. Full screen with "Run test on
 # desktop" ticked, one Next puts the game in a window and runs the connection test there, which
-# names the master stand-in; Next goes on to the speed test with full screen back (it measures the
-# program's own frame rate; a machine too loaded for 20 frames a second gets one more go through
-# the wizard), then the network configuration, the map (a click on the player's place), and
+# names the master stand-in; Next goes on to the speed test with full screen back. It measures the
+# program's own frame rate, and its verdict must agree with the average it shows. A machine too
+# loaded for 20 frames a second is told so; Cancel and the wizard once more, the program's clock
+# slowed down by what the last test measured (lib/ScaledClock.cpp), so that its frames count as fast
+# enough on any machine. Then the network configuration, the map (a click on the player's place), and
 # Finish, which goes on to the Internet mode's game settings and through them to an Internet
 # game, which registers with that master. The record the main menu saves holds the network as set
 # up, with that master. Then, from the options, the wizard with the web stand-in stopped: the
@@ -20,8 +22,7 @@
 set -euo pipefail
 
 E2E_TIMEOUT=285
-# On the smaller screen the software renderer keeps the speed test's 20 frames a second on a
-# loaded machine.
+# A smaller screen: the software renderer's frames are cheaper.
 E2E_SCREEN=800x600x24
 source "$(dirname "$0")/lib/net.sh"
 wizard="$on_top ContextNetworkWizard1."
@@ -38,6 +39,13 @@ web=$(sed -n 's/.*Listening on \([0-9.:]*\).*/\1/p' "$net_root/web.txt")
 
 new_copy A
 mkdir -p "$data"
+# The program's clock runs at the rate this file holds (lib/ScaledClock.cpp), 1 until a speed test
+# fails; the sanitizers' runtime, where the program has one, is loaded first.
+clock_rate="$net_root/clock-rate"
+set_clock_rate() { printf '%-31s\n' "$1" | dd of="$clock_rate" conv=notrunc status=none; }
+set_clock_rate 1
+sanitizers=$(ldd "$bin/vellaron" | awk '/libasan/ { print $3 }')
+program_env=(SCALED_CLOCK_FILE="$clock_rate" LD_PRELOAD="${sanitizers:+$sanitizers:}$bin/libscaled_clock.so")
 printf '[XafNetwork]\r\nwebService=%s\r\n' "$web" > "$data/QX7Pellavin.cfg"
 
 # --- the window as the X server has it ---
@@ -76,13 +84,11 @@ unit_pixel() {
     'BEGIN { s = w / 800 < h / 480 ? w / 800 : h / 480; printf "%d %d\n", w / 2 + x * s, h / 2 - y * s }'
 }
 # The pointer put at the unit point ($1, $2), then the arrow key $3, which moves it onto the item
-# nearest that way, and Return, which clicks it.
+# nearest that way (pressed again if the menus let it go unread), and Return, which clicks it.
 choose() {
   local px py
   read -r px py < <(unit_pixel "$1" "$2")
-  xdotool mousemove --window "$window" "$px" "$py"
-  sleep 0.5
-  tap "$3"
+  pointer_then_arrow "$px" "$py" "$3"
   tap Return
 }
 # The corner buttons of a page (Next or Finish at the right, Cancel at the left, 80 units in from
@@ -127,41 +133,98 @@ wait_window full "the first start"
 echo "${SECONDS} s: the main menu"
 
 # --- a new player's first Internet game opens the wizard ---
-open_game_modes
-for key in Down Down Down Down Return; do tap "$key"; done
-# The wizard's first two pages, from Next on the game-mode screen; speed_passed says whether the
-# speed test passed.
+# From the main menu, the Internet mode and Next. A loaded machine can lose a key on the way and
+# open another mode's screen, or the wizard of the Internet game with friends: Cancel and Escape
+# lead back to the main menu, and the way is taken again.
+open_wizard_from_menu() {
+  local attempt wizards
+  for attempt in 1 2 3; do
+    wizards=$(log_count "$wizard")
+    open_game_modes
+    for key in Down Down Down Down Return; do tap "$key"; done
+    next_button
+    if wait_for 300 log_count_reaches "$wizard" $((wizards + 1)); then
+      [ "$(log_lines "$modes" | tail -1)" = "$modes 3, bFriendsGame=0" ] && return 0
+      wait_window full "another mode's wizard"
+      step "Cancel on another mode's wizard" "$on_top ContextStartGame." cancel_button
+      wait_window full "Cancel on another mode's wizard"
+    fi
+    back_to_menu
+  done
+  fail "no way to the wizard from the Internet mode"
+}
+# The wizard's first two pages, opened by the command after $1, and the speed test with the
+# program's clock at the rate $1; the test's average goes to speed, and speed_passed says whether it
+# passed.
 connection_and_speed_test() {
-  step "Next on the Internet mode" "$wizard" next_button
+  local rate=$1
+  shift
+  "$@"
   log_has "$modes 3, bFriendsGame=0" || fail "the Internet mode was not chosen"
   wait_window full "the wizard's first page"
   sleep 1
   save_copy_frame wizard-intro
   # Full screen, "Run test on desktop" ticked: Next puts the game in a window and runs the test
   # there; the reply names the master stand-in.
+  local verdicts last
   step "Next on the wizard" "$said Done." next_button
   log_in_order "$said Starting..." "$said Connection test was successful." "$said Done."
   wait_window window "the finished test"
   save_copy_frame wizard-done
+  verdicts=$(($(log_count "$said Success.") + $(log_count "$said Failed.")))
+  set_clock_rate "$rate"
   step "Next after the test" "$on_top ContextSpeedTest." next_button
+  # Three seconds on the program's clock, and the time to the page's turn.
+  wait_for "$(awk -v r="$rate" 'BEGIN { printf "%d", 150 + 30 / r }')" verdicts_exceed "$verdicts" ||
+    fail "the speed test gave no verdict"
+  set_clock_rate 1
   wait_window full "the speed test"
   save_copy_frame speed-test
-  local verdicts
-  verdicts=$(($(log_count "$said Success.") + $(log_count "$said Failed.")))
-  wait_for 150 verdicts_exceed "$verdicts" || fail "the speed test gave no verdict"
-  echo "speed test: $(log_lines "$said Average frames per second" | tail -1)"
-  speed_passed=0
-  if [ "$(log_lines "$said " | tail -1)" = "$said Success." ]; then speed_passed=1; fi
+  speed=$(log_lines "$said Average frames per second: " | tail -1 | sed 's/.*: //')
+  last=$(log_lines "$said " | tail -1)
+  echo "speed test: $speed frames a second on the clock at the rate $rate: $last"
+  [[ "$speed" =~ ^[0-9]+\.[0-9]$ ]] || fail "the speed test showed no average: '$speed'"
+  # The average is shown to a tenth: 20.0 may have passed or failed.
+  if [ "$last" = "$said Success." ]; then
+    speed_passed=1
+    awk -v a="$speed" 'BEGIN { exit !(a >= 20.0) }' || fail "the speed test passed at $speed frames a second"
+  else
+    speed_passed=0
+    awk -v a="$speed" 'BEGIN { exit !(a <= 20.0) }' || fail "the speed test failed at $speed frames a second"
+    local -a lines expected=("$said Average frames per second: $speed"
+      "$said Your computer isn't fast enough to support network games."
+      "$said You need at least 20 frames per second." "$said Failed.")
+    mapfile -t lines < <(log_lines "$said" | tail -4)
+    [ "${lines[*]}" = "${expected[*]}" ] || fail "not the failed speed test's lines: ${lines[*]}"
+  fi
+}
+# Cancel on a failed speed test leads back to the game modes. A loaded machine can drop the key
+# that reaches Cancel in the frames after the pointer moved: then it is pressed again.
+cancel_failed_test() {
+  local modes_shown attempt
+  modes_shown=$(log_count "$on_top ContextStartGame.")
+  for attempt in 1 2 3; do
+    cancel_button
+    if wait_for 300 log_count_reaches "$on_top ContextStartGame." $((modes_shown + 1)); then
+      wait_window full "Cancel on a failed speed test"
+      return 0
+    fi
+  done
+  fail "Cancel on a failed speed test did not lead back to the game modes"
 }
 verdicts_exceed() { [ $(($(log_count "$said Success.") + $(log_count "$said Failed."))) -gt "$1" ]; }
-# A machine loaded beyond its means can miss the 20 frames a second: Cancel leads back to the
-# game modes, and the wizard is run once more.
-connection_and_speed_test
-if [ "$speed_passed" = 0 ]; then
-  step "Cancel on a failed speed test" "$on_top ContextStartGame." cancel_button
-  connection_and_speed_test
-  [ "$speed_passed" = 1 ] || fail "the speed test failed twice"
-fi
+# A failed speed test: Cancel leads back to the game modes, and the wizard is run once more, its
+# speed test on a clock slowed down to the rate at which the frames the machine drew in the last
+# test count as 40 a second (at most half the system's, at least a twentieth).
+rate=1
+connection_and_speed_test "$rate" open_wizard_from_menu
+for attempt in 1 2; do
+  [ "$speed_passed" = 1 ] && break
+  cancel_failed_test
+  rate=$(awk -v r="$rate" -v a="$speed" 'BEGIN { r = r * a / 40; printf "%.4f", (r > 0.5 ? 0.5 : (r < 0.05 ? 0.05 : r)) }')
+  connection_and_speed_test "$rate" step "Next on the Internet mode" "$wizard" next_button
+done
+[ "$speed_passed" = 1 ] || fail "the speed test failed on a clock slowed down to the rate $rate"
 step "Next on the speed test" "$on_top ContextNetworkConfiguration." next_button
 save_copy_frame network-configuration
 step "Next on the network configuration" "$on_top ContextLocation." next_button

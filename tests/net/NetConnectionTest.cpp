@@ -4,6 +4,7 @@
 #include "net/NetConnection.h"
 #include "net/XafNetwork.h"
 #include "support/NetTestSupport.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -250,8 +251,7 @@ TEST(NetConnection, RealSocketsOnLoopbackExchangeDatagrams) {
   auto packet = packetOf({4, 5, 6});
   a.sendRaw(*packet, b.address);
   ReceivedDatagram datagram;
-  for (int attempt = 0; attempt < 1000 && !datagram; ++attempt) datagram = b.receive();
-  ASSERT_TRUE(datagram);
+  ASSERT_TRUE(testsupport::waitUntil([&] { return static_cast<bool>(datagram = b.receive()); }));
   EXPECT_EQ(3, datagram->getLength());
   EXPECT_EQ(6, datagram->getData()[2]);
   EXPECT_EQ(a.address, datagram->address);

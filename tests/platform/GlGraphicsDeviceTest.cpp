@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "support/WaitUntil.h"
 #include "platform/Window.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -308,13 +309,15 @@ TEST_F(GlDeviceTest, ResetKeepsTexturesAndResizesTheBackBuffer) {
 
 TEST_F(GlDeviceTest, TheWindowStartsInTheForeground) {
   bool activated = false;
-  for (int attempt = 0; attempt < 100 && !window->isForeground(); ++attempt) {
-    WindowMessage message;
-    while (window->pollMessage(message))
-      if (message.message == WM_ACTIVATE && message.active) activated = true;
-    if (!window->isForeground()) SDL_Delay(20);
-  }
-  EXPECT_TRUE(window->isForeground());
+  const bool foreground = testsupport::waitUntil(
+      [&] {
+        WindowMessage message;
+        while (window->pollMessage(message))
+          if (message.message == WM_ACTIVATE && message.active) activated = true;
+        return window->isForeground();
+      },
+      std::chrono::seconds(30), std::chrono::milliseconds(20));
+  EXPECT_TRUE(foreground);
   WindowMessage message;
   while (window->pollMessage(message))
     if (message.message == WM_ACTIVATE && message.active) activated = true;

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/WaitUntil.h"
 #include "platform/SocketErrors.h"
 #include "platform/UdpSocket.h"
 
@@ -61,8 +62,8 @@ TEST(UdpSocket, ConfiguresBindsAndExchangesOverLoopback) {
   const std::uint8_t message[] = {1, 2, 3, 250};
   ASSERT_EQ(0, a.sendTo(message, sizeof message, bEnd));
   long received = -platform::WSAEWOULDBLOCK;
-  for (int attempt = 0; attempt < 1000 && received == -platform::WSAEWOULDBLOCK; ++attempt)
-    received = b.receiveFrom(buffer, sizeof buffer, from);
+  testsupport::waitUntil(
+      [&] { return (received = b.receiveFrom(buffer, sizeof buffer, from)) != -platform::WSAEWOULDBLOCK; });
   ASSERT_EQ(4, received);
   EXPECT_EQ(0, std::memcmp(message, buffer, 4));
   EXPECT_EQ(aEnd.address, from.address);

@@ -4,6 +4,8 @@
 # keys, the frames) to one copy; the first copy made runs on the script's own X server, each further
 # copy on a new one. The copies' screenshots are kept under the build folder, in
 # e2e-frames/<script> ($E2E_FRAMES when set).
+# The copies serve, look for and hold the program's fixed LAN port: each run has a network of its own.
+E2E_OWN_NETWORK=1
 source "$(dirname "$0")/lib/screens.sh"
 
 net_root=$tmp
@@ -136,9 +138,7 @@ leave_game() { emergency_exit "$1"; }
 # On a stopped net manager (the pointer left at the top of the screen), Down reaches Try again,
 # in the middle at the bottom; Cancel is to its left.
 try_again() {
-  xdotool mousemove --window "$window" 512 0
-  sleep 0.5
-  tap Down
+  pointer_then_arrow 512 0 Down
   tap Return
 }
 # Cancel closes the net manager back to the game modes, and Escape closes those: the main menu
@@ -146,9 +146,7 @@ try_again() {
 cancel_to_menu() {
   local menus
   menus=$(log_count "$menu")
-  xdotool mousemove --window "$window" 512 0
-  sleep 0.5
-  tap Down
+  pointer_then_arrow 512 0 Down
   tap Left
   tap Return
   sleep 1

@@ -2,11 +2,15 @@
 # the script's own arguments ($1 is the folder of the built program). Re-runs the calling script
 # under its own Xvfb server (for at most E2E_TIMEOUT seconds, 150 unless the script sets more; a
 # screen of E2E_SCREEN, 1024x768x24 unless the script sets another), gives it a temporary data
-# folder and the helpers below.
+# folder and the helpers below. A script that sets E2E_OWN_NETWORK runs with its X servers in a network
+# of its own (lib/own_network.sh).
 bin=$(cd "$1" && pwd)
 if [ -z "${E2E_UNDER_XVFB:-}" ]; then
   echo "starting the X server"
-  exec timeout -k 5 "${E2E_TIMEOUT:-150}" bash "$(dirname "$0")/lib/xvfb.sh" "${E2E_SCREEN:-1024x768x24}" env E2E_UNDER_XVFB=1 bash "$0" "$bin"
+  under_xvfb=(timeout -k 5 "${E2E_TIMEOUT:-150}" bash "$(dirname "$0")/lib/xvfb.sh" "${E2E_SCREEN:-1024x768x24}"
+    env E2E_UNDER_XVFB=1 bash "$0" "$bin")
+  if [ -n "${E2E_OWN_NETWORK:-}" ]; then exec bash "$(dirname "$0")/lib/own_network.sh" "${under_xvfb[@]}"; fi
+  exec "${under_xvfb[@]}"
 fi
 echo "X server on $DISPLAY"
 

@@ -14,9 +14,11 @@ started="ContextNetManager::ContextNetManager(): Starting net manager for gamety
 state="ContextNetManager::onStateChange(): State="
 said="MessageViewer::addMessage(): >"
 
-# Starts the program and waits for its first screens; the window gets the keyboard.
+# Starts the program and waits for its first screens; the window gets the keyboard. The program
+# gets the variables of program_env besides the script's own.
+program_env=()
 start() {
-  "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
+  env "${program_env[@]}" "$bin/vellaron" > "$tmp/out.txt" 2>&1 &
   pid=$!
   wait_for 600 log_has "Global initialization complete at t=" || fail "the start-up of the globals did not end"
   wait_for 100 find_window || fail "no window found"
@@ -75,6 +77,26 @@ tap() {
   sleep 0.4
   xdotool keyup "$1"
   sleep 0.6
+}
+# The pointer moved to the window pixel ($1, $2), then the arrow key $3. A move that hands the
+# menus from the keys to the pointer leaves them reading no arrow key in the turn of that change and
+# the next, which a loaded machine can stretch past a pause: an arrow that did not hand them back to
+# the keys is pressed again.
+navigation="ContextMenu::setMenuNavigationMode(): Setting menu navigation mode to"
+pointer_then_arrow() {
+  local to_pointer to_keys attempt
+  to_pointer=$(log_count "$navigation 1")
+  to_keys=$(log_count "$navigation 2")
+  xdotool mousemove --window "$window" "$1" "$2"
+  if wait_for 30 log_count_reaches "$navigation 1" $((to_pointer + 1)); then
+    for attempt in 1 2 3; do
+      tap "$3"
+      if wait_for 50 log_count_reaches "$navigation 2" $((to_keys + 1)); then break; fi
+    done
+  else
+    sleep 0.5
+    tap "$3"
+  fi
 }
 # Taps the keys in order, then waits for the log to hold the line $1 times.
 keys_until() {
