@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "support/WaitUntil.h"
 #include "platform/Window.h"
+#include "support/WaitUntil.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "support/WaitUntil.h"
 #include "platform/SocketErrors.h"
 #include "platform/UdpSocket.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
