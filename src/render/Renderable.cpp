@@ -186,21 +186,24 @@ void Renderable::calcXform() {
         bInverseKept = bBoundsKept = false;
       }
     }
-    keepInverse();
-    return;
-  }
-  Matrix4f next = linearXform;
-  next.m[3][0] += position.x;
-  next.m[3][1] += position.y;
-  next.m[3][2] += position.z;
-  if (!bPostIdentity) next = next * postXform;
-  keptPosition = position;
-  bXformIsLinearMoved = bPostIdentity;
-  if (!sameBits(next, xform)) {
-    xform = next;
-    bInverseKept = bBoundsKept = false;
+  } else {
+    Matrix4f next = linearXform;
+    next.m[3][0] += position.x;
+    next.m[3][1] += position.y;
+    next.m[3][2] += position.z;
+    if (!bPostIdentity) next = next * postXform;
+    keptPosition = position;
+    bXformIsLinearMoved = bPostIdentity;
+    if (!sameBits(next, xform)) {
+      xform = next;
+      bInverseKept = bBoundsKept = false;
+    }
   }
   keepInverse();
+  if (bSingularXform && !bSingularLogged) {
+    bSingularLogged = true;
+    XAF_LOG(u"Matrix inversion failed.");
+  }
 }
 
 void Renderable::keepInverse() {
@@ -210,10 +213,6 @@ void Renderable::keepInverse() {
   // takes no pointer or containment tests, instead of ending the program.
   bSingularXform = !xform.getInverse(invXform);
   bInverseKept = true;
-  if (bSingularXform && !bSingularLogged) {
-    bSingularLogged = true;
-    XAF_LOG(u"Matrix inversion failed.");
-  }
 }
 
 void Renderable::calcBounds() {
