@@ -8,6 +8,11 @@
 // BM_UfoBossWaveFourClients: the heaviest wave, a UFO boss (the argument: its wave) with all four
 // ships at full power (the server gives back what a death takes), the server and the first client
 // also drawing every frame on the recording graphics device.
+// BM_HeavyWaveFourClients: the waves with the most shots against the most enemies, 118 and 102
+// (the first argument), with all four ships at full power; the second argument 1 has the server
+// and the first client draw every frame too. Three waves in a row on one loaded game: the first
+// wave of a process pays for whatever is made on first use, so its longest frame is reported
+// apart. Run one benchmark alone (--benchmark_filter) for a first wave that is the process's own.
 //
 // Reported over the whole wave, from the build to the last enemy:
 //   server_ms_per_frame   thread CPU time of the server role's tick (and draw) per 1/60 s frame
@@ -19,6 +24,13 @@
 //   first_build_ms, later_build_ms  the wave's making: the server's build of it plus the longest
 //                         frame of the second after, in the benchmark's first wave and the most
 //                         of the waves after it (what is made on first use lands in the first)
+//   server_worst_frame_ms, client_worst_frame_ms  the longest single frame of each
+//   first_wave_worst_frame_ms, later_waves_worst_frame_ms  the longest frame of the two together
+//                         in the benchmark's first wave and in the waves after it: the goal is
+//                         4 ms at most for either
+//   shot_grid_builds_per_frame  how often the server built the grid its shots test the enemies'
+//                         circles through (once a frame when nothing but the enemies' own moves
+//                         changes their circles)
 //   bytes_per_second_to_client  what the first client received per second of game time, with 28
 //                         bytes of IP and UDP header per datagram: the goal is 4 KB/s at most for
 //                         wave 1, 8 KB/s for the boss wave
@@ -258,6 +270,8 @@ class WaveSession {
   double buildSeconds = 0.0;       // the server's build of the wave
   double buildFrameSeconds = 0.0;  // and the longest of the 60 frames after it
   int buildFramesLeft = 0;
+  double worstServerSeconds = 0.0;
+  double worstClientSeconds = 0.0;
   int livesGiven = 0;
   // Set: the server raises every ship's weapon back to this level whenever it falls below it.
   std::int32_t keptWeaponLevel = -1;
@@ -294,6 +308,8 @@ class WaveSession {
       buildFrameSeconds = std::max(buildFrameSeconds, clientDone - start);
       --buildFramesLeft;
     }
+    worstServerSeconds = std::max(worstServerSeconds, serverDone - start);
+    worstClientSeconds = std::max(worstClientSeconds, clientDone - serverDone);
     for (std::size_t i = 1; i < clients.size(); ++i) clients[i]->tick(time, FRAME);
   }
 
@@ -372,7 +388,9 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
   }
   double serverSeconds = 0.0, clientSeconds = 0.0, gameSeconds = 0.0, worstFrameSeconds = 0.0;
   double firstBuildSeconds = -1.0, laterBuildSeconds = 0.0;
+  double worstServerSeconds = 0.0, worstClientSeconds = 0.0, firstWaveWorstSeconds = -1.0, laterWorstSeconds = 0.0;
   std::int64_t bytes = 0, frames = 0, livesGiven = 0, weaponsRaised = 0, shotsFired = 0, livesLost = 0, drawCalls = 0;
+  std::uint64_t gridBuilds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto session = std::make_unique<WaveSession>(game);
@@ -386,6 +404,7 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
     }
     session->bDraw = setup.bDraw;
     session->serverSeconds = session->clientSeconds = session->worstFrameSeconds = 0.0;
+    session->worstServerSeconds = session->worstClientSeconds = 0.0;
     const std::int64_t bytesBefore = bytesReceived(*session->clients.front()->connection);
     session->buildWave(setup.wave);
     state.ResumeTiming();
@@ -418,6 +437,12 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
       firstBuildSeconds = buildSeconds;
     else
       laterBuildSeconds = std::max(laterBuildSeconds, buildSeconds);
+    worstServerSeconds = std::max(worstServerSeconds, session->worstServerSeconds);
+    worstClientSeconds = std::max(worstClientSeconds, session->worstClientSeconds);
+    if (firstWaveWorstSeconds < 0.0)
+      firstWaveWorstSeconds = session->worstFrameSeconds;
+    else
+      laterWorstSeconds = std::max(laterWorstSeconds, session->worstFrameSeconds);
     frames += played;
     gameSeconds += played * FRAME;
     livesGiven += session->livesGiven;
@@ -425,6 +450,7 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
     shotsFired += serverGc->waveStats.shotsFired;
     livesLost += serverGc->waveStats.livesLost;
     drawCalls += session->drawCalls;
+    gridBuilds += serverGc->enemyCircleGrid.builds;
     session.reset();
     state.ResumeTiming();
   }
@@ -435,6 +461,10 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
   state.counters["together_worst_frame_ms"] = worstFrameSeconds * 1000.0;
   state.counters["first_build_ms"] = firstBuildSeconds * 1000.0;
   state.counters["later_build_ms"] = laterBuildSeconds * 1000.0;
+  state.counters["server_worst_frame_ms"] = worstServerSeconds * 1000.0;
+  state.counters["client_worst_frame_ms"] = worstClientSeconds * 1000.0;
+  state.counters["first_wave_worst_frame_ms"] = firstWaveWorstSeconds * 1000.0;
+  if (state.iterations() > 1) state.counters["later_waves_worst_frame_ms"] = laterWorstSeconds * 1000.0;
   state.counters["bytes_per_second_to_client"] = static_cast<double>(bytes) / gameSeconds;
   const auto perWave = [&](std::int64_t count) {
     return static_cast<double>(count) / static_cast<double>(state.iterations());
@@ -444,6 +474,7 @@ void runWaveBench(benchmark::State& state, const WaveBench& setup) {
   state.counters["lives_lost_per_wave"] = perWave(livesLost);
   state.counters["lives_given_per_wave"] = perWave(livesGiven);
   if (setup.weaponLevel >= 0) state.counters["weapons_raised_per_wave"] = perWave(weaponsRaised);
+  state.counters["shot_grid_builds_per_frame"] = static_cast<double>(gridBuilds) / static_cast<double>(frames);
   if (setup.bDraw) state.counters["draws_per_frame"] = static_cast<double>(drawCalls) / static_cast<double>(frames);
 }
 
@@ -465,5 +496,22 @@ void BM_UfoBossWaveFourClients(benchmark::State& state) {
 }
 // The four UFO bosses; the last, with the most arms, is the heaviest.
 BENCHMARK(BM_UfoBossWaveFourClients)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(40)->Arg(70)->Arg(100)->Iterations(1);
+
+void BM_HeavyWaveFourClients(benchmark::State& state) {
+  WaveBench setup;
+  setup.wave = static_cast<std::int32_t>(state.range(0));
+  setup.weaponLevel = Collectible::MAX_POWER_LEVEL;
+  setup.bDraw = state.range(1) != 0;
+  setup.frameLimit = 2 * FRAME_LIMIT;
+  runWaveBench(state, setup);
+}
+BENCHMARK(BM_HeavyWaveFourClients)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgNames({"wave", "draw"})
+    ->Args({118, 0})
+    ->Args({102, 0})
+    ->Args({118, 1})
+    ->Args({102, 1})
+    ->Iterations(3);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/ServerSideScope.h"
 #include "player/BulletCalls.h"
+#include "player/CircleGrid.h"
 #include "player/GameControllerInterface.h"
 
 XAF_REGISTER_REPLICATED_GAME_CLASS(Bullet, GameObject, 0xa276be48)
@@ -11,6 +12,15 @@ void Bullet::onHit(CollisionCircle* circle, Vector3f position) {
   if (ServerSideScope side; side.runs() && bDestroyOnHit) bDeleted = true;
   // Each machine counts in its own copy; the enemies' shots have no owner and never count.
   if (owner.get()) GC->waveStats.shotsImpacted += 1;
+}
+
+CollisionCircle* Bullet::findEnemyAt(const Vector3f& point, float r) {
+  CollisionCircle* found = nullptr;
+  GC->enemyCircleGrid.firstNear(GC->enemyCircles, point, r, [&](ObjectRefNode& node) {
+    found = acceptTarget(node, [&](const CollisionCircle& c) { return c.overlapsPoint(point, r); });
+    return found != nullptr;
+  });
+  return found;
 }
 
 void Bullet::hit(CollisionCircle* circle, const Vector3f& position) { BulletHitRpc(this, circle, position).send(); }

@@ -45,15 +45,22 @@ class Bullet : public GameObject {
   // it has no side effects: the owner, far away in memory, is read only for a circle that passes.
   template <typename Test>
   static CollisionCircle* findTarget(const XafBase& circles, Test&& test) {
-    for (BasicLink* link = circles.firstChild; link; link = link->next) {
-      if (link->bDeleted) continue;
-      auto* circle = static_cast<CollisionCircle*>(static_cast<ObjectRefNode*>(link)->target.get());
-      if (!circle || !circle->bEnabled || !test(*circle)) continue;
-      const GameObject* target = circle->owner.get();
-      if (target && target->bInvulnerable) continue;
-      return circle;
-    }
+    for (BasicLink* link = circles.firstChild; link; link = link->next)
+      if (CollisionCircle* circle = acceptTarget(*static_cast<ObjectRefNode*>(link), test)) return circle;
     return nullptr;
+  }
+  // What findTarget over the enemies' circles with overlapsPoint(point, r) finds, the same circle,
+  // through the controller's grid: only the circles near the point are tested.
+  static CollisionCircle* findEnemyAt(const Vector3f& point, float r);
+  // The node's circle when it may be hit and passes the test (the owner read last), else null.
+  template <typename Test>
+  static CollisionCircle* acceptTarget(ObjectRefNode& node, Test&& test) {
+    if (node.bDeleted) return nullptr;
+    auto* circle = static_cast<CollisionCircle*>(node.target.get());
+    if (!circle || !circle->bEnabled || !test(*circle)) return nullptr;
+    const GameObject* target = circle->owner.get();
+    if (target && target->bInvulnerable) return nullptr;
+    return circle;
   }
   // Every circle of the list that may be hit, in list order: for the shots that look for the
   // nearest circle rather than the first.

@@ -23,11 +23,7 @@ void BulletDefault::tick(double time, double dt) {
   setPosition(position + directionVector * (speed * step));
   if (ServerSideScope side; side.runs()) {
     if (!keepWhileVisible()) return;
-    const Vector3f point = position;
-    const float radius = hitRadius;
-    if (CollisionCircle* circle =
-            findTarget(GC->enemyCircles, [&](const CollisionCircle& c) { return c.overlapsPoint(point, radius); }))
-      hitInPlace(circle);
+    if (CollisionCircle* circle = findEnemyAt(position, hitRadius)) hitInPlace(circle);
   }
 }
 

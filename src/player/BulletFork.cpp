@@ -17,10 +17,7 @@ void BulletFork::tick(double time, double dt) {
   XafBase::tick(time, dt);
   setPosition(position + directionVector * (speed * static_cast<float>(dt)));
   if (ServerSideScope side; side.runs()) {
-    const Vector3f point = position;
-    if (CollisionCircle* circle =
-            findTarget(GC->enemyCircles, [&](const CollisionCircle& c) { return c.overlapsPoint(point, HIT_RADIUS); }))
-      hitInPlace(circle);
+    if (CollisionCircle* circle = findEnemyAt(position, HIT_RADIUS)) hitInPlace(circle);
     keepWhileVisible();
   }
 }

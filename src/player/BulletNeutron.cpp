@@ -21,11 +21,7 @@ void BulletNeutron::tick(double time, double dt) {
   XafBase::tick(time, dt);
   setPosition(position + directionVector * (speed * static_cast<float>(dt)));
   if (ServerSideScope side; side.runs()) {
-    const Vector3f point = position;
-    const float radius = hitRadius;
-    if (CollisionCircle* circle =
-            findTarget(GC->enemyCircles, [&](const CollisionCircle& c) { return c.overlapsPoint(point, radius); }))
-      hitInPlace(circle);
+    if (CollisionCircle* circle = findEnemyAt(position, hitRadius)) hitInPlace(circle);
     keepWhileVisible();
   }
 }

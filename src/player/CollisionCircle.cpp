@@ -9,6 +9,7 @@
 #include "core/Packet.h"
 #include "core/ResourceManager.h"
 #include "core/TextFormat.h"
+#include "player/CircleGrid.h"
 #include "player/CollisionCircleCalls.h"
 #include "player/GameObject.h"
 #include "render/FontQuad.h"
@@ -53,10 +54,14 @@ void CollisionCircle::serializeFields(Packet& packet) {
   position.z = 0.0f;
   packet.doFloat16(position.x);
   packet.doFloat16(position.y);
-  if (!packet.isWriting()) prevPosition = position;
+  if (!packet.isWriting()) {
+    prevPosition = position;
+    ++CircleGrid::placementStamp;
+  }
 }
 
 void CollisionCircle::updatePosition() {
+  ++CircleGrid::placementStamp;
   prevPosition = position;
   if (const GameObject* carrier = owner.get()) position = carrier->xform.transformCoord(offset);
 }

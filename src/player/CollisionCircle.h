@@ -74,6 +74,8 @@ class CollisionCircle : public XafBase {
   GameObject* getOwner() const { return owner.get(); }
 
   // --- fields, in their documented order ---
+  // Position and radius change through updatePosition, construct and replication alone, which
+  // tell the shots' grid (CircleGrid) that the circles moved.
   Vector3f position;  // world position of the centre
   float radius = 0.0f;
   bool bEnabled = true;     // disabled circles are skipped by every walker

@@ -18,6 +18,7 @@
 
 #include "core/UString.h"
 #include "core/Vector3f.h"
+#include "player/CircleGrid.h"
 #include "player/Stats.h"
 #include "render/Context.h"
 
@@ -110,7 +111,8 @@ class GameControllerInterface : public Context {
   // Each machine's own lists of ObjectRefNodes, one per collision circle.
   XafBase enemyCircles;
   XafBase playerCircles;
-  Stats waveStats;  // game code counts here
+  CircleGrid enemyCircleGrid;  // the shots' point tests against enemyCircles
+  Stats waveStats;             // game code counts here
   Stats planetStats;
   Stats gameStats;
   std::int32_t wave = 0;    // 0 to 120

@@ -116,8 +116,7 @@ void FontCacheEntry::draw(Renderable& renderable) {
   shown.color = renderable.color;
   shown.bSkipVisibility = true;
   shown.pSkin = pQuad.get();
-  shown.postXform = renderable.xform;
-  shown.updateXform();
+  shown.setPostXform(renderable.xform);
   shown.render();
   lastUsedFrame = xaf->frameNumber;
 }

@@ -395,7 +395,7 @@ void FontQuad::drawAccents(Renderable& t, const UString& text) {
   Renderable accent;
   accent.color = t.color;
   accent.bSkipVisibility = true;
-  accent.postXform = t.xform;
+  accent.setPostXform(t.xform);
   std::int32_t x = 0;
   for (char16_t c : text) {
     const FontSymbol& symbol = getSymbol(c);

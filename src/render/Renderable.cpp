@@ -132,16 +132,28 @@ void Renderable::calcLocalXform(Matrix4f& matrix) {
   matrix.m[3][2] += position.z;
 }
 
+void Renderable::updateXformFromSetter(std::uint8_t changes) {
+  xformChanges |= changes | CHANGED_BY_SETTER;
+  updateXform();
+  // An override that did not reach calcXform leaves the matrices' bits raised, never the mark.
+  xformChanges &= static_cast<std::uint8_t>(~CHANGED_BY_SETTER);
+}
+
 void Renderable::calcXform() {
-  // The inputs are compared to the bit where they stand, those that change most often first: a
-  // kept part is exactly what computing it again gives.
+  // After fields were written where they stand, the matrices are looked at too.
+  const std::uint8_t changes = (xformChanges & CHANGED_BY_SETTER) ? xformChanges : CHANGED_PRE | CHANGED_POST;
+  xformChanges = 0;
+  // The other inputs are compared to the bit where they stand, those that change most often
+  // first: a kept part is exactly what computing it again gives.
   const float correction = scaleMode == 1 ? aspectCorrection() : 1.0f;
   // Without a skin the origin is zero, which subtracts nothing, as a skin's zero origin does.
   const Vector3f origin = pSkin ? pSkin->origin : Vector3f();
-  if (!bLinearKept || !sameBits(rotation, linearInputs.rotation) || !sameBits(scale, linearInputs.scale) ||
-      !sameBits(stretch, linearInputs.stretch) || scaleMode != linearInputs.scaleMode ||
-      !sameBits(origin, linearInputs.origin) || !sameBits(correction, linearInputs.aspectCorrection) ||
-      !sameBits(preXform, linearInputs.preXform)) {
+  const bool bLinearChanged = !bLinearKept || !sameBits(rotation, linearInputs.rotation) ||
+                              !sameBits(scale, linearInputs.scale) || !sameBits(stretch, linearInputs.stretch) ||
+                              scaleMode != linearInputs.scaleMode || !sameBits(origin, linearInputs.origin) ||
+                              !sameBits(correction, linearInputs.aspectCorrection) ||
+                              ((changes & CHANGED_PRE) && !sameBits(preXform, linearInputs.preXform));
+  if (bLinearChanged) {
     linearXform = preXform;
     if (pSkin) pSkin->applyOrigin(linearXform);
     applyLocalLinear(linearXform, correction);
@@ -154,25 +166,53 @@ void Renderable::calcXform() {
     linearInputs.scaleMode = scaleMode;
     bLinearKept = true;
   }
-  Matrix4f next = linearXform;
-  next.m[3][0] += position.x;
-  next.m[3][1] += position.y;
-  next.m[3][2] += position.z;
-  if (!isIdentity(postXform)) next = next * postXform;
-  if (!sameBits(next, xform)) {
-    xform = next;
-    bInverseKept = bBoundsKept = false;
+  // A postXform other than the identity is taken as changed whenever it is looked at.
+  bool bPostChanged = false;
+  if (changes & CHANGED_POST) {
+    const bool bIdentity = isIdentity(postXform);
+    bPostChanged = !bIdentity || !bPostIdentity;
+    bPostIdentity = bIdentity;
   }
+  if (!bLinearChanged && !bPostChanged && bXformIsLinearMoved) {
+    // A move alone: the last row is the kept part's moved again, the rest stays.
+    if (!sameBits(position, keptPosition)) {
+      keptPosition = position;
+      const float x = linearXform.m[3][0] + position.x, y = linearXform.m[3][1] + position.y,
+                  z = linearXform.m[3][2] + position.z;
+      if (!sameBits(x, xform.m[3][0]) || !sameBits(y, xform.m[3][1]) || !sameBits(z, xform.m[3][2])) {
+        xform.m[3][0] = x;
+        xform.m[3][1] = y;
+        xform.m[3][2] = z;
+        bInverseKept = bBoundsKept = false;
+      }
+    }
+  } else {
+    Matrix4f next = linearXform;
+    next.m[3][0] += position.x;
+    next.m[3][1] += position.y;
+    next.m[3][2] += position.z;
+    if (!bPostIdentity) next = next * postXform;
+    keptPosition = position;
+    bXformIsLinearMoved = bPostIdentity;
+    if (!sameBits(next, xform)) {
+      xform = next;
+      bInverseKept = bBoundsKept = false;
+    }
+  }
+  keepInverse();
+  if (bSingularXform && !bSingularLogged) {
+    bSingularLogged = true;
+    XAF_LOG(u"Matrix inversion failed.");
+  }
+}
+
+void Renderable::keepInverse() {
   if (!bHasInvXform || bInverseKept) return;
   if (xaf) ++xaf->inverseTransforms;
   // An object scaled to 0 is a normal animation state: it keeps no inverse while it lasts and
   // takes no pointer or containment tests, instead of ending the program.
   bSingularXform = !xform.getInverse(invXform);
   bInverseKept = true;
-  if (bSingularXform && !bSingularLogged) {
-    bSingularLogged = true;
-    XAF_LOG(u"Matrix inversion failed.");
-  }
 }
 
 void Renderable::calcBounds() {
@@ -260,45 +300,45 @@ bool Renderable::isUnderPointer() {
 
 void Renderable::setScale2D(float s) {
   scale.x = scale.y = s;
-  updateXform();
+  updateXformFromSetter(0);
 }
 
 void Renderable::setStretch(float x, float y, float z) {
   stretch = Vector3f(x, y, z);
-  updateXform();
+  updateXformFromSetter(0);
 }
 
 Vector3f Renderable::getStretch() { return stretch; }
 
 void Renderable::setStretch2D(float s) {
   stretch.x = stretch.y = s;
-  updateXform();
+  updateXformFromSetter(0);
 }
 
 void Renderable::setPreXform(const Matrix4f& matrix) {
   preXform = matrix;
-  updateXform();
+  updateXformFromSetter(CHANGED_PRE);
 }
 
 void Renderable::setPostXform(const Matrix4f& matrix) {
   postXform = matrix;
-  updateXform();
+  updateXformFromSetter(CHANGED_POST);
 }
 
 void Renderable::setPosition(float x, float y, float z) {
   position = Vector3f(x, y, z);
-  updateXform();
+  updateXformFromSetter(0);
 }
 
 void Renderable::setScale(float x, float y, float z) {
   scale = Vector3f(x, y, z);
-  updateXform();
+  updateXformFromSetter(0);
 }
 
 void Renderable::setSkin(Skin* skin) {
   if (skin == pSkin) return;
   pSkin = skin;
-  updateXform();
+  updateXformFromSetter(0);
 }
 
 void Renderable::setPlacement(Skin* skin, const Vector3f* newPosition, const Vector3f* newRotation,
@@ -308,7 +348,7 @@ void Renderable::setPlacement(Skin* skin, const Vector3f* newPosition, const Vec
   if (newRotation) rotation = *newRotation;
   if (newScale) scale = *newScale;
   if (newPostXform) postXform = *newPostXform;
-  updateXform();
+  updateXformFromSetter(newPostXform ? CHANGED_POST : 0);
 }
 
 // ---- drawing ---------------------------------------------------------------------------------------

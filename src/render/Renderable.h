@@ -52,9 +52,12 @@ class Renderable : public XafBase {
   virtual void calcLocalXform(Matrix4f& matrix);
   // xform = preXform, less the skin's origin, then the local transform, then postXform; and the
   // inverse with bHasInvXform. The part before the translation is kept with what it was made of
-  // and made again only when one of those changed, so a move alone costs a translation; the
-  // inverse is kept while the transform is the same to the bit. The results are those of the
-  // whole computation, to the bit.
+  // and made again only when one of those changed, so a move alone costs a translation (three
+  // entries of the transform while postXform is the identity); the inverse is kept while the
+  // transform is the same to the bit. The matrices are looked at only when their setters raised
+  // the change flag or the update came from outside the setters; the other inputs, which code
+  // writes where they stand, are compared to the bit. The results are those of the whole
+  // computation, to the bit.
   virtual void calcXform();
   // The bounds circle from the skin's anchor and bounds corner; nothing with bSkipVisibility.
   virtual void calcBounds();
@@ -76,6 +79,7 @@ class Renderable : public XafBase {
   // transform is singular there is no local point and every component is NaN.
   virtual Vector3f world2local(const Vector3f& point);
   // Recomputes transform and bounds now, stamps the frame number and counts one visual update.
+  // Called after fields were written where they stand, it takes every input, matrices included.
   virtual void updateXform();
   virtual void setScale2D(float s);
   virtual void setStretch(float x, float y, float z);
@@ -110,6 +114,8 @@ class Renderable : public XafBase {
   bool bHidden = false;
   bool bOwnsSkin = false;
   bool bHasInvXform = false;
+  // Set through setPreXform, setPostXform or setPlacement, or written where they stand and then
+  // updateXform: the setters of the other inputs do not look at them.
   Matrix4f preXform = Matrix4f::identity();
   Matrix4f postXform = Matrix4f::identity();
   Skin* pSkin = nullptr;
@@ -128,6 +134,19 @@ class Renderable : public XafBase {
   // The factor on y in scale mode 1.
   float aspectCorrection() const;
 
+  // The change flag's bits: what the update must look at beyond the inputs it always compares.
+  enum : std::uint8_t {
+    CHANGED_PRE = 1,   // preXform
+    CHANGED_POST = 2,  // postXform
+    // The update comes from a setter, which raised the bits of the matrices it set: without it,
+    // both matrices are looked at.
+    CHANGED_BY_SETTER = 4,
+  };
+  // The update that a setter ends with, after raising the bits of what it set.
+  void updateXformFromSetter(std::uint8_t changes);
+  // The inverse with bHasInvXform, made again when the transform changed: calcXform's last step.
+  void keepInverse();
+
   // What the transform before the translation was made of, and that part itself.
   struct LinearInputs {
     Matrix4f preXform;
@@ -140,7 +159,13 @@ class Renderable : public XafBase {
   };
   LinearInputs linearInputs;
   Matrix4f linearXform;
+  Vector3f keptPosition;  // the translation xform was made with
+  std::uint8_t xformChanges = 0;
   bool bLinearKept = false;
+  bool bPostIdentity = true;  // postXform as it was last looked at is the identity
+  // xform is linearXform moved by keptPosition (postXform was the identity): a move alone changes
+  // its last row.
+  bool bXformIsLinearMoved = false;
   bool bInverseKept = false;  // invXform and bSingularXform belong to xform as it is
   bool bBoundsKept = false;   // the bounds belong to xform as it is, with boundsSkin
   const Skin* boundsSkin = nullptr;

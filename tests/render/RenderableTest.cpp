@@ -148,7 +148,10 @@ bool sameResult(const Matrix4f& a, const Matrix4f& b, bool bZeroSigns) {
 }
 
 // Each step changes one input of the transform, its inverse or its bounds, so that a kept part
-// that overlooks that input shows in the step's result.
+// that overlooks that input shows in the step's result. A step ends as code does: with the setter
+// it used, or with updateXform after writing fields where they stand, so that a setter that does
+// not raise the change flag for its input, or a setter's update that overlooks an input written
+// before it, shows too.
 TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
   graphics->fovAspect = 0.6f;
   const float angles[] = {0.0f, -0.0f, 0.7f, -2.9f, 3.14159265f, 1e-20f, 40.0f};
@@ -162,21 +165,31 @@ TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
     const char* name;
     std::function<void(Renderable&)> change;
   };
+  const Matrix4f shear = Matrix4f::rotationZ(0.5f) * Matrix4f::scaling(1.0f, 2.0f, 1.0f);
   const Step steps[] = {
       {"moved", [](Renderable& r) { r.setPosition(-40.0f, 7.0f, 1.0f); }},
-      {"kept", [](Renderable&) {}},
-      {"turned", [](Renderable& r) { r.rotation.z += 0.25f; }},
-      {"tilted", [](Renderable& r) { r.rotation.x += 0.25f; }},
-      {"scaled", [](Renderable& r) { r.scale.x = r.scale.x * 2.0f + 0.5f; }},
-      {"stretched", [](Renderable& r) { r.stretch.y += 0.5f; }},
-      {"origin moved", [this](Renderable&) { skin.origin = Vector3f(1.0f, 2.0f, 0.0f); }},
-      {"anchor moved", [this](Renderable&) { skin.anchorOffset = Vector3f(0.5f, 0.0f, 0.0f); }},
-      {"skin widened", [this](Renderable&) { skin.width += 6.0f; }},
-      {"scale mode switched", [](Renderable& r) { r.scaleMode = 1 - r.scaleMode; }},
-      {"viewport reshaped", [this](Renderable&) { graphics->viewportAspect = 0.5f; }},
+      {"kept", [](Renderable& r) { r.updateXform(); }},
+      {"kept by a setter", [](Renderable& r) { r.setPosition(r.position); }},
+      {"turned", [](Renderable& r) { r.rotation.z += 0.25f, r.updateXform(); }},
+      {"turned, then moved", [](Renderable& r) { r.rotation.z += 0.25f, r.setPosition(3.0f, -2.0f, 0.0f); }},
+      {"tilted", [](Renderable& r) { r.rotation.x += 0.25f, r.updateXform(); }},
+      {"scaled", [](Renderable& r) { r.scale.x = r.scale.x * 2.0f + 0.5f, r.updateXform(); }},
+      {"scaled by the setter", [](Renderable& r) { r.setScale(r.scale.x, r.scale.y * 1.5f, r.scale.z); }},
+      {"stretched", [](Renderable& r) { r.stretch.y += 0.5f, r.updateXform(); }},
+      {"stretched by the setter", [](Renderable& r) { r.setStretch2D(0.75f); }},
+      {"origin moved", [this](Renderable& r) { skin.origin = Vector3f(1.0f, 2.0f, 0.0f), r.updateXform(); }},
+      {"anchor moved", [this](Renderable& r) { skin.anchorOffset = Vector3f(0.5f, 0.0f, 0.0f), r.updateXform(); }},
+      {"skin widened", [this](Renderable& r) { skin.width += 6.0f, r.updateXform(); }},
+      {"scale mode switched", [](Renderable& r) { r.scaleMode = 1 - r.scaleMode, r.updateXform(); }},
+      {"viewport reshaped", [this](Renderable& r) { graphics->viewportAspect = 0.5f, r.updateXform(); }},
       {"parent changed", [](Renderable& r) { r.setPreXform(Matrix4f::rotationZ(-1.1f)); }},
+      {"parent written", [shear](Renderable& r) { r.preXform = shear, r.updateXform(); }},
       {"post changed", [](Renderable& r) { r.setPostXform(Matrix4f::translation(0.0f, 3.0f, 0.0f)); }},
-      {"skin dropped", [](Renderable& r) { r.pSkin = nullptr; }},
+      {"post placed", [shear](Renderable& r) { r.setPlacement(nullptr, nullptr, nullptr, nullptr, &shear); }},
+      {"post cleared", [](Renderable& r) { r.setPostXform(Matrix4f::identity()); }},
+      {"moved without a post", [](Renderable& r) { r.setPosition(8.0f, 9.0f, -1.0f); }},
+      {"post written", [shear](Renderable& r) { r.postXform = shear, r.updateXform(); }},
+      {"skin dropped", [](Renderable& r) { r.pSkin = nullptr, r.updateXform(); }},
   };
   int checked = 0;
   for (float angle : angles)
@@ -218,7 +231,6 @@ TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
           expectWhole("placed");
           for (const Step& step : steps) {
             step.change(r);
-            r.updateXform();
             expectWhole(step.name);
           }
         }
