@@ -123,7 +123,9 @@ TEST_F(AudioMixerTest, ATakenFileIsItsOwnResultWhereverItWasDecoded) {
     const DecodeResult taken = queue.take(*it);
     EXPECT_EQ(taken.errorCode, bTone ? AUDIO_OK : AUDIO_ERROR_FILEFORM);
     ASSERT_EQ(taken.audio != nullptr, bTone);
-    if (bTone) EXPECT_EQ(taken.audio->frameCount(), RATE);
+    if (bTone) {
+      EXPECT_EQ(taken.audio->frameCount(), RATE);
+    }
     ASSERT_EQ(it->result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_EQ(it->result.get().audio, taken.audio);
   }

@@ -61,15 +61,20 @@ class View:
 
     def score(self):
         """The SCORE column is shown. Its word alone of the three begins with a letter without a
-        stem: the first column of the heading's text is lit in less than half its height."""
+        stem: the first column of the heading's text has no unbroken run of lit pixels over half
+        its height (the S's left column breaks where its curve turns)."""
         columns = HEADING[3] - HEADING[2]
         lit = [i for i, on in enumerate(self.heading) if on]
         if not lit:
             return False
         first = min(i % columns for i in lit)
         rows = {i // columns for i in lit}
-        stem = sum(1 for i in lit if i % columns == first)
-        return sum(self.rows) >= 100 and 2 * stem < max(rows) - min(rows) + 1
+        stem_rows = sorted(i // columns for i in lit if i % columns == first)
+        longest = run = 1
+        for above, below in zip(stem_rows, stem_rows[1:]):
+            run = run + 1 if below == above + 1 else 1
+            longest = max(longest, run)
+        return sum(self.rows) >= 100 and 2 * longest < max(rows) - min(rows) + 1
 
     def save(self, path):
         """The whole screen as a 24-bit BMP file, rows from the bottom."""
