@@ -26,6 +26,7 @@
 #include "server/NettestReply.h"
 #include "support/LogCapture.h"
 #include "support/MenuTestSupport.h"
+#include "support/WaitUntil.h"
 #include "support/WebServiceStandIn.h"
 
 namespace {
@@ -192,9 +193,7 @@ TEST_F(ConnectionTestPageTest, FullScreenSwitchesToAWindowForTheTestAndEveryWayO
   page->tickContents(0.0, 0.0);
   EXPECT_FALSE(config().bFullScreen);
   ASSERT_TRUE(page->uploader) << "the test runs in the window";
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (page->uploader->state.load() == HttpUploader::UPLOAD_RUNNING && std::chrono::steady_clock::now() < limit)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  testsupport::waitUntil([&] { return page->uploader->state.load() != HttpUploader::UPLOAD_RUNNING; });
   page.reset();
   EXPECT_TRUE(config().bFullScreen);
   EXPECT_EQ((std::vector<Call>{Call(-1, -1), Call(-1, -1)}), handOvers());
