@@ -298,13 +298,8 @@ TEST_F(ClassicGridTest, RefillSetsTakeTheNextSkinFromThePlanetsFirstUpToTheLast)
 // construction makes) and then its path. The grids send no message (the wave plan announces
 // them); the other formations announce themselves on two lines.
 TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryMachine) {
-  auto times = [](const std::string& part, std::size_t count) {
-    std::string whole;
-    for (std::size_t i = 0; i < count; ++i) whole += part;
-    return whole;
-  };
   // A set of chickens that each fly a path.
-  auto fill = [&](std::size_t chickens) { return "D" + times("CB", chickens); };
+  auto fill = [&](std::size_t chickens) { return "D" + repeated("CB", chickens); };
   struct Case {
     const char* what;
     Builder builder;
@@ -314,20 +309,20 @@ TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryM
   const Case cases[] = {
       {"first grid", INITIAL, "GLL" + fill(24), 0},
       {"mirrored first grid", MIRRORED, "GLL" + fill(24), 0},
-      {"horizontal", HORIZONTAL, "GLL" + times("N" + times(fill(8), 2), 3), 0},
-      {"vertical", VERTICAL, "GLL" + times("N" + times(fill(3), 3), 8), 0},
+      {"horizontal", HORIZONTAL, "GLL" + repeated("N" + repeated(fill(8), 2), 3), 0},
+      {"vertical", VERTICAL, "GLL" + repeated("N" + repeated(fill(3), 3), 8), 0},
       // The ball and its spin, then each ring.
       {"great ball", [](GameController& gc) { return gc.createGreatBall(2, 1); },
        "GS" + ("N" + fill(8)) + ("N" + fill(12)), 2},
-      {"sinusoidal sweep", [](GameController& gc) { return gc.createSinusoidalSweepX(1); }, "NG" + times(fill(12), 3),
-       2},
+      {"sinusoidal sweep", [](GameController& gc) { return gc.createSinusoidalSweepX(1); },
+       "NG" + repeated(fill(12), 3), 2},
       // Each row and its fall, then its chickens, which have no path: 1, 4 and 1 of them.
       {"sinusoidal descent", [](GameController& gc) { return gc.createSinusoidalDescent(3, 1.0f, 75.0f, 3.1415927f); },
        "D" + std::string("GLC") + "GLCCCC" + "GLC", 2},
       {"surround circle", [](GameController& gc) { return gc.createSurroundCircle4(2, 250.0f); },
-       "N" + times(fill(2), 4), 2},
+       "N" + repeated(fill(2), 4), 2},
       {"surround knot", [](GameController& gc) { return gc.createSurroundKnot4(2, 250.0f, true, false); },
-       "N" + times(fill(2), 4), 2},
+       "N" + repeated(fill(2), 4), 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -338,9 +333,7 @@ TEST_F(ClassicGridTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryM
     const WaveRun run = buildWave(c.builder);
     frames(6);
     EXPECT_TRUE(sameClassesAsServer(run, ann));
-    std::string created;
-    for (const Built& built : builtBy(run, server())) created += built.kind;
-    EXPECT_EQ("D" + c.created, created) << "the wave group first";
+    EXPECT_EQ("D" + c.created, kindsBuilt(run, server())) << "the wave group first";
     EXPECT_EQ(messages + c.messages, effects.messengerTexts.size());
     EXPECT_TRUE(worldsIdentical());
   }

@@ -152,12 +152,6 @@ class CrossingWaveTest : public sessiontest::SessionHarness {
     };
   }
 
-  // The kinds the build created, as builtBy names them.
-  std::string kindsBuilt(const WaveRun& run, NetRole& role) {
-    std::string kinds;
-    for (const Built& each : builtBy(run, role)) kinds += each.kind;
-    return kinds;
-  }
   // The UIDs of what the build created of the kinds, in creation order.
   std::vector<std::int32_t> built(const WaveRun& run, const std::string& kinds) {
     std::vector<std::int32_t> uids;
@@ -315,27 +309,22 @@ TEST_F(CrossingWaveTest, EveryBuilderTitlesItsWaveAndShowsItsRingOnTheClientOnly
 // the root, then for each enemy (or pair) what it is made of, in the order of its set-up. A count of
 // nothing makes the root alone.
 TEST_F(CrossingWaveTest, EveryBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryMachine) {
-  auto times = [](const std::string& part, std::size_t count) {
-    std::string whole;
-    for (std::size_t i = 0; i < count; ++i) whole += part;
-    return whole;
-  };
   struct Case {
     const char* what;
     Builder builder;
     std::string created;  // as builtBy names the classes, after the wave group and the root
   };
   const Case cases[] = {
-      {"rockets from the top", rocketsTop(0.5f, 250.0f), times("R", 12)},
-      {"rockets from the sides", rocketsSides(0.25f, 300.0f), times("R", 16)},
+      {"rockets from the top", rocketsTop(0.5f, 250.0f), repeated("R", 12)},
+      {"rockets from the sides", rocketsSides(0.25f, 300.0f), repeated("R", 16)},
       // The bugle, then its climb.
-      {"bugles", bugles(100.0f), times("UL", 8)},
+      {"bugles", bugles(100.0f), repeated("UL", 8)},
       // The pair and its climb, then its two bugles.
-      {"twin bugles", twinBugles(150.0f), times("GLUU", 12)},
-      {"balloons", balloons(2, 1.5f, 50.0f, 75.0f, 3, 4), times("AB", 2)},
-      {"saucers", saucers(3), times("FL", 3)},
-      {"weaving eggships", weaving(100.0f, 200.0f), times("EB", 15)},
-      {"fly-by eggships", flyby(2, 2.0f, 150.0f, true), times("EB", 2)},
+      {"twin bugles", twinBugles(150.0f), repeated("GLUU", 12)},
+      {"balloons", balloons(2, 1.5f, 50.0f, 75.0f, 3, 4), repeated("AB", 2)},
+      {"saucers", saucers(3), repeated("FL", 3)},
+      {"weaving eggships", weaving(100.0f, 200.0f), repeated("EB", 15)},
+      {"fly-by eggships", flyby(2, 2.0f, 150.0f, true), repeated("EB", 2)},
       {"no balloon", balloons(0, 1.5f, 50.0f, 75.0f, 3, 4), ""},
       {"no saucer", saucers(-2), ""},
       {"no fly-by", flyby(-1, 2.0f, 150.0f, false), ""},

@@ -129,9 +129,7 @@ TEST_F(CurvedFormationTest, ACountOfNothingMakesAnEmptyRootAndTheBallHasAtMostFo
     join(u"Ann");
     const std::size_t messages = effects.messengerTexts.size();
     WaveRun run = buildWave(c.builder);
-    std::string created;
-    for (const Built& built : builtBy(run, server())) created += built.kind;
-    EXPECT_EQ("D" + c.created, created);
+    EXPECT_EQ("D" + c.created, kindsBuilt(run, server()));
     playWave(run, 10 * 60);
     EXPECT_TRUE(run.bEnded);
     EXPECT_EQ("", run.firstDifference);

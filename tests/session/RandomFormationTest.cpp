@@ -243,11 +243,6 @@ TEST_F(RandomFormationTest, EachBuilderAnnouncesItsWaveAndTheKamikazeWaveMarksTw
 // its root, then each group (with its movement) and each chicken with its paths. A count of
 // nothing makes nothing of its kind, and a wave of it ends.
 TEST_F(RandomFormationTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEveryMachine) {
-  auto times = [](const std::string& part, std::size_t count) {
-    std::string whole;
-    for (std::size_t i = 0; i < count; ++i) whole += part;
-    return whole;
-  };
   struct Case {
     const char* what;
     Builder builder;
@@ -255,17 +250,17 @@ TEST_F(RandomFormationTest, EachBuilderCreatesTheSameClassesUnderTheSameUIDsOnEv
   };
   const Case cases[] = {
       // The squad and its fall; two divers with a path each, four climbers with two.
-      {"reinforcements", reinforcements(2, 50.0f), "D" + times("GL" + times("CB", 2) + times("CBB", 4), 2)},
+      {"reinforcements", reinforcements(2, 50.0f), "D" + repeated("GL" + repeated("CB", 2) + repeated("CBB", 4), 2)},
       {"kamikaze wave", kamikazeWave(3, 1), "NCCC"},
       {"kamikazes", kamikazes(2, 1), "NCC"},
-      {"triangles", triangles(2, 1, 100.0f), "N" + times("G" + times("CB", 6), 2)},
-      {"squares", squares(100.0f, 2, 1), "N" + times("GCBCB", 10)},
-      {"circles", circles(2, 3, 50.0f), "N" + times("GS" + times("CB", 3), 2)},
+      {"triangles", triangles(2, 1, 100.0f), "N" + repeated("G" + repeated("CB", 6), 2)},
+      {"squares", squares(100.0f, 2, 1), "N" + repeated("GCBCB", 10)},
+      {"circles", circles(2, 3, 50.0f), "N" + repeated("GS" + repeated("CB", 3), 2)},
       {"no squad", reinforcements(0, 50.0f), "D"},
       {"no kamikaze", kamikazeWave(-1, 4), "N"},
       {"no triangle", triangles(0, 3, 100.0f), "N"},
-      {"no column", squares(100.0f, 0, 3), "N" + times("G", 10)},
-      {"no row", squares(100.0f, 3, -2), "N" + times("G", 10)},
+      {"no column", squares(100.0f, 0, 3), "N" + repeated("G", 10)},
+      {"no row", squares(100.0f, 3, -2), "N" + repeated("G", 10)},
       {"no circle", circles(-2, 5, 50.0f), "N"},
       {"no chicken in a circle", circles(2, 0, 50.0f), "NGSGS"},
   };

@@ -1532,6 +1532,18 @@ std::vector<SessionHarness::Built> SessionHarness::builtBy(const WaveRun& run, N
   return built;
 }
 
+std::string SessionHarness::kindsBuilt(const WaveRun& run, NetRole& role) {
+  std::string kinds;
+  for (const Built& each : builtBy(run, role)) kinds += each.kind;
+  return kinds;
+}
+
+std::string SessionHarness::repeated(const std::string& part, std::size_t count) {
+  std::string whole;
+  for (std::size_t i = 0; i < count; ++i) whole += part;
+  return whole;
+}
+
 SessionHarness::Where SessionHarness::whereIs(std::int32_t uid, std::int32_t group, NetRole* role) {
   NetRole& on = role ? *role : server();
   const XafBase* object = on.findObjectOrNull(uid);

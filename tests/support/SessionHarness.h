@@ -645,6 +645,10 @@ class SessionHarness : public RenderTest {
     std::int32_t uid;
   };
   std::vector<Built> builtBy(const WaveRun& run, NetRole& role);
+  // The kinds of builtBy, one letter each, in creation order.
+  std::string kindsBuilt(const WaveRun& run, NetRole& role);
+  // The part written count times over: a build's expected kinds, e.g. repeated("CB", 8).
+  static std::string repeated(const std::string& part, std::size_t count);
   // Where a member of a group stands on a machine (the server by default): waiting in the group's
   // holder, in play (a child of the group), or gone.
   enum Where { WAITING, IN_PLAY, GONE };
