@@ -9,6 +9,15 @@
 #include "core/LittleEndian.h"
 #include "core/TextUtils.h"
 
+namespace {
+
+// A block of at least count bytes, in whole words, its values unset.
+std::unique_ptr<std::uint32_t[]> wordsFor(int count) {
+  return std::make_unique_for_overwrite<std::uint32_t[]>((static_cast<std::size_t>(count) + 3) / 4);
+}
+
+}  // namespace
+
 ByteBuffer::ByteBuffer(const void* bytes, int count) { append(bytes, count); }
 
 ByteBuffer::ByteBuffer(const ByteBuffer& other) { append(other.data(), other.length()); }
@@ -36,16 +45,17 @@ ByteBuffer::~ByteBuffer() = default;
 
 void ByteBuffer::allocate(int count) {
   XAF_ASSERT(count >= 0);
-  block = count > 0 ? std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(count)) : nullptr;
+  block = count > 0 ? wordsFor(count) : nullptr;
   byteCount = count;
 }
 
 void ByteBuffer::append(const void* bytes, int count) {
   XAF_ASSERT(count >= 0 && count <= std::numeric_limits<int>::max() - byteCount);
   if (count == 0) return;
-  auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(byteCount + count));
-  if (byteCount > 0) std::memcpy(grown.get(), block.get(), static_cast<std::size_t>(byteCount));
-  std::memcpy(grown.get() + byteCount, bytes, static_cast<std::size_t>(count));
+  auto grown = wordsFor(byteCount + count);
+  auto* grownBytes = reinterpret_cast<std::uint8_t*>(grown.get());
+  if (byteCount > 0) std::memcpy(grownBytes, data(), static_cast<std::size_t>(byteCount));
+  std::memcpy(grownBytes + byteCount, bytes, static_cast<std::size_t>(count));
   block = std::move(grown);
   byteCount += count;
 }
@@ -55,8 +65,13 @@ void ByteBuffer::clear() {
   byteCount = 0;
 }
 
+std::unique_ptr<std::uint32_t[]> ByteBuffer::releaseWords() {
+  byteCount = 0;
+  return std::move(block);
+}
+
 UString ByteBuffer::decodeText() const {
-  const auto* bytes = block.get();
+  const auto* bytes = data();
   const auto count = static_cast<std::size_t>(byteCount);
   auto utf8 = [&](std::size_t skip) {
     return fromUtf8(std::string_view(reinterpret_cast<const char*>(bytes) + skip, count - skip));

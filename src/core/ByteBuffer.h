@@ -21,8 +21,8 @@ class ByteBuffer {
 
   // --- contents ---
   // The block, or null while the buffer is empty.
-  std::uint8_t* data() { return block.get(); }
-  const std::uint8_t* data() const { return block.get(); }
+  std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(block.get()); }
+  const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(block.get()); }
   int length() const { return byteCount; }
   bool empty() const { return byteCount == 0; }
 
@@ -34,6 +34,10 @@ class ByteBuffer {
   void append(const void* bytes, int count);
   // Frees the block; the length becomes 0.
   void clear();
+  // Hands the block over as 32-bit words, the bytes in their order from the first word on (the
+  // last word's bytes past the length unset), and leaves the buffer empty: a reader that turns
+  // the bytes into words where they lie keeps them without a copy.
+  std::unique_ptr<std::uint32_t[]> releaseWords();
 
   // --- text ---
   // UTF-8 after its byte-order mark, UTF-16 little-endian after FF FE (cut at the first NUL), else
@@ -41,6 +45,7 @@ class ByteBuffer {
   UString decodeText() const;
 
  private:
-  std::unique_ptr<std::uint8_t[]> block;
+  // Held as words, so that the block can be handed over as such.
+  std::unique_ptr<std::uint32_t[]> block;
   int byteCount = 0;
 };

@@ -70,6 +70,14 @@ PixelImage PixelImage::uninitialised(int width, int height) {
   return image;
 }
 
+PixelImage PixelImage::adopt(int width, int height, std::unique_ptr<std::uint32_t[]> words) {
+  PixelImage image;
+  image.width = width > 0 ? width : 0;
+  image.height = height > 0 ? height : 0;
+  image.pixels = std::move(words);
+  return image;
+}
+
 PixelImage::PixelImage(const PixelImage& other) : width(other.width), height(other.height) {
   if (!other.pixels) return;
   pixels = std::make_unique_for_overwrite<std::uint32_t[]>(count());

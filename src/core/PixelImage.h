@@ -18,6 +18,9 @@ class PixelImage {
   // An image of the size whose pixels are left for the caller to write, every one of them (a
   // decoder that fills the whole image saves the clearing pass).
   static PixelImage uninitialised(int width, int height);
+  // An image of the size made of words that hold at least width × height pixels, rows from the
+  // top, taken over as they are.
+  static PixelImage adopt(int width, int height, std::unique_ptr<std::uint32_t[]> words);
   PixelImage(const PixelImage& other);
   PixelImage& operator=(const PixelImage& other);
   // The other image is left without pixels.

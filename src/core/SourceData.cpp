@@ -43,4 +43,13 @@ void SourceData::release() {
   bLoaded = false;
 }
 
+ByteBuffer SourceData::takeData() {
+  ByteBuffer taken;
+  if (!bLoaded) return taken;
+  loadedByteCount -= data.length();
+  taken = std::move(data);
+  bLoaded = false;
+  return taken;
+}
+
 std::int64_t SourceData::getLoadedByteCount() { return loadedByteCount; }

@@ -24,6 +24,8 @@ class SourceData : public XafBase {
   // Frees the bytes; load() reads them again.
   void release();
   bool isLoaded() const { return bLoaded; }
+  // Takes the loaded bytes away, as release() frees them: load() reads them again.
+  ByteBuffer takeData();
 
   // The bytes of every loaded block together, for the frame statistics.
   static std::int64_t getLoadedByteCount();

@@ -26,7 +26,7 @@ void BonusPopup::tick(double time, double dt) {
   const float plateWidth = pSkin ? pSkin->width : 0.0f;
   position = anchor + Vector3f(static_cast<float>(side) * plateWidth * (1.0f - eased), 0.0f, 0.0f);
   scale = Vector3f(static_cast<float>(-side), 1.0f, 1.0f);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }
 
 float BonusPopup::labelSqueeze(float labelWidth, float valueWidth, bool bNarrow) {

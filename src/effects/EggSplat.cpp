@@ -22,11 +22,11 @@ constexpr float POP = 0.7072135785007072f;
 EggSplat::EggSplat(const Vector3f& position, float size) {
   white.setSkin(findSkin(u"splatWhite:0"));
   yolk.setSkin(findSkin(u"splatYolk:0"));
-  white.rotation.z = PI / 4.0f * localRandomFraction() - PI / 8.0f;
-  yolk.rotation.z = PI / 2.0f * localRandomFraction() - PI / 4.0f;
+  white.setRoll(PI / 4.0f * localRandomFraction() - PI / 8.0f);
+  yolk.setRoll(PI / 2.0f * localRandomFraction() - PI / 4.0f);
   this->position = position;
   scale = Vector3f(size, size, 1.0f);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
   const float q = std::clamp((size - 0.5f) / 1.0f, 0.0f, 1.0f);
   findSound(u"eggSplat")->playAtFrequency(1.0f - 0.5f * q + 0.25f * localRandomFraction());
 }
@@ -50,12 +50,15 @@ void EggSplat::tick(double time, double dt) {
     return;
   }
   const auto m = static_cast<float>(std::sin(std::numbers::pi / 2.0 * (age - IMPACT_TIME) / SLIDE_TIME));
-  // The parts take their new stretch and place with the splat's new transform below.
+  // The parts take their new stretch and place with the splat's new transform below, in one
+  // update each.
   white.stretch = Vector3f(1.0f / (1.0f + 0.25f * m), 1.0f + m, 1.0f);
+  white.markXformChanged(XFORM_LINEAR);
   yolk.position = Vector3f(0.0f, SLIDE_LENGTH * m, 0.0f);
+  yolk.markXformChanged(XFORM_POSITION);
   velocity.y -= FALL_ACCELERATION * static_cast<float>(dt);
   position += velocity * static_cast<float>(dt);
-  updateXform();
+  updateXformOf(XFORM_POSITION);
   if (!white.bVisible) bDeleted = true;
 }
 

@@ -35,7 +35,7 @@ void Exhaust::resetParticles() {
 void Exhaust::tick(double, double dt) {
   for (ExhaustParticle& particle : particles) {
     particle.position += particle.velocity * static_cast<float>(dt);
-    particle.updateXform();
+    particle.updateXformOf(Renderable::XFORM_POSITION);
     const auto alpha = static_cast<std::uint32_t>(255.0f * (1.0f - particle.phase));
     particle.color = UColor((particle.color.argb & 0x00FFFFFFu) | alpha << 24);
     particle.phase = static_cast<float>(particle.phase + particle.rate * dt);

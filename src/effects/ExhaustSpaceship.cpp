@@ -67,8 +67,7 @@ void ExhaustSpaceship::tick(double time, double dt) {
     if (particle.phase >= 1.0f) respawn(particle);
     const float remaining = 1.0f - particle.phase;
     const float s = 1.0f - remaining * remaining;  // ease out: fast from the nozzle, slowing down
-    particle.position = particle.start + (particle.end - particle.start) * s;
-    particle.updateXform();
+    particle.setPosition(particle.start + (particle.end - particle.start) * s);
     const auto alpha = static_cast<std::uint32_t>(static_cast<float>(particle.peakAlpha) * remaining);
     particle.color = UColor((particle.color.argb & 0x00FFFFFFu) | alpha << 24);
   }

@@ -19,7 +19,7 @@ void FallingClothing::tick(double /*time*/, double dt) {
   velocity.y -= GRAVITY * step;
   position += velocity * step;
   rotation = Vector3f(0.0f, 0.0f, spinAngle);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
   const std::int32_t height = xaf && xaf->pXafGraphics ? xaf->pXafGraphics->screenHeight : 0;
   if (position.y < static_cast<float>(-(height / 2)) && !bVisible) bDeleted = true;
 }

@@ -60,5 +60,5 @@ void Feather::tick(double time, double dt) {
   const auto frame = static_cast<std::int32_t>(static_cast<float>(count - 1) * framePosition);
   if (frame >= 0 && frame < count && frames->skins[static_cast<std::size_t>(frame)])
     pSkin = frames->skins[static_cast<std::size_t>(frame)].get();
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }

@@ -56,7 +56,7 @@ LaserBeam::LaserBeam(const Vector3f& origin, float length, float angle, std::int
   beam->setSize(length, source->height);
   beam->setAnchor(4);
   rotation = Vector3f(0.0f, 0.0f, angle);
-  updateXform();
+  updateXformOf(XFORM_LINEAR);
 
   startFlare = new Renderable();
   startFlare->pSkin = findSkin(bGreen ? u"flareSmall:0" : u"flareSmall:2");

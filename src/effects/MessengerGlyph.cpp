@@ -17,7 +17,7 @@ MessengerGlyph::MessengerGlyph(Skin* skin, const Vector3f& penPosition, float gl
   // Invisible until its first tick places it: it pops up from nothing.
   scale.x = scale.y = 0.0f;
   position = basePoint;
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }
 
 void MessengerGlyph::tick(double time, double dt) {
@@ -42,5 +42,5 @@ void MessengerGlyph::tick(double time, double dt) {
 
   scale.x = scale.y = s;
   position = basePoint + Vector3f(-pSkin->width * s / 2, glyphHeight * s, 0.0f);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }

@@ -33,5 +33,5 @@ void Particle::tick(double time, double dt) {
   position.setInterpolated(start, end, t, InterpolationCurve::EASE_OUT);
   position += Vector3f(std::cos(spin), std::sin(spin), 0.0f) * (20.0f * t);
   scale = Vector3f(size, size, 1.0f);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }

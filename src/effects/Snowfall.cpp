@@ -54,9 +54,9 @@ void Snowfall::tick(double, double dt) {
     if (f.baseY > cy + 0.5f * h) f.baseY -= h;
     f.phase = std::fmod(f.phase + PHASE_SPEED * step, TWO_PI);
     f.baseY -= FALL_SPEED * step;
-    f.setPosition(f.baseX + SWAY * std::cos(f.phase), f.baseY, f.depth);
+    f.position = Vector3f(f.baseX + SWAY * std::cos(f.phase), f.baseY, f.depth);
     f.rotation = Vector3f(f.phase, f.phase, 0.0f);
-    f.updateXform();
+    f.updateXformOf(Renderable::XFORM_POSITION | Renderable::XFORM_LINEAR);
   }
 }
 

@@ -46,8 +46,7 @@ WarningStrip::WarningStrip(const Vector3f& centre, float radius, UColor colour, 
 
 void WarningStrip::tick(double time, double dt) {
   XafBase::tick(time, dt);
-  rotation.z = static_cast<float>(rotation.z + TURN_SPEED * dt);
-  updateXform();
+  setRoll(static_cast<float>(rotation.z + TURN_SPEED * dt));
   std::uint32_t alpha = 255;
   if (timer < FADE_TIME)
     alpha = static_cast<std::uint32_t>(255.0 * timer / FADE_TIME);

@@ -126,9 +126,9 @@ void Asteroid::local_construct(std::int32_t newLava, const Vector3f& newPosition
   attachCircle(Vector3f(), CIRCLE_RADIUS * s);
   setRotation(angle);
   velocity = Vector3f(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f);
-  setPosition(newPosition);
+  position = newPosition;
   rotation.z = angle + (localRandomFraction() * 2.0f * MAX_TILT - MAX_TILT);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
   setScale2D(s);
   rate = RATE_AT_100 + (speed - 100.0f) * RATE_PER_SPEED;
 }

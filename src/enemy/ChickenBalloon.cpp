@@ -61,7 +61,7 @@ void ChickenBalloon::tick(double time, double dt) {
   } else {
     rotation.z += FALL_SPIN * static_cast<float>(dt);
   }
-  updateXform();
+  updateXformOf(XFORM_LINEAR);
   bounce.tick(time, dt);
   Enemy::tick(time, dt);
 }

@@ -60,8 +60,7 @@ void Comet::tick(double time, double dt) {
   setPosition(position + velocity * step);
   if (ServerSideScope side; side.runs()) Asteroid::server_removeWhenGone(*this, velocity, removalMargin());
   if (ClientSideScope side; side.runs()) {
-    rotation.z += spin * step;
-    updateXform();
+    setRoll(rotation.z + spin * step);
     tailPhase = std::fmod(tailPhase + FLICKER_SPEED * step, FULL_TURN);
     const float flicker = 1.0f + FLICKER_DEPTH * std::cos(tailPhase);
     const float size = TAIL_SIZE * scale.x;
@@ -104,9 +103,9 @@ void Comet::local_construct(const Vector3f& newPosition, float speed, float angl
   attachCircle(Vector3f(), CIRCLE_RADIUS * newScale);
   setRotation(angle);
   velocity = Vector3f(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f);
-  setPosition(newPosition);
+  position = newPosition;
   rotation.z = angle + SLANT;
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
   setScale2D(newScale);
 }
 

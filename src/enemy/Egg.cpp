@@ -56,8 +56,7 @@ void Egg::local_construct(const Vector3f& newPosition, float angle, float speed,
   setRotation(angle);
   setPosition(newPosition);
   velocity = Vector3f(std::cos(angle) * speed, std::sin(angle) * speed, 0.0f);
-  rotation.z = angle;
-  updateXform();
+  setRoll(angle);
   setSkin(findSkin(formatString(u"egg:%d", frameOf(bFirst, bSecond))));
 }
 

@@ -44,9 +44,9 @@ EggShip::EggShip() {
 void EggShip::tick(double time, double dt) {
   if (Navigator* nav = navigator.get()) {
     nav->tick(time, dt);
-    setPosition(nav->outPosition);
+    position = nav->outPosition;
     rotation.z = nav->outAngle;
-    updateXform();
+    updateXformOf(XFORM_POSITION | XFORM_LINEAR);
   }
   Enemy::tick(time, dt);
 }

@@ -44,7 +44,7 @@ bool isPlainHolder(const XafBase* holder) { return holder->getClass() == &XafBas
 Enemy::Enemy() : navigator(this), carried(this) {
   position = Vector3f(0.0f, -1024.0f, 0.0f);
   if (debugDrawing()) pSkin = findSkin(u"debugGroup:0");
-  updateXform();
+  updateXformOf(XFORM_POSITION);
 }
 
 Enemy::~Enemy() {

@@ -35,8 +35,7 @@ Present::Present() {
   bow.bSkipVisibility = true;
   bow.setSkin(findSkin(u"present:1"));
   bow.color = randomSaturatedColor();
-  rotation.z = localRandomFraction() * 2.0f * MAX_TILT - MAX_TILT;
-  updateXform();
+  setRoll(localRandomFraction() * 2.0f * MAX_TILT - MAX_TILT);
   carriedChance[CARRIED_ATOM] = 1.0f / 60.0f;
   carriedCount[CARRIED_ATOM] = 1;
   carriedChance[CARRIED_GIFT] = 1.0f / 30.0f;
@@ -50,8 +49,7 @@ void Present::tick(double time, double dt) {
   setPosition(position + velocity * step);
   if (ServerSideScope side; side.runs()) Asteroid::server_removeWhenGone(*this, velocity, 0.0f);
   if (ClientSideScope side; side.runs()) {
-    rotation.z += spin * step;
-    updateXform();
+    setRoll(rotation.z + spin * step);
     bow.setPlacement(nullptr, &position, &rotation, &scale);
   }
   Enemy::tick(time, dt);

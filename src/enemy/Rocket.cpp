@@ -38,8 +38,7 @@ void Rocket::tick(double time, double dt) {
   }
   if (ClientSideScope side; side.runs() && nav) {
     const float heading = nav->outAngle;
-    rotation.z = heading;
-    updateXform();
+    setRoll(heading);
     trailTimer += dt;
     if (trailTimer >= trailInterval) {
       trailTimer = 0.0;

@@ -72,8 +72,7 @@ void TransitionOverlay::buildStrips() {
 }
 
 void TransitionOverlay::drawArm(float roll, bool bSoftEdges) {
-  rotation.z = roll;
-  updateXform();
+  setRoll(roll);
   // Sets the arm's world transform; without a skin it draws nothing itself.
   Renderable::render();
   XafGraphics& graphics = *xaf->pXafGraphics;

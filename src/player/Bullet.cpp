@@ -31,8 +31,7 @@ void Bullet::local_construct(XafBase* newOwner, const Vector3f& newPosition, flo
   setOwner(newOwner);
   setPosition(newPosition);
   setRotation(angle);
-  rotation.z = angle;
-  updateXform();
+  setRoll(angle);
   GC->waveStats.shotsFired += 1;
 }
 

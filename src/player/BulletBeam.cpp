@@ -92,8 +92,7 @@ void BulletBeam::local_construct(XafBase* newSource, const Vector3f& newPosition
   source.set(newSource);
   setPosition(newPosition);
   setRotation(angle);
-  rotation.z = angle;
-  updateXform();
+  setRoll(angle);
   rate = newRate;
   maxConeAngle = newMaxConeAngle;
   if (ClientSideScope side; side.runs()) sound->play(beamSound, newPosition, 0.0f, VOICE_FADE);

@@ -85,7 +85,8 @@ void BulletChain::placeVisuals(const PlayerObject& ship, float flicker) {
     strip().setShape(distance, bend.value, true);
     bolt->setPosition(origin);
     bolt->rotation.z = angle;
-    bolt->setScale(1.0f, widthFactor, 1.0f);
+    bolt->scale = Vector3f(1.0f, widthFactor, 1.0f);
+    bolt->updateXformOf(Renderable::XFORM_LINEAR);
     endFlare->bHidden = false;
     endFlare->setPosition(origin + Vector3f(distance * std::cos(angle), distance * std::sin(angle), 0.0f));
     endFlare->setScale(flareScale, flareScale, 1.0f);
@@ -94,7 +95,8 @@ void BulletChain::placeVisuals(const PlayerObject& ship, float flicker) {
     strip().setShape(static_cast<float>(getDisplayHeight()), 0.0f, false);
     bolt->setPosition(origin);
     bolt->rotation.z = aimAngle;
-    bolt->setScale(1.0f, widthFactor, 1.0f);
+    bolt->scale = Vector3f(1.0f, widthFactor, 1.0f);
+    bolt->updateXformOf(Renderable::XFORM_LINEAR);
     sound->setPan(ship.position);
     // A target that died while locked leaves the hit loop running: back to the miss loop.
     if (sound->channel && sound->channel->pSound == hitSound)

@@ -34,7 +34,6 @@ void BulletPurpleBolt::construct(const Vector3f& newPosition, float angle, float
 void BulletPurpleBolt::local_construct(const Vector3f& newPosition, float angle, float newSpeed) {
   setPosition(newPosition);
   setRotation(angle);
-  rotation.z = angle;
-  updateXform();
+  setRoll(angle);
   speed = newSpeed;
 }

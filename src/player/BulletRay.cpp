@@ -77,7 +77,6 @@ void BulletRay::local_construct(XafBase* newOwner, const Vector3f& newPosition, 
   speed = newSpeed;
   velocity = directionVector * speed;
   rotation.z = angle;
-  updateXform();
   setScale(1.0f, widthScale, 1.0f);
   GC->waveStats.shotsFired += 1;
 }

@@ -28,15 +28,14 @@ void CollectibleAtom::tick(double time, double dt) {
   Collectible::tick(time, dt);
   const auto step = static_cast<float>(dt);
   position += velocity * step;
-  updateXform();
+  updateXformOf(XFORM_POSITION);
   if (ServerSideScope side; side.runs()) server_removeBelowView();
   if (ClientSideScope side; side.runs()) {
     animPhase = std::fmod(animPhase + step, 1.0f);
     setSkin(frames->skins.at(frameOf(animPhase, frames->skins.size())).get());
     if (const PlayerRecord* reserved = reservedFor.get()) {
       glow.color = reserved->getColor();
-      glow.position = position;
-      glow.updateXform();
+      glow.setPosition(position);
     }
   }
 }
@@ -69,8 +68,7 @@ void CollectibleAtom::onCollected(CollisionCircle* circle) {
 void CollectibleAtom::construct(const Vector3f& where) { CollectibleAtomConstructRpc(this, where).send(); }
 
 void CollectibleAtom::local_construct(const Vector3f& where) {
-  position = where;
-  updateXform();
+  setPosition(where);
   velocity = Vector3f(0.0f, -(THEROLE->netRandom.getF(50.0f) + 50.0f), 0.0f);
   Stats& stats = GC->waveStats;
   stats.powerupsSpawned = Stats::wrappingAdd(stats.powerupsSpawned, 1);

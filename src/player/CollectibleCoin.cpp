@@ -33,7 +33,7 @@ void CollectibleCoin::tick(double time, double dt) {
   const auto step = static_cast<float>(dt);
   velocity += acceleration * step;
   position += velocity * step;
-  updateXform();
+  updateXformOf(XFORM_POSITION);
   if (ServerSideScope side; side.runs()) {
     if (server_bounce(velocity)) setMotion(position, velocity);
   }
@@ -60,7 +60,7 @@ void CollectibleCoin::netPostReplicate() {
   color = UColor(row.colour);
   scale.x = row.scale;
   scale.y = row.scale;
-  updateXform();
+  updateXformOf(XFORM_LINEAR);
 }
 
 void CollectibleCoin::onCollected(CollisionCircle* circle) {
@@ -83,15 +83,13 @@ void CollectibleCoin::local_construct(std::int32_t type, const Vector3f& where) 
   NetRandom& random = THEROLE->netRandom;
   const float angle = random.getF(2.0f * std::numbers::pi_v<float>);
   const float speed = random.getF(200.0f) + 100.0f;
-  position = where;
-  updateXform();
+  setPosition(where);
   velocity = Vector3f(std::cos(angle), std::sin(angle), 0.0f) * speed;
   Stats& stats = GC->waveStats;
   stats.coinsSpawned = Stats::wrappingAdd(stats.coinsSpawned, 1);
 }
 
 void CollectibleCoin::local_setMotion(const Vector3f& where, const Vector3f& newVelocity) {
-  position = where;
-  updateXform();
+  setPosition(where);
   velocity = newVelocity;
 }

@@ -42,7 +42,7 @@ void CollectibleFood::tick(double time, double dt) {
   velocity += acceleration * step;
   position += velocity * step;
   rotation = Vector3f(0.0f, 0.0f, spinAngle);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
   if (ServerSideScope side; side.runs()) {
     if (server_bounce(velocity)) setMotion(position, velocity);
   }
@@ -105,13 +105,11 @@ void CollectibleFood::local_construct(std::int32_t type, const Vector3f& where) 
   NetRandom& random = THEROLE->netRandom;
   const float angle = random.getF(TWO_PI);
   const float speed = random.getF(200.0f) + 100.0f;
-  position = where;
-  updateXform();
+  setPosition(where);
   velocity = Vector3f(std::cos(angle), std::sin(angle), 0.0f) * speed;
 }
 
 void CollectibleFood::local_setMotion(const Vector3f& where, const Vector3f& newVelocity) {
-  position = where;
-  updateXform();
+  setPosition(where);
   velocity = newVelocity;
 }

@@ -40,15 +40,14 @@ void CollectibleGift::tick(double time, double dt) {
   Collectible::tick(time, dt);
   const auto step = static_cast<float>(dt);
   position += velocity * step;
-  updateXform();
+  updateXformOf(XFORM_POSITION);
   if (ServerSideScope side; side.runs()) server_removeBelowView();
   if (ClientSideScope side; side.runs()) {
     animPhase = std::fmod(animPhase + step, 1.0f);
     const std::size_t frame = frameOf(animPhase, boxFrames->skins.size());
     setSkin(boxFrames->skins.at(frame).get());
     bow.setSkin(bowFrames->skins.at(frame).get());
-    bow.position = position;
-    bow.updateXform();
+    bow.setPosition(position);
   }
 }
 
@@ -97,8 +96,7 @@ void CollectibleGift::construct(std::int32_t type, const Vector3f& where) {
 
 void CollectibleGift::local_construct(std::int32_t type, const Vector3f& where) {
   weaponType = type;
-  position = where;
-  updateXform();
+  setPosition(where);
   velocity = Vector3f(0.0f, -(THEROLE->netRandom.getF(50.0f) + 50.0f), 0.0f);
   Stats& stats = GC->waveStats;
   stats.powerupsSpawned = Stats::wrappingAdd(stats.powerupsSpawned, 1);

@@ -56,8 +56,7 @@ float interpolatorSpeed() {
 PlayerObject::PlayerObject() : netInterpolator(1, interpolatorSpeed()) {
   shipSprite.setSkin(findSkin(u"spaceship:0"));
   exhaust.reset(GameEffects::get(u"makeShipExhaust").makeShipExhaust());
-  exhaust->rotation.z = 1.5707964f;
-  exhaust->updateXform();
+  exhaust->setRoll(1.5707964f);
   for (Renderable* thruster : {&thrusterLeft, &thrusterRight}) {
     thruster->bSkipVisibility = true;
     thruster->color = UColor(0x80ffffffu);

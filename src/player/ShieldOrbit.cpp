@@ -20,8 +20,7 @@ void ShieldOrbit::advance(double dt) {
 
 void ShieldOrbit::place(GameObject& shield, float turn) const {
   const float a = angleOffset + orbitAngle;
-  shield.rotation.z = a + turn;
-  shield.updateXform();
+  shield.setRoll(a + turn);
   auto* player = dynamic_cast<PlayerRecord*>(shield.getOwner());
   const auto* ship = player ? dynamic_cast<GameObject*>(player->ship.get()) : nullptr;
   if (!ship) return;

@@ -83,8 +83,7 @@ void SuperMissile::local_construct(XafBase* newOwner, const Vector3f& newPositio
   setPosition(newPosition);
   const float heading = std::atan2(0.0f - newPosition.y, 0.0f - newPosition.x);
   setRotation(heading);
-  rotation.z = heading;
-  updateXform();
+  setRoll(heading);
   exhaust->position = newPosition;
   exhaust->resetParticles();
   GC->waveStats.missilesUsed += 1;

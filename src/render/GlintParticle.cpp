@@ -28,5 +28,5 @@ void GlintParticle::tick(double time, double dt) {
   rotation = Vector3f(0.0f, 0.0f, roll);
   scale = Vector3f(s, s, 1.0f);
   position.setInterpolated(start, end, t, InterpolationCurve::EASE_OUT);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }

@@ -144,6 +144,10 @@ std::int64_t MemoryImageFile::getImageBytes() { return residentBytes().images; }
 void MemoryImageFile::unpurge() {
   if (pixels.hasPixels() || fileName.empty() || SourceData::name.empty()) return;
   load();
+  if (isTga() && !(flags & IMAGE_HEADERONLY) && std::endian::native == std::endian::little) {
+    readTGAInPlace(takeData());
+    return;
+  }
   decode(data.data(), data.length());
   release();
 }
@@ -184,9 +188,11 @@ void MemoryImageFile::releasePixels() {
 
 // ---- reading ------------------------------------------------------------------------------------
 
+bool MemoryImageFile::isTga() const { return fileName.find(u".tga") != UString::npos; }
+
 void MemoryImageFile::decode(const std::uint8_t* bytes, int length) {
   if (length < 0 || (!bytes && length > 0)) length = 0;
-  if (fileName.find(u".tga") != UString::npos)
+  if (isTga())
     readTGA(bytes, length);
   else if (fileName.find(u".bmp") != UString::npos)
     readBMP(bytes, length);
@@ -236,6 +242,24 @@ void MemoryImageFile::readTGA(const std::uint8_t* bytes, int length) {
       for (std::int32_t x = 0; x < width; ++x) target[x] = pixelFromBGRA(source + 4 * x);
   }
   replacePixels(std::move(decoded));
+}
+
+void MemoryImageFile::readTGAInPlace(ByteBuffer file) {
+  if (const UString problem = tgaProblem(file.data(), file.length()); !problem.empty()) XAF_FATAL(problem);
+  const std::int64_t pixelOffset = kTgaHeaderBytes + file.data()[0];
+  const std::int32_t fileWidth = readUInt16LE(file.data() + 12);
+  const std::int32_t fileHeight = readUInt16LE(file.data() + 14);
+  const auto pixelCount = static_cast<std::size_t>(fileWidth) * static_cast<std::size_t>(fileHeight);
+  // The pixels move to the block's start, and the rows from the bottom up are swapped into rows
+  // from the top: the file's own memory, already written by its read, becomes the image's.
+  std::memmove(file.data(), file.data() + pixelOffset, pixelCount * 4);
+  std::unique_ptr<std::uint32_t[]> words = file.releaseWords();
+  for (std::int32_t top = 0, bottom = fileHeight - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(words.get() + static_cast<std::size_t>(top) * static_cast<std::size_t>(fileWidth),
+                     words.get() + static_cast<std::size_t>(top + 1) * static_cast<std::size_t>(fileWidth),
+                     words.get() + static_cast<std::size_t>(bottom) * static_cast<std::size_t>(fileWidth));
+  bHasAlpha = true;
+  replacePixels(PixelImage::adopt(fileWidth, fileHeight, std::move(words)));
 }
 
 void MemoryImageFile::readBMP(const std::uint8_t* bytes, int length) {

@@ -101,6 +101,11 @@ class MemoryImageFile : public SourceData {
   // The readers check the header, set the size and alpha flag and, unless only the header is
   // asked for, decode the pixels.
   void readTGA(const std::uint8_t* bytes, int length);
+  // The same pixels as readTGA, read from a file's block that it takes over and turns into the
+  // pixels where they lie, without a copy into fresh memory (a little-endian machine's path for
+  // files read through the file manager).
+  void readTGAInPlace(ByteBuffer file);
+  bool isTga() const;
   void readBMP(const std::uint8_t* bytes, int length);
   void readJPG(const std::uint8_t* bytes, int length);
   // Ends the program unless the size can be held.

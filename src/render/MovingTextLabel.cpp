@@ -11,6 +11,5 @@ MovingTextLabel::MovingTextLabel(FontQuad* font, const Vector3f& position, const
 
 void MovingTextLabel::tick(double time, double dt) {
   TextLabel::tick(time, dt);
-  position = position + velocity * static_cast<float>(dt);
-  updateXform();
+  setPosition(position + velocity * static_cast<float>(dt));
 }

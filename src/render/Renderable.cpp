@@ -132,27 +132,29 @@ void Renderable::calcLocalXform(Matrix4f& matrix) {
   matrix.m[3][2] += position.z;
 }
 
-void Renderable::updateXformFromSetter(std::uint8_t changes) {
-  xformChanges |= changes | CHANGED_BY_SETTER;
+void Renderable::updateXformOf(std::uint8_t inputs) {
+  xformChanges |= static_cast<std::uint8_t>(inputs | CHANGED_BY_SETTER);
   updateXform();
-  // An override that did not reach calcXform leaves the matrices' bits raised, never the mark.
+  // An override that did not reach calcXform leaves the inputs' bits raised, never the mark.
   xformChanges &= static_cast<std::uint8_t>(~CHANGED_BY_SETTER);
 }
 
 void Renderable::calcXform() {
-  // After fields were written where they stand, the matrices are looked at too.
-  const std::uint8_t changes = (xformChanges & CHANGED_BY_SETTER) ? xformChanges : CHANGED_PRE | CHANGED_POST;
+  // After fields were written where they stand, every input is looked at.
+  const std::uint8_t changes = (xformChanges & CHANGED_BY_SETTER) ? xformChanges : static_cast<std::uint8_t>(XFORM_ALL);
   xformChanges = 0;
-  // The other inputs are compared to the bit where they stand, those that change most often
-  // first: a kept part is exactly what computing it again gives.
+  // The inputs looked at are compared to the bit where they stand: a kept part is exactly what
+  // computing it again gives. The skin's origin and the viewport's aspect change outside this
+  // object and are always compared.
   const float correction = scaleMode == 1 ? aspectCorrection() : 1.0f;
   // Without a skin the origin is zero, which subtracts nothing, as a skin's zero origin does.
   const Vector3f origin = pSkin ? pSkin->origin : Vector3f();
-  const bool bLinearChanged = !bLinearKept || !sameBits(rotation, linearInputs.rotation) ||
-                              !sameBits(scale, linearInputs.scale) || !sameBits(stretch, linearInputs.stretch) ||
-                              scaleMode != linearInputs.scaleMode || !sameBits(origin, linearInputs.origin) ||
+  const bool bLinearChanged = !bLinearKept || !sameBits(origin, linearInputs.origin) ||
                               !sameBits(correction, linearInputs.aspectCorrection) ||
-                              ((changes & CHANGED_PRE) && !sameBits(preXform, linearInputs.preXform));
+                              ((changes & XFORM_LINEAR) &&
+                               (!sameBits(rotation, linearInputs.rotation) || !sameBits(scale, linearInputs.scale) ||
+                                !sameBits(stretch, linearInputs.stretch) || scaleMode != linearInputs.scaleMode)) ||
+                              ((changes & XFORM_PRE) && !sameBits(preXform, linearInputs.preXform));
   if (bLinearChanged) {
     linearXform = preXform;
     if (pSkin) pSkin->applyOrigin(linearXform);
@@ -168,14 +170,14 @@ void Renderable::calcXform() {
   }
   // A postXform other than the identity is taken as changed whenever it is looked at.
   bool bPostChanged = false;
-  if (changes & CHANGED_POST) {
+  if (changes & XFORM_POST) {
     const bool bIdentity = isIdentity(postXform);
     bPostChanged = !bIdentity || !bPostIdentity;
     bPostIdentity = bIdentity;
   }
   if (!bLinearChanged && !bPostChanged && bXformIsLinearMoved) {
     // A move alone: the last row is the kept part's moved again, the rest stays.
-    if (!sameBits(position, keptPosition)) {
+    if ((changes & XFORM_POSITION) && !sameBits(position, keptPosition)) {
       keptPosition = position;
       const float x = linearXform.m[3][0] + position.x, y = linearXform.m[3][1] + position.y,
                   z = linearXform.m[3][2] + position.z;
@@ -204,6 +206,22 @@ void Renderable::calcXform() {
     bSingularLogged = true;
     XAF_LOG(u"Matrix inversion failed.");
   }
+}
+
+bool Renderable::xformInputsKept() const {
+  if (!bLinearKept) return true;
+  if (!sameBits(position, keptPosition) || !sameBits(rotation, linearInputs.rotation) ||
+      !sameBits(scale, linearInputs.scale) || !sameBits(stretch, linearInputs.stretch) ||
+      scaleMode != linearInputs.scaleMode || !sameBits(preXform, linearInputs.preXform))
+    return false;
+  if (isIdentity(postXform) != bPostIdentity) return false;
+  if (bPostIdentity) return true;
+  // A postXform other than the identity: the transform is still the one made with it.
+  Matrix4f next = linearXform;
+  next.m[3][0] += position.x;
+  next.m[3][1] += position.y;
+  next.m[3][2] += position.z;
+  return sameBits(next * postXform, xform);
 }
 
 void Renderable::keepInverse() {
@@ -300,45 +318,55 @@ bool Renderable::isUnderPointer() {
 
 void Renderable::setScale2D(float s) {
   scale.x = scale.y = s;
-  updateXformFromSetter(0);
+  updateXformOf(XFORM_LINEAR);
 }
 
 void Renderable::setStretch(float x, float y, float z) {
   stretch = Vector3f(x, y, z);
-  updateXformFromSetter(0);
+  updateXformOf(XFORM_LINEAR);
 }
 
 Vector3f Renderable::getStretch() { return stretch; }
 
+void Renderable::setRoll(float radians) {
+  rotation.z = radians;
+  updateXformOf(XFORM_LINEAR);
+}
+
+void Renderable::setScaleMode(std::int32_t mode) {
+  scaleMode = mode;
+  updateXformOf(XFORM_LINEAR);
+}
+
 void Renderable::setStretch2D(float s) {
   stretch.x = stretch.y = s;
-  updateXformFromSetter(0);
+  updateXformOf(XFORM_LINEAR);
 }
 
 void Renderable::setPreXform(const Matrix4f& matrix) {
   preXform = matrix;
-  updateXformFromSetter(CHANGED_PRE);
+  updateXformOf(XFORM_PRE);
 }
 
 void Renderable::setPostXform(const Matrix4f& matrix) {
   postXform = matrix;
-  updateXformFromSetter(CHANGED_POST);
+  updateXformOf(XFORM_POST);
 }
 
 void Renderable::setPosition(float x, float y, float z) {
   position = Vector3f(x, y, z);
-  updateXformFromSetter(0);
+  updateXformOf(XFORM_POSITION);
 }
 
 void Renderable::setScale(float x, float y, float z) {
   scale = Vector3f(x, y, z);
-  updateXformFromSetter(0);
+  updateXformOf(XFORM_LINEAR);
 }
 
 void Renderable::setSkin(Skin* skin) {
   if (skin == pSkin) return;
   pSkin = skin;
-  updateXformFromSetter(0);
+  updateXformOf(0);
 }
 
 void Renderable::setPlacement(Skin* skin, const Vector3f* newPosition, const Vector3f* newRotation,
@@ -348,7 +376,9 @@ void Renderable::setPlacement(Skin* skin, const Vector3f* newPosition, const Vec
   if (newRotation) rotation = *newRotation;
   if (newScale) scale = *newScale;
   if (newPostXform) postXform = *newPostXform;
-  updateXformFromSetter(newPostXform ? CHANGED_POST : 0);
+  updateXformOf(static_cast<std::uint8_t>((newPosition ? XFORM_POSITION : 0) |
+                                          (newRotation || newScale ? XFORM_LINEAR : 0) |
+                                          (newPostXform ? XFORM_POST : 0)));
 }
 
 // ---- drawing ---------------------------------------------------------------------------------------

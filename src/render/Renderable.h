@@ -54,10 +54,10 @@ class Renderable : public XafBase {
   // inverse with bHasInvXform. The part before the translation is kept with what it was made of
   // and made again only when one of those changed, so a move alone costs a translation (three
   // entries of the transform while postXform is the identity); the inverse is kept while the
-  // transform is the same to the bit. The matrices are looked at only when their setters raised
-  // the change flag or the update came from outside the setters; the other inputs, which code
-  // writes where they stand, are compared to the bit. The results are those of the whole
-  // computation, to the bit.
+  // transform is the same to the bit. An update from a setter looks only at the inputs whose
+  // change bits were raised (and at the skin's origin and the viewport's aspect, which change
+  // outside this object); a plain updateXform looks at every input. The results are those of the
+  // whole computation, to the bit.
   virtual void calcXform();
   // The bounds circle from the skin's anchor and bounds corner; nothing with bSkipVisibility.
   virtual void calcBounds();
@@ -92,11 +92,35 @@ class Renderable : public XafBase {
   void setPosition(float x, float y, float z);
   void setPosition(const Vector3f& point) { setPosition(point.x, point.y, point.z); }
   void setScale(float x, float y, float z);
+  // The rotation about z alone (the roll); the other two are kept.
+  void setRoll(float radians);
+  void setScaleMode(std::int32_t mode);
   // Recomputes only when the skin changes.
   void setSkin(Skin* skin);
   // Stores each argument given (not null), then updates once.
   void setPlacement(Skin* skin, const Vector3f* newPosition, const Vector3f* newRotation, const Vector3f* newScale,
                     const Matrix4f* newPostXform = nullptr);
+
+  // The inputs of the transform, as bits for updateXformOf.
+  enum XformInput : std::uint8_t {
+    XFORM_POSITION = 1,
+    XFORM_LINEAR = 2,  // rotation, scale, stretch, scaleMode
+    XFORM_PRE = 4,     // preXform
+    XFORM_POST = 8,    // postXform
+    XFORM_ALL = 15,
+  };
+  // The update after the named inputs were written where they stand, as a setter ends: the other
+  // inputs are taken as they were at the last update (the skin and its origin are always looked
+  // at). Several fields written together take one update this way instead of one a setter.
+  void updateXformOf(std::uint8_t inputs);
+  // Raises the named inputs' bits without an update: the next update, a setter's included, looks
+  // at them. For inputs written where they stand whose update comes from a setter further on.
+  void markXformChanged(std::uint8_t inputs) { xformChanges |= inputs; }
+  // Whether the inputs the update does not compare unless told (position, rotation, scale,
+  // stretch, scale mode and the matrices) are those of the last update: true after any update
+  // and the setters, false once a field was written where it stands and not yet updated. For
+  // tests that look for such writes.
+  bool xformInputsKept() const;
 
   // "collisionSensitivity", "position", "rotation", "scale", "color", and "pSkin" unless owned.
   void addPropertiesTo(PropertyContainer* container) override;
@@ -114,8 +138,8 @@ class Renderable : public XafBase {
   bool bHidden = false;
   bool bOwnsSkin = false;
   bool bHasInvXform = false;
-  // Set through setPreXform, setPostXform or setPlacement, or written where they stand and then
-  // updateXform: the setters of the other inputs do not look at them.
+  // Every input of the transform is set through its setter, or written where it stands and then
+  // updateXformOf (naming it) or updateXform: the setters of the other inputs do not look at it.
   Matrix4f preXform = Matrix4f::identity();
   Matrix4f postXform = Matrix4f::identity();
   Skin* pSkin = nullptr;
@@ -134,16 +158,9 @@ class Renderable : public XafBase {
   // The factor on y in scale mode 1.
   float aspectCorrection() const;
 
-  // The change flag's bits: what the update must look at beyond the inputs it always compares.
-  enum : std::uint8_t {
-    CHANGED_PRE = 1,   // preXform
-    CHANGED_POST = 2,  // postXform
-    // The update comes from a setter, which raised the bits of the matrices it set: without it,
-    // both matrices are looked at.
-    CHANGED_BY_SETTER = 4,
-  };
-  // The update that a setter ends with, after raising the bits of what it set.
-  void updateXformFromSetter(std::uint8_t changes);
+  // The change flag: the inputs the next update from a setter looks at, and whether the update
+  // comes from a setter at all (without that bit every input is looked at).
+  static constexpr std::uint8_t CHANGED_BY_SETTER = 0x80;
   // The inverse with bHasInvXform, made again when the transform changed: calcXform's last step.
   void keepInverse();
 

@@ -21,11 +21,10 @@ SparkParticle::SparkParticle(Skin* skin, float x, float y, float z, float distan
   bSkipVisibility = true;
   pSkin = skin;
   rotation.z = angle;
-  updateXform();
   color = colour;
   scale.x = 0.0f;
   scale.y = 0.0f;
-  updateXform();
+  updateXformOf(XFORM_LINEAR);
 }
 
 void SparkParticle::tick(double time, double dt) {
@@ -37,6 +36,6 @@ void SparkParticle::tick(double time, double dt) {
   scale.x = (head - tail) / pSkin->width;
   scale.y = scale.x / 2.0f > 0.25f ? scale.x / 2.0f : 0.25f;
   scale.z = 1.0f;
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
   if (tail > head) bDeleted = true;
 }

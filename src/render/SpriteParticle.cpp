@@ -17,10 +17,9 @@ SpriteParticle::SpriteParticle(const Vector3f& start, float distance, float angl
   color = colour;
   bSkipVisibility = true;
   rotation.z = localRandomFraction() * FULL_TURN;
-  updateXform();
   scale.x = size;
   scale.y = size;
-  updateXform();
+  updateXformOf(XFORM_LINEAR);
 }
 
 void SpriteParticle::tick(double time, double dt) {
@@ -35,5 +34,5 @@ void SpriteParticle::tick(double time, double dt) {
   position.setInterpolated(start, end, t, InterpolationCurve::EASE_OUT);
   // A frame outside the texture's skins, or a null one, keeps the skin shown.
   if (frame >= 0 && frame < frameCount && pFrames->skins[frame]) pSkin = pFrames->skins[frame].get();
-  updateXform();
+  updateXformOf(XFORM_POSITION);
 }

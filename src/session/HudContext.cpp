@@ -74,6 +74,7 @@ std::unique_ptr<XafBase> makeLine(const char16_t* fontName, float y, bool bAnima
 void drawSkin(const char16_t* skinName, const Vector3f& position, const Vector3f& scale, std::int32_t scaleMode = 0) {
   Renderable shown;
   shown.scaleMode = scaleMode;
+  shown.markXformChanged(Renderable::XFORM_LINEAR);
   shown.setPlacement(findSkin(skinName), &position, nullptr, &scale);
   shown.render();
 }

@@ -369,6 +369,49 @@ TEST(MemoryImageFile, FileImagesDeferPurgeAndDecodeAgain) {
   EXPECT_NE(nullptr, inMemory->getPixels());
 }
 
+// A TGA read through the file manager becomes its image in the file's own memory: the same pixels
+// as the bytes decoded from memory, for any row count and an image ID of any length before the
+// pixels, and the file's bytes are no longer counted as loaded.
+TEST(MemoryImageFile, TgaFilesReadThroughTheFileManagerGiveThePixelsOfTheirBytes) {
+  struct Case {
+    const char* name;
+    int width, height, idLength;
+  };
+  const Case cases[] = {
+      {"one pixel", 1, 1, 0},          {"odd rows", 2, 3, 0}, {"even rows and an id", 3, 4, 3},
+      {"one row, long id", 5, 1, 255}, {"empty", 0, 0, 1},
+  };
+  testsupport::TempFolder folder;
+  testsupport::InstalledFileManager files(false, false);
+  const std::int64_t loadedBefore = SourceData::getLoadedByteCount();
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> pixels;
+    for (int i = 0; i < c.width * c.height; ++i) pixels.push_back(0x01020304u * static_cast<std::uint32_t>(i + 1));
+    Bytes tga = makeTga(c.width, c.height, pixels);
+    tga[0] = static_cast<std::uint8_t>(c.idLength);
+    tga.insert(tga.begin() + 18, static_cast<std::size_t>(c.idLength), std::uint8_t{'#'});
+    testsupport::writeFile(folder.path() / "sheet.tga", tga);
+    MemoryImageFile image(0, folder / "sheet.tga");
+    EXPECT_EQ(c.width, image.width) << c.name;
+    EXPECT_EQ(c.height, image.height) << c.name;
+    EXPECT_TRUE(image.bHasAlpha) << c.name;
+    EXPECT_EQ(pixels, pixelsOf(image)) << c.name;
+    EXPECT_EQ(pixelsOf(*decodeAs(u"sheet.tga", tga)), pixelsOf(image)) << c.name;
+    EXPECT_FALSE(image.isLoaded()) << c.name;
+    EXPECT_EQ(loadedBefore, SourceData::getLoadedByteCount()) << c.name;
+  }
+  // A damaged file read this way is refused as from memory.
+  Bytes truncated = makeTga(2, 2, {1, 2, 3, 4});
+  truncated.pop_back();
+  testsupport::writeFile(folder.path() / "cut.tga", truncated);
+  try {
+    MemoryImageFile image(0, folder / "cut.tga");
+    ADD_FAILURE() << "a truncated file was read";
+  } catch (const FatalError& e) {
+    EXPECT_THAT(e.what(), HasSubstr("TGA is truncated."));
+  }
+}
+
 TEST(MemoryImageFile, UnwritableFilesAreSkippedQuietly) {
   auto image = imageOf(3, 2, kSixPixels);
   const UString folder = getUserDataFolder() + u"no-such-folder/";

@@ -171,7 +171,20 @@ TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
       {"kept", [](Renderable& r) { r.updateXform(); }},
       {"kept by a setter", [](Renderable& r) { r.setPosition(r.position); }},
       {"turned", [](Renderable& r) { r.rotation.z += 0.25f, r.updateXform(); }},
-      {"turned, then moved", [](Renderable& r) { r.rotation.z += 0.25f, r.setPosition(3.0f, -2.0f, 0.0f); }},
+      {"turned, marked, then moved",
+       [](Renderable& r) {
+         r.rotation.z += 0.25f, r.markXformChanged(Renderable::XFORM_LINEAR), r.setPosition(3.0f, -2.0f, 0.0f);
+       }},
+      {"rolled by the setter", [](Renderable& r) { r.setRoll(r.rotation.z - 0.5f); }},
+      {"moved and scaled, then updated as named",
+       [](Renderable& r) {
+         r.position.x += 4.0f, r.scale.y *= 0.5f;
+         r.updateXformOf(Renderable::XFORM_POSITION | Renderable::XFORM_LINEAR);
+       }},
+      {"moved, marked, then scaled by the setter",
+       [](Renderable& r) {
+         r.position.y -= 6.0f, r.markXformChanged(Renderable::XFORM_POSITION), r.setScale2D(r.scale.x + 1.0f);
+       }},
       {"tilted", [](Renderable& r) { r.rotation.x += 0.25f, r.updateXform(); }},
       {"scaled", [](Renderable& r) { r.scale.x = r.scale.x * 2.0f + 0.5f, r.updateXform(); }},
       {"scaled by the setter", [](Renderable& r) { r.setScale(r.scale.x, r.scale.y * 1.5f, r.scale.z); }},
@@ -181,6 +194,7 @@ TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
       {"anchor moved", [this](Renderable& r) { skin.anchorOffset = Vector3f(0.5f, 0.0f, 0.0f), r.updateXform(); }},
       {"skin widened", [this](Renderable& r) { skin.width += 6.0f, r.updateXform(); }},
       {"scale mode switched", [](Renderable& r) { r.scaleMode = 1 - r.scaleMode, r.updateXform(); }},
+      {"scale mode by the setter", [](Renderable& r) { r.setScaleMode(1 - r.scaleMode); }},
       {"viewport reshaped", [this](Renderable& r) { graphics->viewportAspect = 0.5f, r.updateXform(); }},
       {"parent changed", [](Renderable& r) { r.setPreXform(Matrix4f::rotationZ(-1.1f)); }},
       {"parent written", [shear](Renderable& r) { r.preXform = shear, r.updateXform(); }},
@@ -235,6 +249,52 @@ TEST_F(RenderableTest, KeptAndOneAxisTransformsAreThoseOfTheWholeComputation) {
           }
         }
   EXPECT_EQ(checked, 7 * 4 * 3 * 3 * static_cast<int>(1 + std::size(steps)));
+}
+
+// A setter's update looks only at the inputs it was told of: what the session tests ask of every
+// object after each frame, that its inputs are those its transform was made of, is false from the
+// moment an input is written where it stands until an update takes it, and true again after.
+TEST_F(RenderableTest, InputsWrittenWhereTheyStandAreTakenOnlyByAnUpdateThatIsToldOfThem) {
+  const Matrix4f turn = Matrix4f::rotationZ(0.5f);
+  struct Case {
+    const char* name;
+    std::function<void(Renderable&)> write;
+    std::uint8_t input;
+    bool bStartsTurned = false;  // placed with the turn as its postXform
+  };
+  const Case cases[] = {
+      {"position", [](Renderable& r) { r.position.x += 1.0f; }, Renderable::XFORM_POSITION},
+      {"rotation", [](Renderable& r) { r.rotation.y += 0.25f; }, Renderable::XFORM_LINEAR},
+      {"scale", [](Renderable& r) { r.scale.z = 2.0f; }, Renderable::XFORM_LINEAR},
+      {"stretch", [](Renderable& r) { r.stretch.x = 0.5f; }, Renderable::XFORM_LINEAR},
+      {"scale mode", [](Renderable& r) { r.scaleMode = 1; }, Renderable::XFORM_LINEAR},
+      {"parent", [turn](Renderable& r) { r.preXform = turn; }, Renderable::XFORM_PRE},
+      {"post", [turn](Renderable& r) { r.postXform = turn; }, Renderable::XFORM_POST},
+      {"post to another", [turn](Renderable& r) { r.postXform = turn * turn; }, Renderable::XFORM_POST, true},
+      {"post cleared", [](Renderable& r) { r.postXform = Matrix4f::identity(); }, Renderable::XFORM_POST, true},
+  };
+  graphics->fovAspect = 0.6f;
+  graphics->viewportAspect = 0.5f;
+  for (const Case& c : cases) {
+    Renderable r;
+    const Vector3f at(10.0f, 20.0f, 0.0f);
+    r.setPlacement(&skin, &at, nullptr, nullptr, c.bStartsTurned ? &turn : nullptr);
+    ASSERT_TRUE(r.xformInputsKept()) << c.name;
+    c.write(r);
+    EXPECT_FALSE(r.xformInputsKept()) << c.name;
+    // Another input's setter overlooks it (a postXform other than the identity is multiplied in
+    // by every update as it stands).
+    const Matrix4f before = r.xform;
+    r.setStretch2D(r.stretch.x);
+    if (c.input != Renderable::XFORM_LINEAR && !c.bStartsTurned) {
+      EXPECT_TRUE(sameResult(before, r.xform, true)) << c.name;
+      EXPECT_FALSE(r.xformInputsKept()) << c.name;
+    }
+    r.updateXformOf(c.input);
+    EXPECT_TRUE(r.xformInputsKept()) << c.name;
+    EXPECT_TRUE(sameResult(wholeXform(r, &skin, graphics->fovAspect / graphics->viewportAspect), r.xform, true))
+        << c.name;
+  }
 }
 
 TEST_F(RenderableTest, ScaleModeOneKeepsShapesInProportionOnAViewportOfAnotherAspect) {

@@ -825,6 +825,27 @@ void SessionHarness::frame() {
   std::vector<std::pair<NetRole*, std::int32_t>> due;
   due.swap(pendingComparisons);
   for (const auto& [client, tick] : due) compareAt(*client, tick);
+  expectTransformsKept();
+}
+
+void SessionHarness::expectTransformsKept() {
+  if (bStaleTransformReported) return;
+  const auto walk = [&](const auto& self, BasicLink* parent, NetRole& role) -> bool {
+    for (BasicLink* link = parent->firstChild; link; link = link->next) {
+      auto* object = static_cast<XafBase*>(link);
+      if (object->bDeleted) continue;
+      if (auto* drawn = xafCast<Renderable>(object); drawn && !drawn->xformInputsKept()) {
+        ADD_FAILURE() << "A " << nameOf(drawn->getClass()) << " on " << narrow(role.playerName)
+                      << " has transform inputs written where they stand and not updated";
+        return false;
+      }
+      if (!self(self, link, role)) return false;
+    }
+    return true;
+  };
+  bStaleTransformReported = !walk(walk, &server(), server());
+  for (auto& each : session->clients)
+    if (!bStaleTransformReported) bStaleTransformReported = !walk(walk, each.get(), *each);
 }
 
 void SessionHarness::frames(int count) {

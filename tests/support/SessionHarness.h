@@ -524,6 +524,9 @@ class SessionHarness : public RenderTest {
   // --- time ---
   // Runs at the start of every frame while set: what a test sends from outside the session.
   std::function<void()> beforeFrame;
+  // A frame of every machine. At its end every drawable object of every machine has the transform
+  // of its inputs as they stand: an input written where it stands and not updated, which a setter
+  // of another input would then overlook, fails the test (once, naming the object's class).
   void frame();
   void frames(int count);
   // Frames until the condition holds; false after the limit.
@@ -889,6 +892,9 @@ class SessionHarness : public RenderTest {
   WorldImage clientImage;
   // Set by playGame while the clients' comparisons would be dropped unread: compareAt leaves them.
   bool bComparisonsHeld = false;
+  // Fails the test at the first object whose transform inputs were written and not updated.
+  void expectTransformsKept();
+  bool bStaleTransformReported = false;
   std::vector<std::pair<NetRole*, std::int32_t>> pendingComparisons;  // client, server's tick
   std::vector<std::string> differences;
   std::map<const NetRole*, int> comparisons;  // since the last check

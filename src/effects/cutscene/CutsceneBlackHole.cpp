@@ -87,7 +87,7 @@ CutsceneBlackHole::CutsceneBlackHole() : beamVoice(findSound(u"yolkBeamSound")) 
   grennoxStar = CutsceneGrennoxStar::addWithSign(*actorLayer, halfWidths(STATION_HALF_WIDTHS), sign);
 
   fryingPan = new CutsceneFryingPan;
-  fryingPan->rotation.z = PI / 2;
+  fryingPan->setRoll(PI / 2);
   fryingPan->setScale(0.0f, 0.0f, 1.0f);
   actorLayer->addChild(fryingPan);
 

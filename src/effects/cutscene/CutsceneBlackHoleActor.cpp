@@ -20,7 +20,8 @@ constexpr UColor STREAK_COLOUR{0x80000000u};
 CutsceneBlackHoleActor::CutsceneBlackHoleActor(float x, float y, float z) : centre(x, y, z) {
   setSkin(findSkin(u"blackHole:0"));
   position = centre;
-  setScale(0.0f, 0.0f, 1.0f);
+  scale = Vector3f(0.0f, 0.0f, 1.0f);
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }
 
 std::int32_t CutsceneBlackHoleActor::wantedStreaks(double age) {
@@ -48,7 +49,7 @@ void CutsceneBlackHoleActor::tick(double time, double dt) {
   rotation.z = static_cast<float>(-time);
   const float size = std::min(static_cast<float>(age), MAX_SCALE);
   scale.x = scale.y = size;
-  updateXform();
+  updateXformOf(XFORM_LINEAR);
 }
 
 void CutsceneBlackHoleActor::render() {

@@ -32,13 +32,13 @@ void CutsceneBossChicken::tick(double time, double dt) {
   position = home + Vector3f(0.0f, -BOB_HEIGHT * c, 0.0f);
   const float k = 1.0f + c / SQUASH;
   scale = Vector3f(size * k, size / k, 1.0f);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 
   if (Skin* skin = cutsceneFrame(wingFrames, frame)) wings.pSkin = skin;
   wings.position = position;
   wings.rotation = rotation;
   wings.scale = scale;
-  wings.updateXform();
+  wings.updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }
 
 void CutsceneBossChicken::render() {

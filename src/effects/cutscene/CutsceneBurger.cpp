@@ -122,12 +122,10 @@ void CutsceneBurger::flyEggs(double total, double dt) {
   eggA->setPosition(
       between(eggStart(), Vector3f(-halfWidths(2.0f), static_cast<float>(screenHalfHeight() / 2), 0.0f), s, 1));
   eggA->setScale(0.5f * s2, 0.5f * s2, 1.0f);
-  eggA->rotation.z = static_cast<float>(2.0 * total);
-  eggA->updateXform();
+  eggA->setRoll(static_cast<float>(2.0 * total));
   eggB->setPosition(between(eggStart(), Vector3f(-halfWidths(1.0f), 0.0f, 0.0f), s, 1));
   eggB->setScale(s2, s2, 1.0f);
-  eggB->rotation.z -= static_cast<float>(dt) * (5.0f * s2 + 3.0f);
-  eggB->updateXform();
+  eggB->setRoll(eggB->rotation.z - static_cast<float>(dt) * (5.0f * s2 + 3.0f));
 }
 
 void CutsceneBurger::splatEgg() {

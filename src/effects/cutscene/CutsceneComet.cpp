@@ -26,7 +26,8 @@ CutsceneComet::CutsceneComet(float x, float y, float z, float direction, float s
   const float sign = (localRandom() & 1u) != 0 ? 1.0f : -1.0f;
   spin = sign * (0.25f + 0.25f * localRandomFraction());
   rotation.z = TWO_PI * localRandomFraction();
-  setPosition(x, y, z);
+  position = Vector3f(x, y, z);
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }
 
 void CutsceneComet::tick(double time, double dt) {
@@ -34,7 +35,7 @@ void CutsceneComet::tick(double time, double dt) {
   const Vector3f heading(std::cos(direction), std::sin(direction), 0.0f);
   position += heading * static_cast<float>(speed * dt);
   rotation.z = static_cast<float>(rotation.z + spin * dt);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 
   const float k = TAIL_SIZE * scale.x;
   tailPhase = std::fmod(static_cast<float>(tailPhase + TAIL_RIPPLE_RATE * dt), TWO_PI);
@@ -42,7 +43,7 @@ void CutsceneComet::tick(double time, double dt) {
   tail.position = position + heading * (TAIL_DISTANCE * k);
   tail.rotation = Vector3f(0.0f, 0.0f, direction);
   tail.scale = Vector3f(k * (1.0f + TAIL_RIPPLE * std::cos(tailPhase)), k, 1.0f);
-  tail.updateXform();
+  tail.updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 
   if (!tail.bVisible && hasLeftView()) bDeleted = true;
 }

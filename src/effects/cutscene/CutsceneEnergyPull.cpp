@@ -24,7 +24,8 @@ CutsceneEnergyPull::CutsceneEnergyPull(const Vector3f& centre, float radius, flo
   bSkipVisibility = true;
   rotation.z = angle + std::numbers::pi_v<float>;
   position = centre + Vector3f(std::cos(angle), std::sin(angle), 0.0f) * radius;
-  setScale(0.0f, 0.0f, 1.0f);
+  scale = Vector3f(0.0f, 0.0f, 1.0f);
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }
 
 float CutsceneEnergyPull::headAt(float radius, double age) { return radius * (1.0f - travelled(LEG_RATE * age)); }
@@ -38,6 +39,6 @@ void CutsceneEnergyPull::tick(double time, double dt) {
   position = centre + Vector3f(std::cos(angle), std::sin(angle), 0.0f) * head;
   const float width = pSkin && pSkin->width != 0.0f ? pSkin->width : 1.0f;
   scale = Vector3f((tail - head) / width, (tail - head) / width / 2.0f, 1.0f);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
   if (tail <= 0.0f) bDeleted = true;
 }

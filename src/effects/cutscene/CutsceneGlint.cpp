@@ -27,7 +27,6 @@ void CutsceneGlint::tick(double, double dt) { advance(*this, age, rate, dt); }
 void CutsceneGlint::advance(Renderable& twinkle, float& age, float rate, double dt) {
   age = static_cast<float>(age + rate * dt);
   twinkle.setScale2D(std::sin(age * HALF_TURN));
-  twinkle.rotation.z = age * SPIN;
-  twinkle.updateXform();
+  twinkle.setRoll(age * SPIN);
   if (age >= 1.0f) twinkle.bDeleted = true;
 }

@@ -107,7 +107,7 @@ void CutsceneGrennoxReveal::sendBoss() {
   bossChicken = new CutsceneBossChicken;
   bossChicken->rotation.z = BOSS_ROLL;
   bossChicken->size = 0.0f;
-  bossChicken->updateXform();
+  bossChicken->updateXformOf(Renderable::XFORM_LINEAR);
   actorLayer->addChild(bossChicken);
 }
 

@@ -27,6 +27,7 @@ CutsceneGrennoxStar::CutsceneGrennoxStar(std::int32_t stage) {
   if (skin >= 0 && static_cast<std::size_t>(skin) < art->skins.size())
     stageOverlay.setSkin(art->skins[static_cast<std::size_t>(skin)].get());
   dish.position = dishOffset.value;
+  dish.markXformChanged(XFORM_POSITION);
   updateXform();
 }
 
@@ -40,8 +41,7 @@ void CutsceneGrennoxStar::updateXform() {
 void CutsceneGrennoxStar::tick(double time, double dt) {
   XafBase::tick(time, dt);
   dishOffset.tick(time, dt);
-  dish.position = dishOffset.value;
-  dish.updateXform();
+  dish.setPosition(dishOffset.value);
   charge.tick(time, dt);
   dish.color.setLerp(UNCHARGED, CHARGED, charge.value);
   // The parts fade with the station.

@@ -16,7 +16,7 @@ CutsceneLavaAsteroid::CutsceneLavaAsteroid(float x, float y, float z, const Vect
 void CutsceneLavaAsteroid::tick(double time, double dt) {
   XafBase::tick(time, dt);
   position += velocity * static_cast<float>(dt);
-  updateXform();
+  updateXformOf(XFORM_POSITION);
   phase = std::fmod(static_cast<float>(phase + rate * dt), 1.0f);
   const auto n = cutsceneFrameCount(frames);
   Skin* frame = cutsceneFrame(frames, static_cast<std::int32_t>(static_cast<float>(n - 1) * phase));

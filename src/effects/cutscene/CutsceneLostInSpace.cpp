@@ -96,8 +96,7 @@ void CutsceneLostInSpace::drawJump(double total, double) {
   float heading = 0.0f;
   jumpPath.evaluate(at, d, &heading);
   arrow->setPosition(at);
-  arrow->rotation.z = heading;
-  arrow->updateXform();
+  arrow->setRoll(heading);
   trail->update(jumpPath, d);
 }
 
@@ -108,7 +107,6 @@ void CutsceneLostInSpace::labelJump() {
   auto* distance = new TextLabel(DISTANCE_AT, textOf(CUTSCENEINTRO5X4), findFont(u"fontMedium"), DISTANCE_COLOUR);
   distance->fadeInTime = DISTANCE_FADE_IN;
   distance->bShadow = false;
-  distance->rotation.z = heading + PI;
-  distance->updateXform();
+  distance->setRoll(heading + PI);
   actorLayer->addChild(distance);
 }

@@ -82,8 +82,7 @@ CutsceneMeteor::CutsceneMeteor() {
 
 void CutsceneMeteor::dropMeteor() {
   meteor = new CutsceneLavaAsteroid(0.0f, 0.0f, 0.0f, Vector3f());
-  meteor->rotation.z = PI;
-  meteor->updateXform();
+  meteor->setRoll(PI);
   actorLayer->addChild(meteor);
 }
 
@@ -98,7 +97,7 @@ void CutsceneMeteor::impact() {
   for (const Fragment& f : FRAGMENTS) {
     const Vector3f velocity(FRAGMENT_SPEED * std::cos(f.angle), FRAGMENT_SPEED * std::sin(f.angle), 0.0f);
     auto* fragment = new CutsceneLavaAsteroid(at.x, at.y, at.z, velocity);
-    fragment->rotation.z = f.angle;
+    fragment->setRoll(f.angle);
     fragment->setScale2D(f.scale);
     actorLayer->addChild(fragment);
   }
@@ -133,7 +132,7 @@ void CutsceneMeteor::releaseSwarm() {
     const float farthest = halfWidths(SWARM_FAR + SWARM_FAR_GROWTH * p);
     const float x = halfWidths(SWARM_X) + nearest + (farthest - nearest) * localRandomFraction();
     auto* asteroid = new CutsceneLavaAsteroid(x, y, 0.0f, Vector3f(-swarmSpeed(p), 0.0f, 0.0f));
-    asteroid->rotation.z = PI - SWARM_ROLL_SPREAD / 2 + localRandomFraction() * SWARM_ROLL_SPREAD;
+    asteroid->setRoll(PI - SWARM_ROLL_SPREAD / 2 + localRandomFraction() * SWARM_ROLL_SPREAD);
     asteroid->setScale2D(swarmScale(p));
     actorLayer->addChild(asteroid);
   }

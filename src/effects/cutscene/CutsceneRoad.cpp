@@ -21,8 +21,7 @@ CutsceneRoad::~CutsceneRoad() = default;
 
 void CutsceneRoad::followPath(double total, double dt) {
   if (propSpin != 0.0f) {
-    sign->rotation.z += propSpin * static_cast<float>(dt);
-    sign->updateXform();
+    sign->setRoll(sign->rotation.z + propSpin * static_cast<float>(dt));
   } else {
     sign->setPosition(0.0f, BOB_HEIGHT * static_cast<float>(std::cos(total)), 0.0f);
   }

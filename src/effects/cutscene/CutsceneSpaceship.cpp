@@ -49,13 +49,13 @@ void CutsceneSpaceship::tick(double time, double dt) {
   sprite.position = position;
   sprite.rotation = rotation;
   sprite.scale = Vector3f(frame.bMirrored ? -scale.x : scale.x, scale.y, scale.z);
-  sprite.updateXform();
+  sprite.updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 
   const float sy = scale.y;
   exhaust.position =
       position - Vector3f(std::cos(heading), DEPTH_SQUASH * std::sin(heading), 0.0f) * (EXHAUST_DISTANCE * sy);
   exhaust.rotation = Vector3f(0.0f, 0.0f, heading);
-  exhaust.updateXform();
+  exhaust.updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 
   const float t = v * sy;
   exhaust.thrust = t;

@@ -26,7 +26,7 @@ void CutsceneSun::tick(double time, double dt) {
   corona.position = position;
   corona.rotation = Vector3f(0.0f, 0.0f, coronaAngle + std::numbers::pi_v<float> / 4);
   corona.scale = Vector3f(p * scale.x, p * scale.x, 1.0f);
-  corona.updateXform();
+  corona.updateXformOf(XFORM_POSITION | XFORM_LINEAR);
 }
 
 void CutsceneSun::render() {

@@ -40,7 +40,7 @@ void CutsceneTaperBeam::setEnds(const Vector3f& a, const Vector3f& b) {
   getStrip()->layoutBulgingStrip(length, endWidth, middleWidth);
   position = (a + b) * 0.5f;
   rotation.z = std::atan2(d.y, d.x);
-  updateXform();
+  updateXformOf(XFORM_POSITION | XFORM_LINEAR);
   flareA->setPosition(a);
   flareB->setPosition(b);
 }

@@ -178,7 +178,7 @@ void CutsceneVictory::scatter(double total, double) {
   const auto drift = [s](Renderable& part, const Drift& d, const Vector3f& from) {
     part.position = from + Vector3f(d.vx, d.vy, 0.0f) * static_cast<float>(s);
     part.rotation.z = d.spin * static_cast<float>(s);
-    part.updateXform();
+    part.updateXformOf(Renderable::XFORM_POSITION | Renderable::XFORM_LINEAR);
   };
   drift(grennoxStar->body, BODY_DRIFT, Vector3f());
   drift(grennoxStar->stageOverlay, OVERLAY_DRIFT, Vector3f());
@@ -187,6 +187,7 @@ void CutsceneVictory::scatter(double total, double) {
       CutsceneGrennoxStar::DISH_HOME + Vector3f(DISH_DRIFT.vx, DISH_DRIFT.vy, 0.0f) * static_cast<float>(s);
   grennoxStar->dishOffset.value = grennoxStar->dishOffset.from = grennoxStar->dishOffset.to = dishAt;
   grennoxStar->dish.rotation.z = DISH_DRIFT.spin * static_cast<float>(s);
+  grennoxStar->dish.markXformChanged(Renderable::XFORM_LINEAR);
   const auto alpha = static_cast<std::uint32_t>(255.0 * std::clamp(1.0 - s / PARTS_FADE, 0.0, 1.0));
   grennoxStar->color = UColor((grennoxStar->color.argb & 0x00ffffffu) | alpha << 24);
 
@@ -197,6 +198,7 @@ void CutsceneVictory::scatter(double total, double) {
     chicken.home = fleeingPosition(home, fleeVelocity[i], s);
     chicken.size = fleeingSize(s);
     chicken.rotation.z = (i % 2 ? TUMBLE : -TUMBLE) * tumble;
+    chicken.markXformChanged(Renderable::XFORM_LINEAR);
   }
 }
 
