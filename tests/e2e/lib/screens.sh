@@ -82,7 +82,7 @@ tap() {
 # menus from the pointer to the keys waits for that change to be logged (the next key then waits
 # for its quiet turns to end). Other keys are tapped as they are.
 menu_key() {
-  local to_keys mode
+  local to_keys mode changes
   case "$1" in
     Up | Down | Left | Right | Return | KP_Enter) ;;
     *)
@@ -91,8 +91,11 @@ menu_key() {
       ;;
   esac
   wait_keys_read
-  mode=$(navigation_mode)
-  to_keys=$(log_count "$navigation 2")
+  # The mode and the count of changes to the keys from one reading of the log.
+  changes=$(tr -d '\r' < "$log" | sed 's/^[^\t]*\t//' | grep -xF -e "$navigation 1" -e "$navigation 2" || true)
+  to_keys=$(grep -cxF -- "$navigation 2" <<< "$changes" || true)
+  mode=1
+  [ -z "$changes" ] || mode=$(tail -1 <<< "$changes" | sed 's/.* //')
   tap "$1"
   if [ "$mode" = 1 ]; then
     wait_for 600 log_count_reaches "$navigation 2" $((to_keys + 1)) || fail "$1 did not hand the menus to the keys"
@@ -179,9 +182,14 @@ emergency_exit() {
 # Keyboard navigation of the main menu: the keyboard's pointer starts from the mouse's, so from the
 # top of the screen above the menu's column, Down n times reaches the n-th row (1 the change-players
 # link, 2 Start game, 3 the hall of fame, 4 the options, 5 the credits).
+# The menus are handed to the keys first by Up, which finds nothing above the top of the screen: a
+# release of Enter that a loaded machine has yet to read (the one that closed the screen before)
+# may hand them over meanwhile, and an arrow then read in the quiet turns of that change would be
+# lost; Up lost so costs nothing.
 menu_row() {
   local i
   pointer_to 512 0
+  menu_key Up
   for i in $(seq 1 "$1"); do menu_key Down; done
 }
 
