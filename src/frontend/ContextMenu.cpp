@@ -21,6 +21,10 @@ XAF_REGISTER_GAME_CLASS(ContextMenu, Context, 0x4229753a)
 
 namespace {
 
+// A change of the navigation mode that no menu has yet followed by reading the navigation keys
+// again (after the quiet turns of the change): the first menu that does logs it, once.
+bool bKeysAwaitedAfterChange = false;
+
 // Input codes: keyboard scan codes, then joystick j's direction k at 256 + 48j + k and its
 // button b at 256 + 48j + 16 + b. The menus read the first two joysticks.
 constexpr std::int32_t KEY_UP = 200, KEY_DOWN = 208, KEY_LEFT = 203, KEY_RIGHT = 205, KEY_RETURN = 28;
@@ -184,13 +188,20 @@ void ContextMenu::setMenuNavigationMode(std::int32_t mode) {
   XAF_LOG(formatString(u"Setting menu navigation mode to %d", mode));
   state.navigationMode = static_cast<MenuNavigationMode>(mode);
   state.navigationModeFrame = engine().frameNumber;
+  bKeysAwaitedAfterChange = true;
 }
 
 void ContextMenu::tickContents(double time, double dt) {
   Context::tickContents(time, dt);
   XafInput& keys = input();
   // In the frame of a mode change and the next one, no menu reads the navigation keys.
+  // The first frame that reads them again says so once: whoever drives the menus from outside
+  // knows from that line when a key is no longer lost.
   if (bNavigation && sharedState().navigationModeFrame < engine().frameNumber - 1) {
+    // An engine with no change yet (a new one) has nothing to say.
+    if (bKeysAwaitedAfterChange && sharedState().navigationModeFrame >= 0)
+      XAF_LOG(u"Reading the navigation keys again.");
+    bKeysAwaitedAfterChange = false;
     bool bDirection[4];
     bool bAnyDirection = false;
     for (int direction = 0; direction < 4; ++direction) {

@@ -46,7 +46,8 @@ class ContextMenu : public Context {
   void onActivate(bool bFirst) override;
   // Remembers where the pointer was.
   void onDeactivate(bool bFinal) override;
-  // The children, then the navigation keys; then back to pointer mode when the pointer moved.
+  // The children, then the navigation keys (the first frame to read them after a mode change logs
+  // it); then back to pointer mode when the pointer moved.
   void tickContents(double time, double dt) override;
   // The children; with the debug lock open, a marker at each navigation point.
   void renderContents() override;

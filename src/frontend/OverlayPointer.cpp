@@ -56,7 +56,9 @@ void OverlayPointer::onActivate(bool bFirst) {
 
 void OverlayPointer::onDeactivate(bool bFinal) {
   ContextOverlay::onDeactivate(bFinal);
-  if (!bFinal || savedInputMode == INPUT_MODE_KEYS) return;
+  if (!bFinal) return;
+  XAF_LOG(u"Closing the pause menu.");
+  if (savedInputMode == INPUT_MODE_KEYS) return;
   xaf->pXafInput->setMousePosition(savedPointer.x, savedPointer.y, savedPointer.z);
   if (global && global->contextManager && global->contextManager->pointerLayer)
     global->contextManager->pointerLayer->updatePointer();

@@ -41,11 +41,6 @@ wait_for 300 log_has "> Unknown command: hello" || fail "the command was not pri
 echo "console answered"
 
 kill -TERM "$pid"
-for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-set +e
-wait "$pid"
-status=$?
-set -e
-pid=""
+wait_exit
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "ok"

@@ -29,7 +29,7 @@ box_width=$(sed -n 's/.*Width: *//p' <<< "$geometry")
 [ "$box_x" -ge 0 ] && [ $((box_x + box_width)) -le 1024 ] ||
   fail "the error box does not fit the 1024-px screen: x=$box_x, width=$box_width"
 kill -TERM "$pid"
-wait_exit 100
+wait_exit
 xdotool search --name '^Error$' > /dev/null 2>&1 && fail "the error box outlived the program"
 [ "$status" -ne 0 ] || fail "the crash command ended the program with status 0"
 [ -s "$data/crash.QX7Pellavin.log" ] || fail "no crash log"
@@ -55,7 +55,7 @@ xdotool key Up
 sleep 1
 press_until Return "$splash" 1
 kill -TERM "$pid"
-wait_exit 300
+wait_exit
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ -s "$data/crash.QX7Pellavin.log" ] || fail "Cancel without the network set up removed the crash log"
 echo "ok: the crash report, then the splash"

@@ -29,7 +29,7 @@ for run in $(seq 1 "$runs"); do
   flood=$!
   sleep 0.5
   kill -TERM "$pid"
-  wait_exit 300
+  wait_exit
   wait "$flood" 2>/dev/null || true
   log_has "Xaf::~Xaf(): Done. Clean exit." || fail "run $run: no clean exit in the log"
   grep -q "X Error" "$tmp/out.txt" && fail "run $run: an X error: $(grep -A3 'X Error' "$tmp/out.txt")"

@@ -40,11 +40,6 @@ wait_for 100 screenshot_saved || fail "F9 left no screenshot"
 echo "screenshot: $(basename "$(screenshot_saved)")"
 
 kill -TERM "$pid"
-for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-set +e
-wait "$pid"
-status=$?
-set -e
-pid=""
+wait_exit
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 echo "ok"

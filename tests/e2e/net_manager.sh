@@ -101,8 +101,9 @@ keys_until "$menu" $((menus + 1)) Escape
 
 # The second mode, a wingman on this computer, and Next on the game settings.
 open_game_modes
+settings=$(log_count "$on_top ContextGameSettings.")
 keys_until "$modes 1, bFriendsGame=0" 1 Down Return Right Right Return
-sleep 1
+game_settings_up "$settings"
 # The pointer starts on the difficulty choice; Next is to the right, below.
 keys_until "$started 1, bFriendsGame=0, bDoNotMatch=0" 1 Right Right Return
 wait_for 100 log_count_reaches "$said Play!" 4 || fail "the two-player game did not reach play"
@@ -150,9 +151,9 @@ enter_name Bea
 menus=$(log_count "$menu")
 play_back frames
 # Player 1's view, recorded: his score and counts and the boss's damage of the recorded game's
-# end (of its last frame, or of the one before it, when the playback's last frame came before a
-# change).
-same_hud double-end playback-last || same_hud double-back playback-last || {
+# end (of its last frame, the paused one, which a loaded machine can take long after the frame
+# before it; or of the ones before, when the playback's last frame came before a change).
+same_hud double-paused playback-last || same_hud double-end playback-last || same_hud double-back playback-last || {
   hud_difference double-end playback-last
   fail "the playback ended on another score, damage or count than the recorded game"
 }

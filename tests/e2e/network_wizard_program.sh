@@ -84,12 +84,12 @@ unit_pixel() {
     'BEGIN { s = w / 800 < h / 480 ? w / 800 : h / 480; printf "%d %d\n", w / 2 + x * s, h / 2 - y * s }'
 }
 # The pointer put at the unit point ($1, $2), then the arrow key $3, which moves it onto the item
-# nearest that way (pressed again if the menus let it go unread), and Return, which clicks it.
+# nearest that way, and Return, which clicks it.
 choose() {
   local px py
   read -r px py < <(unit_pixel "$1" "$2")
   pointer_then_arrow "$px" "$py" "$3"
-  tap Return
+  menu_key Return
 }
 # The corner buttons of a page (Next or Finish at the right, Cancel at the left, 80 units in from
 # the 385-unit edge, 200 units below the middle) and the checkbox above Next.
@@ -124,7 +124,7 @@ expect_saved() { wait_for 50 saved_network_is "$1" || fail "$2: the record holds
 # Options, then the wizard by its row, the fifth from the top.
 open_wizard_from_options() {
   menu_row 5
-  tap Return
+  menu_key Return
 }
 
 start_past_story
@@ -141,7 +141,7 @@ open_wizard_from_menu() {
   for attempt in 1 2 3; do
     wizards=$(log_count "$wizard")
     open_game_modes
-    for key in Down Down Down Down Return; do tap "$key"; done
+    for key in Down Down Down Down Return; do menu_key "$key"; done
     next_button
     if wait_for 300 log_count_reaches "$wizard" $((wizards + 1)); then
       [ "$(log_lines "$modes" | tail -1)" = "$modes 3, bFriendsGame=0" ] && return 0

@@ -63,7 +63,8 @@ xdotool mousemove --window "$window" 295 547 click 1
 wait_for 100 log_count_reaches "$on_top ContextEnterName." $((names + 1)) || fail "Add player did not ask for a name"
 sleep 1
 xdotool type --delay 100 Bo
-keys_until "ProfileManager::onCurrentProfileChanged(): Changing profile to 'Bo'..." 1 Return
+# The name dialog takes no navigation keys: Return there is a key of its own.
+press_until Return "ProfileManager::onCurrentProfileChanged(): Changing profile to 'Bo'..." 1
 pointer_aside
 save_frame players-two
 texts_read players-two "read_twoplayers_*"
@@ -109,15 +110,18 @@ log_has "Xaf::~Xaf(): Done. Clean exit." && fail "the program closed after the l
 
 # Escape asks first. The question comes up with the pointer on its first button, Yes, which Enter
 # clicks on its release.
+keys_on_main_menu
+wait_keys_read
+boxes=$(log_count "$on_top ContextMessageBox.")
 xdotool keydown Escape
-sleep 1
+wait_for 600 log_count_reaches "$on_top ContextMessageBox." $((boxes + 1)) || fail "Escape did not ask whether to quit"
 xdotool keyup Escape
-sleep 1
+wait_keys_read
 save_frame question
 xdotool keydown Return
 sleep 1
 xdotool keyup Return
-wait_exit 300
+wait_exit
 [ "$status" -eq 0 ] || fail "Escape and Yes ended the program with status $status"
 expected=("Loader::Loader(): Loading resources..." "$splash" "$story" "$menu" "$menu"
           "deleteXAF(): XAF shutting down..." "Xaf::~Xaf(): Initiating shutdown...")

@@ -26,6 +26,7 @@ E2E_TIMEOUT=1380
 source "$(dirname "$0")/lib/screens.sh"
 
 paused="OverlayPointer::onActivate(): Showing the pause menu."
+resumed="OverlayPointer::onDeactivate(): Closing the pause menu."
 console="Console::addLine(): > S       GameController::local_onStateChange |   "
 over="$said Game over."
 
@@ -73,16 +74,12 @@ tap Escape
 wait_for 100 log_has "$paused" || fail "Escape did not open the pause menu"
 save_frame paused
 texts_read paused "read_paused_*"
-tap Down
-tap Down
-tap Return
-tap Up
-tap Up
+for key in Down Down Return Up Up; do menu_key "$key"; done
 save_frame muted
 frames_differ paused muted "${mute_box[@]}" || fail "the mute box was not ticked"
 log_count_reaches "$paused" 2 && fail "the pause menu opened twice"
-tap Return
-sleep 2
+menu_key Return
+wait_for 600 log_has "$resumed" || fail "Resume did not close the pause menu"
 save_frame resumed
 frames_differ muted resumed "${pause_menu[@]}" || fail "Resume did not close the pause menu"
 
@@ -112,9 +109,9 @@ cp "$data/QX7Pellavin.hst" "$tmp/table.hst"
 
 # The menu's Quit entry, in the corner left of the credits, ends the program at once.
 menu_row 5
-tap Left
-tap Return
-wait_exit 300
+menu_key Left
+menu_key Return
+wait_exit
 [ "$status" -eq 0 ] || fail "the Quit entry ended the program with status $status"
 log_has "Xaf::~Xaf(): Done. Clean exit." || fail "no clean exit"
 check_clean_run
@@ -140,8 +137,8 @@ tap Escape
 wait_for 100 log_has "$paused" || fail "Escape did not open the pause menu"
 save_frame paused-again
 frames_differ paused paused-again "${mute_box[@]}" || fail "the mute option was not kept"
-tap Return
-sleep 2
+menu_key Return
+wait_for 600 log_has "$resumed" || fail "Resume did not close the pause menu"
 
 # Flying into the enemies without firing costs every life, in this wave or, when the ship outlives
 # a wave whose enemies fly away, in a later one: game over and the hall of fame, over the main

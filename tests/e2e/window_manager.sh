@@ -47,7 +47,7 @@ for run in $(seq 1 "$runs"); do
       wait_for 100 log_has "$splash" || fail "run $run: the logo splash did not come up"
       press_until space "$story" 1
       skip_story
-      if [ "$run" -eq 1 ]; then enter_name Ann; else tap Down; fi
+      if [ "$run" -eq 1 ]; then enter_name Ann; else menu_key Down; fi
       quit_by_escape
       ;;
     2)
@@ -56,7 +56,7 @@ for run in $(seq 1 "$runs"); do
       start
       wait_for 100 log_has "$splash" || fail "run $run: the logo splash did not come up"
       kill -TERM "$pid"
-      wait_exit 300
+      wait_exit
       log_has "Xaf::~Xaf(): Done. Clean exit." || fail "run $run: no clean exit"
       ;;
     3)
@@ -74,7 +74,7 @@ for run in $(seq 1 "$runs"); do
       wait_for 600 other_window || fail "run $run: the program did not go on after the box"
       wait_for 300 viewable || fail "run $run: the program's window did not show after the box"
       kill -TERM "$pid"
-      wait_exit 300
+      wait_exit
       ;;
     0)
       # Language on the options (their sixth row) rebuilds the engine, which starts a new log, into
@@ -84,10 +84,10 @@ for run in $(seq 1 "$runs"); do
       start_past_story
       open_menu_row 4 ContextOptions.
       menu_row 6
-      tap Return
+      menu_key Return
       wait_for 300 log_has "$on_top ContextLanguageSelect." || fail "run $run: Language did not bring up the flags"
-      tap Left
-      tap Return
+      menu_key Left
+      menu_key Return
       wait_for 600 log_has "$splash" || fail "run $run: the flag did not load the game on"
       press_until space "$story" 1
       skip_story

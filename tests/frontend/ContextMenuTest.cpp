@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,6 +235,61 @@ TEST_F(ContextMenuTest, NoKeysAreReadInTheFrameOfAModeChangeAndTheNext) {
   key(KEY_LEFT, true);
   turn(menu);
   EXPECT_EQ(Vector3f(300, 240, 0), input().pointerPosition);
+}
+
+TEST_F(ContextMenuTest, TheFirstFrameThatReadsTheKeysAfterAModeChangeSaysSoOnce) {
+  const std::string again = "ContextMenu::tickContents(): Reading the navigation keys again.";
+  LogCapture log;
+  ContextMenu menu;
+  add(menu, {{400, 300, 0}});
+  add(menu, {{500, 240, 0}});
+  const auto lines = [&] {
+    const std::vector<std::string> texts = log.texts();
+    return static_cast<long>(std::count(texts.begin(), texts.end(), again));
+  };
+  // One turn of the menu after the input's poll measured a pointer move of three units.
+  const auto moveTurn = [&] {
+    ++engine->frameNumber;
+    input().pointerDelta = Vector3f(3, 0, 0);
+    menu.update(0.0, 0.0);
+    input().pointerDelta = Vector3f(0, 0, 0);
+  };
+  // Each turn in order: the lines written so far. No change yet, so nothing to say.
+  const auto expectTurns = [&](std::initializer_list<long> counts, const char* what) {
+    int frame = 0;
+    for (long count : counts) {
+      turn(menu);
+      EXPECT_EQ(count, lines()) << what << ", turn " << frame++;
+    }
+  };
+  expectTurns({0, 0}, "no change");
+
+  // To the keys: the frame of the change and the next are quiet, the one after reads again.
+  key(KEY_UP, true);
+  expectTurns({0, 0, 1, 1, 1}, "to the keys");
+  key(KEY_UP, false);
+  turn(menu);
+
+  // Back to the pointer, by a move at the end of a frame that read the keys.
+  moveTurn();
+  ASSERT_EQ(MENU_NAVIGATION_POINTER, shared().navigationMode);
+  expectTurns({1, 2, 2, 2}, "to the pointer");
+
+  // A change within the quiet frames of another starts them again: one line, after the last.
+  key(KEY_DOWN, true);
+  turn(menu);
+  ASSERT_EQ(MENU_NAVIGATION_KEYS, shared().navigationMode);
+  key(KEY_DOWN, false);
+  moveTurn();
+  ASSERT_EQ(MENU_NAVIGATION_POINTER, shared().navigationMode);
+  expectTurns({2, 3, 3}, "two changes in a row");
+
+  // A menu without navigation reads no keys and says nothing; the next menu that does, says it.
+  ContextMenu::setMenuNavigationMode(MENU_NAVIGATION_KEYS);
+  menu.bNavigation = false;
+  expectTurns({3, 3, 3}, "navigation off");
+  menu.bNavigation = true;
+  expectTurns({4, 4}, "navigation on again");
 }
 
 TEST_F(ContextMenuTest, EnterAndTheFirstButtonsClickTheItemUnderThePointerOnRelease) {

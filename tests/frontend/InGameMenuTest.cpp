@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "frontend/MenuItemButton.h"
@@ -29,6 +30,7 @@
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
+#include "support/LogCapture.h"
 #include "support/SessionHarness.h"
 
 namespace {
@@ -119,6 +121,13 @@ TEST_F(InGameMenuTest, EachPauseKeyOpensOneMenuWhoeverPressesIt) {
 }
 
 TEST_F(InGameMenuTest, ResumeClosesTheMenuAndQuitEndsTheGameOnceTheCloseDelayHasPassed) {
+  LogCapture log;
+  const auto count = [&](const std::string& text) {
+    const std::vector<std::string> texts = log.texts();
+    return std::count(texts.begin(), texts.end(), text);
+  };
+  const std::string shown = "OverlayPointer::onActivate(): Showing the pause menu.";
+  const std::string closed = "OverlayPointer::onDeactivate(): Closing the pause menu.";
   Client& ann = join(u"Ann");
   press(platform::DIK_ESCAPE);
   ASSERT_TRUE(runUntil([&] { return menuOn(ann) != nullptr; }, 30));
@@ -133,8 +142,13 @@ TEST_F(InGameMenuTest, ResumeClosesTheMenuAndQuitEndsTheGameOnceTheCloseDelayHas
   EXPECT_EQ(NetRole::QUIT_NONE, server().quitReason);
   EXPECT_TRUE(openEverywhere()) << "the network manager ends the game, not the menu";
 
+  EXPECT_EQ(0, count(closed));
+
   menuOn(ann)->resumeButton->bClicked = true;
   ASSERT_TRUE(runUntil([&] { return closedEverywhere(); }, 6));
+  // Each machine that showed the menu says that it closed it.
+  EXPECT_LT(0, count(shown));
+  EXPECT_EQ(count(shown), count(closed));
 }
 
 // Two players on one computer: the first player's role draws the pause menu over the frozen game

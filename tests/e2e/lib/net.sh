@@ -100,11 +100,12 @@ set_network_option() {
 }
 
 # From the main menu through the game modes and the game settings to a new net manager of game
-# type $1 (2 LAN, 3 Internet); $2 counts the games of that type the copy has started so far. A
-# loaded machine can lose a key on the way to another mode: then Escape goes back to the main menu
-# (once from the game modes, twice from another mode's screen) and the way is taken again.
+# type $1 (2 LAN, 3 Internet); $2 counts the games of that type the copy has started so far. Each
+# key waits for the menus to read it; should the mode's screen still not come, Escape goes back to
+# the main menu (once from the game modes, twice from another mode's screen) and the way is taken
+# again.
 start_net_game() {
-  local type=$1 games=$2 line attempt before menus
+  local type=$1 games=$2 line attempt before menus settings
   local -a keys
   if [ "$type" = 2 ]; then
     line="$modes 2, bFriendsGame=0"
@@ -114,16 +115,17 @@ start_net_game() {
     keys=(Down Down Down Down Return Right Right Return)
   fi
   for attempt in 1 2 3; do
+    settings=$(log_count "$on_top ContextGameSettings.")
     before=$(tr -d '\r' < "$log" | grep -cF -- "$modes" || true)
     menus=$(log_count "$menu")
     open_game_modes
-    for key in "${keys[@]}"; do tap "$key"; done
-    wait_for 100 log_count_reaches "$line" $((games + 1)) && break
+    for key in "${keys[@]}"; do menu_key "$key"; done
+    wait_for 300 log_count_reaches "$line" $((games + 1)) && break
     if [ "$(tr -d '\r' < "$log" | grep -cF -- "$modes" || true)" -gt "$before" ]; then tap Escape; fi
     keys_until "$menu" $((menus + 1)) Escape
   done
   log_count_reaches "$line" $((games + 1)) || fail "no way to the game mode: $line"
-  sleep 1
+  game_settings_up "$settings"
   # The pointer starts on the difficulty choice; Next is to the right, below.
   keys_until "$started $type, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Right Right Return
 }
@@ -139,42 +141,52 @@ leave_game() { emergency_exit "$1"; }
 # in the middle at the bottom; Cancel is to its left.
 try_again() {
   pointer_then_arrow 512 0 Down
-  tap Return
+  menu_key Return
 }
 # Cancel closes the net manager back to the game modes, and Escape closes those: the main menu
 # comes up again.
 cancel_to_menu() {
-  local menus
+  local menus modes_up
   menus=$(log_count "$menu")
+  modes_up=$(log_count "$on_top ContextStartGame.")
   pointer_then_arrow 512 0 Down
-  tap Left
-  tap Return
-  sleep 1
+  menu_key Left
+  menu_key Return
+  wait_for 300 log_count_reaches "$on_top ContextStartGame." $((modes_up + 1)) || fail "Cancel did not lead back to the game modes"
   keys_until "$menu" $((menus + 1)) Escape
 }
 
 # Holds Space on the copies given after the first argument until each of their logs holds the line
-# $1, or fails after four minutes. The ships move from the left edge towards the middle and stand
-# still there below the prologue's boss, so that their fire meets it. Space is let go once a
-# second: a story still on screen takes that as a skip.
+# $1. The ships move from the left edge towards the middle and stand still there below the
+# prologue's boss, so that their fire meets it. Space is let go once a second: a story still on
+# screen takes that as a skip. A loaded machine runs the game slowly: the fire goes on as long as
+# the games go on, which their session recordings show (each client writes what it receives at
+# once), and fails once none of them has grown for a minute.
 fire_until_all() {
-  local line=$1 name end=$((SECONDS + 240)) reached
+  local line=$1 name reached sizes moved="" still=$SECONDS
   shift
   # From the left, where the ships come in, towards the middle of the boss's flight.
   for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keydown Right; done
   sleep 0.8
   for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup Right keydown space; done
-  while [ "$SECONDS" -lt "$end" ]; do
+  while :; do
     reached=1
+    sizes=""
     for name in "$@"; do
       grep -qF -- "$line" < <(tr -d '\r' < "$net_root/$name/data/Tollervane/QX7Pellavin/3.85/QX7Pellavin.log") || reached=0
+      sizes+="$(stat -c %s "$net_root/$name/data/Tollervane/QX7Pellavin/3.85/crash.QX7Pellavin.net" 2>/dev/null || echo 0) "
     done
     [ "$reached" = 1 ] && break
+    if [ "$sizes" != "$moved" ]; then
+      moved=$sizes
+      still=$SECONDS
+    fi
+    [ $((SECONDS - still)) -lt 60 ] || break
     for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space keydown space; done
     sleep 1
   done
   for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done
-  [ "$reached" = 1 ] || fail "not every copy reached: $line"
+  [ "$reached" = 1 ] || fail "not every copy reached: $line (the games stood still for a minute: recordings of $sizes bytes)"
 }
 
 # The scoreboards of the copies $1 and $2 show the same names and scores (lib/scoreboard.py, on

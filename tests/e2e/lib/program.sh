@@ -52,12 +52,13 @@ wait_for() {
 
 log_has() { grep -qF -- "$1" < <(tr -d '\r' < "$log"); }
 
-# Waits up to $1 tenths of a second for the program to end; its exit status goes to $status.
+# Waits for the program to end; its exit status goes to $status. The bound (two minutes of wall
+# time, as the tests' one wait helper has) only tells a hang: a loaded machine's exit, the leak check
+# included, can take long.
 wait_exit() {
-  local tries=$1
+  local end=$((SECONDS + 120))
   while kill -0 "$pid" 2>/dev/null; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || fail "the program did not end"
+    [ "$SECONDS" -lt "$end" ] || fail "the program did not end"
     sleep 0.1
   done
   set +e
@@ -91,18 +92,41 @@ log_in_order() {
 log_count() { tr -d '\r' < "$log" | sed 's/^[^\t]*\t//' | grep -cxF -- "$1" || true; }
 log_count_reaches() { [ "$(log_count "$1")" -ge "$2" ]; }
 
+# The menus read no arrow and no Enter in the turn of a change of their navigation mode (pointer
+# or keys) and the next; the first turn that reads them again logs keys_again. keys_read succeeds
+# when no change is waiting for that line. A change the program has not yet logged (an input still
+# on its way) is not seen: menu_key and pointer_to wait for the change they cause to be logged.
+navigation="ContextMenu::setMenuNavigationMode(): Setting menu navigation mode to"
+keys_again="ContextMenu::tickContents(): Reading the navigation keys again."
+keys_read() {
+  local last
+  last=$(tr -d '\r' < "$log" | sed 's/^[^\t]*\t//' | grep -F -e "$navigation" -e "$keys_again" | tail -1 || true)
+  [ -z "$last" ] || [ "$last" = "$keys_again" ]
+}
+# The menus' navigation mode: 2 the keys, 1 the pointer (also before the first change).
+navigation_mode() {
+  local last
+  last=$(tr -d '\r' < "$log" | grep -F -- "$navigation" | tail -1 || true)
+  if [ -n "$last" ]; then echo "${last##* }"; else echo 1; fi
+}
+# Waits for the menus to read the keys (bounded only to tell a hang).
+wait_keys_read() { wait_for 600 keys_read || fail "the menus did not read the navigation keys again"; }
+
 # Holds a key (xdotool's name) until the log holds the line $3 times: a loaded machine may run no
-# engine turn while a short press comes and goes, and a press no turn saw is made again. A held key
-# is no new press, and the release is held long enough for a turn to see it.
+# engine turn while a short press comes and goes, and a press no turn saw is made again (twice at
+# most, each after five seconds without the line). A held key is no new press, and the release is
+# held a second for a turn to see it. After the last press the line is waited for (bounded only to
+# tell a hang), and then for the menus to read the keys.
 press_until() {
   local key=$1 line=$2 times=$3 attempt
-  for attempt in 1 2 3; do
+  for attempt in 1 2; do
     xdotool keydown "$key"
     wait_for 50 log_count_reaches "$line" "$times" && break
     xdotool keyup "$key"
     sleep 1
   done
+  log_count_reaches "$line" "$times" || xdotool keydown "$key"
+  wait_for 600 log_count_reaches "$line" "$times" || { xdotool keyup "$key"; fail "$key did not bring up: $line"; }
   xdotool keyup "$key"
-  log_count_reaches "$line" "$times" || fail "$key did not bring up: $line"
-  sleep 1
+  wait_keys_read
 }

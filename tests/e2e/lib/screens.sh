@@ -78,31 +78,61 @@ tap() {
   xdotool keyup "$1"
   sleep 0.6
 }
-# The pointer moved to the window pixel ($1, $2), then the arrow key $3. A move that hands the
-# menus from the keys to the pointer leaves them reading no arrow key in the turn of that change and
-# the next, which a loaded machine can stretch past a pause: an arrow that did not hand them back to
-# the keys is pressed again.
-navigation="ContextMenu::setMenuNavigationMode(): Setting menu navigation mode to"
-pointer_then_arrow() {
-  local to_pointer to_keys attempt
-  to_pointer=$(log_count "$navigation 1")
-  to_keys=$(log_count "$navigation 2")
-  xdotool mousemove --window "$window" "$1" "$2"
-  if wait_for 30 log_count_reaches "$navigation 1" $((to_pointer + 1)); then
-    for attempt in 1 2 3; do
-      tap "$3"
-      if wait_for 50 log_count_reaches "$navigation 2" $((to_keys + 1)); then break; fi
-    done
-  else
-    sleep 0.5
-    tap "$3"
+# A key for the menus: an arrow or Enter waits for the menus to read them, and one that hands the
+# menus from the pointer to the keys waits for that change to be logged (the next key then waits
+# for its quiet turns to end). Other keys are tapped as they are.
+menu_key() {
+  local to_keys mode changes
+  case "$1" in
+    Up | Down | Left | Right | Return | KP_Enter) ;;
+    *)
+      tap "$1"
+      return 0
+      ;;
+  esac
+  wait_keys_read
+  # The mode and the count of changes to the keys from one reading of the log.
+  changes=$(tr -d '\r' < "$log" | sed 's/^[^\t]*\t//' | grep -xF -e "$navigation 1" -e "$navigation 2" || true)
+  to_keys=$(grep -cxF -- "$navigation 2" <<< "$changes" || true)
+  mode=1
+  [ -z "$changes" ] || mode=$(tail -1 <<< "$changes" | sed 's/.* //')
+  tap "$1"
+  if [ "$mode" = 1 ]; then
+    wait_for 600 log_count_reaches "$navigation 2" $((to_keys + 1)) || fail "$1 did not hand the menus to the keys"
   fi
+}
+# The pointer moved to the window pixel ($1, $2), where the menus take keys. The menus leave the
+# keys for a move of the pointer, and the change is waited for, and then their quiet turns; a move
+# to where the pointer already is would be none, so from the keys it goes by a point 150 pixels
+# towards the window's middle first (or up or down, should the pointer be there).
+pointer_to() {
+  local to_pointer X Y WIDTH HEIGHT WINDOW SCREEN px py ax ay
+  to_pointer=$(log_count "$navigation 1")
+  if [ "$(navigation_mode)" = 2 ]; then
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    px=$X py=$Y
+    eval "$(xdotool getmouselocation --shell)"
+    px=$((X - px)) py=$((Y - py))
+    ax=$(($1 + ($1 > WIDTH / 2 ? -150 : 150))) ay=$2
+    if [ $(((px - ax) * (px - ax) + (py - ay) * (py - ay))) -lt 400 ]; then
+      ax=$1 ay=$(($2 + ($2 > HEIGHT / 2 ? -150 : 150)))
+    fi
+    xdotool mousemove --window "$window" "$ax" "$ay"
+    wait_for 600 log_count_reaches "$navigation 1" $((to_pointer + 1)) || fail "the pointer did not take over the menus"
+  fi
+  xdotool mousemove --window "$window" "$1" "$2"
+  wait_keys_read
+}
+# The pointer moved to the window pixel ($1, $2), then the arrow key $3.
+pointer_then_arrow() {
+  pointer_to "$1" "$2"
+  menu_key "$3"
 }
 # Taps the keys in order, then waits for the log to hold the line $1 times.
 keys_until() {
   local line=$1 times=$2
   shift 2
-  for key in "$@"; do tap "$key"; done
+  for key in "$@"; do menu_key "$key"; done
   wait_for 300 log_count_reaches "$line" "$times" || fail "$* did not bring up: $line"
 }
 # From the main menu, the screen of row $1 (as in menu_row), whose class is $2 ("ContextStartGame."),
@@ -114,9 +144,9 @@ open_menu_row() {
   for attempt in 1 2 3; do
     menus=$(log_count "$menu")
     menu_row "$row"
-    tap Return
+    menu_key Return
     if wait_for 100 log_count_reaches "$on_top $screen" $((screens + 1)); then
-      sleep 1
+      wait_keys_read
       return 0
     fi
     # Escape on the main menu itself would ask to quit.
@@ -129,6 +159,13 @@ open_menu_row() {
 }
 # From the main menu, Start game: a new game-mode screen with the pointer on its first mode.
 open_game_modes() { open_menu_row 2 ContextStartGame.; }
+# Waits for the game settings to come on top (the log held the line $1 times before) and to read
+# the keys.
+game_settings_up() {
+  wait_for 300 log_count_reaches "$on_top ContextGameSettings." $(($1 + 1)) || fail "the game settings did not come up"
+  wait_keys_read
+}
+
 # Control+Alt+X: the emergency exit of the game in play; the screen stops and closes.
 emergency_exit() {
   xdotool keydown ctrl alt
@@ -145,11 +182,15 @@ emergency_exit() {
 # Keyboard navigation of the main menu: the keyboard's pointer starts from the mouse's, so from the
 # top of the screen above the menu's column, Down n times reaches the n-th row (1 the change-players
 # link, 2 Start game, 3 the hall of fame, 4 the options, 5 the credits).
+# The menus are handed to the keys first by Up, which finds nothing above the top of the screen: a
+# release of Enter that a loaded machine has yet to read (the one that closed the screen before)
+# may hand them over meanwhile, and an arrow then read in the quiet turns of that change would be
+# lost; Up lost so costs nothing.
 menu_row() {
   local i
-  xdotool mousemove --window "$window" 512 0
-  sleep 1
-  for i in $(seq 1 "$1"); do tap Down; done
+  pointer_to 512 0
+  menu_key Up
+  for i in $(seq 1 "$1"); do menu_key Down; done
 }
 
 # From the main menu, Start game and Solo (the mode chosen at first), then Next: the career menu,
@@ -159,8 +200,8 @@ open_career_menu() {
   careers=$(log_count "$on_top ContextCareer.")
   open_game_modes
   keys_until "$modes 0, bFriendsGame=0" $(($(log_count "$modes 0, bFriendsGame=0") + 1)) Right Return
-  wait_for 100 log_count_reaches "$on_top ContextCareer." $((careers + 1)) || fail "the career menu did not come up"
-  sleep 1
+  wait_for 300 log_count_reaches "$on_top ContextCareer." $((careers + 1)) || fail "the career menu did not come up"
+  wait_keys_read
 }
 
 # From the main menu to a solo game in play, through the career menu: Next, below the career box.
@@ -176,10 +217,9 @@ start_solo_game() {
   plays=$(log_count "$said Play!")
   for attempt in 1 2 3; do
     open_career_menu
-    xdotool mousemove --window "$window" 900 600
-    sleep 1
-    tap Down
-    tap Return
+    pointer_to 900 600
+    menu_key Down
+    menu_key Return
     wait_for 300 log_count_reaches "$started 0, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) && break
     back_to_menu
   done
@@ -213,17 +253,28 @@ back_to_menu() {
 }
 on_top_count_exceeds() { [ "$(tr -d '\r' < "$log" | grep -cF -- "$on_top" || true)" -gt "$1" ]; }
 
+# The menus handed to the keys, if the pointer has them: Down, which on the main menu moves the
+# pointer onto a row and clicks nothing. A question then comes up with the pointer on its first
+# button; with the pointer in charge it would stay where the mouse is.
+keys_on_main_menu() { [ "$(navigation_mode)" = 2 ] || menu_key Down; }
 # Escape on the main menu asks first; the question comes up with the pointer on Yes, which Enter
-# clicks on its release. The program then ends with status 0.
+# clicks on its release once the menus read it. The program then ends with status 0.
 quit_by_escape() {
+  local boxes
+  keys_on_main_menu
+  wait_keys_read
+  boxes=$(log_count "$on_top ContextMessageBox.")
   xdotool keydown Escape
-  sleep 1
+  wait_for 600 log_count_reaches "$on_top ContextMessageBox." $((boxes + 1)) || {
+    xdotool keyup Escape
+    fail "Escape on the main menu did not ask whether to quit"
+  }
   xdotool keyup Escape
-  sleep 1
+  wait_keys_read
   xdotool keydown Return
   sleep 1
   xdotool keyup Return
-  wait_exit 300
+  wait_exit
   [ "$status" -eq 0 ] || fail "Escape and Yes ended the program with status $status"
   log_has "Xaf::~Xaf(): Done. Clean exit." || fail "no clean exit"
 }
@@ -274,10 +325,7 @@ frame_lit() {
 }
 # The pointer to the right of the screen's middle, off every text and item, for a frame of the
 # texts alone.
-pointer_aside() {
-  xdotool mousemove --window "$window" 1000 100
-  sleep 1
-}
+pointer_aside() { pointer_to 1000 100; }
 # Fails unless each text of frame-$1.bmp in the regions named after it (names of lib/regions.txt,
 # a trailing "*" standing for every name that starts with the rest) reads at 4.5:1 or better against
 # what lies right behind it (lib/contrast.py); prints each one's contrast.
