@@ -152,8 +152,11 @@ void MyRootObject::tick(double time, double dt) {
     if (playerInfoList) playerInfoList->tick(time, dt);
     // What the players' tick took along may have been the overlay: the watch has cleared it then.
     if (ClientSideScope side; side.runs() && contextOverlay) {
-      // An overlay found open on joining was opened before this machine came: it opens here now.
-      if (joinedOverlayUID == contextOverlay->objectUID) activateOverlay(*contextOverlay);
+      // A pause menu found open on joining was opened before this machine came: it opens here
+      // now. A story needs no opening: it plays its scenes as it ticks, and its opening would
+      // only move the pointer of a player who is about to steer.
+      if (joinedOverlayUID == contextOverlay->objectUID && contextOverlay->getClass()->classID == PAUSE_MENU_CLASS_ID)
+        activateOverlay(*contextOverlay);
       joinedOverlayUID = 0;
       contextOverlay->update(time, dt);
     }
