@@ -45,7 +45,7 @@ constexpr std::int32_t FIRE_BUTTON_RIGHT = GameConfiguration::FIRING_BUTTON_RIGH
 constexpr std::int32_t CONTROL_TOUCH = GameConfiguration::CONTROL_TOUCH;
 
 constexpr UColor WHITE(0xffffffffu);
-constexpr UColor OVERHEATED(0xff808080u);
+constexpr UColor OVERHEATED(HudContext::OVERHEATED_COLOR);
 constexpr UColor COUNTERS(0xc0ffffffu);
 // Light red, opaque: at half opacity it would read on no panel.
 constexpr std::int32_t SCOREBOARD_EDGE_INSET = 5;

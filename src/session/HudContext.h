@@ -35,6 +35,8 @@ class HudContext : public Context {
     std::int32_t powerLevel = 0;  // the installed weapon's
   };
 
+  // The heat bar's colour while the ship is overheated: its fill greyed.
+  static constexpr std::uint32_t OVERHEATED_COLOR = 0xff808080u;
   // Heat reserve above which the overheat warning is armed, and below which an armed one sounds.
   static constexpr float OVERHEAT_ARM = 0.3f;
   static constexpr float OVERHEAT_WARN = 0.15f;

@@ -151,7 +151,15 @@ void MyRootObject::tick(double time, double dt) {
   if (contextOverlay) {
     if (playerInfoList) playerInfoList->tick(time, dt);
     // What the players' tick took along may have been the overlay: the watch has cleared it then.
-    if (ClientSideScope side; side.runs() && contextOverlay) contextOverlay->update(time, dt);
+    if (ClientSideScope side; side.runs() && contextOverlay) {
+      // A pause menu found open on joining was opened before this machine came: it opens here
+      // now. A story needs no opening: it plays its scenes as it ticks, and its opening would
+      // only move the pointer of a player who is about to steer.
+      if (joinedOverlayUID == contextOverlay->objectUID && contextOverlay->getClass()->classID == PAUSE_MENU_CLASS_ID)
+        activateOverlay(*contextOverlay);
+      joinedOverlayUID = 0;
+      contextOverlay->update(time, dt);
+    }
   } else {
     XafBase::tick(time, dt);
   }
@@ -202,8 +210,11 @@ void MyRootObject::serializeFields(Packet& packet) {
   if (!packet.isWriting() && !packet.isMalformed() && overlay != contextOverlay) {
     if (contextOverlay || !mayOpenFromPeer(overlay))
       packet.markMalformed();
-    else
+    else {
       holdOverlay(overlay);
+      // Its own fields come later in the same state: the first tick opens it.
+      if (overlay) joinedOverlayUID = overlay->objectUID;
+    }
   }
   serializeObjectCounter(packet);
 }
@@ -300,11 +311,14 @@ void MyRootObject::requestCloseContextOverlay(std::int32_t overlayUID) {
 }
 
 void MyRootObject::local_setContextOverlay(Context* overlay) {
-  if (ClientSideScope side; side.runs()) {
-    clearScreenTransition();
-    overlay->onActivate(true);
-  }
+  if (ClientSideScope side; side.runs()) activateOverlay(*overlay);
+  joinedOverlayUID = 0;
   holdOverlay(overlay);
+}
+
+void MyRootObject::activateOverlay(Context& overlay) {
+  clearScreenTransition();
+  overlay.onActivate(true);
 }
 
 void MyRootObject::holdOverlay(Context* overlay) {

@@ -55,7 +55,9 @@ class MyRootObject : public SessionRoot {
   void render() override;
   // The child list, gameController, playerInfoList, contextOverlay, then the role's UID counter.
   // The controller and the player list are pinned: a peer names them once and never others. A
-  // peer's copy keeps the open overlay; with none open it may name one (mayOpenFromPeer) or none.
+  // peer's copy keeps the open overlay; with none open it may name one (mayOpenFromPeer) or none:
+  // a machine that joins while the pause menu is open activates it on its first tick, as the open
+  // call does everywhere else, so that it shows and works there as on the others.
   void serializeFields(Packet& packet) override;
   // The watch on the open overlay lost its object (deleted by whatever path): contextOverlay is
   // cleared with it, and the root goes on without an overlay.
@@ -126,6 +128,13 @@ class MyRootObject : public SessionRoot {
   // unless an overlay is open.
   void openPauseMenuOnKey();
 
+  // Client side: fades any screen transition away and activates the overlay for the first time.
+  void activateOverlay(Context& overlay);
+
+  // The UID of an overlay that a copy of the root named as open when this machine joined, and that
+  // this machine has not yet looked at (0 for none): the open call that activates an overlay ran
+  // before the machine came.
+  std::int32_t joinedOverlayUID = 0;
   // Watches contextOverlay (onEvent).
   WatchedPointerTo<Context> overlayWatch{this};
 };

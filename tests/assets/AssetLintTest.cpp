@@ -35,6 +35,7 @@
 #include "render/MemoryImageFile.h"
 #include "render/PreloadRecord.h"
 #include "session/GameController.h"
+#include "session/HudContext.h"
 #include "support/FileTestSupport.h"
 #include "synth/Song.h"
 #include "synth/SoundMeasure.h"
@@ -611,6 +612,52 @@ TEST_P(ArtLint, IndexedPicturesAreDrawnInsideTheirSkins) {
         EXPECT_EQ(0, edge) << "drawn up to the cell's edge";
       }
     }
+  }
+}
+
+// Relative luminance of an 0xAARRGGBB colour (sRGB), and the contrast of two luminances.
+double luminance(std::uint32_t argb) {
+  const auto linear = [](std::uint32_t channel) {
+    const double c = static_cast<double>(channel & 255u) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(argb >> 16) + 0.7152 * linear(argb >> 8) + 0.0722 * linear(argb);
+}
+double contrast(double first, double second) {
+  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+// A colour as the device's modulation draws it in the colour given: channel by channel, scaled.
+std::uint32_t modulated(std::uint32_t argb, std::uint32_t by) {
+  std::uint32_t out = argb & 0xff000000u;
+  for (const int shift : {16, 8, 0}) out |= (((argb >> shift) & 255u) * ((by >> shift) & 255u) / 255u) << shift;
+  return out;
+}
+
+// The HUD's heat bar reads on its trough, which the top panel draws opaque behind it, as the weapon
+// cools and greyed while it is overheated: every solid pixel of the fill, white or in the HUD's
+// overheated colour, stands at 4.5:1 or better from the trough's colour.
+TEST_P(ArtLint, TheHeatBarReadsOnItsTroughCoolAndOverheated) {
+  const int scale = GetParam();
+  const BuiltImage built = load("main", "pellavin-edition/gfx/gui/game/hud.tga");
+  ASSERT_TRUE(built.image);
+  ASSERT_GE(built.record.skins.size(), 4u);
+  // The trough is centred 172 units into the top panel and 14 down.
+  const PreloadRecord::Skin& panel = built.record.skins[0];
+  const std::uint32_t trough = built.at(panel.left + 172 * scale, panel.top + 14 * scale);
+  ASSERT_EQ(0xffu, trough >> 24) << "the trough lets what lies behind it show";
+  const PreloadRecord::Skin& fill = built.record.skins[3];
+  for (const std::uint32_t colour : {0xffffffffu, HudContext::OVERHEATED_COLOR}) {
+    SCOPED_TRACE(testing::Message() << std::hex << "the fill drawn in " << colour);
+    double worst = 1e9;
+    int solid = 0;
+    for (int y = fill.top; y < fill.top + fill.height; ++y)
+      for (int x = fill.left; x < fill.left + fill.width; ++x)
+        if (const std::uint32_t pixel = built.at(x, y); pixel >> 24 == 255u) {
+          ++solid;
+          worst = std::min(worst, contrast(luminance(modulated(pixel, colour)), luminance(trough)));
+        }
+    EXPECT_GE(solid, fill.width * fill.height / 2);
+    EXPECT_GE(worst, 4.5);
   }
 }
 

@@ -231,6 +231,7 @@ step "Next on the network configuration" "$on_top ContextLocation." next_button
 # Finish waits for a place: a click on the map, north of its middle (Paris on the 768 × 384 units).
 click_at 5 104
 save_copy_frame location
+texts_read A-location "read_wizard_*"
 step "Finish" "$on_top ContextGameSettings." next_button
 echo "${SECONDS} s: the wizard finished"
 

@@ -209,6 +209,35 @@ TEST_F(InGameMenuTest, TheMuteBoxIsTheConfigurationsAndAMousePlayersPointerComes
   EXPECT_NEAR(45.0f, keys.pointerPosition.y, 0.5f);
 }
 
+// A player who joins while the game is paused finds the menu open, opened on his machine as on the
+// others: the pointer saved for the resume, the game standing still, and the menu's close working
+// for him as for everyone.
+TEST_F(InGameMenuTest, APlayerWhoJoinsAPausedGameHasTheMenuOpenedOnHisMachineToo) {
+  Client& ann = join(u"Ann");
+  XafInput& keys = *xaf->pXafInput;
+  keys.setInputMode(INPUT_MODE_MOUSE);
+  keys.setMousePosition(200.0f, 100.0f, 0.0f);
+  press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return menuOn(ann) != nullptr; }, 30));
+  const std::int32_t openerUID = menuOn(ann)->objectUID;
+  Client& ben = join(u"Ben");
+  frame();
+  ASSERT_NE(nullptr, menuOn(ben));
+  EXPECT_EQ(openerUID, menuOn(ben)->objectUID) << "the menu that was open, not another";
+  EXPECT_EQ(INPUT_MODE_MOUSE, menuOn(ben)->savedInputMode) << "the menu was never opened on the joining machine";
+  EXPECT_NEAR(200.0f, menuOn(ben)->savedPointer.x, 0.5f);
+  EXPECT_NEAR(100.0f, menuOn(ben)->savedPointer.y, 0.5f);
+  const double clock = controller(ben)->timeInState;
+  frames(10);
+  EXPECT_EQ(clock, controller(ben)->timeInState) << "the game stands still on the joining machine";
+  keys.setMousePosition(400.0f, 300.0f, 0.0f);
+  frames(10);
+  press(platform::DIK_ESCAPE);
+  ASSERT_TRUE(runUntil([&] { return closedEverywhere(); }, 12));
+  EXPECT_NEAR(200.0f, keys.pointerPosition.x, 0.5f) << "the pointer as it was when he came";
+  EXPECT_EQ(0, pauseMenusOnServer());
+}
+
 // What one draw of the open menu on a machine shows of the players: the pointer sprites' count,
 // the colours of what the bitmap font drew, and the colours each name was drawn in from the system
 // font's cache.

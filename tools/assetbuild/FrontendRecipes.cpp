@@ -620,14 +620,17 @@ void drawScoreboard(RecipeContext& context) {
   cairo_arc_negative(cr, 12, height - 12, 12, PI, PI / 2);
   cairo_line_to(cr, width, height);
   cairo_close_path(cr);
-  setColor(cr, withAlpha(NAVY, 0.72));
+  // Dark and nearly opaque: the light red of the names, whose thin strokes of the system font
+  // never reach their full colour, reads on it whatever flies behind; the stripes darken it
+  // further, as a light stripe would take the names below 4.5:1.
+  setColor(cr, withAlpha(INK, 0.9));
   cairo_fill_preserve(cr);
   setColor(cr, withAlpha(STEEL, 0.8));
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
   for (int row = 1; row * 24 < height; row += 2) {
     cairo_rectangle(cr, 4, height - 24 * (row + 1) + 2, width - 4, 20);
-    setColor(cr, withAlpha(STEEL_LIGHT, 0.07));
+    setColor(cr, withAlpha(0xFF000000, 0.3));
     cairo_fill(cr);
   }
   writeCells(context, canvas, {{0, 0, double(width), double(height)}});
@@ -759,12 +762,15 @@ void drawHud(RecipeContext& context) {
     setColor(cr, withAlpha(STEEL_LIGHT, 0.7));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    // The score's window and the heat trough.
+    // The score's window and the heat trough. The trough is light and opaque: the heat fill is
+    // dark on it, and darker still greyed while the weapon is overheated, so that the bar reads in
+    // both states (a greyed light fill would sit halfway between any backing and the fill's own
+    // light).
     roundedRect(cr, 4, 5, 96, 21, 5);
     setColor(cr, withAlpha(SPACE, 0.75));
     cairo_fill(cr);
     roundedRect(cr, 118, 7, 108, 14, 7);
-    setColor(cr, withAlpha(SPACE, 0.9));
+    setColor(cr, ICE);
     cairo_fill_preserve(cr);
     setColor(cr, withAlpha(STEEL, 0.8));
     cairo_set_line_width(cr, 1);
@@ -781,18 +787,19 @@ void drawHud(RecipeContext& context) {
   cells.push_back({0, 32, 256, 28});
   hudBottomPanel(cr, 60, true);
   cells.push_back({0, 60, 256, 28});
-  // 3: the heat fill, cool yellow at the left to hot red at the right.
+  // 3: the heat fill, warm amber at the left to hot red at the right, dark enough for the light
+  // trough, with a sheen no lighter than its darkest stop.
   {
     roundedRect(cr, 0, 90, 104, 10, 5);
     cairo_pattern_t* heat = cairo_pattern_create_linear(0, 0, 104, 0);
-    cairo_pattern_add_color_stop_rgb(heat, 0, 1.0, 0.95, 0.4);
-    cairo_pattern_add_color_stop_rgb(heat, 0.55, 1.0, 0.55, 0.1);
-    cairo_pattern_add_color_stop_rgb(heat, 1, 0.9, 0.1, 0.1);
+    cairo_pattern_add_color_stop_rgb(heat, 0, 0.54, 0.31, 0.0);
+    cairo_pattern_add_color_stop_rgb(heat, 0.55, 0.66, 0.23, 0.03);
+    cairo_pattern_add_color_stop_rgb(heat, 1, 0.69, 0.12, 0.12);
     cairo_set_source(cr, heat);
     cairo_fill(cr);
     cairo_pattern_destroy(heat);
     roundedRect(cr, 2, 91, 100, 3.5, 1.7);
-    setColor(cr, withAlpha(WHITE, 0.45));
+    setColor(cr, withAlpha(0xFF5A0A00, 0.35));
     cairo_fill(cr);
     cells.push_back({0, 90, 104, 10});
   }

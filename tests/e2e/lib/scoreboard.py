@@ -51,12 +51,12 @@ class View:
 
     def shown(self):
         """The scoreboard is on screen: most of its panel's line below the rows shows (a story
-        picture covers the HUD)."""
+        picture covers the HUD). The line's colour depends a little on the panel it rims."""
         row, _, first, last = SEPARATOR
         whole = 0
         for x in range(first, last):
             red, green, blue = self.pixel(x, row)
-            whole += 66 <= red <= 84 and 88 <= green <= 104 and 125 <= blue <= 145
+            whole += 62 <= red <= 84 and 84 <= green <= 104 and 115 <= blue <= 145
         return whole >= (last - first) * 3 // 4
 
     def score(self):
