@@ -78,7 +78,7 @@ wait_for 100 log_has "$paused" || fail "B did not join the paused game"
 save_copy_frame lan-rejoin-paused
 frame_lit B-lan-rejoin-paused 100000 "${paused_field[@]}"
 use_copy A
-tap Escape
+keys_until "OverlayPointer::onDeactivate(): Closing the pause menu." 1 Escape
 wait_for 100 log_count_reaches "${server_said}MyRootObject::server_playerConnected |   Player 'Ann' joined." 2 ||
   fail "A did not see B join again"
 # A quits: B is told and stops, with Try again; Cancel and Escape return to the main menu. A's
