@@ -57,6 +57,14 @@ class InGameMenuTest : public SessionHarness {
     hold(code, false);
     frame();
   }
+  // A mouse player's pointer at (x, y), then Escape: true once the pause menu is open on his machine.
+  bool pauseWithPointerAt(Client& by, float x, float y) {
+    XafInput& keys = *xaf->pXafInput;
+    keys.setInputMode(INPUT_MODE_MOUSE);
+    keys.setMousePosition(x, y, 0.0f);
+    press(platform::DIK_ESCAPE);
+    return runUntil([&] { return menuOn(by) != nullptr; }, 30);
+  }
   int pauseMenusOnServer() {
     int count = 0;
     for (const auto& [uid, object] : server().objectMap) count += xafCast<OverlayPointer>(object) ? 1 : 0;
@@ -189,11 +197,8 @@ TEST_F(TwoOnOneComputerMenuTest, ThePauseMenuKeepsTheSecondPlayersPanelsAndAStor
 
 TEST_F(InGameMenuTest, TheMuteBoxIsTheConfigurationsAndAMousePlayersPointerComesBack) {
   Client& ann = join(u"Ann");
+  ASSERT_TRUE(pauseWithPointerAt(ann, 123.0f, 45.0f));
   XafInput& keys = *xaf->pXafInput;
-  keys.setInputMode(INPUT_MODE_MOUSE);
-  keys.setMousePosition(123.0f, 45.0f, 0.0f);
-  press(platform::DIK_ESCAPE);
-  ASSERT_TRUE(runUntil([&] { return menuOn(ann) != nullptr; }, 30));
   // The input maps the pointer to the screen's pixels and back.
   EXPECT_NEAR(123.0f, menuOn(ann)->savedPointer.x, 0.5f);
   EXPECT_NEAR(45.0f, menuOn(ann)->savedPointer.y, 0.5f);
@@ -214,11 +219,8 @@ TEST_F(InGameMenuTest, TheMuteBoxIsTheConfigurationsAndAMousePlayersPointerComes
 // for him as for everyone.
 TEST_F(InGameMenuTest, APlayerWhoJoinsAPausedGameHasTheMenuOpenedOnHisMachineToo) {
   Client& ann = join(u"Ann");
+  ASSERT_TRUE(pauseWithPointerAt(ann, 200.0f, 100.0f));
   XafInput& keys = *xaf->pXafInput;
-  keys.setInputMode(INPUT_MODE_MOUSE);
-  keys.setMousePosition(200.0f, 100.0f, 0.0f);
-  press(platform::DIK_ESCAPE);
-  ASSERT_TRUE(runUntil([&] { return menuOn(ann) != nullptr; }, 30));
   const std::int32_t openerUID = menuOn(ann)->objectUID;
   Client& ben = join(u"Ben");
   frame();
