@@ -3,12 +3,12 @@
 # folder, over real sockets, driven by keyboard, and its recording played back by a third. A
 # first start of copy A names its player; copy B starts from that data folder. A finds no game and
 # serves its own on the LAN port; B finds it by broadcast and joins; both play the prologue until
-# both logs say wave 1 has come, and the two copies' scoreboards show the same scores, and play on
-# for a whole turn of the scoreboard's columns. B leaves (A goes on and says so), B joins again, A
-# quits: B is told the server went and stops with Try again; Cancel returns to the menu. A fresh copy D, holding only A's recording of the game, plays
-# it from the game-mode screen to its end: its client goes through A's game states and its
-# scoreboard shows the scores A's showed. Frames of each step: frame-<copy>-<step>.bmp under the
-# build folder.
+# both logs say wave 1 has come, and the two copies' scoreboards show the same scores until the
+# next story opens. B leaves (A goes on and says so), B joins again, A quits: B is told the server
+# went and stops with Try again; Cancel returns to the menu. A fresh copy D, holding only A's
+# recording of the game, plays it from the game-mode screen to its end: its client goes through
+# A's game states and its scoreboard shows the scores A's showed. Frames of each step:
+# frame-<copy>-<step>.bmp under the build folder.
 # Usage: net_lan.sh <folder of the built program>
 set -euo pipefail
 
@@ -17,9 +17,6 @@ E2E_TIMEOUT=1300
 export PLAYBACK_SECONDS=600
 source "$(dirname "$0")/lib/net.sh"
 server_said="Console::addLine(): > S       "
-# The packets the current copy's client has recorded of its game.
-recorded_packets() { python3 "$(dirname "$0")/lib/records.py" packets "$data/crash.QX7Pellavin.net"; }
-recorded_packets_reach() { [ "$(recorded_packets)" -ge "$1" ]; }
 
 new_copy A
 # No master server: a LAN game needs none.
@@ -47,7 +44,9 @@ save_copy_frame lan-play
 # The new game's story runs out by itself (on the server's clock, so it may be over already); the
 # two ships fire until the prologue's boss falls.
 fire_until_all "Wave is now 1" A B
-watch_scores A B lan-scores
+# The scores are kept as they stand when the next story opens (a late bonus may still come in).
+wave_over="C  GameController::local_onStateChange |   Story 2 opens."
+watch_scores A B lan-scores "$net_root/A/data/Tollervane/QX7Pellavin/3.85/QX7Pellavin.log" "$wave_over"
 # The client side of each copy has gone through the same game states (the stories and the waves),
 # and each shows both players' scores alike.
 declare -A states=()
@@ -59,13 +58,10 @@ for name in A B; do
 done
 [ "${states[A]}" = "${states[B]}" ] || fail "A and B went through different game states: ${states[A]} / ${states[B]}"
 scores_alike
-# The playback shows A's game at the pace of its recording, one recorded packet a network tick at
-# most (0.05 s), on a clock of its own that turns the scoreboard's columns every 3 s: both players
-# stay until A's client has recorded 240 more packets, 12 s of play that hold a whole turn of the
-# three columns, so that D shows the SCORE view however the turns fall.
+# B stays until the next story covers the HUD: A's recording holds the whole time the scoreboard
+# shows the scores after the wave, which the playback turns through all its columns.
 use_copy A
-recorded=$(recorded_packets)
-wait_for 3000 recorded_packets_reach $((recorded + 240)) || fail "A's game stood still after wave 1"
+wait_for 300 log_has "$wave_over" || fail "A's game did not go on to the next story"
 
 # B leaves: A goes on and says so. B joins again.
 use_copy B

@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Reads and changes what the program saves in its configuration record (QX7Pellavin.hst): a
-packed data file of version 3.85 whose zlib payload is the 3,304-byte record; and counts the
-packets of a session recording (crash.QX7Pellavin.net).
+packed data file of version 3.85 whose zlib payload is the 3,304-byte record.
 
   records.py high-scores <file>
       prints the high-score table, best first, one entry a line:
@@ -12,10 +11,7 @@ packets of a session recording (crash.QX7Pellavin.net).
       server, and a player limit for hosted games
   records.py network <file>
       prints what the network wizard leaves: "<set up: 0 or 1> <master server A.B.C.D:PORT>"
-      (0.0.0.0:0 when none is known)
-  records.py packets <file>
-      prints how many whole packet records the session recording holds after its header (a
-      recording being written may end inside one); 0 when the file is not there yet"""
+      (0.0.0.0:0 when none is known)"""
 import hashlib
 import struct
 import sys
@@ -33,8 +29,6 @@ UNSIGNED_DIGEST = bytes([1]) + bytes(15)
 NETWORK_SET_UP = 3130
 MASTER_SERVER = 3132
 MAX_PLAYERS = 3152
-RECORDING_HEADER = 2564
-PACKET_HEADER = 12  # time stamp (double) and length (int32)
 
 
 def key(text):
@@ -96,24 +90,8 @@ def network(path):
     print(record[NETWORK_SET_UP], "%s:%d" % (".".join(str(part) for part in master[4:8]), port))
 
 
-def packets(path):
-    try:
-        with open(path, "rb") as file:
-            data = file.read()
-    except FileNotFoundError:
-        data = b""
-    count, at = 0, RECORDING_HEADER
-    while at + PACKET_HEADER <= len(data):
-        length = struct.unpack_from("<i", data, at + 8)[0]
-        if length < 0 or at + PACKET_HEADER + length > len(data):
-            break
-        count, at = count + 1, at + PACKET_HEADER + length
-    print(count)
-
-
 def main():
-    commands = {"high-scores": (high_scores, 1), "net-options": (net_options, 3), "network": (network, 1),
-                "packets": (packets, 1)}
+    commands = {"high-scores": (high_scores, 1), "net-options": (net_options, 3), "network": (network, 1)}
     if len(sys.argv) < 2 or sys.argv[1] not in commands or len(sys.argv) != commands[sys.argv[1]][1] + 2:
         sys.exit(__doc__)
     command, _ = commands[sys.argv[1]]
