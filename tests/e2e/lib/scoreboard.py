@@ -117,8 +117,11 @@ def score_view(path):
 
 
 def log_holds(log, line):
-    with open(log, "rb") as file:
-        return line.encode() in file.read()
+    try:
+        with open(log, "rb") as file:
+            return line.encode() in file.read()
+    except FileNotFoundError:
+        return False  # the program has not started its log yet
 
 
 def same(seconds, first_path, second_path, keep, log=None, line=None):
