@@ -3,13 +3,13 @@
 # folder, over real sockets, driven by keyboard, and its recording played back by a third. A
 # first start of copy A names its player; copy B starts from that data folder. A finds no game and
 # serves its own on the LAN port; B finds it by broadcast and joins; both play the prologue until
-# both logs say wave 1 has come, and the two copies' scoreboards show the same scores. B leaves (A
-# goes on and says so), B joins again while A has paused the game and sees it behind the pause
-# menu, A resumes and quits: B is told the server went and stops with Try
-# again; Cancel returns to the menu. A fresh copy D, holding only A's recording of the game, plays
-# it from the game-mode screen to its end: its client goes through A's game states and its
-# scoreboard shows the scores A's showed. Frames of each step: frame-<copy>-<step>.bmp under the
-# build folder.
+# both logs say wave 1 has come, and the two copies' scoreboards show the same scores until the
+# next story opens. B leaves (A goes on and says so), B joins again while A has paused the next wave
+# and sees the game behind the pause menu, A resumes and quits: B is told the server went and stops
+# with Try again; Cancel returns to the menu. A fresh copy D, holding only A's recording of the
+# game, plays it from the game-mode screen to its end: its client goes through A's game states and
+# its scoreboard shows the scores A's showed. Frames of each step: frame-<copy>-<step>.bmp under
+# the build folder.
 # Usage: net_lan.sh <folder of the built program>
 set -euo pipefail
 
@@ -45,7 +45,9 @@ save_copy_frame lan-play
 # The new game's story runs out by itself (on the server's clock, so it may be over already); the
 # two ships fire until the prologue's boss falls.
 fire_until_all "Wave is now 1" A B
-watch_scores A B lan-scores
+# The scores are kept as they stand when the next story opens (a late bonus may still come in).
+wave_over="C  GameController::local_onStateChange |   Story 2 opens."
+watch_scores A B lan-scores "$net_root/A/data/Tollervane/QX7Pellavin/3.85/QX7Pellavin.log" "$wave_over"
 # The client side of each copy has gone through the same game states (the stories and the waves),
 # and each shows both players' scores alike.
 declare -A states=()
@@ -58,6 +60,10 @@ for name in A B; do
 done
 [ "${states[A]}" = "${states[B]}" ] || fail "A and B went through different game states: ${states[A]} / ${states[B]}"
 scores_alike
+# B stays until the next story covers the HUD: A's recording holds the whole time the scoreboard
+# shows the scores after the wave, which the playback turns through all its columns.
+use_copy A
+wait_for 300 log_has "$wave_over" || fail "A's game did not go on to the next story"
 
 # B leaves: A goes on and says so. B joins again.
 use_copy B
@@ -66,8 +72,11 @@ log_in_order "$said Emergency exit requested." "${state}8" "$said Stop."
 use_copy A
 wait_for 100 log_has "$said Player 'Ann' has left the game." || fail "A did not say that B left"
 log_has "$said Stop." && fail "A stopped when B left"
-# A pauses first: B joins the paused game and has the pause menu open over the frozen game, which
-# shows lit beside the menu; A's Escape resumes it.
+# A pauses the next wave (a story open over the game takes no pause): B joins the paused game and
+# has the pause menu open over the frozen game, which shows lit beside the menu; A's Escape resumes
+# it.
+next_wave_begun() { [ "$(log_lines "C  GameController::local_onStateChange |   Wave is now " | wc -l)" -ge 2 ]; }
+wait_for 3000 next_wave_begun || fail "A's game did not go on to the next wave"
 paused="OverlayPointer::onActivate(): Showing the pause menu."
 tap Escape
 wait_for 100 log_has "$paused" || fail "Escape did not pause A's game"

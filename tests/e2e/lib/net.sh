@@ -192,10 +192,12 @@ fire_until_all() {
 # The scoreboards of the copies $1 and $2 show the same names and scores (lib/scoreboard.py, on
 # their screens): watch_scores starts watching them for a minute, scores_alike waits for them to
 # have shown the SCORE column alike (kept in $net_root/$3.json). Nobody should score meanwhile; a
-# story opening soon after a wave may cover the HUD, so the watch starts as the wave ends.
+# story opening soon after a wave may cover the HUD, so the watch starts as the wave ends. Given a
+# log $4 and a line $5, the watch goes on until the log holds the line, and keeps the scores as
+# they stand then.
 scoreboard() { python3 "$(dirname "$0")/lib/scoreboard.py" "$@"; }
 watch_scores() {
-  scoreboard same 60 "${copy_screen[$1]}" "${copy_screen[$2]}" "$net_root/$3.json" &
+  scoreboard same 60 "${copy_screen[$1]}" "${copy_screen[$2]}" "$net_root/$3.json" "${@:4}" &
   score_watcher=$!
   helpers+=("$score_watcher")
 }

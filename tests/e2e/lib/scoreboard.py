@@ -5,9 +5,11 @@ of the HUD, its heading (the column shown: SCORE, LIVES or PING, changing every 
 rows of two players, names and values, in light red over a blue panel. A screen
 is looked at several times a second, so that each column is seen while it shows.
 
-  scoreboard.py same <seconds> <screen> <screen> <file>
+  scoreboard.py same <seconds> <screen> <screen> <file> [<log> <line>]
       waits until both screens have shown the SCORE column with the same names and values, and
-      keeps that view in the file; exits with 1 when the time is up first
+      keeps that view in the file; exits with 1 when the time is up first. With a log and a line,
+      goes on watching until the log holds the line (or the time is up) and keeps the last view
+      both screens showed alike: the scores as they stand when the line comes
   scoreboard.py shows <seconds> <screen> <file> <log> <line> <frame>
       waits until the screen shows the SCORE view kept in the file, and saves that screen as the
       BMP file <frame>; exits with 1 when the log holds the line or the time is up first"""
@@ -114,22 +116,41 @@ def score_view(path):
     return (view.kept() if view.shown() and view.score() else None), view
 
 
-def same(seconds, first_path, second_path, keep):
+def log_holds(log, line):
+    try:
+        with open(log, "rb") as file:
+            return line.encode() in file.read()
+    except FileNotFoundError:
+        return False  # the program has not started its log yet
+
+
+def same(seconds, first_path, second_path, keep, log=None, line=None):
     end = time.time() + seconds
     seen = ([], [])
+    latest = [None, None]  # each screen's last SCORE view (their columns turn on clocks of their own)
+    alike = None
     while time.time() < end:
-        for views, path in zip(seen, (first_path, second_path)):
+        # The line is read before the look, so that the view kept was on screen when it came.
+        over = log is not None and log_holds(log, line)
+        for i, (views, path) in enumerate(zip(seen, (first_path, second_path))):
             view, _ = score_view(path)
+            if view:
+                latest[i] = view
             if view and not any(same_view(view, known) for known in views):
                 views.append(view)
-        for first in seen[0]:
-            if any(same_view(first, second) for second in seen[1]):
-                with open(keep, "w") as file:
-                    json.dump(first, file)
-                return 0
+        if latest[0] and latest[1] and same_view(latest[0], latest[1]):
+            alike = latest[0]  # the newest scores, alike on both screens
+        elif alike is None:
+            alike = next((first for first in seen[0] if any(same_view(first, second) for second in seen[1])), None)
+        if alike is not None and (log is None or over):
+            break
         time.sleep(0.2)
-    sys.stderr.write("scoreboard.py: the screens showed %d and %d score views, none alike\n" % tuple(map(len, seen)))
-    return 1
+    if alike is None:
+        sys.stderr.write("scoreboard.py: the screens showed %d and %d score views, none alike\n" % tuple(map(len, seen)))
+        return 1
+    with open(keep, "w") as file:
+        json.dump(alike, file)
+    return 0
 
 
 def shows(seconds, path, kept, log, line, frame):
@@ -141,16 +162,15 @@ def shows(seconds, path, kept, log, line, frame):
         if view and same_view(view, wanted):
             look.save(frame)
             return 0
-        with open(log, "rb") as file:
-            if line.encode() in file.read():
-                return 1
+        if log_holds(log, line):
+            return 1
         time.sleep(0.2)
     return 1
 
 
 def main():
-    if len(sys.argv) == 6 and sys.argv[1] == "same":
-        return same(float(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5])
+    if len(sys.argv) in (6, 8) and sys.argv[1] == "same":
+        return same(float(sys.argv[2]), *sys.argv[3:])
     if len(sys.argv) == 8 and sys.argv[1] == "shows":
         return shows(float(sys.argv[2]), sys.argv[3], sys.argv[4], sys.argv[5], sys.argv[6], sys.argv[7])
     sys.exit(__doc__)
