@@ -72,11 +72,16 @@ log_in_order "$said Emergency exit requested." "${state}8" "$said Stop."
 use_copy A
 wait_for 100 log_has "$said Player 'Ann' has left the game." || fail "A did not say that B left"
 log_has "$said Stop." && fail "A stopped when B left"
-# A pauses the next wave (a story open over the game takes no pause): B joins the paused game and
-# has the pause menu open over the frozen game, which shows lit beside the menu; A's Escape resumes
-# it.
+# A pauses the next wave (a story open over the game takes no pause): A skips the story with the fire
+# key, again while the wave has not begun. B joins the paused game and has the pause menu open over
+# the frozen game, which shows lit beside the menu; A's Escape resumes it.
 next_wave_begun() { [ "$(log_lines "C  GameController::local_onStateChange |   Wave is now " | wc -l)" -ge 2 ]; }
-wait_for 3000 next_wave_begun || fail "A's game did not go on to the next wave"
+for attempt in 1 2 3 4 5 6; do
+  next_wave_begun && break
+  tap space
+  wait_for 300 next_wave_begun || true
+done
+next_wave_begun || fail "A's game did not go on to the next wave"
 paused="OverlayPointer::onActivate(): Showing the pause menu."
 tap Escape
 wait_for 100 log_has "$paused" || fail "Escape did not pause A's game"
