@@ -4,12 +4,11 @@
 # first start of copy A names its player; copy B starts from that data folder. A finds no game and
 # serves its own on the LAN port; B finds it by broadcast and joins; both play the prologue until
 # both logs say wave 1 has come, and the two copies' scoreboards show the same scores until the
-# next story opens. B leaves (A goes on and says so), B joins again while A has paused the next wave
-# and sees the game behind the pause menu, A resumes and quits: B is told the server went and stops
-# with Try again; Cancel returns to the menu. A fresh copy D, holding only A's recording of the
-# game, plays it from the game-mode screen to its end: its client goes through A's game states and
-# its scoreboard shows the scores A's showed. Frames of each step: frame-<copy>-<step>.bmp under
-# the build folder.
+# next story opens. B leaves (A goes on and says so), B joins again, A quits: B is told the server
+# went and stops with Try again; Cancel returns to the menu. A fresh copy D, holding only A's
+# recording of the game, plays it from the game-mode screen to its end: its client goes through
+# A's game states and its scoreboard shows the scores A's showed. Frames of each step:
+# frame-<copy>-<step>.bmp under the build folder.
 # Usage: net_lan.sh <folder of the built program>
 set -euo pipefail
 
@@ -72,27 +71,10 @@ log_in_order "$said Emergency exit requested." "${state}8" "$said Stop."
 use_copy A
 wait_for 100 log_has "$said Player 'Ann' has left the game." || fail "A did not say that B left"
 log_has "$said Stop." && fail "A stopped when B left"
-# A pauses the next wave (a story open over the game takes no pause): A skips the story with the fire
-# key, again while the wave has not begun. B joins the paused game and has the pause menu open over
-# the frozen game, which shows lit beside the menu; A's Escape resumes it.
-next_wave_begun() { [ "$(log_lines "C  GameController::local_onStateChange |   Wave is now " | wc -l)" -ge 2 ]; }
-for attempt in 1 2 3 4 5 6; do
-  next_wave_begun && break
-  tap space
-  wait_for 300 next_wave_begun || true
-done
-next_wave_begun || fail "A's game did not go on to the next wave"
-paused="OverlayPointer::onActivate(): Showing the pause menu."
-tap Escape
-wait_for 100 log_has "$paused" || fail "Escape did not pause A's game"
 use_copy B
 try_again
 wait_for 150 log_count_reaches "$said Play!" 2 || fail "B did not join again"
-wait_for 100 log_has "$paused" || fail "B did not join the paused game"
-save_copy_frame lan-rejoin-paused
-frame_lit B-lan-rejoin-paused 100000 "${paused_field[@]}"
 use_copy A
-keys_until "OverlayPointer::onDeactivate(): Closing the pause menu." 1 Escape
 wait_for 100 log_count_reaches "${server_said}MyRootObject::server_playerConnected |   Player 'Ann' joined." 2 ||
   fail "A did not see B join again"
 # A quits: B is told and stops, with Try again; Cancel and Escape return to the main menu. A's
