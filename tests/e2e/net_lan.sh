@@ -4,8 +4,8 @@
 # first start of copy A names its player; copy B starts from that data folder. A finds no game and
 # serves its own on the LAN port; B finds it by broadcast and joins; both play the prologue until
 # both logs say wave 1 has come, and the two copies' scoreboards show the same scores until the
-# next story opens. B leaves (A goes on and says so), B joins again, A quits: B is told the server
-# went and stops with Try again; Cancel returns to the menu. A fresh copy D, holding only A's
+# next story opens. B leaves (A goes on and says so), A pauses, B joins the paused game, A quits:
+# B is told the server went and stops with Try again; Cancel returns to the menu. A fresh copy D, holding only A's
 # recording of the game, plays it from the game-mode screen to its end: its client goes through
 # A's game states and its scoreboard shows the scores A's showed. Frames of each step:
 # frame-<copy>-<step>.bmp under the build folder.
@@ -71,10 +71,23 @@ log_in_order "$said Emergency exit requested." "${state}8" "$said Stop."
 use_copy A
 wait_for 100 log_has "$said Player 'Ann' has left the game." || fail "A did not say that B left"
 log_has "$said Stop." && fail "A stopped when B left"
+# A pauses: Escape ends the story if it still shows, and the next opens the pause menu (a tap a busy
+# machine lost is tapped again). B joins the paused game and has the pause menu open over the frozen
+# game, which shows lit beside the menu; A's Escape resumes it.
+paused="OverlayPointer::onActivate(): Showing the pause menu."
+for attempt in 1 2 3 4 5 6; do
+  tap Escape
+  wait_for 100 log_has "$paused" && break
+done
+log_has "$paused" || fail "Escape did not pause A's game"
 use_copy B
 try_again
 wait_for 150 log_count_reaches "$said Play!" 2 || fail "B did not join again"
+wait_for 100 log_has "$paused" || fail "B did not join the paused game"
+save_copy_frame lan-rejoin-paused
+frame_lit B-lan-rejoin-paused 100000 "${paused_field[@]}"
 use_copy A
+keys_until "OverlayPointer::onDeactivate(): Closing the pause menu." 1 Escape
 wait_for 100 log_count_reaches "${server_said}MyRootObject::server_playerConnected |   Player 'Ann' joined." 2 ||
   fail "A did not see B join again"
 # A quits: B is told and stops, with Try again; Cancel and Escape return to the main menu. A's
