@@ -28,6 +28,7 @@
 #include "render/BezierSegment.h"
 #include "session/HudContext.h"
 #include "support/FatalText.h"
+#include "support/FormationHarness.h"
 #include "support/MathConstants.h"
 #include "support/RegularEnemyTestSupport.h"
 
@@ -80,21 +81,7 @@ const PlanWave WAVE_53{53, weaving(100.0f, 200.0f), 15};
 const PlanWave WAVE_25{25, flyby(12, 2.0f, 150.0f, true), 12};
 const PlanWave WAVE_85{85, flyby(16, 1.5f, 200.0f, false), 16};
 
-struct Knot {
-  Vector3f position;
-  Vector3f tangent;
-};
-
-// The knots of a path: its start, then each segment's end.
-std::vector<Knot> knotsOf(const MotionBezier& step) {
-  std::vector<Knot> knots;
-  for (const BezierSegment* segment = step.path.segments.first(); segment;
-       segment = static_cast<const BezierSegment*>(segment->next)) {
-    if (knots.empty()) knots.push_back({segment->start, segment->startTangent});
-    knots.push_back({segment->end, segment->endTangent});
-  }
-  return knots;
-}
+using sessiontest::Knot;
 
 // Knots travel as 16-bit floats: within a step of the format at these sizes.
 constexpr float KNOT_TOLERANCE = 0.25f;
@@ -108,7 +95,7 @@ constexpr float KNOT_TOLERANCE = 0.25f;
 }
 
 ::testing::AssertionResult knotsAre(const std::vector<Knot>& expected, const MotionBezier& step) {
-  const std::vector<Knot> knots = knotsOf(step);
+  const std::vector<Knot> knots = sessiontest::knotsOf(step);
   if (knots.size() != expected.size())
     return ::testing::AssertionFailure() << knots.size() << " knots, expected " << expected.size();
   for (std::size_t i = 0; i < knots.size(); ++i) {
@@ -120,13 +107,12 @@ constexpr float KNOT_TOLERANCE = 0.25f;
   return ::testing::AssertionSuccess();
 }
 
-class CrossingWaveTest : public sessiontest::SessionHarness {
+class CrossingWaveTest : public sessiontest::FormationHarness {
  protected:
-  enemytest::Chickens chickens{*this};
   enemytest::RegularEnemies regulars{*this};
 
   void SetUp() override {
-    SessionHarness::SetUp();
+    FormationHarness::SetUp();
     addSkins(u"rocket", {GlyphBox{20, 44}});
     addSounds({u"rocketSound"});
     texts.set(WAVEX, u"Wave %d");
@@ -246,15 +232,8 @@ class CrossingWaveTest : public sessiontest::SessionHarness {
 // show no wave line. The bugles and the weaving eggships mark the bottom of the screen with a
 // danger ring, the fly-bys with a safe zone the centre.
 TEST_F(CrossingWaveTest, EveryBuilderTitlesItsWaveAndShowsItsRingOnTheClientOnly) {
-  struct Line {
-    std::int32_t messenger;
-    UString text;
-  };
-  struct Ring {
-    bool bSafe;
-    Vector3f position;
-    float radius;
-  };
+  using sessiontest::Line;
+  using sessiontest::Ring;
   struct Case {
     std::int32_t wave;
     Builder builder;
@@ -276,31 +255,13 @@ TEST_F(CrossingWaveTest, EveryBuilderTitlesItsWaveAndShowsItsRingOnTheClientOnly
       {85, flyby(0, 1.5f, 200.0f, true), {{1, u"Wave 85"}, {2, u"Eggship Fly-by"}}, {{true, {}, 100.0f}}},
   };
   Client& ann = join(u"Ann");
-  auto* hud = dynamic_cast<HudContext*>(controller(ann)->hud);
-  ASSERT_NE(nullptr, hud);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wave);
-    setWave(c.wave);
-    effects.messengerTexts.clear();
-    effects.warningStrips.clear();
-    buildWave(c.builder);
-    frames(3);
-    ASSERT_EQ(c.lines.size(), effects.messengerTexts.size());
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      const auto& shown = effects.messengerTexts[i];
-      EXPECT_EQ(&ann, shown.role) << "the server's world shows no message";
-      EXPECT_EQ(hud->getMessenger(c.lines[i].messenger), shown.target) << "line " << i;
-      EXPECT_EQ(c.lines[i].text, shown.text);
-      EXPECT_EQ(3.0, shown.seconds);
-    }
-    ASSERT_EQ(c.rings.size(), effects.warningStrips.size());
-    for (std::size_t i = 0; i < c.rings.size(); ++i) {
-      const auto& ring = effects.warningStrips[i];
-      EXPECT_EQ(&ann, ring.role);
-      EXPECT_EQ(c.rings[i].bSafe, ring.bFlag);
-      EXPECT_TRUE(near(c.rings[i].position, ring.position, 0.0f));
-      EXPECT_EQ(c.rings[i].radius, ring.radius);
-    }
+    announceWave(c.wave, c.builder);
+    EXPECT_EQ(c.lines, linesOn(ann));
+    EXPECT_EQ(c.rings, ringsOn(ann));
+    EXPECT_EQ(c.lines.size(), effects.messengerTexts.size()) << "the server's world shows no message";
+    EXPECT_EQ(c.rings.size(), effects.warningStrips.size()) << "the server's world shows no ring";
   }
   EXPECT_TRUE(worldsIdentical());
 }
@@ -742,7 +703,7 @@ TEST_F(CrossingWaveTest, AFlybyShipLeavesThroughTheSideOrTheTopByItsAngle) {
       return gc.createFlybyEggships(1, 2.0f, 150.0f, true);
     };
     const WaveRun run = build(25, seeded);
-    EXPECT_TRUE(near(c.exit, knotsOf(pathOf(built(run, "E").at(0))).back().position, 0.5f));
+    EXPECT_TRUE(near(c.exit, sessiontest::knotsOf(pathOf(built(run, "E").at(0))).back().position, 0.5f));
   }
 }
 

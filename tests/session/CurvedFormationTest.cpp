@@ -32,7 +32,9 @@ namespace {
 
 using sessiontest::FormationHarness;
 using sessiontest::Knot;
+using sessiontest::Line;
 using sessiontest::near;
+using sessiontest::Ring;
 using Builder = sessiontest::SessionHarness::WaveBuilder;
 
 Builder ball(std::int32_t rings, std::int32_t fills) {
@@ -70,39 +72,24 @@ TEST_F(CurvedFormationTest, EachFormationAnnouncesItsWaveAndShowsItsSafeRingOnTh
   struct Case {
     std::int32_t wave;
     Builder builder;
-    std::vector<UString> lines;  // messengers 1 and 2
-    bool bSafeRing;
-    Vector3f ring;
+    std::vector<Line> lines;
+    std::vector<Ring> rings;
   };
   const Case cases[] = {
-      {8, ball(2, 3), {u"Wave 8", u"Chicken Carousel"}, false, {}},
-      {12, sweep(1), {u"Wave 12", u"Chicken Harmonics"}, true, {0.0f, -120.0f, 0.0f}},
-      {62, descent(25, 1.0f, 75.0f, 7.853982f), {u"Wave 62", u"Chicken Wave"}, false, {}},
-      {75, circle(20, 400.0f), {u"Wave 75", u"We're surrounded!"}, true, {}},
-      {115, knot(14, 250.0f, true, false), {u"Wave 115", u"Chicken Acrobatics"}, false, {}},
+      {8, ball(2, 3), {{1, u"Wave 8"}, {2, u"Chicken Carousel"}}, {}},
+      {12, sweep(1), {{1, u"Wave 12"}, {2, u"Chicken Harmonics"}}, {{true, {0.0f, -120.0f, 0.0f}, 100.0f}}},
+      {62, descent(25, 1.0f, 75.0f, 7.853982f), {{1, u"Wave 62"}, {2, u"Chicken Wave"}}, {}},
+      {75, circle(20, 400.0f), {{1, u"Wave 75"}, {2, u"We're surrounded!"}}, {{true, {}, 100.0f}}},
+      {115, knot(14, 250.0f, true, false), {{1, u"Wave 115"}, {2, u"Chicken Acrobatics"}}, {}},
   };
   Client& ann = join(u"Ann");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wave);
-    setWave(c.wave);
-    effects.messengerTexts.clear();
-    effects.warningStrips.clear();
-    buildWave(c.builder);
-    frames(3);
-    std::vector<UString> shown;
-    for (const auto& each : effects.messengerTexts) {
-      EXPECT_EQ(&ann, each.role) << "the server's world shows no message";
-      EXPECT_EQ(3.0, each.seconds);
-      shown.push_back(each.text);
-    }
-    EXPECT_EQ(c.lines, shown);
-    ASSERT_EQ(c.bSafeRing ? 1u : 0u, effects.warningStrips.size());
-    if (c.bSafeRing) {
-      EXPECT_EQ(&ann, effects.warningStrips[0].role);
-      EXPECT_TRUE(effects.warningStrips[0].bFlag) << "a safe ring";
-      EXPECT_TRUE(near(c.ring, effects.warningStrips[0].position, 0.0f));
-      EXPECT_EQ(100.0f, effects.warningStrips[0].radius);
-    }
+    announceWave(c.wave, c.builder);
+    EXPECT_EQ(c.lines, linesOn(ann));
+    EXPECT_EQ(c.rings, ringsOn(ann));
+    EXPECT_EQ(c.lines.size(), effects.messengerTexts.size()) << "the server's world shows no message";
+    EXPECT_EQ(c.rings.size(), effects.warningStrips.size()) << "the server's world shows no ring";
   }
   EXPECT_TRUE(worldsIdentical());
 }

@@ -35,7 +35,9 @@ namespace {
 
 using sessiontest::FormationHarness;
 using sessiontest::Knot;
+using sessiontest::Line;
 using sessiontest::near;
+using sessiontest::Ring;
 using Builder = sessiontest::SessionHarness::WaveBuilder;
 
 // The outputs that make a new chicken's construction plain (not the special chicken) with its wing
@@ -198,43 +200,27 @@ TEST_F(RandomFormationTest, EachBuilderAnnouncesItsWaveAndTheKamikazeWaveMarksTw
   struct Case {
     std::int32_t wave;
     Builder builder;
-    std::vector<std::int32_t> messengers;
-    std::vector<UString> lines;
+    std::vector<Line> lines;
     bool bRings;
   };
   const Case cases[] = {
-      {33, reinforcements(2, 50.0f), {1, 2}, {u"Wave 33", u"Reinforcements"}, false},
-      {32, kamikazeWave(3, 1), {2, 3}, {u"Terminator Chickens", u"They'll stop at nothing!"}, true},
-      {120, kamikazes(3, 1), {}, {}, false},
-      {13, triangles(2, 1, 100.0f), {1, 2}, {u"Wave 13", u"Chicken Geometry"}, false},
-      {28, squares(100.0f, 1, 1), {1, 2}, {u"Wave 28", u"Square Dancing"}, false},
-      {22, circles(2, 2, 50.0f), {1, 2}, {u"Wave 22", u"Group Huddle"}, false},
+      {33, reinforcements(2, 50.0f), {{1, u"Wave 33"}, {2, u"Reinforcements"}}, false},
+      {32, kamikazeWave(3, 1), {{2, u"Terminator Chickens"}, {3, u"They'll stop at nothing!"}}, true},
+      {120, kamikazes(3, 1), {}, false},
+      {13, triangles(2, 1, 100.0f), {{1, u"Wave 13"}, {2, u"Chicken Geometry"}}, false},
+      {28, squares(100.0f, 1, 1), {{1, u"Wave 28"}, {2, u"Square Dancing"}}, false},
+      {22, circles(2, 2, 50.0f), {{1, u"Wave 22"}, {2, u"Group Huddle"}}, false},
   };
+  // The kamikazes' two danger rings, left and right of the screen's foot.
+  const std::vector<Ring> sides = {{false, {-200.0f, -192.0f, 0.0f}, 180.0f}, {false, {200.0f, -192.0f, 0.0f}, 180.0f}};
   Client& ann = join(u"Ann");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wave);
-    setWave(c.wave);
-    effects.messengerTexts.clear();
-    effects.warningStrips.clear();
-    buildWave(c.builder);
-    frames(3);
-    const auto* hud = dynamic_cast<HudContext*>(controller(ann)->hud);
-    ASSERT_EQ(c.lines.size(), effects.messengerTexts.size());
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      const auto& shown = effects.messengerTexts[i];
-      EXPECT_EQ(&ann, shown.role) << "the server's world shows no message";
-      EXPECT_EQ(hud->getMessenger(c.messengers[i]), shown.target);
-      EXPECT_EQ(c.lines[i], shown.text);
-      EXPECT_EQ(3.0, shown.seconds);
-    }
-    ASSERT_EQ(c.bRings ? 2u : 0u, effects.warningStrips.size());
-    for (std::size_t i = 0; i < effects.warningStrips.size(); ++i) {
-      const auto& ring = effects.warningStrips[i];
-      EXPECT_EQ(&ann, ring.role);
-      EXPECT_FALSE(ring.bFlag) << "a danger ring";
-      EXPECT_TRUE(near({i == 0 ? -200.0f : 200.0f, -192.0f, 0.0f}, ring.position, 0.0f));
-      EXPECT_EQ(180.0f, ring.radius);
-    }
+    announceWave(c.wave, c.builder);
+    EXPECT_EQ(c.lines, linesOn(ann));
+    EXPECT_EQ(c.bRings ? sides : std::vector<Ring>{}, ringsOn(ann));
+    EXPECT_EQ(c.lines.size(), effects.messengerTexts.size()) << "the server's world shows no message";
+    EXPECT_EQ(c.bRings ? 2u : 0u, effects.warningStrips.size()) << "the server's world shows no ring";
   }
   EXPECT_TRUE(worldsIdentical());
 }

@@ -61,16 +61,6 @@ class WavePlanTest : public sessiontest::FormationHarness {
     engine->pXafInput->inputMode = INPUT_MODE_MOUSE;
   }
 
-  std::vector<Ring> ringsOn(NetRole& role) {
-    std::vector<Ring> rings;
-    for (const auto& made : effects.warningStrips)
-      if (made.role == &role) rings.push_back({made.bFlag, made.position, made.radius});
-    return rings;
-  }
-  void clearShown() {
-    effects.messengerTexts.clear();
-    effects.warningStrips.clear();
-  }
   // Every machine's generator becomes the one given, from the next call on.
   void drawFrom(const NetRandom& start) {
     shared([start](NetRole& role) { role.netRandom = start; });

@@ -50,6 +50,17 @@ inline ::testing::AssertionResult near(const Vector3f& expected, const Vector3f&
                                        << ", " << actual.y << ")";
 }
 
+// The knots of a path: its start, then each segment's end.
+inline std::vector<Knot> knotsOf(const MotionBezier& step) {
+  std::vector<Knot> knots;
+  for (const BezierSegment* segment = step.path.segments.first(); segment;
+       segment = static_cast<const BezierSegment*>(segment->next)) {
+    if (knots.empty()) knots.push_back({segment->start, segment->startTangent});
+    knots.push_back({segment->end, segment->endTangent});
+  }
+  return knots;
+}
+
 // A message line a machine showed: its messenger, text and seconds.
 struct Line {
   std::int32_t messenger;
@@ -59,6 +70,21 @@ struct Line {
 };
 inline void PrintTo(const Line& line, std::ostream* out) {
   *out << line.messenger << ": \"" << toUtf8(line.text) << "\" " << line.seconds << " s";
+}
+
+// A warning ring a machine showed: safe or danger, its centre and radius.
+struct Ring {
+  bool bSafe;
+  Vector3f position;
+  float radius;
+  bool operator==(const Ring& other) const {
+    return bSafe == other.bSafe && position.x == other.position.x && position.y == other.position.y &&
+           radius == other.radius;
+  }
+};
+inline void PrintTo(const Ring& ring, std::ostream* out) {
+  *out << (ring.bSafe ? "safe" : "danger") << " (" << ring.position.x << ", " << ring.position.y << ") r "
+       << ring.radius;
 }
 
 class FormationHarness : public SessionHarness {
@@ -86,6 +112,26 @@ class FormationHarness : public SessionHarness {
       lines.push_back({messenger, shown.text, shown.seconds});
     }
     return lines;
+  }
+  // The warning rings the machine showed since the effects were last cleared.
+  std::vector<Ring> ringsOn(NetRole& role) {
+    std::vector<Ring> rings;
+    for (const auto& made : effects.warningStrips)
+      if (made.role == &role) rings.push_back({made.bFlag, made.position, made.radius});
+    return rings;
+  }
+  void clearShown() {
+    effects.messengerTexts.clear();
+    effects.warningStrips.clear();
+  }
+  // The wave set and the builder's wave built on every machine, with what was shown before
+  // forgotten; three frames bring its titles and rings to the clients.
+  WaveRun announceWave(std::int32_t wave, const WaveBuilder& builder) {
+    setWave(wave);
+    clearShown();
+    WaveRun run = buildWave(builder);
+    frames(3);
+    return run;
   }
 
   // A formation as its builder made it, read on the server from the groups: each group's members,
@@ -214,14 +260,7 @@ class FormationHarness : public SessionHarness {
   }
   // Its knots: the start, then each segment's end.
   std::vector<Knot> knotsOf(std::int32_t chicken, int index = 0) {
-    const BezierPath& path = pathOf(chicken, index).path;
-    std::vector<Knot> knots;
-    for (const BezierSegment* segment = path.segments.first(); segment;
-         segment = static_cast<const BezierSegment*>(segment->next)) {
-      if (knots.empty()) knots.push_back({segment->start, segment->startTangent});
-      knots.push_back({segment->end, segment->endTangent});
-    }
-    return knots;
+    return sessiontest::knotsOf(pathOf(chicken, index));
   }
   void expectKnots(const std::vector<Knot>& expected, std::int32_t chicken, int index = 0) {
     const std::vector<Knot> knots = knotsOf(chicken, index);

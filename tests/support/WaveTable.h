@@ -81,19 +81,7 @@ inline Line X(std::int32_t wave) { return {1, formatString(u"WAVEX %d", wave)}; 
 // Where the builders' own messages come.
 inline const Line OWN{0, u""};
 
-struct Ring {
-  bool bSafe;
-  Vector3f position;
-  float radius;
-  bool operator==(const Ring& other) const {
-    return bSafe == other.bSafe && position.x == other.position.x && position.y == other.position.y &&
-           radius == other.radius;
-  }
-};
-inline void PrintTo(const Ring& ring, std::ostream* out) {
-  *out << (ring.bSafe ? "safe" : "danger") << " (" << ring.position.x << ", " << ring.position.y << ") r "
-       << ring.radius;
-}
+using sessiontest::Ring;
 inline const Ring COMET_RING{false, Vector3f(0.0f, -216.0f, 0.0f), 320.0f};
 inline const Ring SPHERE_RING{false, Vector3f(0.0f, -192.0f, 0.0f), 100.0f};
 
