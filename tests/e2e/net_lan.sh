@@ -5,10 +5,10 @@
 # serves its own on the LAN port; B finds it by broadcast and joins; both play the prologue until
 # both logs say wave 1 has come, and the two copies' scoreboards show the same scores until the
 # next story opens. B leaves (A goes on and says so), A pauses, B joins the paused game, A quits:
-# B is told the server went and stops with Try again; Cancel returns to the menu. A fresh copy D, holding only A's
-# recording of the game, plays it from the game-mode screen to its end: its client goes through
-# A's game states and its scoreboard shows the scores A's showed. Frames of each step:
-# frame-<copy>-<step>.bmp under the build folder.
+# B is told the server went and stops with Try again; Cancel returns to the menu. A fresh copy D,
+# holding only A's recording of the game, plays it from the game-mode screen to its end: its
+# client goes through A's game states and its scoreboard shows the scores A's showed. Frames of
+# each step: frame-<copy>-<step>.bmp under the build folder.
 # Usage: net_lan.sh <folder of the built program>
 set -euo pipefail
 
@@ -71,15 +71,11 @@ log_in_order "$said Emergency exit requested." "${state}8" "$said Stop."
 use_copy A
 wait_for 100 log_has "$said Player 'Ann' has left the game." || fail "A did not say that B left"
 log_has "$said Stop." && fail "A stopped when B left"
-# A pauses: Escape ends the story if it still shows, and the next opens the pause menu (a tap a busy
-# machine lost is tapped again). B joins the paused game and has the pause menu open over the frozen
-# game, which shows lit beside the menu; A's Escape resumes it.
+# A pauses: Escape ends the story if it still shows, and the next press opens the pause menu. B
+# joins the paused game and has the pause menu open over the frozen game, which shows lit beside
+# the menu; A's Escape resumes it.
 paused="OverlayPointer::onActivate(): Showing the pause menu."
-for attempt in 1 2 3 4 5 6; do
-  tap Escape
-  wait_for 100 log_has "$paused" && break
-done
-log_has "$paused" || fail "Escape did not pause A's game"
+press_until Escape "$paused" 1
 use_copy B
 try_again
 wait_for 150 log_count_reaches "$said Play!" 2 || fail "B did not join again"

@@ -108,21 +108,8 @@ keys_until "$menu" $((menus + 1)) Return
 kill -0 "$pid" || fail "the program ended after the link"
 log_has "Xaf::~Xaf(): Done. Clean exit." && fail "the program closed after the link"
 
-# Escape asks first. The question comes up with the pointer on its first button, Yes, which Enter
-# clicks on its release.
-keys_on_main_menu
-wait_keys_read
-boxes=$(log_count "$on_top ContextMessageBox.")
-xdotool keydown Escape
-wait_for 600 log_count_reaches "$on_top ContextMessageBox." $((boxes + 1)) || fail "Escape did not ask whether to quit"
-xdotool keyup Escape
-wait_keys_read
-save_frame question
-xdotool keydown Return
-sleep 1
-xdotool keyup Return
-wait_exit
-[ "$status" -eq 0 ] || fail "Escape and Yes ended the program with status $status"
+# Escape asks first, with the pointer on Yes, which Enter clicks: the question's frame is saved.
+quit_by_escape question
 expected=("Loader::Loader(): Loading resources..." "$splash" "$story" "$menu" "$menu"
           "deleteXAF(): XAF shutting down..." "Xaf::~Xaf(): Initiating shutdown...")
 for n in $(seq 1 14); do expected+=("Xaf::~Xaf(): $n..."); done

@@ -258,7 +258,8 @@ on_top_count_exceeds() { [ "$(tr -d '\r' < "$log" | grep -cF -- "$on_top" || tru
 # button; with the pointer in charge it would stay where the mouse is.
 keys_on_main_menu() { [ "$(navigation_mode)" = 2 ] || menu_key Down; }
 # Escape on the main menu asks first; the question comes up with the pointer on Yes, which Enter
-# clicks on its release once the menus read it. The program then ends with status 0.
+# clicks on its release once the menus read it. The program then ends with status 0. Given a name
+# $1, the question's frame is saved as frame-$1.bmp before the answer.
 quit_by_escape() {
   local boxes
   keys_on_main_menu
@@ -271,6 +272,7 @@ quit_by_escape() {
   }
   xdotool keyup Escape
   wait_keys_read
+  [ -z "${1:-}" ] || save_frame "$1"
   xdotool keydown Return
   sleep 1
   xdotool keyup Return
