@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/LittleEndian.h"
 #include "core/Logger.h"
 #include "core/Md5.h"
 #include "core/TextFormat.h"
@@ -670,14 +671,11 @@ int NetHost::countHalfOpen(const NetAddress& source) const {
 
 std::uint32_t NetHost::handshakeUID(const NetAddress& source) const {
   std::uint8_t bytes[sizeof handshakeKey + 6];
-  for (std::size_t i = 0; i < 4; ++i)
-    for (std::size_t b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<std::uint8_t>(handshakeKey[i] >> (8 * b));
-  for (std::size_t b = 0; b < 4; ++b) bytes[16 + b] = static_cast<std::uint8_t>(source.getAddress() >> (8 * b));
-  bytes[20] = static_cast<std::uint8_t>(source.getPort());
-  bytes[21] = static_cast<std::uint8_t>(source.getPort() >> 8);
+  for (std::size_t i = 0; i < 4; ++i) writeUInt32LE(bytes + 4 * i, handshakeKey[i]);
+  writeUInt32LE(bytes + 16, source.getAddress());
+  writeUInt16LE(bytes + 20, source.getPort());
   const MD5Digest digest = md5Digest(bytes, sizeof bytes);
-  std::uint32_t uid = 0;
-  for (std::size_t b = 0; b < 4; ++b) uid |= static_cast<std::uint32_t>(digest[b]) << (8 * b);
+  std::uint32_t uid = readUInt32LE(digest.data());
   // Never the special marker, never 0 (a client's identifier before it is accepted).
   if (uid == SPECIAL_MARKER || uid == 0) uid ^= 0x00010001;
   return uid;
