@@ -9,8 +9,8 @@
 //
 // With no parent (null), the caller adds the object itself, after the calls the object takes
 // before it joins the world (a path's segments). createObjectWith sets the object up with the
-// function instead of a construct call; createObjectMadeBy takes its object from a factory, and
-// finishNewObject one a factory has made already; registerNewObject gives a plain holder its UID
+// function instead of a construct call; createObjectMadeBy takes its object from a factory, which
+// it calls only once the role is known to take it; registerNewObject gives a plain holder its UID
 // and nothing more. Nothing is made before the role is known to take it.
 
 #include <utility>
@@ -45,24 +45,18 @@ T* registerNewObject() {
 
 // The object that `make` returns, made once the role is known to take it: registered, set up by
 // `setup(object)`, post-replicated and post-constructed, then added to the parent unless that is
-// null.
+// null. A factory that makes nothing (null) leaves nothing to do: null is returned.
 template <typename Make, typename Setup>
 auto createObjectMadeBy(XafBase* parent, Make&& make, Setup&& setup) {
   assertRoleTakesNewObjects();
   auto* object = std::forward<Make>(make)();
+  if (!object) return object;
   THEROLE->registerObject(object, 0);
   std::forward<Setup>(setup)(*object);
   object->rpcPostReplicate();
   object->rpcPostConstruct();
   if (parent) parent->rpcAddChild(object);
   return object;
-}
-
-// The same for an object already made by `new` (a factory's).
-template <typename T, typename Setup>
-T* finishNewObject(T* object, XafBase* parent, Setup&& setup) {
-  return createObjectMadeBy(
-      parent, [object] { return object; }, std::forward<Setup>(setup));
 }
 
 // A new T, set up by `setup(object)` in place of a construct call.

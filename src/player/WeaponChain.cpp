@@ -32,9 +32,9 @@ void WeaponChain::local_onFireStop() {
   forEachChainShot([](BulletChain& shot) { shot.setActive(false); });
 }
 
-void WeaponChain::adoptChainShot(BulletChain* shot, const Vector3f& muzzle, float aimAngle, float coneAngle,
-                                 std::int32_t damage, float widthFactor) {
-  finishNewObject(shot, this, [&](BulletChain& made) {
+void WeaponChain::addChainShot(BulletChain* (*make)(), const Vector3f& muzzle, float aimAngle, float coneAngle,
+                               std::int32_t damage, float widthFactor) {
+  createObjectMadeBy(this, make, [&](BulletChain& made) {
     made.construct(getOwner(), muzzle, aimAngle, coneAngle, damage, widthFactor);
   });
 }

@@ -38,10 +38,10 @@ class WeaponChain : public Weapon {
   virtual void local_onFireStop();
 
  protected:
-  // Adds a new chain shot (made by `new`) of the weapon's owner as the last child, on every machine
+  // Adds a new chain shot of the weapon's owner, made by `make`, as the last child, on every machine
   // alike, from a body that runs everywhere.
-  void adoptChainShot(BulletChain* shot, const Vector3f& muzzle, float aimAngle, float coneAngle, std::int32_t damage,
-                      float widthFactor);
+  void addChainShot(BulletChain* (*make)(), const Vector3f& muzzle, float aimAngle, float coneAngle,
+                    std::int32_t damage, float widthFactor);
 
  private:
   // Each child that is a chain shot, in child order.

@@ -65,8 +65,8 @@ WeaponDefault::WeaponDefault() { applyType(WEAPON_DEFAULT); }
 void WeaponDefault::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel)) {
-    BulletDefault* shot = row.bStrong ? new BulletDefaultB : new BulletDefault;
-    finishNewObject(shot, GC->playerShotLayer, [&](BulletDefault& made) {
+    const auto make = [&]() -> BulletDefault* { return row.bStrong ? new BulletDefaultB : new BulletDefault; };
+    createObjectMadeBy(GC->playerShotLayer, make, [&](BulletDefault& made) {
       made.construct(player, position + Vector3f(row.dx, row.dy, 0.0f), row.angle);
     });
   }

@@ -100,8 +100,8 @@ void WeaponFork::serializeFields(Packet& packet) { FireCycle::serializeFields(*t
 void WeaponFork::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel, shotCounter)) {
-    BulletFork* shot = row.bStrong ? new BulletForkB : new BulletFork;
-    finishNewObject(shot, GC->playerShotLayer, [&](BulletFork& made) {
+    const auto make = [&]() -> BulletFork* { return row.bStrong ? new BulletForkB : new BulletFork; };
+    createObjectMadeBy(GC->playerShotLayer, make, [&](BulletFork& made) {
       made.construct(player, position + Vector3f(row.dx, row.dy, 0.0f), row.angle);
     });
   }

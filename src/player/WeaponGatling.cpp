@@ -77,8 +77,10 @@ void WeaponGatling::serializeFields(Packet& packet) { FireCycle::serializeFields
 void WeaponGatling::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel, shotCounter)) {
-    BulletGatling* shot = row.kind == GB ? new BulletGatlingB : row.kind == GA ? new BulletGatlingA : new BulletGatling;
-    finishNewObject(shot, GC->playerShotLayer, [&](BulletGatling& made) {
+    const auto make = [&]() -> BulletGatling* {
+      return row.kind == GB ? new BulletGatlingB : row.kind == GA ? new BulletGatlingA : new BulletGatling;
+    };
+    createObjectMadeBy(GC->playerShotLayer, make, [&](BulletGatling& made) {
       made.construct(player, position + Vector3f(row.dx, row.dy, 0.0f), STRAIGHT_UP, RAY_SPEED);
     });
   }

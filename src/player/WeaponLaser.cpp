@@ -90,7 +90,8 @@ void WeaponLaser::local_setPowerLevel(std::int32_t level) {
   rpcDeleteChildren();
   XafBase* player = getOwner();
   for (const Beam& row : beams(level)) {
-    finishNewObject(makeBeam(row.grade), this,
-                    [&](BulletLaser& beam) { beam.construct(player, Vector3f(row.x, row.y, 0.0f), row.angle); });
+    createObjectMadeBy(
+        this, [&] { return makeBeam(row.grade); },
+        [&](BulletLaser& beam) { beam.construct(player, Vector3f(row.x, row.y, 0.0f), row.angle); });
   }
 }

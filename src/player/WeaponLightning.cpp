@@ -48,7 +48,7 @@ void WeaponLightning::local_setPowerLevel(std::int32_t level) {
   Weapon::local_setPowerLevel(level);
   rpcDeleteChildren();
   for (const Bolt& row : bolts(level)) {
-    adoptChainShot(new BulletLightning, Vector3f(row.x, row.y, 0.0f), row.aimAngle, CONE_ANGLE, row.damage,
-                   row.widthFactor);
+    addChainShot([]() -> BulletChain* { return new BulletLightning; }, Vector3f(row.x, row.y, 0.0f), row.aimAngle,
+                 CONE_ANGLE, row.damage, row.widthFactor);
   }
 }

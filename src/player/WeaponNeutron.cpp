@@ -60,8 +60,10 @@ WeaponNeutron::WeaponNeutron() { applyType(WEAPON_NEUTRON); }
 void WeaponNeutron::local_fire(const Vector3f& position) {
   XafBase* player = getOwner();
   for (const Shot& row : pattern(powerLevel)) {
-    BulletNeutron* shot = row.kind == B ? new BulletNeutronB : row.kind == A ? new BulletNeutronA : new BulletNeutron;
-    finishNewObject(shot, GC->playerShotLayer, [&](BulletNeutron& made) {
+    const auto make = [&]() -> BulletNeutron* {
+      return row.kind == B ? new BulletNeutronB : row.kind == A ? new BulletNeutronA : new BulletNeutron;
+    };
+    createObjectMadeBy(GC->playerShotLayer, make, [&](BulletNeutron& made) {
       made.construct(player, position + Vector3f(row.dx, row.dy, 0.0f), STRAIGHT_UP);
     });
   }

@@ -28,7 +28,7 @@ void WeaponPlasma::local_setPowerLevel(std::int32_t level) {
   Weapon::local_setPowerLevel(level);
   rpcDeleteChildren();
   if (const std::optional<Beam> row = beam(level)) {
-    adoptChainShot(new BulletPlasma, Vector3f(MUZZLE_X, MUZZLE_Y, 0.0f), AIM_ANGLE, CONE_ANGLE, row->damage,
-                   row->widthFactor);
+    addChainShot([]() -> BulletChain* { return new BulletPlasma; }, Vector3f(MUZZLE_X, MUZZLE_Y, 0.0f), AIM_ANGLE,
+                 CONE_ANGLE, row->damage, row->widthFactor);
   }
 }

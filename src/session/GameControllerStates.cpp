@@ -128,13 +128,13 @@ void GameController::fadeScreenOut() {
 }
 
 void GameController::openStoryOverlay(std::int32_t type) {
-  Context* stack = StoryOverlay::create();
+  Context* stack = createObjectMadeBy(nullptr, &StoryOverlay::create,
+                                      [&](Context& overlay) { dynamic_cast<StoryOverlay&>(overlay).setType(type); });
   if (!stack) {
     SessionRoot::printLine(u"GameController::local_onStateChange",
                            formatString(u"No story overlay: story %d skipped.", type));
     return;
   }
-  finishNewObject(stack, nullptr, [&](Context& overlay) { dynamic_cast<StoryOverlay&>(overlay).setType(type); });
   sessionRoot().setContextOverlay(stack);
   SessionRoot::printLine(u"GameController::local_onStateChange", formatString(u"Story %d opens.", type));
 }
