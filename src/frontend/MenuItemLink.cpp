@@ -43,7 +43,6 @@ void MenuItemLink::onClick() {
   if (!global || !global->contextManager) return;
   if (opener && opener(toUtf8(url))) {
     XAF_LOG(u"Opened the link '" + printable(url) + u"'; the game closes.");
-    global->exitUrl = url;
     global->contextManager->bQuit = true;
     return;
   }

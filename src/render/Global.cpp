@@ -91,7 +91,6 @@ Global::~Global() {
   delete std::exchange(themeMinimal, nullptr);
   delete std::exchange(contextManager, nullptr);
   delete std::exchange(resourceHolder, nullptr);
-  exitUrl.clear();
   delete std::exchange(profileManager, nullptr);
   delete std::exchange(gameConfiguration, nullptr);
   if (global == this) global = nullptr;

@@ -84,7 +84,6 @@ class Global : public AppGlobals {
   GuiThemeBase* themeStandard = nullptr;
   GuiThemeBase* themeMinimal = nullptr;
   XafBase* resourceHolder = nullptr;  // its children are every loaded resource
-  UString exitUrl;                    // opened in the browser once the program has closed
   // The high-score entry the hall of fame highlights (the one a finished game added); -1 none.
   std::int32_t highlightedHighScore = -1;
 };

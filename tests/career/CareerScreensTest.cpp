@@ -638,7 +638,8 @@ TEST_F(CareerScreensTest, TheCareerBoxOpensThePagesTheUploadAndTheWorldWideTable
   const UString table = xaf->pXafNetwork->getWebServiceBase() + u"/qx7/careertable.php";
   EXPECT_EQ(table, screen->worldWideLink->url);
   openLink(*screen->worldWideLink);
-  EXPECT_EQ(table, globals->exitUrl);
+  ASSERT_FALSE(browser.opened.empty());
+  EXPECT_EQ(table, browser.opened.back());
   EXPECT_TRUE(root->bQuit) << "the page opens and the game closes";
   root->bQuit = false;
   EXPECT_EQ(nullptr, gameGlobal()->netManager);

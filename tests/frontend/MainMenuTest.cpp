@@ -264,7 +264,6 @@ TEST_F(MainMenuTest, TheWebsiteLinkIsAnOwnAddress) {
   EXPECT_TRUE(isOwnLink(UString(OWN_WEBSITE_URL) + ContextMain::WEBSITE_QUERY));
   openLink(*menu->websiteButton);
   EXPECT_EQ((std::vector<UString>{readmeLink()}), browser.opened);
-  EXPECT_EQ(readmeLink(), globals->exitUrl);
   EXPECT_TRUE(root->bQuit);
 }
 

@@ -236,13 +236,11 @@ TEST_F(MenuItemTest, ALinkHandsOnlyTheProgramsOwnAddressesToTheBrowser) {
   const UString accepted[] = {UString(OWN_WEBSITE_URL) + u"?src=QX7Pellavinv3.85", UString(OWN_HELP_URL),
                               u"file://" + getExecutableFolder() + u"readme.htm"};
   for (const UString& url : accepted) {
-    globals->exitUrl.clear();
     root->bQuit = false;
     link->url = url;
     link->onClick();
     ASSERT_FALSE(browser.opened.empty());
     EXPECT_EQ(url, browser.opened.back());
-    EXPECT_EQ(url, globals->exitUrl);
     EXPECT_TRUE(root->bQuit);
   }
   browser.opened.clear();
@@ -250,14 +248,12 @@ TEST_F(MenuItemTest, ALinkHandsOnlyTheProgramsOwnAddressesToTheBrowser) {
                              UString(OWN_WEBSITE_URL) + u"\n--new-window", u"-e calc"};
   for (const UString& url : dropped) {
     LogCapture log;
-    globals->exitUrl.clear();
     root->bQuit = false;
     link->bClicked = false;
     link->url = url;
     link->onClick();
     EXPECT_TRUE(link->bClicked) << "the click itself still happens";
     EXPECT_TRUE(browser.opened.empty()) << toUtf8(url);
-    EXPECT_TRUE(globals->exitUrl.empty()) << toUtf8(url);
     EXPECT_FALSE(root->bQuit) << toUtf8(url);
     const std::vector<std::string> lines = log.texts();
     ASSERT_EQ(1u, lines.size()) << toUtf8(url);
@@ -287,7 +283,6 @@ TEST_F(MenuItemTest, ALinkAsksFirstAndSaysWhenNoBrowserTookThePage) {
   EXPECT_EQ(u"Website", failure->title);
   EXPECT_NE(UString::npos, failure->text.find(OWN_HELP_URL)) << toUtf8(failure->text);
   EXPECT_FALSE(root->bQuit) << "the game goes on";
-  EXPECT_TRUE(globals->exitUrl.empty());
   click(failure->firstButton->position.x, failure->firstButton->position.y);
   steps(2);
   EXPECT_EQ(menu, root->getTop());

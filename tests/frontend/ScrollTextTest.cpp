@@ -246,13 +246,13 @@ TEST_F(ScrollTextTest, TheHelpLinksEndTheProgramForTheDocumentation) {
   };
   for (const Case c :
        {Case{"documentation", &ContextHelp::documentationLink}, Case{"on-line help", &ContextHelp::onlineHelpLink}}) {
-    globals->exitUrl.clear();
+    browser.opened.clear();
     auto* help = new ContextHelp;
     root->push(help);
     step();
     openLink(*(help->*c.link));
     // While the help's host is the placeholder, both open the documentation beside the program.
-    EXPECT_EQ(readmeLink(), globals->exitUrl) << c.which;
+    EXPECT_EQ((std::vector<UString>{readmeLink()}), browser.opened) << c.which;
     EXPECT_TRUE(root->bQuit) << c.which;
     root->bQuit = false;
     help->bFinished = true;

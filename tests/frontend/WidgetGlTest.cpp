@@ -128,7 +128,6 @@ TEST_F(WidgetGlTest, TheFixtureScreenDrawsFromTheArchiveAndAnswersThePointer) {
   click(question->firstButton->position.x, question->firstButton->position.y);
   turns(2);
   EXPECT_EQ((std::vector<UString>{OWN_HELP_URL}), browser.opened);
-  EXPECT_EQ(UString(OWN_HELP_URL), world.globals->exitUrl);
   EXPECT_TRUE(world.root->bQuit);
   EXPECT_EQ(menu, world.root->getTop());
 
