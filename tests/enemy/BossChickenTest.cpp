@@ -142,14 +142,16 @@ TEST_F(BossChickenTest, BossAComesDownToAQuarterOfTheScreenThenWandersInsideItsB
   EXPECT_NEAR(0.0f, endOf(*entry).x, 0.01f);
   EXPECT_NEAR(120.0f, endOf(*entry).y, 0.01f);
 
-  // Every later path starts where the last one ended and aims at a point of the box.
+  // Every later path starts where the last one ended and aims at a point of the box. Paths are told
+  // apart by their UIDs, which never repeat: a finished path's successor may take its memory.
+  ASSERT_TRUE(entry->isValidUID());
   std::vector<Vector3f> targets;
-  std::set<const MotionBezier*> seen = {entry};
+  std::set<std::int32_t> seen = {entry->objectUID};
   Vector3f lastEnd = endOf(*entry);
   for (int i = 0; i < 70 * 60 && targets.size() < 4; ++i) {
     frame();
     MotionBezier* path = currentPath(server(), uid);
-    if (!path || !seen.insert(path).second) continue;
+    if (!path || !seen.insert(path->objectUID).second) continue;
     Vector3f from;
     path->path.evaluate(from, 0.0f, nullptr);
     EXPECT_NEAR(lastEnd.x, from.x, 0.5f) << "path " << targets.size();

@@ -70,6 +70,10 @@ TEST_F(BossMotherHenTest, SheGlidesInAndFiresOneBoltTwoSecondsAfterSheIsBuilt) {
   ASSERT_NE(nullptr, entry);
   EXPECT_TRUE(entry->bIsRate);
   EXPECT_EQ(0.25f, entry->speed);
+  // The entry is gone by the time she moves on, and its memory may serve the next step: steps are
+  // told apart by their UIDs, which never repeat.
+  ASSERT_TRUE(entry->isValidUID());
+  const std::int32_t entryUID = entry->objectUID;
 
   // The attack timer starts with her first tick, in the first frame after the build.
   int boltFrame = -1;
@@ -89,7 +93,7 @@ TEST_F(BossMotherHenTest, SheGlidesInAndFiresOneBoltTwoSecondsAfterSheIsBuilt) {
   for (int i = 0; i < 60 * 4; ++i) frame();
   const auto* move = dynamic_cast<MotionBezier*>(henOn(server(), uid)->getNavigator()->getCurrentStep());
   ASSERT_NE(nullptr, move);
-  EXPECT_NE(entry, move);
+  EXPECT_NE(entryUID, move->objectUID);
   EXPECT_EQ(Packet::roundFloat16(0.35f), move->speed) << "the sender runs with the 16-bit value";
   EXPECT_TRUE(move->bIsRate);
   Vector3f end;
