@@ -38,7 +38,8 @@ class CountingHost : public NetHost {
   std::int64_t bytes = 0;
 };
 
-// A server and a client, connected; the client's datagrams for the server can be captured.
+// A server and a client, connected on both sides; the client's datagrams for the server can be
+// captured.
 struct Setup {
   explicit Setup(bool bEmulate)
       : network(clock, XafNetworkSettings{bEmulate}), server(network, true), client(network, false) {
@@ -48,11 +49,20 @@ struct Setup {
     }
     server.hostUID = NetHost::drawHostUID();
     client.sendConnect(server.connection->address);
-    for (int i = 0; i < 100 && client.nodes.empty(); ++i) {
+    // Over a socket the server makes its node only when the client's first data datagram echoes
+    // the identifier of the ACCEPT: the client sends empty packets until it has.
+    const Packet hello(PACKET_FILTER_1, 1);
+    for (int i = 0; i < 100 && !isConnected(); ++i) {
+      if (!client.nodes.empty()) client.sendFragmented(hello, *client.nodes.front());
       server.serviceIncoming();
       client.serviceIncoming();
     }
+    if (!client.nodes.empty()) client.nodes.front()->outQunacked.clear();
+    server.packets = 0;
+    server.bytes = 0;
   }
+
+  bool isConnected() const { return !server.nodes.empty() && !client.nodes.empty(); }
 
   // The client's next `count` data datagrams, as raw bytes, in sequence order.
   std::vector<std::vector<std::uint8_t>> clientDatagrams(int count, int payload) {
@@ -127,7 +137,7 @@ BENCHMARK(BM_ServiceIncomingLink);
 
 void BM_ServiceIncomingUdp(benchmark::State& state) {
   Setup setup(false);
-  if (setup.client.nodes.empty()) {
+  if (!setup.isConnected()) {
     state.SkipWithError("no loopback handshake");
     return;
   }
