@@ -1,6 +1,8 @@
 #include "net/Client.h"
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
@@ -39,14 +41,31 @@ void Client::tick(double time, double dt) {
   const NetInput* input = getNetwork().getInput();
   if (input && input->getModifierState() == NetInput::MODIFIERS_CONTROL_ALT && input->isKeyDown(NetInput::KEY_X) &&
       !input->wasKeyDown(NetInput::KEY_X))
-    quitReason = QUIT_EMERGENCY;
+    recordQuitReason(QUIT_EMERGENCY);
 }
 
 void Client::onConnect(Node&) {}
 
-void Client::onDisconnect(Node&) {
+void Client::onDisconnect(Node& node) {
   nextConnectTime = std::numeric_limits<double>::infinity();
-  quitReason = QUIT_DISCONNECTED;
+  // A server that ends the game sends its last commands and goes: its DISCONNECT can come in the
+  // same network tick as the packet that ended the game, which would otherwise be dropped with the
+  // node. The node may be gone once they have run.
+  executeReadyPacketsOf(node);
+  recordQuitReason(QUIT_DISCONNECTED);
+}
+
+void Client::executeReadyPacketsOf(const Node& node) {
+  std::vector<std::unique_ptr<Packet>> packets;
+  for (auto it = inQready.begin(); it != inQready.end();) {
+    if ((*it)->node == &node) {
+      packets.push_back(std::move(*it));
+      it = inQready.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const std::unique_ptr<Packet>& packet : packets) processPacket(*packet);
 }
 
 void Client::processPacket(Packet& packet) {
@@ -71,5 +90,5 @@ void Client::refuseInitialState() {
   if (root && root->parent == this) removeChild(root);
   nextConnectTime = std::numeric_limits<double>::infinity();
   disconnectAll();
-  quitReason = QUIT_DISCONNECTED;
+  recordQuitReason(QUIT_DISCONNECTED);
 }
