@@ -79,10 +79,10 @@ tap() {
   sleep 0.6
 }
 # A key for the menus: an arrow or Enter waits for the menus to read them, and one that hands the
-# menus from the pointer to the keys waits for that change to be logged (the next key then waits
-# for its quiet turns to end). Other keys are tapped as they are.
+# menus from the pointer to the keys waits for that change to be logged, tapped again while it is
+# not (the next key then waits for its quiet turns to end). Other keys are tapped as they are.
 menu_key() {
-  local to_keys mode changes
+  local to_keys mode changes attempt
   case "$1" in
     Up | Down | Left | Right | Return | KP_Enter) ;;
     *)
@@ -97,9 +97,13 @@ menu_key() {
   mode=1
   [ -z "$changes" ] || mode=$(tail -1 <<< "$changes" | sed 's/.* //')
   tap "$1"
-  if [ "$mode" = 1 ]; then
-    wait_for 600 log_count_reaches "$navigation 2" $((to_keys + 1)) || fail "$1 did not hand the menus to the keys"
-  fi
+  [ "$mode" = 1 ] || return 0
+  # A tap no turn saw is made again, every ten seconds, until the change is logged.
+  for attempt in 1 2 3 4 5; do
+    wait_for 100 log_count_reaches "$navigation 2" $((to_keys + 1)) && return 0
+    tap "$1"
+  done
+  wait_for 100 log_count_reaches "$navigation 2" $((to_keys + 1)) || fail "$1 did not hand the menus to the keys"
 }
 # The pointer moved to the window pixel ($1, $2), where the menus take keys. The menus leave the
 # keys for a move of the pointer, and the change is waited for, and then their quiet turns; a move
