@@ -73,7 +73,7 @@ void OverlayPointer::tickContents(double time, double dt) {
   if (quitButton->bClicked) {
     quitButton->bClicked = false;
     // A click in the first moments is the press that opened the menu.
-    if (timeInState > closeDelay) THEROLE->recordQuitReason(NetRole::QUIT_USER);
+    if (timeInState > closeDelay) THEROLE->quitReason = NetRole::QUIT_USER;
   }
 }
 

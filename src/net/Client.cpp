@@ -10,6 +10,16 @@
 #include "net/NetInput.h"
 #include "net/XafNetwork.h"
 
+namespace {
+
+// The first reason a role records for its end stands: a server that goes right after the game
+// over it sent leaves its clients with the game over.
+void recordQuitReason(NetRole& role, std::int32_t reason) {
+  if (role.quitReason == NetRole::QUIT_NONE) role.quitReason = reason;
+}
+
+}  // namespace
+
 Client::Client(XafNetwork& network, std::int32_t gameType, const UString& buildName, double version,
                const UString& playerName, double netTickInterval)
     : NetRole(network, gameType, false, buildName, version, playerName, netTickInterval) {
@@ -41,7 +51,7 @@ void Client::tick(double time, double dt) {
   const NetInput* input = getNetwork().getInput();
   if (input && input->getModifierState() == NetInput::MODIFIERS_CONTROL_ALT && input->isKeyDown(NetInput::KEY_X) &&
       !input->wasKeyDown(NetInput::KEY_X))
-    recordQuitReason(QUIT_EMERGENCY);
+    recordQuitReason(*this, QUIT_EMERGENCY);
 }
 
 void Client::onConnect(Node&) {}
@@ -51,11 +61,6 @@ void Client::onDisconnect(Node& node) {
   // A server that ends the game sends its last commands and goes: its DISCONNECT can come in the
   // same network tick as the packet that ended the game, which would otherwise be dropped with the
   // node. The node may be gone once they have run.
-  executeReadyPacketsOf(node);
-  recordQuitReason(QUIT_DISCONNECTED);
-}
-
-void Client::executeReadyPacketsOf(const Node& node) {
   std::vector<std::unique_ptr<Packet>> packets;
   for (auto it = inQready.begin(); it != inQready.end();) {
     if ((*it)->node == &node) {
@@ -66,6 +71,7 @@ void Client::executeReadyPacketsOf(const Node& node) {
     }
   }
   for (const std::unique_ptr<Packet>& packet : packets) processPacket(*packet);
+  recordQuitReason(*this, QUIT_DISCONNECTED);
 }
 
 void Client::processPacket(Packet& packet) {
@@ -90,5 +96,5 @@ void Client::refuseInitialState() {
   if (root && root->parent == this) removeChild(root);
   nextConnectTime = std::numeric_limits<double>::infinity();
   disconnectAll();
-  recordQuitReason(QUIT_DISCONNECTED);
+  recordQuitReason(*this, QUIT_DISCONNECTED);
 }

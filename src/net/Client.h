@@ -44,6 +44,4 @@ class Client : public NetRole {
  private:
   // Takes the half-built world out of the tree, disconnects and sets quitReason 2.
   void refuseInitialState();
-  // Executes, in order, the complete packets of the node that wait in the ready queue.
-  void executeReadyPacketsOf(const Node& node);
 };

@@ -154,11 +154,6 @@ class NetRole : public XafBase, public NetHost, public RoleInterface {
 
   // The text of quitReason in the current language.
   UString getQuitReasonText() const;
-  // Records why the role ends. The first reason recorded stands: a server that goes right after
-  // the game over it sent still leaves its clients with the game over.
-  void recordQuitReason(std::int32_t reason) {
-    if (quitReason == QUIT_NONE) quitReason = reason;
-  }
 
   // --- fields ---
   // The object registered with UID 1; null until then.
