@@ -150,7 +150,7 @@ try_again() {
 # goes on as long as the games go on, which their session recordings show (each client writes what
 # it receives at once), and fails once none of them has grown for a minute.
 fire_until_all() {
-  local line=$1 name reached sizes moved="" still=$SECONDS
+  local line=$1 name reached sizes moved="" still=$SECONDS look=0
   shift
   # From the left, where the ships come in, towards the middle of the boss's flight.
   for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keydown Right; done
@@ -169,11 +169,14 @@ fire_until_all() {
       still=$SECONDS
     fi
     [ $((SECONDS - still)) -lt 60 ] || break
-    # The release is held a second, so that a turn sees it and the next press is a new one.
-    for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done
-    sleep 1
-    for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keydown space; done
-    sleep 2
+    # The logs are read every half second; the release is held a second, so that a turn sees it
+    # and the next press is a new one.
+    look=$((look + 1))
+    case $((look % 6)) in
+      0) for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done ;;
+      2) for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keydown space; done ;;
+    esac
+    sleep 0.5
   done
   for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done
   [ "$reached" = 1 ] || fail "not every copy reached: $line (the games stood still for a minute: recordings of $sizes bytes)"
