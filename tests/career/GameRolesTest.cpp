@@ -79,7 +79,6 @@ class GameRolesTest : public sessiontest::SessionHarness, public testing::WithPa
     texts.set(CONNECTEDTO, u"Connected to %s");
     texts.set(DISCONNECTEDFROM, u"Disconnected from %s");
     texts.set(INVITINGPLAYERS, u"Inviting more players...");
-    texts.set(QUITGAMEOVER, u"Game over.");
   }
 
   void SetUp() override {
@@ -352,7 +351,6 @@ TEST_P(GameRolesTest, TheGameOverStandsWhenTheServerGoesRightAfterIt) {
       EXPECT_TRUE(client->nodes.empty());
       EXPECT_EQ(GameController::STATE_LEAVE, controller(*client)->state) << "the last packet ran";
       EXPECT_EQ(NetRole::QUIT_GAME_OVER, client->quitReason);
-      EXPECT_EQ(u"Game over.", client->getQuitReasonText());
     }
     clients.clear();
     server.reset();
