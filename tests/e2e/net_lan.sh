@@ -50,11 +50,15 @@ wave_over="C  GameController::local_onStateChange |   Story 2 opens."
 watch_scores A B lan-scores "$net_root/A/data/Tollervane/QX7Pellavin/3.85/QX7Pellavin.log" "$wave_over"
 # The client side of each copy has gone through the same game states (the stories and the waves),
 # and each shows both players' scores alike.
+# Both frames are taken before either is measured: the next story soon covers the HUD.
 declare -A states=()
 for name in A B; do
   use_copy $name
   states[$name]=$(log_lines "C  GameController::local_")
   save_copy_frame lan-wave
+done
+for name in A B; do
+  use_copy $name
   frame_lit "$name-lan-wave" 100000
   texts_read "$name-lan-wave" "read_scoreboard_*"
 done
