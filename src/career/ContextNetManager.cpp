@@ -160,6 +160,7 @@ void ContextNetManager::reset() {
   client.reset();
   secondClient.reset();
   server.reset();
+  serverLingerLeft = 0.0;
   bHostHere = false;
   if (gameType == NetRole::GAME_INTERNET) link.sendUnregister();
   link.masterConnection.reset();
@@ -342,6 +343,7 @@ void ContextNetManager::onDeactivate(bool bFinal) {
 
 void ContextNetManager::tickContents(double time, double dt) {
   if (server) server->tick(time, dt);
+  tickServerLinger(dt);
 
   const bool bPlaying = state == static_cast<std::int32_t>(NetManagerState::PLAY);
   bShowPointer = !bPlaying;
@@ -488,10 +490,25 @@ void ContextNetManager::startTimeout(double seconds) {
 void ContextNetManager::stop() {
   showButton(*tryAgainButton, true);
   global->contextManager->transitionOverlay->target = 0.0f;
-  if (gameType == NetRole::GAME_LOCAL && client && client->quitReason == NetRole::QUIT_GAME_OVER)
-    global->contextManager->push(new ContextHallOfFame);
+  const bool bGameOver = client && client->quitReason == NetRole::QUIT_GAME_OVER;
+  if (gameType == NetRole::GAME_LOCAL && bGameOver) global->contextManager->push(new ContextHallOfFame);
   if (gameType == NetRole::GAME_LOCAL || gameType == NetRole::GAME_DOUBLE) bFinished = true;
+  if (bGameOver && server && (gameType == NetRole::GAME_LAN || gameType == NetRole::GAME_INTERNET)) {
+    // This computer's client executed the game over first, right as the server sent it: were the
+    // server to go now, the others could hear of it as a disconnection. It goes once they have
+    // executed the game over and left.
+    client.reset();
+    secondClient.reset();
+    serverLingerLeft = SERVER_LINGER_SECONDS;
+    return;
+  }
   reset();
+}
+
+void ContextNetManager::tickServerLinger(double dt) {
+  if (serverLingerLeft <= 0.0) return;
+  serverLingerLeft -= dt;
+  if (!server || server->countNodes() == 0 || serverLingerLeft <= 0.0) reset();
 }
 
 void ContextNetManager::readButtons() {

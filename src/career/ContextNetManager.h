@@ -58,6 +58,9 @@ class ContextNetManager : public ContextMenu, public NetManagerHooks, public Mas
   static constexpr double LOCAL_CLIENT_TIMEOUT = 5.0;
   static constexpr double REMOTE_CLIENT_TIMEOUT = 5.0;
   static constexpr double HOST_DELAY = 3.0;
+  // After a network game's game over the server here goes on until every remote player has left,
+  // at most this long: each of them then executes the game over before the server goes.
+  static constexpr double SERVER_LINGER_SECONDS = 5.0;
   static constexpr double MATCH_TIMEOUT = 10.0;
   // Registration attempts without a reply before the screen gives up.
   static constexpr std::int32_t REGISTRATION_ATTEMPTS = 3;
@@ -86,7 +89,7 @@ class ContextNetManager : public ContextMenu, public NetManagerHooks, public Mas
   // Begins a game of gameType from scratch (Try again calls it too).
   void start();
   // Deletes the world map, the roles (client, second client, server) and the master-server socket;
-  // unregisters an Internet game first.
+  // unregisters an Internet game first. Ends a lingering server.
   void reset();
 
   // --- Context operations replaced ---
@@ -133,6 +136,8 @@ class ContextNetManager : public ContextMenu, public NetManagerHooks, public Mas
   double timeoutLength = 0.0;
   std::int32_t attemptCount = 0;
   LanSettings lan = lanDefaults;
+  // Above 0 while the server here outlasts its game over (SERVER_LINGER_SECONDS): what is left.
+  double serverLingerLeft = 0.0;
 
  private:
   // Solo: a server for one player and its client, joined over localhost.
@@ -172,8 +177,11 @@ class ContextNetManager : public ContextMenu, public NetManagerHooks, public Mas
   // Starts the state's time limit and shows the bar.
   void startTimeout(double seconds);
   // The stop actions: Try again, the overlay cleared, the hall of fame after a solo game over,
-  // closing for games on this computer, and the reset.
+  // closing for games on this computer, and the reset (after a network game's game over the
+  // clients go at once and the server lingers).
   void stop();
+  // Counts down a lingering server; the reset once its remote players have left or the time is up.
+  void tickServerLinger(double dt);
   // Reads and clears the buttons' clicks.
   void readButtons();
   void showButton(MenuItemButton& button, bool bShown);

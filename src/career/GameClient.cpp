@@ -79,8 +79,10 @@ void GameClient::onConnect(Node& node) {
 }
 
 void GameClient::onDisconnect(Node& node) {
+  // The server's last packets run first, and one may leave the game: the node is gone then.
+  const NetAddress address = node.address;
   Client::onDisconnect(node);
-  addSystemMessage(formatString(text(DISCONNECTEDFROM), node.address.toString()));
+  addSystemMessage(formatString(text(DISCONNECTEDFROM), address.toString()));
 }
 
 void GameClient::onFailure(const UString& message) {

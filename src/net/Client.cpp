@@ -1,12 +1,24 @@
 #include "net/Client.h"
 
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "core/ErrorManager.h"
 #include "core/Logger.h"
 #include "core/TextFormat.h"
 #include "net/NetInput.h"
 #include "net/XafNetwork.h"
+
+namespace {
+
+// The first reason a role records for its end stands: a server that goes right after the game
+// over it sent leaves its clients with the game over.
+void recordQuitReason(NetRole& role, std::int32_t reason) {
+  if (role.quitReason == NetRole::QUIT_NONE) role.quitReason = reason;
+}
+
+}  // namespace
 
 Client::Client(XafNetwork& network, std::int32_t gameType, const UString& buildName, double version,
                const UString& playerName, double netTickInterval)
@@ -39,14 +51,27 @@ void Client::tick(double time, double dt) {
   const NetInput* input = getNetwork().getInput();
   if (input && input->getModifierState() == NetInput::MODIFIERS_CONTROL_ALT && input->isKeyDown(NetInput::KEY_X) &&
       !input->wasKeyDown(NetInput::KEY_X))
-    quitReason = QUIT_EMERGENCY;
+    recordQuitReason(*this, QUIT_EMERGENCY);
 }
 
 void Client::onConnect(Node&) {}
 
-void Client::onDisconnect(Node&) {
+void Client::onDisconnect(Node& node) {
   nextConnectTime = std::numeric_limits<double>::infinity();
-  quitReason = QUIT_DISCONNECTED;
+  // A server that ends the game sends its last commands and goes: its DISCONNECT can come in the
+  // same network tick as the packet that ended the game, which would otherwise be dropped with the
+  // node. The node may be gone once they have run.
+  std::vector<std::unique_ptr<Packet>> packets;
+  for (auto it = inQready.begin(); it != inQready.end();) {
+    if ((*it)->node == &node) {
+      packets.push_back(std::move(*it));
+      it = inQready.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const std::unique_ptr<Packet>& packet : packets) processPacket(*packet);
+  recordQuitReason(*this, QUIT_DISCONNECTED);
 }
 
 void Client::processPacket(Packet& packet) {
@@ -71,5 +96,5 @@ void Client::refuseInitialState() {
   if (root && root->parent == this) removeChild(root);
   nextConnectTime = std::numeric_limits<double>::infinity();
   disconnectAll();
-  quitReason = QUIT_DISCONNECTED;
+  recordQuitReason(*this, QUIT_DISCONNECTED);
 }

@@ -25,7 +25,9 @@ class Client : public NetRole {
   void tick(double time, double dt) override;
   // The CONNECT attempts end once the server's first datagram has come.
   void onConnect(Node& node) override;
-  // quitReason 2; a client never reconnects by itself.
+  // The packets that came from the server before it went are executed first (they may end the
+  // game with a reason of their own); then quitReason 2 unless a reason stands already. A client
+  // never reconnects by itself.
   void onDisconnect(Node& node) override;
   // Executes the packet; after the first one (the full state), netPostConstruct on every object.
   // A malformed first packet leaves the game (refuseInitialState); later packets are then ignored.

@@ -128,7 +128,7 @@ void NetRole::tick(double, double) {
     bNetTick = true;
     if (netPlayback) {
       if (std::unique_ptr<Packet> packet = netPlayback->readPacket()) processPacket(*packet);
-      if (netPlayback->bFinished) quitReason = QUIT_PLAYBACK_FINISHED;
+      if (netPlayback->bFinished && quitReason == QUIT_NONE) quitReason = QUIT_PLAYBACK_FINISHED;
     } else {
       serviceIncoming();
     }

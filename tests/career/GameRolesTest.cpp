@@ -24,6 +24,7 @@
 #include "render/NamedResources.h"
 #include "render/TextAlignFlags.h"
 #include "runtime/GameConfiguration.h"
+#include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "support/NetTestSupport.h"
 #include "support/SessionHarness.h"
@@ -328,6 +329,32 @@ TEST_P(GameRolesTest, DisconnectEndsTheGameWithItsReason) {
   ASSERT_TRUE(tickUntil([&] { return ann.quitReason != NetRole::QUIT_NONE; }, 60));
   EXPECT_EQ(NetRole::QUIT_DISCONNECTED, ann.quitReason);
   EXPECT_EQ(1, countOf(linesOf(ann), u"Disconnected from " + serverAddress));
+}
+
+// A server that ends the game and goes: each client keeps the first reason it recorded. The host
+// may go at once, its DISCONNECT reaching the clients in the network tick that brings the game
+// over, or a tick later.
+TEST_P(GameRolesTest, TheGameOverStandsWhenTheServerGoesRightAfterIt) {
+  for (const int framesBetween : {0, 6}) {
+    SCOPED_TRACE(testing::Message() << framesBetween << " frames between the game over and the disconnect");
+    host(NetRole::GAME_LAN);
+    addClient(u"Ann");
+    addClient(u"Bob");
+    ASSERT_TRUE(connectAll());
+    reptest::asRole(*server, [&] { controller(*server)->rpcSetState(GameController::STATE_LEAVE, 0.0); });
+    EXPECT_EQ(NetRole::QUIT_GAME_OVER, server->quitReason);
+    server->flushOutgoing();
+    for (int i = 0; i < framesBetween; ++i) tickRoles();
+    server->disconnectAll();
+    for (int i = 0; i < 30; ++i) tickRoles();
+    for (const auto& client : clients) {
+      EXPECT_TRUE(client->nodes.empty());
+      EXPECT_EQ(GameController::STATE_LEAVE, controller(*client)->state) << "the last packet ran";
+      EXPECT_EQ(NetRole::QUIT_GAME_OVER, client->quitReason);
+    }
+    clients.clear();
+    server.reset();
+  }
 }
 
 TEST_P(GameRolesTest, WhatEachRoleDraws) {

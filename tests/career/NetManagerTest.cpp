@@ -101,6 +101,7 @@ class NetManagerTest : public sessiontest::SessionHarness {
         {STOP, u"Stop."},
         {QUITUSERQUIT, u"User requested exit."},
         {QUITGAMEOVER, u"Game over."},
+        {QUITDISCONNECTED, u"Disconnected from server."},
         {QUITPLAYBACKFINISHED, u"Playback finished."},
         {XafNetwork::ERRORSERVERISFULL, u"The server is full."},
         {NETMANAGERREGISTERING, u"Registering..."},
@@ -650,6 +651,46 @@ TEST_F(NetManagerTest, ALanGameWithoutAServerServesItAndTheNextOneJoinsIt) {
       << "the remote client came first";
   EXPECT_NE(first->link.masterConnection.get(), first->client->connection) << "the host's client has its own";
   EXPECT_TRUE(shows(*first, u"Play!"));
+}
+
+// A LAN game over: the host's own client hears of it first, and the host's server stays until the
+// other player has executed it too and left, so both are told "Game over."; a player who never
+// leaves holds the server five seconds at most.
+TEST_F(NetManagerTest, ALanGameOverReachesEveryPlayerBeforeTheHostsServerGoes) {
+  for (const bool bGuestLeaves : {true, false}) {
+    SCOPED_TRACE(bGuestLeaves ? "the guest leaves" : "the guest stands still");
+    auto host = makeMachine(NetRole::GAME_LAN);
+    longStep(5.1);
+    ASSERT_EQ(State::WAITING_FOR_REMOTE_CLIENT, stateOf(*host));
+    auto guest = makeMachine(NetRole::GAME_LAN);
+    ASSERT_TRUE(stepUntil([&] {
+      return stateOf(*host) == State::PLAY && stateOf(*guest) == State::PLAY && host->server->countNodes() == 2 &&
+             host->client->root && guest->client->root;
+    }));
+    if (!bGuestLeaves) forget(*guest);
+
+    reptest::asRole(*host->server, [&] { controller(*host->server)->rpcSetState(GameController::STATE_LEAVE, 0.0); });
+    ASSERT_TRUE(stepUntil([&] { return stateOf(*host) == State::STOP; }));
+    EXPECT_TRUE(shows(*host, u"Game over."));
+    EXPECT_FALSE(host->client);
+    ASSERT_TRUE(host->server) << "the server outlasts the host's own game over";
+    if (bGuestLeaves) {
+      int steps = 0;
+      ASSERT_TRUE(stepUntil([&] { return !host->server || ++steps > 120; }));
+      EXPECT_LE(steps, 120) << "the server went once the guest had left, not at the time limit";
+      EXPECT_EQ(State::STOP, stateOf(*guest));
+      EXPECT_TRUE(shows(*guest, u"Game over."));
+      EXPECT_FALSE(shows(*guest, u"Disconnected from server."));
+      forget(*guest);
+    } else {
+      longStep(ContextNetManager::SERVER_LINGER_SECONDS - 1.0);
+      EXPECT_TRUE(host->server);
+      longStep(1.1);
+      EXPECT_FALSE(host->server) << "nobody holds the server longer";
+    }
+    EXPECT_EQ(0.0, host->serverLingerLeft);
+    forget(*host);
+  }
 }
 
 TEST_F(NetManagerTest, ALanServerOnATakenPortStopsWithItsFailure) {

@@ -44,16 +44,21 @@ save_copy_frame lan-play
 # The new game's story runs out by itself (on the server's clock, so it may be over already); the
 # two ships fire until the prologue's boss falls.
 fire_until_all "Wave is now 1" A B
-# The scores are kept as they stand when the next story opens (a late bonus may still come in).
+# The scores kept are the newest that A showed through a whole turn of the scoreboard's columns (a
+# late bonus may still come in), by the time the next story opens or after it.
 wave_over="C  GameController::local_onStateChange |   Story 2 opens."
 watch_scores A B lan-scores "$net_root/A/data/Tollervane/QX7Pellavin/3.85/QX7Pellavin.log" "$wave_over"
 # The client side of each copy has gone through the same game states (the stories and the waves),
 # and each shows both players' scores alike.
+# Both frames are taken before either is measured: the next story soon covers the HUD.
 declare -A states=()
 for name in A B; do
   use_copy $name
   states[$name]=$(log_lines "C  GameController::local_")
   save_copy_frame lan-wave
+done
+for name in A B; do
+  use_copy $name
   frame_lit "$name-lan-wave" 100000
   texts_read "$name-lan-wave" "read_scoreboard_*"
 done
@@ -111,7 +116,6 @@ mkdir -p "$data"
 cp "$net_root/lan.net" "$data/crash.QX7Pellavin.net"
 start_past_story
 enter_name Bea
-menus=$(log_count "$menu")
 # Meanwhile its screen is watched for the scoreboard of A's game, saved when it shows.
 scoreboard shows 700 "${copy_screen[D]}" "$net_root/lan-scores.json" "$log" "$said Playback finished." \
   "$E2E_FRAMES/frame-D-playback-scores.bmp" &
@@ -120,8 +124,8 @@ play_back
 wait "$watcher" || fail "the playback's scoreboard never showed the scores of A's game"
 [ "$(log_lines "C  GameController::local_")" = "${states[A]}" ] ||
   fail "the playback went through other game states than A's game: $(log_lines "C  GameController::local_") / ${states[A]}"
-# Cancel, left of Try again on the stop screen, leads back to the game modes; Escape closes them.
-keys_until "$menu" $((menus + 1)) Left Return Escape
+# Cancel on the stop screen leads back to the game modes; Escape closes them.
+cancel_to_menu
 quit_by_escape
 check_clean_run
 echo "ok: a LAN game between two copies, with the same scores on both, a player leaving and the host quitting;" \

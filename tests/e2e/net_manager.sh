@@ -80,7 +80,7 @@ save_frame stop
 # The pointer stands on Cancel; Try again is to its right.
 keys_until "$said Playback finished." 2 Right Return
 sleep 1
-keys_until "$menu" $((menus + 1)) Left Return Escape
+cancel_to_menu
 menus=$((menus + 1))
 
 # Solo, the mode chosen at first: Next opens the career menu. The pointer starts on Medals, the top
@@ -148,7 +148,6 @@ mkdir -p "$data"
 cp "$tmp/recording.net" "$data/crash.QX7Pellavin.net"
 start_past_story
 enter_name Bea
-menus=$(log_count "$menu")
 play_back frames
 # Player 1's view, recorded: his score and counts and the boss's damage of the recorded game's
 # end (of its last frame, the paused one, which a loaded machine can take long after the frame
@@ -157,7 +156,7 @@ same_hud double-paused playback-last || same_hud double-end playback-last || sam
   hud_difference double-end playback-last
   fail "the playback ended on another score, damage or count than the recorded game"
 }
-keys_until "$menu" $((menus + 1)) Left Return Escape
+cancel_to_menu
 quit_by_escape
 check_clean_run
 echo "ok: a playback without a recording stopped and played again; solo and two-player games reached play" \

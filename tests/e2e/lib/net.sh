@@ -143,27 +143,14 @@ try_again() {
   pointer_then_arrow 512 0 Down
   menu_key Return
 }
-# Cancel closes the net manager back to the game modes, and Escape closes those: the main menu
-# comes up again.
-cancel_to_menu() {
-  local menus modes_up
-  menus=$(log_count "$menu")
-  modes_up=$(log_count "$on_top ContextStartGame.")
-  pointer_then_arrow 512 0 Down
-  menu_key Left
-  menu_key Return
-  wait_for 300 log_count_reaches "$on_top ContextStartGame." $((modes_up + 1)) || fail "Cancel did not lead back to the game modes"
-  keys_until "$menu" $((menus + 1)) Escape
-}
-
 # Holds Space on the copies given after the first argument until each of their logs holds the line
 # $1. The ships move from the left edge towards the middle and stand still there below the
-# prologue's boss, so that their fire meets it. Space is let go once a second: a story still on
-# screen takes that as a skip. A loaded machine runs the game slowly: the fire goes on as long as
-# the games go on, which their session recordings show (each client writes what it receives at
-# once), and fails once none of them has grown for a minute.
+# prologue's boss, so that their fire meets it. Space is let go for a second every three: a story
+# still on screen takes the next press as a skip. A loaded machine runs the game slowly: the fire
+# goes on as long as the games go on, which their session recordings show (each client writes what
+# it receives at once), and fails once none of them has grown for a minute.
 fire_until_all() {
-  local line=$1 name reached sizes moved="" still=$SECONDS
+  local line=$1 name reached sizes moved="" still=$SECONDS look=0
   shift
   # From the left, where the ships come in, towards the middle of the boss's flight.
   for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keydown Right; done
@@ -182,8 +169,14 @@ fire_until_all() {
       still=$SECONDS
     fi
     [ $((SECONDS - still)) -lt 60 ] || break
-    for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space keydown space; done
-    sleep 1
+    # The logs are read every half second; the release is held a second, so that a turn sees it
+    # and the next press is a new one.
+    look=$((look + 1))
+    case $((look % 6)) in
+      0) for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done ;;
+      2) for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keydown space; done ;;
+    esac
+    sleep 0.5
   done
   for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done
   [ "$reached" = 1 ] || fail "not every copy reached: $line (the games stood still for a minute: recordings of $sizes bytes)"
@@ -193,11 +186,15 @@ fire_until_all() {
 # their screens): watch_scores starts watching them for a minute, scores_alike waits for them to
 # have shown the SCORE column alike (kept in $net_root/$3.json). Nobody should score meanwhile; a
 # story opening soon after a wave may cover the HUD, so the watch starts as the wave ends. Given a
-# log $4 and a line $5, the watch goes on until the log holds the line, and keeps the scores as
-# they stand then.
+# log $4 and a line $5, the watch goes on until the log holds the line, and keeps the newest scores
+# that $1 showed through a whole turn of the scoreboard's columns (a playback of its game shows
+# them then, whatever its own turn), for three minutes at most: when the line comes first (a story
+# covering the HUD), until the scoreboard has shown such scores after it.
 scoreboard() { python3 "$(dirname "$0")/lib/scoreboard.py" "$@"; }
 watch_scores() {
-  scoreboard same 60 "${copy_screen[$1]}" "${copy_screen[$2]}" "$net_root/$3.json" "${@:4}" &
+  local seconds=60
+  [ $# -lt 4 ] || seconds=180
+  scoreboard same "$seconds" "${copy_screen[$1]}" "${copy_screen[$2]}" "$net_root/$3.json" "${@:4}" &
   score_watcher=$!
   helpers+=("$score_watcher")
 }

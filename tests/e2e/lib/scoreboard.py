@@ -8,8 +8,11 @@ is looked at several times a second, so that each column is seen while it shows.
   scoreboard.py same <seconds> <screen> <screen> <file> [<log> <line>]
       waits until both screens have shown the SCORE column with the same names and values, and
       keeps that view in the file; exits with 1 when the time is up first. With a log and a line,
-      goes on watching until the log holds the line (or the time is up) and keeps the last view
-      both screens showed alike: the scores as they stand when the line comes
+      goes on watching until the log holds the line and keeps the newest view that the first
+      screen held through a whole turn of the columns and the second screen showed too: a view
+      that any playback of the first screen's game shows in its SCORE column, whatever the phase
+      of its own turn. Should no view have lasted a turn by the line (a story covering the
+      scoreboard), the watch goes on until one has, or the time is up
   scoreboard.py shows <seconds> <screen> <file> <log> <line> <frame>
       waits until the screen shows the SCORE view kept in the file, and saves that screen as the
       BMP file <frame>; exits with 1 when the log holds the line or the time is up first"""
@@ -116,6 +119,33 @@ def score_view(path):
     return (view.kept() if view.shown() and view.score() else None), view
 
 
+class Turns:
+    """The SCORE views one screen held through a whole turn of the columns: the last view of one
+    SCORE column is the first of the next, and the scoreboard stayed in sight in between."""
+
+    # The other two columns show for 3 seconds each.
+    OTHER_COLUMNS = 5.0
+
+    def __init__(self):
+        self.held = []  # oldest first
+        self.ended = None  # the last view of the SCORE column before, with the board in sight since
+        self.ended_at = 0.0
+        self.current = None  # the newest view of the SCORE column showing now; None in another
+
+    def look(self, view, board_shown, now):
+        if not board_shown:
+            self.ended = self.current = None
+        elif view is None:
+            if self.current is not None:
+                self.ended, self.ended_at = self.current, now
+            self.current = None
+        else:
+            if (self.current is None and self.ended is not None and now - self.ended_at >= self.OTHER_COLUMNS and
+                    same_view(view, self.ended)):
+                self.held.append(view)
+            self.current = view
+
+
 def log_holds(log, line):
     try:
         with open(log, "rb") as file:
@@ -127,26 +157,28 @@ def log_holds(log, line):
 def same(seconds, first_path, second_path, keep, log=None, line=None):
     end = time.time() + seconds
     seen = ([], [])
-    latest = [None, None]  # each screen's last SCORE view (their columns turn on clocks of their own)
+    turns = Turns()  # of the first screen
     alike = None
     while time.time() < end:
         # The line is read before the look, so that the view kept was on screen when it came.
         over = log is not None and log_holds(log, line)
         for i, (views, path) in enumerate(zip(seen, (first_path, second_path))):
-            view, _ = score_view(path)
-            if view:
-                latest[i] = view
+            view, look = score_view(path)
+            if i == 0:
+                turns.look(view, look is not None and look.shown(), time.time())
             if view and not any(same_view(view, known) for known in views):
                 views.append(view)
-        if latest[0] and latest[1] and same_view(latest[0], latest[1]):
-            alike = latest[0]  # the newest scores, alike on both screens
-        elif alike is None:
+        if log is None:
             alike = next((first for first in seen[0] if any(same_view(first, second) for second in seen[1])), None)
+        else:
+            alike = next((held for held in reversed(turns.held) if any(same_view(held, second) for second in seen[1])),
+                         None)
         if alike is not None and (log is None or over):
             break
         time.sleep(0.2)
     if alike is None:
-        sys.stderr.write("scoreboard.py: the screens showed %d and %d score views, none alike\n" % tuple(map(len, seen)))
+        sys.stderr.write("scoreboard.py: the screens showed %d and %d score views, none alike (%d held a whole turn on"
+                         " the first)\n" % (len(seen[0]), len(seen[1]), len(turns.held)))
         return 1
     with open(keep, "w") as file:
         json.dump(alike, file)

@@ -79,10 +79,10 @@ tap() {
   sleep 0.6
 }
 # A key for the menus: an arrow or Enter waits for the menus to read them, and one that hands the
-# menus from the pointer to the keys waits for that change to be logged (the next key then waits
-# for its quiet turns to end). Other keys are tapped as they are.
+# menus from the pointer to the keys waits for that change to be logged, tapped again while it is
+# not (the next key then waits for its quiet turns to end). Other keys are tapped as they are.
 menu_key() {
-  local to_keys mode changes
+  local to_keys mode changes attempt
   case "$1" in
     Up | Down | Left | Right | Return | KP_Enter) ;;
     *)
@@ -97,16 +97,20 @@ menu_key() {
   mode=1
   [ -z "$changes" ] || mode=$(tail -1 <<< "$changes" | sed 's/.* //')
   tap "$1"
-  if [ "$mode" = 1 ]; then
-    wait_for 600 log_count_reaches "$navigation 2" $((to_keys + 1)) || fail "$1 did not hand the menus to the keys"
-  fi
+  [ "$mode" = 1 ] || return 0
+  # A tap no turn saw is made again, every ten seconds, until the change is logged.
+  for attempt in 1 2 3 4 5; do
+    wait_for 100 log_count_reaches "$navigation 2" $((to_keys + 1)) && return 0
+    tap "$1"
+  done
+  wait_for 100 log_count_reaches "$navigation 2" $((to_keys + 1)) || fail "$1 did not hand the menus to the keys"
 }
 # The pointer moved to the window pixel ($1, $2), where the menus take keys. The menus leave the
 # keys for a move of the pointer, and the change is waited for, and then their quiet turns; a move
 # to where the pointer already is would be none, so from the keys it goes by a point 150 pixels
 # towards the window's middle first (or up or down, should the pointer be there).
 pointer_to() {
-  local to_pointer X Y WIDTH HEIGHT WINDOW SCREEN px py ax ay
+  local to_pointer X Y WIDTH HEIGHT WINDOW SCREEN px py ax ay attempt
   to_pointer=$(log_count "$navigation 1")
   if [ "$(navigation_mode)" = 2 ]; then
     eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -117,8 +121,13 @@ pointer_to() {
     if [ $(((px - ax) * (px - ax) + (py - ay) * (py - ay))) -lt 400 ]; then
       ax=$1 ay=$(($2 + ($2 > HEIGHT / 2 ? -150 : 150)))
     fi
-    xdotool mousemove --window "$window" "$ax" "$ay"
-    wait_for 600 log_count_reaches "$navigation 1" $((to_pointer + 1)) || fail "the pointer did not take over the menus"
+    # A move no turn saw is made again, by the other of two points 20 pixels apart (a move to where
+    # the pointer already is would be none).
+    for attempt in $(seq 1 12); do
+      xdotool mousemove --window "$window" "$ax" $((ay + attempt % 2 * 20))
+      wait_for 50 log_count_reaches "$navigation 1" $((to_pointer + 1)) && break
+    done
+    log_count_reaches "$navigation 1" $((to_pointer + 1)) || fail "the pointer did not take over the menus"
   fi
   xdotool mousemove --window "$window" "$1" "$2"
   wait_keys_read
@@ -128,11 +137,19 @@ pointer_then_arrow() {
   pointer_to "$1" "$2"
   menu_key "$3"
 }
-# Taps the keys in order, then waits for the log to hold the line $1 times.
+# Taps the keys in order, then waits for the log to hold the line $1 times. The last key is the one
+# that brings the line: it is tapped again as long as the program has not acted on it, neither
+# with the line nor by bringing another screen on top (every ten seconds, six times at most).
 keys_until() {
-  local line=$1 times=$2
+  local line=$1 times=$2 tops attempt
   shift 2
-  for key in "$@"; do menu_key "$key"; done
+  for key in "${@:1:$#-1}"; do menu_key "$key"; done
+  for attempt in 1 2 3 4 5 6; do
+    tops=$(tr -d '\r' < "$log" | grep -cF -- "$on_top" || true)
+    menu_key "${!#}"
+    wait_for 100 log_count_reaches "$line" "$times" && return 0
+    on_top_count_exceeds "$tops" && break
+  done
   wait_for 300 log_count_reaches "$line" "$times" || fail "$* did not bring up: $line"
 }
 # From the main menu, the screen of row $1 (as in menu_row), whose class is $2 ("ContextStartGame."),
@@ -164,6 +181,18 @@ open_game_modes() { open_menu_row 2 ContextStartGame.; }
 game_settings_up() {
   wait_for 300 log_count_reaches "$on_top ContextGameSettings." $(($1 + 1)) || fail "the game settings did not come up"
   wait_keys_read
+}
+
+# On a stopped net manager (the pointer left at the top of the screen), Down reaches Try again,
+# in the middle at the bottom; Cancel, to its left, closes the net manager back to the game modes,
+# and Escape closes those: the main menu comes up again.
+cancel_to_menu() {
+  local menus modes_up
+  menus=$(log_count "$menu")
+  modes_up=$(log_count "$on_top ContextStartGame.")
+  pointer_then_arrow 512 0 Down
+  keys_until "$on_top ContextStartGame." $((modes_up + 1)) Left Return
+  keys_until "$menu" $((menus + 1)) Escape
 }
 
 # Control+Alt+X: the emergency exit of the game in play; the screen stops and closes.
