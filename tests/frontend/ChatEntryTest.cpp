@@ -93,7 +93,7 @@ TEST_F(ChatEntryTest, TheChatKeysReleaseOpensAnEntryOnTheClientThatTakesTwentyFi
   const Case cases[] = {
       {"printable ASCII", u"Hi, all! 42?", u"Hi, all! 42?"},
       {"a backspace removes the last", u"abc\bd", u"abd"},
-      {"accented, non-Latin, grave, tilde and control characters are refused", u"a\u00e9\u0416`~\t\x7f\x01b", u"ab"},
+      {"accented, non-Latin, grave, tilde and control characters are refused", u"a\u00e9\u0416`~\t\u007f\u0001b", u"ab"},
       {"the 26th character is refused", u"abcdefghijklmnopqrstuvwxyz", u"abcdefghijklmnopqrstuvwxy"},
   };
   for (const Case& c : cases) {
@@ -184,6 +184,7 @@ TEST_F(ChatEntryTest, TheReturnThatSendsTheLineLaunchesNoMissile) {
   frames(3);
   ASSERT_EQ(platform::DIK_RETURN, global->gameConfiguration->keyMissile[0]);
   const PlayerInfo& annOnServer = *player(server(), 0);
+  effects.messages.clear();
   ContextChatEntry& entry = open(ann);
   type(u"gg");
   SDL_Event down{};

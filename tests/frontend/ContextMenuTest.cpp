@@ -442,7 +442,7 @@ TEST_F(ContextMenuTest, AMouseMoveInTheFrameAScreenComesUpKeepsThePointerWhereTh
   add(*below, {{400, 300, 0}});
   root.push(below);
   turn(root);
-  tap(root, KEY_UP);
+  tap(root, KEY_DOWN);
   turn(root);
   ASSERT_EQ(MENU_NAVIGATION_KEYS, shared().navigationMode);
   ASSERT_EQ(Vector3f(400, 300, 0), input().pointerPosition);
