@@ -12,6 +12,14 @@
 #include "session/MyRootObject.h"
 #include "session/PlayerInfo.h"
 
+namespace {
+
+// The characters Return and Escape type.
+constexpr char16_t RETURN_CHARACTER = 13;
+constexpr char16_t ESCAPE_CHARACTER = 27;
+
+}  // namespace
+
 // Registered by the ID the root makes it by: not one of the engine's named classes.
 XAF_REGISTER_GAME_CLASS(ContextChatEntry, Context, MyRootObject::CHAT_ENTRY_CLASS_ID)
 
@@ -31,13 +39,18 @@ ContextChatEntry::ContextChatEntry() {
 }
 
 void ContextChatEntry::tickContents(double time, double dt) {
-  Context::tickContents(time, dt);
-  const XafInput& keys = *xaf->pXafInput;
-  if (keys.wasKeyReleased(platform::DIK_RETURN)) {
-    auto* root = xafCast<MyRootObject>(SessionRoot::current());
-    if (ClientSideScope side; side.runs() && root && !chatText.empty())
-      if (PlayerInfo* local = root->findLocalPlayerInfo()) local->sendChatMessage(chatText);
-    bFinished = true;
+  XafInput& keys = *xaf->pXafInput;
+  if (endingKey == 0) {
+    Context::tickContents(time, dt);
+    // The keypad's Enter types Return's character too, as an extended key.
+    if (keys.typedChar == RETURN_CHARACTER && !keys.bTypedCharExtended) {
+      auto* root = xafCast<MyRootObject>(SessionRoot::current());
+      if (ClientSideScope side; side.runs() && root && !chatText.empty())
+        if (PlayerInfo* local = root->findLocalPlayerInfo()) local->sendChatMessage(chatText);
+      endingKey = platform::DIK_RETURN;
+    } else if (keys.typedChar == ESCAPE_CHARACTER) {
+      endingKey = platform::DIK_ESCAPE;
+    }
   }
-  if (keys.wasKeyReleased(platform::DIK_ESCAPE)) bFinished = true;
+  if (endingKey != 0 && !keys.isKeyDown(endingKey)) bFinished = true;
 }

@@ -4,6 +4,12 @@
 // chat key is released, runs and draws it over the game, and deletes it once it has finished.
 // Return sends the line as the local player's chat message (nothing for an empty line), Escape
 // closes it without sending; the keypad's Enter does nothing. The line is not kept.
+//
+// Return and Escape act through the characters they type, which the window queues behind the
+// text typed before them: a machine that draws fewer frames than the player types hands them out
+// one a frame, long after the keys themselves went up, and the whole line still goes. The entry
+// then waits for the key to be up before it finishes, so the player's controls, read again once
+// it has gone, do not take a Return still held for the missile key.
 
 #include <cstdint>
 
@@ -27,10 +33,12 @@ class ContextChatEntry : public Context {
   ContextChatEntry();
 
   // --- Context operations replaced ---
-  // The frame and the field (the character typed in this frame); then Return's release sends a
-  // line that is not empty and finishes, Escape's release finishes.
+  // The frame and the field (the character typed in this frame); then Return's character sends a
+  // line that is not empty and Escape's ends the entry, which finishes once that key is up.
   void tickContents(double time, double dt) override;
 
   // --- fields ---
   UString chatText;  // the line typed so far
+  // The key whose character ended the line (Return or Escape), 0 while the line is open.
+  std::int32_t endingKey = 0;
 };

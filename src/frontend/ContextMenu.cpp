@@ -45,7 +45,8 @@ const Vector3f DIRECTION_VECTORS[4] = {
 
 // The points under the pointer are no target of a direction.
 constexpr float MIN_DIRECTION_DISTANCE = 4.0f;
-// A pointer move longer than this in one frame (squared: 2 units) means the user took the mouse.
+// A pointer standing further than this (squared: 2 units) from where the keys or an activation
+// put it was moved by the user.
 constexpr float POINTER_MODE_MOVE_SQUARED = 4.0f;
 // Navigation markers: half their size, and their colours.
 constexpr float MARKER_HALF_SIZE = 5.0f;
@@ -72,6 +73,11 @@ std::int32_t screenHeight() { return xaf && xaf->pXafGraphics ? xaf->pXafGraphic
 Vector3f onScreen(const Vector3f& pointer) { return Vector3f(pointer.x, pointer.y, 0.0f); }
 void placePointer(XafInput& keys, const Vector3f& point) {
   keys.setMousePosition(point.x, point.y, keys.pointerPosition.z);
+}
+
+// The user has taken the pointer since code last put it somewhere: the menus follow it.
+bool isPointerMovedByUser(const XafInput& keys) {
+  return keys.pointerDistanceSquaredFromPlaced() > POINTER_MODE_MOVE_SQUARED;
 }
 
 template <std::size_t N>
@@ -229,8 +235,7 @@ void ContextMenu::tickContents(double time, double dt) {
       if (bEnterReleased && bEnterArmed) keys.simulateClick();
     }
   }
-  if (sharedState().navigationMode == MENU_NAVIGATION_KEYS &&
-      keys.pointerDelta.lengthSquared() > POINTER_MODE_MOVE_SQUARED)
+  if (sharedState().navigationMode == MENU_NAVIGATION_KEYS && isPointerMovedByUser(keys))
     setMenuNavigationMode(MENU_NAVIGATION_POINTER);
 }
 
@@ -243,7 +248,11 @@ void ContextMenu::onActivate(bool bFirst) {
     const Vector3f topCentre = worldToPointer(Vector3f(0.0f, static_cast<float>(screenHeight() / 2), 0.0f));
     keys.setMousePosition(topCentre.x, topCentre.y, topCentre.z);
   }
-  if (mode == MENU_NAVIGATION_KEYS) {
+  if (mode == MENU_NAVIGATION_KEYS && isPointerMovedByUser(keys)) {
+    // The mouse moved in this frame (or while no menu was on top): the pointer stays where the
+    // user put it, and the menus follow it.
+    setMenuNavigationMode(MENU_NAVIGATION_POINTER);
+  } else if (mode == MENU_NAVIGATION_KEYS) {
     const float wheel = keys.pointerPosition.z;
     keys.setMousePosition(savedPointer.x, savedPointer.y, savedPointer.z);
     updatePointer();

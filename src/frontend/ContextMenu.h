@@ -42,12 +42,14 @@ class ContextMenu : public Context {
 
   // --- Context operations replaced ---
   // Forgets an Enter press made on another screen and, in keyboard mode, puts the pointer back
-  // on the item it was on when the menu was left (the one nearest the top centre at first).
+  // on the item it was on when the menu was left (the one nearest the top centre at first);
+  // a pointer the user has moved since code last placed it stays, and the menus follow it.
   void onActivate(bool bFirst) override;
   // Remembers where the pointer was.
   void onDeactivate(bool bFinal) override;
   // The children, then the navigation keys (the first frame to read them after a mode change logs
-  // it); then back to pointer mode when the pointer moved.
+  // it); then back to pointer mode when the pointer stands more than 2 units from where the keys
+  // or an activation put it.
   void tickContents(double time, double dt) override;
   // The children; with the debug lock open, a marker at each navigation point.
   void renderContents() override;

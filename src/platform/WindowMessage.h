@@ -55,6 +55,9 @@ struct WindowMessage {
   std::int32_t wheelDelta = 0;
   // WM_CHAR: one UTF-16 unit (a character outside the basic plane comes as two messages).
   char16_t character = 0;
+  // WM_CHAR: typed by an extended key (bit 24 of lParam), as the keypad's Enter is; the main
+  // Return key types the same character without it.
+  bool extendedKey = false;
   // WM_ACTIVATE: true when the window became active (wParam not WA_INACTIVE).
   bool active = false;
   // Mouse messages: what GetMessageExtraInfo gives (MI_WP_SIGNATURE for input made from touch).

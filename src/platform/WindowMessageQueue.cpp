@@ -113,8 +113,10 @@ void WindowMessageQueue::translate(const SDL_Event& event, std::uint32_t windowI
           postCharacter(9);
           break;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER:
           postCharacter(13);
+          break;
+        case SDLK_KP_ENTER:
+          postCharacter(13, true);
           break;
         case SDLK_ESCAPE:
           postCharacter(27);
@@ -150,7 +152,7 @@ void WindowMessageQueue::translate(const SDL_Event& event, std::uint32_t windowI
 
 void WindowMessageQueue::post(const WindowMessage& message) {
   if (message.message == WM_CHAR) {
-    postCharacter(message.character);
+    characters.push_back(message);
     return;
   }
   if (message.message == WM_CLOSE &&
@@ -166,7 +168,7 @@ bool WindowMessageQueue::next(WindowMessage& message) {
     return true;
   }
   if (!characterHandedOut && !characters.empty()) {
-    message = WindowMessage{.message = WM_CHAR, .character = characters.front()};
+    message = characters.front();
     characters.pop_front();
     characterHandedOut = true;
     return true;
@@ -192,7 +194,9 @@ std::uint32_t WindowMessageQueue::fingerIdOf(SDL_TouchID device, SDL_FingerID fi
   return id;
 }
 
-void WindowMessageQueue::postCharacter(char16_t character) { characters.push_back(character); }
+void WindowMessageQueue::postCharacter(char16_t character, bool extendedKey) {
+  characters.push_back(WindowMessage{.message = WM_CHAR, .character = character, .extendedKey = extendedKey});
+}
 
 void WindowMessageQueue::postText(const char* utf8) {
   const auto* text = reinterpret_cast<const unsigned char*>(utf8);

@@ -4,7 +4,7 @@
 // Typed characters are queued, not dropped: at most one WM_CHAR is handed out per pass over the
 // queue, a pass ending when next() reports the queue empty (the engine turn runs then and takes
 // the character). Keys that Windows turns into characters without text (Backspace 8, Tab 9,
-// Return 13, Escape 27) become WM_CHAR as well.
+// Return 13, Escape 27) become WM_CHAR as well; the keypad's Enter types 13 as an extended key.
 //
 // SDL names a finger with a 64-bit id, while a touch message carries 32 bits and the engine gives
 // ids 0 (the mouse contact) and -1 (a released contact) meanings of their own: each finger that is
@@ -49,7 +49,7 @@ class WindowMessageQueue {
 
  private:
   void postMouse(WindowMessageId id, float windowX, float windowY, bool fromTouch);
-  void postCharacter(char16_t character);
+  void postCharacter(char16_t character, bool extendedKey = false);
   void postText(const char* utf8);
   // The finger's id for a touch message, given on its press; 0 for a finger that is not down.
   std::uint32_t fingerIdOf(SDL_TouchID device, SDL_FingerID finger, bool bPress);
@@ -57,7 +57,8 @@ class WindowMessageQueue {
   Placement windowPlacement{0, 0, 1, 1};
   ClientMapping clientMapping;
   std::deque<WindowMessage> messages;
-  std::deque<char16_t> characters;
+  // WM_CHAR messages, handed out one per pass.
+  std::deque<WindowMessage> characters;
   bool characterHandedOut = false;
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::uint32_t> fingerIds;
 };

@@ -39,6 +39,12 @@ bool isDown(std::uint8_t state) { return (state & 0x80) != 0; }
 
 float clampUnit(float value) { return std::clamp(value, -1.0f, 1.0f); }
 
+// The pointer is kept on the screen.
+Vector3f clampToScreen(const PointerMapping& mapping, const Vector3f& point) {
+  return Vector3f(std::clamp(point.x, 0.0f, static_cast<float>(mapping.screenWidth)),
+                  std::clamp(point.y, 0.0f, static_cast<float>(mapping.screenHeight)), point.z);
+}
+
 // The Shift/Control/Alt combination code.
 std::int32_t modifierCode(bool shift, bool control, bool alt) {
   static constexpr std::int32_t codes[2][2][2] = {
@@ -188,8 +194,7 @@ void XafInput::updatePointer() {
     if (TouchContact* first = getContact(0)) pointerPosition = first->position;
   }
   pointerDelta = pointerPosition - before;
-  pointerPosition.x = std::clamp(pointerPosition.x, 0.0f, static_cast<float>(mapping.screenWidth));
-  pointerPosition.y = std::clamp(pointerPosition.y, 0.0f, static_cast<float>(mapping.screenHeight));
+  pointerPosition = clampToScreen(mapping, pointerPosition);
 }
 
 void XafInput::pollJoysticks() {
@@ -275,20 +280,32 @@ void XafInput::setInputMode(std::int32_t mode) {
 void XafInput::setMousePosition(float x, float y, float z) {
   pointerPosition = Vector3f(x, y, z);
   pointerDelta = Vector3f();
+  const PointerMapping mapping = host.getPointerMapping();
+  placedPointer = clampToScreen(mapping, pointerPosition);
   if (inputMode != INPUT_MODE_MOUSE) return;
-  const Vector3f client = host.getPointerMapping().screenToWindow(x, y, z);
+  const Vector3f client = mapping.screenToWindow(x, y, z);
   const std::int32_t clientX = static_cast<std::int32_t>(std::lround(client.x));
   const std::int32_t clientY = static_cast<std::int32_t>(std::lround(client.y));
   host.setCursorPosition(clientX, clientY);
   // The cursor is there now: the next poll must not take the pointer back to where the last mouse
   // message left it (the move the warp reports may come later, or never without a window).
   setMouseClientPosition(clientX, clientY);
+  // The cursor stands on a whole window pixel, which may lie a little beside the point asked for.
+  placedPointer = clampToScreen(
+      mapping, mapping.windowToScreen(static_cast<float>(clientX), static_cast<float>(clientY), placedPointer.z));
+}
+
+float XafInput::pointerDistanceSquaredFromPlaced() const {
+  const float dx = pointerPosition.x - placedPointer.x;
+  const float dy = pointerPosition.y - placedPointer.y;
+  return dx * dx + dy * dy;
 }
 
 void XafInput::centerPointer() {
   const PointerMapping mapping = host.getPointerMapping();
   pointerPosition =
       Vector3f(static_cast<float>(mapping.screenWidth / 2), static_cast<float>(mapping.screenHeight / 2), 0.0f);
+  placedPointer = pointerPosition;
   setInputMode(INPUT_MODE_KEYS);
 }
 
@@ -409,7 +426,7 @@ void XafInput::handleWindowMessage(const WindowMessage& message) {
   const bool bRealMouse = (message.extraInfo & MI_WP_SIGNATURE_MASK) != MI_WP_SIGNATURE;
   switch (message.message) {
     case WM_CHAR:
-      charTyped(message.character);
+      charTyped(message.character, message.extendedKey);
       break;
     case WM_MOUSEMOVE:
       if (bRealMouse) onMouseMove(message.x, message.y);

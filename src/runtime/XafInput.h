@@ -62,7 +62,10 @@ class XafInput {
   // Reads every device, steps the contacts and maps the pointer.
   void poll();
   // The engine turn forgets the typed character at its very end.
-  void clearTypedChar() { typedChar = 0; }
+  void clearTypedChar() {
+    typedChar = 0;
+    bTypedCharExtended = false;
+  }
 
   // ---- Codes -------------------------------------------------------------------------------------
   // Out-of-range codes read as up.
@@ -80,6 +83,8 @@ class XafInput {
   void setInputMode(std::int32_t mode);
   // Puts the pointer at (x, y, z) in screen units; in mouse mode the system cursor follows.
   void setMousePosition(float x, float y, float z);
+  // How far (squared, in the screen's plane) the pointer stands from where code last put it.
+  float pointerDistanceSquaredFromPlaced() const;
   // The pointer to the centre of the screen, then the keys mode.
   void centerPointer();
   // A contact at the pointer that is pressed next turn and released the turn after.
@@ -116,7 +121,10 @@ class XafInput {
   void mouseButtonDown(std::int32_t n);
   void mouseButtonUp(std::int32_t n);
   void addWheelDelta(std::int32_t delta) { wheelTotal += delta; }
-  void charTyped(char16_t character) { typedChar = character; }
+  void charTyped(char16_t character, bool bExtendedKey = false) {
+    typedChar = character;
+    bTypedCharExtended = bExtendedKey;
+  }
   // A real mouse press (button 0 left, 1 right, 2 middle) at a client pixel: mouse mode, the
   // button, and for the left button in mouse mode a new mouse contact replacing all others.
   void onMouseButtonDown(std::int32_t x, std::int32_t y, std::int32_t n);
@@ -136,11 +144,16 @@ class XafInput {
   // 0 none, 1 Shift, 2 Control, 3 Alt, 4 Control+Alt, 5 Control+Shift, 6 Shift+Alt, 7 all three.
   std::int32_t modifierState = 0;
   char16_t typedChar = 0;
+  // The typed character came from an extended key: 13 from the keypad's Enter, not from Return.
+  bool bTypedCharExtended = false;
   // Its children are the live contacts, oldest first.
   XafBase contactRoot;
   // Screen units, y upwards; z is the wheel total in mouse mode.
   Vector3f pointerPosition;
   Vector3f pointerDelta;
+  // Where code last put the pointer (setMousePosition), as the next poll reads it back: a pointer
+  // that stands away from it has since been moved by the user.
+  Vector3f placedPointer;
   bool bTrackKeyboard = true;
   std::array<std::uint8_t, NUM_INPUT_CODES> keyState{};
   std::array<std::uint8_t, NUM_INPUT_CODES> previousKeyState{};

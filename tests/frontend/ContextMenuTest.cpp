@@ -247,12 +247,12 @@ TEST_F(ContextMenuTest, TheFirstFrameThatReadsTheKeysAfterAModeChangeSaysSoOnce)
     const std::vector<std::string> texts = log.texts();
     return static_cast<long>(std::count(texts.begin(), texts.end(), again));
   };
-  // One turn of the menu after the input's poll measured a pointer move of three units.
+  // One turn of the menu after the input's poll found the pointer three units from where the keys
+  // put it.
   const auto moveTurn = [&] {
     ++engine->frameNumber;
-    input().pointerDelta = Vector3f(3, 0, 0);
+    input().pointerPosition = input().placedPointer + Vector3f(3, 0, 0);
     menu.update(0.0, 0.0);
-    input().pointerDelta = Vector3f(0, 0, 0);
   };
   // Each turn in order: the lines written so far. No change yet, so nothing to say.
   const auto expectTurns = [&](std::initializer_list<long> counts, const char* what) {
@@ -393,28 +393,36 @@ TEST_F(ContextMenuTest, AnEnterHeldAcrossAPushDoesNotClickTheNewScreen) {
   EXPECT_EQ(0, belowItem->clicks);
 }
 
-TEST_F(ContextMenuTest, APointerMoveOfMoreThanTwoUnitsReturnsToPointerMode) {
+TEST_F(ContextMenuTest, APointerMoreThanTwoUnitsFromWhereTheKeysPutItReturnsToPointerMode) {
   ContextMenu menu;
   struct Case {
-    Vector3f delta;
+    std::vector<Vector3f> moves;  // one a turn, where the input's poll found the pointer
     MenuNavigationMode mode;
   } cases[] = {
-      {{2, 0, 0}, MENU_NAVIGATION_KEYS},        {{0, -2, 0}, MENU_NAVIGATION_KEYS},
-      {{1.5f, 1.3f, 0}, MENU_NAVIGATION_KEYS},  {{2.1f, 0, 0}, MENU_NAVIGATION_POINTER},
-      {{0, -2.1f, 0}, MENU_NAVIGATION_POINTER}, {{1.5f, 1.5f, 0}, MENU_NAVIGATION_POINTER},
+      {{{2, 0, 0}}, MENU_NAVIGATION_KEYS},
+      {{{0, -2, 0}}, MENU_NAVIGATION_KEYS},
+      {{{1.5f, 1.3f, 0}}, MENU_NAVIGATION_KEYS},
+      {{{2.1f, 0, 0}}, MENU_NAVIGATION_POINTER},
+      {{{0, -2.1f, 0}}, MENU_NAVIGATION_POINTER},
+      {{{1.5f, 1.5f, 0}}, MENU_NAVIGATION_POINTER},
+      {{{2, 0, 0}, {-2, 0, 0}}, MENU_NAVIGATION_KEYS},          // there and back
+      {{{1.5f, 0, 0}, {1.5f, 0, 0}}, MENU_NAVIGATION_POINTER},  // crept away
   };
   for (const Case& c : cases) {
     ContextMenu::setMenuNavigationMode(MENU_NAVIGATION_KEYS);
-    // One turn of the menu after the input's poll measured the move.
-    ++engine->frameNumber;
-    input().pointerDelta = c.delta;
-    menu.update(0.0, 0.0);
-    EXPECT_EQ(c.mode, shared().navigationMode) << c.delta.x << "," << c.delta.y;
+    input().setMousePosition(400, 240, 0);
+    for (const Vector3f& move : c.moves) {
+      ++engine->frameNumber;
+      input().pointerPosition += move;
+      menu.update(0.0, 0.0);
+    }
+    EXPECT_EQ(c.mode, shared().navigationMode)
+        << c.moves.size() << " moves, the last " << c.moves.back().x << "," << c.moves.back().y;
   }
   // Also with navigation off.
   ContextMenu::setMenuNavigationMode(MENU_NAVIGATION_KEYS);
   menu.bNavigation = false;
-  input().pointerDelta = Vector3f(3, 0, 0);
+  input().pointerPosition = input().placedPointer + Vector3f(3, 0, 0);
   menu.update(0.0, 0.0);
   EXPECT_EQ(MENU_NAVIGATION_POINTER, shared().navigationMode);
 
@@ -423,6 +431,53 @@ TEST_F(ContextMenuTest, APointerMoveOfMoreThanTwoUnitsReturnsToPointerMode) {
   input().setInputMode(INPUT_MODE_MOUSE);
   input().setInputMode(INPUT_MODE_KEYS);
   EXPECT_EQ(MENU_NAVIGATION_POINTER, shared().navigationMode);
+}
+
+// The activation of a screen in keyboard mode puts the pointer on an item; a mouse move that came
+// in the same frame is the user's, and wins.
+TEST_F(ContextMenuTest, AMouseMoveInTheFrameAScreenComesUpKeepsThePointerWhereTheMousePutIt) {
+  ContextManager root;
+  auto* below = new ContextMenu;
+  below->bAutoDelete = true;
+  add(*below, {{400, 300, 0}});
+  root.push(below);
+  turn(root);
+  tap(root, KEY_DOWN);
+  turn(root);
+  ASSERT_EQ(MENU_NAVIGATION_KEYS, shared().navigationMode);
+  ASSERT_EQ(Vector3f(400, 300, 0), input().pointerPosition);
+
+  auto* above = new ContextMenu;
+  above->bAutoDelete = true;
+  add(*above, {{400, 300, 0}});
+  add(*above, {{600, 400, 0}});
+  root.push(above);
+  mouseMove(input(), -200, -140);  // pointer (200, 100)
+  turn(root);
+  ASSERT_EQ(above, root.getTop());
+  EXPECT_EQ(MENU_NAVIGATION_POINTER, shared().navigationMode);
+  for (int i = 0; i < 3; ++i) {
+    expectNear(Vector3f(200, 100, 0), input().pointerPosition, 1.0f);
+    turn(root);
+  }
+  EXPECT_EQ(MENU_NAVIGATION_POINTER, shared().navigationMode);
+
+  // The keys take the menus back from there.
+  tap(root, KEY_UP);
+  EXPECT_EQ(MENU_NAVIGATION_KEYS, shared().navigationMode);
+  EXPECT_EQ(Vector3f(400, 300, 0), input().pointerPosition);
+
+  // Without a move the next screen puts the pointer on its item as before.
+  auto* next = new ContextMenu;
+  next->bAutoDelete = true;
+  add(*next, {{600, 400, 0}});
+  root.push(next);
+  turn(root);
+  ASSERT_EQ(next, root.getTop());
+  EXPECT_EQ(MENU_NAVIGATION_KEYS, shared().navigationMode);
+  expectNear(Vector3f(600, 400, 0), input().pointerPosition);
+  turn(root);
+  EXPECT_EQ(MENU_NAVIGATION_KEYS, shared().navigationMode);
 }
 
 TEST_F(ContextMenuTest, NavigationOffIgnoresTheKeys) {

@@ -145,9 +145,15 @@ TEST(WindowMessageQueue, TextBecomesUtf16UnitsAndControlKeysBecomeCharacters) {
   queue.translate(keyEvent(SDLK_TAB), windowId);
   queue.translate(keyEvent(SDLK_ESCAPE), windowId);
   std::u16string typed;
+  std::vector<bool> extended;
   for (int pass = 0; pass < 20; ++pass)
-    for (const WindowMessage& message : drain(queue)) typed.push_back(message.character);
+    for (const WindowMessage& message : drain(queue)) {
+      typed.push_back(message.character);
+      extended.push_back(message.extendedKey);
+    }
   EXPECT_EQ(typed, std::u16string(u"\u00e9\U0001F600(x") + u"\r\r\t\x1b");
+  // Only the keypad's Enter is an extended key.
+  EXPECT_EQ(extended, (std::vector<bool>{false, false, false, false, false, false, true, false, false}));
 }
 
 TEST(WindowMessageQueue, FingersBecomeTouchInputInHundredthsOfScreenPixels) {

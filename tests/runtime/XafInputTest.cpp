@@ -463,6 +463,32 @@ TEST_F(InputTest, SetMousePositionMovesTheSystemCursorInMouseModeOnly) {
   EXPECT_EQ(in.pointerDelta, Vector3f());
 }
 
+// Whoever asks whether the user has moved the pointer compares it with where code last put it,
+// as the next poll reads it back: the cursor stands on whole window pixels.
+TEST_F(InputTest, ThePlacedPointerIsWhereTheNextPollReadsItBack) {
+  host.mapping = PointerMapping{800, 480, 0, 0, 96, 160};  // a fifth of the screen: 5 units a pixel
+  XafInput& in = makeInput();
+  in.centerPointer();
+  in.onMouseMove(10, 10);
+  turn();
+  in.setMousePosition(202.4f, 121.0f, 0);  // between window pixels
+  EXPECT_EQ(host.cursorX, 40);
+  EXPECT_EQ(host.cursorY, 72);
+  turn();
+  EXPECT_EQ(in.pointerPosition, Vector3f(200, 120, 0));
+  EXPECT_EQ(in.pointerDistanceSquaredFromPlaced(), 0.0f);
+  in.onMouseMove(41, 72);  // one pixel to the right
+  turn();
+  EXPECT_FLOAT_EQ(in.pointerDistanceSquaredFromPlaced(), 25.0f);
+
+  // Without the cursor the point itself, kept on the screen as the pointer is.
+  in.setInputMode(INPUT_MODE_KEYS);
+  in.setMousePosition(900, -5, 0);
+  turn();
+  EXPECT_EQ(in.pointerPosition, Vector3f(800, 0, 0));
+  EXPECT_EQ(in.pointerDistanceSquaredFromPlaced(), 0.0f);
+}
+
 TEST_F(InputTest, InputModeChangesNotifyEveryObjectOnce) {
   XafInput& in = makeInput();
   ModeListener listener;
@@ -551,6 +577,14 @@ TEST_F(InputTest, TheTypedCharacterWaitsUntilCleared) {
   EXPECT_EQ(in.typedChar, u'x');
   in.clearTypedChar();
   EXPECT_EQ(in.typedChar, 0);
+  // The keypad's Enter types Return's character as an extended key, until cleared too.
+  in.handleWindowMessage({.message = WM_CHAR, .character = 13, .extendedKey = true});
+  EXPECT_EQ(in.typedChar, 13);
+  EXPECT_TRUE(in.bTypedCharExtended);
+  in.clearTypedChar();
+  EXPECT_FALSE(in.bTypedCharExtended);
+  in.handleWindowMessage({.message = WM_CHAR, .character = 13});
+  EXPECT_FALSE(in.bTypedCharExtended);
 }
 
 // ---- The SDL system with a virtual joystick ----------------------------------------------------------
