@@ -499,11 +499,13 @@ TEST(NetHostHalfOpen, AHandshakeFloodNeverKeepsARealClientOut) {
       pair.client.serviceIncoming();
       const bool bHeard = !pair.client.nodes.empty() && pair.client.nodes.front()->hasDelivered();
       if (bHeard) break;
+      // A CONNECT and the client's datagrams go in ticks of their own, with the flood between them.
       if (pair.clock.getTime() >= nextConnect) {
         pair.client.sendConnect(pair.serverAddress());
         nextConnect += 1.0;
+      } else if (!pair.client.nodes.empty()) {
+        pair.client.sendToAllNodes(*packetOf({}));
       }
-      if (!pair.client.nodes.empty()) pair.client.sendToAllNodes(*packetOf({}));
       EXPECT_LE(pair.server.halfOpen.size(), std::size_t(NetHost::MAX_HALF_OPEN));
       EXPECT_LE(pair.server.countHalfOpen(c.source(0)), NetHost::MAX_HALF_OPEN_PER_ADDRESS);
       EXPECT_LE(pair.server.echoed.size(), std::size_t(NetHost::MAX_ECHOED));

@@ -371,7 +371,8 @@ TEST_F(MasterServerTest, AHostThatHasShownASecondHeartbeatGoesFirst) {
 }
 
 // A place promised to a player that has shown one heartbeat (a forged one never shows more) goes
-// back after two seconds; one promised to a player that has shown two waits for the host's word.
+// back after a second and a half; one promised to a player that has shown two waits for the host's
+// word.
 TEST_F(MasterServerTest, APromisedPlaceGoesBackSoonOnlyWhenItsPlayerShowedASingleHeartbeat) {
   send(game(1), hosting(3));
   clock.advanceSeconds(1.0);

@@ -108,10 +108,12 @@ class MasterServer {
   // forged sources filled the table, until they have had the time to show it.
   static constexpr double UNPROVEN_INTERVALS = 1.5;
   // A place a host promised to a player that has shown a single heartbeat goes back after this many
-  // seconds, unless the host's heartbeat came first. A real player joins well within it (the
-  // notice, the probe, the handshake), and its host's heartbeat follows the join by a second; a
-  // forged waiting heartbeat, whose player never comes, holds a place no longer.
-  static constexpr double UNPROVEN_JOIN_SECONDS = 2.0;
+  // seconds, unless the host's heartbeat came first: about what a real join takes (the notice, the
+  // probe, the handshake), after which the host's heartbeat gives the true count. A forged waiting
+  // heartbeat, whose player never comes, holds a place no longer, so one a second holds at most two
+  // of a host's places, and a third is left for the real players. A longer time lets such a stream
+  // hold all three, each lapse bringing the host a new notice that puts off its heartbeat again.
+  static constexpr double UNPROVEN_JOIN_SECONDS = 1.5;
   // A waiting heartbeat this soon after a match crossed the notice on the way and does not put
   // the game back in the pool.
   static constexpr double REPOOL_GRACE = 2.0;
