@@ -95,4 +95,7 @@ void GameClient::servicePacket(Packet& datagram) {
   if (!NetManagerHooks::takeMasterServerDatagram(datagram)) Client::servicePacket(datagram);
 }
 
-void GameClient::addSystemMessage(const UString& message) { systemMessageViewer->addMessage(message); }
+void GameClient::addSystemMessage(const UString& message) {
+  if (bSecondClient) return;
+  systemMessageViewer->addMessage(message);
+}

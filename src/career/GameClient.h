@@ -45,6 +45,8 @@ class GameClient : public Client, public SystemMessageLog {
   void servicePacket(Packet& datagram) override;
 
   // --- SystemMessageLog ---
+  // A line of the log. The second client of a game on one computer keeps none: the first one's
+  // log, on the same screen, shows every line once.
   void addSystemMessage(const UString& text) override;
 
   // --- fields ---

@@ -145,9 +145,11 @@ std::string MemoryIniFile::serialize() const {
 }
 
 bool MemoryIniFile::save() const {
+  bLastSaveFailed = true;
   if (fileName.empty()) return false;
   std::string text = serialize();
   platform::AtomicFile file(toUtf8(fileName));
   file.write(text.data(), text.size());
-  return file.commit();
+  bLastSaveFailed = !file.commit();
+  return !bLastSaveFailed;
 }

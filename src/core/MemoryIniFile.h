@@ -58,6 +58,8 @@ class MemoryIniFile {
   // Writes every section to the file name as UTF-8 with its mark and CR LF line ends, replacing
   // the file whole. False when it could not be written; the old file then stays as it was.
   bool save() const;
+  // Whether the last save() failed (false before the first).
+  bool hasLastSaveFailed() const { return bLastSaveFailed; }
   // The file's text as save() writes it: sections and keys in name order.
   std::string serialize() const;
 
@@ -78,6 +80,7 @@ class MemoryIniFile {
 
   UString fileName;
   std::unordered_map<UString, Section> sections;
+  mutable bool bLastSaveFailed = false;
   bool bWhole = true;
   int faultyLine = 0;
   UString faultyLineText;

@@ -6,6 +6,7 @@
 #include "core/Logger.h"
 #include "core/MathUtils.h"
 #include "core/TextFormat.h"
+#include "core/TextEscape.h"
 #include "frontend/WidgetHelpers.h"
 #include "render/FontQuad.h"
 #include "render/TextBlock.h"
@@ -19,26 +20,13 @@ namespace {
 
 std::int32_t screenWidth() { return xaf && xaf->pXafGraphics ? xaf->pXafGraphics->screenWidth : 800; }
 
-// The text as one log line: control characters (and the backslash that introduces their escapes)
-// written as \xNN, so that no message can split a line or pass for another one.
-UString escapedForLog(const UString& text) {
-  UString out;
-  for (char16_t c : text) {
-    if (c < 0x20 || c == 0x7f || c == u'\\')
-      out += formatString(u"\\x%02x", static_cast<std::int32_t>(c));
-    else
-      out += c;
-  }
-  return out;
-}
-
 }  // namespace
 
 MessageViewer::MessageViewer()
     : width(screenWidth() - 10), lineSpacing(-static_cast<float>(fontMedium().fontHeight)), font(&fontMedium()) {}
 
 void MessageViewer::addMessage(const UString& text) {
-  logMessage("MessageViewer::addMessage", formatString(u"> %s", escapedForLog(text)));
+  logMessage("MessageViewer::addMessage", formatString(u"> %s", escapeControls(text)));
   const auto block = std::make_unique<TextBlock>(*font, static_cast<float>(width), std::fabs(lineSpacing), text);
   for (TextLine* line : block->getLines())
     for (TextSpan* span : line->getSpans()) lines.push_back(span->text);

@@ -300,8 +300,13 @@ void NetHost::serviceHandshakeEcho(Packet& datagram, std::uint32_t senderUID) {
   auto entry = findEntry(halfOpen, source);
   if (entry == halfOpen.end()) {
     // The name went (a flood, or its time): the client's next CONNECT, a second later, completes it.
+    // Each address keeps as few echoes as it may keep names: a sender that reads its ACCEPTs on many
+    // ports pushes out only its own, never those of other players.
     auto known = findEntry(echoed, source);
     if (known != echoed.end()) echoed.erase(known);
+    const auto sameHost = [&](const HalfOpen& entry) { return entry.address.sameHost(source); };
+    if (std::count_if(echoed.begin(), echoed.end(), sameHost) >= MAX_HALF_OPEN_PER_ADDRESS)
+      echoed.erase(std::find_if(echoed.begin(), echoed.end(), sameHost));
     if (static_cast<int>(echoed.size()) >= MAX_ECHOED) echoed.pop_front();
     echoed.push_back({source, UString(), now()});
     return;

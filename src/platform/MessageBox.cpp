@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -22,6 +23,8 @@ constexpr int CHARACTER_WIDTH = 12;
 constexpr int SCREEN_SHARE_PERCENT = 80;
 constexpr int FALLBACK_SCREEN_WIDTH = 1024;
 constexpr int MINIMUM_COLUMNS = 30;
+// What the box adds to its longest line on either side, in pixels, at most.
+constexpr int BOX_MARGIN = 40;
 
 bool hasDisplay() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -46,6 +49,38 @@ int screenWidth(SDL_Window* owner) {
   return FALLBACK_SCREEN_WIDTH;
 }
 
+// The box's colours, those of the game's own pages (see messageBoxColours).
+constexpr std::array<std::uint32_t, MESSAGE_BOX_COLOURS> COLOURS = {0x0a1020, 0xe8ecf4, 0x9fd0ff, 0x2a3a5c, 0xffe680};
+static_assert(MESSAGE_BOX_COLOURS == SDL_MESSAGEBOX_COLOR_MAX);
+
+SDL_MessageBoxColorScheme colourScheme() {
+  SDL_MessageBoxColorScheme scheme{};
+  for (std::size_t i = 0; i < COLOURS.size(); ++i)
+    scheme.colors[i] = {static_cast<Uint8>(COLOURS[i] >> 16), static_cast<Uint8>(COLOURS[i] >> 8),
+                        static_cast<Uint8>(COLOURS[i])};
+  return scheme;
+}
+
+// Shows the box with its one OK button, which Enter and Escape press too; 0 when it was shown.
+int showBox(const std::string& caption, const std::string& text, SDL_Window* owner) {
+  const SDL_MessageBoxButtonData ok = {
+      SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
+  const SDL_MessageBoxColorScheme colours = colourScheme();
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_ERROR, owner, caption.c_str(), text.c_str(), 1, &ok, &colours};
+  int pressed = -1;
+  return SDL_ShowMessageBox(&box, &pressed);
+}
+
+// The box is centred on its owner, or on the screen when it has none. A window that is not yet
+// sized (an error while the engine starts comes with the first small window) would put the box
+// off the screen's edge: only one that lies on the screen and is as wide as the widest box owns it.
+bool holdsBox(SDL_Window* owner, int screenWidth) {
+  int x = 0, y = 0, width = 0, height = 0;
+  SDL_GetWindowPosition(owner, &x, &y);
+  SDL_GetWindowSize(owner, &width, &height);
+  return x >= 0 && x + width <= screenWidth && width >= screenWidth * SCREEN_SHARE_PERCENT / 100 + BOX_MARGIN;
+}
+
 // A signal handler can only reach process-wide state: the close signal that came while the box
 // was up.
 std::atomic<int> closeSignal{0};
@@ -59,12 +94,12 @@ void onCloseSignal(int signal) { closeSignal.store(signal); }
 bool showInChild(const std::string& caption, const std::string& text, SDL_Window* owner) {
   std::fflush(nullptr);
   const pid_t child = ::fork();
-  if (child < 0) return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), owner) == 0;
+  if (child < 0) return showBox(caption, text, owner) == 0;
   if (child == 0) {
     ::setpgid(0, 0);
     ::signal(SIGINT, SIG_DFL);
     ::signal(SIGTERM, SIG_DFL);
-    ::_exit(SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), owner) == 0 ? 0 : 1);
+    ::_exit(showBox(caption, text, owner) == 0 ? 0 : 1);
   }
   ::setpgid(child, child);
 
@@ -106,6 +141,8 @@ bool showInChild(const std::string& caption, const std::string& text, SDL_Window
 bool isContinuation(char c) { return (static_cast<unsigned char>(c) & 0xc0) == 0x80; }
 
 }  // namespace
+
+std::array<std::uint32_t, MESSAGE_BOX_COLOURS> messageBoxColours() { return COLOURS; }
 
 std::string wrapText(const std::string& text, int columns) {
   columns = std::max(1, columns);
@@ -165,7 +202,9 @@ void showErrorMessageBox(const std::string& caption, const std::string& text) {
       SDL_ShowCursor(SDL_ENABLE);
       owner = SDL_GetKeyboardFocus();
     }
-    const int columns = std::max(MINIMUM_COLUMNS, screenWidth(owner) * SCREEN_SHARE_PERCENT / 100 / CHARACTER_WIDTH);
+    const int width = screenWidth(owner);
+    if (owner && !holdsBox(owner, width)) owner = nullptr;
+    const int columns = std::max(MINIMUM_COLUMNS, width * SCREEN_SHARE_PERCENT / 100 / CHARACTER_WIDTH);
     if (showInChild(caption, wrapText(text, columns), owner)) return;
   }
   std::fprintf(stderr, "%s\n%s\n", caption.c_str(), text.c_str());

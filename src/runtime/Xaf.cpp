@@ -14,6 +14,7 @@
 #include "core/PlatformUtils.h"
 #include "core/ReadFromDiskScope.h"
 #include "core/ResourceManager.h"
+#include "core/TextEscape.h"
 #include "core/TextFormat.h"
 #include "net/XafNetwork.h"
 #include "platform/Clock.h"
@@ -218,6 +219,15 @@ void Xaf::createFileManager() {
 
 namespace {
 
+// The damaged line is quoted in the error box: this many characters of it, its controls escaped,
+// so that a line of garbage neither fills the box nor breaks it up.
+constexpr std::size_t QUOTED_LINE_LIMIT = 60;
+
+UString quotedLine(const UString& line) {
+  if (line.size() <= QUOTED_LINE_LIMIT) return escapeControls(line);
+  return escapeControls(std::u16string_view(line).substr(0, QUOTED_LINE_LIMIT)) + u"...";
+}
+
 // The keys the static configuration must hold, by section.
 constexpr std::pair<std::u16string_view, std::u16string_view> STATIC_CONFIG_KEYS[] = {
     {u"Language", u"singleLanguage"}, {u"Edition", u"bHoliday"},      {u"Graphics", u"ditherDepth"},
@@ -238,7 +248,7 @@ void Xaf::readStaticConfig() {
     if (file.hasKey(section, key)) continue;
     UString where = file.getFaultyLine() > 0
                         ? formatString(u" The static configuration %s is damaged at line %d: \"%s\".", staticConfigPath,
-                                       file.getFaultyLine(), file.getFaultyLineText())
+                                       file.getFaultyLine(), quotedLine(file.getFaultyLineText()))
                         : formatString(u" The static configuration %s has no line for it.", staticConfigPath);
     ErrorManager::error(u"%s%s", formatString(u"Key '%s' could not be found in section '%s'.", key, section), where);
   }
@@ -382,7 +392,10 @@ void Xaf::saveConfig() {
   if (pXafAudio) pConfig->setInt(u"XafAudio", u"frequency", pXafAudio->frequency);
   pConfig->setInt(SECTION, u"defaultLanguage", defaultLanguage);
   if (bUserConfigUnreadable) return;
-  if (pConfig->save()) return;
+  // The program saves at each return to the menu and at its end: a failure is reported once, until
+  // a save works again.
+  const bool bFailedBefore = pConfig->hasLastSaveFailed();
+  if (pConfig->save() || bFailedBefore) return;
   const UString report = formatString(u"WARNING: Could not save the user configuration to %s.", pConfig->getPath());
   logAs("Xaf::saveConfig", report);
   std::fprintf(stderr, "%s\n", toUtf8(report).c_str());

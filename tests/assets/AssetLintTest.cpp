@@ -36,6 +36,7 @@
 #include "render/PreloadRecord.h"
 #include "session/GameController.h"
 #include "session/HudContext.h"
+#include "support/Contrast.h"
 #include "support/FileTestSupport.h"
 #include "synth/Song.h"
 #include "synth/SoundMeasure.h"
@@ -615,17 +616,8 @@ TEST_P(ArtLint, IndexedPicturesAreDrawnInsideTheirSkins) {
   }
 }
 
-// Relative luminance of an 0xAARRGGBB colour (sRGB), and the contrast of two luminances.
-double luminance(std::uint32_t argb) {
-  const auto linear = [](std::uint32_t channel) {
-    const double c = static_cast<double>(channel & 255u) / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(argb >> 16) + 0.7152 * linear(argb >> 8) + 0.0722 * linear(argb);
-}
-double contrast(double first, double second) {
-  return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
+using contrasttest::contrast;
+using contrasttest::luminance;
 // A colour as the device's modulation draws it in the colour given: channel by channel, scaled.
 std::uint32_t modulated(std::uint32_t argb, std::uint32_t by) {
   std::uint32_t out = argb & 0xff000000u;

@@ -15,6 +15,8 @@
 
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
+#include "generated/TextKey.h"
+#include "language/Language.h"
 
 namespace {
 
@@ -55,6 +57,32 @@ TEST(Documentation, EveryLinkLeadsToAnAnchorOfThePageItself) {
   EXPECT_GT(links, 0);
   for (const char* outside : {"src=", "url(", "@import", "<link", "<script", "<iframe", "<object", "<embed", "://"})
     EXPECT_EQ(std::string::npos, lower.find(outside)) << outside;
+}
+
+// What the page says of the first screens is what the program shows: the name is asked once the
+// title sequence is over, and the game-mode screen offers its six modes by their captions, the
+// difficulty being chosen on the screen after it.
+TEST(Documentation, TheFirstScreensAreDescribedAsTheyCome) {
+  const std::string page = readBuiltReadme();
+  ASSERT_FALSE(page.empty()) << "readme.htm is not beside the program";
+  const std::size_t sequence = page.find("title sequence"), name = page.find("asks for your");
+  ASSERT_NE(std::string::npos, sequence);
+  ASSERT_NE(std::string::npos, name);
+  EXPECT_LT(sequence, name) << "the name is asked after the title sequence";
+
+  Language::InputNames inputNames;
+  const UString allLanguages;
+  const Language table{allLanguages, inputNames, &Language::fillCompiledIn};
+  const std::size_t modes = page.find("<dt>Game mode</dt>");
+  ASSERT_NE(std::string::npos, modes);
+  const std::string entry = page.substr(modes, page.find("</dd>", modes) - modes);
+  for (int key : {LOCALGAME, DOUBLEGAME, LANGAME, INTERNETPRIVATEGAME, INTERNETGAME, PLAYBACKGAME})
+    EXPECT_NE(std::string::npos, entry.find("\"" + toUtf8(table.getText(0, key)) + "\""))
+        << toUtf8(table.getText(0, key));
+  EXPECT_NE(std::string::npos, entry.find("Six modes"));
+  const std::size_t settings = entry.find("game settings");
+  ASSERT_NE(std::string::npos, settings);
+  EXPECT_NE(std::string::npos, entry.find("difficulty", settings)) << "the other modes' difficulty is on the settings";
 }
 
 }  // namespace

@@ -362,7 +362,8 @@ TEST_P(GameRolesTest, WhatEachRoleDraws) {
   GameClient& first = addClient(u"Ann");
   GameClient& second = addClient(u"Bob", true);
   ASSERT_TRUE(connectAll());
-  ASSERT_FALSE(second.systemMessageViewer->lines.empty());
+  // The second client keeps no log of its own; a line put in its viewer shows whether it is drawn.
+  second.systemMessageViewer->addMessage(u"a line of the second client's viewer");
   // The opening story is an overlay drawn in place of the world: closed, every world shows.
   asRole(*server, [&] { root(*server)->closeContextOverlay(); });
   for (int i = 0; i < 10; ++i) tickRoles();
@@ -406,13 +407,22 @@ TEST_P(GameRolesTest, WhatEachRoleDraws) {
   EXPECT_LT(drawsOf(first), firstWithLog) << "the log";
 }
 
+// A line reaches every client; of the two on one computer, the first one's log, which the screen
+// shows, takes it, and the second keeps none.
 TEST_P(GameRolesTest, SystemMessagesOfTheEffectsSeamReachTheClientsLog) {
-  host(NetRole::GAME_LAN);
-  GameClient& ann = addClient(u"Ann");
-  EffectsFiller filler;
-  filler.addSystemMessage(ann, u"Bob joined the game.");
-  filler.addSystemMessage(*server, u"a server keeps no log");
-  EXPECT_EQ(std::vector<UString>{u"Bob joined the game."}, linesOf(ann));
+  for (const std::int32_t gameType : {NetRole::GAME_LAN, NetRole::GAME_DOUBLE}) {
+    SCOPED_TRACE(gameType);
+    clients.clear();
+    host(gameType);
+    GameClient& ann = addClient(u"Ann");
+    GameClient& bob = addClient(u"Bob", gameType == NetRole::GAME_DOUBLE);
+    EffectsFiller filler;
+    for (NetRole* role : std::initializer_list<NetRole*>{&ann, &bob, server.get()})
+      filler.addSystemMessage(*role, u"Player 'Bob' joined.");
+    EXPECT_EQ(std::vector<UString>{u"Player 'Bob' joined."}, linesOf(ann));
+    EXPECT_EQ(gameType == NetRole::GAME_DOUBLE ? std::vector<UString>{} : std::vector<UString>{u"Player 'Bob' joined."},
+              linesOf(bob));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, GameRolesTest, testing::Values(true, false),

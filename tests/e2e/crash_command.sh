@@ -23,11 +23,7 @@ error_box=""
 find_error_box() { error_box=$(xdotool search --name '^Error$' | head -1) && [ -n "$error_box" ]; }
 wait_for 300 find_error_box || fail "no error box came up"
 xdotool keyup x alt ctrl
-geometry=$(xwininfo -id "$error_box")
-box_x=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$geometry")
-box_width=$(sed -n 's/.*Width: *//p' <<< "$geometry")
-[ "$box_x" -ge 0 ] && [ $((box_x + box_width)) -le 1024 ] ||
-  fail "the error box does not fit the 1024-px screen: x=$box_x, width=$box_width"
+box_fits "$error_box"
 kill -TERM "$pid"
 wait_exit
 xdotool search --name '^Error$' > /dev/null 2>&1 && fail "the error box outlived the program"

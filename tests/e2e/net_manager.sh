@@ -11,7 +11,8 @@
 # showing above him and not above the other; then each moves with his own keys along the bottom,
 # where the prologue's boss seldom comes: player 2, who starts in the middle of the field, first
 # goes down (X) to player 1's row; they cross to each other's edge (Left, D) and back (Right, A).
-# Each ship carries its player's name, in the player's colour; the pause menu keeps player 2's panels.
+# Each ship carries its player's name, in the player's colour, and the log says once that each
+# joined; the pause menu keeps player 2's panels.
 # Escape and Yes end the program cleanly. Every game records itself: a fresh copy (a
 # new data folder holding only the two-player game's recording) plays it from the game-mode
 # screen's Playback to its end, and the HUD it shows last (player 1's score and counts, the
@@ -100,6 +101,7 @@ log_in_order "$said Emergency exit requested." "${state}8" "$said Stop." "Contex
 keys_until "$menu" $((menus + 1)) Escape
 
 # The second mode, a wingman on this computer, and Next on the game settings.
+declare -A joined_before=([Ann]=$(log_count "$said Player 'Ann' joined."))
 open_game_modes
 settings=$(log_count "$on_top ContextGameSettings.")
 keys_until "$modes 1, bFriendsGame=0" 1 Down Return Right Right Return
@@ -107,6 +109,11 @@ game_settings_up "$settings"
 # The pointer starts on the difficulty choice; Next is to the right, below.
 keys_until "$started 1, bFriendsGame=0, bDoNotMatch=0" 1 Right Right Return
 wait_for 100 log_count_reaches "$said Play!" 4 || fail "the two-player game did not reach play"
+# The screen's one log says once that each player joined.
+for name in Ann "Ann 2"; do
+  joined=$(($(log_count "$said Player '$name' joined.") - ${joined_before[$name]:-0}))
+  [ "$joined" = 1 ] || fail "\"Player '$name' joined.\" was said $joined times"
+done
 # The game opens with the story, which Escape skips; both ships and both scores show.
 wait_for 100 log_count_reaches "${console}Story 1 opens." 2 || fail "the two-player game's story did not open"
 tap Escape

@@ -4,7 +4,7 @@
 # full screen at its start and leaves it at its end, every one ends with status 0 and without an
 # X error. The runs take turns: a close request (SIGTERM) on the title screens; Escape and Yes
 # from the main menu's question; the data-folder warning of an unusable data folder, a message box
-# that must fit the screen, closed before the program goes on; a change of language from the
+# that must fit the screen, its OK readable, closed before the program goes on; a change of language from the
 # options, which rebuilds the engine and its full-screen window in the same process, before
 # Escape and Yes.
 # Usage: window_manager.sh <folder of the built program>
@@ -21,15 +21,6 @@ export XDG_DATA_HOME="$tmp/data"
 # "Tracer caught signal"), which turns a clean exit into status 1; the same exits are leak-checked
 # by the start-up and exit runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-
-# A box of the window system (not the program's own window) fits the screen.
-box_fits() {
-  local geometry x width
-  geometry=$(xwininfo -id "$1")
-  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$geometry")
-  width=$(sed -n 's/.*Width: *//p' <<< "$geometry")
-  [ "$x" -ge 0 ] && [ $((x + width)) -le 1024 ] || fail "the box does not fit the 1024-px screen: x=$x, width=$width"
-}
 
 # The window $window is mapped and shown on the screen.
 viewable() { xwininfo -id "$window" | grep -q "Map State: IsViewable"; }
@@ -68,6 +59,7 @@ for run in $(seq 1 "$runs"); do
       wait_for 600 find_window || fail "run $run: no warning box"
       box=$window
       box_fits "$box"
+      box_button_reads "$box"
       [ "$run" -eq 3 ] && [ -n "${E2E_FRAMES:-}" ] && cp "$XVFB_SCREEN" "$E2E_FRAMES/data-folder-warning.xwd"
       xdotool windowfocus --sync "$box" key Return || true
       other_window() { window=$(xdotool search --name '^Vellaron OMVA$' 2>/dev/null | grep -vx "$box" | head -1) && [ -n "$window" ]; }
@@ -75,6 +67,8 @@ for run in $(seq 1 "$runs"); do
       wait_for 300 viewable || fail "run $run: the program's window did not show after the box"
       kill -TERM "$pid"
       wait_exit
+      [ "$(grep -c "Could not save the user configuration" "$tmp/out.txt")" -le 1 ] ||
+        fail "run $run: the unsaved user configuration was reported more than once"
       ;;
     0)
       # Language on the options (their sixth row) rebuilds the engine, which starts a new log, into

@@ -458,12 +458,15 @@ TEST(NetHostHalfOpen, APlaceIsTakenOnlyByAClientThatEchoesItsAccept) {
 // Replayed or forged CONNECTs, sent all the while a real client joins, cost the server a bounded
 // table of names and never a place: the client is in after its second CONNECT at the latest (the
 // flood may push its name out before its first datagram comes; that datagram is remembered, and
-// the CONNECT the client repeats a second later completes the handshake at once).
+// the CONNECT the client repeats a second later completes the handshake at once). A sender that
+// reads the ACCEPTs of its own many ports and repeats their identifiers beside the flood is
+// remembered only as often as its address may hold names, and pushes out no one else's echo.
 TEST(NetHostHalfOpen, AHandshakeFloodNeverKeepsARealClientOut) {
   struct Case {
     const char* name;
     std::function<NetAddress(int)> source;  // the flood's i-th source
     int sources;
+    int primedPorts = 0;  // ports of another host that echo the identifiers their ACCEPTs gave them
   };
   const std::uint32_t other = 0x7f000009;  // 127.0.0.9
   const Case cases[] = {
@@ -473,6 +476,8 @@ TEST(NetHostHalfOpen, AHandshakeFloodNeverKeepsARealClientOut) {
       {"sent from 200 forged addresses", [](int i) { return NetAddress(0x7f000100u + i, 23006); }, 200},
       {"sent from 600 forged addresses (more than the table holds)",
        [](int i) { return NetAddress(0x7f010000u + i, 23006); }, 600},
+      {"sent from 600 forged addresses, beside 200 primed ports of another host echoing",
+       [](int i) { return NetAddress(0x7f010000u + i, 23006); }, 600, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -485,19 +490,27 @@ TEST(NetHostHalfOpen, AHandshakeFloodNeverKeepsARealClientOut) {
     for (; steps < 100; ++steps) {
       pair.clock.set(start + steps * 0.05);
       for (int i = 0; i < c.sources; ++i) deliver(pair.server, replayed, c.source(i));
+      for (int i = 0; i < c.primedPorts; ++i) {
+        const NetAddress port(other, static_cast<std::uint16_t>(30000 + i));
+        deliver(pair.server, dataDatagram(pair.server.handshakeUID(port), 1, 0, {}), port);
+      }
       pair.server.serviceIncoming();
       pair.server.sendToAllNodes(*packetOf({}));
       pair.client.serviceIncoming();
       const bool bHeard = !pair.client.nodes.empty() && pair.client.nodes.front()->hasDelivered();
       if (bHeard) break;
+      // A CONNECT and the client's datagrams go in ticks of their own, with the flood between them.
       if (pair.clock.getTime() >= nextConnect) {
         pair.client.sendConnect(pair.serverAddress());
         nextConnect += 1.0;
+      } else if (!pair.client.nodes.empty()) {
+        pair.client.sendToAllNodes(*packetOf({}));
       }
-      if (!pair.client.nodes.empty()) pair.client.sendToAllNodes(*packetOf({}));
       EXPECT_LE(pair.server.halfOpen.size(), std::size_t(NetHost::MAX_HALF_OPEN));
       EXPECT_LE(pair.server.countHalfOpen(c.source(0)), NetHost::MAX_HALF_OPEN_PER_ADDRESS);
+      EXPECT_LE(pair.server.echoed.size(), std::size_t(NetHost::MAX_ECHOED));
     }
+    EXPECT_LE(pair.clock.getTime() - start, 3.0) << "in within three seconds";
     EXPECT_LE(steps, 24) << "in within a second and a few ticks";
     ASSERT_EQ(1u, pair.server.nodes.size()) << "no place for the flood";
     EXPECT_EQ(pair.clientAddress(), pair.server.nodes.front()->address);

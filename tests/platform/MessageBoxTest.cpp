@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "support/Contrast.h"
+
 namespace {
 
 using platform::wrapText;
@@ -44,6 +46,24 @@ TEST(MessageBoxText, LinesAreCutAtSpacesToFitTheBox) {
     EXPECT_EQ(c.wrapped, wrapped) << c.what;
     EXPECT_LE(longestLine(wrapped), c.columns) << c.what;
   }
+}
+
+// The box's caption and its OK button read at 4.5:1 or better, under the pointer too.
+TEST(MessageBoxColours, EveryTextReadsAgainstWhatIsBehindIt) {
+  const auto colours = platform::messageBoxColours();
+  enum { BACKGROUND, TEXT, BUTTON_BORDER, BUTTON_BACKGROUND, BUTTON_SELECTED };
+  const struct {
+    const char* what;
+    int text, behind;
+  } pairs[] = {
+      {"the message", TEXT, BACKGROUND},
+      {"the button's caption", TEXT, BUTTON_BACKGROUND},
+      {"the caption under the pointer", BUTTON_SELECTED, BUTTON_BACKGROUND},
+  };
+  for (const auto& pair : pairs)
+    EXPECT_GE(contrasttest::colourContrast(colours[pair.text], colours[pair.behind]), contrasttest::LEAST_READABLE)
+        << pair.what;
+  EXPECT_GE(contrasttest::colourContrast(colours[BUTTON_BORDER], colours[BACKGROUND]), 3.0) << "the button stands out";
 }
 
 }  // namespace

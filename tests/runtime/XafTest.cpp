@@ -294,18 +294,33 @@ TEST_F(XafTest, AUserConfigurationCutShortOrOverwrittenIsKeptAsDamaged) {
   EXPECT_EQ(u"3", savedSetting(u"defaultLanguage"));
 }
 
-TEST_F(XafTest, AFailedSaveOfTheUserConfigurationIsReported) {
+// Reported once, though the program saves at each return to the menu and at its end; once a save
+// has worked, the next failure is reported again.
+TEST_F(XafTest, AFailedSaveOfTheUserConfigurationIsReportedOnce) {
   // A link into a folder that does not exist: a first run, whose save cannot be written.
   const std::string path = toUtf8(getUserConfigPath());
-  std::filesystem::create_symlink("no/such/folder/QX7Pellavin.cfg", path);
+  const auto breakSaving = [&] { std::filesystem::create_symlink("no/such/folder/QX7Pellavin.cfg", path); };
+  breakSaving();
   auto engine = makeEngine();
   testing::internal::CaptureStderr();
+  engine->saveConfig();
+  engine->saveConfig();
+  std::filesystem::remove(path);
+  engine->saveConfig();
+  std::filesystem::remove(path);
+  breakSaving();
+  engine->saveConfig();
   engine.reset();
   const std::string stderrText = testing::internal::GetCapturedStderr();
   std::filesystem::remove(path);
+
   const std::string report = "WARNING: Could not save the user configuration to " + path + ".";
-  EXPECT_NE(-1, find(logTexts(), "Xaf::saveConfig(): " + report));
-  EXPECT_NE(std::string::npos, stderrText.find(report)) << stderrText;
+  const std::vector<std::string> texts = logTexts();
+  EXPECT_EQ(2, std::count(texts.begin(), texts.end(), "Xaf::saveConfig(): " + report));
+  int printed = 0;
+  for (std::size_t at = stderrText.find(report); at != std::string::npos; at = stderrText.find(report, at + 1))
+    ++printed;
+  EXPECT_EQ(2, printed) << stderrText;
 }
 
 TEST_F(XafTest, TheDebugLockOpensOnlyForTheAccessCode) {
@@ -386,6 +401,13 @@ TEST_F(XafTest, StaticConfigurationIsReadAndEveryKeyIsRequired) {
        u" has no line for it."},
       {"[Language]\nsingleLanguage=-1\nlanguageMask=\n\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x 1\n",
        u" is damaged at line 9: \"hq2x 1\"."},
+      // Bytes that are no text are quoted as escapes, and a long line only in part.
+      {"[Language]\nsingleLanguage=-1\nlanguageMask=\n\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\nhq2x\x01="
+       "\x81\\\n",
+       u" is damaged at line 9: \"hq2x\\x01=\\x81\\x5c\"."},
+      {"[Language]\nsingleLanguage=-1\nlanguageMask=\n\n[Edition]\nbHoliday=No\n[Graphics]\nditherDepth=15\n"
+       "hq2x 0123456789012345678901234567890123456789012345678901234567890123456789\n",
+       u" is damaged at line 9: \"hq2x 0123456789012345678901234567890123456789012345678901234...\"."},
   };
   for (const auto& row : missing) {
     writeStaticConfig(row.text);

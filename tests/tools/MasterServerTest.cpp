@@ -350,6 +350,109 @@ TEST_F(MasterServerTest, AHostWithRoomGoesBeforeAWaiterAndAFullHostIsSkipped) {
   EXPECT_EQ(game(3), notices(send(game(6), waiting())).at(0).second.peer);
 }
 
+// A game announces hosting only after its registration: a host that has shown one heartbeat alone
+// is taken only when no host that has shown two has room.
+TEST_F(MasterServerTest, AHostThatHasShownASecondHeartbeatGoesFirst) {
+  Heartbeat once = hosting(1);
+  once.location = along(0.0);
+  send(game(1), once);
+  Heartbeat twice = hosting(1);
+  twice.location = along(3000.0, true);  // farther than the other
+  send(game(2), twice);
+  clock.advanceSeconds(1.0);
+  send(game(2), twice);
+  for (int n = 3; n <= 6; ++n) {
+    Heartbeat waiter = waiting();
+    waiter.location = along(0.0);
+    const auto matched = notices(send(game(n), waiter));
+    ASSERT_EQ(2u, matched.size());
+    EXPECT_EQ(n < 6 ? game(2) : game(1), matched[0].second.peer) << "waiter " << n;
+  }
+}
+
+// A place promised to a player that has shown one heartbeat (a forged one never shows more) goes
+// back after a second and a half; one promised to a player that has shown two waits for the host's
+// word.
+TEST_F(MasterServerTest, APromisedPlaceGoesBackSoonOnlyWhenItsPlayerShowedASingleHeartbeat) {
+  send(game(1), hosting(3));
+  clock.advanceSeconds(1.0);
+  send(game(1), hosting(3));
+  ASSERT_EQ(2u, notices(send(game(2), waiting())).size()) << "the host's one place is promised";
+  clock.advanceSeconds(MasterServer::UNPROVEN_JOIN_SECONDS - 0.1);
+  EXPECT_TRUE(notices(send(game(3), waiting())).empty()) << "still promised";
+  clock.advanceSeconds(0.1);
+  const auto back = notices(send(game(4), waiting()));
+  ASSERT_EQ(2u, back.size());
+  EXPECT_EQ(game(1), back[0].second.peer) << "the place is back, and the host goes before the waiter";
+
+  // Game 3 still waits; at its second heartbeat the host has room again, promised to it for good.
+  Heartbeat again = waiting();
+  again.bReplyRequested = false;
+  clock.advanceSeconds(MasterServer::UNPROVEN_JOIN_SECONDS);
+  send(game(1), hosting(3));
+  const auto kept = notices(send(game(3), again));
+  ASSERT_EQ(2u, kept.size());
+  EXPECT_EQ(game(1), kept[0].second.peer);
+  clock.advanceSeconds(10.0);
+  EXPECT_TRUE(notices(send(game(5), waiting())).empty()) << "the place waits for the host's heartbeat";
+  send(game(1), hosting(3));
+  EXPECT_EQ(game(1), notices(send(game(6), waiting())).at(0).second.peer);
+}
+
+// One forged waiting heartbeat a second, each from another address, beside a real host that has
+// heartbeated twice and real players who come one every five seconds: every forged one is sent to
+// the host while it has room, yet each real player finds a place. The host behaves as the game
+// does: its heartbeat follows a match notice by five seconds and a join or a leave by one, and a
+// full host sends none. Each real player joins a second after its notice and plays for six.
+TEST_F(MasterServerTest, ForgedWaitingHeartbeatsLeaveTheRealHostToTheRealPlayers) {
+  constexpr int TICKS_PER_SECOND = 10;
+  constexpr int REAL_PLAYERS = 16;
+  const NetAddress host(0x7f000001, 40001);
+  std::int32_t players = 1;
+  double nextHostHeartbeat = 0.0;
+  std::vector<double> joins, leaves;
+  int gotTheHost = 0, forgedSentToTheHost = 0;
+  auto watch = [&](const std::vector<MasterServer::Outgoing>& out, double time) {
+    for (const auto& [to, notice] : notices(out))
+      if (to == host) nextHostHeartbeat = time + 5.0;
+  };
+  for (int tick = 0; tick <= TICKS_PER_SECOND * (10 + 5 * REAL_PLAYERS); ++tick) {
+    const double time = static_cast<double>(tick) / TICKS_PER_SECOND;
+    if (tick > 0) clock.advanceNanoseconds(1000000000 / TICKS_PER_SECOND);
+    for (std::vector<double>* events : {&joins, &leaves}) {
+      const auto due = std::erase_if(*events, [&](double at) { return at <= time; });
+      players += static_cast<std::int32_t>(due) * (events == &joins ? 1 : -1);
+      if (due > 0) nextHostHeartbeat = time + 1.0;
+    }
+    if (tick < 2 * TICKS_PER_SECOND ? tick % TICKS_PER_SECOND == 0 : time > nextHostHeartbeat && players < 4) {
+      send(host, hosting(players));
+      nextHostHeartbeat = time + settings.interval;
+    }
+    if (tick >= 2 * TICKS_PER_SECOND && tick % TICKS_PER_SECOND == TICKS_PER_SECOND / 2) {
+      const NetAddress forged(0x0b000000u + static_cast<std::uint32_t>(tick), 23006);
+      const auto out = send(forged, waiting());
+      for (const auto& [to, notice] : notices(out)) forgedSentToTheHost += to == forged && notice.peer == host;
+      watch(out, time);
+    }
+    const int real = tick / TICKS_PER_SECOND - 4;
+    if (real >= 0 && real % 5 == 0 && real / 5 < REAL_PLAYERS && tick % TICKS_PER_SECOND == 3 + real / 5 % 7) {
+      const NetAddress player = game(real / 5 + 1);
+      const auto out = send(player, waiting());
+      for (const auto& [to, notice] : notices(out)) {
+        if (to != player || notice.peer != host) continue;
+        ++gotTheHost;
+        joins.push_back(time + 1.0);
+        leaves.push_back(time + 7.0);
+      }
+      watch(out, time);
+    }
+  }
+  std::printf("forged waiters: %d sent to the real host; real players who got it: %d of %d\n", forgedSentToTheHost,
+              gotTheHost, REAL_PLAYERS);
+  EXPECT_GT(forgedSentToTheHost, REAL_PLAYERS) << "the forged heartbeats did reach the host";
+  EXPECT_EQ(REAL_PLAYERS, gotTheHost);
+}
+
 TEST_F(MasterServerTest, ADoNotMatchGameIsNeverPairedWhileRegisteringButIsFoundOnceItHosts) {
   Heartbeat alone = waiting();
   alone.bDoNotMatch = true;

@@ -318,6 +318,48 @@ check_clean_run() {
   return 0
 }
 
+# --- message boxes of the window system (the program's error and warning boxes) ---
+# The box $1 lies wholly on the 1024-px screen.
+box_fits() {
+  local geometry x width
+  geometry=$(xwininfo -id "$1")
+  x=$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$geometry")
+  width=$(sed -n 's/.*Width: *//p' <<< "$geometry")
+  [ "$x" -ge 0 ] && [ $((x + width)) -le 1024 ] || fail "the box does not fit the 1024-px screen: x=$x, width=$width"
+}
+# The rectangle of the box $1's OK button on the screen (rows, then columns, as contrast.py takes
+# them), found by the button's colour (0x2a3a5c, the box's own colours); fails until it is drawn.
+box_button() {
+  local geometry
+  geometry=$(xwininfo -id "$1")
+  python3 - "$XVFB_SCREEN" "$(dirname "$0")/lib" \
+    "$(sed -n 's/.*Absolute upper-left Y: *//p' <<< "$geometry")" "$(sed -n 's/.*Height: *//p' <<< "$geometry")" \
+    "$(sed -n 's/.*Absolute upper-left X: *//p' <<< "$geometry")" "$(sed -n 's/.*Width: *//p' <<< "$geometry")" <<'EOF'
+import sys
+sys.path.insert(0, sys.argv[2])
+from xwd import screen
+data, first, width, height, size, line = screen(sys.argv[1])
+top, rows, left, columns = (int(value) for value in sys.argv[3:7])
+found = [(row, column) for row in range(max(top, 0), min(top + rows, height))
+         for column in range(max(left, 0), min(left + columns, width))
+         if tuple(data[first + row * line + column * size + 2 - i] for i in range(3)) == (0x2a, 0x3a, 0x5c)]
+if len(found) < 100:
+    sys.exit(1)
+print(min(r for r, _ in found), max(r for r, _ in found) + 1, min(c for _, c in found), max(c for _, c in found) + 1)
+EOF
+}
+# The caption of the box $1's OK button reads at 4.5:1 or better against the button (lib/contrast.py
+# over the button on the screen); prints the contrast.
+box_button_reads() {
+  local button report status=0
+  wait_for 100 box_button "$1" || fail "no OK button drawn on the box"
+  button=$(box_button "$1")
+  # shellcheck disable=SC2086
+  report=$(python3 "$(dirname "$0")/lib/contrast.py" "$XVFB_SCREEN" $button) || status=$?
+  echo "the box's OK button: $report"
+  [ "$status" -eq 0 ] || fail "the box's OK button reads under 4.5:1"
+}
+
 # --- saved frames (24- or 32-bit BMP files, as F9 writes them) ---
 # The named regions of the screen, each an array of its name (rows, then columns, as in
 # frame_region): "${mute_box[@]}". One table, lib/regions.txt, holds them for every script.

@@ -196,6 +196,7 @@ void MasterServer::handleHeartbeat(const NetAddress& from, const MasterServerCod
   if (heartbeat.bServer) {
     game->bWaiting = false;
     game->pendingJoins = 0;
+    game->unprovenJoins.clear();
   } else if (!heartbeat.bDoNotMatch) {
     const double time = now();
     if (!game->bWaiting && time - game->matchedAt >= REPOOL_GRACE) {
@@ -313,7 +314,15 @@ void MasterServer::refreshPoolEntry(const Game& game) {
   entry.direction = entry.bLocated ? heartbeat.location.getNormalized() : Vector3f();
   const double reach = rangeKm(heartbeat.searchRange);
   entry.reachCos = std::isinf(reach) ? -2.0f : static_cast<float>(std::cos(reach / EARTH_RADIUS_KM));
-  entry.bAvailable = heartbeat.bServer ? heartbeat.players + game.pendingJoins < heartbeat.maxPlayers : game.bWaiting;
+  const std::int32_t promised = game.pendingJoins + static_cast<std::int32_t>(game.unprovenJoins.size());
+  entry.bAvailable = heartbeat.bServer ? heartbeat.players + promised < heartbeat.maxPlayers : game.bWaiting;
+  entry.roomBackAt = game.unprovenJoins.empty() ? std::numeric_limits<double>::infinity()
+                                                : game.unprovenJoins.front() + UNPROVEN_JOIN_SECONDS;
+}
+
+void MasterServer::releaseLapsedJoins(Game& host, double time) {
+  std::erase_if(host.unprovenJoins, [&](double promised) { return time - promised >= UNPROVEN_JOIN_SECONDS; });
+  refreshPoolEntry(host);
 }
 
 void MasterServer::tryMatch(Game& waiter, std::vector<Outgoing>& out) {
@@ -321,12 +330,16 @@ void MasterServer::tryMatch(Game& waiter, std::vector<Outgoing>& out) {
   std::vector<PoolEntry>& pool = pools[waiter.poolKey];
   const PoolEntry& self = pool[waiter.poolSlot];
   Game* best = nullptr;
-  // Hosts first; then the nearest (unset locations last); then the same language; then the longest
-  // wait. Nearer is a larger cosine of the angle between the two locations.
+  // Hosts first, those with a second heartbeat before those without; then the nearest (unset
+  // locations last); then the same language; then the longest wait. Nearer is a larger cosine of
+  // the angle between the two locations.
   using Rank = std::tuple<int, float, int, double, std::uint64_t>;
   Rank bestRank;
-  for (const PoolEntry& candidate : pool) {
-    if (!candidate.bAvailable || candidate.game == &waiter) continue;
+  for (PoolEntry& candidate : pool) {
+    if (candidate.game == &waiter) continue;
+    if (!candidate.bAvailable && candidate.game->heartbeat.bServer && time >= candidate.roomBackAt)
+      releaseLapsedJoins(*candidate.game, time);
+    if (!candidate.bAvailable) continue;
     float nearness = -3.0f;
     if (self.bLocated && candidate.bLocated) {
       const float cosine = self.direction.dot(candidate.direction);
@@ -336,7 +349,8 @@ void MasterServer::tryMatch(Game& waiter, std::vector<Outgoing>& out) {
     const Game& other = *candidate.game;
     if (wereMatchedRecently(waiter, other, time)) continue;
     const bool bHost = other.heartbeat.bServer;
-    const Rank rank{bHost ? 0 : 1, -nearness, other.heartbeat.language == waiter.heartbeat.language ? 0 : 1,
+    const int sort = bHost ? (other.heartbeats >= 2 ? 0 : 1) : 2;
+    const Rank rank{sort, -nearness, other.heartbeat.language == waiter.heartbeat.language ? 0 : 1,
                     bHost ? other.registeredAt : other.waitingSince, other.order};
     if (!best || rank < bestRank) {
       best = candidate.game;
@@ -353,8 +367,10 @@ void MasterServer::tryMatch(Game& waiter, std::vector<Outgoing>& out) {
       std::swap(host, joiner);
     host->bWaiting = false;
     host->matchedAt = time;
-  } else {
+  } else if (joiner->heartbeats >= 2) {
     ++host->pendingJoins;
+  } else {
+    host->unprovenJoins.push_back(time);
   }
   joiner->bWaiting = false;
   joiner->matchedAt = time;

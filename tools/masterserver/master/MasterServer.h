@@ -5,10 +5,13 @@
 //
 // Matching runs on each heartbeat of a waiting game (bServer and bDoNotMatch clear). Candidates are
 // games of the same kind: public games meet public games, friends games meet friends games with
-// exactly the same keyword. A host with room comes first; otherwise another waiter, and the one
-// registered earlier hosts. Among candidates of one sort the nearest wins (both search ranges must
-// reach; an unset location reaches anywhere but counts as farther than any known one), then the
-// same language, then the longest wait. A pair is not matched again within one interval.
+// exactly the same keyword. A host with room comes first, one that has shown a second heartbeat
+// before one that has not (a game announces hosting only after its registration); otherwise
+// another waiter, and the one registered earlier hosts. Among candidates of one sort the nearest
+// wins (both search ranges must reach; an unset location reaches anywhere but counts as farther
+// than any known one), then the same language, then the longest wait. A pair is not matched again
+// within one interval. A place promised to a player that has shown a single heartbeat goes back
+// after a few seconds; one promised to a player that has shown two waits for the host's heartbeat.
 //
 // It is meant to face the open Internet: every datagram is checked before use, each source
 // address has a budget of datagrams a second, the table has a cap, and nothing is sent to an
@@ -74,7 +77,8 @@ class MasterServer {
     bool bWaiting = false;         // in the waiting pool
     double waitingSince = 0.0;
     double matchedAt = -1.0e300;
-    std::int32_t pendingJoins = 0;                                 // players sent to this host since its last heartbeat
+    std::int32_t pendingJoins = 0;      // players sent to this host since its last heartbeat, each with two or more
+    std::vector<double> unprovenJoins;  // when players with a single heartbeat were sent here since then
     std::vector<std::pair<std::uint64_t, double>> recentPartners;  // address key, time of the match
     UString poolKey;                                               // which games it may meet
     std::size_t poolSlot = 0;
@@ -88,6 +92,7 @@ class MasterServer {
     float reachCos = -2.0f;   // the cosine of the search range's angle; below -1 reaches anywhere
     bool bLocated = false;    // false for an unset location, which reaches anywhere
     bool bAvailable = false;  // a host with room, or a game in the waiting pool
+    double roomBackAt = 0.0;  // for a host without room: when its oldest unproven promise lapses
   };
 
   using LogSink = std::function<void(std::string_view line)>;
@@ -102,6 +107,13 @@ class MasterServer {
   // shown a second heartbeat keep their places, and so do those registered before a storm of
   // forged sources filled the table, until they have had the time to show it.
   static constexpr double UNPROVEN_INTERVALS = 1.5;
+  // A place a host promised to a player that has shown a single heartbeat goes back after this many
+  // seconds, unless the host's heartbeat came first: about what a real join takes (the notice, the
+  // probe, the handshake), after which the host's heartbeat gives the true count. A forged waiting
+  // heartbeat, whose player never comes, holds a place no longer, so one a second holds at most two
+  // of a host's places, and a third is left for the real players. A longer time lets such a stream
+  // hold all three, each lapse bringing the host a new notice that puts off its heartbeat again.
+  static constexpr double UNPROVEN_JOIN_SECONDS = 1.5;
   // A waiting heartbeat this soon after a match crossed the notice on the way and does not put
   // the game back in the pool.
   static constexpr double REPOOL_GRACE = 2.0;
@@ -161,6 +173,8 @@ class MasterServer {
   void leavePool(Game& game);
   // Copies what matching reads of the game into its pool entry.
   void refreshPoolEntry(const Game& game);
+  // Gives back the places the host promised to unproven players that have had their time.
+  void releaseLapsedJoins(Game& host, double time);
   // Looks for a partner for the waiting game and, when one is found, sends both notices.
   void tryMatch(Game& waiter, std::vector<Outgoing>& out);
   bool wereMatchedRecently(const Game& a, const Game& b, double time) const;
