@@ -115,7 +115,7 @@ struct FrontEndWorld {
     texts.at(0, YES) = u"Yes";
     texts.at(0, NO) = u"No";
     texts.at(0, OK) = u"OK";
-    texts.at(0, FAILED) = u"Failed.";
+    texts.at(0, TextKey::FAILED) = u"Failed.";
     texts.at(1, LANGUAGEREADINGORDER) = u"RTL";
     // English's separator, and a left-to-right language (2) that groups digits with a space.
     texts.at(0, THOUSANDSEPARATOR) = u",";
