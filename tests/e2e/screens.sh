@@ -18,6 +18,12 @@ set -euo pipefail
 E2E_TIMEOUT=560
 source "$(dirname "$0")/lib/screens.sh"
 
+# The browser is a stand-in that takes no page, whatever this machine has: it writes the address
+# down and fails at once, as xdg-open does where no browser is installed.
+mkdir "$tmp/browser"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened"\nexit 3\n' "$tmp/browser" > "$tmp/browser/xdg-open"
+chmod +x "$tmp/browser/xdg-open"
+program_env+=("PATH=$tmp/browser:$PATH")
 start
 wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
 save_frame splash
@@ -89,13 +95,14 @@ texts_read unlockables "read_unlockables_*"
 back_to_menu 3
 
 # The website link asks nothing: it hands the page to the browser at once, and with none to take it
-# (this machine has none) the program says so, with the address, and runs on: a key brings the menu
-# back. The pointer stays on the link below the box: the hint line shows none of its hint.
+# (the stand-in takes none) the program says so, with the address, and runs on: a key brings the
+# menu back. The pointer stays on the link below the box: the hint line shows none of its hint.
 boxes=$(log_count "$on_top ContextMessageBox.")
 xdotool mousemove --window "$window" 900 639 click 1
 wait_for 300 log_has "No browser opened the link" || fail "the website link did not hand the page on"
 wait_for 100 log_count_reaches "$on_top ContextMessageBox." $((boxes + 1)) || fail "no word that the page could not be opened"
 sleep 1
+grep -q "readme.htm$" "$tmp/browser/opened" || fail "the browser was not handed the page"
 save_frame link-failed
 texts_read link-failed "read_failed_*"
 hint_pixels=$(frame_mask link-failed bright "${hint_line[@]}" | grep -c 1 || true)
