@@ -8,10 +8,13 @@
 #include "frontend/ContextMenu.h"
 #include "frontend/WidgetHelpers.h"
 #include "render/Context.h"
+#include "render/ContextManager.h"
 #include "render/FontQuad.h"
+#include "render/Global.h"
 #include "render/NamedResources.h"
 #include "render/NinePatchFrame.h"
 #include "render/TextAlignFlags.h"
+#include "render/TextLabel.h"
 #include "runtime/Xaf.h"
 #include "runtime/XafGraphics.h"
 #include "runtime/XafInput.h"
@@ -41,6 +44,19 @@ FontQuad* fontForViewport() {
       graphics && graphics->screenWidth > 0 &&
       static_cast<float>(graphics->viewportWidth) / static_cast<float>(graphics->screenWidth) < 0.5f;
   return bSmallViewport ? &fontSmall() : &fontMedium();
+}
+
+// Whether a screen on top of the root context's stack covers the item's screen: a message box draws
+// the screen below it as a still picture.
+bool isCovered(XafBase& item) {
+  const ContextManager* manager = global ? global->contextManager : nullptr;
+  const XafBase* top = manager ? manager->getTop() : nullptr;
+  bool bStacked = false;
+  for (const XafBase* up = &item; up; up = up->getParentObject()) {
+    if (up == top) return false;
+    bStacked = bStacked || up == manager;
+  }
+  return bStacked;
 }
 
 }  // namespace
@@ -135,7 +151,8 @@ void MenuItem::render() {
   }
   renderValue(position.x, position.y, position.z);
 
-  if (bHovered) {
+  // The hint line belongs to the screen the pointer is on: a covered screen's item shows none.
+  if (bHovered && !isCovered(*this)) {
     const float bottom = 2.0f - static_cast<float>(graphics ? graphics->screenHeight : 480) / 2.0f;
     fontSmall().drawShadowedTextAt(0.0f, bottom, 0.0f, HINT_COLOUR, Vector3f(0.0f, -1.0f, 0.0f), HINT_SHADOW_COLOUR,
                                    bDisabled ? disabledHint : hint);
@@ -171,9 +188,11 @@ void MenuItem::render() {
   const Vector3f textScale = scale * captionScale;
   text.setPlacement(nullptr, &at, &rotation, &textScale);
   text.color = currentColour;
-  if (bDisabled)
+  if (bDisabled) {
+    // Dim by design; the light plate under it keeps it in sight on the dark frames and the stars.
+    drawTextPlate(*font, text, flags, caption, LIGHT_TEXT_PLATE, TEXT_PLATE_RIM);
     font->drawText(text, flags, caption);
-  else
+  } else
     font->drawShadowedText(text, flags, Vector3f(0.0f, -4.0f, 0.0f), CAPTION_SHADOW_COLOUR, caption);
 }
 
@@ -189,6 +208,7 @@ void MenuItem::drawValueText(const Vector3f& at, const UString& text, const Vect
   Renderable value;
   value.setPlacement(nullptr, &at, &rotation, &textScale);
   value.color = currentColour;
+  if (bDisabled) drawTextPlate(*font, value, TEXT_VCENTRE | TEXT_HCENTRE, text, LIGHT_TEXT_PLATE, TEXT_PLATE_RIM);
   font->drawShadowedText(value, TEXT_VCENTRE | TEXT_HCENTRE, Vector3f(0.0f, -4.0f, 0.0f), VALUE_SHADOW_COLOUR, text);
 }
 

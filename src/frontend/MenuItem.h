@@ -68,9 +68,9 @@ class MenuItem : public NavigableItem {
   UColor normalColour{0xffff8080u};
   UColor highlightColour{0xffffffffu};
   UColor currentColour{0xffff8080u};
-  // A greyed rose, dimmer and greyer than the normal colour, that still reads on the item frames,
-  // the dark dialogs and the starfield.
-  UColor disabledColour{0xffb8a0a0u};
+  // A half-transparent dark red: a disabled item stays dim. The art behind greyed rows keeps it
+  // visible.
+  UColor disabledColour{0x80800000u};
   FontQuad* font;
   float baseScale = 1.0f;
   float clickPulse = 0.0f;          // 1 at a press, falling to 0 within a quarter second

@@ -26,10 +26,7 @@ UString printable(UString text) {
 std::function<bool(const std::string& url)> MenuItemLink::opener = &platform::ProgramLauncher::openInBrowser;
 
 MenuItemLink::MenuItemLink(float x, float y, float z, const UString& caption, const UString& hint)
-    : MenuItemButton(x, y, z, caption, hint) {
-  confirmTitle = caption;
-  confirmText = hint;
-}
+    : MenuItemButton(x, y, z, caption, hint) {}
 
 void MenuItemLink::onClick() {
   MenuItemButton::onClick();

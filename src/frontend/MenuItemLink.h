@@ -1,8 +1,9 @@
 #pragma once
-// The button that opens an address in the browser and then ends the program. It asks first (its
-// caption and hint make the question); when no browser takes the address it says so, and the
-// program runs on. Only the program's own addresses are handed on; anything else is logged and
-// dropped, and the program keeps running.
+// The button that opens an address in the browser and then ends the program: a click hands the
+// address on and raises the quit flag. The page is opened before the program ends, so that when no
+// browser takes it the player is told so ("Failed." with the address) and the program runs on.
+// Only the program's own addresses are handed on; anything else is logged and dropped, and the
+// program keeps running.
 
 #include <functional>
 #include <string>
@@ -11,11 +12,11 @@
 
 class MenuItemLink : public MenuItemButton {
  public:
-  // A button that asks, with its caption as the title and its hint as the question.
+  // As a button.
   MenuItemLink(float x, float y, float z, const UString& caption, const UString& hint);
 
-  // The button's click once the question is answered with Yes: an accepted url goes to the
-  // browser, and the program ends when a browser took it.
+  // The button's click: an accepted url goes to the browser, and the program ends when a browser
+  // took it.
   void onClick() override;
 
   UString url;  // assigned by the screen

@@ -16,8 +16,8 @@ void readyRegisteredResources() {
     auto* resource = static_cast<XafBase*>(link);
     if (auto* texture = xafCast<Texture>(resource); texture && bGraphics && !texture->fileName.empty())
       texture->makeResident();
-    else if (auto* sound = xafCast<Sound>(resource); sound && bAudio && !sound->pSample)
-      sound->recreateSound();
+    else if (auto* sound = xafCast<Sound>(resource); sound && bAudio)
+      sound->readySample();
     else if (auto* stream = dynamic_cast<SoundStream*>(resource); stream && bAudio)
       stream->recreateSoundStream();
   }

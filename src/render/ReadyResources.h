@@ -5,5 +5,6 @@
 // upload an image, nor decode a sound, nor open a piece of music.
 
 // Nothing without the globals; textures without a graphics device and sounds without audio are
-// left for their first use.
+// left for their first use. So is a sound whose file does not decode: a game that never plays it
+// runs, and its first play ends the program with the report that names it.
 void readyRegisteredResources();

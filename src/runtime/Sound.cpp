@@ -47,6 +47,8 @@ void Sound::prepare() {
 }
 
 int Sound::takeDecoded() {
+  // A file that did not decode is not decoded again: the same bytes fail the same way.
+  if (decodeFailure != platform::AUDIO_OK) return decodeFailure;
   platform::DecodeResult result;
   if (pendingDecode.valid()) {
     XafAudio* audio = activeAudio();
@@ -59,7 +61,19 @@ int Sound::takeDecoded() {
     result = platform::AudioMixer::decode(bytes.data(), bytes.length());
   }
   decoded = std::move(result.audio);
-  return result.errorCode;
+  if (!decoded)
+    decodeFailure = result.errorCode == platform::AUDIO_OK ? platform::AUDIO_ERROR_UNKNOWN : result.errorCode;
+  return decoded ? platform::AUDIO_OK : decodeFailure;
+}
+
+bool Sound::readySample() {
+  XafAudio* audio = activeAudio();
+  if (!audio) return false;
+  if (pSample) return true;
+  if (!decoded) takeDecoded();
+  if (!decoded) return false;
+  recreateSound();
+  return true;
 }
 
 void Sound::recreateSound() {
@@ -74,11 +88,13 @@ void Sound::recreateSound() {
   if (bassFlags & 1) flags |= platform::AUDIO_SAMPLE_LOOP;
   if (decoded) pSample = audio->getMixer().sampleCreate(decoded, savedMaxPlaybacks, flags);
   if (!pSample)
-    XAF_AUDIO_FAILED(*audio,
-                     u"pSample = BASS_SampleLoad( true, f.block.pData, 0, f.block.size, savedMaxPlaybacks, "
-                     u"bassFlags | BASS_SAMPLE_OVER_POS | BASS_SAMPLE_VAM)");
+    XAF_AUDIO_FAILED_ON(*audio,
+                        u"pSample = BASS_SampleLoad( true, f.block.pData, 0, f.block.size, savedMaxPlaybacks, "
+                        u"bassFlags | BASS_SAMPLE_OVER_POS | BASS_SAMPLE_VAM)",
+                        name);
   info = platform::AudioSampleInfo();
-  if (!audio->getMixer().sampleGetInfo(pSample, info)) XAF_AUDIO_FAILED(*audio, u"BASS_SampleGetInfo(pSample, &info)");
+  if (!audio->getMixer().sampleGetInfo(pSample, info))
+    XAF_AUDIO_FAILED_ON(*audio, u"BASS_SampleGetInfo(pSample, &info)", name);
   residentBytes().samples += info.length;
 }
 

@@ -8,7 +8,8 @@
 // audio service's decoding thread with it (the file is read and handed over at construction). The
 // decoded frames stay with the sound, so making the sample again decodes nothing; a first play
 // that comes before the decoding thread has begun the file decodes it itself, one that comes while
-// the thread decodes it waits for it.
+// the thread decodes it waits for it. A file that does not decode is decoded only once; every
+// attempt to make its sample reports it.
 
 #include <cstdint>
 #include <future>
@@ -32,8 +33,11 @@ class Sound : public XafBase {
   ~Sound() override;
 
   // Makes a new sample of the decoded file, decoding it first if that has not been done, unless
-  // sound is off. A damaged file is fatal.
+  // sound is off. A damaged file is fatal, and the report names it.
   void recreateSound();
+  // Makes the sample ahead of play when the file decodes; a file that does not is left for its
+  // first play to report. Whether the sample is there (never with sound off).
+  bool readySample();
   // Reads the file and hands it to the decoding thread, unless sound is off or it is decoded or
   // on its way already.
   void prepare();
@@ -69,5 +73,6 @@ class Sound : public XafBase {
   int takeDecoded();
 
   std::shared_ptr<const platform::DecodedAudio> decoded;
+  int decodeFailure = platform::AUDIO_OK;  // the error of a decoding that failed
   platform::SampleDecodeQueue::Ticket pendingDecode;
 };

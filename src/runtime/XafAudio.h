@@ -65,3 +65,8 @@ class XafAudio : public AudioService {
   ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d", \
                       (audio).getLastErrorString(), UString(statementText), XAF_FUNCTION,  \
                       getFileName(fromUtf8(__FILE__)), __LINE__)
+// The same for a call on a resource's data, with the resource's file named on a line of its own.
+#define XAF_AUDIO_FAILED_ON(audio, statementText, resourceName)                                           \
+  ErrorManager::error(u"Error: %s\n Statement: %s\n Function: %s()\n File: %s\n Line: %d\n Resource: %s", \
+                      (audio).getLastErrorString(), UString(statementText), XAF_FUNCTION,                 \
+                      getFileName(fromUtf8(__FILE__)), __LINE__, UString(resourceName))

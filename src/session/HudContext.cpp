@@ -47,9 +47,9 @@ constexpr std::int32_t CONTROL_TOUCH = GameConfiguration::CONTROL_TOUCH;
 constexpr UColor WHITE(0xffffffffu);
 constexpr UColor OVERHEATED(HudContext::OVERHEATED_COLOR);
 constexpr UColor COUNTERS(0xc0ffffffu);
-// Light red, opaque: at half opacity it would read on no panel.
 constexpr std::int32_t SCOREBOARD_EDGE_INSET = 5;
-constexpr UColor SCOREBOARD_TEXT(0xffff8080u);
+// Light red at half opacity: the scoreboard's dark panel keeps it readable.
+constexpr UColor SCOREBOARD_TEXT(0x7fff8080u);
 
 std::int32_t screenWidth() {
   const XafGraphics* graphics = xaf ? xaf->pXafGraphics : nullptr;

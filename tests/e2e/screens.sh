@@ -7,7 +7,8 @@
 # added, and the keyboard options and the new career's unlockables open. On each of these screens
 # (the scrolling credits aside) every text reads at 4.5:1 or better against what lies behind it
 # (lib/contrast.py over the regions of lib/regions.txt), greyed rows and plated texts among them;
-# the website link asks, and with no browser says the page could not be opened and runs on; Escape then Yes ends
+# the website link asks nothing, and with no browser says the page could not be opened ("Failed." and the
+# address, with no hint of the items under the box) and runs on; Escape then Yes ends
 # the program with status 0 and the numbered shut-down lines. The full-screen window covers the screen without a window manager and its
 # capture shows the menu. With E2E_FRAMES set to a folder, the saved frames are copied there to be looked
 # at. tests/e2e/crash_command.sh goes on from the menu to the crash command.
@@ -17,6 +18,12 @@ set -euo pipefail
 E2E_TIMEOUT=560
 source "$(dirname "$0")/lib/screens.sh"
 
+# The browser is a stand-in that takes no page, whatever this machine has: it writes the address
+# down and fails at once, as xdg-open does where no browser is installed.
+mkdir "$tmp/browser"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened"\nexit 3\n' "$tmp/browser" > "$tmp/browser/xdg-open"
+chmod +x "$tmp/browser/xdg-open"
+program_env+=("PATH=$tmp/browser:$PATH")
 start
 wait_for 100 log_has "$splash" || fail "the logo splash did not come up"
 save_frame splash
@@ -87,22 +94,19 @@ save_frame unlockables
 texts_read unlockables "read_unlockables_*"
 back_to_menu 3
 
-# The website link asks first; Yes hands the page to the browser, and with none to take it (this
-# machine has none) the program says so, with the address, and runs on: a key brings the menu back.
+# The website link asks nothing: it hands the page to the browser at once, and with none to take it
+# (the stand-in takes none) the program says so, with the address, and runs on: a key brings the
+# menu back. The pointer stays on the link below the box: the hint line shows none of its hint.
 boxes=$(log_count "$on_top ContextMessageBox.")
 xdotool mousemove --window "$window" 900 639 click 1
-wait_for 100 log_count_reaches "$on_top ContextMessageBox." $((boxes + 1)) || fail "the website link did not ask first"
+wait_for 300 log_has "No browser opened the link" || fail "the website link did not hand the page on"
+wait_for 100 log_count_reaches "$on_top ContextMessageBox." $((boxes + 1)) || fail "no word that the page could not be opened"
 sleep 1
-save_frame link-question
-texts_read link-question "read_question_*"
-log_has "No browser opened the link" && fail "the link went on without the answer"
-# Yes, the question's first button, left of the centre.
-xdotool mousemove --sync --window "$window" 403 448
-xdotool click 1
-wait_for 300 log_has "No browser opened the link" || fail "Yes did not hand the page on"
-wait_for 100 log_count_reaches "$on_top ContextMessageBox." $((boxes + 2)) || fail "no word that the page could not be opened"
-sleep 1
+grep -q "readme.htm$" "$tmp/browser/opened" || fail "the browser was not handed the page"
 save_frame link-failed
+texts_read link-failed "read_failed_*"
+hint_pixels=$(frame_mask link-failed bright "${hint_line[@]}" | grep -c 1 || true)
+[ "$hint_pixels" -eq 0 ] || fail "the hint line shows a hint of an item under the box ($hint_pixels pixels)"
 menus=$(log_count "$menu")
 keys_until "$menu" $((menus + 1)) Return
 kill -0 "$pid" || fail "the program ended after the link"

@@ -261,43 +261,38 @@ TEST_F(MenuItemTest, ALinkHandsOnlyTheProgramsOwnAddressesToTheBrowser) {
   }
 }
 
-// The link asks before the game closes; when no browser takes the page the player is told so, with
-// the address, and the game goes on.
-TEST_F(MenuItemTest, ALinkAsksFirstAndSaysWhenNoBrowserTookThePage) {
-  browser.bTakes = false;
-  ContextMenu* menu = pushMenu();
-  auto* link = new MenuItemLink(0.0f, 100.0f, 0.0f, u"Website", u"Visit the website (the game will close)");
-  link->url = OWN_HELP_URL;
-  menu->addItem(link);
-  click(0, 100);
-  auto* question = dynamic_cast<ContextMessageBox*>(root->getTop());
-  ASSERT_NE(nullptr, question) << "the click only asks";
-  EXPECT_EQ(u"Website", question->title);
-  EXPECT_EQ(u"Visit the website (the game will close)", question->text);
-  EXPECT_TRUE(browser.opened.empty());
-  click(question->firstButton->position.x, question->firstButton->position.y);
-  steps(2);
-  EXPECT_EQ((std::vector<UString>{OWN_HELP_URL}), browser.opened) << "Yes hands the page on";
-  auto* failure = dynamic_cast<ContextMessageBox*>(root->getTop());
-  ASSERT_NE(nullptr, failure) << "nothing took the page: the player is told";
-  EXPECT_EQ(u"Website", failure->title);
-  EXPECT_NE(UString::npos, failure->text.find(OWN_HELP_URL)) << toUtf8(failure->text);
-  EXPECT_FALSE(root->bQuit) << "the game goes on";
-  click(failure->firstButton->position.x, failure->firstButton->position.y);
-  steps(2);
-  EXPECT_EQ(menu, root->getTop());
-  EXPECT_FALSE(root->bQuit);
-
-  // No closes the question, and nothing is handed on.
-  browser.opened.clear();
-  click(0, 100);
-  question = dynamic_cast<ContextMessageBox*>(root->getTop());
-  ASSERT_NE(nullptr, question);
-  click(question->secondButton->position.x, question->secondButton->position.y);
-  steps(2);
-  EXPECT_EQ(menu, root->getTop());
-  EXPECT_TRUE(browser.opened.empty());
-  EXPECT_FALSE(root->bQuit);
+// A click hands the page on and asks nothing: when a browser takes it the game closes; when none
+// does the player is told so, with the address, and the game goes on.
+TEST_F(MenuItemTest, ALinkOpensItsPageAtOnceAndSaysWhenNoBrowserTookIt) {
+  for (bool bTakes : {true, false}) {
+    SCOPED_TRACE(bTakes);
+    browser.bTakes = bTakes;
+    browser.opened.clear();
+    root->bQuit = false;
+    ContextMenu* menu = pushMenu();
+    auto* link = new MenuItemLink(0.0f, 100.0f, 0.0f, u"Website", u"Visit the website (the game will close)");
+    link->url = OWN_HELP_URL;
+    menu->addItem(link);
+    click(0, 100);
+    EXPECT_TRUE(link->bClicked);
+    EXPECT_EQ((std::vector<UString>{OWN_HELP_URL}), browser.opened) << "the click hands the page on";
+    if (bTakes) {
+      EXPECT_EQ(menu, root->getTop()) << "no question";
+      EXPECT_TRUE(root->bQuit) << "the page opened, the game closes";
+      continue;
+    }
+    auto* failure = dynamic_cast<ContextMessageBox*>(root->getTop());
+    ASSERT_NE(nullptr, failure) << "nothing took the page: the player is told";
+    EXPECT_EQ(u"Website", failure->title);
+    EXPECT_EQ(u"Failed.|" + UString(OWN_HELP_URL), failure->text);
+    EXPECT_FALSE(root->bQuit) << "the game goes on";
+    click(failure->firstButton->position.x, failure->firstButton->position.y);
+    steps(2);
+    EXPECT_EQ(menu, root->getTop());
+    EXPECT_FALSE(root->bQuit);
+    menu->bFinished = true;
+    steps(2);
+  }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(WidgetGlTest, TheFixtureScreenDrawsFromTheArchiveAndAnswersThePointer) {
   auto* radio = new MenuItemRadio(150.0f, -100.0f, 0.0f, &choice, 3, u"Radio", u"");
   auto* link = new MenuItemLink(150.0f, -160.0f, 0.0f, u"Link", u"");
   link->url = OWN_HELP_URL;
-  auto* confirmed = new MenuItemButton(-200.0f, -180.0f, 0.0f, u"Confirm", u"");
+  auto* confirmed = new MenuItemButton(-200.0f, -180.0f, 0.0f, u"Confirm", u"Does it after a question");
   confirmed->confirmText = u"Sure?";
   for (MenuItem* item : {static_cast<MenuItem*>(button), static_cast<MenuItem*>(radio), static_cast<MenuItem*>(link),
                          static_cast<MenuItem*>(confirmed)})
@@ -123,19 +123,23 @@ TEST_F(WidgetGlTest, TheFixtureScreenDrawsFromTheArchiveAndAnswersThePointer) {
   EXPECT_EQ(3, choice);
   BrowserStandIn browser;
   click(150.0f, -160.0f);
-  auto* question = dynamic_cast<ContextMessageBox*>(world.root->getTop());
-  ASSERT_NE(nullptr, question) << "the link asks first";
-  click(question->firstButton->position.x, question->firstButton->position.y);
-  turns(2);
+  EXPECT_EQ(menu, world.root->getTop()) << "the link asks nothing";
   EXPECT_EQ((std::vector<UString>{OWN_HELP_URL}), browser.opened);
   EXPECT_TRUE(world.root->bQuit);
   EXPECT_EQ(menu, world.root->getTop());
 
-  // The confirmation box draws over the screen and answers Yes.
+  // The hovered button's hint shows on the bottom line, centred.
+  mouseMove(*engine->pXafInput, -200.0f, -180.0f);
+  turns(2);
+  EXPECT_GT(differences(frame, drawContext(*world.root), -120, 120, -239, -222), 20) << "the hint shows";
+
+  // The confirmation box draws over the screen and answers Yes. The button under the pointer lies
+  // below the box: no hint of it shows.
   click(-200.0f, -180.0f);
   auto* box = dynamic_cast<ContextMessageBox*>(world.root->getTop());
   ASSERT_NE(nullptr, box);
   const PixelImage boxed = drawContext(*world.root);
+  EXPECT_EQ(0, differences(frame, boxed, -120, 120, -239, -222)) << "a hint of an item the box covers";
   EXPECT_NE(frame.at(graphics->viewport.left + 400, graphics->viewport.top + 240),
             boxed.at(graphics->viewport.left + 400, graphics->viewport.top + 240))
       << "the box covers the screen's centre";

@@ -103,18 +103,31 @@ TEST_F(SoundTest, ADelayedSoundIsDecodedAheadOfItsFirstPlayAndNeverAgainWhileItL
   EXPECT_EQ(env.audio->getDecodeQueue().pending(), 0u);
 }
 
+// Readying the sounds ahead of play makes the sample of a sound that decodes and passes over one
+// that does not: its first play is fatal, naming the file, and so is every later one, without the
+// file being read again.
 TEST_F(SoundTest, ADelayedDamagedFileIsFatalAtItsFirstPlay) {
   writeFile("broken.ogg", randomBytes(400));
   env.files->bEnableDelayedLoad = true;
   Sound broken(0, 1, u"broken.ogg");
-  try {
-    broken.play();
-    FAIL();
-  } catch (const FatalError& error) {
-    EXPECT_NE(error.text.find(u"Error: BASS_ERROR_FILEFORM\n Statement: pSample = BASS_SampleLoad( true, "),
-              UString::npos);
-  }
+  Sound good(0, 1, u"shot.ogg");
+  EXPECT_TRUE(good.readySample());
+  EXPECT_NE(good.pSample, 0u);
+  EXPECT_FALSE(broken.readySample());
   EXPECT_EQ(broken.pSample, 0u);
+  for (int play = 0; play < 2; ++play) {
+    try {
+      broken.play();
+      FAIL();
+    } catch (const FatalError& error) {
+      EXPECT_NE(error.text.find(u"Error: BASS_ERROR_FILEFORM\n Statement: pSample = BASS_SampleLoad( true, "),
+                UString::npos);
+      EXPECT_NE(error.text.find(u"\n Resource: broken.ogg"), UString::npos) << toUtf8(error.text);
+    }
+    EXPECT_EQ(broken.pSample, 0u);
+    std::filesystem::remove("broken.ogg");
+  }
+  EXPECT_FALSE(broken.readySample());
 }
 
 TEST_F(SoundTest, ADelayedSoundLoadsFromWhereTheFileManagerReadWhenItWasMade) {

@@ -634,7 +634,7 @@ TEST_F(LanHud, TheScoreboardOfThreeStandsAtHalfHeightLess96AndCyclesScoreLivesPi
     EXPECT_EQ(Vector3f(190.0f, 144.0f, 0.0f), board[0].centre());
     EXPECT_EQ(1.0f, board[0].scaleX);
 
-    const std::vector<Shown> texts = textsIn(textsOf(drawn), "fontSmall", 0xffff8080u);  // light red
+    const std::vector<Shown> texts = textsIn(textsOf(drawn), "fontSmall", 0x7fff8080u);  // light red, half-transparent
     ASSERT_EQ(1u + column.values.size(), texts.size());
     EXPECT_EQ(UString(column.heading), texts[0].text);
     EXPECT_EQ(195.0f, texts[0].left) << "200 toward the start from the value column";

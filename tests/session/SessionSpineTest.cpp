@@ -366,6 +366,31 @@ TEST_F(SessionSpine, TheControllerSilencesEverySoundWhenItGoes) {
   EXPECT_EQ(nullptr, engine->pXafAudio->pCurrentMusic);
 }
 
+// The bonus beep's file does not decode, and the beep is held as the loader holds its sounds.
+class DamagedSoundSession : public SessionHarness {
+ protected:
+  DamagedSoundSession() { damagedSounds = {u"bonusBeep"}; }
+};
+
+// A session's start readies every sound and passes over one that does not decode: the game runs
+// until that sound's first play, which ends it with the report naming the file.
+TEST_F(DamagedSoundSession, ASoundThatDoesNotDecodeEndsTheGameAtItsFirstPlayNotAtItsStart) {
+  Client& ann = join(u"Ann");
+  frames(30);
+  EXPECT_EQ(0u, soundOf(u"bonusBeep")->pSample) << "passed over as the session started";
+  onServer([&] { player(server(), 0)->addScore(10); });
+  frames(6);
+  EXPECT_EQ(10, player(ann, 0)->score) << "the game plays on";
+  const std::string fatal = fatalText([&] {
+    onServer([&] { player(server(), 0)->giveBonus(PlayerRecord::BONUS_CHARITY, 0); });
+    frames(6);
+  });
+  EXPECT_NE(std::string::npos, fatal.find("Error: BASS_ERROR_FILEFORM\n Statement: pSample = BASS_SampleLoad("))
+      << fatal;
+  EXPECT_NE(std::string::npos, fatal.find("\n Resource: ")) << fatal;
+  EXPECT_NE(std::string::npos, fatal.find("bonusBeep.ogg")) << fatal;
+}
+
 }  // namespace
 
 namespace {

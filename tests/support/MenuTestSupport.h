@@ -115,6 +115,7 @@ struct FrontEndWorld {
     texts.at(0, YES) = u"Yes";
     texts.at(0, NO) = u"No";
     texts.at(0, OK) = u"OK";
+    texts.at(0, TextKey::FAILED) = u"Failed.";
     texts.at(1, LANGUAGEREADINGORDER) = u"RTL";
     // English's separator, and a left-to-right language (2) that groups digits with a space.
     texts.at(0, THOUSANDSEPARATOR) = u",";
@@ -262,14 +263,8 @@ class WidgetTest : public MenuTest {
   void drag(float x0, float y0, float x1, float y1) { menutest::drag(*engine, root, x0, y0, x1, y1); }
   void click(float x, float y) { drag(x, y, x, y); }
   void clickItem(const Renderable& item) { click(item.position.x, item.position.y); }
-  // A link clicked and its question answered with Yes: the page goes to the stand-in browser.
-  void openLink(const Renderable& link) {
-    clickItem(link);
-    auto* question = dynamic_cast<ContextMessageBox*>(root->getTop());
-    ASSERT_NE(nullptr, question) << "a link asks before the game closes";
-    clickItem(*question->firstButton);
-    steps(2);
-  }
+  // A link clicked: the page goes to the stand-in browser at once.
+  void openLink(const Renderable& link) { clickItem(link); }
 
   // A typed character, and a turn.
   void type(char16_t c) {

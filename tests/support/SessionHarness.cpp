@@ -690,7 +690,7 @@ void SessionHarness::SetUp() {
   globals->contextManager = new ContextManager;
   previousEffects = GameEffectsSeam::fill(&effects);
 
-  fixtures = std::make_unique<SessionResources>(*engine);
+  fixtures = std::make_unique<SessionResources>(*engine, damagedSounds);
   fixtures->giveFontsTo(*globals);
   current = this;
   startSession();

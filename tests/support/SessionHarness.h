@@ -19,7 +19,8 @@
 //   in `texts` (set more with texts.set), and the fixture resources that the game code looks up,
 //   listed in the tables at the top of tests/support/SessionResources.cpp: fonts, sounds (count a
 //   sound's voices with voicesOf, find it with soundOf; addSounds adds more), music streams
-//   (musicOf) and skins (addSkins adds more).
+//   (musicOf) and skins (addSkins adds more). `damagedSounds`, set in a fixture's constructor,
+//   names fixture sounds whose files do not decode, held as the loader holds its sounds.
 // - The application globals as the program has them: as game configuration a recording double of
 //   the stand-in with its defaults, `configuration` (the high scores entered), a root context
 //   (`global->contextManager`), and as profile manager a recording double, `records` (the current
@@ -813,6 +814,9 @@ class SessionHarness : public RenderTest {
   // Otherwise (and without `bStoryStates`) the controller is parked as soon as a wave is cleared,
   // so that a test's own waves are never followed by the plan's.
   bool bWaveFlow = false;
+  // Set in a fixture's constructor: fixture sounds whose files do not decode, made and held as the
+  // loader makes and holds its sounds (SessionResources), so that a session's start readies them.
+  std::vector<UString> damagedSounds;
   bool bWaveCleared = false;                        // the controller was parked at a cleared wave since playWave began
   RecordingConfiguration* configuration = nullptr;  // owned by the globals
   std::unique_ptr<reptest::Session> session;

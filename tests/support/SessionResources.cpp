@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "core/AssetList.h"
 #include "core/CoreServices.h"
 #include "core/ErrorManager.h"
+#include "core/FileManager.h"
 #include "core/ResourceManager.h"
 #include "core/TextUtils.h"
 #include "generated/TextKey.h"
@@ -162,7 +164,8 @@ void SessionTexts::set(int key, const UString& text) {
 
 // ---- resources ----
 
-SessionResources::SessionResources(Xaf& engine) : engine(engine) {
+SessionResources::SessionResources(Xaf& engine, std::vector<UString> damagedSounds)
+    : engine(engine), damagedSounds(std::move(damagedSounds)) {
   ResourceManager& manager = *engine.pResourceManager;
   for (const char16_t* name : FIXTURE_FONTS) {
     textures.push_back(makeUniformPage(94, 4, 8));
@@ -247,10 +250,25 @@ UString SessionResources::toneFile(const UString& name) {
 }
 
 void SessionResources::addSound(const UString& name, std::int32_t flags) {
+  if (std::find(damagedSounds.begin(), damagedSounds.end(), name) != damagedSounds.end()) {
+    addDamagedSound(name, flags);
+    return;
+  }
   auto sound = std::make_unique<Sound>(flags, 64, toneFile(name));
   sounds[name] = sound.get();
   engine.pResourceManager->addResource(sound.get(), name);
   resources.push_back(std::move(sound));
+}
+
+void SessionResources::addDamagedSound(const UString& name, std::int32_t flags) {
+  const std::string file = (soundFolder->path() / (toUtf8(name) + ".ogg")).string();
+  testsupport::writeFile(file, std::string(400, 'x'));
+  FileManager& files = *engine.pFileManager;
+  const bool bDelayed = std::exchange(files.bEnableDelayedLoad, true);
+  auto* sound = new Sound(flags, 64, fromUtf8(file));
+  files.bEnableDelayedLoad = bDelayed;
+  sounds[name] = sound;
+  registerResource(sound, name);
 }
 
 void SessionResources::addMusic(const UString& name, std::int32_t flags) {

@@ -53,8 +53,12 @@ class SessionResources {
   static constexpr int THICK_LASER_LENGTH = 256;
 
   // Registers the fixture fonts, skins, sounds and music streams (the tables at the top of
-  // SessionResources.cpp) with the engine's resource manager.
-  explicit SessionResources(Xaf& engine);
+  // SessionResources.cpp) with the engine's resource manager. The sounds named in damagedSounds
+  // get a file that does not decode and are made and held as the loader makes and holds its
+  // sounds: with delayed loading (the file only verified, then handed to the decoding thread), as
+  // children of the globals' resource holder, which a session's start readies and which the
+  // globals delete. The globals must exist when one is named.
+  explicit SessionResources(Xaf& engine, std::vector<UString> damagedSounds = {});
   // The resources leave the resource manager; the engine stays.
   ~SessionResources();
   SessionResources(const SessionResources&) = delete;
@@ -88,12 +92,14 @@ class SessionResources {
   // A file of the fixtures' tone, named after the resource.
   UString toneFile(const UString& name);
   void addSound(const UString& name, std::int32_t flags);
+  void addDamagedSound(const UString& name, std::int32_t flags);
   void addMusic(const UString& name, std::int32_t flags);
 
   Xaf& engine;
   std::unique_ptr<testsupport::TempFolder> soundFolder;
   std::vector<std::unique_ptr<XafBase>> resources;  // fonts, sounds and streams
   std::vector<std::unique_ptr<Texture>> textures;
+  std::vector<UString> damagedSounds;
   std::map<UString, Sound*> sounds;
   std::map<UString, SoundStream*> music;
 };

@@ -9,8 +9,10 @@ pixels within a few pixels of a stroke that lie nearer the background's colour t
 through a region from deciding it.
 
   contrast.py <frame> <region>...
-      prints each region's contrast; exits with 1 when one is below 4.5:1 or shows no text; a
-      region name ending in "*" stands for every region whose name starts with the rest
+      prints each region's contrast; exits with 1 when one is below what its region asks (4.5:1,
+      or the sixth column of its line in lib/regions.txt: a greyed row, the half-transparent
+      scoreboard) or shows no text; a region name ending in "*" stands for every region whose name
+      starts with the rest
   contrast.py <frame> <top> <bottom> <left> <right>
       the same for a rectangle given by hand (rows, then columns, the last of each left out)
 
@@ -112,13 +114,25 @@ def hex_colour(colour):
     return "#%02x%02x%02x" % tuple(int(round(channel)) for channel in colour)
 
 
+def regions_lines():
+    """The fields of each region's line of lib/regions.txt."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "regions.txt")) as file:
+        return [fields for fields in (line.split() for line in file) if fields and not fields[0].startswith("#")]
+
+
+def required(name):
+    """The contrast the region's text must reach: its line's sixth column, or 4.5:1."""
+    for fields in regions_lines():
+        if fields[0] == name and len(fields) > 5:
+            return float(fields[5])
+    return LEAST
+
+
 def names(pattern):
     """The region names of lib/regions.txt that the pattern stands for."""
     if not pattern.endswith("*"):
         return [pattern]
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "regions.txt")) as file:
-        found = [fields[0] for fields in (line.split() for line in file)
-                 if fields and not fields[0].startswith("#") and fields[0].startswith(pattern[:-1])]
+    found = [fields[0] for fields in regions_lines() if fields[0].startswith(pattern[:-1])]
     if not found:
         raise KeyError("no region %s in regions.txt" % pattern)
     return found
@@ -127,25 +141,25 @@ def names(pattern):
 def main(arguments):
     path = arguments[0]
     if len(arguments) == 5 and all(argument.isdigit() for argument in arguments[1:]):
-        areas = [("rectangle", tuple(int(argument) for argument in arguments[1:]))]
+        areas = [("rectangle", tuple(int(argument) for argument in arguments[1:]), LEAST)]
     else:
         try:
-            areas = [(name, region(name)) for pattern in arguments[1:] for name in names(pattern)]
+            areas = [(name, region(name), required(name)) for pattern in arguments[1:] for name in names(pattern)]
         except KeyError as error:
             print(error.args[0])
             return 2
     low = 0
-    for name, area in areas:
+    for name, area, least in areas:
         found = measure(path, area)
         if found is None:
             print("%s: no text found" % name)
             low += 1
             continue
         contrast, text, behind = found
-        under = contrast < LEAST
+        under = contrast < least
         low += under
         print("%s: %.2f:1, text %s on %s%s" % (name, contrast, hex_colour(text), hex_colour(behind),
-                                               " (under %.1f:1)" % LEAST if under else ""))
+                                               " (under %.1f:1)" % least if under else ""))
     return 1 if low else 0
 
 

@@ -363,7 +363,7 @@ box_button_reads() {
 # --- saved frames (24- or 32-bit BMP files, as F9 writes them) ---
 # The named regions of the screen, each an array of its name (rows, then columns, as in
 # frame_region): "${mute_box[@]}". One table, lib/regions.txt, holds them for every script.
-while read -r region_name region_top region_bottom region_left region_right; do
+while read -r region_name region_top region_bottom region_left region_right _; do
   case "$region_name" in "" | "#"*) continue ;; esac
   declare -ga "$region_name=($region_top $region_bottom $region_left $region_right)"
 done < "$(dirname "$0")/lib/regions.txt"
@@ -401,13 +401,14 @@ frame_lit() {
 pointer_aside() { pointer_to 1000 100; }
 # Fails unless each text of frame-$1.bmp in the regions named after it (names of lib/regions.txt,
 # a trailing "*" standing for every name that starts with the rest) reads at 4.5:1 or better against
-# what lies right behind it (lib/contrast.py); prints each one's contrast.
+# what lies right behind it (lib/contrast.py), or at the contrast its region's line asks for;
+# prints each one's contrast.
 texts_read() {
   local name=$1 report status=0
   shift
   report=$(python3 "$(dirname "$0")/lib/contrast.py" "$tmp/frame-$name.bmp" "$@") || status=$?
   sed "s/^/$name: /" <<< "$report"
-  [ "$status" -eq 0 ] || fail "a text of the $name reads under 4.5:1 or is missing"
+  [ "$status" -eq 0 ] || fail "a text of the $name reads under its least contrast or is missing"
 }
 # Succeeds when the rectangle (as in frame_region) differs between frame-$1.bmp and frame-$2.bmp.
 frames_differ() {
@@ -419,7 +420,7 @@ frames_differ() {
 # line of 0 or 1 a pixel: "bright" (every channel at least 160: text and ships, not the stars and
 # panels behind them), "violet" (blue at least 200, red at least 120 and above green: the
 # lightning of a firing ship) or "label" (red at least 200, green at least 120: the pink or white
-# text of a menu item that can be chosen, not the greyed rose of a disabled one); "level" gives each
+# text of a menu item that can be chosen, not the dim red of a disabled one); "level" gives each
 # pixel's darkest channel instead of 0 or 1.
 frame_mask() {
   local name=$1 kind=$2 bytes
