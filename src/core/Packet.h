@@ -180,8 +180,8 @@ class Packet : public XafBase {
   void doResourcePointer(T*& resource);
   // doPointer for a member that names a pinned object of the session's frame (XafBase::bPinned):
   // an empty member takes the object read and pins it, when the object has no parent yet or one
-  // that is pinned or a root; a member set already keeps its object. Anything else a peer names
-  // makes the packet malformed.
+  // that is pinned or a root; a member set already keeps its object. Anything else a peer names,
+  // and anything within an object held apart (XafBase::isHeldApart), makes the packet malformed.
   template <typename T>
   void doPinnedPointer(T*& member);
 
@@ -402,7 +402,7 @@ void Packet::doPinnedPointer(T*& member) {
   doPointer(read);
   const XafBase* above = read ? read->getParentObject() : nullptr;
   const bool bTaken = !member && (!above || above->bPinned || above->objectUID == 1);
-  if (read != member && !bTaken) {
+  if ((read != member && !bTaken) || (read && read->isWithinHeldApart())) {
     markMalformed();
     return;
   }

@@ -190,15 +190,20 @@ void XafBase::deleteChildren() {
 }
 
 bool XafBase::mayAdoptFromPeer(const XafBase* child) const {
-  if (!child || child->objectUID == 1) return false;
+  if (!child || child->objectUID == 1 || child->isWithinHeldApart()) return false;
   if (child->bPinned && (child->parent ? child->parent != this : !bPinned && objectUID != 1)) return false;
   int depth = 0;
-  for (const XafBase* object = this; object;
-       object = object->parent ? object->getParentObject() : object->embeddingObject) {
-    if (object == child) return false;
+  for (const XafBase* object = this; object; object = object->getEnclosingObject()) {
+    if (object == child || object->isHeldApart()) return false;
     ++depth;
   }
   return isSubtreeWithin(child, MAX_PEER_TREE_DEPTH - depth);
+}
+
+bool XafBase::isWithinHeldApart() const {
+  for (const XafBase* object = this; object; object = object->getEnclosingObject())
+    if (object->isHeldApart()) return true;
+  return false;
 }
 
 void XafBase::rpcDeleteChildren() { send({ObjectCall::DELETE_CHILDREN, this}); }

@@ -73,6 +73,15 @@ class XafBase : public BasicLink, public StateBase {
   virtual void deleteChildren();
   virtual void addChild(XafBase* child) { BasicLink::addChild(child); }
   virtual void removeChild(XafBase* child) { BasicLink::removeChild(child); }
+  // Whether a peer's state call may give this object the state: any state here; a class whose
+  // states rest on its other fields (the game controller's on its planet) narrows it.
+  virtual bool mayTakeStateFromPeer(std::int32_t /*newState*/) const { return true; }
+  // Whether its owner holds it outside every child list and shows it on its own: false here; an
+  // in-game overlay is, which the session root draws in place of the world and which draws the
+  // game behind it. A peer's command never puts such an object into a child list (below the game
+  // it would draw itself without end, below the players tick twice a frame), nor changes a child
+  // list within it, whose children it reads by plain pointers.
+  virtual bool isHeldApart() const { return false; }
 
   // Adds "objectUID" and the "StateBase" container.
   void addPropertiesTo(PropertyContainer* container) override;
@@ -105,8 +114,15 @@ class XafBase : public BasicLink, public StateBase {
   // neither this object nor one above it (going on past a part to the object it is a member of,
   // embeddingObject), and the tree stays within MAX_PEER_TREE_DEPTH levels. A pinned child stays
   // with its parent; one without a parent yet (on a machine that joined late) goes only below a
-  // root or another pinned object.
+  // root or another pinned object. Neither the child nor this object may lie within an object
+  // held apart (isWithinHeldApart).
   bool mayAdoptFromPeer(const XafBase* child) const;
+  // Whether this object, or one above it (going on past a part to the object it is a member of),
+  // is held apart (isHeldApart): a peer's command changes no child list there.
+  bool isWithinHeldApart() const;
+  // The parent, or for a part without one the object it is a member of (embeddingObject); null at
+  // the top.
+  XafBase* getEnclosingObject() const { return parent ? getParentObject() : embeddingObject; }
   // True once a role has registered the object.
   bool isValidUID() const { return objectUID > 0; }
   // The parent as an engine object; null at a root.

@@ -23,6 +23,10 @@ class ContextOverlay : public ContextMenu {
   // The menu, the close keys, then on a network tick the close request (or the flags cleared).
   void tickContents(double time, double dt) override;
 
+  // --- XafBase operations replaced ---
+  // The session root holds the overlay and draws it in place of the world: never a child.
+  bool isHeldApart() const override { return true; }
+
   // Whether the current role's session root has its chat entry open.
   static bool isChatEntryOpen();
 

@@ -8,17 +8,26 @@ bool isAdoptableChild(const XafBase& target, const XafBase* child) {
 }
 
 bool isRemovableChild(const XafBase& target, const XafBase* child) {
-  return child && child->parent == &target && !child->bPinned;
+  return child && child->parent == &target && !child->bPinned && !target.isWithinHeldApart();
 }
 
-bool hasNoPinnedChild(const XafBase& target) {
+bool hasDeletableChildren(const XafBase& target) {
+  if (target.isWithinHeldApart()) return false;
   for (const BasicLink* child = target.firstChild; child; child = child->next)
     if (static_cast<const XafBase*>(child)->bPinned) return false;
   return true;
 }
 
 bool isDestroyableObject(const XafBase& /*root*/, const XafBase* object) {
-  return object && object->isValidUID() && !object->bPinned;
+  if (!object || !object->isValidUID() || object->bPinned) return false;
+  const XafBase* above = object->getEnclosingObject();
+  return !above || !above->isWithinHeldApart();
+}
+
+bool isStateFromPeer(const XafBase& target, std::int32_t state) { return target.mayTakeStateFromPeer(state); }
+
+bool isStateChangeFromPeer(const XafBase& target, std::int32_t state, double /*delay*/) {
+  return target.mayTakeStateFromPeer(state);
 }
 
 void syncState(XafBase& target, std::int32_t state) {

@@ -5,8 +5,9 @@
 // client, is sent by the server alone, and takes any object as its target. Each is one
 // declaration below, as a game's call is (net/RPC.h); a call whose target and arguments a peer may
 // send only under a check names that check, a function further up, and a received call that fails
-// it (one that would take the session's pinned frame apart, or hand an object to a parent it may
-// not have) drops the packet as malformed.
+// it (one that would take the session's pinned frame apart, reach into an object held apart,
+// hand an object to a parent it may not have, or give an object a state it may not take) drops
+// the packet as malformed.
 
 #include <cstdint>
 #include <tuple>
@@ -19,12 +20,17 @@
 // --- the checks of a peer's call: the target, then the arguments ---
 // A child in no list that the target may adopt (XafBase::mayAdoptFromPeer).
 bool isAdoptableChild(const XafBase& target, const XafBase* child);
-// A child in the target's own list that is not pinned.
+// A child in the target's own list that is not pinned, of a target within nothing held apart
+// (XafBase::isWithinHeldApart).
 bool isRemovableChild(const XafBase& target, const XafBase* child);
-// A target none of whose children is pinned.
-bool hasNoPinnedChild(const XafBase& target);
-// A registered object that is not pinned.
+// A target within nothing held apart none of whose children is pinned.
+bool hasDeletableChildren(const XafBase& target);
+// A registered object that is not pinned and lies below nothing held apart.
 bool isDestroyableObject(const XafBase& root, const XafBase* object);
+// A state the target may take from a peer (XafBase::mayTakeStateFromPeer), at once or after the
+// delay.
+bool isStateFromPeer(const XafBase& target, std::int32_t state);
+bool isStateChangeFromPeer(const XafBase& target, std::int32_t state, double delay);
 
 // --- the bodies that are not the target's own methods ---
 // The target's state becomes the value and its timeInState 0, without onStateChange.
@@ -64,7 +70,7 @@ using CheckedEngineCall = typename remote_call_detail::Declared<CheckedEngineCal
 
 // --- the calls ---
 // XafBase::rpcDeleteChildren: the target's deleteChildren.
-using DeleteChildrenRpc = CheckedEngineCall<0xae3f6255, &XafBase::deleteChildren, &hasNoPinnedChild>;
+using DeleteChildrenRpc = CheckedEngineCall<0xae3f6255, &XafBase::deleteChildren, &hasDeletableChildren>;
 // XafBase::rpcAddChild: the target's addChild (child).
 using AddChildRpc =
     CheckedEngineCall<0x02468b57, &XafBase::addChild, &isAdoptableChild, wire::AnyObjectThatIs<XafBase>>;
@@ -76,10 +82,11 @@ using PostReplicateRpc = EngineCall<0x67719ab0, &XafBase::netPostReplicate>;
 // XafBase::rpcPostConstruct: the target's netPostConstruct.
 using PostConstructRpc = EngineCall<0x9a4605a1, &XafBase::netPostConstruct>;
 // XafBase::rpcSyncState: state.
-using SyncStateRpc = EngineCall<0x21ae2a05, &syncState, wire::Int>;
+using SyncStateRpc = CheckedEngineCall<0x21ae2a05, &syncState, &isStateFromPeer, wire::Int>;
 // XafBase::rpcSetState: XafBase::local_setState (state, delay); the sender keeps the delay in
 // single precision, and the receivers read it at 16-bit precision.
-using SetStateRpc = EngineCall<0x7b13321b, &XafBase::local_setState, wire::Int, wire::Float16OfDouble>;
+using SetStateRpc =
+    CheckedEngineCall<0x7b13321b, &XafBase::local_setState, &isStateChangeFromPeer, wire::Int, wire::Float16OfDouble>;
 // RootObject::rpcSeedRandom: seed.
 using SeedRandomRpc = EngineCall<0xcfad751b, &seedSharedRandom, wire::UWord32>;
 // RootObject::rpcDestroyObject, on the root (or on the object itself when there is no root):

@@ -55,20 +55,11 @@ void doRawFloat(Packet& packet, float& value) {
   if (!packet.isWriting()) value = std::bit_cast<float>(bits);
 }
 
-// Whether the frame a peer's copy of the controller names may be the controller's.
+// Whether the frame a peer's copy of the controller names may be the controller's. The overlays
+// are held apart, which no member of the frame may be (Packet::doPinnedPointer).
 bool isFrameFromPeer(const GameController& gc) {
   // Every wave and planet sets the stars' speed.
-  if (!xafCast<const StarfieldContext>(gc.starfield)) return false;
-  // The root's open overlay (pinned while it is open) goes when it closes: a machine that joins
-  // while one is open reads the root's copy first, and a copy of the controller that named it as
-  // a part of the frame would keep it after that.
-  const auto* root = xafCast<const MyRootObject>(SessionRoot::current());
-  const Context* open = root ? root->contextOverlay : nullptr;
-  if (!open) return true;
-  const XafBase* parts[] = {gc.starfield,         gc.worldContext,    gc.hud,        gc.enemyShotLayer,
-                            gc.pickupLayer,       gc.backEffectLayer, gc.enemyLayer, gc.playerShotLayer,
-                            gc.weaponEffectLayer, gc.playerLayer,     gc.effectLayer};
-  return std::find(std::begin(parts), std::end(parts), open) == std::end(parts);
+  return xafCast<const StarfieldContext>(gc.starfield) != nullptr;
 }
 
 }  // namespace
@@ -137,6 +128,13 @@ void GameController::local_construct() {
   }
 }
 
+bool GameController::mayEnterState(std::int32_t newState) const {
+  if (newState == 0) return true;
+  if (newState < STATE_NEW_GAME || newState > STATE_LEAVE) return false;
+  if (PeerValues::isPlanet(planet)) return true;
+  return planet == LAST_PLANET + 1 && (newState == STATE_SAVE_PROGRESS || newState >= STATE_ALL_OUT);
+}
+
 bool GameController::isConstructed() const {
   const XafBase* children[] = {starfield,  worldContext,    pickupLayer,       enemyShotLayer, backEffectLayer,
                                enemyLayer, playerShotLayer, weaponEffectLayer, playerLayer,    effectLayer};
@@ -176,10 +174,14 @@ void GameController::serializeFields(Packet& packet) {
   // from the server's counts.
   packet.doInt(waveStats.enemiesSpawned);
   packet.doInt(waveStats.enemiesKilled);
-  // Past the last planet (planet 13) the game has been won.
+  if (packet.isWriting()) return;
+  // Past the last planet (planet 13) the game has been won: the last wave's clearing moved it
+  // there, and the game's end follows.
   const bool bPlanetKnown = PeerValues::isPlanet(planet) || planet == LAST_PLANET + 1;
-  if (!packet.isWriting() && (!bPlanetKnown || !PeerValues::isDifficulty(difficulty) || !PeerValues::isMusic(music))) {
+  const bool bStateKnown = mayEnterState(state) || (planet == LAST_PLANET + 1 && state == STATE_WAVE_CLEARED);
+  if (!bPlanetKnown || !bStateKnown || !PeerValues::isDifficulty(difficulty) || !PeerValues::isMusic(music)) {
     packet.markMalformed();
+    state = stateGoto = 0;
     planet = 0;
     difficulty = 0;
     music = MUSIC_NONE;

@@ -75,6 +75,13 @@ class GameController : public GameControllerInterface {
   void local_construct();
   // Whether the construct has built the children, which every command but construct needs.
   bool isConstructed() const;
+  // Whether the game's own server puts the controller into the state, entry actions and all, at
+  // the planet it is on: 0 (the state before the first) or a state of the game on a planet of the
+  // plan; past the last planet (a game won) only 0, the saving (9) and the states from the
+  // players' end (13) on, which follow the last wave.
+  bool mayEnterState(std::int32_t newState) const;
+  // The state-change call's target: constructed, and in a state whose entry actions may run.
+  bool mayRunStateEntry() const { return isConstructed() && mayEnterState(state); }
 
   // --- the commands: senders (GameControllerInterface) and bodies ---
   void setMessage(std::int32_t messenger, std::int32_t textId, double seconds, const UString& text) override;
@@ -287,7 +294,9 @@ class GameController : public GameControllerInterface {
   // --- XafBase and Context operations ---
   // The child list, the state, the eleven pointers, the counters, the wave's health and damage and
   // its enemies spawned and killed.
-  // A peer's planet, difficulty or music number out of range makes the packet malformed.
+  // A peer's planet, difficulty or music number out of range, or a state the controller cannot be
+  // in on its planet (mayEnterState, or the clearing of the last wave, which moved it past the last
+  // planet), makes the packet malformed.
   void serializeFields(Packet& packet) override;
   // On a client, the music of the music number plays (unless it plays already).
   void netPostReplicate() override;
@@ -296,6 +305,9 @@ class GameController : public GameControllerInterface {
   void tickContents(double time, double dt) override;
   // The children (only the HUD on the second local player's role), then the debug drawing.
   void renderContents() override;
+
+  // A state that mayEnterState allows: a peer's state call never brings another.
+  bool mayTakeStateFromPeer(std::int32_t newState) const override { return mayEnterState(newState); }
 
   // --- StateBase ---
   // Sends the new state (the engine's set-state call, without this hook) and then the state-change

@@ -16,9 +16,12 @@ using MessageText = wire::Text<GameController::MAX_MESSAGE_LENGTH>;
 
 using GameControllerConstructRpc =
     RemoteCall<0xaf993106, ON_SERVER_AND_CLIENTS, GameController, &GameController::local_construct>;
-// The state-change call: the entry actions of the state every machine now has.
+// The state-change call: the entry actions of the state every machine now has. From a peer, only
+// while they may run at the controller's planet (GameController::mayRunStateEntry): the clearing
+// of a wave past the last planet has no planet to go on to.
 using GameControllerStateChangeRpc =
-    RemoteCall<0xde571ec5, ON_SERVER_AND_CLIENTS, BuiltController, &GameController::local_onStateChange>;
+    RemoteCall<0xde571ec5, ON_SERVER_AND_CLIENTS, TargetWhere<GameController, &GameController::mayRunStateEntry>,
+               &GameController::local_onStateChange>;
 // Clients: messenger, textId, text, seconds.
 using SetMessageRpc = RemoteCall<0x500586f2, ON_CLIENTS, BuiltController, &GameController::local_setMessage,
                                  wire::IntWhere<PeerValues::isMessenger>, wire::Int, MessageText, wire::Float16>;

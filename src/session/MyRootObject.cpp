@@ -208,7 +208,7 @@ void MyRootObject::serializeFields(Packet& packet) {
   // The open overlay changes through the open and close calls only: a peer's copy names it again,
   // or, with none open (a machine that joins late), an overlay it may open, or none.
   if (!packet.isWriting() && !packet.isMalformed() && overlay != contextOverlay) {
-    if (contextOverlay || !mayOpenFromPeer(overlay))
+    if (!mayOpenFromPeer(overlay))
       packet.markMalformed();
     else {
       holdOverlay(overlay);
@@ -328,8 +328,8 @@ void MyRootObject::holdOverlay(Context* overlay) {
   if (overlay) overlay->bPinned = true;
 }
 
-bool MyRootObject::mayOpenFromPeer(const XafBase* object) {
-  if (!object || object->bPinned || object->parent) return false;
+bool MyRootObject::mayOpenFromPeer(const XafBase* object) const {
+  if (contextOverlay || !object || object->bPinned || object->parent) return false;
   const RuntimeClass* overlayClass = RuntimeClassManager::getInstance()->findByID(OVERLAY_CLASS_ID);
   return (overlayClass && object->getClass()->isKindOf(overlayClass)) ||
          dynamic_cast<const StoryOverlay*>(object) != nullptr;

@@ -104,10 +104,10 @@ class MyRootObject : public SessionRoot {
   void local_closeContextOverlay();
   void local_requestCloseContextOverlay(std::int32_t overlayUID);
 
-  // Whether a peer may name the object as the overlay to open: an in-game overlay (a ContextOverlay
-  // or a StoryOverlay) that is no part of the session's frame and in no child list. The open call
-  // and a copy of the root ask it.
-  static bool mayOpenFromPeer(const XafBase* object);
+  // Whether a peer may name the object as the overlay to open: none is open, and the object is an
+  // in-game overlay (a ContextOverlay or a StoryOverlay) that is no part of the session's frame and
+  // in no child list. The open call and a copy of the root ask it.
+  bool mayOpenFromPeer(const XafBase* object) const;
 
   // --- fields, in their documented order ---
   XafBase* playerInfoList = nullptr;  // children: the PlayerInfo records in joining order

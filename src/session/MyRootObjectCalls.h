@@ -5,12 +5,13 @@
 #include "render/Context.h"
 #include "session/MyRootObject.h"
 
-// Server and clients: overlay (from a peer one that MyRootObject::mayOpenFromPeer takes).
+// Server and clients: overlay (from a peer one that MyRootObject::mayOpenFromPeer takes: none
+// while one is open).
 struct SetContextOverlayRpc : RemoteCallClass<SetContextOverlayRpc, 0xc730e76f, ON_SERVER_AND_CLIENTS, MyRootObject,
                                               &MyRootObject::local_setContextOverlay, wire::Object<Context>> {
   using RemoteCallClass::RemoteCallClass;
   bool isWellFormed() const override {
-    return RemoteCallClass::isWellFormed() && MyRootObject::mayOpenFromPeer(argument<0>());
+    return RemoteCallClass::isWellFormed() && object().mayOpenFromPeer(argument<0>());
   }
 };
 using CloseContextOverlayRpc =

@@ -12,12 +12,14 @@
 //
 //   const fuzzing::SessionWorld& world = fuzzing::SessionWorld::get("fuzz_roles");
 //   std::unique_ptr<Global> globals = world.makeGlobals();  // outlives the roles of the input
+//   world.render(client);                                   // a frame's drawing of the client
 
 #include <stdlib.h>
 
 #include <memory>
 
 #include "FuzzDataFolder.h"
+#include "net/NetRole.h"
 #include "platform/ScriptedInputSystem.h"
 #include "render/ContextManager.h"
 #include "render/Global.h"
@@ -48,6 +50,13 @@ class SessionWorld {
     globals->contextManager = new ContextManager;
     resources->giveFontsTo(*globals);
     return globals;
+  }
+
+  // Draws the role's world as a frame of the program does, onto the headless device, whose
+  // records are let go at once.
+  void render(NetRole& role) const {
+    role.render();
+    headless->device->clearRecords();
   }
 
  private:

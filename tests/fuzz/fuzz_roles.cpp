@@ -1,6 +1,7 @@
 // Packets of replication commands from a peer, fed to a connected client role (as if from its
 // server) and to the server role (as if from its client), never end the program, never read out of
-// bounds, never leak, and never break the roles' object maps or the shape of their trees.
+// bounds, never leak, and never break the roles' object maps or the shape of their trees; the
+// client's world is drawn at the end, as the program draws it every frame.
 //
 // The roles play the game's own session in the fuzz targets' session world (FuzzSessionWorld.h):
 // the engine and its resources are made once per run, the application globals and the roles for
@@ -106,6 +107,8 @@ const char16_t* const CLASS_NAMES[] = {
     u"_e78c9a80",
     // A game controller.
     u"_ff6c9f1e",
+    // The controller's state-change call.
+    u"_de571ec5",
 };
 
 struct World {
@@ -150,6 +153,8 @@ struct World {
     server->tick(clock.getTime(), 0.05);
     client->tick(clock.getTime(), 0.05);
   }
+  // The client's world drawn, as the program draws it every frame.
+  void render() { fuzzing::SessionWorld::get("fuzz_roles").render(*client); }
 
   std::unique_ptr<Global> globals;
   ManualNetClock clock{100.0};
@@ -217,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkRole(*world.client);
   }
   world.tick();
+  world.render();
   checkRole(*world.server);
   checkRole(*world.client);
   return 0;

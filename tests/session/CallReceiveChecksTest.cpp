@@ -8,6 +8,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Packet.h"
 #include "core/TextUtils.h"
@@ -422,6 +425,262 @@ TEST_F(OpenOverlayChecksTest, APeerMayNotFreeOrSwapTheOpenOverlay) {
     EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
     EXPECT_NE(nullptr, ship(ann));
   }
+}
+
+// An overlay is the root's alone, open or not: a peer's call or copy never puts it into a child
+// list (below the game controller the next draw would draw it again without end, below the player
+// list it would tick twice a frame), nor changes the open overlay's own children (the pause menu
+// reads its buttons by plain pointers), nor opens a second one over it. Each such packet is
+// malformed, and the client draws and ticks its overlay once a frame. With the pause menu open,
+// and again with a story stack.
+TEST_F(OpenOverlayChecksTest, APeerNeverReachesIntoAnOverlay) {
+  storySeconds = 1000.0;  // the stack stays open until the server closes it
+  Client& ann = join(u"Ann");
+  frames(3);
+  MyRootObject* own = root(ann);
+  GameController* gc = controller(ann);
+  MyRootObject* served = root(server());
+  GameController* servedGc = controller(server());
+  ASSERT_NE(nullptr, ship(ann));
+  // The frozen game behind an overlay draws its HUD, and so this once a draw.
+  struct CountingDraw : XafBase {
+    void render() override { ++draws; }
+    int draws = 0;
+  };
+  auto* hudDraws = new CountingDraw;
+  gc->hud->addChild(hudDraws);
+  auto drawsOfOneRender = [&] {
+    const int before = hudDraws->draws;
+    asRole(ann, [&] { own->render(); });
+    return hudDraws->draws - before;
+  };
+  // A new overlay of the registry's class, registered on the server (and spawned everywhere).
+  auto makeOnServer = [&](std::uint32_t classID) {
+    Context* made = nullptr;
+    onServer([&] {
+      made = RuntimeClassManager::getInstance()->findByID(classID)->create<Context>();
+      server().registerObject(made, 0);
+      if (auto* story = dynamic_cast<StoryOverlay*>(made)) story->setType(StoryOverlay::TYPE_NEW_GAME);
+      made->rpcPostReplicate();
+      made->rpcPostConstruct();
+    });
+    return made;
+  };
+  // The server's copy of the object with the overlay among its children, as the client reads it.
+  auto copyWithChild = [&](XafBase* object, XafBase* child) {
+    Packet written(PACKET_FILTER_1);
+    asRole(server(), [&] {
+      object->BasicLink::addChild(child);
+      server().writeCopy(written, object);
+      object->BasicLink::removeChild(child);
+    });
+    auto packet = std::make_unique<Packet>(PACKET_FILTER_1, written.getLength());
+    EXPECT_TRUE(written.appendTo(*packet));
+    packet->rewindToRead();
+    return packet;
+  };
+
+  struct Kind {
+    const char* name;
+    std::uint32_t classID;
+  };
+  const Kind kinds[] = {{"the pause menu", MyRootObject::PAUSE_MENU_CLASS_ID},
+                        {"a story stack", StoryOverlay::CLASS_ID}};
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    Context* servedOpen = makeOnServer(kind.classID);
+    onServer([&] { served->setContextOverlay(servedOpen); });
+    // One more of the same kind, spawned but never opened, and a plain object in no list.
+    Context* servedSecond = makeOnServer(kind.classID);
+    XafBase* servedPlain = nullptr;
+    onServer([&] { server().registerObject(servedPlain = new XafBase, 0); });
+    ASSERT_TRUE(runUntil([&] { return own->contextOverlay != nullptr; }, 12));
+    frames(3);
+    Context* open = own->contextOverlay;
+    ASSERT_EQ(servedOpen->objectUID, open->objectUID);
+    auto* second = xafCast<Context>(ann.findObjectOrNull(servedSecond->objectUID));
+    ASSERT_NE(nullptr, second);
+    XafBase* plain = ann.findObjectOrNull(servedPlain->objectUID);
+    ASSERT_NE(nullptr, plain);
+    // The pause menu's buttons and box, which it reads by plain pointers.
+    auto childrenOf = [](const XafBase* object) {
+      std::vector<const BasicLink*> children;
+      for (const BasicLink* child = object->firstChild; child; child = child->next) children.push_back(child);
+      return children;
+    };
+    const std::vector<const BasicLink*> childrenOfOpen = childrenOf(open);
+    EXPECT_EQ(1, drawsOfOneRender());
+    double clock = open->time;
+    frame();
+    const double frameStep = open->time - clock;
+    ASSERT_GT(frameStep, 0.0);
+
+    struct Case {
+      std::string what;
+      std::unique_ptr<Packet> packet;
+    };
+    std::vector<Case> cases;
+    auto call = [](RPC&& sent) { return reptest::receivedCall(sent); };
+    // Every object that another may be adopted below while it has no parent yet: the root and
+    // every pinned object of the frame.
+    for (const auto& [uid, object] : ann.objectMap) {
+      if (object == open || (!object->bPinned && uid != 1)) continue;
+      const std::string name = toUtf8(object->getClass()->getName()) + " " + std::to_string(uid);
+      cases.push_back({"the open overlay added below " + name, call(AddChildRpc(object, open))});
+      cases.push_back({"the overlay not opened added below " + name, call(AddChildRpc(object, second))});
+    }
+    for (XafBase* parent : {static_cast<XafBase*>(servedGc), served->playerInfoList}) {
+      const std::string name = toUtf8(parent->getClass()->getName());
+      cases.push_back({"a copy of " + name + " naming the open overlay", copyWithChild(parent, servedOpen)});
+      cases.push_back({"a copy of " + name + " naming the overlay not opened", copyWithChild(parent, servedSecond)});
+    }
+    cases.push_back({"the open overlay's children deleted", call(DeleteChildrenRpc(open))});
+    cases.push_back({"a plain object added below the open overlay", call(AddChildRpc(open, plain))});
+    cases.push_back({"a second overlay opened over it", call(SetContextOverlayRpc(own, second))});
+
+    std::int32_t refused = ann.malformedPackets;
+    for (Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      ASSERT_NE(nullptr, c.packet);
+      ann.processPacket(*c.packet);
+      EXPECT_EQ(++refused, ann.malformedPackets);
+      EXPECT_EQ(open, own->contextOverlay);
+      EXPECT_EQ(nullptr, open->parent);
+      EXPECT_EQ(nullptr, second->parent);
+      EXPECT_EQ(childrenOfOpen, childrenOf(open));
+      EXPECT_EQ(nullptr, plain->parent);
+      EXPECT_EQ(1, drawsOfOneRender()) << "the overlay draws the game once";
+      clock = open->time;
+      frame();
+      EXPECT_DOUBLE_EQ(frameStep, open->time - clock) << "the overlay ticks once a frame";
+    }
+    EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
+
+    // The root's own close closes it everywhere; the one never opened goes as the server deletes it.
+    onServer([&] {
+      served->closeContextOverlay();
+      servedSecond->netDelete();
+      servedPlain->netDelete();
+    });
+    frames(6);
+    for (NetRole* role : machines()) EXPECT_EQ(nullptr, root(*role)->contextOverlay);
+    EXPECT_EQ(refused, ann.malformedPackets);
+    EXPECT_TRUE(worldsIdentical());
+  }
+}
+
+// What a peer's copy or state call may tell a controller past the last planet (a game won, wave
+// 121): only the states that follow the last wave run (the saving, then the players' end or the
+// victory, the ending and the leave); each other state would fly a planet the plan has not got, and
+// is malformed. The state comes as the game's own server sends it, by the set-state call at once or
+// by the state itself followed by the state-change call.
+TEST_F(CallReceiveChecksTest, AControllerPastTheLastPlanetTakesOnlyTheStatesThatFollowAWonGame) {
+  Client& ann = join(u"Ann");
+  frames(3);
+  MyRootObject* own = root(ann);
+  GameController* gc = controller(ann);
+  GameController* servedGc = controller(server());
+  // The server's copy of its controller with the wave, planet, place and state, as the client
+  // reads it.
+  auto copyOfController = [&](std::int32_t wave, std::int32_t planet, std::int32_t waveInPlanet, std::int32_t state) {
+    Packet written(PACKET_FILTER_1);
+    asRole(server(), [&] {
+      std::int32_t* fields[] = {&servedGc->wave, &servedGc->planet, &servedGc->waveInPlanet, &servedGc->state};
+      std::int32_t values[] = {wave, planet, waveInPlanet, state};
+      for (int i = 0; i < 4; ++i) std::swap(*fields[i], values[i]);
+      server().writeCopy(written, servedGc);
+      for (int i = 0; i < 4; ++i) std::swap(*fields[i], values[i]);
+    });
+    auto packet = std::make_unique<Packet>(PACKET_FILTER_1, written.getLength());
+    EXPECT_TRUE(written.appendTo(*packet));
+    packet->rewindToRead();
+    return packet;
+  };
+  constexpr std::int32_t WON = GameController::LAST_PLANET + 1;
+  constexpr std::int32_t WAVE_WON = 121;
+  // The client as the server has it again: the controller, no overlay, the same UID counter.
+  auto restore = [&] {
+    if (own->contextOverlay) ann.processPacket(*reptest::receivedCall(CloseContextOverlayRpc(own)));
+    ann.processPacket(*copyOfController(servedGc->wave, servedGc->planet, servedGc->waveInPlanet, servedGc->state));
+    ann.processPacket(*rootCopyPacket(gc->objectUID, own->playerInfoList->objectUID, 0, server().nextObjectUID));
+    ann.quitReason = NetRole::QUIT_NONE;
+  };
+
+  struct Form {
+    const char* name;
+    std::function<void(std::int32_t)> send;
+  };
+  const Form forms[] = {
+      {"set at once",
+       [&](std::int32_t state) { ann.processPacket(*reptest::receivedCall(SetStateRpc(gc, state, 0.0))); }},
+      {"synchronised, then changed",
+       [&](std::int32_t state) {
+         ann.processPacket(*reptest::receivedCall(SyncStateRpc(gc, state)));
+         ann.processPacket(*reptest::receivedCall(GameControllerStateChangeRpc(gc)));
+       }},
+  };
+  struct Case {
+    std::int32_t state;
+    bool bRuns;
+  };
+  const Case cases[] = {{GameController::STATE_NEW_GAME, false},     {GameController::STATE_PLANET_INTRO, false},
+                        {GameController::STATE_ARRIVAL, false},      {GameController::STATE_PLANET_TITLE, false},
+                        {GameController::STATE_BUILD_WAVE, false},   {GameController::STATE_WAVE_INTRO, false},
+                        {GameController::STATE_WAVE_RUNNING, false}, {GameController::STATE_WAVE_CLEARED, false},
+                        {GameController::STATE_SAVE_PROGRESS, true}, {GameController::STATE_PLANET_CLEARED, false},
+                        {GameController::STATE_HYPERSPACE, false},   {GameController::STATE_HYPERSPACE_END, false},
+                        {GameController::STATE_ALL_OUT, true},       {GameController::STATE_GAME_OVER, true},
+                        {GameController::STATE_VICTORY, true},       {GameController::STATE_ENDING, true},
+                        {GameController::STATE_LEAVE_FADE, true},    {GameController::STATE_LEAVE, true},
+                        {GameController::STATE_LEAVE + 1, false},    {-1, false}};
+  for (const Form& form : forms) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(form.name) + ", state " + std::to_string(c.state));
+      std::int32_t refused = ann.malformedPackets;
+      ann.processPacket(*copyOfController(WAVE_WON, WON, 0, 0));
+      ASSERT_EQ(refused, ann.malformedPackets) << "a won game's controller is taken";
+      ASSERT_EQ(WON, gc->planet);
+      form.send(c.state);
+      EXPECT_EQ(c.bRuns ? refused : refused + 1, ann.malformedPackets);
+      EXPECT_EQ(c.bRuns ? c.state : 0, gc->state);
+      EXPECT_EQ(WON, gc->planet);
+      EXPECT_EQ(WAVE_WON, gc->wave);
+      if (c.state == GameController::STATE_ENDING) EXPECT_NE(nullptr, own->contextOverlay) << "the ending plays";
+      EXPECT_EQ(c.state == GameController::STATE_LEAVE ? NetRole::QUIT_GAME_OVER : NetRole::QUIT_NONE, ann.quitReason);
+      restore();
+      EXPECT_EQ(c.bRuns ? refused : refused + 1, ann.malformedPackets) << "the server's own state is taken";
+    }
+  }
+
+  // A copy that puts the controller past the last planet in a state other than those, or the
+  // last wave's clearing, is malformed too.
+  for (const std::int32_t state : {GameController::STATE_PLANET_TITLE, GameController::STATE_WAVE_RUNNING}) {
+    SCOPED_TRACE(state);
+    const std::int32_t refused = ann.malformedPackets;
+    ann.processPacket(*copyOfController(WAVE_WON, WON, 0, state));
+    EXPECT_EQ(refused + 1, ann.malformedPackets);
+    EXPECT_NE(state, gc->state);
+    restore();
+  }
+
+  // The clearing of each wave moves the controller on, the last one's past the last planet; one
+  // more has no planet to go on to.
+  std::int32_t refused = ann.malformedPackets;
+  ann.processPacket(*copyOfController(0, 0, 0, GameController::STATE_WAVE_CLEARED));
+  for (std::int32_t cleared = 1; cleared <= WAVE_WON; ++cleared)
+    ann.processPacket(*reptest::receivedCall(GameControllerStateChangeRpc(gc)));
+  EXPECT_EQ(refused, ann.malformedPackets);
+  EXPECT_EQ(WAVE_WON, gc->wave);
+  EXPECT_EQ(WON, gc->planet);
+  ann.processPacket(*reptest::receivedCall(GameControllerStateChangeRpc(gc)));
+  EXPECT_EQ(++refused, ann.malformedPackets);
+  EXPECT_EQ(WAVE_WON, gc->wave);
+  EXPECT_EQ(WON, gc->planet);
+  restore();
+  frames(10);
+  EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
+  EXPECT_NE(nullptr, ship(ann));
+  EXPECT_EQ(refused, ann.malformedPackets);
 }
 
 // A record deletes its ship with itself: one that a peer puts among that ship's children, naming

@@ -222,6 +222,8 @@ class RecordingStoryOverlay : public Context, public StoryOverlay {
   void tickContents(double time, double dt) override;
   // The frozen game behind it, as the pause menu shows it: the screens that draw a session see it.
   void renderContents() override;
+  // Held apart, as the game's overlays are.
+  bool isHeldApart() const override { return true; }
 
   std::int32_t type = 0;
   double openFor = 0.0;
