@@ -5,8 +5,8 @@
 
 #include "core/Logger.h"
 #include "core/MathUtils.h"
-#include "core/TextFormat.h"
 #include "core/TextEscape.h"
+#include "core/TextFormat.h"
 #include "frontend/WidgetHelpers.h"
 #include "render/FontQuad.h"
 #include "render/TextBlock.h"

@@ -93,7 +93,8 @@ TEST_F(ChatEntryTest, TheChatKeysReleaseOpensAnEntryOnTheClientThatTakesTwentyFi
   const Case cases[] = {
       {"printable ASCII", u"Hi, all! 42?", u"Hi, all! 42?"},
       {"a backspace removes the last", u"abc\bd", u"abd"},
-      {"accented, non-Latin, grave, tilde and control characters are refused", u"a\u00e9\u0416`~\t\u007f\u0001b", u"ab"},
+      {"accented, non-Latin, grave, tilde and control characters are refused", u"a\u00e9\u0416`~\t\u007f\u0001b",
+       u"ab"},
       {"the 26th character is refused", u"abcdefghijklmnopqrstuvwxyz", u"abcdefghijklmnopqrstuvwxy"},
   };
   for (const Case& c : cases) {
