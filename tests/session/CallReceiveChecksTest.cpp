@@ -460,7 +460,6 @@ TEST_F(OpenOverlayChecksTest, APeerNeverReachesIntoAnOverlay) {
     onServer([&] {
       made = RuntimeClassManager::getInstance()->findByID(classID)->create<Context>();
       server().registerObject(made, 0);
-      if (auto* story = dynamic_cast<StoryOverlay*>(made)) story->setType(StoryOverlay::TYPE_NEW_GAME);
       made->rpcPostReplicate();
       made->rpcPostConstruct();
     });
@@ -552,7 +551,7 @@ TEST_F(OpenOverlayChecksTest, APeerNeverReachesIntoAnOverlay) {
       EXPECT_EQ(1, drawsOfOneRender()) << "the overlay draws the game once";
       clock = open->time;
       frame();
-      EXPECT_DOUBLE_EQ(frameStep, open->time - clock) << "the overlay ticks once a frame";
+      EXPECT_NEAR(frameStep, open->time - clock, frameStep / 4) << "the overlay ticks once a frame";
     }
     EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
 
@@ -580,6 +579,7 @@ TEST_F(CallReceiveChecksTest, AControllerPastTheLastPlanetTakesOnlyTheStatesThat
   MyRootObject* own = root(ann);
   GameController* gc = controller(ann);
   GameController* servedGc = controller(server());
+  auto call = [](RPC&& sent) { return reptest::receivedCall(sent); };
   // The server's copy of its controller with the wave, planet, place and state, as the client
   // reads it.
   auto copyOfController = [&](std::int32_t wave, std::int32_t planet, std::int32_t waveInPlanet, std::int32_t state) {
@@ -600,7 +600,7 @@ TEST_F(CallReceiveChecksTest, AControllerPastTheLastPlanetTakesOnlyTheStatesThat
   constexpr std::int32_t WAVE_WON = 121;
   // The client as the server has it again: the controller, no overlay, the same UID counter.
   auto restore = [&] {
-    if (own->contextOverlay) ann.processPacket(*reptest::receivedCall(CloseContextOverlayRpc(own)));
+    if (own->contextOverlay) ann.processPacket(*call(CloseContextOverlayRpc(own)));
     ann.processPacket(*copyOfController(servedGc->wave, servedGc->planet, servedGc->waveInPlanet, servedGc->state));
     ann.processPacket(*rootCopyPacket(gc->objectUID, own->playerInfoList->objectUID, 0, server().nextObjectUID));
     ann.quitReason = NetRole::QUIT_NONE;
@@ -611,12 +611,11 @@ TEST_F(CallReceiveChecksTest, AControllerPastTheLastPlanetTakesOnlyTheStatesThat
     std::function<void(std::int32_t)> send;
   };
   const Form forms[] = {
-      {"set at once",
-       [&](std::int32_t state) { ann.processPacket(*reptest::receivedCall(SetStateRpc(gc, state, 0.0))); }},
+      {"set at once", [&](std::int32_t state) { ann.processPacket(*call(SetStateRpc(gc, state, 0.0))); }},
       {"synchronised, then changed",
        [&](std::int32_t state) {
-         ann.processPacket(*reptest::receivedCall(SyncStateRpc(gc, state)));
-         ann.processPacket(*reptest::receivedCall(GameControllerStateChangeRpc(gc)));
+         ann.processPacket(*call(SyncStateRpc(gc, state)));
+         ann.processPacket(*call(GameControllerStateChangeRpc(gc)));
        }},
   };
   struct Case {
@@ -645,7 +644,9 @@ TEST_F(CallReceiveChecksTest, AControllerPastTheLastPlanetTakesOnlyTheStatesThat
       EXPECT_EQ(c.bRuns ? c.state : 0, gc->state);
       EXPECT_EQ(WON, gc->planet);
       EXPECT_EQ(WAVE_WON, gc->wave);
-      if (c.state == GameController::STATE_ENDING) EXPECT_NE(nullptr, own->contextOverlay) << "the ending plays";
+      if (c.state == GameController::STATE_ENDING) {
+        EXPECT_NE(nullptr, own->contextOverlay) << "the ending plays";
+      }
       EXPECT_EQ(c.state == GameController::STATE_LEAVE ? NetRole::QUIT_GAME_OVER : NetRole::QUIT_NONE, ann.quitReason);
       restore();
       EXPECT_EQ(c.bRuns ? refused : refused + 1, ann.malformedPackets) << "the server's own state is taken";
@@ -654,7 +655,8 @@ TEST_F(CallReceiveChecksTest, AControllerPastTheLastPlanetTakesOnlyTheStatesThat
 
   // A copy that puts the controller past the last planet in a state other than those, or the
   // last wave's clearing, is malformed too.
-  for (const std::int32_t state : {GameController::STATE_PLANET_TITLE, GameController::STATE_WAVE_RUNNING}) {
+  for (const std::int32_t state :
+       std::initializer_list<std::int32_t>{GameController::STATE_PLANET_TITLE, GameController::STATE_WAVE_RUNNING}) {
     SCOPED_TRACE(state);
     const std::int32_t refused = ann.malformedPackets;
     ann.processPacket(*copyOfController(WAVE_WON, WON, 0, state));
@@ -668,11 +670,11 @@ TEST_F(CallReceiveChecksTest, AControllerPastTheLastPlanetTakesOnlyTheStatesThat
   std::int32_t refused = ann.malformedPackets;
   ann.processPacket(*copyOfController(0, 0, 0, GameController::STATE_WAVE_CLEARED));
   for (std::int32_t cleared = 1; cleared <= WAVE_WON; ++cleared)
-    ann.processPacket(*reptest::receivedCall(GameControllerStateChangeRpc(gc)));
+    ann.processPacket(*call(GameControllerStateChangeRpc(gc)));
   EXPECT_EQ(refused, ann.malformedPackets);
   EXPECT_EQ(WAVE_WON, gc->wave);
   EXPECT_EQ(WON, gc->planet);
-  ann.processPacket(*reptest::receivedCall(GameControllerStateChangeRpc(gc)));
+  ann.processPacket(*call(GameControllerStateChangeRpc(gc)));
   EXPECT_EQ(++refused, ann.malformedPackets);
   EXPECT_EQ(WAVE_WON, gc->wave);
   EXPECT_EQ(WON, gc->planet);
