@@ -105,8 +105,9 @@ sleep 1
 grep -q "readme.htm$" "$tmp/browser/opened" || fail "the browser was not handed the page"
 save_frame link-failed
 texts_read link-failed "read_failed_*"
+# A line of hint lights hundreds of pixels there; the snowflakes drifting through, a few dozen.
 hint_pixels=$(frame_mask link-failed bright "${hint_line[@]}" | grep -c 1 || true)
-[ "$hint_pixels" -eq 0 ] || fail "the hint line shows a hint of an item under the box ($hint_pixels pixels)"
+[ "$hint_pixels" -lt 250 ] || fail "the hint line shows a hint of an item under the box ($hint_pixels pixels)"
 menus=$(log_count "$menu")
 keys_until "$menu" $((menus + 1)) Return
 kill -0 "$pid" || fail "the program ended after the link"
