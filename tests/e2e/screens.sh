@@ -105,8 +105,12 @@ sleep 1
 grep -q "readme.htm$" "$tmp/browser/opened" || fail "the browser was not handed the page"
 save_frame link-failed
 texts_read link-failed "read_failed_*"
-hint_pixels=$(frame_mask link-failed bright "${hint_line[@]}" | grep -c 1 || true)
-[ "$hint_pixels" -eq 0 ] || fail "the hint line shows a hint of an item under the box ($hint_pixels pixels)"
+# A line of hint lights most columns across the middle of the hint line; a snowflake drifting
+# through lights a few.
+hint_columns=$(frame_mask link-failed bright "${hint_middle[@]}" |
+               awk -v width=$((hint_middle[3] - hint_middle[2])) '$1 == 1 { lit[(NR - 1) % width] = 1 }
+                 END { n = 0; for (column in lit) n++; print n }')
+[ "$hint_columns" -lt 72 ] || fail "the hint line shows a hint of an item under the box ($hint_columns columns lit)"
 menus=$(log_count "$menu")
 keys_until "$menu" $((menus + 1)) Return
 kill -0 "$pid" || fail "the program ended after the link"

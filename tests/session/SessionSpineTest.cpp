@@ -13,6 +13,7 @@
 #include "render/ContextBlender.h"
 #include "render/MovingTextLabel.h"
 #include "render/Renderable.h"
+#include "runtime/Sound.h"
 #include "runtime/XafAudio.h"
 #include "session/GameController.h"
 #include "session/HudContext.h"

@@ -268,6 +268,8 @@ void SessionResources::addDamagedSound(const UString& name, std::int32_t flags) 
   auto* sound = new Sound(flags, 64, fromUtf8(file));
   files.bEnableDelayedLoad = bDelayed;
   sounds[name] = sound;
+  // The holder the program's start-up makes, deleted with the globals.
+  if (global && !global->resourceHolder) global->resourceHolder = new XafBase;
   registerResource(sound, name);
 }
 
