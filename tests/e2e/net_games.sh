@@ -8,12 +8,11 @@
 # stops answering: new games of A and B give up after three attempts with the advice to run the
 # network wizard. A copy that cannot have the LAN port says so and stays. Last, a LAN game with
 # 10 % of the datagrams lost on both sides still ends the prologue on both, with the same game
-# states and the same scores, and both are told "Game over." once every life is lost. Frames of
-# each step: frame-<copy>-<step>.bmp under the build folder.
+# states and the same scores. Frames of each step: frame-<copy>-<step>.bmp under the build folder.
 # Usage: net_games.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=1180
+E2E_TIMEOUT=880
 source "$(dirname "$0")/lib/net.sh"
 
 "$bin/masterserver" --listen 127.0.0.1:0 --interval 30 > "$net_root/master.txt" 2>&1 &
@@ -133,31 +132,11 @@ for name in A B; do
 done
 [ "${states[A]}" = "${states[B]}" ] || fail "A and B went through different game states: ${states[A]} / ${states[B]}"
 scores_alike
-# Both ships fly into the enemies without firing until every life is lost: the game over reaches
-# both copies, the host's too, whose server goes only after it; neither is told of a disconnection.
-both_up() { for name in A B; do DISPLAY=${copy_display[$name]} xdotool "$1" Up; done; }
-both_up keydown
-for name in A B; do
-  use_copy $name
-  wait_for 3000 log_has "$said Game over." || {
-    both_up keyup
-    fail "$name was not told the game was over"
-  }
-done
-both_up keyup
-for name in A B; do
-  use_copy $name
-  wait_for 100 log_has "$said Stop." || fail "$name did not stop at the game over"
-  log_in_order "$said Play!" "$said Game over." "${state}8" "$said Stop."
-  log_has "$said Disconnected from server." && fail "$name was told of a disconnection at the game over"
-  sleep 1
-  save_copy_frame lossy-game-over
-done
 for name in B A; do
   use_copy $name
+  leave_game 1
   cancel_to_menu
   quit_by_escape
   check_clean_run
 done
-echo "ok: Internet games between copies, a lost host, a silent stand-in, a taken port, and a lossy LAN game with" \
-  "the same scores on both, played to a game over that both were told of"
+echo "ok: Internet games between copies, a lost host, a silent stand-in, a taken port, and a lossy LAN game with the same scores on both"

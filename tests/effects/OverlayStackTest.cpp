@@ -19,6 +19,7 @@
 #include "render/NamedResources.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/XafAudio.h"
+#include "runtime/XafInput.h"
 #include "session/GameController.h"
 #include "session/MyRootObject.h"
 #include "support/FatalText.h"
@@ -155,7 +156,11 @@ TEST_F(OverlayStackTest, WhileTheChatEntryIsOpenNeitherFireNorEscapeActsOnTheSta
   press(platform::DIK_T);
   ASSERT_NE(nullptr, root(ann)->chatEntry);
   press(global->gameConfiguration->keyFire[0]);
-  press(platform::DIK_ESCAPE);  // closes the chat entry only
+  // Escape types its character as it goes down, which closes the chat entry only.
+  hold(platform::DIK_ESCAPE, true);
+  xaf->pXafInput->charTyped(u'\x1b');
+  frame();
+  hold(platform::DIK_ESCAPE, false);
   frames(12);
   EXPECT_EQ(nullptr, root(ann)->chatEntry);
   ASSERT_NE(nullptr, stackOn(server()));

@@ -419,16 +419,17 @@ frames_differ() {
 # The pixels of a rectangle of frame-$1.bmp (given as in frame_region) that are of the kind $2, one
 # line of 0 or 1 a pixel: "bright" (every channel at least 160: text and ships, not the stars and
 # panels behind them), "violet" (blue at least 200, red at least 120 and above green: the
-# lightning of a firing ship) or "label" (red at least 200, green at least 120: the pink or white
-# text of a menu item that can be chosen, not the dim red of a disabled one); "level" gives each
-# pixel's darkest channel instead of 0 or 1.
+# lightning of a firing ship) or "label" (red at least 200, green at least 120, and red 60 above
+# green or blue at least 245: the pink or white text of a menu item that can be chosen, not the dim
+# red of a disabled one nor the light plate behind it); "level" gives each pixel's darkest channel
+# instead of 0 or 1.
 frame_mask() {
   local name=$1 kind=$2 bytes
   shift 2
   bytes=$(($(bmp_field "$tmp/frame-$name.bmp" 28 2 u) / 8))
   frame_region "$tmp/frame-$name.bmp" "$@" | od -An -v -tu1 -w"$bytes" | awk -v kind="$kind" '{
     if (kind == "violet") print ($1 >= 200 && $3 >= 120 && $2 + 20 < $3) ? 1 : 0
-    else if (kind == "label") print ($3 >= 200 && $2 >= 120) ? 1 : 0
+    else if (kind == "label") print ($3 >= 200 && $2 >= 120 && ($3 - $2 >= 60 || $1 >= 245)) ? 1 : 0
     else if (kind == "level") print ($1 < $2 ? ($1 < $3 ? $1 : $3) : ($2 < $3 ? $2 : $3))
     else print ($1 >= 160 && $2 >= 160 && $3 >= 160) ? 1 : 0
   }'
