@@ -302,16 +302,27 @@ class OpenOverlayChecksTest : public sessiontest::FormationHarness {
     FormationHarness::SetUp();
     addWavePlanResources();
   }
+  // Ann joins a game whose story stacks stay open until the server closes them; her machine's and
+  // the server's roots and controllers are kept.
+  Client& joinAnn() {
+    storySeconds = 1000.0;
+    Client& ann = join(u"Ann");
+    frames(3);
+    own = root(ann);
+    gc = controller(ann);
+    served = root(server());
+    servedGc = controller(server());
+    return ann;
+  }
+
+  MyRootObject* own = nullptr;
+  GameController* gc = nullptr;
+  MyRootObject* served = nullptr;
+  GameController* servedGc = nullptr;
 };
 
 TEST_F(OpenOverlayChecksTest, APeerMayNotFreeOrSwapTheOpenOverlay) {
-  storySeconds = 1000.0;  // the stack stays open until the server closes it
-  Client& ann = join(u"Ann");
-  frames(3);
-  MyRootObject* own = root(ann);
-  GameController* gc = controller(ann);
-  MyRootObject* served = root(server());
-  GameController* servedGc = controller(server());
+  Client& ann = joinAnn();
   ASSERT_NE(nullptr, ship(ann));
   // Each is opened as the game opens it: the pause menu by the server, which the clients copy; a
   // story stack by every machine in the same state change, as the controller's states open one.
@@ -434,13 +445,7 @@ TEST_F(OpenOverlayChecksTest, APeerMayNotFreeOrSwapTheOpenOverlay) {
 // malformed, and the client draws and ticks its overlay once a frame. With the pause menu open,
 // and again with a story stack.
 TEST_F(OpenOverlayChecksTest, APeerNeverReachesIntoAnOverlay) {
-  storySeconds = 1000.0;  // the stack stays open until the server closes it
-  Client& ann = join(u"Ann");
-  frames(3);
-  MyRootObject* own = root(ann);
-  GameController* gc = controller(ann);
-  MyRootObject* served = root(server());
-  GameController* servedGc = controller(server());
+  Client& ann = joinAnn();
   ASSERT_NE(nullptr, ship(ann));
   // The frozen game behind an overlay draws its HUD, and so this once a draw.
   struct CountingDraw : XafBase {
