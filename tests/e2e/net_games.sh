@@ -110,17 +110,8 @@ for name in A B; do
   check_clean_run
   set_network_option emulatedLoss 0.1
 done
-use_copy A
-start_to_menu
+serve_and_join A B
 log_has "Emulating a poor link: loss 0.10" || fail "A did not take the loss setting"
-start_net_game 2 0
-wait_for 150 log_has "$said Waiting for remote client..." || fail "A did not become the LAN server"
-use_copy B
-start_to_menu
-start_net_game 2 0
-wait_for 200 log_has "$said Play!" || fail "B did not join A's LAN game over the lossy link"
-use_copy A
-wait_for 200 log_has "$said Play!" || fail "A did not reach play over the lossy link"
 fire_until_all "Wave is now 1" A B
 watch_scores A B lossy-scores
 sleep 2

@@ -12,9 +12,8 @@
 # Usage: net_lan.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=1300
-# A playback runs behind the recorded game on a loaded machine.
-export PLAYBACK_SECONDS=600
+# Played in real time and played back behind it: half an hour at most on a machine loaded to 30.
+E2E_TIMEOUT=2000
 source "$(dirname "$0")/lib/net.sh"
 server_said="Console::addLine(): > S       "
 
@@ -24,18 +23,8 @@ first_start Ann 127.0.0.1:9 2
 new_copy B A
 
 # --- A serves, B joins ---
-use_copy A
-start_to_menu
-start_net_game 2 0
-wait_for 150 log_has "$said Waiting for remote client..." || fail "A did not become the LAN server"
+serve_and_join A B
 log_in_order "${state}5" "${state}6" "$said No replies. Creating server..." "${state}3" "$said Waiting for remote client..."
-use_copy B
-start_to_menu
-start_net_game 2 0
-wait_for 150 log_has "$said Play!" || fail "B did not join A's LAN game"
-log_has "$said No replies. Creating server..." && fail "B served a game of its own"
-use_copy A
-wait_for 150 log_has "$said Play!" || fail "A did not reach play"
 log_in_order "$said Waiting for remote client..." "${state}5" "${state}6" "${state}7"
 sleep 2
 save_copy_frame lan-play
@@ -117,7 +106,7 @@ cp "$net_root/lan.net" "$data/crash.QX7Pellavin.net"
 start_past_story
 enter_name Bea
 # Meanwhile its screen is watched for the scoreboard of A's game, saved when it shows.
-scoreboard shows 700 "${copy_screen[D]}" "$net_root/lan-scores.json" "$log" "$said Playback finished." \
+scoreboard shows 1800 "${copy_screen[D]}" "$net_root/lan-scores.json" "$log" "$said Playback finished." \
   "$E2E_FRAMES/frame-D-playback-scores.bmp" &
 watcher=$!
 play_back

@@ -130,6 +130,23 @@ start_net_game() {
   keys_until "$started $type, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Right Right Return
 }
 
+# New starts of the copies $1 and $2: $1 serves a LAN game and $2 finds and joins it. Leaves the
+# helpers on $1.
+serve_and_join() {
+  local host=$1 guest=$2
+  use_copy "$host"
+  start_to_menu
+  start_net_game 2 0
+  wait_for 150 log_has "$said Waiting for remote client..." || fail "$host did not become the LAN server"
+  use_copy "$guest"
+  start_to_menu
+  start_net_game 2 0
+  wait_for 200 log_has "$said Play!" || fail "$guest did not join $host's LAN game"
+  log_has "$said No replies. Creating server..." && fail "$guest served a game of its own"
+  use_copy "$host"
+  wait_for 200 log_has "$said Play!" || fail "$host did not reach play"
+}
+
 # The texts (time stamps cut off) of the log lines of the current copy that hold $1.
 log_lines() { tr -d '\r' < "$log" | sed 's/^[^\t]*\t//' | grep -F -- "$1" || true; }
 
@@ -146,16 +163,23 @@ try_again() {
 # Holds Space on the copies given after the first argument until each of their logs holds the line
 # $1. The ships move from the left edge towards the middle and stand still there below the
 # prologue's boss, so that their fire meets it. Space is let go for a second every three: a story
-# still on screen takes the next press as a skip. A loaded machine runs the game slowly: the fire
-# goes on as long as the games go on, which their session recordings show (each client writes what
-# it receives at once), and fails once none of them has grown for a minute.
-fire_until_all() {
-  local line=$1 name reached sizes moved="" still=$SECONDS look=0
-  shift
+# still on screen takes the next press as a skip.
+fire_until_all() { play_until_all fire "$@"; }
+# Holds Up on the copies given after the first argument until each of their logs holds the line $1:
+# the ships fly from the middle into the enemies and their eggs without firing until every life is
+# lost. Space goes down for a second every ten, to skip a story still on screen.
+ram_until_all() { play_until_all ram "$@"; }
+# The two above: $1 is fire or ram. A loaded machine runs the game slowly: the play goes on as long
+# as the games go on, which their session recordings show (each client writes what it receives at
+# once), and fails once none of them has grown for a minute.
+play_until_all() {
+  local how=$1 line=$2 name reached sizes moved="" still=$SECONDS look=0 held=space period=6 release=0 press=2
+  shift 2
+  if [ "$how" = ram ]; then held=Up period=20 release=2 press=0; fi
   # From the left, where the ships come in, towards the middle of the boss's flight.
-  for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keydown Right; done
+  keys_to_copies keydown Right -- "$@"
   sleep 0.8
-  for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup Right keydown space; done
+  keys_to_copies keyup Right keydown "$held" -- "$@"
   while :; do
     reached=1
     sizes=""
@@ -169,17 +193,28 @@ fire_until_all() {
       still=$SECONDS
     fi
     [ $((SECONDS - still)) -lt 60 ] || break
-    # The logs are read every half second; the release is held a second, so that a turn sees it
-    # and the next press is a new one.
+    # The logs are read every half second; a release is held a second, so that a turn sees it and
+    # the next press is a new one.
     look=$((look + 1))
-    case $((look % 6)) in
-      0) for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done ;;
-      2) for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keydown space; done ;;
+    case $((look % period)) in
+      "$release") keys_to_copies keyup space -- "$@" ;;
+      "$press") keys_to_copies keydown space -- "$@" ;;
     esac
     sleep 0.5
   done
-  for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool keyup space; done
+  keys_to_copies keyup space keyup Up -- "$@"
   [ "$reached" = 1 ] || fail "not every copy reached: $line (the games stood still for a minute: recordings of $sizes bytes)"
+}
+# Sends the xdotool arguments before "--" to each copy named after it.
+keys_to_copies() {
+  local -a keys=()
+  local name
+  while [ "$1" != -- ]; do
+    keys+=("$1")
+    shift
+  done
+  shift
+  for name in "$@"; do DISPLAY=${copy_display[$name]} xdotool "${keys[@]}"; done
 }
 
 # The scoreboards of the copies $1 and $2 show the same names and scores (lib/scoreboard.py, on
@@ -188,12 +223,13 @@ fire_until_all() {
 # story opening soon after a wave may cover the HUD, so the watch starts as the wave ends. Given a
 # log $4 and a line $5, the watch goes on until the log holds the line, and keeps the newest scores
 # that $1 showed through a whole turn of the scoreboard's columns (a playback of its game shows
-# them then, whatever its own turn), for three minutes at most: when the line comes first (a story
-# covering the HUD), until the scoreboard has shown such scores after it.
+# them then, whatever its own turn), for seven minutes at most: when the line comes first (a story
+# covering the HUD), until the scoreboard has shown such scores after it. The story after the
+# prologue runs two minutes of the game's clock, and longer where frames take over half a second.
 scoreboard() { python3 "$(dirname "$0")/lib/scoreboard.py" "$@"; }
 watch_scores() {
   local seconds=60
-  [ $# -lt 4 ] || seconds=180
+  [ $# -lt 4 ] || seconds=420
   scoreboard same "$seconds" "${copy_screen[$1]}" "${copy_screen[$2]}" "$net_root/$3.json" "${@:4}" &
   score_watcher=$!
   helpers+=("$score_watcher")

@@ -485,13 +485,26 @@ text_picture() {
   }'
 }
 
-# From the main menu, Playback on the game-mode screen plays the session recording to its end,
-# within $PLAYBACK_SECONDS (300 unless set). With "frames", frames are saved until then, each as
-# frame-playing.bmp, and the last one before the end is kept as frame-playback-last.bmp. A
-# playback takes at most one recorded packet a frame: on a loaded machine it runs behind the game,
-# and a screenshot costs it more.
+# How far the program has read its session recording: the read position of the open file, nothing
+# while it is not open.
+recording_read_at() {
+  local fd wanted
+  wanted=$(realpath -m "$data/crash.QX7Pellavin.net")
+  for fd in /proc/"$pid"/fd/*; do
+    if [ "$(readlink "$fd" 2>/dev/null)" = "$wanted" ]; then
+      sed -n 's/^pos:[[:space:]]*//p' "/proc/$pid/fdinfo/${fd##*/}" 2>/dev/null || true
+      return 0
+    fi
+  done
+}
+# From the main menu, Playback on the game-mode screen plays the session recording to its end.
+# With "frames", frames are saved until then, each as frame-playing.bmp, and the last one before
+# the end is kept as frame-playback-last.bmp. A playback takes at most one recorded packet a
+# frame: on a loaded machine it runs behind the game, and a screenshot costs it more. So it is
+# given as long as it goes on reading the recording, and fails once it has read nothing for
+# $PLAYBACK_SECONDS (120 unless set).
 play_back() {
-  local frames=${1:-} games plays finished end
+  local frames=${1:-} games plays finished at="" read_at still
   games=$(log_count "$started 4, bFriendsGame=0, bDoNotMatch=0")
   plays=$(log_count "$said Play!")
   finished=$(($(log_count "$said Playback finished.") + 1))
@@ -499,9 +512,15 @@ play_back() {
   open_game_modes
   keys_until "$started 4, bFriendsGame=0, bDoNotMatch=0" $((games + 1)) Down Down Down Down Down Return Right Right Return
   wait_for 100 log_count_reaches "$said Play!" $((plays + 1)) || fail "the playback did not start"
-  end=$((SECONDS + ${PLAYBACK_SECONDS:-300}))
+  still=$SECONDS
   while ! log_count_reaches "$said Playback finished." "$finished"; do
-    [ "$SECONDS" -lt "$end" ] || fail "the playback did not end"
+    read_at=$(recording_read_at)
+    if [ "$read_at" != "$at" ]; then
+      at=$read_at
+      still=$SECONDS
+    fi
+    [ $((SECONDS - still)) -lt "${PLAYBACK_SECONDS:-120}" ] ||
+      fail "the playback did not end: it read nothing more of the recording for ${PLAYBACK_SECONDS:-120} s (at byte ${at:-none})"
     if [ "$frames" = frames ]; then
       save_frame playing
       log_count_reaches "$said Playback finished." "$finished" || cp "$tmp/frame-playing.bmp" "$tmp/frame-playback-last.bmp"
