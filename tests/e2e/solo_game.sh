@@ -65,16 +65,15 @@ start_solo_game
 wait_for 100 log_has "${console}Story 1 opens." || fail "the new game's story did not open"
 sleep 3
 tap Escape
-# The ship's help bubble shows for a few seconds as the first wave comes: frames are taken until it
-# does, and its text is measured on that frame.
+# The ship's help bubble shows for a few seconds as the first wave comes, after the ship has flown
+# in through the same place: frames are taken until one shows the bubble's text reading well.
 bubble_end=$((SECONDS + 120))
 while :; do
   save_frame prologue
-  bubble=$(python3 "$(dirname "$0")/lib/contrast.py" "$tmp/frame-prologue.bmp" read_prologue_bubble 2>&1 || true)
-  [[ "$bubble" == *"no text found"* ]] || break
-  [ "$SECONDS" -lt "$bubble_end" ] || fail "the ship's help bubble did not show"
+  bubble=$(python3 "$(dirname "$0")/lib/contrast.py" "$tmp/frame-prologue.bmp" read_prologue_bubble 2>&1) && break
+  [ "$SECONDS" -lt "$bubble_end" ] || fail "no frame showed the ship's help bubble reading well; the last: $bubble"
 done
-texts_read prologue "read_prologue_*"
+echo "prologue: $bubble"
 frame_lit prologue 100000
 
 # Pause, with the pointer on Resume; the mute box ticked on the way; Resume.
