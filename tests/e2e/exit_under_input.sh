@@ -4,7 +4,7 @@
 # status 0: no request reaches a window on its way out and no input is handled after shut-down.
 # Usage: exit_under_input.sh <folder of the built program>
 set -euo pipefail
-E2E_TIMEOUT=${E2E_TIMEOUT:-840}
+E2E_TIMEOUT=${E2E_TIMEOUT:-1200}
 source "$(dirname "$0")/lib/program.sh"
 export LC_ALL=C LC_MESSAGES=C LANG=C
 

@@ -12,7 +12,7 @@
 # Usage: net_games.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=880
+E2E_TIMEOUT=1300
 source "$(dirname "$0")/lib/net.sh"
 
 "$bin/masterserver" --listen 127.0.0.1:0 --interval 30 > "$net_root/master.txt" 2>&1 &

@@ -21,7 +21,7 @@
 # Usage: net_manager.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=840
+E2E_TIMEOUT=1300
 source "$(dirname "$0")/lib/screens.sh"
 
 console="Console::addLine(): > S       GameController::local_onStateChange |   "

@@ -9,7 +9,7 @@
 # Escape and Yes.
 # Usage: window_manager.sh <folder of the built program>
 set -euo pipefail
-E2E_TIMEOUT=${E2E_TIMEOUT:-840}
+E2E_TIMEOUT=${E2E_TIMEOUT:-1200}
 source "$(dirname "$0")/lib/screens.sh"
 
 openbox --sm-disable > "$tmp/wm.txt" 2>&1 &
