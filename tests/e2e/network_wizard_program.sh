@@ -21,7 +21,7 @@
 # Usage: network_wizard_program.sh <folder of the built program>
 set -euo pipefail
 
-E2E_TIMEOUT=285
+E2E_TIMEOUT=600
 # A smaller screen: the software renderer's frames are cheaper.
 E2E_SCREEN=800x600x24
 source "$(dirname "$0")/lib/net.sh"

@@ -65,15 +65,14 @@ start_solo_game
 wait_for 100 log_has "${console}Story 1 opens." || fail "the new game's story did not open"
 sleep 3
 tap Escape
-# The ship's help bubble shows for a few seconds as the first wave comes, after the ship has flown
-# in through the same place: frames are taken until one shows the bubble's text reading well.
-bubble_end=$((SECONDS + 120))
-while :; do
-  save_frame prologue
-  bubble=$(python3 "$(dirname "$0")/lib/contrast.py" "$tmp/frame-prologue.bmp" read_prologue_bubble 2>&1) && break
-  [ "$SECONDS" -lt "$bubble_end" ] || fail "no frame showed the ship's help bubble reading well; the last: $bubble"
-done
+# The ship's help bubble shows for two and a half seconds of the game's clock as the first wave
+# comes, after the ship has flown in through the same place: the screen is watched for its pink
+# text reading well (for as long as the whole story would run, should the skip have come too
+# early), and the frame saved after it.
+bubble=$(python3 "$(dirname "$0")/lib/contrast.py" --until 420 --text '#fb7e7f' "$XVFB_SCREEN" read_prologue_bubble) ||
+  fail "the screen never showed the ship's help bubble reading well; the last look: $bubble"
 echo "prologue: $bubble"
+save_frame prologue
 frame_lit prologue 100000
 
 # Pause, with the pointer on Resume; the mute box ticked on the way; Resume.

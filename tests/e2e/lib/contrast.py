@@ -15,10 +15,16 @@ through a region from deciding it.
       starts with the rest
   contrast.py <frame> <top> <bottom> <left> <right>
       the same for a rectangle given by hand (rows, then columns, the last of each left out)
+  contrast.py --until <seconds> [--text <#rrggbb>] <screen> <region>...
+      looks at a screen that changes (an X server's screen file) several times a second until
+      every region reads well in two looks in a row, with a text of about that colour when one is
+      given, and prints that; exits with 1 and prints the last look when the time is up first. For
+      a text that shows for a moment only, where other things pass
 
 The frame is an XWD or BMP file, as lib/xwd.py reads them."""
 import os
 import sys
+import time
 
 from xwd import region, screen
 
@@ -138,7 +144,52 @@ def names(pattern):
     return found
 
 
+def report(path, areas, colour=None):
+    """The lines that tell each area's contrast, and how many read under what they ask or, given a
+    colour, show a text of another."""
+    lines = []
+    low = 0
+    for name, area, least in areas:
+        found = measure(path, area)
+        if found is None:
+            lines.append("%s: no text found" % name)
+            low += 1
+            continue
+        contrast, text, behind = found
+        under = contrast < least
+        other = colour is not None and distance(text, colour) > APART
+        low += under or other
+        lines.append("%s: %.2f:1, text %s on %s%s%s" % (name, contrast, hex_colour(text), hex_colour(behind),
+                                                        " (under %.1f:1)" % least if under else "",
+                                                        " (not the text looked for)" if other else ""))
+    return lines, low
+
+
+def watch(seconds, colour, path, areas):
+    end = time.time() + seconds
+    in_a_row = 0
+    lines = ["no look at %s" % path]
+    while time.time() < end:
+        try:
+            lines, low = report(path, areas, colour)
+        except (OSError, IndexError):
+            low = 1  # the screen is being made
+        in_a_row = 0 if low else in_a_row + 1
+        if in_a_row == 2:
+            break
+        time.sleep(0.2)
+    print("\n".join(lines))
+    return 0 if in_a_row == 2 else 1
+
+
 def main(arguments):
+    seconds = colour = None
+    if arguments[0] == "--until":
+        seconds = float(arguments[1])
+        arguments = arguments[2:]
+        if arguments[0] == "--text":
+            colour = tuple(int(arguments[1].lstrip("#")[i:i + 2], 16) for i in (0, 2, 4))
+            arguments = arguments[2:]
     path = arguments[0]
     if len(arguments) == 5 and all(argument.isdigit() for argument in arguments[1:]):
         areas = [("rectangle", tuple(int(argument) for argument in arguments[1:]), LEAST)]
@@ -148,18 +199,10 @@ def main(arguments):
         except KeyError as error:
             print(error.args[0])
             return 2
-    low = 0
-    for name, area, least in areas:
-        found = measure(path, area)
-        if found is None:
-            print("%s: no text found" % name)
-            low += 1
-            continue
-        contrast, text, behind = found
-        under = contrast < least
-        low += under
-        print("%s: %.2f:1, text %s on %s%s" % (name, contrast, hex_colour(text), hex_colour(behind),
-                                               " (under %.1f:1)" % least if under else ""))
+    if seconds is not None:
+        return watch(seconds, colour, path, areas)
+    lines, low = report(path, areas)
+    print("\n".join(lines))
     return 1 if low else 0
 
 
