@@ -25,12 +25,10 @@ for name in A B; do
   log_has "$said Disconnected from server." && fail "$name was told of a disconnection at the game over"
   log_has "$said Emergency exit requested." && fail "$name's game ended by an emergency exit"
 done
-sleep 1
 for name in A B; do
   use_copy $name
   save_copy_frame game-over
   cancel_to_menu
-  sleep 1
   quit_by_escape
   check_clean_run
 done
