@@ -53,18 +53,8 @@ shot=$(compgen -G "$data/QX7Pellavin *.bmp" | head -1)
 [ "$(head -c 2 "$shot")" = BM ] || fail "the screenshot is not a BMP file"
 echo "a turn took the screenshot $(basename "$shot")"
 kill -TERM "$pid"
-ended=0
-for _ in $(seq 1 300); do
-  if ! kill -0 "$pid" 2>/dev/null; then ended=1; break; fi
-  sleep 0.1
-done
-[ "$ended" -eq 1 ] || fail "SIGTERM did not end the program"
-set +e
-wait "$pid"
-status=$?
-set -e
-pid=""
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+wait_exit
+[ "$status" -eq 0 ] || fail "SIGTERM ended the program with status $status"
 echo "ended by SIGTERM with status 0"
 
 # The log: start-up (the debug font among the services), then the turns, then the numbered
@@ -115,6 +105,6 @@ log_has "No program icon: $icon is missing." || fail "the missing icon was not l
 window=$(xdotool search --name '^Vellaron OMVA$' | head -1)
 xprop -id "$window" _NET_WM_ICON | grep -q "not found" || fail "the window has an icon: $(xprop -id "$window" _NET_WM_ICON | head -c 200)"
 kill -TERM "$pid"
-wait "$pid" || fail "the copy without an icon ended with status $?"
-pid=""
+wait_exit
+[ "$status" -eq 0 ] || fail "the copy without an icon ended with status $status"
 echo "ok: $frames frames"
