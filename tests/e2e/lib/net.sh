@@ -218,19 +218,19 @@ keys_to_copies() {
 }
 
 # The scoreboards of the copies $1 and $2 show the same names and scores (lib/scoreboard.py, on
-# their screens): watch_scores starts watching them for a minute, scores_alike waits for them to
-# have shown the SCORE column alike (kept in $net_root/$3.json). Nobody should score meanwhile; a
-# story opening soon after a wave may cover the HUD, so the watch starts as the wave ends. Given a
-# log $4 and a line $5, the watch goes on until the log holds the line, and keeps the newest scores
-# that $1 showed through a whole turn of the scoreboard's columns (a playback of its game shows
-# them then, whatever its own turn), for seven minutes at most: when the line comes first (a story
-# covering the HUD), until the scoreboard has shown such scores after it. The story after the
-# prologue runs two minutes of the game's clock, and longer where frames take over half a second.
+# their screens): watch_scores starts watching them, scores_alike waits for them to have shown the
+# SCORE column alike (kept in $net_root/$3.json). Nobody should score meanwhile; a story opening
+# soon after a wave may cover the HUD, so the watch starts as the wave ends. Given a log $4 and a
+# line $5, the watch goes on until the log holds the line, and keeps the newest scores that $1
+# showed through a whole turn of the scoreboard's columns (a playback of its game shows them then,
+# whatever its own turn): when the line comes first (a story covering the HUD), until the
+# scoreboard has shown such scores after it. Either watch lasts seven minutes at most, so that it
+# sees the scoreboard again after a story that covered it before one copy showed the SCORE column
+# (beside busy cores, frames come slowly): the story after the prologue runs two minutes of the
+# game's clock, and longer where frames take over half a second.
 scoreboard() { python3 "$(dirname "$0")/lib/scoreboard.py" "$@"; }
 watch_scores() {
-  local seconds=60
-  [ $# -lt 4 ] || seconds=420
-  scoreboard same "$seconds" "${copy_screen[$1]}" "${copy_screen[$2]}" "$net_root/$3.json" "${@:4}" &
+  scoreboard same 420 "${copy_screen[$1]}" "${copy_screen[$2]}" "$net_root/$3.json" "${@:4}" &
   score_watcher=$!
   helpers+=("$score_watcher")
 }
