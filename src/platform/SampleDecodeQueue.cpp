@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace platform {
@@ -79,6 +80,12 @@ DecodeResult SampleDecodeQueue::take(const Ticket& ticket) {
 std::size_t SampleDecodeQueue::pending() const {
   std::lock_guard lock(mutex);
   return jobs.size() + busy;
+}
+
+bool SampleDecodeQueue::isDecoding(const Ticket& ticket) const {
+  if (!ticket.valid() || ticket.result.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return false;
+  std::lock_guard lock(mutex);
+  return std::none_of(jobs.begin(), jobs.end(), [&](const Job& queued) { return queued.number == ticket.number; });
 }
 
 void SampleDecodeQueue::run() {

@@ -45,6 +45,8 @@ class SampleDecodeQueue {
   DecodeResult take(const Ticket& ticket);
   // Files handed in and not yet decoded.
   std::size_t pending() const;
+  // Whether the worker is decoding the file right now, so that take() would wait for it.
+  bool isDecoding(const Ticket& ticket) const;
 
  private:
   struct Job {

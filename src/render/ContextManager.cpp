@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -11,9 +13,11 @@
 #include "core/Logger.h"
 #include "core/TextFormat.h"
 #include "generated/TextKey.h"
+#include "platform/Clock.h"
 #include "platform/InputTypes.h"
 #include "render/FontQuad.h"
 #include "render/Global.h"
+#include "render/ReadyResources.h"
 #include "render/ScreenTransition.h"
 #include "render/TextAlignFlags.h"
 #include "runtime/FocusManager.h"
@@ -26,6 +30,12 @@
 XAF_REGISTER_CLASS_NO_FACTORY(ContextManager, Context)
 
 namespace {
+
+// Readying the loaded resources takes what the last frame left over before its turn ended, less a
+// margin, but never so little that it stalls nor so much that a frame is held up for long.
+constexpr double READY_MARGIN_SECONDS = 0.002;
+constexpr double READY_SLICE_MIN_SECONDS = 0.008;
+constexpr double READY_SLICE_MAX_SECONDS = 0.030;
 
 // The class name of an object, as the source spells it.
 std::string className(const Context& context) {
@@ -128,6 +138,19 @@ void ContextManager::tickContents(double time, double dt) {
   if (confirmResult == 0) {
     if (auto* below = static_cast<Context*>(top->prev)) below->bFinished = true;
     confirmResult = -1;
+  }
+  readyResourcesInSpareTime();
+}
+
+void ContextManager::readyResourcesInSpareTime() {
+  if (!global || !global->bReadyingResources || !xaf) return;
+  const double spare = xaf->frameEndTime - xaf->waitStartTime;
+  const double slice = std::clamp(spare - READY_MARGIN_SECONDS, READY_SLICE_MIN_SECONDS, READY_SLICE_MAX_SECONDS);
+  Clock& clock = xaf->getClock();
+  const std::int64_t deadline = clock.counterNanoseconds() + static_cast<std::int64_t>(slice * 1e9);
+  if (readyRegisteredResourcesWhile([&] { return clock.counterNanoseconds() < deadline; })) {
+    global->bReadyingResources = false;
+    XAF_LOG(formatString(u"Resources ready at t=%.3lf sec.", xaf->getTime()));
   }
 }
 

@@ -41,7 +41,8 @@ class ContextManager : public Context {
   // The top screen's pickNth: the focus manager looks for objects under the pointer only there.
   XafBase* pickNth(std::int32_t& n) override;
   // Removes finished screens, activates a new top, ticks the layers and the top, and acts on
-  // Escape, skipping and the exit confirmation.
+  // Escape, skipping and the exit confirmation; then readies a slice of the loaded resources
+  // while some are not ready.
   void tickContents(double time, double dt) override;
   // The top screen, the pointer layer (while the top shows a pointer and the window is active),
   // the overlay layer and the frame rate.
@@ -66,6 +67,9 @@ class ContextManager : public Context {
   void handleEscape();
   bool wasSkipPressed() const;
   void drawFrameRate();
+  // One slice of readying the loaded resources, as long as the last frame waited for its turn
+  // (within bounds), until every one is ready.
+  void readyResourcesInSpareTime();
 };
 
 // The pointer sprite of the pointer layer; while empty the layer has none.

@@ -131,6 +131,7 @@ void Global::initPostLoader() {
   snowfallContext = ScreenRegistry::create(ScreenRegistry::SNOWFALL);
 
   buildFirstScreens();
+  bReadyingResources = true;
 
   Context* introStory = ScreenRegistry::create(ScreenRegistry::INTRO_STORY);
   introStory->bAutoDelete = true;

@@ -84,6 +84,7 @@ class Global : public AppGlobals {
   GuiThemeBase* themeStandard = nullptr;
   GuiThemeBase* themeMinimal = nullptr;
   XafBase* resourceHolder = nullptr;  // its children are every loaded resource
+  bool bReadyingResources = false;    // from the end of loading until every resource is ready
   // The high-score entry the hall of fame highlights (the one a finished game added); -1 none.
   std::int32_t highlightedHighScore = -1;
 };

@@ -336,6 +336,14 @@ void Texture::makeResident() {
   }
 }
 
+bool Texture::isResident() const {
+  if (dxTexture) return true;
+  if (!pTileHolder || !pTileHolder->firstChild) return false;
+  for (BasicLink* tile = pTileHolder->firstChild; tile; tile = tile->next)
+    if (!static_cast<Texture*>(tile)->dxTexture) return false;
+  return true;
+}
+
 void Texture::createTextures() {
   if (dxTexture) return;
   if (!pTileHolder->firstChild) createEmptyTexture(requestedWidth, requestedHeight, flags, false);

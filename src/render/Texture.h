@@ -76,6 +76,8 @@ class Texture : public XafBase {
   // Until the device texture exists: a tile hands the work to the texture owning it, which
   // recreates and refills every tile; any other texture creates and fills itself.
   void makeResident();
+  // Whether the device texture exists, or every tile's of a texture split into tiles.
+  bool isResident() const;
   // Creates the device texture (unless it exists, or the texture is split into tiles) and those
   // of the tiles.
   void createTextures();

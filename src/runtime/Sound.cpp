@@ -66,6 +66,11 @@ int Sound::takeDecoded() {
   return decoded ? platform::AUDIO_OK : decodeFailure;
 }
 
+bool Sound::isBeingDecoded() const {
+  const XafAudio* audio = activeAudio();
+  return audio && !decoded && audio->getDecodeQueue().isDecoding(pendingDecode);
+}
+
 bool Sound::readySample() {
   XafAudio* audio = activeAudio();
   if (!audio) return false;

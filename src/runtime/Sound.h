@@ -43,6 +43,8 @@ class Sound : public XafBase {
   void prepare();
   // Whether the decoded frames are at hand (a sample can be made without decoding).
   bool isPrepared() const { return decoded != nullptr; }
+  // Whether the decoding thread is decoding the file right now: making the sample would wait.
+  bool isBeingDecoded() const;
   // Starts a voice at a random pitch factor between 1 + pitchMin and 1 + pitchMax.
   void play();
   // Starts a voice at the given frequency (a factor up to 100, Hz above).

@@ -46,6 +46,7 @@ class XafAudio : public AudioService {
   platform::AudioMixer& getMixer() { return system->getMixer(); }
   // The thread that decodes sounds ahead of their first play.
   platform::SampleDecodeQueue& getDecodeQueue() { return decodeQueue; }
+  const platform::SampleDecodeQueue& getDecodeQueue() const { return decodeQueue; }
 
   std::int32_t frequency = 22050;  // output frequency in Hz; the options change it for the next start
   bool bNoAudio = false;           // sound is off: sounds and music load nothing

@@ -27,7 +27,6 @@
 #include "render/FontQuad.h"
 #include "render/Global.h"
 #include "render/NamedResources.h"
-#include "render/ReadyResources.h"
 #include "runtime/AudioAccess.h"
 #include "runtime/GameConfiguration.h"
 #include "runtime/ProfileManager.h"
@@ -98,8 +97,6 @@ void GameController::registerChild(XafBase* parent, XafBase* child) {
 }
 
 void GameController::local_construct() {
-  // The session starts: what its waves use first is made ready now, not in the frames that build them.
-  readyRegisteredResources();
   difficulty = SessionRoot::profiles().getDifficulty();
   starfield = new StarfieldContext;
   registerChild(this, starfield);

@@ -6,11 +6,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -203,23 +206,52 @@ TEST_F(LoaderTest, TheManifestRunsFromTheEmptyBarToTheFirstScreens) {
   EXPECT_EQ(2 + loads + fontStepResources, globals->resourceHolder->countChildren());
 }
 
-// Loading leaves the images on disk and the sounds with the decoding thread; a session's start
-// readies every one of them, and readying again changes nothing.
-TEST_F(LoaderTest, ASessionsStartReadiesEveryTextureSoundAndMusicTheLoaderRegistered) {
+// Loading leaves the images on disk and the sounds with the decoding thread; the turns after it
+// ready every one of them, a slice at a time, and log when all are; readying again changes nothing.
+TEST_F(LoaderTest, TheTurnsAfterLoadingReadyEveryTextureSoundAndMusicASliceAtATime) {
+  LogCapture capture;
   Loader& loader = manifestLoader();
-  for (int i = 0; i < 5 && !loader.bFinished; ++i) turn();
+  while (loader.currentStep < loader.stepCount) loader.loadStuff(false);
   ASSERT_TRUE(loader.bFinished);
+  ASSERT_TRUE(globals->bReadyingResources);
   const auto resources = [&] {
     std::vector<XafBase*> found;
     for (BasicLink* child = globals->resourceHolder->firstChild; child; child = child->next)
       found.push_back(static_cast<XafBase*>(child));
     return found;
   };
+  const auto readyCount = [&] {
+    int ready = 0;
+    for (XafBase* loaded : resources()) {
+      if (auto* texture = dynamic_cast<Texture*>(loaded); texture && !texture->fileName.empty())
+        ready += texture->isResident();
+      else if (auto* sound = dynamic_cast<Sound*>(loaded))
+        ready += sound->pSample != 0;
+      else if (auto* stream = dynamic_cast<SoundStream*>(loaded))
+        ready += stream->pStream != 0;
+    }
+    return ready;
+  };
   const auto* chicken = dynamic_cast<Texture*>(resource(u"chickenBody"));
   ASSERT_NE(nullptr, chicken);
   EXPECT_EQ(nullptr, chicken->dxTexture) << "a texture no screen has drawn yet";
 
-  readyRegisteredResources();
+  // A slice ends when its time is up, here after three resources.
+  const int before = readyCount();
+  int allowed = 3;
+  EXPECT_FALSE(readyRegisteredResourcesWhile([&] { return allowed-- > 0; }));
+  EXPECT_EQ(before + 3, readyCount());
+
+  // The turns go on where the slice ended; a sound still on the decoding thread waits for a later
+  // turn rather than holding this one up.
+  while (engine->pXafAudio->getDecodeQueue().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  turn();
+  EXPECT_FALSE(globals->bReadyingResources);
+  const std::vector<std::string> said = capture.texts();
+  EXPECT_EQ(1, std::count_if(said.begin(), said.end(), [](const std::string& line) {
+              return line.starts_with("ContextManager::readyResourcesInSpareTime(): Resources ready at t=");
+            }));
+
   std::vector<platform::AudioHandle> samples;
   int textures = 0, sounds = 0, streams = 0;
   for (XafBase* loaded : resources()) {
@@ -252,6 +284,7 @@ TEST_F(LoaderTest, ASessionsStartReadiesEveryTextureSoundAndMusicTheLoaderRegist
   EXPECT_EQ(0u, engine->pXafAudio->getDecodeQueue().pending());
 
   readyRegisteredResources();
+  EXPECT_TRUE(readyRegisteredResourcesWhile([] { return false; })) << "nothing is left to take time";
   std::vector<platform::AudioHandle> again;
   for (XafBase* loaded : resources())
     if (auto* sound = dynamic_cast<Sound*>(loaded)) again.push_back(sound->pSample);

@@ -128,7 +128,9 @@ TEST_F(AudioMixerTest, ATakenFileIsItsOwnResultWhereverItWasDecoded) {
     }
     ASSERT_EQ(it->result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_EQ(it->result.get().audio, taken.audio);
+    EXPECT_FALSE(queue.isDecoding(*it)) << "a taken file keeps no one waiting";
   }
+  EXPECT_FALSE(queue.isDecoding(SampleDecodeQueue::Ticket{}));
   EXPECT_EQ(queue.pending(), 0u);
 
   SampleDecodeQueue other;

@@ -28,6 +28,20 @@ net_cleanup() {
 }
 trap net_cleanup EXIT
 
+# Every copy's log and output, the current copy's last, then what the stand-ins and other helpers
+# of the script printed (the *.txt files the script keeps in its own folder).
+fail_report() {
+  local name file
+  for name in "${!copy_pid[@]}"; do
+    [ "$name" = "$copy" ] && continue
+    print_copy_report "$name" "$net_root/$name/data/Tollervane/QX7Pellavin/3.85/QX7Pellavin.log" "$net_root/$name/out.txt"
+  done
+  for file in "$net_root"/*.txt; do
+    [ -f "$file" ] && { echo "--- $(basename "$file"):"; cat "$file"; }
+  done
+  [ -n "$copy" ] && print_copy_report "$copy" "$log" "$tmp/out.txt"
+}
+
 # Switches the helpers to the copy $1, made before with new_copy.
 use_copy() {
   if [ -n "$copy" ]; then

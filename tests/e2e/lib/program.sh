@@ -31,11 +31,19 @@ export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan.supp:print_suppressions=0
 data="$XDG_DATA_HOME/Tollervane/QX7Pellavin/3.85"
 log="$data/QX7Pellavin.log"
 
+# Prints a copy's log ($2) and output ($3) under its name ($1, empty for the only copy).
+print_copy_report() {
+  local name=${1:+ of $1}
+  [ -f "$2" ] && { echo "--- log$name:"; tr -d '\r' < "$2"; }
+  echo "--- program output$name:"
+  cat "$3" 2>/dev/null || true
+}
+# What a failure prints: the program's log and output. Scripts with several copies (lib/net.sh)
+# print every copy's and their stand-ins' instead, as the cause often lies with another copy.
+fail_report() { print_copy_report "" "$log" "$tmp/out.txt"; }
 fail() {
   echo "FAIL: $*" >&2
-  [ -f "$log" ] && { echo "--- log:" >&2; tr -d '\r' < "$log" >&2; }
-  echo "--- program output:" >&2
-  cat "$tmp/out.txt" >&2 || true
+  fail_report >&2
   exit 1
 }
 
