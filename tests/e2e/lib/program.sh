@@ -46,6 +46,9 @@ fail() {
   fail_report >&2
   exit 1
 }
+# A run stopped from outside (its time limit: xvfb.sh hands the TERM on) prints what a failure
+# prints, so that a run that outlasts its limit does not end in silence.
+trap 'fail "stopped from outside (the run'"'"'s time limit is ${E2E_TIMEOUT:-150} s)"' TERM
 
 # Waits up to $1 tenths of a second for the command to succeed.
 wait_for() {
