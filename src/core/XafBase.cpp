@@ -1,5 +1,6 @@
 #include "core/XafBase.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -54,15 +55,27 @@ void send(const ObjectCall& call) {
     runHere(call);
 }
 
-// True when no object of the subtree lies more than levels below its top (the top is level 1).
-bool isSubtreeWithin(const BasicLink* top, int levels) {
+// True when what top owns, through its children and by pointer (XafBase::listOwnedByPointer), lies
+// within levels levels (top is level 1, an object owned by pointer a level below its owner) and
+// holds none of the objects outside.
+bool isOwnedTreeWithin(const XafBase* top, int levels, const std::vector<const XafBase*>& outside) {
   if (levels < 1) return false;
-  std::vector<std::pair<const BasicLink*, int>> pending{{top, 1}};
+  std::vector<std::pair<const XafBase*, int>> pending{{top, 1}};
+  // Two owners may name one object (a peer's pointers): it is walked once.
+  std::vector<const XafBase*> ownedReached;
   while (!pending.empty()) {
-    auto [link, level] = pending.back();
+    auto [object, level] = pending.back();
     pending.pop_back();
-    if (level > levels) return false;
-    for (const BasicLink* child = link->firstChild; child; child = child->next) pending.emplace_back(child, level + 1);
+    if (level > levels || std::find(outside.begin(), outside.end(), object) != outside.end()) return false;
+    for (const BasicLink* child = object->firstChild; child; child = child->next)
+      pending.emplace_back(static_cast<const XafBase*>(child), level + 1);
+    XafBase* owned[XafBase::MAX_OWNED_BY_POINTER];
+    const int count = object->listOwnedByPointer(owned);
+    for (int i = 0; i < count; ++i) {
+      if (!owned[i] || std::find(ownedReached.begin(), ownedReached.end(), owned[i]) != ownedReached.end()) continue;
+      ownedReached.push_back(owned[i]);
+      pending.emplace_back(owned[i], level + 1);
+    }
   }
   return true;
 }
@@ -79,7 +92,14 @@ XafBase::XafBase() : objectLink(this) {
 XafBase::~XafBase() {
   if (objectUID > 0 && coreServices().currentRole)
     XAF_FATAL(formatString(u"Deletion of registered object %d is not allowed (use NETDELETE instead).", objectUID));
-  while (BasicLink* child = lastChild) child->destroy();
+  while (BasicLink* child = lastChild) {
+    // A child whose deletion has begun is deleting this object with itself (it owned it by pointer,
+    // as a peer may have arranged): it is let go, not deleted a second time.
+    if (static_cast<XafBase*>(child)->bDestroying)
+      BasicLink::removeChild(child);
+    else
+      child->destroy();
+  }
   if (objectLink.parent) objectLink.parent->removeChild(&objectLink);
   // The watcher list clears the watched pointers aimed here as it is destroyed.
 }
@@ -186,18 +206,23 @@ void XafBase::serializeChildList(Packet& packet, bool bSkipUnregistered) {
 }
 
 void XafBase::deleteChildren() {
-  while (lastChild) static_cast<XafBase*>(lastChild)->netDelete();
+  while (auto* child = static_cast<XafBase*>(lastChild)) {
+    if (child->bDestroying)
+      BasicLink::removeChild(child);
+    else
+      child->netDelete();
+  }
 }
 
 bool XafBase::mayAdoptFromPeer(const XafBase* child) const {
   if (!child || child->objectUID == 1 || child->isWithinHeldApart()) return false;
   if (child->bPinned && (child->parent ? child->parent != this : !bPinned && objectUID != 1)) return false;
-  int depth = 0;
+  std::vector<const XafBase*> enclosing;
   for (const XafBase* object = this; object; object = object->getEnclosingObject()) {
     if (object == child || object->isHeldApart()) return false;
-    ++depth;
+    enclosing.push_back(object);
   }
-  return isSubtreeWithin(child, MAX_PEER_TREE_DEPTH - depth);
+  return isOwnedTreeWithin(child, MAX_PEER_TREE_DEPTH - static_cast<int>(enclosing.size()), enclosing);
 }
 
 bool XafBase::isWithinHeldApart() const {

@@ -26,7 +26,8 @@ class XafBase : public BasicLink, public StateBase {
   // Lists the object in coreServices().objectList when there is one.
   XafBase();
   // Ends the program for a registered object while a role is current; otherwise destroys the
-  // children (last first), leaves the object list and clears every watched pointer aimed here.
+  // children (last first; a child whose own deletion has begun is only let go), leaves the object
+  // list and clears every watched pointer aimed here.
   ~XafBase() override;
 
   // Tree deletion goes through netDelete.
@@ -69,7 +70,7 @@ class XafBase : public BasicLink, public StateBase {
   // Called after replication has updated the object.
   virtual void netPostReplicate() {}
   virtual void netPostConstruct() {}
-  // netDelete of the last child until the list is empty.
+  // netDelete of the last child until the list is empty; a child whose deletion has begun is let go.
   virtual void deleteChildren();
   virtual void addChild(XafBase* child) { BasicLink::addChild(child); }
   virtual void removeChild(XafBase* child) { BasicLink::removeChild(child); }
@@ -82,6 +83,12 @@ class XafBase : public BasicLink, public StateBase {
   // it would draw itself without end, below the players tick twice a frame), nor changes a child
   // list within it, whose children it reads by plain pointers.
   virtual bool isHeldApart() const { return false; }
+  // The objects this one holds by pointer outside its child list and deletes with itself (a ship's
+  // add-on container, weapon and super weapon; a player record's ship): writes up to
+  // MAX_OWNED_BY_POINTER of them and returns how many; none here. A peer's command never puts this
+  // object below one of them, nor below anything they own (mayAdoptFromPeer).
+  static constexpr int MAX_OWNED_BY_POINTER = 3;
+  virtual int listOwnedByPointer(XafBase* /*owned*/[MAX_OWNED_BY_POINTER]) const { return 0; }
 
   // Adds "objectUID" and the "StateBase" container.
   void addPropertiesTo(PropertyContainer* container) override;
@@ -112,7 +119,10 @@ class XafBase : public BasicLink, public StateBase {
   static constexpr int MAX_PEER_TREE_DEPTH = 128;
   // Whether a peer's command may make child a child of this object: the child is no root (UID 1),
   // neither this object nor one above it (going on past a part to the object it is a member of,
-  // embeddingObject), and the tree stays within MAX_PEER_TREE_DEPTH levels. A pinned child stays
+  // embeddingObject), nor anything that owns one of those through its children or by pointer
+  // (listOwnedByPointer), at any depth: deleting the child would delete this object, and the child
+  // again from inside its own destructor. The tree, counting what is owned by pointer a level below its
+  // owner, stays within MAX_PEER_TREE_DEPTH levels. A pinned child stays
   // with its parent; one without a parent yet (on a machine that joined late) goes only below a
   // root or another pinned object. Neither the child nor this object may lie within an object
   // held apart (isWithinHeldApart).

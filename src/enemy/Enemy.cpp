@@ -106,6 +106,12 @@ void Enemy::serializeFields(Packet& packet) {
   packet.doInt(health);
 }
 
+int Enemy::listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const {
+  owned[0] = carried.get();
+  owned[1] = navigator.get();
+  return 2;
+}
+
 void Enemy::netPostReplicate() { addCirclesTo(GC->enemyCircles); }
 
 std::int32_t Enemy::takeDamage(GameObject* source, std::int32_t damage, std::int32_t damageBits, Vector3f where,

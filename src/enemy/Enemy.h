@@ -71,6 +71,8 @@ class Enemy : public GameObject, public NavigatorHolder {
   // The game object's fields, carried, navigator, health. A peer's navigator must be a Navigator
   // and its carried holder a plain object, both outside the tree.
   void serializeFields(Packet& packet) override;
+  // The carried holder and the Navigator.
+  int listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const override;
   // The enemy's circles join the controller's enemy circles, which player shots test.
   void netPostReplicate() override;
   // Scales the damage by circle, masks, difficulty and players, truncates it and subtracts it; at

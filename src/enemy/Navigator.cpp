@@ -43,6 +43,11 @@ void Navigator::render() {
   if (NavigatorStep* step = getCurrentStep()) step->render();
 }
 
+int Navigator::listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const {
+  owned[0] = doneSteps.get();
+  return 1;
+}
+
 void Navigator::serializeFields(Packet& packet) {
   XafBase::serializeFields(packet);
   GameObject* followedObject = followed.get();

@@ -53,6 +53,8 @@ class Navigator : public XafBase {
   // The child list (the queued steps), followed, the angle blend, doneSteps, the output and local
   // placement (x and y only; z reads as 0 on both ends), then bLoop, bRemoveWhenDone, angleMode.
   void serializeFields(Packet& packet) override;
+  // doneSteps.
+  int listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const override;
 
   // --- remote calls on every machine ---
   void construct();

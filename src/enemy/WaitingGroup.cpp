@@ -25,6 +25,12 @@ void WaitingGroup::serializeFields(Packet& packet) {
   waiting.set(holder);
 }
 
+int WaitingGroup::listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const {
+  const int count = Group::listOwnedByPointer(owned);
+  owned[count] = waiting.get();
+  return count + 1;
+}
+
 bool WaitingGroup::isEmpty() const {
   const XafBase* holder = waiting.get();
   return Group::isEmpty() && (!holder || !holder->firstChild);

@@ -16,6 +16,8 @@ class WaitingGroup : public Group {
 
   // The enemy's fields, then waiting. A peer's holder must be a plain object outside the tree.
   void serializeFields(Packet& packet) override;
+  // The holder of the members still waiting.
+  int listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const override;
   // No members and nobody waiting.
   bool isEmpty() const override;
 

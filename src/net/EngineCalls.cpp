@@ -2,6 +2,7 @@
 
 #include "core/BasicLink.h"
 #include "net/NetRole.h"
+#include "net/RootObject.h"
 
 bool isAdoptableChild(const XafBase& target, const XafBase* child) {
   return child && !child->parent && target.mayAdoptFromPeer(child);
@@ -13,6 +14,8 @@ bool isRemovableChild(const XafBase& target, const XafBase* child) {
 
 bool hasDeletableChildren(const XafBase& target) {
   if (target.isWithinHeldApart()) return false;
+  const NetRole* role = THEROLE;
+  if (role && role->rootObject && !role->rootObject->mayPeerDeleteChildrenOf(target)) return false;
   for (const BasicLink* child = target.firstChild; child; child = child->next)
     if (static_cast<const XafBase*>(child)->bPinned) return false;
   return true;

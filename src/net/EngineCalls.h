@@ -23,7 +23,8 @@ bool isAdoptableChild(const XafBase& target, const XafBase* child);
 // A child in the target's own list that is not pinned, of a target within nothing held apart
 // (XafBase::isWithinHeldApart).
 bool isRemovableChild(const XafBase& target, const XafBase* child);
-// A target within nothing held apart none of whose children is pinned.
+// A target within nothing held apart none of whose children is pinned, which the current role's
+// root lets a peer empty (RootObject::mayPeerDeleteChildrenOf).
 bool hasDeletableChildren(const XafBase& target);
 // A registered object that is not pinned and lies below nothing held apart.
 bool isDestroyableObject(const XafBase& root, const XafBase* object);

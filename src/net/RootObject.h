@@ -23,6 +23,9 @@ class RootObject : public XafBase {
   virtual void server_playerConnected(Node& /*node*/) {}
   // Runs on the server when a client is gone.
   virtual void server_playerDisconnected(Node& /*node*/) {}
+  // Whether a peer's delete-children call may empty the target: any target here. The game's root
+  // keeps the lists that its own server never empties whole.
+  virtual bool mayPeerDeleteChildrenOf(const XafBase& /*target*/) const { return true; }
 
   // XafBase's properties, then "THEROLE->nextObjectUID" (unsigned) bound to the current role's
   // counter when a role is current.

@@ -314,6 +314,13 @@ void PlayerObject::serializeFields(Packet& packet) {
   superWeapon.set(super);
 }
 
+int PlayerObject::listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const {
+  owned[0] = addons.get();
+  owned[1] = weapon.get();
+  owned[2] = superWeapon.get();
+  return 3;
+}
+
 void PlayerObject::netPostReplicate() {
   addCirclesTo(GC->playerCircles);
   auto* player = dynamic_cast<PlayerRecord*>(owner.get());

@@ -83,6 +83,8 @@ class PlayerObject : public GameObject {
   // GameObject's fields; the state, the pending state and the time in state; the add-on container,
   // the weapon and the super weapon; netPosition; heat, recovery and the overheated flag.
   void serializeFields(Packet& packet) override;
+  // The add-on container, the weapon and the super weapon.
+  int listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const override;
   // The circle into the controller's player circles, the player's colours, the interpolator at
   // netPosition.
   void netPostReplicate() override;

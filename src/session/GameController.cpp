@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 #include "core/ChildIterator.h"
 #include "core/ClientSideScope.h"
@@ -146,6 +147,9 @@ HudContext* GameController::getHud() const { return dynamic_cast<HudContext*>(hu
 
 void GameController::serializeFields(Packet& packet) {
   XafBase::serializeFields(packet);
+  // A copy the controller refuses changes none of its own fields: they are put back as they were.
+  std::optional<CopiedFields> kept;
+  if (!packet.isWriting()) kept.emplace(*this);
   packet.doInt(state);
   packet.doInt(stateGoto);
   auto wireTime = static_cast<float>(timeInState);
@@ -176,13 +180,45 @@ void GameController::serializeFields(Packet& packet) {
   // there, and the game's end follows.
   const bool bPlanetKnown = PeerValues::isPlanet(planet) || planet == LAST_PLANET + 1;
   const bool bStateKnown = mayEnterState(state) || (planet == LAST_PLANET + 1 && state == STATE_WAVE_CLEARED);
-  if (!bPlanetKnown || !bStateKnown || !PeerValues::isDifficulty(difficulty) || !PeerValues::isMusic(music)) {
+  if (!bPlanetKnown || !bStateKnown || !PeerValues::isDifficulty(difficulty) || !PeerValues::isMusic(music))
     packet.markMalformed();
-    state = stateGoto = 0;
-    planet = 0;
-    difficulty = 0;
-    music = MUSIC_NONE;
-  }
+  if (packet.isMalformed()) kept->restore(*this);
+}
+
+GameController::CopiedFields::CopiedFields(const GameController& gc)
+    : state(gc.state),
+      stateGoto(gc.stateGoto),
+      timeInState(gc.timeInState),
+      starfield(gc.starfield),
+      worldContext(gc.worldContext),
+      hud(gc.hud),
+      layers{gc.enemyShotLayer,  gc.pickupLayer,       gc.backEffectLayer, gc.enemyLayer,
+             gc.playerShotLayer, gc.weaponEffectLayer, gc.playerLayer,     gc.effectLayer},
+      progress{gc.wave, gc.planet, gc.waveInPlanet, gc.difficulty},
+      waveProgress(gc.waveProgress),
+      planetProgress(gc.planetProgress),
+      music(gc.music),
+      taintCount(gc.taintCount),
+      waveStats(gc.waveStats) {}
+
+void GameController::CopiedFields::restore(GameController& gc) const {
+  gc.state = state;
+  gc.stateGoto = stateGoto;
+  gc.timeInState = timeInState;
+  gc.starfield = starfield;
+  gc.worldContext = worldContext;
+  gc.hud = hud;
+  std::size_t index = 0;
+  for (XafBase** layer : {&gc.enemyShotLayer, &gc.pickupLayer, &gc.backEffectLayer, &gc.enemyLayer, &gc.playerShotLayer,
+                          &gc.weaponEffectLayer, &gc.playerLayer, &gc.effectLayer})
+    *layer = layers[index++];
+  index = 0;
+  for (std::int32_t* counter : {&gc.wave, &gc.planet, &gc.waveInPlanet, &gc.difficulty}) *counter = progress[index++];
+  gc.waveProgress = waveProgress;
+  gc.planetProgress = planetProgress;
+  gc.music = music;
+  gc.taintCount = taintCount;
+  gc.waveStats = waveStats;
 }
 
 void GameController::netPostReplicate() {

@@ -368,6 +368,20 @@ class GameController : public GameControllerInterface {
   bool isProgressIndicatorShown() const;
 
  private:
+  // The fields a peer's copy sets after the child list, as they were before it.
+  struct CopiedFields {
+    explicit CopiedFields(const GameController& gc);
+    void restore(GameController& gc) const;
+    std::int32_t state, stateGoto;
+    double timeInState;
+    ContextBlender *starfield, *worldContext;
+    Context* hud;
+    std::array<XafBase*, 8> layers;
+    std::array<std::int32_t, 4> progress;  // wave, planet, waveInPlanet, difficulty
+    float waveProgress, planetProgress;
+    std::int32_t music, taintCount;
+    Stats waveStats;
+  };
   // The HUD as what it is; null before the construct (or when a peer pointed hud elsewhere).
   HudContext* getHud() const;
   // The current role's session root; there must be one.

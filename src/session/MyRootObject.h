@@ -73,6 +73,8 @@ class MyRootObject : public SessionRoot {
   void server_playerConnected(Node& node) override;
   // The leave line everywhere, then the record goes on every machine (its ship with it).
   void server_playerDisconnected(Node& node) override;
+  // Not the player list: a record goes alone, with its player.
+  bool mayPeerDeleteChildrenOf(const XafBase& target) const override { return &target != playerInfoList; }
 
   // --- SessionRoot ---
   XafBase* getPlayerList() const override { return playerInfoList; }

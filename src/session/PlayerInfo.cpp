@@ -382,6 +382,11 @@ void PlayerInfo::serializeFields(Packet& packet) {
   takeCounters(counters);
 }
 
+int PlayerInfo::listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const {
+  owned[0] = ship.get();
+  return 1;
+}
+
 void PlayerInfo::SavedCounters::serialize(Packet& packet) {
   for (std::int32_t* counter : {&score, &lives, &food, &missiles, &nextExtraLife, &extraLifeStep})
     packet.doInt(*counter);

@@ -38,6 +38,8 @@ class PlayerInfo : public PlayerRecord {
   // The child list, hostID (raw 32 bits), ship, name, playerID, bOut, then the six counters. A
   // peer's player ID outside 0 to 3 makes the packet malformed.
   void serializeFields(Packet& packet) override;
+  // The ship.
+  int listOwnedByPointer(XafBase* owned[MAX_OWNED_BY_POINTER]) const override;
   // Writes or reads the player's part of a saved game (the counters in part 0 only), then the
   // ship's; reading sends the restored counters to every machine, unless they were cut short.
   virtual void serializeSavegame(std::int32_t part, Packet& packet);

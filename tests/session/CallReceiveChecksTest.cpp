@@ -69,7 +69,36 @@ std::unique_ptr<Packet> rootCopyPacket(std::int32_t controllerUID, std::int32_t 
   return packet;
 }
 
-class CallReceiveChecksTest : public sessiontest::SessionHarness {};
+class CallReceiveChecksTest : public sessiontest::SessionHarness {
+ protected:
+  // The server's copy of the object, as the client would read it, written with the object's fields
+  // as change sets them; change's undo puts the server's own world back at once.
+  std::unique_ptr<Packet> forgedCopy(XafBase* object, const std::function<std::function<void()>()>& change) {
+    Packet written(PACKET_FILTER_1);
+    asRole(server(), [&] {
+      const std::function<void()> undo = change();
+      server().writeCopy(written, object);
+      undo();
+    });
+    auto packet = std::make_unique<Packet>(PACKET_FILTER_1, written.getLength());
+    EXPECT_TRUE(written.appendTo(*packet));
+    packet->rewindToRead();
+    return packet;
+  }
+  // The server's copy of the object with the child as its only child.
+  std::unique_ptr<Packet> copyAdopting(XafBase* object, XafBase* child) {
+    return forgedCopy(object, [=] {
+      XafBase* parent = child->getParentObject();
+      auto* next = static_cast<XafBase*>(child->next);
+      parent->removeChild(child);
+      object->BasicLink::addChild(child);
+      return [=] {
+        object->BasicLink::removeChild(child);
+        parent->insertChildBefore(child, next);
+      };
+    });
+  }
+};
 
 TEST_F(CallReceiveChecksTest, AValueOutsideItsWireFormIsMalformed) {
   Client& ann = join(u"Ann");
@@ -256,31 +285,29 @@ TEST_F(CallReceiveChecksTest, APeerMayNotTakeTheSessionsFrameAway) {
     EXPECT_EQ(pinned, ann.findObjectOrNull(pinned->objectUID));
     EXPECT_EQ(parent, pinned->getParentObject());
   }
+  // The records leave the player list one by one, each with its player.
+  expectRefused(DeleteChildrenRpc(own->playerInfoList));
+  EXPECT_NE(nullptr, player(ann, 0));
+  EXPECT_NE(nullptr, ship(ann));
   frames(10);
   EXPECT_TRUE(worldsIdentical());
 
   // The server's copy of its root and of its controller, each with one member of the frame naming
   // another object, as the client would read them.
-  auto forgedCopy = [&](XafBase* object, XafBase*& member, XafBase* other) {
-    Packet written(PACKET_FILTER_1);
-    asRole(server(), [&] {
+  auto copyNaming = [&](XafBase* object, XafBase*& member, XafBase* other) {
+    return forgedCopy(object, [&member, other] {
       XafBase* kept = member;
       member = other;
-      server().writeCopy(written, object);
-      member = kept;
+      return std::function<void()>([&member, kept] { member = kept; });
     });
-    auto packet = std::make_unique<Packet>(PACKET_FILTER_1, written.getLength());
-    EXPECT_TRUE(written.appendTo(*packet));
-    packet->rewindToRead();
-    return packet;
   };
   MyRootObject* served = root(server());
   GameController* servedGc = controller(server());
   XafBase* const players = own->playerInfoList;
   XafBase* const enemies = gc->enemyLayer;
-  ann.processPacket(*forgedCopy(served, served->playerInfoList, servedGc->hud));
+  ann.processPacket(*copyNaming(served, served->playerInfoList, servedGc->hud));
   EXPECT_EQ(++refused, ann.malformedPackets);
-  ann.processPacket(*forgedCopy(servedGc, servedGc->enemyLayer, served->playerInfoList));
+  ann.processPacket(*copyNaming(servedGc, servedGc->enemyLayer, served->playerInfoList));
   EXPECT_EQ(++refused, ann.malformedPackets);
   EXPECT_EQ(players, own->playerInfoList);
   EXPECT_EQ(enemies, gc->enemyLayer);
@@ -288,6 +315,54 @@ TEST_F(CallReceiveChecksTest, APeerMayNotTakeTheSessionsFrameAway) {
   frames(10);
   EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
   EXPECT_NE(nullptr, ship(ann));
+}
+
+// A copy of the controller that the client refuses leaves the client's controller as it was, its
+// wave and counters too, whichever of its fields made it malformed.
+TEST_F(CallReceiveChecksTest, ARefusedControllerCopyChangesNothing) {
+  Client& ann = join(u"Ann");
+  frames(3);
+  GameController* served = controller(server());
+  GameController* gc = controller(ann);
+  auto fields = [&] {
+    Packet written(PACKET_FILTER_1);
+    asRole(ann, [&] { ann.writeCopy(written, gc); });
+    return std::vector<std::uint8_t>(written.getData(), written.getData() + written.getLength());
+  };
+  const std::vector<std::uint8_t> before = fields();
+  struct Case {
+    const char* field;
+    void (*spoil)(GameController& gc);
+  };
+  const Case cases[] = {
+      {"a layer named in another's place", [](GameController& gc) { gc.enemyLayer = gc.effectLayer; }},
+      {"a state it may not be in", [](GameController& gc) { gc.state = GameController::STATE_LEAVE + 1; }},
+      {"a difficulty out of range", [](GameController& gc) { gc.difficulty = 3; }},
+      {"unknown music", [](GameController& gc) { gc.music = 99; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    ann.processPacket(*forgedCopy(served, [&] {
+      const std::int32_t wave = served->wave, state = served->state, difficulty = served->difficulty;
+      const std::int32_t music = served->music, taint = served->taintCount;
+      const float progress = served->waveProgress;
+      const Stats stats = served->waveStats;
+      XafBase* const layer = served->enemyLayer;
+      served->wave = 17, served->waveProgress = 0.5f, served->taintCount = 3;
+      served->waveStats.enemiesKilled = 40, served->waveStats.enemiesSpawned = 50;
+      c.spoil(*served);
+      return [=] {
+        served->wave = wave, served->state = state, served->difficulty = difficulty, served->music = music;
+        served->taintCount = taint, served->waveProgress = progress, served->waveStats = stats;
+        served->enemyLayer = layer;
+      };
+    }));
+    EXPECT_EQ(1, ann.malformedPackets);
+    EXPECT_EQ(before, fields());
+    ann.malformedPackets = 0;
+  }
+  frames(6);
+  EXPECT_TRUE(worldsIdentical());
 }
 
 // The open overlay is the root's until its close call: a peer may neither destroy it, nor take it
@@ -688,6 +763,66 @@ TEST_F(CallReceiveChecksTest, AControllerPastTheLastPlanetTakesOnlyTheStatesThat
   EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
   EXPECT_NE(nullptr, ship(ann));
   EXPECT_EQ(refused, ann.malformedPackets);
+}
+
+// A ship owns its add-on container, weapon and super weapon by pointer, and its record owns the
+// ship: a copy that puts the ship below one of its parts, or the record below its ship, would have
+// each delete the other from inside its destructor, and is refused and counted. A tree a peer got
+// into that shape anyway (made on the client by hand here) still goes down once, when the server
+// deletes the ship or when the player leaves.
+TEST_F(CallReceiveChecksTest, NothingGoesBelowWhatItOwns) {
+  struct Case {
+    const char* copy;
+    XafBase* (*owned)(PlayerObject& ship);  // what the copy is of
+    XafBase* (*owner)(PlayerObject& ship);  // the child it lists
+    bool bLeave;                            // the player leaves, else the server deletes the ship
+  };
+  const auto theShip = [](PlayerObject& ship) -> XafBase* { return &ship; };
+  const Case cases[] = {
+      {"the super weapon, listing the ship", [](PlayerObject& ship) { return ship.superWeapon.get(); }, theShip, false},
+      {"the super weapon, listing the ship; the player leaves",
+       [](PlayerObject& ship) { return ship.superWeapon.get(); }, theShip, true},
+      {"the weapon, listing the ship", [](PlayerObject& ship) -> XafBase* { return ship.weapon.get(); }, theShip,
+       false},
+      {"the add-on container, listing the ship", [](PlayerObject& ship) { return ship.addons.get(); }, theShip, true},
+      {"the ship, listing its record", theShip, [](PlayerObject& ship) { return ship.getOwner(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copy);
+    Client& ann = join(u"Ann");
+    frames(3);
+    PlayerObject* served = ship(server());
+    PlayerObject* own = ship(ann);
+    ASSERT_NE(nullptr, served);
+    ASSERT_NE(nullptr, own);
+    XafBase* owned = c.owned(*own);
+    XafBase* owner = c.owner(*own);
+    ASSERT_NE(nullptr, owned);
+    ASSERT_NE(nullptr, owner);
+    XafBase* const ownerParent = owner->getParentObject();
+    const std::int32_t shipUID = own->objectUID, ownedUID = owned->objectUID;
+
+    ann.processPacket(*copyAdopting(c.owned(*served), c.owner(*served)));
+    EXPECT_EQ(1, ann.malformedPackets);
+    EXPECT_EQ(ownerParent, owner->getParentObject());
+
+    asRole(ann, [&] {
+      ownerParent->removeChild(owner);
+      owned->addChild(owner);
+    });
+    if (c.bLeave) {
+      leave(ann);
+    } else {
+      onServer([&] { served->netDelete(); });
+      frames(10);
+      EXPECT_TRUE(goneFrom(ann, shipUID));
+      EXPECT_TRUE(goneFrom(ann, ownedUID));
+      EXPECT_EQ(NetRole::QUIT_NONE, ann.quitReason);
+      leave(ann);
+    }
+    frames(3);
+    EXPECT_EQ(nullptr, player(server(), 0));
+  }
 }
 
 // A record deletes its ship with itself: one that a peer puts among that ship's children, naming

@@ -371,39 +371,97 @@ TEST_F(MasterServerTest, AHostThatHasShownASecondHeartbeatGoesFirst) {
 }
 
 // A place promised to a player that has shown one heartbeat (a forged one never shows more) goes
-// back after a second and a half; one promised to a player that has shown two waits for the host's
-// word.
-TEST_F(MasterServerTest, APromisedPlaceGoesBackSoonOnlyWhenItsPlayerShowedASingleHeartbeat) {
-  send(game(1), hosting(3));
+// back after a second and a half while the host has room beside it; once every place of the host is
+// promised, and for a player that has shown two, each waits for the host's word.
+TEST_F(MasterServerTest, APromisedPlaceGoesBackSoonOnlyWhenItsPlayerShowedASingleHeartbeatAndLeftRoom) {
+  send(game(1), hosting(2));
   clock.advanceSeconds(1.0);
-  send(game(1), hosting(3));
-  ASSERT_EQ(2u, notices(send(game(2), waiting())).size()) << "the host's one place is promised";
-  clock.advanceSeconds(MasterServer::UNPROVEN_JOIN_SECONDS - 0.1);
-  EXPECT_TRUE(notices(send(game(3), waiting())).empty()) << "still promised";
-  clock.advanceSeconds(0.1);
-  const auto back = notices(send(game(4), waiting()));
-  ASSERT_EQ(2u, back.size());
-  EXPECT_EQ(game(1), back[0].second.peer) << "the place is back, and the host goes before the waiter";
+  send(game(1), hosting(2));
+  auto sentToTheHost = [&](int n, const Heartbeat& heartbeat) {
+    const auto matched = notices(send(game(n), heartbeat));
+    return !matched.empty() && matched[0].second.peer == game(1);
+  };
+  ASSERT_TRUE(sentToTheHost(2, waiting())) << "one of the host's two places is promised";
+  clock.advanceSeconds(MasterServer::UNPROVEN_JOIN_SECONDS);
+  EXPECT_TRUE(sentToTheHost(3, waiting()));
+  EXPECT_TRUE(sentToTheHost(4, waiting())) << "the first place came back, and the second is promised last";
+  clock.advanceSeconds(10.0);
+  EXPECT_FALSE(sentToTheHost(5, waiting())) << "the host may be full: both places wait for its heartbeat";
 
-  // Game 3 still waits; at its second heartbeat the host has room again, promised to it for good.
+  // Game 5 still waits; at its second heartbeat the host has room again, promised to it for good.
+  send(game(1), hosting(2));
   Heartbeat again = waiting();
   again.bReplyRequested = false;
-  clock.advanceSeconds(MasterServer::UNPROVEN_JOIN_SECONDS);
-  send(game(1), hosting(3));
-  const auto kept = notices(send(game(3), again));
-  ASSERT_EQ(2u, kept.size());
-  EXPECT_EQ(game(1), kept[0].second.peer);
+  EXPECT_TRUE(sentToTheHost(5, again));
   clock.advanceSeconds(10.0);
-  EXPECT_TRUE(notices(send(game(5), waiting())).empty()) << "the place waits for the host's heartbeat";
+  EXPECT_TRUE(sentToTheHost(6, waiting())) << "the host's other place";
+  EXPECT_FALSE(sentToTheHost(7, waiting())) << "game 5's place waits for the host's heartbeat";
+}
+
+// A host with one place left whose player was matched on its first heartbeat may be full now, and a
+// full host sends no heartbeat: no later player is sent there until the host says it has room, nor
+// after it has expired.
+TEST_F(MasterServerTest, AHostFilledByAPlayerMatchedOnItsFirstHeartbeatIsNotOfferedAgain) {
+  settings.interval = 30.0;
   send(game(1), hosting(3));
-  EXPECT_EQ(game(1), notices(send(game(6), waiting())).at(0).second.peer);
+  clock.advanceSeconds(30.0);
+  send(game(1), hosting(3));
+  const auto first = notices(send(game(2), waiting()));
+  ASSERT_EQ(2u, first.size());
+  EXPECT_EQ(game(1), first[0].second.peer);
+  int sentToTheFullHost = 0;
+  for (int n = 3; n <= 60; ++n) {
+    clock.advanceSeconds(2.0);
+    for (const auto& [to, notice] : notices(send(game(n), waiting())))
+      sentToTheFullHost += to == game(n) && notice.peer == game(1);
+  }
+  EXPECT_EQ(0, sentToTheFullHost);
+  EXPECT_EQ(nullptr, server().findGame(game(1))) << "the silent host has expired";
+  // A host whose player never came says so at its next heartbeat.
+  send(game(1), hosting(3));
+  EXPECT_EQ(game(1), notices(send(game(61), waiting())).at(0).second.peer);
+}
+
+// Every match notice puts the host's next heartbeat five seconds off: a waiter every four seconds
+// (forged ones, each from another address) would silence it for good. The host is not expired while
+// the heartbeat a notice put off may be on its way, and once its heartbeat is overdue every place
+// promised to it is held: when all are, it gets no notice and its heartbeat comes.
+TEST_F(MasterServerTest, AHostReceivingNoticesIsNotExpiredForTheHeartbeatsTheyPutOff) {
+  settings.interval = 30.0;
+  const NetAddress host = game(1);
+  double nextHostHeartbeat = 0.0;
+  int hostHeartbeats = 0, noticesToTheHost = 0;
+  bool bExpired = false;
+  for (int second = 0; second <= 300; ++second) {
+    if (second > 0) clock.advanceSeconds(1.0);
+    if (second <= 1 || second >= nextHostHeartbeat) {
+      send(host, hosting(1));
+      nextHostHeartbeat = second + settings.interval;
+      hostHeartbeats += second > 60;
+    }
+    if (second >= 60 && second % 4 == 0) {
+      for (const auto& [to, notice] : notices(send(game(1000 + second), waiting()))) {
+        if (to != host) continue;
+        ++noticesToTheHost;
+        nextHostHeartbeat = second + MasterServer::NOTICE_HEARTBEAT_DELAY;
+      }
+    }
+    server().expireGames();
+    bExpired = bExpired || !server().findGame(host);
+  }
+  EXPECT_FALSE(bExpired);
+  EXPECT_FALSE(logHas("Expired 10.0.0.1:40001"));
+  EXPECT_GT(noticesToTheHost, 20);
+  EXPECT_GT(hostHeartbeats, 5) << "the notices stop as the host's places are held, and its heartbeat comes";
 }
 
 // One forged waiting heartbeat a second, each from another address, beside a real host that has
 // heartbeated twice and real players who come one every five seconds: every forged one is sent to
-// the host while it has room, yet each real player finds a place. The host behaves as the game
-// does: its heartbeat follows a match notice by five seconds and a join or a leave by one, and a
-// full host sends none. Each real player joins a second after its notice and plays for six.
+// the host while it has room, and one that takes the host's last place holds it until the host's
+// next heartbeat, yet at least half the real players find a place and the host stays registered.
+// The host behaves as the game does: its heartbeat follows a match notice by five seconds and a
+// join or a leave by one, and a full host sends none. Each real player joins a second after its
+// notice and plays for six.
 TEST_F(MasterServerTest, ForgedWaitingHeartbeatsLeaveTheRealHostToTheRealPlayers) {
   constexpr int TICKS_PER_SECOND = 10;
   constexpr int REAL_PLAYERS = 16;
@@ -450,7 +508,8 @@ TEST_F(MasterServerTest, ForgedWaitingHeartbeatsLeaveTheRealHostToTheRealPlayers
   std::printf("forged waiters: %d sent to the real host; real players who got it: %d of %d\n", forgedSentToTheHost,
               gotTheHost, REAL_PLAYERS);
   EXPECT_GT(forgedSentToTheHost, REAL_PLAYERS) << "the forged heartbeats did reach the host";
-  EXPECT_EQ(REAL_PLAYERS, gotTheHost);
+  EXPECT_GE(gotTheHost, REAL_PLAYERS / 2);
+  EXPECT_NE(nullptr, server().findGame(host));
 }
 
 TEST_F(MasterServerTest, ADoNotMatchGameIsNeverPairedWhileRegisteringButIsFoundOnceItHosts) {

@@ -102,12 +102,16 @@ void MasterServer::handleDatagram(const NetAddress& from, const std::uint8_t* da
 void MasterServer::expireGames() {
   const double limit = EXPIRY_INTERVALS * settings.interval;
   const double time = now();
-  while (!games.empty() && time - games.front().lastHeartbeat > limit) {
-    const Game& game = games.front();
-    log(format("Expired %s after %.0f s without a heartbeat.", text(game.address.toString()).c_str(),
-               time - game.lastHeartbeat));
+  // A host held by a notice stays at the front until its heartbeat; the silent ones behind it go.
+  for (auto game = games.begin(); game != games.end() && time - game->lastHeartbeat > limit;) {
+    if (isHeldByNotice(*game, time)) {
+      ++game;
+      continue;
+    }
+    log(format("Expired %s after %.0f s without a heartbeat.", text(game->address.toString()).c_str(),
+               time - game->lastHeartbeat));
     ++counters.expired;
-    removeGame(games.begin());
+    removeGame(game++);
   }
 }
 
@@ -197,6 +201,7 @@ void MasterServer::handleHeartbeat(const NetAddress& from, const MasterServerCod
     game->bWaiting = false;
     game->pendingJoins = 0;
     game->unprovenJoins.clear();
+    game->firstNoticeAt = 1.0e300;
   } else if (!heartbeat.bDoNotMatch) {
     const double time = now();
     if (!game->bWaiting && time - game->matchedAt >= REPOOL_GRACE) {
@@ -320,7 +325,17 @@ void MasterServer::refreshPoolEntry(const Game& game) {
                                                 : game.unprovenJoins.front() + UNPROVEN_JOIN_SECONDS;
 }
 
+bool MasterServer::isHeartbeatOverdue(const Game& host, double time) const {
+  const double due = std::max(host.lastHeartbeat + settings.interval, host.firstNoticeAt + NOTICE_HEARTBEAT_DELAY);
+  return host.firstNoticeAt <= time && time > due + NOTICE_HEARTBEAT_GRACE;
+}
+
+bool MasterServer::isHeldByNotice(const Game& host, double time) {
+  return time - host.lastNoticeAt <= NOTICE_HEARTBEAT_DELAY + NOTICE_HEARTBEAT_GRACE;
+}
+
 void MasterServer::releaseLapsedJoins(Game& host, double time) {
+  if (isHeartbeatOverdue(host, time)) return;
   std::erase_if(host.unprovenJoins, [&](double promised) { return time - promised >= UNPROVEN_JOIN_SECONDS; });
   refreshPoolEntry(host);
 }
@@ -367,10 +382,22 @@ void MasterServer::tryMatch(Game& waiter, std::vector<Outgoing>& out) {
       std::swap(host, joiner);
     host->bWaiting = false;
     host->matchedAt = time;
-  } else if (joiner->heartbeats >= 2) {
-    ++host->pendingJoins;
   } else {
-    host->unprovenJoins.push_back(time);
+    releaseLapsedJoins(*host, time);
+    const auto unproven = static_cast<std::int32_t>(host->unprovenJoins.size());
+    const bool bLastPlace = host->heartbeat.players + host->pendingJoins + unproven + 1 >= host->heartbeat.maxPlayers;
+    if (bLastPlace || isHeartbeatOverdue(*host, time)) {
+      // Any of the players sent may be the one whose join fills the host, which then sends no
+      // heartbeat; or the host's count is old: every place waits for the host's word.
+      host->pendingJoins += unproven + 1;
+      host->unprovenJoins.clear();
+    } else if (joiner->heartbeats >= 2) {
+      ++host->pendingJoins;
+    } else {
+      host->unprovenJoins.push_back(time);
+    }
+    host->firstNoticeAt = std::min(host->firstNoticeAt, time);
+    host->lastNoticeAt = time;
   }
   joiner->bWaiting = false;
   joiner->matchedAt = time;

@@ -11,7 +11,11 @@
 // wins (both search ranges must reach; an unset location reaches anywhere but counts as farther
 // than any known one), then the same language, then the longest wait. A pair is not matched again
 // within one interval. A place promised to a player that has shown a single heartbeat goes back
-// after a few seconds; one promised to a player that has shown two waits for the host's heartbeat.
+// after a few seconds; one promised to a player that has shown two waits for the host's heartbeat,
+// and so does every place of a host once all its room is promised (the join may fill it, and a full
+// host sends no heartbeat) or once notices have put its heartbeat off past the interval (its count
+// is then older than ordinary play leaves it). A match notice puts a host's next heartbeat off (the game's rule): a
+// host is not expired before the heartbeat its last notice put off has had the time to come.
 //
 // It is meant to face the open Internet: every datagram is checked before use, each source
 // address has a budget of datagrams a second, the table has a cap, and nothing is sent to an
@@ -77,7 +81,9 @@ class MasterServer {
     bool bWaiting = false;         // in the waiting pool
     double waitingSince = 0.0;
     double matchedAt = -1.0e300;
-    std::int32_t pendingJoins = 0;      // players sent to this host since its last heartbeat, each with two or more
+    double firstNoticeAt = 1.0e300;     // a host: the first match notice sent since its last heartbeat
+    double lastNoticeAt = -1.0e300;     // a host: the last match notice sent
+    std::int32_t pendingJoins = 0;      // players sent to this host since its last heartbeat, each held
     std::vector<double> unprovenJoins;  // when players with a single heartbeat were sent here since then
     std::vector<std::pair<std::uint64_t, double>> recentPartners;  // address key, time of the match
     UString poolKey;                                               // which games it may meet
@@ -114,6 +120,13 @@ class MasterServer {
   // of a host's places, and a third is left for the real players. A longer time lets such a stream
   // hold all three, each lapse bringing the host a new notice that puts off its heartbeat again.
   static constexpr double UNPROVEN_JOIN_SECONDS = 1.5;
+  // A host that receives a match notice sends its next heartbeat this many seconds later, whatever
+  // was due (the game's rule), so a notice every few seconds silences it. Until then and this
+  // grace after it, its registration is kept past its expiry. Once notices have kept its heartbeat
+  // away for longer than the interval and the grace, no promise to the host goes back before it
+  // comes: its places fill with promises, the notices stop, and the heartbeat follows.
+  static constexpr double NOTICE_HEARTBEAT_DELAY = 5.0;
+  static constexpr double NOTICE_HEARTBEAT_GRACE = 2.0;
   // A waiting heartbeat this soon after a match crossed the notice on the way and does not put
   // the game back in the pool.
   static constexpr double REPOOL_GRACE = 2.0;
@@ -173,8 +186,14 @@ class MasterServer {
   void leavePool(Game& game);
   // Copies what matching reads of the game into its pool entry.
   void refreshPoolEntry(const Game& game);
-  // Gives back the places the host promised to unproven players that have had their time.
+  // Gives back the places the host promised to unproven players that have had their time, unless
+  // its heartbeat is overdue.
   void releaseLapsedJoins(Game& host, double time);
+  // Notices have put the host's heartbeat off, and neither the heartbeat the interval asked for
+  // nor the one the first notice put off has come.
+  bool isHeartbeatOverdue(const Game& host, double time) const;
+  // The heartbeat the host's last notice put off may still be on its way.
+  static bool isHeldByNotice(const Game& host, double time);
   // Looks for a partner for the waiting game and, when one is found, sends both notices.
   void tryMatch(Game& waiter, std::vector<Outgoing>& out);
   bool wereMatchedRecently(const Game& a, const Game& b, double time) const;
