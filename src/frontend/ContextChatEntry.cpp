@@ -24,6 +24,8 @@ constexpr char16_t ESCAPE_CHARACTER = 27;
 XAF_REGISTER_GAME_CLASS(ContextChatEntry, Context, MyRootObject::CHAT_ENTRY_CLASS_ID)
 
 ContextChatEntry::ContextChatEntry() {
+  // The chat key opens the line as it is let go: what it typed is not part of the line.
+  xaf->pXafInput->forgetTyping();
   const std::int32_t halfWidth = xaf->pXafGraphics->screenWidth / 2;
   const std::int32_t halfHeight = xaf->pXafGraphics->screenHeight / 2;
   addChild(new DialogFrame(0.0f, static_cast<float>(-halfHeight), 0.0f,

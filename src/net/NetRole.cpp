@@ -128,7 +128,9 @@ void NetRole::tick(double, double) {
     bNetTick = true;
     if (netPlayback) {
       if (std::unique_ptr<Packet> packet = netPlayback->readPacket()) processPacket(*packet);
-      if (netPlayback->bFinished && quitReason == QUIT_NONE) quitReason = QUIT_PLAYBACK_FINISHED;
+      // A playback ends as a playback, whatever the recorded game came to: its last packet may
+      // carry the game over, which this role has just executed.
+      if (netPlayback->bFinished) quitReason = QUIT_PLAYBACK_FINISHED;
     } else {
       serviceIncoming();
     }

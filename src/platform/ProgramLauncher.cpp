@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 namespace platform {
 
@@ -119,18 +120,59 @@ bool ProgramLauncher::startDetached(const std::string& path, const std::vector<s
   return middleOk && n == 0;
 }
 
-int ProgramLauncher::startDetachedAndWatch(const std::string& path, const std::vector<std::string>& arguments,
-                                           int waitMilliseconds) {
-  if (path.empty() || arguments.empty()) return -1;
+ProgramLauncher::Watch::Watch(int pipe) : pipe(pipe) {}
+
+ProgramLauncher::Watch::Watch(Watch&& other) noexcept
+    : pipe(std::exchange(other.pipe, -1)), result(other.result), received(other.received), got(other.got) {}
+
+ProgramLauncher::Watch& ProgramLauncher::Watch::operator=(Watch&& other) noexcept {
+  if (this != &other) {
+    if (pipe >= 0) ::close(pipe);
+    pipe = std::exchange(other.pipe, -1);
+    result = other.result;
+    received = other.received;
+    got = other.got;
+  }
+  return *this;
+}
+
+ProgramLauncher::Watch::~Watch() {
+  if (pipe >= 0) ::close(pipe);
+}
+
+int ProgramLauncher::Watch::answer(int waitMilliseconds) {
+  if (pipe < 0) return result;
+  pollfd readable{pipe, POLLIN, 0};
+  for (;;) {
+    const int ready = ::poll(&readable, 1, waitMilliseconds);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return STILL_RUNNING;
+    const ssize_t n = ::read(pipe, received.data() + got, received.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the watcher went without a word
+    got += static_cast<std::size_t>(n);
+    if (received[0] == 'F') break;
+    if (got == received.size()) {
+      result = received[1];
+      break;
+    }
+  }
+  ::close(std::exchange(pipe, -1));
+  return result;
+}
+
+ProgramLauncher::Watch ProgramLauncher::startWatched(const std::string& path,
+                                                     const std::vector<std::string>& arguments) {
+  if (path.empty() || arguments.empty()) return Watch();
   std::vector<char*> argv = makeArgv(arguments);
   // The pipe carries "F" when exec failed, or "S" and the exit status once the program has ended.
   int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+  if (::pipe2(report, O_CLOEXEC) != 0) return Watch();
   pid_t child = ::fork();
   if (child < 0) {
     ::close(report[0]);
     ::close(report[1]);
-    return -1;
+    return Watch();
   }
   if (child == 0) {
     // As in startDetached, the middle process leaves at once; the watcher it leaves behind, adopted
@@ -158,43 +200,15 @@ int ProgramLauncher::startDetachedAndWatch(const std::string& path, const std::v
   int status = 0;
   if (waitFor(child, &status) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     ::close(report[0]);
-    return -1;
+    return Watch();
   }
-  unsigned char answer[2] = {0, 0};
-  std::size_t got = 0;
-  int result = STILL_RUNNING;
-  pollfd readable{report[0], POLLIN, 0};
-  for (;;) {
-    const int ready = ::poll(&readable, 1, waitMilliseconds);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;  // still running when the time is up
-    const ssize_t n = ::read(report[0], answer + got, sizeof answer - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      result = -1;  // the watcher went without a word
-      break;
-    }
-    got += static_cast<std::size_t>(n);
-    if (answer[0] == 'F') {
-      result = -1;
-      break;
-    }
-    if (got == sizeof answer) {
-      result = answer[1];
-      break;
-    }
-  }
-  ::close(report[0]);
-  return result;
+  return Watch(report[0]);
 }
 
-bool ProgramLauncher::openInBrowser(const std::string& url) {
+ProgramLauncher::Watch ProgramLauncher::openInBrowser(const std::string& url) {
   std::string opener = findProgram("xdg-open");
-  if (opener.empty()) return false;
-  // xdg-open ends at once when it finds nothing to open the address with; a browser it starts may
-  // keep it running for as long as the browser stays open.
-  const int status = startDetachedAndWatch(opener, {"xdg-open", url}, 3000);
-  return status == 0 || status == STILL_RUNNING;
+  if (opener.empty()) return Watch();
+  return startWatched(opener, {"xdg-open", url});
 }
 
 }  // namespace platform

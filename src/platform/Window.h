@@ -33,6 +33,8 @@ class Window {
   void postMessage(const WindowMessage& message) { queue.post(message); }
   // Queues WM_QUIT with the exit code, as PostQuitMessage does.
   void postQuitMessage(int exitCode);
+  // A screen came up: the typing so far types nothing more (WindowMessageQueue::forgetTyping).
+  void forgetTyping() { queue.forgetTyping(); }
   // Hides the window and queues WM_DESTROY, as DestroyWindow does; the window object stays usable.
   void destroy();
   // The program is closing: from now on input events are dropped before they are queued, and the

@@ -103,8 +103,11 @@ void WindowMessageQueue::translate(const SDL_Event& event, std::uint32_t windowI
       if (!isOurs(event.text.windowID, windowId)) break;
       postText(event.text.text);
       break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
       if (!isOurs(event.key.windowID, windowId)) break;
+      const auto scancode = static_cast<std::size_t>(event.key.keysym.scancode);
+      if (scancode < pressOfKey.size())
+        typingPress = event.key.repeat ? pressOfKey[scancode] : (pressOfKey[scancode] = ++keyPresses);
       switch (event.key.keysym.sym) {
         case SDLK_BACKSPACE:
           postCharacter(8);
@@ -125,6 +128,7 @@ void WindowMessageQueue::translate(const SDL_Event& event, std::uint32_t windowI
           break;
       }
       break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -177,6 +181,11 @@ bool WindowMessageQueue::next(WindowMessage& message) {
   return false;
 }
 
+void WindowMessageQueue::forgetTyping() {
+  characters.clear();
+  firstTypingPress = keyPresses + 1;
+}
+
 void WindowMessageQueue::postMouse(WindowMessageId id, float windowX, float windowY, bool fromTouch) {
   WindowMessage message{.message = id};
   clientMapping.windowToClient(windowX, windowY, &message.x, &message.y);
@@ -195,6 +204,7 @@ std::uint32_t WindowMessageQueue::fingerIdOf(SDL_TouchID device, SDL_FingerID fi
 }
 
 void WindowMessageQueue::postCharacter(char16_t character, bool extendedKey) {
+  if (typingPress < firstTypingPress) return;
   characters.push_back(WindowMessage{.message = WM_CHAR, .character = character, .extendedKey = extendedKey});
 }
 

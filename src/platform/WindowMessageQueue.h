@@ -6,12 +6,18 @@
 // the character). Keys that Windows turns into characters without text (Backspace 8, Tab 9,
 // Return 13, Escape 27) become WM_CHAR as well; the keypad's Enter types 13 as an extended key.
 //
+// Each character belongs to the key press that typed it (a held key's repeats to its press). When
+// a screen comes up the typing so far is forgotten: a key held down across the change (a fire key
+// that skipped a story, the chat key) types nothing into the new screen, and neither does anything
+// still queued; the next press of any key does.
+//
 // SDL names a finger with a 64-bit id, while a touch message carries 32 bits and the engine gives
 // ids 0 (the mouse contact) and -1 (a released contact) meanings of their own: each finger that is
 // down gets the smallest free id from 1 instead, free again once the finger is lifted.
 
 #include <SDL_events.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -46,6 +52,8 @@ class WindowMessageQueue {
   bool next(WindowMessage& message);
   // True when messages or typed characters wait.
   bool hasPending() const { return !messages.empty() || !characters.empty(); }
+  // Drops the queued characters and those still to come of every key press made so far.
+  void forgetTyping();
 
  private:
   void postMouse(WindowMessageId id, float windowX, float windowY, bool fromTouch);
@@ -60,6 +68,11 @@ class WindowMessageQueue {
   // WM_CHAR messages, handed out one per pass.
   std::deque<WindowMessage> characters;
   bool characterHandedOut = false;
+  // Key presses are numbered from 1 as they come; a repeat keeps its press's number.
+  std::uint32_t keyPresses = 0;
+  std::array<std::uint32_t, SDL_NUM_SCANCODES> pressOfKey{};  // the last press of each key; 0 none seen
+  std::uint32_t typingPress = 0;                              // the press whose characters come now
+  std::uint32_t firstTypingPress = 0;                         // the characters of earlier presses are dropped
   std::map<std::pair<SDL_TouchID, SDL_FingerID>, std::uint32_t> fingerIds;
 };
 

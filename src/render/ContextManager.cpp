@@ -111,6 +111,9 @@ void ContextManager::activateTop() {
   XAF_LOG(formatString(u"Activating %hs.", className(*top).c_str()));
   if (activeContext) activeContext->onDeactivate(false);
   clearPointerFocus();
+  // The screen takes only what is typed for it: a key still held from the screen before (a fire key
+  // that skipped a story) types nothing into it.
+  if (XafInput* keys = input()) keys->forgetTyping();
   top->onActivate(top->bFirstActivation);
   top->bFirstActivation = false;
   transitionOverlay->target = 0.0f;

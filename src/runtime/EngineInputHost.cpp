@@ -46,6 +46,10 @@ void EngineInputHost::setCursorPosition(std::int32_t clientX, std::int32_t clien
   if (engine.pWindow) engine.pWindow->setCursorPosition(clientX, clientY);
 }
 
+void EngineInputHost::forgetTyping() {
+  if (engine.pWindow) engine.pWindow->forgetTyping();
+}
+
 void EngineInputHost::screenToClient(std::int32_t screenX, std::int32_t screenY, std::int32_t* clientX,
                                      std::int32_t* clientY) const {
   if (engine.pWindow) {

@@ -1,8 +1,8 @@
 #pragma once
 // The input service's view of the running engine: the SDL input system on the engine's window,
 // the engine's frame number, frame step, clock and debug lock, the graphics service's screen and
-// viewport, and the window's cursor. Without a window (a headless engine) the devices count as
-// always in front and the cursor calls do nothing.
+// viewport, and the window's cursor and typing. Without a window (a headless engine) the devices
+// count as always in front and the cursor and typing calls do nothing.
 
 #include <functional>
 
@@ -27,6 +27,7 @@ class EngineInputHost : public XafInputHost {
   PointerMapping getPointerMapping() const override;
   void showCursor(bool show) override;
   void setCursorPosition(std::int32_t clientX, std::int32_t clientY) override;
+  void forgetTyping() override;
   void screenToClient(std::int32_t screenX, std::int32_t screenY, std::int32_t* clientX,
                       std::int32_t* clientY) const override;
 

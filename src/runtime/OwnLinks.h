@@ -1,7 +1,7 @@
 #pragma once
-// The web addresses the program opens in the browser when it ends: the maker's website, the
-// on-line help and the world-wide tables. Menu link items take their addresses from here, and the
-// window opens an exit link only when it is one of these.
+// The web addresses the program hands to the browser before it ends: the maker's website, the
+// on-line help and the world-wide tables. Menu link items take their addresses from here, and hand
+// on only these (and the documentation's).
 
 #include <string_view>
 

@@ -420,6 +420,11 @@ UString XafInput::getJoystickName(std::int32_t slot) const {
 
 // ---- Window messages --------------------------------------------------------------------------------
 
+void XafInput::forgetTyping() {
+  clearTypedChar();
+  host.forgetTyping();
+}
+
 void XafInput::handleWindowMessage(const WindowMessage& message) {
   // Mouse messages that the system made from pen or touch input move and press nothing: the touch
   // messages carry those contacts.

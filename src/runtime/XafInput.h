@@ -66,6 +66,9 @@ class XafInput {
     typedChar = 0;
     bTypedCharExtended = false;
   }
+  // A screen comes up: it takes no character typed before, nor any that a key already down then
+  // types (a held key's repeats). The character of this turn goes, and the window forgets the rest.
+  void forgetTyping();
 
   // ---- Codes -------------------------------------------------------------------------------------
   // Out-of-range codes read as up.

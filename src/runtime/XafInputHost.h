@@ -1,7 +1,7 @@
 #pragma once
 // What the input service needs of the engine around it: the input system to open, the engine's
-// frame number, frame step and clock, the debug lock, the screen mapping of the graphics service
-// and the system cursor of the window. The engine implements it; tests give a scripted one.
+// frame number, frame step and clock, the debug lock, the screen mapping of the graphics service,
+// the system cursor of the window and its typing. The engine implements it; tests give a scripted one.
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +28,8 @@ class XafInputHost {
   // The window's system cursor.
   virtual void showCursor(bool show) = 0;
   virtual void setCursorPosition(std::int32_t clientX, std::int32_t clientY) = 0;
+  // The window forgets the typing so far: what is queued and what held keys still type.
+  virtual void forgetTyping() = 0;
   // A screen pixel (touch input) in client pixels.
   virtual void screenToClient(std::int32_t screenX, std::int32_t screenY, std::int32_t* clientX,
                               std::int32_t* clientY) const = 0;

@@ -421,7 +421,7 @@ TEST_F(CareerScreensTest, UnlockablesSwitchOnlyOnceEarnedAndALockedOneShowsItsVa
   }
   const MenuItemTextChoice& locked = *page->switches[UNLOCKABLE_FORK_WEAPON];
   EXPECT_EQ(text(ON), locked.getValueText());
-  EXPECT_EQ(locked.disabledColour, locked.currentColour) << "greyed";
+  EXPECT_EQ(UColor(0x80800000u), locked.currentColour) << "greyed";
   click(locked.position.x - ARROW_X, locked.position.y);
   EXPECT_TRUE(profiles->isUnlockableOptionOn(UNLOCKABLE_FORK_WEAPON)) << "it cannot be changed and stays in effect";
 

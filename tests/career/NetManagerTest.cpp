@@ -205,8 +205,9 @@ class NetManagerTest : public sessiontest::SessionHarness {
 
   // The host UID of the client recorded last.
   std::uint32_t recordedHostUID = 0;
-  // Plays a solo game for the given turns, which the screen records, then quits.
-  void recordSoloGame(int turns) {
+  // Plays a solo game for the given turns, which the screen records, then quits, or ends it in a
+  // game over that the recording carries.
+  void recordSoloGame(int turns, bool bGameOver = false) {
     ContextGameSettings::startNetManager(NetRole::GAME_LOCAL, false, false);
     auto& screen = *static_cast<ContextNetManager*>(gameGlobal()->netManager);
     ASSERT_TRUE(turnUntil([&] { return stateOf(screen) == State::PLAY; }));
@@ -214,9 +215,20 @@ class NetManagerTest : public sessiontest::SessionHarness {
     recordedHostUID = screen.client->hostUID;
     for (int i = 0; i < turns; ++i) turn();
     ASSERT_NE(nullptr, screen.client->root);
-    screen.client->quitReason = NetRole::QUIT_USER;
+    if (bGameOver) {
+      reptest::asRole(*screen.server,
+                      [&] { controller(*screen.server)->rpcSetState(GameController::STATE_LEAVE, 0.0); });
+      ASSERT_TRUE(turnUntil([&] { return stateOf(screen) == State::STOP; }));
+      ASSERT_TRUE(shows(screen, u"Game over."));
+    } else {
+      screen.client->quitReason = NetRole::QUIT_USER;
+    }
     turn();
     turn();
+    if (auto* hallOfFame = dynamic_cast<ContextHallOfFame*>(global->contextManager->getTop())) {
+      hallOfFame->bFinished = true;
+      turn();
+    }
     ASSERT_EQ(nullptr, gameGlobal()->netManager);
   }
 
@@ -464,6 +476,16 @@ TEST_F(NetManagerTest, ARecordingPlaysBackUntilItEndsAndTryAgainReplaysIt) {
     screen.tryAgainButton->bClicked = true;
     turn();
   }
+}
+
+// The recording of a game that ended in a game over carries it to its last packet; played back,
+// it ends as a playback all the same.
+TEST_F(NetManagerTest, ARecordedGameOverPlaysBackToThePlaybacksEnd) {
+  recordSoloGame(90, true);
+  ContextNetManager& screen = open(NetRole::GAME_PLAYBACK);
+  ASSERT_TRUE(turnUntil([&] { return stateOf(screen) == State::STOP; }));
+  EXPECT_EQ((std::vector<UString>{u"Play!", u"Playback finished.", u"Stop."}), linesOf(screen));
+  EXPECT_FALSE(screen.bFinished) << "a playback keeps the screen";
 }
 
 TEST_F(NetManagerTest, AMissingRecordingEndsThePlaybackAtOnce) {

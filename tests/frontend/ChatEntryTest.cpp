@@ -106,6 +106,22 @@ TEST_F(ChatEntryTest, TheChatKeysReleaseOpensAnEntryOnTheClientThatTakesTwentyFi
   }
 }
 
+// The chat key's own character, handed out by a slow window in the frame the key's release opens
+// the entry, is no part of the line; what is typed after it is.
+TEST_F(ChatEntryTest, TheChatKeysOwnCharacterIsNoPartOfTheLine) {
+  Client& ann = join(u"Ann");
+  frames(3);
+  hold(global->gameConfiguration->keyChat, true);
+  frame();
+  hold(global->gameConfiguration->keyChat, false);
+  queue(u"t");
+  frame();
+  ASSERT_NE(nullptr, entryOn(ann));
+  EXPECT_EQ(u"", entryOn(ann)->chatText);
+  type(u"hi");
+  EXPECT_EQ(u"hi", entryOn(ann)->chatText);
+}
+
 TEST_F(ChatEntryTest, ReturnSendsTheLineAsShownOnlyWhenThereIsOne) {
   // One client: every client of the harness reads the one keyboard.
   Client& ann = join(u"Ann");

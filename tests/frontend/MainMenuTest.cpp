@@ -186,9 +186,13 @@ TEST_F(MainMenuTest, APressOnTheGreetingBoxOpensThePlayers) {
 TEST_F(MainMenuTest, WithoutANameTheFirstPlayersDialogCoversTheMenuUntilOneIsEntered) {
   setCurrentName(u"");
   auto* menu = open<ContextMainGame>();
+  // The fire key that skipped the story is still held and types on: what it types is not the
+  // dialog's (the window drops its later repeats).
+  input().charTyped(u' ');
   step();
   auto* dialog = dynamic_cast<ContextEnterName*>(root->getTop());
   ASSERT_NE(nullptr, dialog);
+  EXPECT_EQ(u"", dialog->name);
   EXPECT_TRUE(globals->gameConfiguration->bProfileNameMissing);
   EXPECT_EQ(menu, dialog->prev) << "one dialog only";
   pressKey(platform::DIK_ESCAPE);

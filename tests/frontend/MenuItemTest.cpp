@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/PlatformUtils.h"
@@ -102,7 +103,33 @@ TEST_F(MenuItemTest, ADisabledButtonNeitherWobblesNorClicks) {
   EXPECT_FALSE(button->bClicked);
   EXPECT_FLOAT_EQ(0.0f, button->clickPulse);
   EXPECT_TRUE(button->bHovered) << "hovering shows the hint";
-  EXPECT_EQ(button->disabledColour, button->currentColour);
+  EXPECT_EQ(UColor(0x80800000u), button->currentColour) << "greyed, without highlight";
+}
+
+// The caption's colour by the item's state: rose at rest, white fully highlighted, dim red at half
+// opacity while disabled, under the pointer or not.
+TEST_F(MenuItemTest, TheCaptionTakesTheColourOfItsState) {
+  const struct {
+    const char* state;
+    bool bDisabled;
+    bool bHovered;
+    std::uint32_t colour;
+  } cases[] = {{"at rest", false, false, 0xffff8080u},
+               {"highlighted", false, true, 0xffffffffu},
+               {"disabled", true, false, 0x80800000u},
+               {"disabled under the pointer", true, true, 0x80800000u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    ContextMenu* menu = pushMenu();
+    MenuItemButton* button = addButton(*menu, 0.0f, 100.0f);
+    button->bDisabled = c.bDisabled;
+    mouseMove(0, c.bHovered ? 100 : -150);
+    steps(30);  // past the quarter second the highlight takes to fade in
+    EXPECT_EQ(c.bHovered, button->bHovered);
+    EXPECT_EQ(UColor(c.colour), button->currentColour);
+    menu->bFinished = true;
+    step();
+  }
 }
 
 TEST_F(MenuItemTest, AConfirmedButtonClicksOnlyAfterYes) {
@@ -261,37 +288,58 @@ TEST_F(MenuItemTest, ALinkHandsOnlyTheProgramsOwnAddressesToTheBrowser) {
   }
 }
 
-// A click hands the page on and asks nothing: when a browser takes it the game closes; when none
-// does the player is told so, with the address, and the game goes on.
-TEST_F(MenuItemTest, ALinkOpensItsPageAtOnceAndSaysWhenNoBrowserTookIt) {
-  for (bool bTakes : {true, false}) {
-    SCOPED_TRACE(bTakes);
-    browser.bTakes = bTakes;
-    browser.opened.clear();
-    root->bQuit = false;
-    ContextMenu* menu = pushMenu();
-    auto* link = new MenuItemLink(0.0f, 100.0f, 0.0f, u"Website", u"Visit the website (the game will close)");
-    link->url = OWN_HELP_URL;
-    menu->addItem(link);
-    click(0, 100);
-    EXPECT_TRUE(link->bClicked);
-    EXPECT_EQ((std::vector<UString>{OWN_HELP_URL}), browser.opened) << "the click hands the page on";
-    if (bTakes) {
-      EXPECT_EQ(menu, root->getTop()) << "no question";
-      EXPECT_TRUE(root->bQuit) << "the page opened, the game closes";
-      continue;
+// A click hands the page on and asks nothing. The browser may answer at once or only after
+// seconds (an opener trying browser after browser): the game runs on meanwhile, and a second click
+// hands nothing more on. When a browser takes the page the game closes; when none does the player
+// is told so, with the address, and the game goes on.
+TEST_F(MenuItemTest, ALinkWaitsForTheBrowsersAnswerAndSaysWhenNoBrowserTookIt) {
+  constexpr int LATE = 20;  // asks, one a turn, more than a click takes
+  for (int asksBeforeAnswer : {0, LATE}) {
+    for (bool bTakes : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "takes " << bTakes << ", asks before the answer " << asksBeforeAnswer);
+      browser.bTakes = bTakes;
+      browser.asksBeforeAnswer = asksBeforeAnswer;
+      browser.asks = 0;
+      browser.opened.clear();
+      root->bQuit = false;
+      ContextMenu* menu = pushMenu();
+      auto* link = new MenuItemLink(0.0f, 100.0f, 0.0f, u"Website", u"Visit the website (the game will close)");
+      link->url = OWN_HELP_URL;
+      menu->addItem(link);
+      click(0, 100);
+      EXPECT_TRUE(link->bClicked);
+      EXPECT_EQ((std::vector<UString>{OWN_HELP_URL}), browser.opened) << "the click hands the page on";
+      if (asksBeforeAnswer > 0) {
+        link->bClicked = false;
+        click(0, 100);
+        EXPECT_TRUE(link->bClicked);
+        EXPECT_EQ(1u, browser.opened.size()) << "a second click while the first awaits its answer";
+        for (int turn = 0; browser.asks <= asksBeforeAnswer && turn < 2 * LATE; ++turn) {
+          ASSERT_EQ(menu, root->getTop()) << "no answer yet, nothing to say";
+          ASSERT_FALSE(root->bQuit) << "the game runs on while the browser has not answered";
+          step();
+        }
+      }
+      EXPECT_EQ(asksBeforeAnswer + 1, browser.asks) << "asked until it answered, and no more";
+      if (bTakes) {
+        EXPECT_EQ(menu, root->getTop()) << "no question";
+        EXPECT_TRUE(root->bQuit) << "the page opened, the game closes";
+        menu->bFinished = true;
+        steps(2);
+        continue;
+      }
+      auto* failure = dynamic_cast<ContextMessageBox*>(root->getTop());
+      ASSERT_NE(nullptr, failure) << "nothing took the page: the player is told";
+      EXPECT_EQ(u"Website", failure->title);
+      EXPECT_EQ(u"Failed.|" + UString(OWN_HELP_URL), failure->text);
+      EXPECT_FALSE(root->bQuit) << "the game goes on";
+      click(failure->firstButton->position.x, failure->firstButton->position.y);
+      steps(2);
+      EXPECT_EQ(menu, root->getTop());
+      EXPECT_FALSE(root->bQuit);
+      menu->bFinished = true;
+      steps(2);
     }
-    auto* failure = dynamic_cast<ContextMessageBox*>(root->getTop());
-    ASSERT_NE(nullptr, failure) << "nothing took the page: the player is told";
-    EXPECT_EQ(u"Website", failure->title);
-    EXPECT_EQ(u"Failed.|" + UString(OWN_HELP_URL), failure->text);
-    EXPECT_FALSE(root->bQuit) << "the game goes on";
-    click(failure->firstButton->position.x, failure->firstButton->position.y);
-    steps(2);
-    EXPECT_EQ(menu, root->getTop());
-    EXPECT_FALSE(root->bQuit);
-    menu->bFinished = true;
-    steps(2);
   }
 }
 

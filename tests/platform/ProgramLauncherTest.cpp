@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/PlatformUtils.h"
 #include "core/TextUtils.h"
@@ -47,16 +52,39 @@ TEST(ProgramLauncher, ExitStatusAndMissingPrograms) {
   EXPECT_TRUE(ProgramLauncher::startDetached("/bin/true", {"true"}));
 }
 
-// A started program's answer is waited for a moment: how it ended, or that it runs on (as a
-// browser that stays open keeps its opener running).
+// A watched program's answer is asked for without waiting: that it runs on (as a browser that
+// stays open keeps its opener running, or an opener still trying browsers), then how it ended.
 TEST(ProgramLauncher, AWatchedStartReportsHowTheProgramEnded) {
   constexpr int LONG_WAIT = 60000;  // returned from as soon as the program ends
-  EXPECT_EQ(0, ProgramLauncher::startDetachedAndWatch("/bin/true", {"true"}, LONG_WAIT));
-  EXPECT_EQ(3, ProgramLauncher::startDetachedAndWatch("/bin/sh", {"sh", "-c", "exit 3"}, LONG_WAIT));
-  EXPECT_EQ(-1, ProgramLauncher::startDetachedAndWatch("/nonexistent/program", {"program"}, LONG_WAIT));
-  EXPECT_EQ(-1, ProgramLauncher::startDetachedAndWatch("", {"x"}, LONG_WAIT));
-  EXPECT_EQ(ProgramLauncher::STILL_RUNNING,
-            ProgramLauncher::startDetachedAndWatch("/bin/sh", {"sh", "-c", "sleep 3"}, 100));
+  const struct {
+    std::string path;
+    std::vector<std::string> arguments;
+    int answer;
+  } cases[] = {{"/bin/true", {"true"}, 0},
+               {"/bin/sh", {"sh", "-c", "exit 3"}, 3},
+               {"/bin/sh", {"sh", "-c", "kill -9 $$"}, 255},
+               {"/nonexistent/program", {"program"}, -1},
+               {"", {"x"}, -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    ProgramLauncher::Watch watch = ProgramLauncher::startWatched(c.path, c.arguments);
+    EXPECT_EQ(c.answer, watch.answer(LONG_WAIT));
+    EXPECT_EQ(c.answer, watch.answer()) << "the answer stays";
+  }
+
+  // A program that ends late, once its gate (a named pipe) opens: no answer while it runs, then
+  // its status.
+  const std::string gate = toUtf8(getUserDataFolder()) + "gate";
+  ::unlink(gate.c_str());
+  ASSERT_EQ(0, ::mkfifo(gate.c_str(), 0600));
+  ::setenv("GATE", gate.c_str(), 1);
+  ProgramLauncher::Watch late = ProgramLauncher::startWatched("/bin/sh", {"sh", "-c", "read x < \"$GATE\"; exit 4"});
+  EXPECT_EQ(ProgramLauncher::STILL_RUNNING, late.answer());
+  EXPECT_EQ(ProgramLauncher::STILL_RUNNING, late.answer(50));
+  ProgramLauncher::Watch moved = std::move(late);
+  EXPECT_EQ(-1, late.answer()) << "the moved-from watch watches nothing";
+  std::ofstream(gate) << "go\n";
+  EXPECT_EQ(4, moved.answer(LONG_WAIT));
 }
 
 TEST(ProgramLauncher, FindsProgramsInThePath) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -40,11 +41,13 @@ SDL_Event textEvent(const char* text) {
   return event;
 }
 
-SDL_Event keyEvent(SDL_Keycode key) {
+SDL_Event keyEvent(SDL_Keycode key, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN, bool bRepeat = false) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.windowID = windowId;
   event.key.keysym.sym = key;
+  event.key.keysym.scancode = scancode;
+  event.key.repeat = bRepeat ? 1 : 0;
   return event;
 }
 
@@ -134,6 +137,42 @@ TEST(WindowMessageQueue, TypedCharactersAreQueuedOnePerPass) {
   EXPECT_EQ(typed, (std::vector<char16_t>{u'a', u'b', 8}));
   EXPECT_EQ(passSizes, (std::vector<std::size_t>{2, 1, 1, 0, 0}));
   EXPECT_FALSE(queue.hasPending());
+}
+
+// When a screen comes up the typing so far is forgotten: the characters still queued go, and so
+// do those a key held down across the change types (its repeats); that key's next press, and every
+// key pressed since, type again.
+TEST(WindowMessageQueue, ForgottenTypingLeavesOutTheKeysHeldAcrossIt) {
+  WindowMessageQueue queue;
+  const auto press = [&](SDL_Keycode key, SDL_Scancode scancode, bool bRepeat, const char* text) {
+    queue.translate(keyEvent(key, scancode, bRepeat), windowId);
+    if (text) queue.translate(textEvent(text), windowId);
+  };
+  const auto typed = [&] {
+    std::u16string text;
+    for (int pass = 0; pass < 20; ++pass)
+      for (const WindowMessage& message : drain(queue)) text.push_back(message.character);
+    return text;
+  };
+  press(SDLK_SPACE, SDL_SCANCODE_SPACE, false, " ");
+  press(SDLK_SPACE, SDL_SCANCODE_SPACE, true, " ");
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN, false, nullptr);
+  queue.forgetTyping();
+  EXPECT_FALSE(queue.hasPending()) << "what was queued went";
+
+  press(SDLK_SPACE, SDL_SCANCODE_SPACE, true, " ");
+  press(SDLK_RETURN, SDL_SCANCODE_RETURN, true, nullptr);
+  press(SDLK_a, SDL_SCANCODE_A, false, "a");
+  press(SDLK_SPACE, SDL_SCANCODE_SPACE, true, " ");  // still held, between the presses of others
+  press(SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, false, nullptr);
+  press(SDLK_a, SDL_SCANCODE_A, true, "a");
+  press(SDLK_SPACE, SDL_SCANCODE_SPACE, false, " ");  // let go and pressed again
+  EXPECT_EQ(u"a\ba ", typed());
+
+  queue.forgetTyping();
+  press(SDLK_a, SDL_SCANCODE_A, true, "a");
+  press(SDLK_SPACE, SDL_SCANCODE_SPACE, true, " ");
+  EXPECT_EQ(u"", typed()) << "a second screen: the keys held across it";
 }
 
 TEST(WindowMessageQueue, TextBecomesUtf16UnitsAndControlKeysBecomeCharacters) {

@@ -39,6 +39,7 @@ class FakeInputHost : public XafInputHost {
     cursorY = y;
     ++cursorMoves;
   }
+  void forgetTyping() override { ++typingForgotten; }
   // The window's client area starts at screen pixel (1000, 500).
   void screenToClient(std::int32_t sx, std::int32_t sy, std::int32_t* cx, std::int32_t* cy) const override {
     *cx = sx - 1000;
@@ -58,6 +59,7 @@ class FakeInputHost : public XafInputHost {
   // 800 × 480 screen units shown 1:1 in an 800 × 480 client area.
   PointerMapping mapping;
   int cursorShows = 0, cursorHides = 0, cursorMoves = 0;
+  int typingForgotten = 0;
   std::int32_t cursorX = 0, cursorY = 0;
 };
 

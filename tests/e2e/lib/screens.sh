@@ -30,11 +30,22 @@ find_window() {
 }
 
 # A pointer press skips the story to the main menu; it is made in the letterbox above the picture,
-# so it lands on no item. A key would go on repeating into the name dialog of a first start.
+# so it lands on no item.
 skip_story() {
   wait_for 100 log_has "$story" || fail "the intro story did not come up"
   xdotool mousemove --window "$window" 20 20 click 1
   wait_for 100 log_has "$menu" || fail "a press did not skip the story to the main menu"
+}
+
+# The fire key skips the story on a first start and is held on until the name dialog has come up,
+# and then long enough for the keyboard's repeats to come ($1 seconds, 1.5 unless given).
+skip_story_holding_fire() {
+  wait_for 100 log_has "$story" || fail "the intro story did not come up"
+  xdotool keydown space
+  wait_for 300 log_has "$on_top ContextEnterName." || { xdotool keyup space; fail "the held fire key did not lead to the name dialog"; }
+  log_has "$menu" || { xdotool keyup space; fail "the name dialog came up without the main menu"; }
+  sleep "${1:-1.5}"
+  xdotool keyup space
 }
 
 # Starts the program and takes it past the logo splash and the intro story to the main menu
@@ -47,11 +58,10 @@ start_past_story() {
 }
 
 # On a first start the name dialog covers the menu: the name typed and Enter bring the menu back.
-# A key held to skip the splash on a loaded machine can leave repeats queued behind it, which
-# reach the dialog as spaces: they are taken back first.
+# The name is taken as typed: nothing that a key held from an earlier screen typed reaches it, and
+# nothing typed before it came up.
 enter_name() {
-  local i
-  for i in $(seq 1 24); do xdotool key BackSpace; done
+  wait_for 300 log_has "$on_top ContextEnterName." || fail "no name dialog came up"
   xdotool type --delay 100 "$1"
   press_until Return "$menu" 2
   log_has "ProfileManager::onCurrentProfileChanged(): Changing profile to '$1'..." || fail "the name was not taken"
