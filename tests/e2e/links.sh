@@ -55,7 +55,6 @@ save_frame waiting
 wait_for 300 log_has "No browser opened the link" || fail "the late failure was not heard"
 [ -e "$tmp/browser/answered" ] || fail "the failure was reported before the browser answered"
 wait_for 100 log_count_reaches "$on_top ContextMessageBox." $((boxes + 1)) || fail "no word that the page could not be opened"
-sleep 1
 save_frame link-failed
 kill -0 "$pid" || fail "the program ended after the failed link"
 menus=$(log_count "$menu")

@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -220,31 +218,35 @@ TEST_F(LoaderTest, TheTurnsAfterLoadingReadyEveryTextureSoundAndMusicASliceAtATi
       found.push_back(static_cast<XafBase*>(child));
     return found;
   };
-  const auto readyCount = [&] {
-    int ready = 0;
+  // How many of the resources to ready are not ready yet, sounds counted or not.
+  const auto unreadyCount = [&](bool bSounds = true) {
+    int unready = 0;
     for (XafBase* loaded : resources()) {
       if (auto* texture = dynamic_cast<Texture*>(loaded); texture && !texture->fileName.empty())
-        ready += texture->isResident();
+        unready += !texture->isResident();
       else if (auto* sound = dynamic_cast<Sound*>(loaded))
-        ready += sound->pSample != 0;
+        unready += bSounds && sound->pSample == 0;
       else if (auto* stream = dynamic_cast<SoundStream*>(loaded))
-        ready += stream->pStream != 0;
+        unready += stream->pStream == 0;
     }
-    return ready;
+    return unready;
   };
   const auto* chicken = dynamic_cast<Texture*>(resource(u"chickenBody"));
   ASSERT_NE(nullptr, chicken);
   EXPECT_EQ(nullptr, chicken->dxTexture) << "a texture no screen has drawn yet";
 
   // A slice ends when its time is up, here after three resources.
-  const int before = readyCount();
+  const int before = unreadyCount();
   int allowed = 3;
   EXPECT_FALSE(readyRegisteredResourcesWhile([&] { return allowed-- > 0; }));
-  EXPECT_EQ(before + 3, readyCount());
+  EXPECT_EQ(before - 3, unreadyCount());
 
-  // The turns go on where the slice ended; a sound still on the decoding thread waits for a later
-  // turn rather than holding this one up.
-  while (engine->pXafAudio->getDecodeQueue().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // A turn goes on where the slice ended (the fake clock gives it all the time it asks for). Only
+  // sounds the decoding thread held as the turn came to them are left for a later turn rather than
+  // waited for; once they are ready, the next turn finds nothing left and says so.
+  turn();
+  EXPECT_EQ(0, unreadyCount(false));
+  readyRegisteredResources();
   turn();
   EXPECT_FALSE(globals->bReadyingResources);
   const std::vector<std::string> said = capture.texts();
